@@ -1,0 +1,23 @@
+# Helpers shared by every directory of the tree.
+
+# zv_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# One GoogleTest binary for a directory, run through the test kit's main (private
+# HOME, XDG directories and TMPDIR per process), registered with ctest test by test.
+function(zv_test name)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} zv_testkit_main GTest::gtest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    PROPERTIES LABELS "${ARG_LABEL}"
+               ENVIRONMENT "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# zv_deliverable_library(<target> <output name> <sources...>)
+# A shared library that is a deliverable of its own: named as the platform's
+# module rule expects (virmem.so for "VIRMEM.dll"), with no "lib" prefix.
+function(zv_deliverable_library target output)
+  add_library(${target} SHARED ${ARGN})
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output})
+endfunction()

@@ -1,0 +1,52 @@
+#pragma once
+// The modal driver: lets a test answer the modal loops that the code under
+// test starts (MessageBox, DialogBox, cDialog::Open), as a user would.
+
+#include "platform/win/windows.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace testkit {
+
+// What a handler sees when a modal loop starts. Texts are code page 1252.
+class Modal {
+public:
+    enum class Kind { MessageBox, DialogBox, ClassDialog };
+    virtual ~Modal() = default;
+    virtual Kind kind() const = 0;
+    virtual HWND window() const = 0;
+    virtual std::string caption() const = 0;
+    // A message box's text; empty for a dialog.
+    virtual std::string text() const = 0;
+    // A message box's MB_ style; 0 for a dialog.
+    virtual UINT style() const = 0;
+    virtual std::string itemText(int id) const = 0;
+    virtual void setItemText(int id, std::string_view text) = 0;
+    virtual bool isChecked(int id) const = 0;
+    virtual void setChecked(int id, bool on) = 0;
+    // Presses the button with this id (IDOK, IDRETRY, a dialog's own id),
+    // which ends the loop as a click would.
+    virtual void press(int id) = 0;
+};
+
+using ModalHandler = std::function<void(Modal&)>;
+
+// While it lives, every modal loop that starts calls the handler first. A
+// handler that does not end the loop leaves it to run (a test would then hang,
+// so the driver ends it with IDCANCEL and counts it as unanswered).
+class ModalDriver {
+public:
+    explicit ModalDriver(ModalHandler handler);
+    ~ModalDriver();
+    ModalDriver(const ModalDriver&) = delete;
+    ModalDriver& operator=(const ModalDriver&) = delete;
+
+    // How many modal loops started while the driver lived.
+    int count() const;
+    // How many of them the handler left unanswered.
+    int unanswered() const;
+};
+
+} // namespace testkit

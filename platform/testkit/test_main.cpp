@@ -1,0 +1,47 @@
+// The main of every test binary. Before anything else runs, the process gets
+// its own HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR under a fresh
+// directory, so tests never touch the user's files and can run side by side,
+// and the window layer runs on Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string MakePrivateRoot() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/zvtest-root-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        perror("mkdtemp");
+        std::exit(2);
+    }
+    return pattern;
+}
+
+void SetPrivateDirectory(const std::string& root, const char* variable, const char* name) {
+    std::string dir = root + "/" + name;
+    mkdir(dir.c_str(), 0700);
+    setenv(variable, dir.c_str(), 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string root = MakePrivateRoot();
+    SetPrivateDirectory(root, "HOME", "home");
+    SetPrivateDirectory(root, "XDG_CONFIG_HOME", "config");
+    SetPrivateDirectory(root, "XDG_RUNTIME_DIR", "runtime");
+    SetPrivateDirectory(root, "TMPDIR", "tmp");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    return result;
+}
