@@ -4,9 +4,21 @@
 
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 // ---- global memory --------------------------------------------------------
-// Handles stay valid across GlobalReAlloc; GlobalLock counts locks and answers
-// the block's current address (which a reallocation may change: lock again).
+// A global handle is an entry of one table for the process, never an address:
+// lock it to reach the bytes, for fixed blocks too. Handles stay valid across
+// GlobalReAlloc and are never reused, so a stale handle fails (answers 0)
+// instead of reaching another block. GlobalLock counts locks (GlobalFlags'
+// low byte) and answers the block's current address. An unlocked block may
+// move when it is reallocated; a locked block never moves, so growing a locked
+// block beyond its room fails. GMEM_ZEROINIT clears new bytes, on growth too.
+// GMEM_SHARE and GMEM_DDESHARE are accepted and mean nothing more here: every
+// block belongs to the process. GlobalCompact answers the free memory of the
+// machine (MemAvailable), capped at 0x7FFFFFFF.
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_NOCOMPACT 0x0010
@@ -36,6 +48,25 @@ DWORD GlobalCompact(DWORD minFree);
 void hmemcpy(void* dest, const void* src, long count);
 
 // ---- files ---------------------------------------------------------------
+// An HFILE is a POSIX descriptor. File names are code page 1252 text, turned
+// into UTF-8 at the system call; relative names are relative to the working
+// directory; OpenFile of a bare "NAME.DLL"/"NAME.EXE" follows the module
+// naming rule (win::ResolveModulePath). Only regular files open: a directory,
+// device or pipe fails with DOS error 5. A failure leaves the DOS error code
+// (DosErrorFromErrno) in OFSTRUCT::nErrCode and in GetLastDosError().
+// OpenFile: OF_PARSE only fills szPathName with the full name and answers 0;
+// OF_EXIST opens and closes, answering 1; OF_DELETE removes the file,
+// answering 1; OF_REOPEN opens szPathName again; OF_CREATE makes or cuts the
+// file and opens it for reading and writing. Sharing modes are advisory
+// (flock): OF_SHARE_EXCLUSIVE takes an exclusive lock, OF_SHARE_DENY_WRITE
+// and OF_SHARE_DENY_READ a shared one, the others none; a conflicting lock
+// held by another opener (in this or another process) fails the open with DOS
+// error 32. Openers that take no lock are not stopped. OF_VERIFY, OF_PROMPT
+// and OF_CANCEL are ignored.
+// _lread/_hread read until the count or the end of the file; _lwrite/_hwrite
+// write everything or fail (a short write is an error); writing 0 bytes cuts
+// the file at the current position. _llseek answers the new position, or
+// HFILE_ERROR (also beyond 2 GB, which a LONG cannot answer).
 #define HFILE_ERROR ((HFILE)-1)
 #define OF_READ 0x0000
 #define OF_WRITE 0x0001
@@ -81,11 +112,30 @@ LONG _llseek(HFILE file, LONG offset, int origin);
 UINT GetLastDosError();
 // The DOS error code for an errno value (ENOENT 2, EACCES 5, EMFILE 4, EEXIST 80, ...).
 UINT DosErrorFromErrno(int error);
+// GetTempFileName makes "~PRE" + four hex digits + ".TMP" (the first three
+// characters of the prefix) in $TMPDIR, else /tmp. With number 0 it finds a
+// free number and makes the file exclusively (mode 0600), answering the
+// number; with another number it only builds the name. Writes at most
+// win::kTempFileNameMax bytes with the zero; a longer name answers 0.
 #define TF_FORCEDRIVE 0x80
 int GetTempFileName(BYTE driveLetter, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 UINT GetTempDrive(char driveLetter);
 
 // ---- profile strings (INI files in the configuration directory) -----------
+// GetWindowsDirectory answers $XDG_CONFIG_HOME/zevra (else ~/.config/zevra),
+// with no trailing "/", made 0700 on first use; when the buffer is too small
+// it answers the size needed, zero included. GetSystemDirectory answers the
+// program's directory. Get/WriteProfileString work on win.ini there; the
+// Private calls on the named file, a bare name living in that directory.
+// Sections and keys compare without regard to case; the first section of a
+// name is the one read and written. A NULL section lists the sections, a NULL
+// key the section's keys (each ended by a zero, the list by one more); a list
+// that does not fit answers size - 2, a text size - 1. Values lose blanks at
+// both ends, and a pair of enclosing quotes. Writing: a NULL text deletes the
+// key, a NULL key the section; a text with a line end, a key with "=" or a
+// leading ";" or "[", or a section with "]" is refused (FALSE), as it would
+// change the file's shape. The file is written whole beside itself, synced
+// and renamed into place, keeping its mode and its line ends.
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text);
@@ -97,6 +147,26 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
 // ---- modules and their resources -------------------------------------------
+// An HINSTANCE is a module record of this layer (the program or a shared
+// library); records stay valid addresses for the whole run. LoadLibrary maps
+// the name by the naming rule (win::ResolveModulePath), dlopens the file and,
+// at the first reference, calls its exported
+//   extern "C" int LibMain(HINSTANCE, WORD dataSeg, WORD heapSize, LPSTR cmdLine)
+// (dataSeg 0, heapSize 8192, cmdLine ""): 0 refuses the start, and the load
+// fails. A failure answers nullptr (never a small number) with the reason in
+// win::LastErrorText(). The last FreeLibrary calls the exported
+// extern "C" int WEP(int) and unloads. A library linked at load time is
+// started the same way by a LoadLibrary of its name. GetProcAddress finds a
+// module's own exported entries by name (not by ordinal), answering nullptr
+// otherwise. A null instance in GetModuleFileName and GetModuleHandle means
+// the program. MakeProcInstance answers the procedure itself.
+// Resources: each module's compiled image (zv_add_resources). FindResource
+// takes MAKEINTRESOURCE ordinals or names ("#123" is the ordinal 123; names
+// compare without regard to case) for name and type. LoadResource answers the
+// bytes' address, LockResource gives it back; the bytes are the module's
+// read-only data, unchanged; FreeResource does nothing. LoadString copies
+// string `id` in code page 1252, cut to bufferMax - 1 bytes with its zero,
+// and answers the bytes copied; 0 and an empty buffer when there is none.
 HINSTANCE LoadLibrary(LPCSTR libFileName);
 void FreeLibrary(HINSTANCE module);
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR procName);
@@ -127,6 +197,12 @@ BOOL FreeResource(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 
 // ---- tasks, time, errors -------------------------------------------------
+// A task is the process: GetCurrentTask answers one non-null handle for it
+// (tests may pretend otherwise: win::SetCurrentTaskForTesting). GetTickCount
+// counts milliseconds on the monotonic clock. SetErrorMode keeps the mode and
+// answers the previous one; nothing else reads it here. DebugBreak raises
+// SIGTRAP only when a debugger is attached, otherwise it writes a line to
+// stderr and returns. OutputDebugString writes to stderr.
 HTASK GetCurrentTask();
 DWORD GetTickCount();
 DWORD GetCurrentTime();
@@ -138,6 +214,9 @@ void DebugBreak();
 void OutputDebugString(LPCSTR text);
 
 // ---- strings --------------------------------------------------------------
+// lstrcmp compares bytes as unsigned values; lstrcmpi folds ASCII and the
+// Latin-1 letters of code page 1252 first. lstrcpyn copies at most max - 1
+// bytes and always ends with a zero.
 int lstrlen(LPCSTR text);
 LPSTR lstrcpy(LPSTR dest, LPCSTR src);
 LPSTR lstrcpyn(LPSTR dest, LPCSTR src, int max);
@@ -148,3 +227,60 @@ int lstrcmpi(LPCSTR a, LPCSTR b);
 // width and precision; "%ld" reads a 32-bit LONG. Never writes more than the
 // old limit of 1,024 bytes with its terminating zero; answers the length.
 int wsprintf(LPSTR buffer, LPCSTR format, ...);
+
+// ---- this platform's own additions ------------------------------------------
+namespace win {
+
+// The size Windows documents for GetTempFileName's buffer.
+inline constexpr std::size_t kTempFileNameMax = 144;
+
+// The module naming rule, the one used by LoadLibrary, OpenFile (for a bare
+// "NAME.DLL" or "NAME.EXE") and WinExec: "NAME.dll" is the file "name.so" and
+// "NAME.exe" the file "name" (NAME in lower case) in the program's own
+// directory (the directory of /proc/self/exe), or, when the caller gives a
+// directory ("dir/NAME.dll"), in that directory; nowhere else: no search path,
+// no working directory. A name without an extension is a library. Answers the
+// full path (UTF-8), or "" for a name the rule does not cover (another
+// extension, an empty name, a name of "." or ".."). Does not look at the disk.
+std::string ResolveModulePath(std::string_view name);
+
+// The directory of the running program, with no trailing "/".
+std::string ProgramDirectory();
+
+// The readable reason of the calling thread's last failure of LoadLibrary,
+// FindResource or a dialog template ("" after a success).
+std::string LastErrorText();
+void SetLastErrorText(std::string text);
+
+// The instance of the module (the program or a shared library) that holds
+// the given address; nullptr when no module holds it. Works for modules linked
+// at load time as well as for those loaded with LoadLibrary.
+HINSTANCE ModuleFromAddress(const void* address);
+
+namespace detail {
+// One per module: hidden visibility keeps each shared library's own copy.
+__attribute__((visibility("hidden"))) inline const char moduleAnchor = 0;
+} // namespace detail
+
+// The calling module's own instance: the program's in the program, a
+// library's inside that library (including libraries linked at load time).
+__attribute__((visibility("hidden"))) inline HINSTANCE ThisModule() {
+    return ModuleFromAddress(&detail::moduleAnchor);
+}
+
+// Makes a compiled resource image (.res bytes) the resources of the module
+// that holds `image`. Called by the code that zv_add_resources generates, when
+// the module loads; the bytes must stay for as long as the module is loaded
+// (they are the module's own read-only data). A damaged image is refused with
+// a line on stderr; the module then has no resources. Never throws.
+void RegisterModuleResources(const void* image, std::size_t size) noexcept;
+// Forgets the image again, when its module unloads.
+void UnregisterModuleResources(const void* image) noexcept;
+
+// For tests: the total of bytes that global memory may hold at once (0: no
+// limit), so that out-of-memory paths can be driven.
+void SetGlobalMemoryLimitForTesting(std::size_t bytes);
+// For tests: pretend to be another task (nullptr: the real one again).
+void SetCurrentTaskForTesting(HTASK task);
+
+} // namespace win

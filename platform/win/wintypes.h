@@ -95,7 +95,10 @@ DECLARE_HANDLE(HRGN);
 DECLARE_HANDLE(HPALETTE);
 DECLARE_HANDLE(HMETAFILE);
 
-using FARPROC = std::intptr_t (*)();
+// An entry found by GetProcAddress: cast it to the entry's real type before
+// calling it. (A pointer to a function of no arguments answering nothing is
+// the one type that casts to every other without a warning.)
+using FARPROC = void (*)();
 using PROC = FARPROC;
 
 #define LOBYTE(w) ((BYTE)((w)&0xFF))

@@ -1,0 +1,273 @@
+// Global memory: a table of blocks reached through handles that are never
+// reused, so that a handle stays valid across reallocation and a stale one
+// fails instead of reaching another block.
+#include "platform/win/kernel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+struct Block {
+    char* data = nullptr; // null when the size is 0 or the block is discarded
+    std::size_t size = 0;
+    std::size_t room = 0; // bytes allocated at data (at least size)
+    UINT flags = 0;       // the GMEM_ flags the block was made or modified with
+    unsigned locks = 0;
+    bool discarded = false;
+};
+
+class GlobalHeap {
+public:
+    static GlobalHeap& instance() {
+        static GlobalHeap heap;
+        return heap;
+    }
+
+    std::mutex mutex;
+    std::unordered_map<std::uintptr_t, Block> blocks;
+    std::map<const char*, std::uintptr_t> byAddress;
+    std::uintptr_t nextId = 1;
+    std::size_t total = 0;
+    std::size_t limit = 0;
+
+    // Handles are id * 16 + 4: never 0, never reused, never a small integer.
+    static std::uintptr_t idOf(HGLOBAL h) { return reinterpret_cast<std::uintptr_t>(h); }
+    HGLOBAL newHandle() {
+        const std::uintptr_t value = nextId++ * 16 + 4;
+        return reinterpret_cast<HGLOBAL>(value);
+    }
+
+    Block* find(HGLOBAL h) {
+        auto it = blocks.find(idOf(h));
+        return it == blocks.end() ? nullptr : &it->second;
+    }
+
+    bool allowed(std::size_t oldRoom, std::size_t newRoom) const {
+        if (limit == 0)
+            return true;
+        return total - oldRoom + newRoom <= limit;
+    }
+
+    // Storage for `bytes`: malloc'd, or null for 0 bytes. False when refused.
+    bool obtain(std::size_t bytes, char*& data) {
+        data = nullptr;
+        if (bytes == 0)
+            return true;
+        if (!allowed(0, bytes))
+            return false;
+        data = static_cast<char*>(std::malloc(bytes));
+        return data != nullptr;
+    }
+};
+
+// Windows measures blocks in DWORDs; a request beyond what a LONG offset can
+// reach is refused rather than wrapped.
+constexpr std::size_t kLargestBlock = 0x7FFFFFFF;
+
+} // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
+    if (bytes > kLargestBlock)
+        return nullptr;
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block block;
+    if (!heap.obtain(bytes, block.data))
+        return nullptr;
+    if (block.data && (flags & GMEM_ZEROINIT))
+        std::memset(block.data, 0, bytes);
+    block.size = block.room = bytes;
+    block.flags = flags & ~(GMEM_ZEROINIT | GMEM_MODIFY);
+    HGLOBAL h = heap.newHandle();
+    heap.total += block.room;
+    if (block.data)
+        heap.byAddress[block.data] = GlobalHeap::idOf(h);
+    heap.blocks.emplace(GlobalHeap::idOf(h), block);
+    return h;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block* block = heap.find(mem);
+    if (!block)
+        return nullptr;
+
+    if (flags & GMEM_MODIFY) {
+        // Only the block's kind changes; its size and bytes stay.
+        const UINT kept = block->flags & ~(GMEM_MOVEABLE | GMEM_DISCARDABLE);
+        block->flags = kept | (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE));
+        return mem;
+    }
+
+    if (bytes == 0 && (flags & GMEM_MOVEABLE)) {
+        // Discarding: only an unlocked, discardable block. The handle stays.
+        if (block->locks != 0 || !(block->flags & GMEM_DISCARDABLE))
+            return nullptr;
+        if (block->data)
+            heap.byAddress.erase(block->data);
+        std::free(block->data);
+        heap.total -= block->room;
+        block->data = nullptr;
+        block->size = block->room = 0;
+        block->discarded = true;
+        return mem;
+    }
+    if (bytes > kLargestBlock)
+        return nullptr;
+
+    const std::size_t oldSize = block->size;
+    if (bytes <= block->room && block->data) {
+        // Shrinking, or growing within the room: the block stays where it is.
+        block->size = bytes;
+    } else if (bytes == 0) {
+        if (block->data)
+            heap.byAddress.erase(block->data);
+        std::free(block->data);
+        heap.total -= block->room;
+        block->data = nullptr;
+        block->size = block->room = 0;
+    } else {
+        // A locked block never moves: its locked address must stay good.
+        if (block->locks != 0 && block->data)
+            return nullptr;
+        if (!heap.allowed(block->room, bytes))
+            return nullptr;
+        char* moved = static_cast<char*>(std::realloc(block->data, bytes));
+        if (!moved)
+            return nullptr;
+        if (block->data)
+            heap.byAddress.erase(block->data);
+        heap.byAddress[moved] = GlobalHeap::idOf(mem);
+        heap.total = heap.total - block->room + bytes;
+        block->data = moved;
+        block->size = block->room = bytes;
+    }
+    block->discarded = false;
+    if ((flags & GMEM_ZEROINIT) && bytes > oldSize)
+        std::memset(block->data + oldSize, 0, bytes - oldSize);
+    return mem;
+}
+
+HGLOBAL GlobalFree(HGLOBAL mem) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    auto it = heap.blocks.find(GlobalHeap::idOf(mem));
+    if (it == heap.blocks.end())
+        return mem; // failure answers the handle
+    Block& block = it->second;
+    if (block.data)
+        heap.byAddress.erase(block.data);
+    std::free(block.data);
+    heap.total -= block.room;
+    heap.blocks.erase(it);
+    return nullptr;
+}
+
+void* GlobalLock(HGLOBAL mem) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block* block = heap.find(mem);
+    // A discarded block, or one of 0 bytes, has no address to lock.
+    if (!block || !block->data)
+        return nullptr;
+    if (block->locks < GMEM_LOCKCOUNT)
+        ++block->locks;
+    return block->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL mem) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block* block = heap.find(mem);
+    if (!block || block->locks == 0)
+        return FALSE;
+    --block->locks;
+    return block->locks != 0 ? TRUE : FALSE;
+}
+
+DWORD GlobalSize(HGLOBAL mem) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block* block = heap.find(mem);
+    return block ? static_cast<DWORD>(block->size) : 0;
+}
+
+UINT GlobalFlags(HGLOBAL mem) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    Block* block = heap.find(mem);
+    if (!block)
+        return 0;
+    UINT flags = block->locks & GMEM_LOCKCOUNT;
+    if (block->flags & GMEM_DISCARDABLE)
+        flags |= GMEM_DISCARDABLE;
+    if (block->discarded)
+        flags |= GMEM_DISCARDED;
+    return flags;
+}
+
+HGLOBAL GlobalHandle(const void* address) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    const char* p = static_cast<const char*>(address);
+    auto it = heap.byAddress.upper_bound(p);
+    if (it == heap.byAddress.begin())
+        return nullptr;
+    --it;
+    auto found = heap.blocks.find(it->second);
+    if (found == heap.blocks.end())
+        return nullptr;
+    const Block& block = found->second;
+    if (!block.data || p >= block.data + block.size)
+        return nullptr;
+    return reinterpret_cast<HGLOBAL>(it->second);
+}
+
+DWORD GlobalCompact(DWORD) {
+    std::size_t limit = 0;
+    std::size_t used = 0;
+    {
+        auto& heap = GlobalHeap::instance();
+        std::lock_guard lock(heap.mutex);
+        limit = heap.limit;
+        used = heap.total;
+    }
+    if (limit != 0)
+        return static_cast<DWORD>(std::min<std::size_t>(limit - std::min(limit, used), 0x7FFFFFFF));
+
+    std::ifstream meminfo("/proc/meminfo");
+    std::string name;
+    unsigned long long kb = 0;
+    std::string unit;
+    while (meminfo >> name >> kb) {
+        std::getline(meminfo, unit);
+        if (name == "MemAvailable:")
+            return static_cast<DWORD>(std::min<unsigned long long>(kb * 1024ull, 0x7FFFFFFF));
+    }
+    return 0x7FFFFFFF;
+}
+
+void hmemcpy(void* dest, const void* src, long count) {
+    if (count > 0)
+        std::memmove(dest, src, static_cast<std::size_t>(count));
+}
+
+namespace win {
+
+void SetGlobalMemoryLimitForTesting(std::size_t bytes) {
+    auto& heap = GlobalHeap::instance();
+    std::lock_guard lock(heap.mutex);
+    heap.limit = bytes;
+}
+
+} // namespace win

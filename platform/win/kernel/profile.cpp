@@ -1,0 +1,431 @@
+// Profile strings: INI files in the configuration directory, read on every
+// call and written whole through a temporary file and a rename, so that a
+// reader never sees a half-written file.
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::mutex gProfileMutex;
+
+// Section and key names compare without regard to letter case (ASCII and the
+// Latin-1 letters of code page 1252).
+unsigned char Fold(unsigned char c) {
+    if (c >= 'a' && c <= 'z')
+        return static_cast<unsigned char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return static_cast<unsigned char>(c - 0x20);
+    return c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+struct Profile {
+    std::vector<std::string> lines;
+    bool crlf = false;
+};
+
+// A line's section name when it opens a section.
+bool SectionOf(const std::string& line, std::string_view& name) {
+    std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[')
+        return false;
+    const auto close = t.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = Trim(t.substr(1, close - 1));
+    return true;
+}
+
+// A line's key and value when it holds "key=value" (comments hold none).
+bool KeyOf(const std::string& line, std::string_view& key, std::string_view& value) {
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[')
+        return false;
+    const auto eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = Trim(t.substr(0, eq));
+    value = Trim(t.substr(eq + 1));
+    return !key.empty();
+}
+
+std::string ReadWhole(const std::string& path, bool& ok) {
+    ok = true;
+    std::string data;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        ok = errno == ENOENT;
+        return data;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+Profile Load(const std::string& path, bool& ok) {
+    Profile profile;
+    const std::string data = ReadWhole(path, ok);
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        auto end = data.find('\n', pos);
+        if (end == std::string::npos)
+            end = data.size();
+        std::string line = data.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            profile.crlf = true;
+        }
+        profile.lines.push_back(std::move(line));
+        pos = end + 1;
+    }
+    return profile;
+}
+
+bool WriteFully(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole profile beside the file and renames it into place.
+bool Store(const std::string& path, const Profile& profile) {
+    std::string data;
+    const char* eol = profile.crlf ? "\r\n" : "\n";
+    for (const auto& line : profile.lines)
+        data += line + eol;
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    fchmod(fd, stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
+    const bool written = WriteFully(fd, data) && fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string WindowsDirectoryPath() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (config && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : "/tmp") + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    const std::string dir = base + "/zevra";
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0) {
+        ::mkdir(base.c_str(), 0700);
+        ::mkdir(dir.c_str(), 0700);
+    }
+    return dir;
+}
+
+std::string ProfilePath(LPCSTR fileName) {
+    const std::string name = win::Cp1252ToUtf8(fileName);
+    if (name.find('/') == std::string::npos)
+        return WindowsDirectoryPath() + "/" + name;
+    return name;
+}
+
+// Copies a double-zero list into the buffer; Windows answers size − 2 when
+// the list does not fit, with the list cut and closed by two zeros.
+int CopyList(const std::vector<std::string>& items, LPSTR out, int size) {
+    std::string list;
+    for (const auto& item : items) {
+        list += item;
+        list += '\0';
+    }
+    if (size < 2) {
+        if (size == 1)
+            out[0] = '\0';
+        return 0;
+    }
+    const std::size_t room = static_cast<std::size_t>(size);
+    if (list.size() + 1 <= room) {
+        std::memcpy(out, list.data(), list.size());
+        out[list.size()] = '\0';
+        if (list.empty())
+            out[1 < room ? 1 : 0] = '\0';
+        return static_cast<int>(list.empty() ? 0 : list.size());
+    }
+    std::memcpy(out, list.data(), room - 2);
+    out[room - 2] = '\0';
+    out[room - 1] = '\0';
+    return size - 2;
+}
+
+int CopyText(std::string_view text, LPSTR out, int size) {
+    if (size <= 0)
+        return 0;
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<int>(n);
+}
+
+// A value written in quotes is read without them.
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size,
+                const std::string& path) {
+    if (returned == nullptr || size <= 0)
+        return 0;
+    std::lock_guard lock(gProfileMutex);
+    bool ok = true;
+    const Profile profile = Load(path, ok);
+
+    if (section == nullptr) {
+        std::vector<std::string> names;
+        std::string_view name;
+        for (const auto& line : profile.lines)
+            if (SectionOf(line, name))
+                names.emplace_back(name);
+        return CopyList(names, returned, size);
+    }
+
+    bool inSection = false;
+    std::vector<std::string> keys;
+    for (const auto& line : profile.lines) {
+        std::string_view name;
+        if (SectionOf(line, name)) {
+            if (inSection)
+                break; // the first section of the name is the one read
+            inSection = SameName(name, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        std::string_view k;
+        std::string_view v;
+        if (!KeyOf(line, k, v))
+            continue;
+        if (key == nullptr) {
+            keys.emplace_back(k);
+        } else if (SameName(k, key)) {
+            return CopyText(Unquote(v), returned, size);
+        }
+    }
+    if (key == nullptr)
+        return CopyList(keys, returned, size);
+    // The default loses its trailing blanks, as Windows trims it.
+    return CopyText(Trim(defaultText ? defaultText : ""), returned, size);
+}
+
+// A name or text that would change the file's structure is refused: a line
+// end would add lines, "=" in a key or "]" in a section would move the split.
+bool Writable(LPCSTR section, LPCSTR key, LPCSTR text) {
+    const auto has = [](LPCSTR s, const char* bad) { return s && std::strpbrk(s, bad) != nullptr; };
+    if (has(section, "\r\n]") || has(key, "\r\n=") || has(text, "\r\n"))
+        return false;
+    if (section && Trim(section).empty())
+        return false;
+    if (key && (Trim(key).empty() || Trim(key).front() == ';' || Trim(key).front() == '['))
+        return false;
+    return true;
+}
+
+BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR text, const std::string& path) {
+    if (section == nullptr)
+        return key == nullptr && text == nullptr ? TRUE : FALSE; // all null: "flush"
+    if (!Writable(section, key, text))
+        return FALSE;
+    std::lock_guard lock(gProfileMutex);
+    bool ok = true;
+    Profile profile = Load(path, ok);
+    if (!ok)
+        return FALSE; // never replace a file that could not be read
+
+    const std::string_view wantedSection = Trim(section);
+    // Find the first section of the name: [begin, end) are its lines.
+    std::size_t begin = profile.lines.size();
+    std::size_t end = profile.lines.size();
+    for (std::size_t i = 0; i < profile.lines.size(); ++i) {
+        std::string_view name;
+        if (!SectionOf(profile.lines[i], name))
+            continue;
+        if (begin == profile.lines.size()) {
+            if (SameName(name, wantedSection))
+                begin = i;
+        } else {
+            end = i;
+            break;
+        }
+    }
+    const bool found = begin < profile.lines.size();
+
+    if (key == nullptr) {
+        if (!found)
+            return TRUE;
+        profile.lines.erase(profile.lines.begin() + static_cast<long>(begin),
+                            profile.lines.begin() + static_cast<long>(end));
+        return Store(path, profile) ? TRUE : FALSE;
+    }
+
+    const std::string_view wantedKey = Trim(key);
+    if (found) {
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            std::string_view k;
+            std::string_view v;
+            if (!KeyOf(profile.lines[i], k, v) || !SameName(k, wantedKey))
+                continue;
+            if (text == nullptr)
+                profile.lines.erase(profile.lines.begin() + static_cast<long>(i));
+            else
+                profile.lines[i] = std::string(k) + "=" + text;
+            return Store(path, profile) ? TRUE : FALSE;
+        }
+        if (text == nullptr)
+            return TRUE;
+        // A new key goes after the section's last non-blank line.
+        std::size_t at = end;
+        while (at > begin + 1 && Trim(profile.lines[at - 1]).empty())
+            --at;
+        profile.lines.insert(profile.lines.begin() + static_cast<long>(at),
+                             std::string(wantedKey) + "=" + text);
+        return Store(path, profile) ? TRUE : FALSE;
+    }
+    if (text == nullptr)
+        return TRUE;
+    if (!profile.lines.empty() && !Trim(profile.lines.back()).empty())
+        profile.lines.emplace_back();
+    profile.lines.push_back("[" + std::string(wantedSection) + "]");
+    profile.lines.push_back(std::string(wantedKey) + "=" + text);
+    return Store(path, profile) ? TRUE : FALSE;
+}
+
+UINT ReadInt(LPCSTR section, LPCSTR key, int defaultValue, const std::string& path) {
+    if (section == nullptr || key == nullptr)
+        return static_cast<UINT>(defaultValue);
+    char buffer[64];
+    // A marker default that no written value can be tells a missing key apart.
+    const char kMissing[] = "\x01";
+    ReadProfile(section, key, kMissing, buffer, sizeof buffer, path);
+    if (std::strcmp(buffer, kMissing) == 0)
+        return static_cast<UINT>(defaultValue);
+    return static_cast<UINT>(std::strtol(buffer, nullptr, 10));
+}
+
+} // namespace
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size) {
+    return ReadProfile(section, key, defaultText, returned, size, ProfilePath("win.ini"));
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
+    return ReadInt(section, key, defaultValue, ProfilePath("win.ini"));
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text) {
+    return WriteProfile(section, key, text, ProfilePath("win.ini"));
+}
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned,
+                            int size, LPCSTR fileName) {
+    if (fileName == nullptr) {
+        if (returned && size > 0)
+            returned[0] = '\0';
+        return 0;
+    }
+    return ReadProfile(section, key, defaultText, returned, size, ProfilePath(fileName));
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+    if (fileName == nullptr)
+        return static_cast<UINT>(defaultValue);
+    return ReadInt(section, key, defaultValue, ProfilePath(fileName));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName) {
+    if (fileName == nullptr)
+        return FALSE;
+    return WriteProfile(section, key, text, ProfilePath(fileName));
+}
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    const std::string dir = win::Utf8ToCp1252(WindowsDirectoryPath());
+    if (buffer == nullptr || size <= dir.size()) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        return static_cast<UINT>(dir.size() + 1); // the size it needs
+    }
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    return static_cast<UINT>(dir.size());
+}
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+    const std::string dir = win::Utf8ToCp1252(win::ProgramDirectory());
+    if (buffer == nullptr || size <= dir.size()) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        return static_cast<UINT>(dir.size() + 1);
+    }
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    return static_cast<UINT>(dir.size());
+}

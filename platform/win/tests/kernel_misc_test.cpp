@@ -1,0 +1,68 @@
+#include "platform/win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(Wsprintf, FormatsLikeWindows) {
+    char buffer[1100];
+    EXPECT_EQ(wsprintf(buffer, "%d|%5d|%-5d|%05d", -42, 7, 7, -7), 21);
+    EXPECT_STREQ(buffer, "-42|    7|7    |-0007");
+    wsprintf(buffer, "%ld SYSTEM bytes free in Windows", static_cast<LONG>(123456));
+    EXPECT_STREQ(buffer, "123456 SYSTEM bytes free in Windows");
+    wsprintf(buffer, "%u %x %X %#x %04X", 4000000000u, 255u, 255u, 255u, 10u);
+    EXPECT_STREQ(buffer, "4000000000 ff FF 0xff 000A");
+    wsprintf(buffer, "[%s] [%.2s] [%6s] [%c] [%%]", "abc", "abc", "ab", 'z');
+    EXPECT_STREQ(buffer, "[abc] [ab] [    ab] [z] [%]");
+    wsprintf(buffer, "%s", static_cast<const char*>(nullptr));
+    EXPECT_STREQ(buffer, "(null)");
+}
+
+TEST(Wsprintf, NeverWritesMoreThan1024Bytes) {
+    char buffer[2048];
+    std::memset(buffer, 'Z', sizeof buffer);
+    const std::string longText(1500, 'a');
+    EXPECT_EQ(wsprintf(buffer, "%s%s", longText.c_str(), "tail"), 1023);
+    EXPECT_EQ(buffer[1023], '\0');
+    EXPECT_EQ(buffer[1024], 'Z');
+}
+
+TEST(Lstr, CopiesAndComparesCodePageText) {
+    char buffer[8];
+    EXPECT_STREQ(lstrcpyn(buffer, "abcdefghij", 5), "abcd");
+    EXPECT_STREQ(lstrcpyn(buffer, "ab", 5), "ab");
+    EXPECT_EQ(lstrlen(nullptr), 0);
+    EXPECT_EQ(lstrcmpi("Caf\xC9", "caf\xE9"), 0); // É and é
+    EXPECT_LT(lstrcmp("abc", "abd"), 0);
+    EXPECT_GT(lstrcmp("\xE9", "z"), 0); // bytes compare unsigned
+    char joined[16] = "ab";
+    EXPECT_STREQ(lstrcat(joined, "cd"), "abcd");
+}
+
+TEST(Task, CurrentTaskIsStableAndCanBePretended) {
+    HTASK real = GetCurrentTask();
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(GetCurrentTask(), real);
+    HTASK other = reinterpret_cast<HTASK>(0x1234);
+    win::SetCurrentTaskForTesting(other);
+    EXPECT_EQ(GetCurrentTask(), other);
+    win::SetCurrentTaskForTesting(nullptr);
+    EXPECT_EQ(GetCurrentTask(), real);
+}
+
+TEST(Task, ErrorModeAnswersThePreviousMode) {
+    const UINT before = SetErrorMode(SEM_FAILCRITICALERRORS);
+    EXPECT_EQ(SetErrorMode(0), static_cast<UINT>(SEM_FAILCRITICALERRORS));
+    SetErrorMode(before);
+}
+
+TEST(Task, TickCountDoesNotGoBack) {
+    const DWORD a = GetTickCount();
+    const DWORD b = GetCurrentTime();
+    EXPECT_GE(b, a);
+}
+
+} // namespace
