@@ -12,11 +12,6 @@
 #include "libsupport/virmem/report_format.h"
 #include "libsupport/wkrdbgwin/wkrdbgwin.h"
 
-// Weak until the window layer's message boxes are linked into every build:
-// without them the out-of-memory box counts as one that could not be shown.
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) __attribute__((weak));
-BOOL MessageBeep(UINT type) __attribute__((weak));
-
 namespace virmem {
 namespace {
 
@@ -213,10 +208,7 @@ WORD OutOfMemory(DWORD size) {
     std::string caption = LoadText(kStrCaption, kCaptionMax);
     std::string text = FormatReport(LoadText(kMsgOutOfMemory, kOutputMax),
                                     {ReportArg::Number(static_cast<LONG>(size))});
-    if (&MessageBeep != nullptr)
-        MessageBeep(0);
-    if (&MessageBox == nullptr)
-        return 0;
+    MessageBeep(0);
     int button = MessageBox(nullptr, text.c_str(), caption.c_str(),
                             MB_RETRYCANCEL | MB_ICONSTOP | MB_TASKMODAL);
     if (button == IDRETRY)

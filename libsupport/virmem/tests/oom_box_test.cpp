@@ -10,6 +10,9 @@ const char* const kBoxText = "Insufficient Windows memory for allocation of 1500
                              "close one or more windows or applications.";
 
 TEST_F(Glue, RetryInTheBoxTriesTheAllocationAgain) {
+    // The glue's pools must exist before the kit is held to what it holds
+    // (a limit of 0 bytes would mean no limit at all).
+    ASSERT_NE(VYALLOC(10), 0u);
     LimitKitToWhatItHolds();
     std::vector<std::string> texts;
     testkit::ModalDriver driver([&](testkit::Modal& box) {

@@ -1,0 +1,130 @@
+// Importing a large delimited file through TXTIN and the import/export
+// engine, beside Python's csv module reading the same file in the same run.
+// Memory stays bounded by one record: the peak resident size is reported.
+
+#include "platform/iexdb/iexdb.h"
+#include "platform/win/kernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A generated file of at least 100 MB: quoted names with commas and doubled
+// quotes, numbers, dates, an occasional line break inside quotes; CR LF lines.
+const fs::path& BenchFile() {
+    static const fs::path path = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        fs::path p = fs::path(tmp != nullptr ? tmp : "/tmp") /
+                     ("txtin_bench_" + std::to_string(getpid()) + ".csv");
+        std::ofstream out(p, std::ios::binary);
+        std::string line;
+        std::size_t written = 0;
+        for (long i = 0; written < 100u * 1024 * 1024 + 1; ++i) {
+            line = std::to_string(i) + ",\"Smith, John " + std::to_string(i % 977) +
+                   "\",\"said \"\"hello\"\"\"," + std::to_string(i * 37 % 100000) + ".25," +
+                   "1994-0" + std::to_string(i % 9 + 1) + "-1" + std::to_string(i % 10) +
+                   ",plain text field number " + std::to_string(i % 13) +
+                   (i % 50 == 0 ? ",\"two\r\nlines\"" : ",one line") + "\r\n";
+            out << line;
+            written += line.size();
+        }
+        return p;
+    }();
+    return path;
+}
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_TxtinImport(benchmark::State& state) {
+    const fs::path& file = BenchFile();
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
+    const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
+    const long rssBefore = PeakRssKb();
+    long records = 0;
+    for (auto _ : state) {
+        auto block = std::make_unique<IMCONTROLBLOCK>();
+        std::strncpy(block->filterDirectory, dir.c_str(), sizeof block->filterDirectory - 1);
+        std::strncpy(block->sourcePath, file.c_str(), sizeof block->sourcePath - 1);
+        block->formatId = IE_FORMAT_TEXT;
+        block->delimiter = IE_DELIM_COMMA;
+        block->quotes = 1;
+        if (iexdb::OpenSourceWithoutPrompt(block.get()) != 0) {
+            state.SkipWithError(iexdb::LastMessage().c_str());
+            return;
+        }
+        IexStartImport(block.get());
+        records = 0;
+        for (LONG n = 1;; ++n) {
+            block->recordWanted = n;
+            if (IexImportNext(block.get()) != 0)
+                break;
+            ++records;
+        }
+        IexCloseSource(block.get());
+        IexEndImport(block.get());
+        if (block->recordBuffer != nullptr)
+            GlobalFree(block->recordBuffer);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["records"] = static_cast<double>(records);
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakRssKb() - rssBefore);
+}
+BENCHMARK(BM_TxtinImport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Python's csv module over the same file, timed inside Python so that its
+// start-up does not count.
+void BM_PythonCsv(benchmark::State& state) {
+    const fs::path& file = BenchFile();
+    const auto bytes = static_cast<double>(fs::file_size(file));
+    for (auto _ : state) {
+        const std::string command = "python3 -c \"import csv,sys,time\n"
+                                    "t=time.perf_counter()\n"
+                                    "n=0\n"
+                                    "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                    "    for row in csv.reader(f): n+=1\n"
+                                    "print(n, time.perf_counter()-t)\" '" +
+                                    file.string() + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        long n = 0;
+        double seconds = 0;
+        if (pipe == nullptr || std::fscanf(pipe, "%ld %lf", &n, &seconds) != 2) {
+            if (pipe != nullptr)
+                pclose(pipe);
+            state.SkipWithError("python3 did not run");
+            return;
+        }
+        pclose(pipe);
+        state.SetIterationTime(seconds);
+        state.counters["records"] = static_cast<double>(n);
+        state.counters["python_MB_per_s"] = bytes / (1024.0 * 1024.0) / seconds;
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_PythonCsv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove(BenchFile(), ignored);
+    return 0;
+}

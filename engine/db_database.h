@@ -1,0 +1,87 @@
+#pragma once
+// cDbDatabase, the front end's view of the open database's fields: their
+// number, ids in database order, labels, information words, formats and
+// attributes, and the structure operations. Each operation is an engine
+// wrapper that takes the session number from its session at the moment of
+// the call; a failing status throws cEngineError unless the operation says
+// otherwise.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/ordered_collection.h"
+#include "platform/ostrel/string.h"
+
+#include <memory>
+
+class cDbHandle;
+class cDbSession;
+
+// Label buffers hold 80 bytes with the terminating zero.
+inline constexpr std::size_t kFieldLabelBuffer = DB_MAXLABEL + 1;
+
+// Whether two texts are equal the way the engine wrappers compare names:
+// byte by byte, except that two differing bytes that are both above 64 still
+// match when they are equal after A to Z are turned into a to z. Nothing
+// else is folded (accented letters must match exactly).
+bool EngineTextEqual(const char* a, const char* b);
+
+class cDbDatabase : public cObject {
+public:
+    explicit cDbDatabase(cDbSession* session);
+    ~cDbDatabase() override;
+    cDbDatabase(const cDbDatabase&) = delete;
+    cDbDatabase& operator=(const cDbDatabase&) = delete;
+
+    cDbSession* GetSession() const { return mSession; }
+    WORD GetRequestRoundFlag() const { return mRequestRound; }
+
+    // ---- the field dictionary (replaceable) ----------------------------------
+    virtual WORD GetFieldInfo(WORD fieldId);
+    // Writes the label into `buffer`, which holds kFieldLabelBuffer bytes.
+    virtual void GetFieldLabel(WORD fieldId, LPSTR buffer);
+    // The label into `label`; answers 0.
+    virtual WORD GetFieldLabelText(WORD fieldId, cString& label);
+    virtual cString GetFieldLabelString(WORD fieldId);
+    // The labels of the fields whose information word has a bit of `mask`,
+    // in database order, leaving out hidden fields (GetAttr1116).
+    virtual std::unique_ptr<cOrderedCollection> ListFieldLabels(WORD mask);
+    virtual WORD GetFieldIdByIndex(WORD index);
+    // The id of the field labelled `name` (EngineTextEqual), searched from the
+    // last field backwards; 0 when none.
+    virtual WORD FindField(const char* name);
+
+    // ---- further field wrappers ---------------------------------------------
+    WORD GetFieldCount();
+    // 1 when a field has that id; never throws for the engine's status.
+    WORD FieldExists(WORD fieldId);
+    WORD GetAttr1116(WORD fieldId);
+    WORD GetAttr1118(WORD fieldId);
+    void GetFieldFormat(WORD fieldId, DBFIELDFORMAT* format);
+    void SetFieldFormat(WORD fieldId, const DBFIELDFORMAT* format);
+    // The format's byte at offset 8 (whether the field is indexed).
+    WORD GetFieldFormatByte8(WORD fieldId);
+    void GetIntlSettings(DBINTLSETTINGS* settings);
+    void SetIntlSettings(const DBINTLSETTINGS* settings);
+
+    // ---- structure operations ----------------------------------------------
+    // The list of labels as a holder bound to the session; `status` (when
+    // given) receives 0.
+    std::unique_ptr<cDbHandle> GetFieldSpec20(WORD* status);
+    void PutFieldSpec20(cDbHandle& list);
+    void BeginDesignChange();
+    // Creates a field; 0x710B (no further field can be added) is returned,
+    // other failures thrown. `fieldId` receives the new field's id.
+    WORD GetFieldList(const char* label, const DBFIELDFORMAT* format, WORD* fieldId);
+    // Whether `label` may name the field `fieldId` (0: a field to be made);
+    // the status is returned, not thrown.
+    WORD FieldAttrOp1064(cDbHandle* list, WORD fieldId, const char* label);
+    void FieldAttrOp1094();
+    // Deletes a field with its values; the status is returned, not thrown.
+    WORD FieldAttrOp1096(WORD fieldId);
+    WORD Op1153(WORD fieldId);
+    WORD Op1163();
+
+private:
+    cDbSession* mSession;
+    WORD mRequestRound = 0;
+};

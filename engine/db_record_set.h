@@ -1,0 +1,63 @@
+#pragma once
+// cDbRecordSet holds one engine record set and hands out record holders for
+// the next, previous, current, moved-to or numbered record. "No further
+// record" (0x7102) is never an exception here: the fetchers answer null and
+// give the status through the caller's word.
+//
+// The current record set: the set most recently opened through the engine;
+// the documents' text output reads its records from it. Deleting any record
+// set leaves no current record set.
+
+#include "platform/ostrel/object.h"
+#include "platform/win/wintypes.h"
+
+#include <memory>
+
+class cDbHandle;
+class cDbSession;
+
+class cDbRecordSet : public cObject {
+public:
+    enum Kind : WORD { kTwoSpecifications = 0, kOneSpecification = 1, kAllRecords = 3 };
+
+    // All records of the session's database (DbOpenAllRecords, checked); the
+    // set becomes the current record set.
+    explicit cDbRecordSet(cDbSession* session);
+    // Takes over an existing engine record set without an engine call; it
+    // does not become the current record set.
+    cDbRecordSet(cDbSession* session, WORD recordSet);
+    // Closes the engine set. A failing DbCloseRecordSet is reported, not
+    // thrown (a destructor never throws).
+    ~cDbRecordSet() override;
+    cDbRecordSet(const cDbRecordSet&) = delete;
+    cDbRecordSet& operator=(const cDbRecordSet&) = delete;
+
+    static cDbRecordSet* GetCurrent();
+
+    cDbSession* GetSession() const { return mSession; }
+    WORD GetHandle() const { return mRecordSet; }
+    WORD GetKind() const { return mKind; }
+
+    // Each answers a new record holder, or null for 0x7102; any other
+    // failing status is thrown. `status` (when given) receives the status.
+    std::unique_ptr<cDbHandle> NextRecord(WORD* status = nullptr);
+    std::unique_ptr<cDbHandle> PrevRecord(WORD* status = nullptr);
+    std::unique_ptr<cDbHandle> CurrentRecord(WORD* status = nullptr);
+    std::unique_ptr<cDbHandle> MoveRecord(LONG step, WORD* status = nullptr);
+    // `position` counts from 0, the first record.
+    std::unique_ptr<cDbHandle> GotoRecord(LONG position, WORD* status = nullptr);
+
+    // 1 when the set is known to hold a selection. A set of all records
+    // answers 0; a set made over an existing handle answers 0 as well until
+    // the engine can say whether it is narrowed.
+    WORD IsRestricted();
+
+private:
+    template <class F> std::unique_ptr<cDbHandle> Fetch(WORD* status, F&& call);
+
+    cDbSession* mSession;
+    WORD mSessionNumber;
+    WORD mRecordSet = 0;
+    WORD mRestricted = 0;
+    WORD mKind = 0xFFFF; // none: made over an existing handle
+};

@@ -1,0 +1,19 @@
+# The front end's road to the engine: session and callbacks, engine blocks,
+# handle holders, the database object, record sets and the record stepper.
+target_sources(zv_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cleanup_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp)
+target_link_libraries(zv_engine PUBLIC zv_dbeng zv_ostrel)
+
+zv_test(engine_session_tests LABEL engine
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
+  LIBS zv_engine)

@@ -1,0 +1,190 @@
+#include "filters/txtin/record_assembler.h"
+#include "filters/txtin/tests/record_test_support.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace txtin {
+namespace {
+
+using testing::ReadAll;
+using testing::Record;
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    WORD format;
+    WORD delimiter;
+    bool quotes;
+    std::vector<Record> expected;
+};
+
+const std::string LB = "\xFF\x01"; // the engine's line-break pair
+
+TEST(RecordAssembler, ReadsDelimitedTextByTheRules) {
+    const std::vector<Case> cases = {
+        {"quoted delimiter belongs to the field, quotes removed",
+         "a,\"b,c\",d\r\n",
+         1,
+         1,
+         true,
+         {{"a", "b,c", "d"}}},
+        {"quotes off keeps the quote characters",
+         "a,\"b,c\",d\r\n",
+         1,
+         1,
+         false,
+         {{"a", "\"b", "c\"", "d"}}},
+        {"CR LF inside quotes is one line break",
+         "\"x\r\ny\",z\r\n",
+         1,
+         1,
+         true,
+         {{"x" + LB + "y", "z"}}},
+        {"LF inside quotes is one line break (format 101)",
+         "\"x\ny\",z\n",
+         101,
+         1,
+         true,
+         {{"x" + LB + "y", "z"}}},
+        {"doubled quote is one quote",
+         "\"ha \"\"ha\"\" ha\",1\r\n",
+         1,
+         1,
+         true,
+         {{"ha \"ha\" ha", "1"}}},
+        {"last line without its line end is a record",
+         "a,b\r\nc,d",
+         1,
+         1,
+         true,
+         {{"a", "b"}, {"c", "d"}}},
+        {"a lone CR is an ordinary character",
+         "a\rb,c\r\nd\r",
+         1,
+         1,
+         true,
+         {{"a\rb", "c"}, {"d\r"}}},
+        {"format 101 keeps the CR of a CR LF file",
+         "a,b\r\nc\r\n",
+         101,
+         1,
+         true,
+         {{"a", "b\r"}, {"c\r"}}},
+        {"a lone LF in format 1 is a line break in the value",
+         "a\nb,c\r\n",
+         1,
+         1,
+         true,
+         {{"a" + LB + "b", "c"}}},
+        {"NUL is a blank", std::string("a\0b,c\r\n", 7), 1, 1, true, {{"a b", "c"}}},
+        {"a quote inside a field is ordinary", "ab\"c,d\r\n", 1, 1, true, {{"ab\"c", "d"}}},
+        {"blanks around a quoted value are padding", " \"x\" ,y\r\n", 1, 1, true, {{"x", "y"}}},
+        {"text after the closing quote is kept", "\"ab\"cd,e\r\n", 1, 1, true, {{"abcd", "e"}}},
+        {"leading and trailing blanks of unquoted fields stay",
+         " a , b \r\n",
+         1,
+         1,
+         true,
+         {{" a ", " b "}}},
+        {"empty fields", ",,\r\n\"\",x\r\n", 1, 1, true, {{"", "", ""}, {"", "x"}}},
+        {"an empty line is a record of one empty field",
+         "a\r\n\r\nb\r\n",
+         1,
+         1,
+         true,
+         {{"a"}, {""}, {"b"}}},
+        {"unterminated quote runs to the end of the file",
+         "\"abc\r\nd",
+         1,
+         1,
+         true,
+         {{"abc" + LB + "d"}}},
+        {"tab delimiter", "a\tb c\t\"d\te\"\r\n", 1, 2, true, {{"a", "b c", "d\te"}}},
+        {"semicolon delimiter", "a;b,c;d\r\n", 1, 3, true, {{"a", "b,c", "d"}}},
+        {"space delimiter", "a b \"c d\"\r\n", 1, 4, true, {{"a", "b", "c d"}}},
+        {"return delimiter groups lines, last group kept",
+         "Smith\r\nJohn\r\n\r\nDoe\r\nJane",
+         1,
+         5,
+         true,
+         {{"Smith", "John"}, {"Doe", "Jane"}}},
+        {"return delimiter with a quoted line break",
+         "\"a\r\nb\"\r\nc\r\n\r\n",
+         1,
+         5,
+         true,
+         {{"a" + LB + "b", "c"}}},
+        {"empty file", "", 1, 1, true, {}},
+        {"a code outside 1 to 6 counts as comma", "a,b\r\n", 1, 9, true, {{"a", "b"}}},
+    };
+    testkit::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("case.txt", c.bytes);
+        ReadOptions options;
+        options.format = c.format;
+        options.delimiter = c.delimiter;
+        options.quotes = c.quotes;
+        EXPECT_EQ(ReadAll(path, options), c.expected);
+    }
+}
+
+TEST(RecordAssembler, RefusesARecordThatDoesNotFitAndReadsOn) {
+    testkit::TempDir dir;
+    const std::string longField(70000, 'x');
+    const std::string fits(IE_RECORD_BUFFER_SIZE - 1, 'y');
+    const std::string path =
+        dir.write("long.txt", "a\r\n" + longField + "\r\n" + fits + "\r\nb\r\n");
+    ReadOptions options;
+    const auto records = ReadAll(path, options);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0], Record{"a"});
+    EXPECT_EQ(records[1], Record{"<too long>"});
+    EXPECT_EQ(records[2], Record{fits}); // exactly 65,499 bytes and the NUL
+    EXPECT_EQ(records[3], Record{"b"});
+}
+
+TEST(RecordAssembler, CutsALineAtTheFieldMapAndReportsIt) {
+    testkit::TempDir dir;
+    std::string line;
+    for (int i = 0; i < 20000; ++i)
+        line += (i == 0 ? "" : ",") + std::to_string(i % 10);
+    const std::string path = dir.write("wide.txt", line + "\r\nnext\r\n");
+    OFSTRUCT of{};
+    HFILE file = OpenFile(path.c_str(), &of, OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    cTextReader reader(file);
+    std::vector<char> buffer(IE_RECORD_BUFFER_SIZE);
+    ReadOptions options;
+    AssembleResult r = AssembleRecord(reader, options, buffer.data(), buffer.size());
+    ASSERT_EQ(r.kind, AssembleResult::Kind::Record);
+    EXPECT_EQ(r.fields, 2200);
+    EXPECT_EQ(r.sourceFields, 20000);
+    EXPECT_TRUE(r.cut());
+    const Record fields = testing::SplitFields(buffer.data());
+    ASSERT_EQ(fields.size(), 2200u);
+    EXPECT_EQ(fields[2199], "9");
+    r = AssembleRecord(reader, options, buffer.data(), buffer.size());
+    ASSERT_EQ(r.kind, AssembleResult::Kind::Record);
+    EXPECT_STREQ(buffer.data(), "next");
+}
+
+TEST(RecordAssembler, NeverWritesBeyondASmallBuffer) {
+    testkit::TempDir dir;
+    const std::string path = dir.write("small.txt", "abcdef\r\nab\r\n");
+    HFILE file = testing::OpenForReading(path);
+    cTextReader reader(file);
+    char buffer[8];
+    std::memset(buffer, '#', sizeof buffer);
+    ReadOptions options;
+    EXPECT_EQ(AssembleRecord(reader, options, buffer, 4).kind, AssembleResult::Kind::TooLong);
+    EXPECT_EQ(buffer[4], '#');
+    EXPECT_EQ(AssembleRecord(reader, options, buffer, 4).kind, AssembleResult::Kind::Record);
+    EXPECT_STREQ(buffer, "ab");
+}
+
+} // namespace
+} // namespace txtin

@@ -1,0 +1,176 @@
+// TXTIN's exports as the import/export engine calls them, on the real library.
+
+#include "platform/iexdb/filter_blocks.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Txtin {
+    HINSTANCE module = nullptr;
+    IEGETLOCALFORMATINFOPROC getFormats = nullptr;
+    IMHANDLESOURCEFILEPROC handles = nullptr;
+    IMOPENIMPFILEPROC open = nullptr;
+    IMFILTERFILEPROC filter = nullptr;
+    IMCLOSEIMPFILEPROC close = nullptr;
+    IEGETMESSAGEPROC message = nullptr;
+
+    Txtin() {
+        const std::string path = (testkit::BinDir() / "TXTIN.DLL").string();
+        module = LoadLibrary(path.c_str());
+        if (module == nullptr)
+            return;
+        getFormats = reinterpret_cast<IEGETLOCALFORMATINFOPROC>(
+            GetProcAddress(module, "IEGETLOCALFORMATINFO"));
+        handles =
+            reinterpret_cast<IMHANDLESOURCEFILEPROC>(GetProcAddress(module, "IMHANDLESOURCEFILE"));
+        open = reinterpret_cast<IMOPENIMPFILEPROC>(GetProcAddress(module, "IMOPENIMPFILE"));
+        filter = reinterpret_cast<IMFILTERFILEPROC>(GetProcAddress(module, "IMFILTERFILE"));
+        close = reinterpret_cast<IMCLOSEIMPFILEPROC>(GetProcAddress(module, "IMCLOSEIMPFILE"));
+        message = reinterpret_cast<IEGETMESSAGEPROC>(GetProcAddress(module, "IEGETMESSAGE"));
+    }
+    ~Txtin() {
+        if (module != nullptr)
+            FreeLibrary(module);
+    }
+    std::string Message() const {
+        char buffer[512];
+        message(buffer, sizeof buffer);
+        return buffer;
+    }
+};
+
+class TxtinExports : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(lib.module, nullptr) << win::LastErrorText();
+        ASSERT_TRUE(lib.filter && lib.open && lib.close && lib.handles && lib.message);
+        block = std::make_unique<IMCONTROLBLOCK>();
+        block->formatId = IE_FORMAT_TEXT;
+        block->delimiter = IE_DELIM_COMMA;
+        block->quotes = 1;
+    }
+    void TearDown() override {
+        if (lib.close)
+            lib.close(block.get());
+        if (block && block->recordBuffer != nullptr)
+            GlobalFree(block->recordBuffer);
+    }
+    void Open(const std::string& path) {
+        std::strncpy(block->sourcePath, path.c_str(), sizeof block->sourcePath - 1);
+        ASSERT_EQ(lib.open(block.get()), 0) << lib.Message();
+    }
+    // Reads record `n` (0 = restart) and answers the status and the text.
+    std::pair<SHORT, std::string> Read(LONG n) {
+        block->restart = n == 0 ? 1 : 0;
+        block->recordWanted = n;
+        const SHORT status = lib.filter(block.get());
+        block->restart = 0;
+        std::string text;
+        if (block->recordBuffer != nullptr) {
+            text = static_cast<const char*>(GlobalLock(block->recordBuffer));
+            GlobalUnlock(block->recordBuffer);
+        }
+        return {status, text};
+    }
+
+    Txtin lib;
+    std::unique_ptr<IMCONTROLBLOCK> block;
+    testkit::TempDir dir;
+};
+
+TEST_F(TxtinExports, ListsItsTwoFormatsFromItsStringTable) {
+    IEFORMATINFO formats[IE_MAX_FORMATS] = {};
+    ASSERT_EQ(lib.getFormats(formats), 2);
+    EXPECT_STREQ(formats[0].name, "Text   (*.txt)");
+    EXPECT_EQ(formats[0].formatId, 1);
+    EXPECT_EQ(formats[0].newDatabase, 1);
+    EXPECT_EQ(formats[0].hasOptions, 1);
+    EXPECT_STREQ(formats[0].extensions[0], "TXT");
+    EXPECT_STREQ(formats[0].extensions[3], "CSV");
+    EXPECT_STREQ(formats[1].name, "Text Macintosh (*.)");
+    EXPECT_EQ(formats[1].formatId, 101);
+    EXPECT_STREQ(formats[1].extensions[0], "");
+    const BYTE zero[14] = {};
+    EXPECT_EQ(std::memcmp(formats[1].reserved, zero, sizeof zero), 0);
+}
+
+TEST_F(TxtinExports, StepsForwardAndBackToTheSameRecords) {
+    Open(dir.write("r.csv", "r1\r\nr2\r\nr3\r\nr4\r\nr5\r\n"));
+    EXPECT_EQ(Read(0), (std::pair<SHORT, std::string>{0, "r1"}));
+    EXPECT_EQ(block->recordWanted, 1);
+    EXPECT_EQ(Read(3).second, "r3");
+    EXPECT_EQ(Read(1).second, "r1");
+    EXPECT_EQ(Read(3).second, "r3");
+    EXPECT_EQ(Read(5).second, "r5");
+    EXPECT_EQ(Read(2).second, "r2");
+    EXPECT_EQ(block->filterPosition, 2);
+    EXPECT_EQ(block->sourceRecords, 0);
+    EXPECT_EQ(Read(5).second, "r5");
+    const auto end = Read(6);
+    EXPECT_EQ(end.first, IE_END_OF_SOURCE);
+    EXPECT_EQ(block->sourceRecords, 5);
+    // No record could be read in that call: the buffer is given back.
+    EXPECT_EQ(block->recordBuffer, nullptr);
+}
+
+TEST_F(TxtinExports, EmptyFileGivesEofOnTheFirstRead) {
+    Open(dir.write("e.csv", ""));
+    EXPECT_EQ(Read(0), (std::pair<SHORT, std::string>{IE_END_OF_SOURCE, "EOF"}));
+    EXPECT_EQ(block->fieldTypes[0], IE_FIELD_TEXT);
+}
+
+TEST_F(TxtinExports, MarksEachDeliveredFieldAsText) {
+    Open(dir.write("t.csv", "a,,c\r\n"));
+    EXPECT_EQ(Read(0).second, "a\n\nc");
+    EXPECT_EQ(block->fieldTypes[0], 16);
+    EXPECT_EQ(block->fieldTypes[2], 16);
+    EXPECT_EQ(block->fieldTypes[3], 0);
+}
+
+TEST_F(TxtinExports, RefusesWhatItCannotRead) {
+    const std::string missing = dir.file("missing.csv");
+    std::strncpy(block->sourcePath, missing.c_str(), sizeof block->sourcePath - 1);
+    EXPECT_EQ(lib.handles(block.get()), 0);
+    EXPECT_EQ(lib.open(block.get()), IEERR_CANNOT_OPEN);
+    EXPECT_NE(lib.Message().find("missing.csv"), std::string::npos) << lib.Message();
+    EXPECT_EQ(Read(0).first, IEERR_CANNOT_OPEN);
+
+    std::strncpy(block->sourcePath, dir.path().string().c_str(), sizeof block->sourcePath - 1);
+    EXPECT_EQ(lib.open(block.get()), IEERR_CANNOT_OPEN) << "a directory is not a text file";
+
+    const std::string there = dir.write("there.csv", "x\r\n");
+    std::strncpy(block->sourcePath, there.c_str(), sizeof block->sourcePath - 1);
+    EXPECT_NE(lib.handles(block.get()), 0);
+    block->formatId = 4;
+    EXPECT_EQ(lib.open(block.get()), IEERR_CANNOT_OPEN);
+    EXPECT_EQ(lib.close(block.get()), 0);
+}
+
+TEST_F(TxtinExports, AnswersTooLongAndFreesTheBuffer) {
+    Open(dir.write("long.csv", "ok\r\n" + std::string(70000, 'x') + "\r\nafter\r\n"));
+    EXPECT_EQ(Read(0).second, "ok");
+    EXPECT_EQ(Read(2).first, IEERR_RECORD_TOO_LONG);
+    EXPECT_EQ(block->recordBuffer, nullptr);
+    EXPECT_NE(lib.Message().find("65,499"), std::string::npos) << lib.Message();
+    EXPECT_EQ(Read(3), (std::pair<SHORT, std::string>{0, "after"}));
+}
+
+TEST_F(TxtinExports, ReportsALineCutAtTheFieldMap) {
+    std::string line = "f";
+    for (int i = 1; i < 20000; ++i)
+        line += ",f";
+    Open(dir.write("wide.csv", line + "\r\n"));
+    const auto r = Read(0);
+    EXPECT_EQ(r.first, 0);
+    EXPECT_EQ(std::count(r.second.begin(), r.second.end(), '\n'), 2199);
+    EXPECT_NE(lib.Message().find("20000 fields"), std::string::npos) << lib.Message();
+}
+
+} // namespace

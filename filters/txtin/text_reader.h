@@ -1,0 +1,88 @@
+#pragma once
+// The buffered text reader of the delimited-text import: reads the source file
+// through a 4,096-byte buffer and hands out one character at a time in the
+// system's code page 1252.
+//
+// Text that is not in code page 1252 is converted as it is read, so that it
+// never arrives as garbage: a file that starts with a UTF-8 or UTF-16 byte-order
+// mark, or whose first 64 KB are valid UTF-8 holding at least one multi-byte
+// sequence, is decoded as such; a character with no place in 1252 becomes "?".
+// Any other file is read byte for byte as code page 1252.
+//
+// Positions (Tell, Seek) are byte offsets in the file, always at a character's
+// start, so that a saved position resumes reading exactly there. Position 0
+// means the first character after a byte-order mark.
+
+#include "platform/win/wintypes.h"
+
+#include <cstddef>
+
+namespace txtin {
+
+enum class SourceEncoding { Cp1252, Utf8, Utf16LE, Utf16BE };
+
+// Decides the encoding from the first bytes of a file (up to 64 KB of them;
+// `complete` says whether they are the whole file, so that a multi-byte
+// sequence cut at the end of a longer file is not held against it). Answers
+// the byte-order mark's length in `bomLength`.
+SourceEncoding DetectEncoding(const BYTE* head, std::size_t size, bool complete,
+                              std::size_t& bomLength);
+
+class cTextReader {
+public:
+    static constexpr std::size_t BUFFER_SIZE = 4096;
+    static constexpr std::size_t DETECT_SIZE = 65536;
+
+    // Takes over the open file handle (closed by the destructor). Reads the
+    // file's start to decide its encoding and leaves the reader at position 0.
+    explicit cTextReader(HFILE file);
+    ~cTextReader();
+    cTextReader(const cTextReader&) = delete;
+    cTextReader& operator=(const cTextReader&) = delete;
+
+    // The next character, as a code page 1252 byte; false at the end of the
+    // file (or when the file cannot be read further).
+    bool GetChar(BYTE& c) {
+        if (mEncoding == SourceEncoding::Cp1252) {
+            if (mPosition == mCount && !Refill())
+                return false;
+            c = mBuffer[mPosition++];
+            return true;
+        }
+        return GetDecodedChar(c);
+    }
+
+    // The file offset of the next character.
+    LONG Tell() const { return mBase + static_cast<LONG>(mPosition); }
+    // Moves to a file offset (a value from Tell, or 0 for the start).
+    void Seek(LONG offset);
+    void Rewind() { Seek(0); }
+
+    SourceEncoding encoding() const { return mEncoding; }
+    // Whether a read of the file failed (as opposed to reaching its end).
+    bool readError() const { return mReadError; }
+
+private:
+    bool Refill();
+    bool GetByte(BYTE& b) {
+        if (mPosition == mCount && !Refill())
+            return false;
+        b = mBuffer[mPosition++];
+        return true;
+    }
+    bool GetDecodedChar(BYTE& c);
+    bool GetUtf8Char(BYTE& c);
+    bool GetUtf16Char(BYTE& c);
+    static BYTE ToCp1252(char32_t codePoint);
+
+    HFILE mFile;
+    std::size_t mPosition = 0; // index of the next byte in the buffer
+    std::size_t mCount = 0;    // valid bytes in the buffer
+    LONG mBase = 0;            // file offset of the buffer's first byte
+    bool mReadError = false;
+    SourceEncoding mEncoding = SourceEncoding::Cp1252;
+    LONG mBomLength = 0;
+    BYTE mBuffer[BUFFER_SIZE];
+};
+
+} // namespace txtin

@@ -1,0 +1,328 @@
+// TXTIN, the import filter for delimited text: the exports of the filter
+// interface over the text reader and the record assembler.
+
+#include "filters/common/filter_export.h"
+#include "filters/common/filter_message.h"
+#include "filters/common/format_table.h"
+#include "filters/common/option_string.h"
+#include "filters/txtin/import_options.h"
+#include "filters/txtin/record_assembler.h"
+#include "filters/txtin/text_reader.h"
+#include "platform/iexdb/filter_blocks.h"
+#include "platform/win/windows.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace txtin {
+
+namespace {
+
+HINSTANCE gInstance = nullptr;
+std::unique_ptr<cTextReader> gReader;
+
+const filters::FormatTemplate kFormats[] = {
+    {IE_FORMAT_TEXT, 1, 1, "Text   (*.txt)", {"TXT", "ASC", "PRN", "CSV"}},
+    {IE_FORMAT_TEXT_LF, 1, 1, "Text Macintosh (*.)", {nullptr, nullptr, nullptr, nullptr}},
+};
+
+// The source path of the block as a NUL-terminated text; false when the field
+// holds no NUL (a damaged block) or is empty.
+bool SourcePath(const IMCONTROLBLOCK& block, std::string& path) {
+    const std::size_t n = filters::BoundedLength(block.sourcePath, sizeof block.sourcePath);
+    if (n == 0 || n == sizeof block.sourcePath)
+        return false;
+    path.assign(block.sourcePath, n);
+    return true;
+}
+
+HFILE OpenSource(const std::string& path) {
+    OFSTRUCT of{};
+    return OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_DENY_WRITE);
+}
+
+std::string CannotOpenText(const std::string& path) {
+    return "Can't open \"" + path + "\" for reading.";
+}
+
+} // namespace
+
+ImportOptions& Options() {
+    static ImportOptions options;
+    return options;
+}
+
+HINSTANCE LibraryInstance() {
+    return gInstance != nullptr ? gInstance : win::ThisModule();
+}
+
+} // namespace txtin
+
+using namespace txtin;
+
+IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
+    gInstance = instance;
+    return 1;
+}
+
+IE_EXPORT int WEP(int) {
+    gReader.reset();
+    return 1;
+}
+
+IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
+    return filters::CopyFilterMessage(buffer, size);
+}
+
+IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
+    filters::ClearFilterMessage();
+    return filters::FillFormatInfo(LibraryInstance(), kFormats, 2, formats);
+}
+
+IE_EXPORT SHORT IEPROMPTUSER(void* controlBlock) {
+    filters::ClearFilterMessage();
+    auto* block = static_cast<IMCONTROLBLOCK*>(controlBlock);
+    if (block == nullptr)
+        return IEERR_NO_MEMORY;
+    try {
+        ImportOptions& options = Options();
+        bool fresh = false;
+        char* text = nullptr;
+        if (block->optionString != nullptr &&
+            (text = static_cast<char*>(GlobalLock(block->optionString))) != nullptr) {
+            block->optionText = text;
+            int values[2] = {options.delimiterButton, options.quotes};
+            const std::size_t size = GlobalSize(block->optionString);
+            if (filters::ParseOptionValues(text, size, values, 2) == 2) {
+                options.delimiterButton = values[0];
+                options.quotes = values[1];
+            }
+        } else {
+            HGLOBAL handle = GlobalAlloc(GHND, IE_OPTION_STRING_SIZE);
+            if (handle == nullptr)
+                return IEERR_NO_MEMORY;
+            text = static_cast<char*>(GlobalLock(handle));
+            if (text == nullptr) {
+                GlobalFree(handle);
+                return IEERR_NO_MEMORY;
+            }
+            block->optionString = handle;
+            block->optionText = text;
+            options.delimiterButton = filters::DEFAULT_DELIMITER_BUTTON;
+            options.quotes = 1;
+            const int values[2] = {options.delimiterButton, options.quotes};
+            filters::FormatOptionValues(text, IE_OPTION_STRING_SIZE, values, 2);
+            fresh = true;
+        }
+        const std::size_t textSize = GlobalSize(block->optionString);
+
+        const HINSTANCE instance = LibraryInstance();
+        if (LoadString(instance, IDS_HELP_FILE, options.helpFile, sizeof options.helpFile) <= 0)
+            std::strcpy(options.helpFile, "ZVWin.hlp");
+        if (LoadString(instance, IDS_HELP_KEY, options.helpKey, sizeof options.helpKey) <= 0)
+            std::strcpy(options.helpKey, "Import");
+
+        const int result = RunFieldDelimDialog(instance, block->parentWindow);
+
+        if (result == 1) {
+            const int values[2] = {options.delimiterButton, options.quotes};
+            filters::FormatOptionValues(text, textSize, values, 2);
+        } else if (fresh) {
+            const int values[2] = {filters::DEFAULT_DELIMITER_BUTTON, 1};
+            filters::FormatOptionValues(text, textSize, values, 2);
+            int back[2] = {values[0], values[1]};
+            filters::ParseOptionValues(text, textSize, back, 2);
+            options.delimiterButton = back[0];
+            options.quotes = back[1];
+        }
+
+        block->quotes = static_cast<WORD>(options.quotes != 0 ? 1 : 0);
+        block->reserved18199 = 0;
+        block->promptDone = 1;
+        if (const WORD code = filters::DelimiterCodeOfButton(options.delimiterButton); code != 0)
+            block->delimiter = code;
+        GlobalUnlock(block->optionString);
+        block->optionText = nullptr;
+        return static_cast<SHORT>(result);
+    } catch (const std::bad_alloc&) {
+        return IEERR_NO_MEMORY;
+    } catch (...) {
+        filters::SetFilterMessage("The import options could not be shown.");
+        return -1;
+    }
+}
+
+IE_EXPORT SHORT IMHANDLESOURCEFILE(IMCONTROLBLOCK* block) {
+    filters::ClearFilterMessage();
+    if (block == nullptr)
+        return 0;
+    try {
+        block->sourceRecords = 0;
+        std::string path;
+        if (!SourcePath(*block, path))
+            return 0;
+        const HFILE file = OpenSource(path);
+        if (file == HFILE_ERROR)
+            return 0;
+        _lclose(file);
+        return static_cast<SHORT>(-1);
+    } catch (...) {
+        return 0;
+    }
+}
+
+IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
+    filters::ClearFilterMessage();
+    if (block == nullptr)
+        return IEERR_CANNOT_OPEN;
+    try {
+        gReader.reset();
+        if (block->formatId != IE_FORMAT_TEXT && block->formatId != IE_FORMAT_TEXT_LF) {
+            filters::SetFilterMessage("The text import does not handle format " +
+                                      std::to_string(block->formatId) + ".");
+            return IEERR_CANNOT_OPEN;
+        }
+        std::string path;
+        if (!SourcePath(*block, path)) {
+            filters::SetFilterMessage("No source file is named.");
+            return IEERR_CANNOT_OPEN;
+        }
+        const HFILE file = OpenSource(path);
+        if (file == HFILE_ERROR) {
+            filters::SetFilterMessage(CannotOpenText(path));
+            return IEERR_CANNOT_OPEN;
+        }
+        std::unique_ptr<cTextReader> reader;
+        try {
+            reader = std::make_unique<cTextReader>(file);
+        } catch (const std::bad_alloc&) {
+            _lclose(file);
+            return IEERR_NO_MEMORY;
+        }
+        if (reader->readError()) {
+            filters::SetFilterMessage("Can't read \"" + path + "\": it is not a readable file.");
+            return IEERR_CANNOT_OPEN;
+        }
+        gReader = std::move(reader);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return IEERR_NO_MEMORY;
+    } catch (...) {
+        return IEERR_CANNOT_OPEN;
+    }
+}
+
+IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
+    filters::ClearFilterMessage();
+    gReader.reset();
+    return 0;
+}
+
+IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
+    filters::ClearFilterMessage();
+    if (block == nullptr)
+        return IEERR_CANNOT_OPEN;
+    try {
+        if (!gReader) {
+            filters::SetFilterMessage("No source file is open.");
+            return IEERR_CANNOT_OPEN;
+        }
+        if (block->recordBuffer == nullptr) {
+            HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, IE_RECORD_BUFFER_SIZE);
+            if (handle == nullptr)
+                return IE_NO_RECORD_BUFFER;
+            block->recordBuffer = handle;
+        }
+        char* text = static_cast<char*>(GlobalLock(block->recordBuffer));
+        if (text == nullptr)
+            return IE_NO_RECORD_BUFFER;
+        block->recordText = text;
+        // The caller may hand in a buffer of its own: never write past it.
+        std::size_t capacity = GlobalSize(block->recordBuffer);
+        if (capacity > IE_RECORD_BUFFER_SIZE)
+            capacity = IE_RECORD_BUFFER_SIZE;
+
+        cTextReader& reader = *gReader;
+        const bool restart = block->restart != 0;
+        LONG current;
+        if (restart) {
+            current = 0;
+            block->filterPosition = 0;
+            reader.Rewind();
+            block->resumeOffset = 0;
+            block->recordWanted = 1;
+        } else {
+            current = block->filterPosition;
+            if (current >= 0 && current < block->recordWanted) {
+                reader.Seek(block->resumeOffset);
+            } else {
+                current = 0;
+                block->filterPosition = 0;
+                reader.Rewind();
+                block->resumeOffset = 0;
+            }
+        }
+        const LONG wanted = block->recordWanted < 1 ? 1 : block->recordWanted;
+
+        ReadOptions options;
+        options.format = block->formatId;
+        options.delimiter = block->delimiter == 0 ? IE_DELIM_COMMA : block->delimiter;
+        options.quotes = block->quotes != 0;
+
+        AssembleResult result;
+        bool assembled = false;
+        bool ended = false;
+        bool tooLong = false;
+        while (current < wanted) {
+            result = AssembleRecord(reader, options, text, capacity);
+            if (reader.readError()) {
+                GlobalUnlock(block->recordBuffer);
+                block->recordText = nullptr;
+                filters::SetFilterMessage("The source file could not be read to its end.");
+                return IEERR_CANNOT_OPEN;
+            }
+            if (result.kind == AssembleResult::Kind::End) {
+                block->sourceRecords = current;
+                ended = true;
+                break;
+            }
+            assembled = true;
+            ++current;
+            block->resumeOffset = reader.Tell();
+            if (result.kind == AssembleResult::Kind::TooLong) {
+                tooLong = true;
+                break;
+            }
+        }
+        block->filterPosition = current;
+
+        if (tooLong) {
+            filters::SetFilterMessage("Record " + std::to_string(current) +
+                                      " is longer than 65,499 bytes and cannot be imported.");
+        } else {
+            for (int k = 0; k < result.fields && k < static_cast<int>(IE_FIELD_TYPE_BYTES); ++k)
+                block->fieldTypes[k] = IE_FIELD_TEXT;
+            if (!ended && result.cut())
+                filters::SetFilterMessage("Record " + std::to_string(current) + " has " +
+                                          std::to_string(result.sourceFields) +
+                                          " fields; only the first " +
+                                          std::to_string(IE_MAX_FIELDS) + " were imported.");
+        }
+        GlobalUnlock(block->recordBuffer);
+        block->recordText = nullptr;
+
+        if ((!restart && !assembled) || tooLong) {
+            GlobalFree(block->recordBuffer);
+            block->recordBuffer = nullptr;
+        }
+        if (tooLong)
+            return IEERR_RECORD_TOO_LONG;
+        return ended ? IE_END_OF_SOURCE : IE_OK;
+    } catch (const std::bad_alloc&) {
+        return IE_NO_RECORD_BUFFER;
+    } catch (...) {
+        return IEERR_CANNOT_OPEN;
+    }
+}

@@ -1,0 +1,80 @@
+#include "filters/txtout/engine_record_source.h"
+
+#include "platform/dbeng/dbeng.h"
+
+#include <memory>
+
+namespace txtout {
+
+cEngineRecordSource::~cEngineRecordSource() {
+    FreeRecord();
+}
+
+SHORT cEngineRecordSource::RecordCount(LONG& count) {
+    DWORD n = 0;
+    const DBSTATUS status = DbGetRecordCount(mSession, mRecordSet, &n);
+    count = n > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<LONG>(n);
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::FieldClass(WORD fieldId, WORD& classWord) {
+    return static_cast<SHORT>(DbGetFieldInfo(mSession, fieldId, &classWord));
+}
+
+SHORT cEngineRecordSource::FirstRecord(bool& any) {
+    WORD record = 0;
+    const DBSTATUS status = DbFirstRecord(mSession, mRecordSet, &record);
+    any = status == 0 && record != 0;
+    if (status == DBERR_NORECORD)
+        return 0;
+    if (record != 0)
+        DbFreeHandle(mSession, record);
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::MoveRecord(LONG step) {
+    FreeRecord();
+    return static_cast<SHORT>(DbMoveRecord(mSession, mRecordSet, step, &mRecord));
+}
+
+SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
+                                      bool& empty) {
+    const WORD room = static_cast<WORD>(size > 32700 ? 32700 : size);
+    empty = false;
+    DBSTATUS status;
+    if (plainText) {
+        status = DbGetFieldText(mSession, mRecord, fieldId, buffer, room);
+        if (status == 0) {
+            // The length the engine gives may be that of the longer display
+            // form; the text in the buffer is what is written.
+            WORD length = 0;
+            DbListItem(mSession, mRecord, fieldId, &length);
+        }
+    } else {
+        status = DbGetFieldDisplayText(mSession, mRecord, fieldId, buffer, room);
+    }
+    if (status == DBERR_EMPTYVALUE) {
+        empty = true;
+        buffer[0] = '\0';
+        return 0;
+    }
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::FreeRecord() {
+    if (mRecord == 0)
+        return 0;
+    const DBSTATUS status = DbFreeHandle(mSession, mRecord);
+    mRecord = 0;
+    return static_cast<SHORT>(status);
+}
+
+} // namespace txtout
+
+namespace txtout {
+
+std::unique_ptr<cRecordSource> MakeEngineRecordSource(WORD session, WORD recordSet) {
+    return std::make_unique<cEngineRecordSource>(session, recordSet);
+}
+
+} // namespace txtout

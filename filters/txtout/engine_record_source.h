@@ -1,0 +1,31 @@
+#pragma once
+// TXTOUT's records read through the database engine's calls, in the order the
+// export run makes them: DbGetRecordCount, DbGetFieldInfo per field,
+// DbFirstRecord and DbFreeHandle, then per record DbMoveRecord, the value
+// reads (DbGetFieldText with DbListItem, or DbGetFieldDisplayText) and
+// DbFreeHandle.
+
+#include "filters/txtout/export_run.h"
+
+namespace txtout {
+
+class cEngineRecordSource : public cRecordSource {
+public:
+    cEngineRecordSource(WORD session, WORD recordSet) : mSession(session), mRecordSet(recordSet) {}
+    ~cEngineRecordSource() override;
+
+    SHORT RecordCount(LONG& count) override;
+    SHORT FieldClass(WORD fieldId, WORD& classWord) override;
+    SHORT FirstRecord(bool& any) override;
+    SHORT MoveRecord(LONG step) override;
+    SHORT FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
+                     bool& empty) override;
+    SHORT FreeRecord() override;
+
+private:
+    WORD mSession;
+    WORD mRecordSet;
+    WORD mRecord = 0;
+};
+
+} // namespace txtout

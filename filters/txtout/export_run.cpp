@@ -1,0 +1,229 @@
+#include "filters/txtout/export_run.h"
+
+#include "filters/common/filter_message.h"
+#include "filters/common/option_string.h"
+#include "filters/txtout/line_writer.h"
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace txtout {
+
+ExportOptions ReadExportOptions(const EXCONTROLBLOCK& block) {
+    ExportOptions options;
+    if (block.optionString == nullptr)
+        return options;
+    const char* text = static_cast<const char*>(GlobalLock(block.optionString));
+    if (text == nullptr)
+        return options;
+    const std::size_t size = GlobalSize(block.optionString);
+    if (filters::BoundedLength(text, size) >= 3) {
+        int values[3] = {options.delimiterButton, options.quotes, options.fieldTemplates};
+        filters::ParseOptionValues(text, size, values, 3);
+        options.delimiterButton = values[0];
+        options.quotes = values[1];
+        options.fieldTemplates = values[2];
+    }
+    GlobalUnlock(block.optionString);
+    return options;
+}
+
+void ApplyExportOptions(EXCONTROLBLOCK& block, const ExportOptions& options) {
+    block.fieldTemplates = static_cast<WORD>(options.fieldTemplates);
+    block.quotes = static_cast<WORD>(options.quotes);
+    block.reserved16 = 0;
+    block.recordEnd = 1;
+    if (const WORD code = filters::DelimiterCodeOfButton(options.delimiterButton); code != 0)
+        block.delimiter = code;
+}
+
+namespace {
+
+// The target file, written under a temporary name beside it and moved into
+// place by Commit; removed when the run ends otherwise.
+class cTargetFile {
+public:
+    explicit cTargetFile(std::string target) : mTarget(std::move(target)) {}
+    ~cTargetFile() {
+        if (mFile != HFILE_ERROR)
+            _lclose(mFile);
+        if (!mCommitted && !mTemporary.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(win::Cp1252ToUtf8(mTemporary), ignored);
+        }
+    }
+    cTargetFile(const cTargetFile&) = delete;
+    cTargetFile& operator=(const cTargetFile&) = delete;
+
+    bool Create() {
+        std::random_device random;
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(random()));
+        mTemporary = mTarget + suffix;
+        mFile = _lcreat(mTemporary.c_str(), 0);
+        if (mFile == HFILE_ERROR)
+            mTemporary.clear();
+        return mFile != HFILE_ERROR;
+    }
+    bool Write(std::string_view bytes) {
+        return _lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+    }
+    bool Commit() {
+        if (_lclose(mFile) == HFILE_ERROR) {
+            mFile = HFILE_ERROR;
+            return false;
+        }
+        mFile = HFILE_ERROR;
+        std::error_code error;
+        std::filesystem::rename(win::Cp1252ToUtf8(mTemporary), win::Cp1252ToUtf8(mTarget), error);
+        mCommitted = !error;
+        return mCommitted;
+    }
+
+private:
+    std::string mTarget;
+    std::string mTemporary;
+    HFILE mFile = HFILE_ERROR;
+    bool mCommitted = false;
+};
+
+std::string EngineFailure(SHORT status) {
+    char text[64];
+    std::snprintf(text, sizeof text, "The database engine answered status 0x%04X.",
+                  static_cast<unsigned>(static_cast<WORD>(status)));
+    return text;
+}
+
+} // namespace
+
+SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
+    block.recordCounter = 0;
+    std::vector<char> value;
+    std::vector<char> line;
+    try {
+        value.resize(VALUE_BUFFER_SIZE);
+        line.resize(LINE_BUFFER_SIZE);
+    } catch (const std::bad_alloc&) {
+        return IEERR_NO_MEMORY;
+    }
+    const ExportOptions options = ReadExportOptions(block);
+    ApplyExportOptions(block, options);
+    if (block.recordSet == 0 || source == nullptr)
+        return 0;
+
+    LONG count = 0;
+    if (const SHORT status = source->RecordCount(count); status != 0) {
+        filters::SetFilterMessage(EngineFailure(status));
+        return status;
+    }
+    LONG step = count / 128;
+    if (step > 100)
+        step = 100;
+
+    std::vector<WORD> ids;
+    std::vector<WORD> classes;
+    for (std::size_t i = 0; i < IE_MAX_FIELDS && block.fieldIds[i] != 0; ++i) {
+        WORD classWord = 0;
+        if (const SHORT status = source->FieldClass(block.fieldIds[i], classWord); status != 0) {
+            filters::SetFilterMessage(EngineFailure(status));
+            return status;
+        }
+        ids.push_back(block.fieldIds[i]);
+        classes.push_back(classWord);
+    }
+
+    const std::size_t pathLength =
+        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
+    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
+        filters::SetFilterMessage("No target file is named.");
+        return IEERR_CANNOT_OPEN;
+    }
+    const std::string target(block.targetPath, pathLength);
+    cTargetFile file(target);
+    if (!file.Create()) {
+        filters::SetFilterMessage("Can't create \"" + target + "\".");
+        return IEERR_CANNOT_OPEN;
+    }
+
+    bool any = false;
+    if (const SHORT status = source->FirstRecord(any); status != 0) {
+        filters::SetFilterMessage(EngineFailure(status));
+        return status;
+    }
+    LONG n = 1;
+    if (any) {
+        const WORD delimiter = filters::DelimiterCodeOfButton(options.delimiterButton) != 0
+                                   ? filters::DelimiterCodeOfButton(options.delimiterButton)
+                                   : IE_DELIM_COMMA;
+        cLineWriter writer(delimiter, line.data(), line.size());
+        LONG sinceCallback = 0;
+        for (; n <= count; ++n) {
+            writer.Begin();
+            if (const SHORT status = source->MoveRecord(n == 1 ? 0 : 1); status != 0) {
+                block.recordCounter = n;
+                filters::SetFilterMessage(EngineFailure(status));
+                return status;
+            }
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                bool quoted = options.quotes != 0 && classes[i] >= 4;
+                const bool plainText = (classes[i] & 0x0C) != 0;
+                bool empty = false;
+                value[0] = '\0';
+                const SHORT status =
+                    source->FieldValue(ids[i], plainText, value.data(), value.size(), empty);
+                if (status != 0) {
+                    source->FreeRecord();
+                    block.recordCounter = n;
+                    filters::SetFilterMessage(EngineFailure(status));
+                    return status;
+                }
+                if (empty) {
+                    value[0] = '\0';
+                    if (!plainText)
+                        quoted = true;
+                }
+                value.back() = '\0';
+                writer.AddField(std::string_view(value.data()), quoted, i + 1 == ids.size());
+            }
+            source->FreeRecord();
+            writer.End();
+            if (!writer.fits()) {
+                block.recordCounter = n;
+                filters::SetFilterMessage("Record " + std::to_string(n) +
+                                          " is too long for a line of 65,500 bytes; the export "
+                                          "was stopped.");
+                return IEERR_RECORD_TOO_LONG;
+            }
+            if (!file.Write(writer.line())) {
+                block.recordCounter = n;
+                filters::SetFilterMessage("Can't write \"" + target + "\".");
+                return IEERR_CANNOT_OPEN;
+            }
+            // Called once more than `step` records have passed since the last
+            // call (after every record for a step of 0).
+            if (++sinceCallback > step) {
+                sinceCallback = 0;
+                // A cancel once every record is written changes nothing.
+                if (block.progress != nullptr && block.progress(n) != 0 && n < count) {
+                    block.recordCounter = n;
+                    return 0;
+                }
+            }
+        }
+    }
+    if (!file.Commit()) {
+        filters::SetFilterMessage("Can't write \"" + target + "\".");
+        return IEERR_CANNOT_OPEN;
+    }
+    block.recordCounter = n;
+    return 0;
+}
+
+} // namespace txtout

@@ -1,0 +1,66 @@
+#pragma once
+// Writes one record of delimited text: the field values separated by the
+// delimiter, the line ended by CR LF, into a bounded line buffer.
+//
+// A value is enclosed in double quotes when the caller asks for it (the quotes
+// option on a text field, or a value the engine could not format) and also
+// whenever it holds the delimiter, a quote or a line break, so that the line
+// reads back to the same values: inside quotes an embedded quote is doubled and
+// the engine's line-break pair 0xFF 0x01 is written as CR LF. With the Return
+// delimiter each value stands on its own line, an empty unquoted value as one
+// blank so that no empty line appears inside a record.
+
+#include "platform/win/wintypes.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace txtout {
+
+// The delimiter text of a code (a code outside 1 to 5 counts as 1).
+std::string_view DelimiterText(WORD code);
+
+class cLineWriter {
+public:
+    cLineWriter(WORD delimiterCode, char* buffer, std::size_t capacity);
+
+    // Starts a new line.
+    void Begin() {
+        mLength = 0;
+        mOverflow = false;
+    }
+    // Appends a value; `last` leaves out the delimiter after it (except with the
+    // Return delimiter, where every value ends its line).
+    void AddField(std::string_view value, bool quoted, bool last);
+    // Appends the record end (CR LF).
+    void End();
+
+    // False when the line would not fit the buffer; the buffer then holds a
+    // cut line that must not be written.
+    bool fits() const { return !mOverflow; }
+    std::string_view line() const { return {mBuffer, mLength}; }
+
+    // Whether the value must be quoted to read back unchanged.
+    bool NeedsQuotes(std::string_view value) const;
+
+private:
+    void Put(char c) {
+        if (mLength < mCapacity)
+            mBuffer[mLength++] = c;
+        else
+            mOverflow = true;
+    }
+    void Put(std::string_view text) {
+        for (char c : text)
+            Put(c);
+    }
+
+    char* mBuffer;
+    std::size_t mCapacity;
+    std::size_t mLength = 0;
+    bool mOverflow = false;
+    std::string_view mDelimiter;
+    bool mReturnMode;
+};
+
+} // namespace txtout

@@ -1,0 +1,112 @@
+#include "filters/txtin/tests/record_test_support.h"
+#include "filters/txtout/line_writer.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace txtout {
+namespace {
+
+struct Field {
+    std::string value;
+    bool quoted;
+};
+
+std::string Line(WORD delimiter, const std::vector<Field>& fields) {
+    std::vector<char> buffer(65500);
+    cLineWriter writer(delimiter, buffer.data(), buffer.size());
+    writer.Begin();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        writer.AddField(fields[i].value, fields[i].quoted, i + 1 == fields.size());
+    writer.End();
+    EXPECT_TRUE(writer.fits());
+    return std::string(writer.line());
+}
+
+TEST(LineWriter, WritesAndQuotesFields) {
+    struct Case {
+        const char* name;
+        WORD delimiter;
+        std::vector<Field> fields;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"quoted text and a plain number", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\r\n"},
+        {"a value holding the delimiter is quoted",
+         1,
+         {{"a,b", false}, {"c", false}},
+         "\"a,b\",c\r\n"},
+        {"embedded quotes are doubled", 1, {{"5\" disk", false}}, "\"5\"\" disk\"\r\n"},
+        {"a line break is written as CR LF inside quotes",
+         1,
+         {{"x\xFF\x01y", false}},
+         "\"x\r\ny\"\r\n"},
+        {"tab delimiter leaves commas alone",
+         2,
+         {{"a,b", false}, {"c\td", false}},
+         "a,b\t\"c\td\"\r\n"},
+        {"semicolon", 3, {{"a", true}, {"b;c", false}}, "\"a\";\"b;c\"\r\n"},
+        {"space", 4, {{"a b", false}, {"c", false}}, "\"a b\" c\r\n"},
+        {"return: one field a line, empty unquoted as a blank",
+         5,
+         {{"f1", false}, {"", false}, {"", true}},
+         "f1\r\n \r\n\"\"\r\n\r\n"},
+        {"empty fields", 1, {{"", false}, {"", true}, {"", false}}, ",\"\",\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Line(c.delimiter, c.fields), c.expected);
+    }
+}
+
+TEST(LineWriter, ReportsALineBeyondItsBuffer) {
+    char buffer[16];
+    cLineWriter writer(1, buffer, 10);
+    writer.Begin();
+    writer.AddField("0123456789", false, true);
+    writer.End();
+    EXPECT_FALSE(writer.fits());
+    EXPECT_EQ(writer.line().size(), 10u);
+}
+
+// Export then import: every awkward value reads back unchanged through TXTIN
+// (format 1, quotes on) with the comma, tab and semicolon delimiters.
+TEST(LineWriter, RoundTripsThroughTheImportFilter) {
+    const std::vector<std::vector<std::string>> table = {
+        {"plain", "with, comma", "with; semicolon", "with\ttab"},
+        {"\"quoted\"", "in \"the\" middle", "\"", "\"\""},
+        {"line\xFF\x01"
+         "break",
+         "\xFF\x01",
+         "two\xFF\x01\xFF\x01"
+         "breaks",
+         "end\xFF\x01"},
+        {"  leading", "trailing  ", " both ", "   "},
+        {"", "", "x", ""},
+        {"caf\xE9", "\x80 euro", "\xFF\xFE\xFD", "na\xEFve \x93quoted\x94"},
+        {" \"padded\" ", "a\rb", "'single'", "=1+2"},
+    };
+    testkit::TempDir dir;
+    for (WORD delimiter : {1, 2, 3}) {
+        SCOPED_TRACE("delimiter " + std::to_string(delimiter));
+        std::string file;
+        for (const auto& row : table) {
+            std::vector<Field> fields;
+            for (const std::string& v : row)
+                fields.push_back({v, true});
+            file += Line(delimiter, fields);
+        }
+        txtin::ReadOptions options;
+        options.format = IE_FORMAT_TEXT;
+        options.delimiter = delimiter;
+        options.quotes = true;
+        const auto records = txtin::testing::ReadAll(dir.write("round.txt", file), options);
+        EXPECT_EQ(records, table);
+    }
+}
+
+} // namespace
+} // namespace txtout

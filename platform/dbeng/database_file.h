@@ -1,0 +1,162 @@
+#pragma once
+// One open database: the database file with its companion index file attached
+// to one SQLite connection in rollback-journal mode, so that a change to both
+// commits as one. Holds the field dictionary, the settings, the lock table
+// entries of its session, and reads and writes records.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/sqlite_db.h"
+#include "platform/dbeng/value_format.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dbeng {
+
+// A failure inside the engine: the status the call answers and its text.
+class EngineError : public std::runtime_error {
+public:
+    EngineError(DBSTATUS status, const std::string& text)
+        : std::runtime_error(text), mStatus(status) {}
+    DBSTATUS status() const { return mStatus; }
+
+private:
+    DBSTATUS mStatus;
+};
+
+struct FieldDef {
+    WORD id = 0;
+    std::string label; // code page 1252
+    DBFIELDFORMAT format{};
+};
+
+// The field values of one record, by field id.
+using FieldValues = std::vector<std::pair<WORD, Value>>;
+
+// Who this session is in the lock table.
+struct LockIdentity {
+    std::string user; // NetworkID or login name (UTF-8)
+    std::string host;
+    std::int64_t pid = 0;
+    std::int64_t started = 0; // the process's start time, so a reused pid is not taken for it
+    std::int64_t owner = 0;   // unique for each open
+};
+
+// What a long step of the open may ask the front end.
+struct OpenHooks {
+    std::function<bool()> userAborted;              // _CHECKFORUSERABORT answered 2
+    std::function<void(SHORT)> percentRecovery;     // _PERCENTRECOVERY
+    std::function<void(WORD)> recoverPhase;         // _RECOVERPHASE
+    std::function<bool(WORD total)> recoverConsent; // _RECOVERWARNING answered 0
+};
+
+class DatabaseFile {
+public:
+    // The start time of a process, 0 when it has ended.
+    static std::int64_t ProcessStartTime(std::int64_t pid);
+    // The index file that belongs to a database file name.
+    static std::string IndexFileName(const std::string& databaseFile);
+
+    // Both throw EngineError. Create refuses an existing database file.
+    static std::unique_ptr<DatabaseFile> Create(const std::string& fileName,
+                                                const LockIdentity& who);
+    static std::unique_ptr<DatabaseFile> Open(const std::string& fileName, const LockIdentity& who,
+                                              OpenHooks& hooks);
+    ~DatabaseFile();
+
+    // The names of the other holders ("NAME on HOST"), of the database lock
+    // only or of every open; `otherLock` tells whether another holds the lock.
+    std::vector<std::string> holders(bool lockOnly, bool& otherLock);
+    // Holders of a file without opening it as this session's database.
+    static std::vector<std::string> HoldersOf(const std::string& fileName);
+
+    void lockDatabase();
+    void unlockDatabase();
+    bool databaseLocked() const { return mDatabaseLockRow != 0; }
+    // Record locks: answers the lock row, throws DBERR_LOCKED.
+    std::int64_t lockRecord(std::int64_t rid);
+    void unlockRow(std::int64_t row);
+
+    // ---- dictionary
+    const std::vector<FieldDef>& fields() const { return mFields; }
+    const FieldDef* field(WORD id) const;
+    WORD addField(const std::string& label, const DBFIELDFORMAT& format);
+    void deleteField(WORD id);
+    void setFormat(WORD id, const DBFIELDFORMAT& format);
+    void setLabels(const std::map<WORD, std::string>& labels);
+    // 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME for a label of field `id`.
+    DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
+    static std::string LabelKey(const std::string& label);
+    const DBINTLSETTINGS& settings() const { return mSettings; }
+    void setSettings(const DBINTLSETTINGS& settings);
+
+    // ---- records
+    std::optional<FieldValues> loadRecord(std::int64_t rid);
+    std::int64_t insertRecord(const FieldValues& values);
+    void updateRecord(std::int64_t rid, const FieldValues& changed);
+    void deleteRecord(std::int64_t rid);
+
+    // ---- record set support: rows come with their values
+    // The record after (forward) or before `rid`, `skip` further records on.
+    std::optional<std::pair<std::int64_t, FieldValues>> step(std::int64_t rid, bool forward,
+                                                             std::int64_t skip);
+    // Up to `limit` records after `rid`, in order.
+    std::vector<std::pair<std::int64_t, FieldValues>> stepMany(std::int64_t rid,
+                                                               std::int64_t limit);
+    std::int64_t recordCount();
+    // Changes whenever any connection changed the records.
+    std::pair<std::int64_t, std::int64_t> changeStamp();
+    std::int64_t ownChanges() const { return mOwnChanges; }
+    // Every n-th rid in order, for going to a position.
+    std::vector<std::int64_t> positionDirectory(std::int64_t every);
+
+    // ---- bulk updates
+    void beginBulk();
+    void endBulk();
+    bool inBulk() const { return mBulk; }
+
+    SqliteDb& db() { return *mDb; }
+
+private:
+    DatabaseFile(std::string fileName, LockIdentity who);
+    void configure();
+    void loadDictionary();
+    void attachIndex();
+    bool indexIsSound();
+    void rebuildIndex(OpenHooks& hooks);
+    void purgeStaleLocks();
+    const std::string& columnList() const;
+    Statement& cached(const std::string& sql);
+    void readValues(Statement& st, int firstColumn, FieldValues& out) const;
+    void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
+    void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
+    void eraseKeys(std::int64_t rid, const FieldDef& f);
+    void adjustCount(std::int64_t delta);
+    void bulkAfterWrite();
+    void schemaChanged();
+
+    std::string mFileName;
+    std::string mIndexFileName;
+    LockIdentity mWho;
+    std::unique_ptr<SqliteDb> mDb;
+    std::vector<FieldDef> mFields;
+    DBINTLSETTINGS mSettings{};
+    std::string mStamp;
+    std::int64_t mOpenRow = 0;
+    std::int64_t mDatabaseLockRow = 0;
+    std::int64_t mOwnChanges = 0;
+    std::map<std::string, std::unique_ptr<Statement>> mCache;
+    mutable std::string mColumnList;
+    std::string mStepForward, mStepBack, mStepMany;
+    bool mBulk = false;
+    int mBulkPending = 0;
+};
+
+} // namespace dbeng

@@ -1,0 +1,349 @@
+#pragma once
+// The database engine: the numbered Db... calls through which the front end and
+// the filter libraries reach their records.
+//
+// Conventions of every call:
+// - The first argument is the session number (0 to 10), except where a call
+//   says otherwise. Every call answers a 16-bit status, 0 for success
+//   (dbstatus.h); after a failure DbGetSessionStatus describes it.
+// - Texts cross this interface in code page 1252, zero-terminated unless a
+//   length is passed. A line break inside a value is the pair 0xFF 0x01.
+// - Handles are 16-bit and valid within one session. Results of unknown
+//   length go into growable blocks: a 32-bit value holding a global memory
+//   handle (GlobalAlloc), which the engine enlarges only through the session's
+//   _EXPANDHANDLE callback.
+// - The engine calls the front end back only through the entries of the
+//   session's start block, on the caller's thread, during a call the front end
+//   made. No exception ever leaves a call; a callback that throws is taken as
+//   an answer of "stop".
+// - A change is one transaction: a failed or cancelled call changes nothing.
+//
+// Storage: a database is two files, the database file (extension "zdb") and
+// its companion index file (extension "zdx", the same name otherwise), written
+// together as one. Several programs may open one database at once; the lock
+// table in the database file names who holds it.
+
+#include "platform/dbeng/dbstatus.h"
+#include "platform/win/wintypes.h"
+
+// ---- file names ---------------------------------------------------------------
+// The extensions of the two files (the resource library holds the same texts
+// as strings 107 and 111 for the dialogs).
+#define DB_FILE_EXTENSION "zdb"
+#define DB_INDEX_EXTENSION "zdx"
+
+// The longest database file name the start block carries, in bytes, without
+// its terminating zero. Paths on this platform may be long, so the name is
+// carried whole; a longer one is refused with DBERR_NAMETOOLONG.
+#define DB_MAXFILENAME 4095
+
+// ---- field types: the low byte of the field information word -------------------
+#define DBTYPE_NUMBER 1
+#define DBTYPE_MONEY 2
+#define DBTYPE_DATE 4
+#define DBTYPE_TIME 8
+#define DBTYPE_TEXT 16 // the type of a new field unless another is given
+#define DBTYPE_KEYWORD 32
+#define DBTYPE_YESNO 64
+#define DBTYPE_PICTURE 128 // kept as an attached object, not as text
+
+// The longest field label, in bytes without the terminating zero; label
+// buffers are 80 bytes.
+#define DB_MAXLABEL 79
+// The most fields a database can hold.
+#define DB_MAXFIELDS 250
+
+// Record set positions are 0-based: position 0 is the first record.
+
+// ---- the callbacks of the start block -------------------------------------------
+// Each gets the session number first (except _EXPANDHANDLE) and answers a
+// 16-bit word: 0 means go on; 2 means stop for _CHECKFORUSERABORT,
+// _RECOVERWARNING, _GETPASSWORD and _GETNEWPASSWORD.
+using DBPERCENTPROC = WORD (*)(WORD session, SHORT value); // -2 open, 0..100, -1 close
+using DBSESSIONPROC = WORD (*)(WORD session);
+using DBWORDPROC = WORD (*)(WORD session, WORD value);
+using DBPROGASSIGNPROC = WORD (*)(WORD session, WORD a, WORD b, WORD c, void* p);
+using DBAGGRCELLPROC = WORD (*)(WORD session, WORD v1, WORD v2, WORD v3, WORD v4, WORD v5, WORD v6,
+                                WORD v7, void* p);
+// Grows the block to at least `wanted` bytes and stores its locked address
+// through `address`; answers 0 when the block kept its handle, else 1.
+using DBEXPANDHANDLEPROC = WORD (*)(DWORD block, WORD wanted, void** address);
+using DBGETPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, WORD kind,
+                                   WORD* changeRequest);
+using DBGETNEWPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, LPSTR newPassword,
+                                      WORD kind, WORD* flag);
+using DBPOINTERPROC = WORD (*)(WORD session, void* p);
+using DBTWOWORDPROC = WORD (*)(WORD session, WORD a, WORD b);
+using DBFIELDINLAYOUTPROC = WORD (*)(WORD session, WORD unused, WORD* answer);
+using DBTEXTPROC = WORD (*)(WORD session, LPCSTR text);
+using DBTEXTWORDPROC = WORD (*)(WORD session, LPCSTR text, WORD value);
+
+// The 31 entries, in the order of their offsets (0x10E to 0x186).
+struct DBCALLBACKS {
+    DBPERCENTPROC percentIndex;          // _PERCENTINDEX
+    DBPERCENTPROC percentSearch;         // _PERCENTSEARCH
+    DBPERCENTPROC percentSort;           // _PERCENTSORT
+    DBPERCENTPROC percentLex;            // _PERCENTLEX
+    DBPERCENTPROC percentRecovery;       // _PERCENTRECOVERY
+    DBSESSIONPROC checkForUserAbort;     // _CHECKFORUSERABORT
+    DBPROGASSIGNPROC progAssign;         // _PROGASSIGN
+    DBAGGRCELLPROC aggrCell;             // _AGGRCELL
+    DBEXPANDHANDLEPROC expandHandle;     // _EXPANDHANDLE
+    DBGETPASSWORDPROC getPassword;       // _GETPASSWORD (never called: no users yet)
+    DBGETNEWPASSWORDPROC getNewPassword; // _GETNEWPASSWORD
+    DBSESSIONPROC changedRights;         // _CHANGEDRIGHTS
+    DBSESSIONPROC removePasswordPrompt;  // _REMOVEPASSWORDPROMPT
+    DBPOINTERPROC upgradePrompt;         // _UPGRADEPROMPT (far answer byte)
+    DBWORDPROC recalcSecurity;           // _RECALCSECURITY
+    DBWORDPROC alertMessage;             // _ALERTMESSAGE
+    DBWORDPROC preReport;                // _PREREPORT
+    DBWORDPROC recoverWarning;           // _RECOVERWARNING (the number of records to index)
+    DBWORDPROC recoverPhase;             // _RECOVERPHASE (records indexed so far)
+    void* reserved;                      // the null entry
+    DBWORDPROC fatalError;               // _FATALERROR
+    DBTWOWORDPROC rplrf;                 // _RPLRF
+    DBFIELDINLAYOUTPROC isFieldInLayout; // _ISFIELDINLAYOUT
+    DBTEXTPROC atMessage;                // _ATMESSAGE
+    DBTEXTWORDPROC atHelp;               // _ATHELP
+    DBWORDPROC ditto;                    // _DITTO
+    DBSESSIONPROC inAdd;                 // _INADD
+    DBSESSIONPROC inUpdate;              // _INUPDATE
+    DBTEXTPROC lookupErrorMessage;       // _XLOOKUPERRMSG
+    DBPOINTERPROC atLayout;              // _ATLAYOUT
+    DBWORDPROC copyDesignPhase;          // _COPYDESIGNPHASE
+};
+
+// The start block. The engine copies it at DbStartSession; DbGetSessionBlock
+// and DbSetSessionBlock read and replace the copy, so a report run can swap
+// its three entries and put them back. Clear it before filling it. The
+// offsets in the comments are those that name the fields in the system's
+// design; the file name is longer here, so the later fields lie further on.
+#define DB_STARTBLOCK_VERSION 1007
+struct DBSTARTBLOCK {
+    BYTE reserved0[128];               // +0x000
+    char fileName[DB_MAXFILENAME + 1]; // +0x080: the database file name, whole
+    void* sessionObject;               // +0x106: the front end's session object
+    WORD keyboardCodePage;             // +0x10A
+    WORD version;                      // +0x10C: DB_STARTBLOCK_VERSION
+    DBCALLBACKS callbacks;             // +0x10E
+    BYTE reserved1[8];                 // +0x18A
+    WORD defaults;                     // +0x192: filled by DbGetStartDefaults
+    HINSTANCE instance;                // +0x194: the program's instance
+};
+
+// The session's status record (DbGetSessionStatus).
+struct DBSTATUSRECORD {
+    WORD reserved0;
+    WORD reserved1;
+    WORD status; // +4: the status of the last failure, 0 when none
+    WORD reserved2;
+    char text[256]; // +8: what went wrong, zero-terminated, code page 1252
+};
+
+// A field's type and format (DbGetFieldFormat, DbSetFieldFormat).
+struct DBFIELDFORMAT {
+    WORD type;            // +0: DBTYPE_...
+    WORD alignment;       // +2: 0 as entered, 1 left, 2 centre, 3 right (kept for the forms)
+    WORD formatCode;      // +4: the style of a text, keyword or yes/no field (kept for the forms)
+    signed char decimals; // +6: number fields: decimal places shown, -1 as many as the value has
+    BYTE commas;          // +7: number and money fields: 1 to group thousands
+    BYTE indexed;         // +8: 1 to keep the field in the index file (text and keyword only)
+};
+
+// The database's international settings (DbGetIntlSettings,
+// DbSetIntlSettings). A new database gets the fixed defaults given here, stored
+// in it, never taken from the machine, so a database reads the same anywhere.
+struct DBINTLSETTINGS {
+    char currencySymbol[6];  // +0: "$"
+    BYTE currencyPosition;   // +6: 1 before the amount, 2 after it
+    BYTE currencySpace;      // +7: 1 a blank between symbol and amount, 2 none
+    BYTE currencyDecimals;   // +8: decimal places of money plus one (3: two places)
+    char decimalSeparator;   // +9: '.'
+    char thousandsSeparator; // +10: ','
+    char dateSeparator;      // +11: '/'
+    BYTE dateOrder;          // +12: 1 month/day/year, 2 day/month/year, 3 year/month/day
+    BYTE fullYear;           // +13: 1 four-digit years
+    BYTE clock24;            // +14: 1 24-hour times, else with AM/PM
+    char timeSeparator;      // +15: ':'
+    BYTE reserved[16];
+};
+
+// The handle kinds of DbCreateHandle.
+#define DBHANDLE_RECORD 1
+
+extern "C" {
+
+// ---- sessions ---------------------------------------------------------------------
+// Fills the start block's defaults word (+0x192) before the front end fills
+// the rest. No session number.
+DBSTATUS DbGetStartDefaults(WORD* defaults);
+// Starts a session from a copy of the block and answers its number (0 to 10).
+// Refuses a block whose version is not 1007 and a file name that is not
+// zero-terminated within the block. `flags` is not used.
+DBSTATUS DbStartSession(const DBSTARTBLOCK* block, WORD* session, WORD flags);
+// Copies the session's current start block out, or replaces it.
+DBSTATUS DbGetSessionBlock(WORD session, DBSTARTBLOCK* block);
+DBSTATUS DbSetSessionBlock(WORD session, const DBSTARTBLOCK* block);
+// Ends the session; a database still open is closed and its locks released.
+DBSTATUS DbEndSession(WORD session);
+// The status and text of the session's last failure. Answers 0 for any valid
+// session; for an invalid one the record says so and DBERR_BADSESSION is answered.
+DBSTATUS DbGetSessionStatus(WORD session, DBSTATUSRECORD* record);
+// The name under which this session appears in the lock table (the user's
+// NetworkID); empty or null: the login name.
+DBSTATUS DbSetNetworkId(WORD session, LPCSTR networkId);
+// Releases what the engine keeps between sessions; nothing is kept here, so it
+// only answers 0.
+DBSTATUS DbReleaseResources(WORD a, WORD b);
+
+// ---- opening, creating, closing, locking ------------------------------------------
+// Creates the database named in the start block (both files) with no fields
+// and the fixed international settings, and leaves it open. An existing
+// database file is never overwritten (DBERR_FILEEXISTS).
+DBSTATUS DbCreateDatabase(WORD session);
+// Opens the database named in the start block. `how` is not used. The mode
+// word, the byte argument and the security byte are answered 0: databases
+// here need no conversion and have no users. Answers DBERR_CANTOPEN for a
+// missing file or one that is no database, DBERR_LOCKED when another session
+// holds the database lock (DbOp1122 then names the holder), DBERR_NOINDEX when
+// the index file is missing or damaged and the user declined its rebuild
+// (_RECOVERWARNING answered 2); on Yes the index file is rebuilt with progress
+// through _PERCENTRECOVERY and _RECOVERPHASE, and cancelling the rebuild
+// (_CHECKFORUSERABORT answered 2) answers DBERR_USERABORT and changes nothing.
+DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
+// The work after an open: nothing is left to do here; answers 0 when open.
+DBSTATUS DbAfterOpen(WORD session);
+// Closes the session's database: frees its handles and record sets, releases
+// its locks. Answers 0 also when nothing was open.
+DBSTATUS DbCloseDatabase(WORD session);
+// Takes the database for this session alone: DBERR_LOCKED while any other
+// session (of this or another program) has it open or locked.
+DBSTATUS DbLockDatabase(WORD session);
+DBSTATUS DbUnlockDatabase(WORD session);
+// Whether the user holds a right. Databases have no users yet, so every right
+// is held: answers 0. `ask` is not used (no password is ever asked).
+DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
+// The holders of the database as a text list in the block, "NAME on HOST"
+// each, ending with an empty text. `kind` 0 lists everyone who has the
+// database open, 1 only the holder of the database lock. The flag byte is 1
+// when someone other than this session holds the database lock.
+DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag);
+// The text that names whoever else holds the database ("NAME on HOST", several
+// joined by ", "), for the message of DBERR_LOCKED. Needs no open database.
+DBSTATUS DbOp1122(WORD session, DWORD block);
+// Groups additions into few transactions until DbEndBulkUpdate (for imports
+// and copies of many records): a crash then loses at most the additions since
+// the last group of 10,000, never part of a record. DbEndBulkUpdate commits.
+DBSTATUS DbBeginBulkUpdate(WORD session);
+DBSTATUS DbEndBulkUpdate(WORD session);
+
+// ---- the field dictionary -------------------------------------------------------
+// Fields are numbered by index from 0 in database order; the id (from 1, never
+// reused within a database) is what every other call takes.
+DBSTATUS DbGetFieldCount(WORD session, WORD* count);
+DBSTATUS DbGetFieldIdByIndex(WORD session, WORD index, WORD* fieldId);
+// The information word: the field's type (DBTYPE_...). DBERR_NOFIELD when no
+// field has that id.
+DBSTATUS DbGetFieldInfo(WORD session, WORD fieldId, WORD* info);
+// The label into an 80-byte buffer.
+DBSTATUS DbGetFieldLabel(WORD session, WORD fieldId, LPSTR buffer);
+DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format);
+// Changes a field's type and format. A type change converts every stored
+// value; when one cannot take the new type, nothing changes (DBERR_CONVERSION).
+// Picture fields cannot change type, nor can a field become one.
+DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format);
+DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings);
+DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings);
+// Two attribute bytes of a field: hidden (1116) and not copied (1118). Fields
+// here are never hidden and always copied: both answer 0.
+DBSTATUS DbGetAttr1116(WORD session, WORD fieldId, BYTE* value);
+DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value);
+
+// ---- structure changes ------------------------------------------------------------
+// Creates a field with the label and format and answers its id. Answers
+// DBERR_TOOMANYFIELDS when the database holds DB_MAXFIELDS, DBERR_BADFIELDNAME
+// or DBERR_DUPFIELDNAME for a label that cannot be used. A null format makes a
+// text field.
+DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format, WORD* fieldId);
+// Deletes a field and every value of it.
+DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId);
+// Announces deletions and additions; nothing needs preparing here: answers 0.
+DBSTATUS DbFieldAttrOp1094(WORD session);
+// Whether `label` may name the field `fieldId` (0 for a field still to be
+// made): 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME. `handle` is not used.
+DBSTATUS DbFieldAttrOp1064(WORD session, WORD handle, WORD fieldId, LPCSTR label);
+// Ends a change of the design; every structure call commits at once, so this
+// only answers 0 when a database is open.
+DBSTATUS DbBeginDesignChange(WORD session);
+// The number of fields that can still be added.
+DBSTATUS DbOp1163(WORD session, WORD* fieldsLeft);
+// Whether the field's type is bound (1) to text; never here: answers 0.
+DBSTATUS DbOp1153(WORD session, WORD fieldId, BYTE* bound);
+// The two steps of a label's comparison key (80-byte outputs): 1169 trims it
+// and collapses runs of blanks, 1162 folds A to Z to lower case. Two labels
+// name the same field exactly when their keys are equal.
+DBSTATUS DbOp1169(WORD session, LPCSTR label, LPSTR output);
+DBSTATUS DbOp1162(WORD session, LPCSTR input, LPSTR output);
+// The list of labels as a record-like handle: each field's value is its
+// label. Change values with DbPutFieldText and store them all with
+// DbPutFieldSpec20 (an empty value keeps the old label); free the handle with
+// DbFreeHandle.
+DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle);
+DBSTATUS DbPutFieldSpec20(WORD session, WORD handle);
+
+// ---- handles and record data -------------------------------------------------------
+// A new empty record (kind DBHANDLE_RECORD) until DbAddRecord stores it.
+DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind);
+// Frees a record or list handle (record sets: DbCloseRecordSet). A lock the
+// handle held is released.
+DBSTATUS DbFreeHandle(WORD session, WORD handle);
+// Locks the record for this session: DBERR_LOCKED when another session holds
+// it, DBERR_ALREADYLOCKED when this handle holds it already. The byte is
+// answered 0. A new record needs no lock (answers 0).
+DBSTATUS DbLockHandle(WORD session, WORD handle, BYTE* flag);
+DBSTATUS DbUnlockHandle(WORD session, WORD handle);
+// The value of a field as plain text (the form it is typed in), or formatted
+// for output by the field's format and the database's settings. At most `size`
+// bytes are written; the terminating zero when there is room. A value longer
+// than `size` answers DBERR_BUFFERTOOSMALL with as much as fits, terminated.
+DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size);
+DBSTATUS DbGetFieldDisplayText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size);
+// Sets a field of the record in memory from text (at most `length` bytes, up
+// to a zero byte), parsed by the field's type: DBERR_BADVALUE when it does not
+// fit. Empty text empties the field. Stored by DbAddRecord or DbUpdateRecord.
+DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WORD length);
+// The length in bytes of a field's value (the longer of its text and display
+// forms, so either fits a buffer of that length plus one); 0 when empty.
+DBSTATUS DbListItem(WORD session, WORD handle, WORD fieldId, WORD* length);
+// The number of fields of a record or list; 0 for an invalid handle. Answers
+// the count, not a status.
+WORD DbListCount(WORD session, WORD handle);
+// Stores the record as a new one; the handle then stands for it. Releases the
+// handle's lock.
+DBSTATUS DbAddRecord(WORD session, WORD handle);
+// Writes the record's changed fields. DBERR_LOCKED when another session holds
+// its lock; DBERR_RECORDGONE when it was deleted meanwhile. Releases the lock.
+DBSTATUS DbUpdateRecord(WORD session, WORD handle);
+// Deletes the record; the handle then stands for a new empty record.
+DBSTATUS DbDeleteRecord(WORD session, WORD handle);
+
+// ---- record sets -------------------------------------------------------------------
+// A record set is a cursor over a query: today all records in the order they
+// were added; a retrieve and sort specification narrows and orders it later.
+// Fetching answers a new record handle, or DBERR_NORECORD past either end.
+// Records deleted while the set is open leave it; positions count the records
+// as they are at the moment of the call.
+DBSTATUS DbOpenAllRecords(WORD session, WORD* recordSet);
+DBSTATUS DbCloseRecordSet(WORD session, WORD recordSet);
+DBSTATUS DbFirstRecord(WORD session, WORD recordSet, WORD* record);
+DBSTATUS DbNextRecord(WORD session, WORD recordSet, WORD* record);
+DBSTATUS DbPrevRecord(WORD session, WORD recordSet, WORD* record);
+DBSTATUS DbCurrentRecord(WORD session, WORD recordSet, WORD* record);
+// Moves `step` records from the current one (0: the current one, or the
+// first when there is none yet).
+DBSTATUS DbMoveRecord(WORD session, WORD recordSet, LONG step, WORD* record);
+// The record at a 0-based position; DBERR_NORECORD past the last.
+DBSTATUS DbGotoRecord(WORD session, WORD recordSet, LONG position, WORD* record);
+DBSTATUS DbGetRecordCount(WORD session, WORD recordSet, DWORD* count);
+
+} // extern "C"

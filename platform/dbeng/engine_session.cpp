@@ -1,0 +1,210 @@
+#include "platform/dbeng/engine_session.h"
+
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
+
+#include <cstring>
+#include <pwd.h>
+#include <random>
+#include <unistd.h>
+
+namespace dbeng {
+
+const Value* RecordObject::find(WORD fieldId) const {
+    for (auto& [id, value] : values)
+        if (id == fieldId)
+            return &value;
+    return nullptr;
+}
+
+void RecordObject::set(WORD fieldId, Value value) {
+    for (auto& [id, v] : values)
+        if (id == fieldId) {
+            v = std::move(value);
+            return;
+        }
+    values.emplace_back(fieldId, std::move(value));
+}
+
+EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
+    : mNumber(number), mBlock(block) {}
+
+EngineSession::~EngineSession() {
+    // Handles go before the database they read from.
+    mHandles.clear();
+    mDatabase.reset();
+}
+
+std::string EngineSession::fileName() const {
+    return std::string(mBlock.fileName, strnlen(mBlock.fileName, sizeof mBlock.fileName));
+}
+
+void EngineSession::fail(DBSTATUS status, const std::string& text) {
+    mStatus.status = status;
+    std::memset(mStatus.text, 0, sizeof mStatus.text);
+    // The texts are the engine's own in UTF-8 (file names among them); the
+    // record is read in code page 1252. A long text is cut at its end.
+    std::string cp = win::Utf8ToCp1252(text);
+    std::memcpy(mStatus.text, cp.data(), std::min(cp.size(), sizeof mStatus.text - 1));
+}
+
+bool EngineSession::userAborted() {
+    auto entry = mBlock.callbacks.checkForUserAbort;
+    if (!entry)
+        return false;
+    try {
+        return entry(mNumber) == 2;
+    } catch (...) {
+        mCallbackFailed = true;
+        return true;
+    }
+}
+
+void EngineSession::percent(DBPERCENTPROC DBCALLBACKS::*member, SHORT value) {
+    auto entry = mBlock.callbacks.*member;
+    if (!entry)
+        return;
+    try {
+        entry(mNumber, value);
+    } catch (...) {
+        mCallbackFailed = true;
+    }
+}
+
+bool EngineSession::recoverConsent(WORD total) {
+    auto entry = mBlock.callbacks.recoverWarning;
+    if (!entry)
+        return false; // nobody to ask: the index file is not touched
+    try {
+        return entry(mNumber, total) != 2;
+    } catch (...) {
+        mCallbackFailed = true;
+        return false;
+    }
+}
+
+void EngineSession::recoverPhase(WORD phase) {
+    auto entry = mBlock.callbacks.recoverPhase;
+    if (!entry)
+        return;
+    try {
+        entry(mNumber, phase);
+    } catch (...) {
+        mCallbackFailed = true;
+    }
+}
+
+void EngineSession::writeBlock(DWORD block, std::string_view bytes) {
+    HGLOBAL memory = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
+    if (!block)
+        throw EngineError(DBERR_BADARGUMENT, "No block was given for the result.");
+    void* address = GlobalLock(memory);
+    if (!address)
+        throw EngineError(DBERR_BADARGUMENT, "The block for the result is not valid.");
+    if (GlobalSize(memory) < bytes.size()) {
+        auto expand = mBlock.callbacks.expandHandle;
+        WORD answer = 1;
+        if (expand && bytes.size() <= 0xFFFF) {
+            try {
+                answer = expand(block, static_cast<WORD>(bytes.size()), &address);
+            } catch (...) {
+                mCallbackFailed = true;
+                answer = 1;
+            }
+        }
+        if (answer != 0 || !address || GlobalSize(memory) < bytes.size()) {
+            GlobalUnlock(memory);
+            throw EngineError(DBERR_NOMEMORY, "The block for the result could not be enlarged.");
+        }
+    }
+    std::memcpy(address, bytes.data(), bytes.size());
+    GlobalUnlock(memory);
+}
+
+WORD EngineSession::newHandle() {
+    for (int tries = 0; tries < 0x10000; ++tries) {
+        WORD h = mNextHandle++;
+        if (mNextHandle == 0)
+            mNextHandle = 1;
+        if (h != 0 && !mHandles.count(h))
+            return h;
+    }
+    throw EngineError(DBERR_NOMEMORY, "All 65,535 handles of the session are in use.");
+}
+
+WORD EngineSession::addRecord(std::unique_ptr<RecordObject> record) {
+    WORD h = newHandle();
+    mHandles[h].record = std::move(record);
+    return h;
+}
+
+WORD EngineSession::addRecordSet(std::unique_ptr<RecordSet> set) {
+    WORD h = newHandle();
+    mHandles[h].set = std::move(set);
+    return h;
+}
+
+RecordObject& EngineSession::record(WORD handle) {
+    auto it = mHandles.find(handle);
+    if (it == mHandles.end() || !it->second.record)
+        throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
+                                               " is no record of this session.");
+    return *it->second.record;
+}
+
+RecordSet& EngineSession::recordSet(WORD handle) {
+    auto it = mHandles.find(handle);
+    if (it == mHandles.end() || !it->second.set)
+        throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
+                                               " is no record set of this session.");
+    return *it->second.set;
+}
+
+void EngineSession::freeHandle(WORD handle) {
+    RecordObject& r = record(handle);
+    if (r.lockRow && mDatabase) {
+        std::int64_t row = r.lockRow;
+        r.lockRow = 0;
+        mDatabase->unlockRow(row);
+    }
+    mHandles.erase(handle);
+}
+
+void EngineSession::freeRecordSet(WORD handle) {
+    recordSet(handle);
+    mHandles.erase(handle);
+}
+
+DatabaseFile& EngineSession::database() {
+    if (!mDatabase)
+        throw EngineError(DBERR_NODATABASE, "The session has no open database.");
+    return *mDatabase;
+}
+
+void EngineSession::closeDatabase() {
+    mHandles.clear();
+    mDatabase.reset(); // releases the session's rows of the lock table
+}
+
+LockIdentity EngineSession::identity() const {
+    LockIdentity who;
+    if (!mNetworkId.empty()) {
+        who.user = win::Cp1252ToUtf8(mNetworkId);
+    } else {
+        struct passwd* pw = getpwuid(geteuid());
+        const char* env = std::getenv("USER");
+        who.user = pw && pw->pw_name ? pw->pw_name : (env ? env : "unknown user");
+    }
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0])
+        std::strcpy(host, "localhost");
+    who.host = host;
+    who.pid = getpid();
+    who.started = DatabaseFile::ProcessStartTime(who.pid);
+    std::random_device device;
+    std::uniform_int_distribution<std::int64_t> pick(1, (std::int64_t{1} << 62));
+    who.owner = pick(device);
+    return who;
+}
+
+} // namespace dbeng

@@ -1,0 +1,51 @@
+#pragma once
+// A record set: a cursor over a query. Today the query is all records in the
+// order they were added (by record id); a retrieve and sort specification will
+// give it a condition and an order, and every operation here is written
+// against "the next row of the query after this one" so that it carries over.
+// Nothing is loaded whole: stepping reads one row at a time, and going to a
+// position uses a directory of every 1,024th record, made when first needed
+// and made again after any change of the records.
+
+#include "platform/dbeng/database_file.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace dbeng {
+
+class RecordSet {
+public:
+    using Row = std::pair<std::int64_t, FieldValues>;
+
+    explicit RecordSet(DatabaseFile& file) : mFile(file) {}
+
+    // Each answers the row reached, or nothing (the cursor then stays).
+    std::optional<Row> next();
+    std::optional<Row> prev();
+    std::optional<Row> current();
+    std::optional<Row> move(std::int64_t step);
+    std::optional<Row> gotoPosition(std::int64_t position);
+    std::int64_t count();
+
+private:
+    std::optional<Row> land(std::optional<Row> row);
+
+    static constexpr std::int64_t kDirectoryStep = 1024;
+    static constexpr std::int64_t kReadAhead = 64;
+    std::vector<Row> mAhead;
+    std::size_t mAheadNext = 0;
+    std::int64_t mAheadFrom = -1; // the record the next row of the batch follows
+    std::int64_t mAheadChanges = -1;
+    DatabaseFile& mFile;
+    bool mOnRecord = false;
+    std::int64_t mCurrent = 0;
+    std::vector<std::int64_t> mDirectory;
+    std::pair<std::int64_t, std::int64_t> mDirectoryStamp{-1, -1};
+    std::pair<std::int64_t, std::int64_t> mCountStamp{-1, -1};
+    std::int64_t mCount = 0;
+};
+
+} // namespace dbeng

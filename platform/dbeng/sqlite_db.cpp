@@ -1,0 +1,152 @@
+#include "platform/dbeng/sqlite_db.h"
+
+namespace dbeng {
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db, int code, std::string_view context) {
+    std::string text(context);
+    text += ": ";
+    text += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    throw SqliteError(code, text);
+}
+
+} // namespace
+
+Statement::Statement(sqlite3* db, std::string_view sql) : mDb(db) {
+    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(db, rc, "prepare");
+}
+
+Statement::~Statement() {
+    sqlite3_finalize(mStmt);
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    int rc = sqlite3_bind_int64(mStmt, index, value);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    int rc = sqlite3_bind_double(mStmt, index, value);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    int rc = sqlite3_bind_text(mStmt, index, text.data(), static_cast<int>(text.size()),
+                               SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, std::string_view bytes) {
+    int rc = sqlite3_bind_blob(mStmt, index, bytes.data(), static_cast<int>(bytes.size()),
+                               SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "bind");
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    int rc = sqlite3_bind_null(mStmt, index);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "bind");
+    return *this;
+}
+
+bool Statement::step() {
+    int rc = sqlite3_step(mStmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Fail(mDb, rc, "step");
+}
+
+void Statement::run() {
+    while (step()) {
+    }
+}
+
+void Statement::reset() {
+    sqlite3_reset(mStmt);
+    sqlite3_clear_bindings(mStmt);
+}
+
+std::string Statement::columnText(int column) const {
+    const unsigned char* text = sqlite3_column_text(mStmt, column);
+    if (!text)
+        return {};
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(mStmt, column)));
+}
+
+SqliteDb::SqliteDb(const std::string& path, bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string text = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        throw SqliteError(rc, "open: " + text);
+    }
+    sqlite3_extended_result_codes(mDb, 1);
+}
+
+SqliteDb::~SqliteDb() {
+    sqlite3_close_v2(mDb);
+}
+
+void SqliteDb::exec(const std::string& sql) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw SqliteError(rc, text);
+    }
+}
+
+std::optional<std::int64_t> SqliteDb::queryInt(std::string_view sql) {
+    Statement st(mDb, sql);
+    if (!st.step() || st.columnIsNull(0))
+        return std::nullopt;
+    return st.columnInt(0);
+}
+
+std::optional<std::string> SqliteDb::queryText(std::string_view sql) {
+    Statement st(mDb, sql);
+    if (!st.step() || st.columnIsNull(0))
+        return std::nullopt;
+    return st.columnText(0);
+}
+
+Transaction::Transaction(SqliteDb& db) : mDb(db) {
+    // Inside a transaction already (a bulk update), a call becomes a savepoint
+    // of its own, so that its failure undoes only what it did.
+    mNested = mDb.inTransaction();
+    mDb.exec(mNested ? "SAVEPOINT call" : "BEGIN IMMEDIATE");
+    mOpen = true;
+}
+
+Transaction::~Transaction() {
+    if (mOpen) {
+        // A failed rollback leaves SQLite to roll back when the connection
+        // closes; nothing may be thrown from here.
+        sqlite3_exec(mDb.handle(), mNested ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK", nullptr,
+                     nullptr, nullptr);
+    }
+}
+
+void Transaction::commit() {
+    mDb.exec(mNested ? "RELEASE call" : "COMMIT");
+    mOpen = false;
+}
+
+} // namespace dbeng

@@ -1,0 +1,489 @@
+// The engine on real files in a temporary directory.
+
+#include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using dbtest::Log;
+using dbtest::Session;
+
+namespace {
+
+struct FreshLog {
+    FreshLog() { Log() = dbtest::CallbackLog{}; }
+};
+
+// Makes a database with one field of every type but picture.
+struct AllTypes {
+    WORD name, price, qty, when, at, ok, tags, note;
+    explicit AllTypes(Session& s) {
+        name = s.addField("Name", DBTYPE_TEXT);
+        price = s.addField("Price", DBTYPE_MONEY, -1, 1);
+        qty = s.addField("Qty", DBTYPE_NUMBER, 2, 1);
+        when = s.addField("When", DBTYPE_DATE);
+        at = s.addField("At", DBTYPE_TIME);
+        ok = s.addField("Ok", DBTYPE_YESNO);
+        tags = s.addField("Tags", DBTYPE_KEYWORD);
+        note = s.addField("Note", DBTYPE_TEXT);
+    }
+};
+
+class Engine : public ::testing::Test {
+protected:
+    FreshLog fresh;
+    testkit::TempDir dir;
+    std::string file = dir.file("shop.zdb");
+};
+
+TEST_F(Engine, CreatesBothFilesAndValuesReadBackAfterReopen) {
+    // Texts with Windows-1252 letters (é, €, ß) and a line break pair.
+    const std::string cafe = "Caf\xE9 \x80 Stra\xDF"
+                             "e";
+    const std::string twoLines = "first\xFF\x01second";
+    struct Case {
+        int field;
+        std::string input, display, plain;
+    } cases[] = {
+        {0, cafe, cafe, cafe},
+        {1, "$1,234.5", "$1,234.50", "1234.50"},
+        {2, "1234567.891", "1,234,567.89", "1234567.891"},
+        {3, "3/14/2024", "03/14/2024", "03/14/2024"},
+        {4, "2:05 PM", "14:05", "14:05"},
+        {5, "yes", "Yes", "Yes"},
+        {6, "red;blue", "red;blue", "red;blue"},
+        {7, twoLines, twoLines, twoLines},
+    };
+    {
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0) << s.statusText();
+        AllTypes f(s);
+        WORD ids[] = {f.name, f.price, f.qty, f.when, f.at, f.ok, f.tags, f.note};
+        std::vector<std::pair<WORD, std::string>> values;
+        for (auto& c : cases)
+            values.emplace_back(ids[c.field], c.input);
+        ASSERT_EQ(s.addRecord(values), 0) << s.statusText();
+        ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shop.zdb")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("shop.zdx")));
+    Session s(file);
+    ASSERT_EQ(s.open(), 0) << s.statusText();
+    EXPECT_EQ(Log().recoverWarnings, 0);
+    WORD count = 0;
+    ASSERT_EQ(DbGetFieldCount(s.n(), &count), 0);
+    ASSERT_EQ(count, 8);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    for (auto& c : cases) {
+        WORD id = 0;
+        ASSERT_EQ(DbGetFieldIdByIndex(s.n(), static_cast<WORD>(c.field), &id), 0);
+        EXPECT_EQ(s.text(rec, id, true), c.display) << "field " << c.field;
+        EXPECT_EQ(s.text(rec, id, false), c.plain) << "field " << c.field;
+        WORD length = 0;
+        ASSERT_EQ(DbListItem(s.n(), rec, id, &length), 0);
+        EXPECT_GE(length, c.display.size());
+    }
+    char label[80];
+    ASSERT_EQ(DbGetFieldLabel(s.n(), 1, label), 0);
+    EXPECT_STREQ(label, "Name");
+    WORD info = 0;
+    ASSERT_EQ(DbGetFieldInfo(s.n(), 2, &info), 0);
+    EXPECT_EQ(info, DBTYPE_MONEY);
+}
+
+TEST_F(Engine, ChangesAndDeletionsLastAndRefusedValuesChangeNothing) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    AllTypes f(s);
+    ASSERT_EQ(s.addRecord({{f.name, "one"}, {f.qty, "1"}}), 0);
+    ASSERT_EQ(s.addRecord({{f.name, "two"}, {f.qty, "2"}}), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    struct Bad {
+        WORD field;
+        const char* text;
+    } bad[] = {{f.qty, "abc"},     {f.when, "2/30/2024"}, {f.at, "25:00"},   {f.ok, "maybe"},
+               {f.price, "1.2.3"}, {f.when, "13/1/2024"}, {f.at, "13:00 PM"}};
+    for (auto& b : bad) {
+        EXPECT_EQ(DbPutFieldText(s.n(), rec, b.field, b.text, static_cast<WORD>(strlen(b.text))),
+                  DBERR_BADVALUE)
+            << b.text;
+        DBSTATUSRECORD r{};
+        DbGetSessionStatus(s.n(), &r);
+        EXPECT_EQ(r.status, DBERR_BADVALUE);
+        EXPECT_NE(std::string(r.text).find(b.text), std::string::npos) << r.text;
+    }
+    ASSERT_EQ(DbPutFieldText(s.n(), rec, f.name, "uno", 3), 0);
+    ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
+    WORD second = 0;
+    ASSERT_EQ(DbNextRecord(s.n(), set, &second), 0);
+    ASSERT_EQ(DbDeleteRecord(s.n(), second), 0) << s.statusText();
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+
+    ASSERT_EQ(s.open(), 0);
+    EXPECT_EQ(s.count(), 1u);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    EXPECT_EQ(s.text(rec, f.name), "uno");
+    EXPECT_EQ(s.text(rec, f.qty), "1.00");
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+}
+
+TEST_F(Engine, RecordSetStepsBothWaysGoesToPositionsAndCounts) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD n = s.addField("N", DBTYPE_NUMBER);
+    const int total = 3000; // beyond one block of the position directory
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    DWORD count = 0;
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(total));
+    EXPECT_EQ(DbPrevRecord(s.n(), set, &rec), DBERR_NORECORD);
+    for (int i = 0; i < total; ++i) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        ASSERT_EQ(s.text(rec, n), std::to_string(i));
+        DbFreeHandle(s.n(), rec);
+    }
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+    ASSERT_EQ(DbCurrentRecord(s.n(), set, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), std::to_string(total - 1));
+    for (int i = total - 2; i >= 0; --i) {
+        ASSERT_EQ(DbPrevRecord(s.n(), set, &rec), 0);
+        ASSERT_EQ(s.text(rec, n), std::to_string(i));
+        DbFreeHandle(s.n(), rec);
+    }
+    EXPECT_EQ(DbPrevRecord(s.n(), set, &rec), DBERR_NORECORD);
+    for (LONG pos : {0, 1, 1023, 1024, 1025, 2047, 2048, 2999}) {
+        ASSERT_EQ(DbGotoRecord(s.n(), set, pos, &rec), 0) << pos;
+        EXPECT_EQ(s.text(rec, n), std::to_string(pos));
+        DbFreeHandle(s.n(), rec);
+    }
+    rec = 77;
+    EXPECT_EQ(DbGotoRecord(s.n(), set, total, &rec), DBERR_NORECORD);
+    EXPECT_EQ(rec, 0);
+    EXPECT_EQ(DbGotoRecord(s.n(), set, -1, &rec), DBERR_NORECORD);
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 10, &rec), 0);
+    ASSERT_EQ(DbMoveRecord(s.n(), set, 5, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "15");
+    ASSERT_EQ(DbMoveRecord(s.n(), set, -15, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "0");
+    EXPECT_EQ(DbMoveRecord(s.n(), set, -1, &rec), DBERR_NORECORD);
+
+    // A deleted record leaves the set: position 0, then 1500, then the count.
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 0, &rec), 0);
+    ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 0, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "1");
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 1500, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "1501");
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(total - 1));
+    ASSERT_EQ(DbCloseRecordSet(s.n(), set), 0);
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_BADHANDLE);
+}
+
+TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool write;
+    } cases[] = {{"missing.zdb", "", false},
+                 {"text.zdb", "just some text, not a database\n", true},
+                 {"empty.zdb", "", true}};
+    for (auto& c : cases) {
+        std::string path = c.write ? dir.write(c.name, c.bytes) : dir.file(c.name);
+        Session s(path);
+        EXPECT_EQ(s.open(), DBERR_CANTOPEN) << c.name;
+        EXPECT_FALSE(s.statusText().empty());
+        EXPECT_EQ(Log().recoverWarnings, 0);
+    }
+}
+
+class IndexRecovery : public Engine {
+protected:
+    void SetUp() override {
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        name = s.addField("Name", DBTYPE_TEXT);
+        DBFIELDFORMAT indexed{};
+        indexed.type = DBTYPE_KEYWORD;
+        indexed.decimals = -1;
+        indexed.indexed = 1;
+        ASSERT_EQ(DbGetFieldList(s.n(), "Key", &indexed, &key), 0);
+        ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+        for (int i = 0; i < total; ++i)
+            ASSERT_EQ(
+                s.addRecord({{name, "r" + std::to_string(i)}, {key, "K" + std::to_string(i % 7)}}),
+                0);
+        ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    }
+    std::string index = dir.file("shop.zdx");
+    WORD name = 0, key = 0;
+    static constexpr int total = 25000;
+};
+
+TEST_F(IndexRecovery, MissingOrDamagedIndexIsRebuiltOnYes) {
+    for (bool damage : {false, true}) {
+        Log() = dbtest::CallbackLog{};
+        if (damage)
+            dir.write("shop.zdx", std::string(4096, 'x'));
+        else
+            std::filesystem::remove(index);
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(Log().recoverWarnings, 1);
+        EXPECT_EQ(Log().lastRecoverTotal, total);
+        ASSERT_FALSE(Log().percents.empty());
+        EXPECT_EQ(Log().percents.front(), -2);
+        EXPECT_EQ(Log().percents.back(), -1);
+        ASSERT_FALSE(Log().phases.empty());
+        EXPECT_EQ(Log().phases.back(), total);
+        EXPECT_EQ(s.count(), static_cast<DWORD>(total));
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        ASSERT_EQ(DbGotoRecord(s.n(), set, total - 1, &rec), 0);
+        EXPECT_EQ(s.text(rec, name), "r" + std::to_string(total - 1));
+    }
+    // The rebuilt file is sound: the next open asks nothing.
+    Log() = dbtest::CallbackLog{};
+    Session again(file);
+    ASSERT_EQ(again.open(), 0);
+    EXPECT_EQ(Log().recoverWarnings, 0);
+}
+
+TEST_F(IndexRecovery, NoAnswers700BAndCancelAnswers7100ChangingNothing) {
+    std::filesystem::remove(index);
+    {
+        Log().recoverAnswer = 2;
+        Session s(file);
+        EXPECT_EQ(s.open(), DBERR_NOINDEX);
+        EXPECT_FALSE(std::filesystem::exists(index));
+    }
+    for (bool throwing : {false, true}) {
+        Log() = dbtest::CallbackLog{};
+        Log().abortAfterChecks = 1;
+        Log().throwInAbort = throwing;
+        Session s(file);
+        EXPECT_EQ(s.open(), DBERR_USERABORT);
+        EXPECT_GT(Log().checks, 0);
+        EXPECT_FALSE(std::filesystem::exists(index));
+        EXPECT_FALSE(std::filesystem::exists(index + ".rebuild"));
+        EXPECT_EQ(Log().percents.back(), -1);
+    }
+    Log() = dbtest::CallbackLog{};
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    EXPECT_EQ(s.count(), static_cast<DWORD>(total));
+}
+
+TEST_F(Engine, StructureCallsDefineRenameCheckAndDeleteFields) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD a = s.addField("First Name", DBTYPE_TEXT);
+    WORD b = s.addField("Amount", DBTYPE_TEXT);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    struct Case {
+        const char* label;
+        WORD field;
+        WORD status;
+    } cases[] = {{"first  name", 0, DBERR_DUPFIELDNAME},
+                 {"   ", 0, DBERR_BADFIELDNAME},
+                 {"", 0, DBERR_BADFIELDNAME},
+                 {"a\tb\x01", 0, DBERR_BADFIELDNAME},
+                 {"First Name", a, 0},
+                 {"FIRST NAME", b, DBERR_DUPFIELDNAME},
+                 {"Caf\xE9", 0, 0}};
+    for (auto& c : cases)
+        EXPECT_EQ(DbFieldAttrOp1064(s.n(), 0, c.field, c.label), c.status) << c.label;
+    std::string tooLong(80, 'x');
+    EXPECT_EQ(DbFieldAttrOp1064(s.n(), 0, 0, tooLong.c_str()), DBERR_BADFIELDNAME);
+    DBFIELDFORMAT text{};
+    text.type = DBTYPE_TEXT;
+    WORD id = 0;
+    EXPECT_EQ(DbGetFieldList(s.n(), "FIRST NAME", &text, &id), DBERR_DUPFIELDNAME);
+
+    char key1[80], key2[80];
+    ASSERT_EQ(DbOp1169(s.n(), "  Last   Name ", key1), 0);
+    ASSERT_EQ(DbOp1162(s.n(), key1, key2), 0);
+    EXPECT_STREQ(key2, "last name");
+
+    // Renaming through the label list; two fields may swap their names.
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec20(s.n(), &list), 0);
+    EXPECT_EQ(DbListCount(s.n(), list), 2);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, a, "Amount", 6), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, b, "First Name", 10), 0);
+    ASSERT_EQ(DbPutFieldSpec20(s.n(), list), 0) << s.statusText();
+    ASSERT_EQ(DbFreeHandle(s.n(), list), 0);
+    char label[80];
+    ASSERT_EQ(DbGetFieldLabel(s.n(), a, label), 0);
+    EXPECT_STREQ(label, "Amount");
+
+    // A type change carries the values over, or changes nothing.
+    ASSERT_EQ(s.addRecord({{a, "12.5"}, {b, "x"}}), 0);
+    DBFIELDFORMAT number{};
+    number.type = DBTYPE_NUMBER;
+    number.decimals = 2;
+    ASSERT_EQ(DbSetFieldFormat(s.n(), a, &number), 0) << s.statusText();
+    EXPECT_EQ(DbSetFieldFormat(s.n(), b, &number), DBERR_CONVERSION);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    EXPECT_EQ(s.text(rec, a), "12.50");
+    EXPECT_EQ(s.text(rec, b), "x");
+    DBFIELDFORMAT picture{};
+    picture.type = DBTYPE_PICTURE;
+    EXPECT_EQ(DbSetFieldFormat(s.n(), b, &picture), DBERR_CONVERSION);
+
+    WORD left = 0;
+    ASSERT_EQ(DbOp1163(s.n(), &left), 0);
+    EXPECT_EQ(left, DB_MAXFIELDS - 2);
+    ASSERT_EQ(DbFieldAttrOp1096(s.n(), a), 0) << s.statusText();
+    WORD count = 0, first = 0;
+    ASSERT_EQ(DbGetFieldCount(s.n(), &count), 0);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(DbGetFieldIdByIndex(s.n(), 0, &first), 0);
+    EXPECT_EQ(first, b);
+    WORD info = 0;
+    EXPECT_EQ(DbGetFieldInfo(s.n(), a, &info), DBERR_NOFIELD);
+    // Ids are not given again after a deletion.
+    EXPECT_GT(s.addField("New", DBTYPE_DATE), b);
+}
+
+TEST_F(Engine, SettingsAreFixedAtCreationAndKeptInTheDatabase) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    DBINTLSETTINGS set{};
+    ASSERT_EQ(DbGetIntlSettings(s.n(), &set), 0);
+    EXPECT_STREQ(set.currencySymbol, "$");
+    EXPECT_EQ(set.decimalSeparator, '.');
+    EXPECT_EQ(set.dateOrder, 1);
+    WORD d = s.addField("D", DBTYPE_DATE);
+    WORD m = s.addField("M", DBTYPE_MONEY, -1, 1);
+    ASSERT_EQ(s.addRecord({{d, "2024-07-04"}, {m, "1234.5"}}), 0);
+    std::strcpy(set.currencySymbol, "\x80");
+    set.currencyPosition = 2;
+    set.currencySpace = 1;
+    set.decimalSeparator = ',';
+    set.thousandsSeparator = '.';
+    set.dateSeparator = '.';
+    set.dateOrder = 2;
+    ASSERT_EQ(DbSetIntlSettings(s.n(), &set), 0);
+    DBINTLSETTINGS broken = set;
+    broken.thousandsSeparator = ',';
+    broken.decimalSeparator = ',';
+    EXPECT_EQ(DbSetIntlSettings(s.n(), &broken), DBERR_BADARGUMENT);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    WORD rs = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &rs), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), rs, &rec), 0);
+    EXPECT_EQ(s.text(rec, d), "04.07.2024");
+    EXPECT_EQ(s.text(rec, m), "1.234,50 \x80");
+}
+
+TEST_F(Engine, StartBlockCarriesLongNamesWholeAndChecksItsVersion) {
+    std::string deep = dir.path().string();
+    for (int i = 0; i < 4; ++i) {
+        deep += "/a directory with a rather long name number " + std::to_string(i);
+        std::filesystem::create_directory(deep);
+    }
+    std::string longName = deep + "/database.zdb";
+    ASSERT_GT(longName.size(), 133u);
+    {
+        Session s(longName);
+        ASSERT_EQ(s.startStatus(), 0);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0) << s.statusText();
+        DBSTARTBLOCK back;
+        ASSERT_EQ(DbGetSessionBlock(s.n(), &back), 0);
+        EXPECT_EQ(std::string(back.fileName), longName);
+    }
+    EXPECT_TRUE(std::filesystem::exists(longName));
+    EXPECT_TRUE(std::filesystem::exists(deep + "/database.zdx"));
+
+    auto block = std::make_unique<DBSTARTBLOCK>(dbtest::MakeBlock(file));
+    WORD n = 0;
+    block->version = 1006;
+    EXPECT_EQ(DbStartSession(block.get(), &n, 0), DBERR_BADVERSION);
+    block->version = DB_STARTBLOCK_VERSION;
+    std::memset(block->fileName, 'x', sizeof block->fileName); // no terminating zero
+    EXPECT_EQ(DbStartSession(block.get(), &n, 0), DBERR_NAMETOOLONG);
+}
+
+TEST_F(Engine, SessionsAreElevenAndInvalidNumbersAnswerPlainly) {
+    std::vector<std::unique_ptr<Session>> sessions;
+    for (int i = 0; i < 11; ++i) {
+        sessions.push_back(std::make_unique<Session>(file));
+        ASSERT_EQ(sessions.back()->startStatus(), 0);
+    }
+    Session twelfth(file);
+    EXPECT_EQ(twelfth.startStatus(), DBERR_TOOMANYSESSIONS);
+    sessions.clear();
+    WORD count = 0;
+    EXPECT_EQ(DbGetFieldCount(11, &count), DBERR_BADSESSION);
+    DBSTATUSRECORD r{};
+    EXPECT_EQ(DbGetSessionStatus(3, &r), DBERR_BADSESSION);
+    Session s(file);
+    EXPECT_EQ(DbGetFieldCount(s.n(), &count), DBERR_NODATABASE);
+    EXPECT_EQ(DbCloseDatabase(s.n()), 0);
+}
+
+TEST_F(Engine, ValuesLongerThanTheBufferAreRefusedNotCut) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD t = s.addField("T", DBTYPE_TEXT);
+    ASSERT_EQ(s.addRecord({{t, "abcdefghij"}}), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    char buffer[8];
+    EXPECT_EQ(DbGetFieldText(s.n(), rec, t, buffer, sizeof buffer), DBERR_BUFFERTOOSMALL);
+    EXPECT_EQ(std::string(buffer), "abcdefg");
+    char exact[10];
+    EXPECT_EQ(DbGetFieldText(s.n(), rec, t, exact, sizeof exact), 0);
+    EXPECT_EQ(std::string(exact, 10), "abcdefghij");
+}
+
+TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD t = s.addField("T", DBTYPE_TEXT);
+    ASSERT_EQ(s.addRecord({{t, "a"}}), 0);
+    Session other(file);
+    ASSERT_EQ(other.open(), 0);
+    WORD set1 = 0, set2 = 0, r1 = 0, r2 = 0;
+    BYTE flag = 9;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set1), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set1, &r1), 0);
+    ASSERT_EQ(DbOpenAllRecords(other.n(), &set2), 0);
+    ASSERT_EQ(DbNextRecord(other.n(), set2, &r2), 0);
+    ASSERT_EQ(DbLockHandle(s.n(), r1, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(DbLockHandle(s.n(), r1, &flag), DBERR_ALREADYLOCKED);
+    EXPECT_EQ(DbLockHandle(other.n(), r2, &flag), DBERR_LOCKED);
+    ASSERT_EQ(DbPutFieldText(other.n(), r2, t, "b", 1), 0);
+    EXPECT_EQ(DbUpdateRecord(other.n(), r2), DBERR_LOCKED);
+    ASSERT_EQ(DbUnlockHandle(s.n(), r1), 0);
+    EXPECT_EQ(DbUpdateRecord(other.n(), r2), 0);
+    // The database lock: refused while the other session has it open.
+    EXPECT_EQ(DbLockDatabase(s.n()), DBERR_LOCKED);
+    ASSERT_EQ(DbCloseDatabase(other.n()), 0);
+    EXPECT_EQ(DbLockDatabase(s.n()), 0);
+    EXPECT_EQ(other.open(), DBERR_LOCKED);
+    ASSERT_EQ(DbUnlockDatabase(s.n()), 0);
+    EXPECT_EQ(other.open(), 0);
+}
+
+} // namespace

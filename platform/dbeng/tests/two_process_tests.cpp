@@ -1,0 +1,264 @@
+// The engine across processes: a lock held by another program, a writer
+// killed in the middle of its additions, and the dbprobe tool.
+
+#include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using dbtest::Log;
+using dbtest::Session;
+
+namespace {
+
+// A child process with pipes to its standard input and output.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& args) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        mIn = in[1];
+        mOut = out[0];
+    }
+    ~Child() {
+        closeInput();
+        if (mOut >= 0)
+            close(mOut);
+        if (mPid > 0) {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    // The next line of output, "" at its end.
+    std::string readLine() {
+        std::string line;
+        char c;
+        while (read(mOut, &c, 1) == 1) {
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+        return line;
+    }
+    void closeInput() {
+        if (mIn >= 0)
+            close(mIn);
+        mIn = -1;
+    }
+    void killHard() {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+    int wait() {
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mIn = -1, mOut = -1;
+};
+
+struct ToolResult {
+    int exit = -1;
+    std::string out, err;
+};
+
+// Runs a program with stdin from a file's bytes, collecting its output.
+ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::string>& args,
+                   const std::string& input = "") {
+    std::string inFile = dir.write("stdin.txt", input);
+    std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open(inFile.c_str(), O_RDONLY);
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ToolResult r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = testkit::ReadFileBytes(outFile);
+    r.err = testkit::ReadFileBytes(errFile);
+    return r;
+}
+
+std::string Probe() {
+    return (testkit::BinDir() / "dbprobe").string();
+}
+
+class TwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log() = dbtest::CallbackLog{};
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        DBFIELDFORMAT f{};
+        f.type = DBTYPE_TEXT;
+        f.indexed = 1;
+        WORD id = 0;
+        ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
+        ASSERT_EQ(s.addRecord({{id, "first"}}), 0);
+    }
+    testkit::TempDir dir;
+    std::string file = dir.file("shared.zdb");
+};
+
+TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    for (bool killed : {false, true}) {
+        Child holder({Probe(), "lock", file});
+        ASSERT_EQ(holder.readLine(), "locked");
+        {
+            Session s(file);
+            EXPECT_EQ(s.open(), DBERR_LOCKED);
+            HGLOBAL block = GlobalAlloc(GHND, 4); // small: the engine must grow it
+            DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(block));
+            ASSERT_EQ(DbOp1122(s.n(), value), 0) << s.statusText();
+            std::string holders = static_cast<const char*>(GlobalLock(block));
+            GlobalUnlock(block);
+            GlobalFree(block);
+            EXPECT_NE(holders.find(std::string(" on ") + host), std::string::npos) << holders;
+            EXPECT_GT(holders.size(), std::string(" on ").size() + strlen(host));
+        }
+        if (killed) {
+            // A holder that ended without unlocking leaves a stale row, which
+            // the next open releases.
+            holder.killHard();
+        } else {
+            holder.closeInput();
+            EXPECT_EQ(holder.wait(), 0);
+        }
+        Session s(file);
+        EXPECT_EQ(s.open(), 0) << s.statusText();
+        WORD set = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        HGLOBAL block = GlobalAlloc(GHND, 64);
+        DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(block));
+        BYTE flag = 9;
+        ASSERT_EQ(DbGetLockHolders(s.n(), value, 0, &flag), 0);
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(static_cast<const char*>(GlobalLock(block))[0], 0); // nobody else
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
+TEST_F(TwoProcesses, KilledWriterLeavesExactlyTheFinishedAdditions) {
+    Child writer({(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
+    long finished = 0;
+    while (finished < 150) {
+        std::string line = writer.readLine();
+        ASSERT_FALSE(line.empty()) << "the writer stopped early";
+        finished = std::stol(line);
+    }
+    writer.killHard();
+    // Lines written before the kill that were not read yet count as finished.
+    for (std::string line = writer.readLine(); !line.empty(); line = writer.readLine())
+        finished = std::stol(line);
+
+    Session s(file);
+    ASSERT_EQ(s.open(), 0) << s.statusText();
+    EXPECT_EQ(Log().recoverWarnings, 0) << "the index file was left out of step";
+    DWORD count = s.count();
+    // The call in flight may have committed before it could report.
+    EXPECT_TRUE(count == static_cast<DWORD>(finished + 1) ||
+                count == static_cast<DWORD>(finished + 2))
+        << count << " records for " << finished << " finished calls";
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0); // the fixture's record
+    for (DWORD i = 0; i + 1 < count; ++i) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
+        DbFreeHandle(s.n(), rec);
+    }
+}
+
+TEST(Dbprobe, CreateAddDumpAndGotoRoundTrip) {
+    testkit::TempDir dir;
+    std::string db = dir.file("people");
+    auto made =
+        RunTool(dir, {Probe(), "create", db, "Name:text,Born:date,Paid:money,Ok:yesno,N:number"});
+    ASSERT_EQ(made.exit, 0) << made.err;
+    EXPECT_EQ(made.out, db + ".zdb\n" + db + ".zdx\n");
+    // UTF-8 in, with letters of code page 1252 and every escape.
+    std::string tsv = "Ren\xC3\xA9\xE2\x82\xAC\t7/1/1990\t12.5\tyes\t3\n"
+                      "two\\nlines \\\\ \\t tab\t\t-1\tno\t\n";
+    auto added = RunTool(dir, {Probe(), "add", db}, tsv);
+    ASSERT_EQ(added.exit, 0) << added.err;
+    auto dump = RunTool(dir, {Probe(), "dump", db + ".zdb"});
+    ASSERT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(dump.out, "Name\tBorn\tPaid\tOk\tN\n"
+                        "Ren\xC3\xA9\xE2\x82\xAC\t07/01/1990\t$12.50\tYes\t3\n"
+                        "two\\nlines \\\\ \\t tab\t\t-$1.00\tNo\t\n");
+    auto second = RunTool(dir, {Probe(), "goto", db, "1"});
+    EXPECT_EQ(second.exit, 0);
+    EXPECT_EQ(second.out, "two\\nlines \\\\ \\t tab\t\t-$1.00\tNo\t\n");
+    auto past = RunTool(dir, {Probe(), "goto", db, "2"});
+    EXPECT_NE(past.exit, 0);
+    EXPECT_NE(past.err.find("7102"), std::string::npos) << past.err;
+
+    struct Bad {
+        std::string input, expect;
+    } bad[] = {{"a\tnot a date\n", "7F04"},
+               {"a\t\t\t\t\textra\n", "has 6 values"},
+               {"\xE4\xB8\xAD\n", "cannot keep"},
+               {"bad \\q escape\n", "unknown escape"}};
+    for (auto& b : bad) {
+        auto r = RunTool(dir, {Probe(), "add", db}, b.input);
+        EXPECT_NE(r.exit, 0) << b.input;
+        EXPECT_NE(r.err.find(b.expect), std::string::npos) << r.err;
+    }
+    auto after = RunTool(dir, {Probe(), "dump", db});
+    EXPECT_EQ(after.out, dump.out) << "a refused line must add nothing";
+
+    std::filesystem::remove(db + ".zdx");
+    auto recovered = RunTool(dir, {Probe(), "dump", db});
+    EXPECT_EQ(recovered.exit, 0);
+    EXPECT_EQ(recovered.out, dump.out);
+    EXPECT_NE(recovered.err.find("answered Yes"), std::string::npos);
+
+    auto notDb = RunTool(dir, {Probe(), "dump", dir.write("junk.zdb", "junk")});
+    EXPECT_NE(notDb.exit, 0);
+    EXPECT_NE(notDb.err.find("7001"), std::string::npos) << notDb.err;
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Values of fields: how a text typed for a field becomes the typed value kept
+// in SQLite, and how a kept value becomes text again, plain or formatted for
+// output, by the field's format and the database's international settings.
+//
+// Kept forms: number REAL; money INTEGER in ten-thousandths; date TEXT
+// "YYYY-MM-DD"; time TEXT "HH:MM:SS"; text and keyword TEXT in UTF-8 with "\n"
+// for a line break; yes/no INTEGER 1 or 0; picture BLOB. An empty value is NULL.
+
+#include "platform/dbeng/dbeng.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace dbeng {
+
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+inline bool IsEmpty(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
+
+class ValueFormat {
+public:
+    // The settings every new database gets.
+    static DBINTLSETTINGS DefaultSettings();
+
+    // Parses code-page-1252 text for a field of `type`. Answers DB_OK, or
+    // DBERR_BADVALUE with `error` saying why. Empty or blank text gives NULL.
+    static DBSTATUS Parse(WORD type, std::string_view text, const DBINTLSETTINGS& settings,
+                          Value& out, std::string& error);
+
+    // The value as text in code page 1252: plain (the form it is typed in) or
+    // for display (grouping, currency, fixed decimals by the format).
+    static std::string PlainText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+                                 const DBINTLSETTINGS& settings);
+    static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+                                   const DBINTLSETTINGS& settings);
+
+    // Text across the interface (1252, 0xFF 0x01 for a line break) to the kept
+    // UTF-8 form ("\n") and back.
+    static std::string TextToUtf8(std::string_view cp1252);
+    static std::string TextFromUtf8(std::string_view utf8);
+
+    // The folded form of a text for index keys and label comparison: A to Z
+    // become a to z, nothing else changes.
+    static std::string FoldCase(std::string_view text);
+};
+
+} // namespace dbeng

@@ -1,0 +1,28 @@
+#pragma once
+// Input injection for tests: keys, characters and mouse events delivered to
+// a window by handle, through Qt as the window system would deliver them
+// (so Qt's own key handling, focus chain and shortcuts take part). Each call
+// then drains the queues (see pump.h), so the window procedure has seen the
+// messages when it returns.
+
+#include "platform/win/windows.h"
+
+#include <string_view>
+
+namespace testkit {
+
+enum Modifier : unsigned { kNone = 0, kShift = 1, kControl = 2, kAlt = 4 };
+
+// Presses and releases a virtual key (VK_RETURN, 'A', VK_F4 ...) with the
+// modifiers, sent to the widget that has the focus inside the window's
+// top-level window when there is one, else to the window itself.
+void PressKey(HWND window, int virtualKey, unsigned modifiers = kNone);
+// Types the 1252 text character by character.
+void TypeText(HWND window, std::string_view text);
+// A click (press and release) of the left button at client point (x, y);
+// `button` 1 left, 2 right.
+void Click(HWND window, int x, int y, int button = 1);
+void DoubleClick(HWND window, int x, int y);
+void MoveMouse(HWND window, int x, int y);
+
+} // namespace testkit

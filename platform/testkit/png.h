@@ -1,0 +1,21 @@
+#pragma once
+// Pictures of windows: a window's image written as a PNG to a named place in
+// the build tree, for looking at what a test drew.
+
+#include "platform/win/windows.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace testkit {
+
+// Writes the window's picture (the backing image of a window of a registered
+// class, the rendered widget of a dialog or control) to
+// <build>/screenshots/<name>.png ($ZV_BINARY_DIR, else the directory above
+// BinDir()). Answers the file written, or an empty path on failure.
+std::filesystem::path SaveWindowPng(HWND window, std::string_view name);
+
+// The directory SaveWindowPng writes into.
+std::filesystem::path ScreenshotDir();
+
+} // namespace testkit

@@ -1,0 +1,25 @@
+# GDI over QPainter: device contexts, objects, the pixel rules, text, bitmaps, regions.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+target_link_libraries(zv_win PRIVATE Qt6::Gui)
+target_sources(zv_win PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/objects.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/raster.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/draw.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bitmap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/region.cpp)
+# Until the window half is in the build, a stand-in makes the Qt application
+# that fonts need.
+get_target_property(zv_gdi_user_sources zv_win SOURCES)
+list(FILTER zv_gdi_user_sources INCLUDE REGEX "user/window_system\\.cpp$")
+if(NOT zv_gdi_user_sources)
+  target_sources(zv_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/app_standin.cpp)
+endif()
+
+list(APPEND ZV_WIN_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_draw_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_bitmap_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_dc_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_text_test.cpp)
+list(APPEND ZV_WIN_TEST_LIBS Qt6::Gui)

@@ -1,0 +1,431 @@
+// Pixel rules of lines, pens, figures and the drawing modes.
+
+#include "platform/win/tests/gdi_canvas.h"
+
+#include <cstdlib>
+
+using namespace gditest;
+
+TEST(GdiLines, LineToLeavesOutItsEndPoint) {
+    struct Case {
+        int dx, dy;
+    };
+    const Case cases[] = {{6, 0},  {-6, 0}, {0, 6}, {0, -6}, {6, 6},  {-6, -6},
+                          {6, -6}, {-6, 6}, {7, 3}, {-3, 7}, {2, -9}, {1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.dx << "," << c.dy);
+        Canvas canvas(32, 32);
+        MoveToEx(canvas.dc(), 15, 15, nullptr);
+        ASSERT_TRUE(LineTo(canvas.dc(), 15 + c.dx, 15 + c.dy));
+        EXPECT_EQ(GetPixel(canvas.dc(), 15, 15), kBlack) << "start point drawn";
+        EXPECT_EQ(GetPixel(canvas.dc(), 15 + c.dx, 15 + c.dy), kWhite) << "end point left out";
+        EXPECT_EQ(canvas.Count(kBlack, 0, 0, 32, 32), std::max(std::abs(c.dx), std::abs(c.dy)));
+        POINT at{};
+        GetCurrentPositionEx(canvas.dc(), &at);
+        EXPECT_EQ(at.x, 15 + c.dx);
+        EXPECT_EQ(at.y, 15 + c.dy);
+    }
+}
+
+TEST(GdiLines, PolylineJointsAreDrawnOnce) {
+    Canvas canvas(16, 8);
+    SetROP2(canvas.dc(), R2_NOT);
+    const POINT points[] = {{1, 1}, {6, 1}, {6, 5}, {1, 5}};
+    Polyline(canvas.dc(), points, 4);
+    // Every joint is a start point of the next segment: drawn once, so
+    // inverted once; the last point is left out.
+    EXPECT_EQ(canvas.Picture(0, 0, 8, 7), Rows({"........", ".######.", "......#.", "......#.",
+                                                "......#.", "..#####.", "........"}));
+}
+
+TEST(GdiPens, DashStylesUseTheOldLengths) {
+    struct Case {
+        int style;
+        const char* row; // the first 30 pixels of a horizontal line
+    };
+    const Case cases[] = {
+        {PS_SOLID, "##############################"},
+        {PS_DASH, "##################......######"},
+        {PS_DOT, "###...###...###...###...###..."},
+        {PS_DASHDOT, "#########......###......######"},
+        {PS_DASHDOTDOT, "#########...###...###...######"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Canvas canvas(40, 3);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        HPEN pen = CreatePen(c.style, 1, kBlack);
+        HGDIOBJ old = SelectObject(canvas.dc(), pen);
+        MoveToEx(canvas.dc(), 0, 1, nullptr);
+        LineTo(canvas.dc(), 30, 1);
+        SelectObject(canvas.dc(), old);
+        DeleteObject(pen);
+        EXPECT_EQ(canvas.Picture(0, 1, 30, 2), std::string(c.row) + "\n");
+    }
+}
+
+TEST(GdiPens, OpaqueBackgroundFillsDashGaps) {
+    Canvas canvas(12, 3);
+    SetBkColor(canvas.dc(), kRed);
+    HPEN pen = CreatePen(PS_DOT, 1, kBlue);
+    HGDIOBJ old = SelectObject(canvas.dc(), pen);
+    MoveToEx(canvas.dc(), 0, 1, nullptr);
+    LineTo(canvas.dc(), 12, 1);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(pen);
+    EXPECT_EQ(canvas.Picture(0, 1, 12, 2), "bbbrrrbbbrrr\n");
+}
+
+TEST(GdiPens, WideStyledPenDrawsSolid) {
+    Canvas canvas(40, 9);
+    HPEN pen = CreatePen(PS_DASH, 3, kBlack);
+    HGDIOBJ old = SelectObject(canvas.dc(), pen);
+    MoveToEx(canvas.dc(), 5, 4, nullptr);
+    LineTo(canvas.dc(), 35, 4);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(pen);
+    for (int x = 5; x <= 35; ++x)
+        EXPECT_EQ(GetPixel(canvas.dc(), x, 4), kBlack) << x;
+    EXPECT_EQ(GetPixel(canvas.dc(), 20, 3), kBlack);
+    EXPECT_EQ(GetPixel(canvas.dc(), 20, 5), kBlack);
+    EXPECT_EQ(GetPixel(canvas.dc(), 20, 7), kWhite);
+}
+
+TEST(GdiFigures, RectangleAndFillsLeaveOutRightAndBottom) {
+    Canvas canvas(12, 10);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ old = SelectObject(canvas.dc(), red);
+    Rectangle(canvas.dc(), 1, 1, 7, 6);
+    EXPECT_EQ(canvas.Picture(0, 0, 8, 7), Rows({"........", ".######.", ".#rrrr#.", ".#rrrr#.",
+                                                ".#rrrr#.", ".######.", "........"}));
+
+    canvas.Clear(kWhite);
+    RECT r{1, 1, 5, 3};
+    FillRect(canvas.dc(), &r, red);
+    EXPECT_EQ(canvas.Picture(0, 0, 6, 4), Rows({"......", ".rrrr.", ".rrrr.", "......"}));
+
+    // Without a pen the filled rectangle is one pixel smaller each way.
+    canvas.Clear(kWhite);
+    SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
+    Rectangle(canvas.dc(), 1, 1, 5, 4);
+    EXPECT_EQ(canvas.Picture(0, 0, 6, 5), Rows({"......", ".rrr..", ".rrr..", "......", "......"}));
+
+    SelectObject(canvas.dc(), old);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(red);
+}
+
+TEST(GdiFigures, FrameInvertAndFocusRects) {
+    Canvas canvas(8, 6);
+    RECT r{1, 1, 6, 5};
+    FrameRect(canvas.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(canvas.Picture(0, 0, 7, 6),
+              Rows({".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."}));
+    InvertRect(canvas.dc(), &r);
+    EXPECT_EQ(canvas.Picture(0, 0, 7, 6),
+              Rows({".......", ".......", "..###..", "..###..", ".......", "......."}));
+
+    canvas.Clear(kWhite);
+    DrawFocusRect(canvas.dc(), &r);
+    std::string once = canvas.Picture(0, 0, 8, 6);
+    EXPECT_NE(once, canvas.Picture(0, 0, 0, 0));
+    EXPECT_EQ(once.find('#') != std::string::npos, true);
+    DrawFocusRect(canvas.dc(), &r);
+    EXPECT_EQ(canvas.Count(kWhite, 0, 0, 8, 6), 48) << "a second focus rectangle takes it away";
+}
+
+TEST(GdiFigures, EllipseStaysInsideItsBox) {
+    Canvas canvas(24, 24);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+    Ellipse(canvas.dc(), 2, 3, 18, 13);
+    // Covered: columns 2..17 and rows 3..12, nothing on the right or bottom edge.
+    EXPECT_GT(canvas.Count(kBlack, 2, 3, 3, 13), 0);
+    EXPECT_GT(canvas.Count(kBlack, 17, 3, 18, 13), 0);
+    EXPECT_GT(canvas.Count(kBlack, 2, 3, 18, 4), 0);
+    EXPECT_GT(canvas.Count(kBlack, 2, 12, 18, 13), 0);
+    EXPECT_EQ(canvas.Count(kBlack, 18, 0, 24, 24), 0);
+    EXPECT_EQ(canvas.Count(kBlack, 0, 13, 24, 24), 0);
+    EXPECT_EQ(canvas.Count(kBlack, 0, 0, 2, 24), 0);
+    EXPECT_EQ(canvas.Count(kBlack, 0, 0, 24, 3), 0);
+    // Symmetric left to right.
+    for (int y = 3; y < 13; ++y)
+        for (int x = 2; x < 10; ++x)
+            EXPECT_EQ(GetPixel(canvas.dc(), x, y), GetPixel(canvas.dc(), 19 - x, y))
+                << x << "," << y;
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+}
+
+TEST(GdiFigures, PolygonFillModes) {
+    // A five-pointed star: the centre is outside under ALTERNATE, inside under WINDING.
+    const POINT star[] = {{20, 2}, {32, 38}, {2, 14}, {38, 14}, {8, 38}};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas canvas(40, 40);
+        SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+        SelectObject(canvas.dc(), GetStockObject(NULL_PEN));
+        SetPolyFillMode(canvas.dc(), mode);
+        Polygon(canvas.dc(), star, 5);
+        EXPECT_EQ(GetPixel(canvas.dc(), 20, 22), mode == WINDING ? kBlack : kWhite) << mode;
+        EXPECT_EQ(GetPixel(canvas.dc(), 20, 8), kBlack);
+        SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+        SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    }
+}
+
+TEST(GdiModes, Rop2CombinesPenAndDestination) {
+    const COLORREF pen = RGB(0xF0, 0x0F, 0x55);
+    const COLORREF dest = RGB(0xCC, 0x3C, 0x0F);
+    auto rgb = [](DWORD v) { return static_cast<COLORREF>(v & 0xFFFFFF); };
+    struct Case {
+        int rop;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {R2_BLACK, 0},
+        {R2_WHITE, 0xFFFFFF},
+        {R2_COPYPEN, pen},
+        {R2_NOTCOPYPEN, rgb(~pen)},
+        {R2_NOP, dest},
+        {R2_NOT, rgb(~dest)},
+        {R2_XORPEN, pen ^ dest},
+        {R2_NOTXORPEN, rgb(~(pen ^ dest))},
+        {R2_MASKPEN, pen & dest},
+        {R2_MERGEPEN, pen | dest},
+        {R2_MASKPENNOT, rgb(pen & ~dest)},
+        {R2_MERGENOTPEN, rgb(~pen | dest)},
+        {R2_NOTMASKPEN, rgb(~(pen & dest))},
+        {R2_NOTMERGEPEN, rgb(~(pen | dest))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rop);
+        Canvas canvas(4, 4);
+        SetPixel(canvas.dc(), 1, 1, dest);
+        HPEN p = CreatePen(PS_SOLID, 1, pen);
+        HGDIOBJ old = SelectObject(canvas.dc(), p);
+        SetROP2(canvas.dc(), c.rop);
+        MoveToEx(canvas.dc(), 1, 1, nullptr);
+        LineTo(canvas.dc(), 2, 1);
+        EXPECT_EQ(GetPixel(canvas.dc(), 1, 1), c.expected);
+        SelectObject(canvas.dc(), old);
+        DeleteObject(p);
+    }
+}
+
+TEST(GdiModes, XorFigureDrawnTwiceRestoresThePicture) {
+    struct Figure {
+        const char* name;
+        void (*draw)(HDC);
+    };
+    const Figure figures[] = {
+        {"line",
+         [](HDC dc) {
+             MoveToEx(dc, 3, 4, nullptr);
+             LineTo(dc, 40, 29);
+         }},
+        {"rectangle", [](HDC dc) { Rectangle(dc, 5, 6, 30, 25); }},
+        {"ellipse", [](HDC dc) { Ellipse(dc, 4, 4, 36, 28); }},
+        {"round rectangle", [](HDC dc) { RoundRect(dc, 2, 3, 40, 30, 12, 8); }},
+        {"pie", [](HDC dc) { Pie(dc, 2, 2, 40, 30, 40, 16, 20, 2); }},
+        {"polygon",
+         [](HDC dc) {
+             const POINT p[] = {{2, 2}, {40, 10}, {10, 30}, {30, 30}};
+             Polygon(dc, p, 4);
+         }},
+        {"dotted polyline",
+         [](HDC dc) {
+             HPEN pen = CreatePen(PS_DOT, 1, RGB(10, 200, 30));
+             HGDIOBJ old = SelectObject(dc, pen);
+             const POINT p[] = {{1, 1}, {30, 3}, {30, 30}, {2, 20}};
+             Polyline(dc, p, 4);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }},
+        {"wide line",
+         [](HDC dc) {
+             HPEN pen = CreatePen(PS_SOLID, 5, RGB(200, 10, 30));
+             HGDIOBJ old = SelectObject(dc, pen);
+             MoveToEx(dc, 5, 5, nullptr);
+             LineTo(dc, 35, 25);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }},
+        {"hatched rectangle",
+         [](HDC dc) {
+             HBRUSH brush = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 90, 200));
+             HGDIOBJ old = SelectObject(dc, brush);
+             Rectangle(dc, 3, 3, 37, 27);
+             SelectObject(dc, old);
+             DeleteObject(brush);
+         }},
+    };
+    for (int rop : {R2_XORPEN, R2_NOT, R2_NOTXORPEN}) {
+        for (const Figure& f : figures) {
+            SCOPED_TRACE(testing::Message() << f.name << " rop " << rop);
+            Canvas canvas(44, 34);
+            Busy(canvas, 44, 34);
+            auto before = canvas.Pixels(44, 34);
+            SetROP2(canvas.dc(), rop);
+            // XOR with black changes nothing: draw in colour.
+            HBRUSH brush = CreateSolidBrush(RGB(0x35, 0xA0, 0x5C));
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x5A, 0xC3, 0x96));
+            HGDIOBJ old = SelectObject(canvas.dc(), brush);
+            HGDIOBJ oldPen = SelectObject(canvas.dc(), pen);
+            f.draw(canvas.dc());
+            EXPECT_NE(canvas.Pixels(44, 34), before);
+            f.draw(canvas.dc());
+            EXPECT_EQ(canvas.Pixels(44, 34), before);
+            SelectObject(canvas.dc(), old);
+            SelectObject(canvas.dc(), oldPen);
+            DeleteObject(brush);
+            DeleteObject(pen);
+        }
+    }
+}
+
+TEST(GdiModes, PatBltInvertsAndXorsThePattern) {
+    Canvas canvas(16, 8);
+    Busy(canvas, 16, 8);
+    auto before = canvas.Pixels(16, 8);
+    PatBlt(canvas.dc(), 2, 1, 10, 5, DSTINVERT);
+    EXPECT_EQ(GetPixel(canvas.dc(), 3, 2), (~before[2 * 16 + 3]) & 0xFFFFFF);
+    EXPECT_EQ(GetPixel(canvas.dc(), 12, 2), before[2 * 16 + 12]) << "right edge left out";
+    PatBlt(canvas.dc(), 2, 1, 10, 5, DSTINVERT);
+    EXPECT_EQ(canvas.Pixels(16, 8), before);
+
+    HBRUSH brush = CreateHatchBrush(HS_CROSS, RGB(255, 0, 128));
+    SelectObject(canvas.dc(), brush);
+    PatBlt(canvas.dc(), 0, 0, 16, 8, PATINVERT);
+    EXPECT_NE(canvas.Pixels(16, 8), before);
+    PatBlt(canvas.dc(), 0, 0, 16, 8, PATINVERT);
+    EXPECT_EQ(canvas.Pixels(16, 8), before);
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+
+    PatBlt(canvas.dc(), 0, 0, 4, 4, BLACKNESS);
+    PatBlt(canvas.dc(), 4, 0, 4, 4, WHITENESS);
+    EXPECT_EQ(GetPixel(canvas.dc(), 3, 3), kBlack);
+    EXPECT_EQ(GetPixel(canvas.dc(), 4, 0), kWhite);
+    EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 4, 4, SRCCOPY)) << "no source to copy from";
+}
+
+TEST(GdiBrushes, HatchStylesRepeatEveryEightPixelsFromTheOrigin) {
+    struct Case {
+        int style;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {HS_HORIZONTAL, Rows({"........", "........", "........", "........", "........",
+                              "........", "########", "........"})},
+        {HS_VERTICAL, Rows({"....#...", "....#...", "....#...", "....#...", "....#...", "....#...",
+                            "....#...", "....#..."})},
+        {HS_FDIAGONAL, Rows({"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..",
+                             "......#.", ".......#"})},
+        {HS_BDIAGONAL, Rows({".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....",
+                             ".#......", "#......."})},
+        {HS_CROSS, Rows({"....#...", "....#...", "....#...", "....#...", "....#...", "....#...",
+                         "########", "....#..."})},
+        {HS_DIAGCROSS, Rows({"#......#", ".#....#.", "..#..#..", "...##...", "...##...", "..#..#..",
+                             ".#....#.", "#......#"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        Canvas canvas(24, 24);
+        HBRUSH brush = CreateHatchBrush(c.style, kBlack);
+        RECT all{0, 0, 24, 24};
+        FillRect(canvas.dc(), &all, brush);
+        EXPECT_EQ(canvas.Picture(0, 0, 8, 8), c.cell);
+        EXPECT_EQ(canvas.Picture(8, 0, 16, 8), c.cell) << "period 8 across";
+        EXPECT_EQ(canvas.Picture(16, 16, 24, 24), c.cell) << "period 8 down";
+
+        // Moving the brush origin moves the pattern with it.
+        canvas.Clear(kWhite);
+        SetBrushOrgEx(canvas.dc(), 3, 2, nullptr);
+        FillRect(canvas.dc(), &all, brush);
+        EXPECT_EQ(canvas.Picture(3, 2, 11, 10), c.cell);
+        SetBrushOrgEx(canvas.dc(), 0, 0, nullptr);
+        DeleteObject(brush);
+    }
+}
+
+TEST(GdiBrushes, HatchBackgroundFollowsTheBackgroundMode) {
+    Canvas canvas(8, 8);
+    HBRUSH brush = CreateHatchBrush(HS_HORIZONTAL, kBlue);
+    RECT all{0, 0, 8, 8};
+    canvas.Clear(kGreen);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    FillRect(canvas.dc(), &all, brush);
+    EXPECT_EQ(canvas.Picture(0, 5, 8, 7), Rows({"gggggggg", "bbbbbbbb"}));
+    SetBkMode(canvas.dc(), OPAQUE);
+    SetBkColor(canvas.dc(), kRed);
+    FillRect(canvas.dc(), &all, brush);
+    EXPECT_EQ(canvas.Picture(0, 5, 8, 7), Rows({"rrrrrrrr", "bbbbbbbb"}));
+    DeleteObject(brush);
+}
+
+TEST(GdiBrushes, MonochromePatternDrawsInTextAndBackgroundColours) {
+    // A checkerboard of 2x2 squares; a 1 bit is white.
+    // Rows are word-aligned: one byte of pixels and one of padding.
+    const BYTE rows[16] = {0xCC, 0, 0xCC, 0, 0x33, 0, 0x33, 0, 0xCC, 0, 0xCC, 0, 0x33, 0, 0x33, 0};
+    HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+    ASSERT_NE(bits, nullptr);
+    HBRUSH brush = CreatePatternBrush(bits);
+    ASSERT_NE(brush, nullptr);
+    DeleteObject(bits); // the brush keeps its own copy
+    Canvas canvas(8, 4);
+    SetTextColor(canvas.dc(), kRed);
+    SetBkColor(canvas.dc(), kBlue);
+    RECT all{0, 0, 8, 4};
+    FillRect(canvas.dc(), &all, brush);
+    EXPECT_EQ(canvas.Picture(0, 0, 8, 4), Rows({"bbrrbbrr", "bbrrbbrr", "rrbbrrbb", "rrbbrrbb"}));
+    DeleteObject(brush);
+}
+
+TEST(GdiFigures, PieAndArcRunCounterClockwiseFromStartToEnd) {
+    Canvas canvas(40, 20);
+    SelectObject(canvas.dc(), GetStockObject(BLACK_BRUSH));
+    // From three o'clock to twelve o'clock on a wide ellipse: the upper right quarter.
+    Pie(canvas.dc(), 0, 0, 40, 20, 40, 10, 20, 0);
+    EXPECT_EQ(GetPixel(canvas.dc(), 30, 5), kBlack);
+    EXPECT_EQ(GetPixel(canvas.dc(), 10, 5), kWhite);
+    EXPECT_EQ(GetPixel(canvas.dc(), 30, 15), kWhite);
+    EXPECT_EQ(GetPixel(canvas.dc(), 10, 15), kWhite);
+    // A diagonal radial lands on the ellipse where the line crosses it.
+    canvas.Clear(kWhite);
+    Pie(canvas.dc(), 0, 0, 40, 20, 40, 0, 20, 0);
+    EXPECT_EQ(GetPixel(canvas.dc(), 24, 4), kBlack) << "between 45 degrees and noon";
+    EXPECT_EQ(GetPixel(canvas.dc(), 34, 8), kWhite) << "below the line to the corner";
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+
+    // An arc only strokes the curve.
+    canvas.Clear(kWhite);
+    Arc(canvas.dc(), 0, 0, 40, 20, 0, 10, 40, 10); // the lower half, left to right
+    EXPECT_EQ(canvas.Count(kBlack, 0, 0, 40, 8), 0);
+    EXPECT_GT(canvas.Count(kBlack, 0, 12, 40, 20), 10);
+    EXPECT_EQ(GetPixel(canvas.dc(), 20, 14), kWhite);
+}
+
+TEST(GdiFigures, HugeCoordinatesDrawOnlyTheVisiblePart) {
+    // Coordinates from damaged files must neither stall nor allocate the figure.
+    const int kFar = 2000000000;
+    Canvas canvas(16, 16);
+    RECT all{-kFar, -kFar, kFar, kFar};
+    FillRect(canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    EXPECT_EQ(canvas.Count(RGB(128, 128, 128), 0, 0, 16, 16), 256);
+    canvas.Clear(kWhite);
+    MoveToEx(canvas.dc(), -kFar, 5, nullptr);
+    LineTo(canvas.dc(), kFar, 5);
+    EXPECT_EQ(canvas.Count(kBlack, 0, 5, 16, 6), 16);
+    EXPECT_EQ(canvas.Count(kBlack, 0, 0, 16, 16), 16);
+    MoveToEx(canvas.dc(), -kFar, -kFar, nullptr);
+    LineTo(canvas.dc(), kFar, kFar);
+    EXPECT_EQ(GetPixel(canvas.dc(), 9, 9), kBlack) << "the diagonal crosses the canvas";
+    Ellipse(canvas.dc(), -kFar, -kFar, kFar, kFar);
+    Rectangle(canvas.dc(), -kFar, -kFar, kFar, kFar);
+    HRGN giant = CreateEllipticRgn(-kFar, -kFar, kFar, kFar);
+    ASSERT_NE(giant, nullptr);
+    EXPECT_TRUE(PtInRegion(giant, 0, 0));
+    EXPECT_TRUE(InvertRgn(canvas.dc(), giant));
+    DeleteObject(giant);
+    Canvas other(4, 4);
+    EXPECT_TRUE(
+        StretchBlt(canvas.dc(), 0, 0, 16, 16, other.dc(), -kFar, -kFar, kFar, kFar, SRCCOPY));
+}

@@ -1,0 +1,401 @@
+// Dialogs from templates driven headless, and the controls' messages.
+#include <gtest/gtest.h>
+
+#include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/win/windows.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kName = 101;
+constexpr int kList = 103;
+constexpr int kCheck = 104;
+constexpr int kRadioA = 105;
+constexpr int kRadioB = 106;
+constexpr int kCombo = 107;
+constexpr int kApply = 108;
+constexpr int kNotes = 109;
+
+win::DialogItemTemplate Item(WORD atom, const char* text, int id, DWORD style, int x, int y, int cx,
+                             int cy) {
+    win::DialogItemTemplate item;
+    item.windowClass.kind = win::NameOrOrdinal::Kind::Ordinal;
+    item.windowClass.ordinal = atom;
+    item.title.kind = win::NameOrOrdinal::Kind::Text;
+    item.title.text = text;
+    item.id = static_cast<DWORD>(id & 0xFFFF);
+    item.style = style | WS_CHILD | WS_VISIBLE;
+    item.x = static_cast<SHORT>(x);
+    item.y = static_cast<SHORT>(y);
+    item.cx = static_cast<SHORT>(cx);
+    item.cy = static_cast<SHORT>(cy);
+    return item;
+}
+
+// The settings dialog: a label with a mnemonic before an edit, a list, a
+// check box, two radio buttons, a combo box, OK (default), Cancel and Apply.
+win::DialogTemplate Settings() {
+    win::DialogTemplate t;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+    t.cx = 220;
+    t.cy = 140;
+    t.caption = "Caf\xe9 settings";
+    t.hasFont = true;
+    t.pointSize = 8;
+    t.faceName = "MS Sans Serif";
+    t.items = {
+        Item(win::kStaticAtom, "&Name:", -1, SS_LEFT, 5, 5, 30, 8),
+        Item(win::kEditAtom, "", kName, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER, 40, 5, 100, 12),
+        Item(win::kListBoxAtom, "", kList, LBS_NOTIFY | WS_TABSTOP | WS_VSCROLL, 5, 20, 60, 40),
+        Item(win::kButtonAtom, "&Wide", kCheck, BS_AUTOCHECKBOX | WS_TABSTOP, 80, 20, 50, 10),
+        Item(win::kButtonAtom, "&Left", kRadioA, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 80, 32,
+             50, 10),
+        Item(win::kButtonAtom, "&Right", kRadioB, BS_AUTORADIOBUTTON, 80, 44, 50, 10),
+        Item(win::kComboBoxAtom, "", kCombo, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 80, 58, 60,
+             50),
+        Item(win::kEditAtom, "", kNotes, ES_MULTILINE | WS_TABSTOP, 5, 70, 60, 30),
+        Item(win::kButtonAtom, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 120, 50,
+             14),
+        Item(win::kButtonAtom, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 70, 120, 50, 14),
+        Item(win::kButtonAtom, "&Apply", kApply, BS_PUSHBUTTON | WS_TABSTOP, 130, 120, 50, 14),
+    };
+    return t;
+}
+
+struct Record {
+    std::vector<std::pair<int, int>> commands; // id, code
+    std::string nameAtOk;
+    int initCount = 0;
+    bool endOnApply = false;
+};
+Record gRecord;
+
+BOOL CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        ++gRecord.initCount;
+        SetDlgItemText(dialog, kName, "initial");
+        SendDlgItemMessage(dialog, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("alpha"));
+        SendDlgItemMessage(dialog, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+        SendDlgItemMessage(dialog, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("two"));
+        return TRUE;
+    case WM_COMMAND:
+        gRecord.commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL ||
+            (LOWORD(wParam) == kApply && gRecord.endOnApply)) {
+            char name[64];
+            GetDlgItemText(dialog, kName, name, sizeof name);
+            gRecord.nameAtOk = name;
+            EndDialog(dialog, LOWORD(wParam));
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { gRecord = Record{}; }
+    int Run(const std::function<void(testkit::Modal&)>& handler) {
+        testkit::ModalDriver driver(handler);
+        const int result = DialogBoxIndirectParam(nullptr, Settings(), nullptr, SettingsProc, 0);
+        mUnanswered = driver.unanswered();
+        return result;
+    }
+    int mUnanswered = 0;
+};
+
+TEST_F(DialogTest, OkAnswersOneWithTheTextTheHandlerSet) {
+    std::string initial;
+    const int result = Run([&](testkit::Modal& dialog) {
+        EXPECT_EQ(dialog.kind(), testkit::Modal::Kind::DialogBox);
+        EXPECT_EQ(dialog.caption(), "Caf\xe9 settings");
+        initial = dialog.itemText(kName);
+        dialog.setItemText(kName, "Stra\xdf"
+                                  "e");
+        dialog.press(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(initial, "initial");
+    EXPECT_EQ(gRecord.nameAtOk, "Stra\xdf"
+                                "e");
+    EXPECT_EQ(gRecord.initCount, 1);
+    EXPECT_EQ(mUnanswered, 0);
+}
+
+TEST_F(DialogTest, EscapeAnswersCancel) {
+    const int result =
+        Run([](testkit::Modal& dialog) { testkit::PressKey(dialog.window(), VK_ESCAPE); });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(mUnanswered, 0);
+}
+
+TEST_F(DialogTest, EnterInAnEditPressesTheDefaultButton) {
+    const int result = Run([](testkit::Modal& dialog) {
+        SetFocus(GetDlgItem(dialog.window(), kName));
+        testkit::PressKey(dialog.window(), VK_RETURN);
+    });
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST_F(DialogTest, EnterFollowsTheDefaultIdSetByTheProcedure) {
+    gRecord.endOnApply = true;
+    const int result = Run([](testkit::Modal& dialog) {
+        SendMessage(dialog.window(), DM_SETDEFID, kApply, 0);
+        SetFocus(GetDlgItem(dialog.window(), kName));
+        testkit::PressKey(dialog.window(), VK_RETURN);
+    });
+    EXPECT_EQ(result, kApply);
+}
+
+TEST_F(DialogTest, CloseBoxAndAltF4AnswerCancel) {
+    const int result = Run([](testkit::Modal& dialog) {
+        SetFocus(GetDlgItem(dialog.window(), kName));
+        testkit::PressKey(dialog.window(), VK_F4, testkit::kAlt);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(DialogTest, TabMovesThroughTabStopsInTemplateOrder) {
+    std::vector<int> order;
+    Run([&](testkit::Modal& dialog) {
+        HWND d = dialog.window();
+        order.push_back(GetDlgCtrlID(GetFocus()));
+        for (int i = 0; i < 4; ++i) {
+            testkit::PressKey(d, VK_TAB);
+            order.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        dialog.press(IDCANCEL);
+    });
+    EXPECT_EQ(order, (std::vector<int>{kName, kList, kCheck, kRadioA, kCombo}));
+}
+
+TEST_F(DialogTest, MnemonicOfAStaticGoesToTheNextControl) {
+    HWND focused = nullptr, nameEdit = nullptr;
+    Run([&](testkit::Modal& dialog) {
+        HWND d = dialog.window();
+        nameEdit = GetDlgItem(d, kName);
+        SetFocus(GetDlgItem(d, kList));
+        testkit::PressKey(d, 'N', testkit::kAlt);
+        focused = GetFocus();
+        dialog.press(IDCANCEL);
+    });
+    EXPECT_EQ(focused, nameEdit);
+}
+
+TEST_F(DialogTest, MnemonicOfAButtonClicksIt) {
+    gRecord.endOnApply = true;
+    const int result = Run([](testkit::Modal& dialog) {
+        SetFocus(GetDlgItem(dialog.window(), kName));
+        testkit::PressKey(dialog.window(), 'A', testkit::kAlt);
+    });
+    EXPECT_EQ(result, kApply);
+}
+
+TEST_F(DialogTest, CheckBoxesAndRadioGroups) {
+    bool check = false, radioA = true, radioB = false;
+    Run([&](testkit::Modal& dialog) {
+        dialog.setChecked(kCheck, true);
+        check = dialog.isChecked(kCheck);
+        dialog.setChecked(kRadioA, true);
+        dialog.setChecked(kRadioB, true);
+        radioA = dialog.isChecked(kRadioA);
+        radioB = dialog.isChecked(kRadioB);
+        CheckRadioButton(dialog.window(), kRadioA, kRadioB, kRadioA);
+        EXPECT_TRUE(IsDlgButtonChecked(dialog.window(), kRadioA));
+        EXPECT_FALSE(IsDlgButtonChecked(dialog.window(), kRadioB));
+        dialog.press(IDOK);
+    });
+    EXPECT_TRUE(check);
+    EXPECT_FALSE(radioA);
+    EXPECT_TRUE(radioB);
+}
+
+TEST_F(DialogTest, ProcedureThatNeverEndsIsCancelledByTheDriver) {
+    const int result = Run([](testkit::Modal&) {});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(mUnanswered, 1);
+}
+
+TEST_F(DialogTest, MissingTemplateAnswersMinusOne) {
+    testkit::ModalDriver driver([](testkit::Modal& d) { d.press(IDOK); });
+    EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(4242), nullptr, SettingsProc), -1);
+    EXPECT_EQ(driver.count(), 0);
+}
+
+TEST_F(DialogTest, DialogUnitsFollowThePinnedFace) {
+    Run([](testkit::Modal& dialog) {
+        RECT r{0, 0, 4, 8};
+        EXPECT_TRUE(MapDialogRect(dialog.window(), &r));
+        EXPECT_EQ(r.right, LOWORD(GetDialogBaseUnits()));
+        EXPECT_EQ(r.bottom, HIWORD(GetDialogBaseUnits()));
+        dialog.press(IDCANCEL);
+    });
+}
+
+// ---- controls in a modeless dialog --------------------------------------------------------
+
+class ControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gRecord = Record{};
+        mDialog = CreateDialogIndirectParam(nullptr, Settings(), nullptr, SettingsProc, 0);
+        ASSERT_NE(mDialog, nullptr);
+    }
+    void TearDown() override { DestroyWindow(mDialog); }
+    LRESULT Send(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+        return SendDlgItemMessage(mDialog, id, message, wParam, lParam);
+    }
+    static LPARAM Text(const char* text) { return reinterpret_cast<LPARAM>(text); }
+    int Notifications(int id, int code) const {
+        int n = 0;
+        for (auto& c : gRecord.commands)
+            n += c.first == id && c.second == code;
+        return n;
+    }
+    HWND mDialog = nullptr;
+};
+
+TEST_F(ControlTest, EditTextLimitSelectionAndChange) {
+    gRecord.commands.clear();
+    SetDlgItemText(mDialog, kName, "hello");
+    EXPECT_EQ(Notifications(kName, EN_CHANGE), 1);
+    Send(kName, EM_LIMITTEXT, 3);
+    SetDlgItemText(mDialog, kName, "");
+    SetFocus(GetDlgItem(mDialog, kName));
+    testkit::TypeText(GetDlgItem(mDialog, kName), "abcdef");
+    char buffer[16];
+    GetDlgItemText(mDialog, kName, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "abc");
+    Send(kName, EM_SETSEL, 1, 3);
+    DWORD start = 0, end = 0;
+    Send(kName, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 3u);
+    EXPECT_TRUE(Send(kName, EM_GETMODIFY));
+}
+
+TEST_F(ControlTest, DlgItemIntParsesAndRefuses) {
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        BOOL ok;
+        UINT value;
+    };
+    const Case cases[] = {
+        {"42", FALSE, TRUE, 42}, {"-7", TRUE, TRUE, static_cast<UINT>(-7)},
+        {"-7", FALSE, FALSE, 0}, {"12x", FALSE, FALSE, 0},
+        {"", FALSE, FALSE, 0},   {"99999999999", FALSE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemText(mDialog, kName, c.text);
+        BOOL ok = 2;
+        EXPECT_EQ(GetDlgItemInt(mDialog, kName, &ok, c.isSigned), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    SetDlgItemInt(mDialog, kName, static_cast<UINT>(-15), TRUE);
+    char buffer[16];
+    GetDlgItemText(mDialog, kName, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "-15");
+}
+
+TEST_F(ControlTest, MultiLineEditCountsAndGetsLines) {
+    SetDlgItemText(mDialog, kNotes, "first\r\nsecond line\r\nthird");
+    EXPECT_EQ(Send(kNotes, EM_GETLINECOUNT), 3);
+    char line[32] = {};
+    *reinterpret_cast<WORD*>(line) = sizeof line - 1;
+    const LRESULT n = Send(kNotes, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line));
+    EXPECT_EQ(std::string(line, static_cast<std::size_t>(n)), "second line");
+    char all[64];
+    GetDlgItemText(mDialog, kNotes, all, sizeof all);
+    EXPECT_STREQ(all, "first\r\nsecond line\r\nthird");
+}
+
+TEST_F(ControlTest, ListBoxMessages) {
+    Send(kList, LB_RESETCONTENT);
+    EXPECT_EQ(Send(kList, LB_GETCOUNT), 0);
+    EXPECT_EQ(Send(kList, LB_ADDSTRING, 0, Text("Caf\xe9")), 0);
+    EXPECT_EQ(Send(kList, LB_ADDSTRING, 0, Text("beta")), 1);
+    EXPECT_EQ(Send(kList, LB_INSERTSTRING, 0, Text("first")), 0);
+    EXPECT_EQ(Send(kList, LB_INSERTSTRING, 9, Text("far")), LB_ERR);
+    EXPECT_EQ(Send(kList, LB_GETCURSEL), LB_ERR);
+    Send(kList, LB_SETITEMDATA, 2, 777);
+    EXPECT_EQ(Send(kList, LB_GETITEMDATA, 2), 777);
+    char text[16];
+    EXPECT_EQ(Send(kList, LB_GETTEXTLEN, 1), 4);
+    EXPECT_EQ(Send(kList, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_STREQ(text, "Caf\xe9");
+    EXPECT_EQ(Send(kList, LB_FINDSTRING, static_cast<WPARAM>(-1), Text("BE")), 2);
+    EXPECT_EQ(Send(kList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Text("be")), LB_ERR);
+    gRecord.commands.clear();
+    EXPECT_EQ(Send(kList, LB_SELECTSTRING, static_cast<WPARAM>(-1), Text("caf")), 1);
+    EXPECT_EQ(Send(kList, LB_GETCURSEL), 1);
+    // Selections made by messages do not notify, as on Windows.
+    EXPECT_EQ(Notifications(kList, LBN_SELCHANGE), 0);
+    EXPECT_EQ(Send(kList, LB_DELETESTRING, 0), 2);
+    EXPECT_EQ(Send(kList, LB_GETITEMDATA, 1), 777);
+    EXPECT_EQ(Send(kList, LB_DELETESTRING, 5), LB_ERR);
+}
+
+TEST_F(ControlTest, ListBoxClickNotifiesSelChange) {
+    Send(kList, LB_RESETCONTENT);
+    Send(kList, LB_ADDSTRING, 0, Text("one"));
+    Send(kList, LB_ADDSTRING, 0, Text("two"));
+    gRecord.commands.clear();
+    testkit::Click(GetDlgItem(mDialog, kList), 10, 5);
+    EXPECT_EQ(Send(kList, LB_GETCURSEL), 0);
+    EXPECT_EQ(Notifications(kList, LBN_SELCHANGE), 1);
+}
+
+TEST_F(ControlTest, ComboBoxMessages) {
+    EXPECT_EQ(Send(kCombo, CB_GETCOUNT), 2);
+    EXPECT_EQ(Send(kCombo, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(kCombo, CB_SETCURSEL, 1), 1);
+    char text[16];
+    EXPECT_EQ(Send(kCombo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text)), 3);
+    EXPECT_STREQ(text, "two");
+    EXPECT_EQ(Send(kCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), Text("ONE")), 0);
+    EXPECT_EQ(Send(kCombo, CB_INSERTSTRING, 0, Text("zero")), 0);
+    EXPECT_EQ(Send(kCombo, CB_GETCURSEL), 2);
+    EXPECT_EQ(Send(kCombo, CB_SETCURSEL, 7), CB_ERR);
+    EXPECT_EQ(Send(kCombo, CB_GETCURSEL), CB_ERR);
+    EXPECT_EQ(Send(kCombo, CB_DELETESTRING, 0), 2);
+}
+
+TEST_F(ControlTest, ButtonClickNotifiesAndAutoCheckToggles) {
+    gRecord.commands.clear();
+    Send(kCheck, BM_CLICK);
+    EXPECT_EQ(Send(kCheck, BM_GETCHECK), BST_CHECKED);
+    Send(kCheck, BM_CLICK);
+    EXPECT_EQ(Send(kCheck, BM_GETCHECK), BST_UNCHECKED);
+    EXPECT_EQ(Notifications(kCheck, BN_CLICKED), 2);
+    CheckDlgButton(mDialog, kCheck, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(mDialog, kCheck), static_cast<UINT>(BST_CHECKED));
+}
+
+TEST_F(ControlTest, ScrollBarControlKeepsRangeAndPosition) {
+    HWND bar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 16, 80,
+                            mDialog, reinterpret_cast<HMENU>(300), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    SetScrollRange(bar, SB_CTL, 0, 50, TRUE);
+    SetScrollPos(bar, SB_CTL, 70, TRUE);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50);
+    int low = -1, high = -1;
+    GetScrollRange(bar, SB_CTL, &low, &high);
+    EXPECT_EQ(high, 50);
+}
+
+TEST_F(ControlTest, StaticTextRoundTrips) {
+    HWND label = CreateWindow("STATIC", "Caf\xe9 &x", WS_CHILD | SS_LEFT, 0, 0, 40, 10, mDialog,
+                              reinterpret_cast<HMENU>(301), nullptr, nullptr);
+    char text[16];
+    GetWindowText(label, text, sizeof text);
+    EXPECT_STREQ(text, "Caf\xe9 &x");
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// Windows, messages, loops, painting and scroll bars.
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/win/user/user_internal.h"
+#include "platform/win/windows.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Log {
+    std::vector<UINT> messages;
+    std::vector<WPARAM> sysCommands;
+    std::string chars;
+    int paints = 0;
+    int lastVScroll = -1;
+};
+Log gLog;
+
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    gLog.messages.push_back(message);
+    switch (message) {
+    case WM_SYSCOMMAND:
+        gLog.sysCommands.push_back(wParam & 0xFFF0);
+        break;
+    case WM_CHAR:
+        gLog.chars += static_cast<char>(wParam);
+        return 0;
+    case WM_VSCROLL:
+        gLog.lastVScroll = LOWORD(wParam);
+        return 0;
+    case WM_PAINT: {
+        ++gLog.paints;
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT r{0, 0, 20, 10};
+        HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gLog = Log{};
+        WNDCLASS cls{};
+        cls.style = CS_HREDRAW | CS_VREDRAW;
+        cls.lpfnWndProc = RecordingProc;
+        cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        cls.lpszClassName = "RecordingWindow";
+        RegisterClass(&cls);
+    }
+    void TearDown() override {
+        testkit::Pump();
+        UnregisterClass("RecordingWindow", nullptr);
+    }
+    HWND Make(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
+        return CreateWindow("RecordingWindow", "Recording", style, 10, 10, 200, 120, nullptr,
+                            nullptr, nullptr, nullptr);
+    }
+    static int Count(UINT message) {
+        int n = 0;
+        for (UINT m : gLog.messages)
+            n += m == message;
+        return n;
+    }
+};
+
+TEST_F(WindowTest, CreateSendsCreateAndSizeAndDestroySendsDestroy) {
+    HWND window = Make();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Count(WM_NCCREATE), 1);
+    EXPECT_EQ(Count(WM_CREATE), 1);
+    EXPECT_GE(Count(WM_SIZE), 1);
+    RECT client;
+    ASSERT_TRUE(GetClientRect(window, &client));
+    EXPECT_EQ(client.right, 200);
+    EXPECT_EQ(client.bottom, 120);
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(Count(WM_DESTROY), 1);
+    EXPECT_EQ(Count(WM_NCDESTROY), 1);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowTest, StaleHandleDoesNotMatchANewWindow) {
+    HWND first = Make();
+    DestroyWindow(first);
+    HWND second = Make();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(SendMessage(first, WM_GETTEXTLENGTH, 0, 0), 0);
+    EXPECT_LE(reinterpret_cast<std::uintptr_t>(second), 0xFFFFu);
+    DestroyWindow(second);
+}
+
+TEST_F(WindowTest, UnknownClassAndMissingParentGiveNoWindow) {
+    EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(CreateWindow("RecordingWindow", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                           nullptr),
+              nullptr);
+}
+
+TEST_F(WindowTest, AltF4ReachesDefWindowProcAsScCloseAndDestroys) {
+    HWND window = Make();
+    SetFocus(window);
+    testkit::PressKey(window, VK_F4, testkit::kAlt);
+    ASSERT_FALSE(gLog.sysCommands.empty());
+    EXPECT_EQ(gLog.sysCommands.front(), static_cast<WPARAM>(SC_CLOSE));
+    EXPECT_EQ(Count(WM_CLOSE), 1);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowTest, CloseBoxSendsScClose) {
+    HWND window = Make();
+    QWidget* frame = win::FrameWidget(window);
+    ASSERT_NE(frame, nullptr);
+    frame->close();
+    EXPECT_EQ(gLog.sysCommands.size(), 1u);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowTest, SystemCommandCloseFromCode) {
+    HWND window = Make();
+    SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WindowTest, KeysBecomeKeyDownAndChar) {
+    HWND window = Make();
+    SetFocus(window);
+    testkit::TypeText(window, "aB\xe9");
+    EXPECT_EQ(gLog.chars, "aB\xe9");
+    EXPECT_GE(Count(WM_KEYDOWN), 2);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, PostedMessagesArriveInOrderAndQuitEndsGetMessage) {
+    HWND window = Make();
+    PostMessage(window, WM_USER + 1, 0, 0);
+    PostMessage(window, WM_USER + 2, 0, 0);
+    PostQuitMessage(3);
+    std::vector<UINT> got;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message >= WM_USER)
+            got.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_EQ(got, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, NestedLoopsEachSeeTheirOwnQuit) {
+    // A modal loop inside a message handler inside a loop: the inner loop
+    // ends with WM_QUIT, which the outer loop then sees as well.
+    HWND window = Make();
+    int outerDispatched = 0;
+    PostMessage(window, WM_USER + 5, 0, 0);
+    MSG msg;
+    bool innerRan = false;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_USER + 5 && !innerRan) {
+            innerRan = true;
+            PostQuitMessage(9);
+            MSG inner;
+            while (GetMessage(&inner, nullptr, 0, 0))
+                DispatchMessage(&inner);
+            EXPECT_EQ(inner.wParam, 9u);
+            PostQuitMessage(10);
+            continue;
+        }
+        ++outerDispatched;
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(innerRan);
+    EXPECT_EQ(msg.wParam, 10u);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, InvalidateAndUpdatePaintIntoTheBackingImage) {
+    HWND window = Make();
+    testkit::Pump();
+    const int before = gLog.paints;
+    EXPECT_GE(before, 1);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    EXPECT_EQ(gLog.paints, before + 1);
+    // Nothing left to draw: no second paint.
+    UpdateWindow(window);
+    EXPECT_EQ(gLog.paints, before + 1);
+    const QImage image = win::WindowImage(window);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(100, 60) & 0xFFFFFF, 0xFFFFFFu); // erased with COLOR_WINDOW
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, DrawingWithGetDcOutsidePaintStays) {
+    HWND window = Make();
+    testkit::Pump();
+    HDC dc = GetDC(window);
+    ASSERT_NE(dc, nullptr);
+    RECT r{50, 50, 60, 60};
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, dc);
+    EXPECT_EQ(win::WindowImage(window).pixel(55, 55) & 0xFFFFFF, 0x0000FFu);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, ScrollWindowMovesPixelsAndInvalidatesTheGap) {
+    HWND window = Make();
+    testkit::Pump();
+    ScrollWindow(window, 0, 20, nullptr, nullptr);
+    const QImage image = win::WindowImage(window);
+    EXPECT_EQ(image.pixel(5, 25) & 0xFFFFFF, 0xFF0000u); // moved down by 20
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(window, &update, FALSE));
+    EXPECT_EQ(update.top, 0);
+    EXPECT_EQ(update.bottom, 20);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, ScrollRangeAndPositionAreKeptAndClamped) {
+    HWND window = Make(WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL | WS_VISIBLE);
+    RECT withBars;
+    GetClientRect(window, &withBars);
+    EXPECT_LT(withBars.right, 200);
+    SetScrollRange(window, SB_VERT, 0, 10, FALSE);
+    EXPECT_EQ(SetScrollPos(window, SB_VERT, 15, TRUE), 0);
+    EXPECT_EQ(GetScrollPos(window, SB_VERT), 10);
+    int low = -1, high = -1;
+    GetScrollRange(window, SB_VERT, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 10);
+    // An empty range hides the bar and gives the client its width back.
+    SetScrollRange(window, SB_VERT, 0, 0, TRUE);
+    SetScrollRange(window, SB_HORZ, 0, 0, TRUE);
+    RECT without;
+    GetClientRect(window, &without);
+    EXPECT_EQ(without.right, 200);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, ChildWindowsGoWithTheirParent) {
+    HWND parent = Make();
+    HWND child = CreateWindow("RecordingWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 20, 20, parent,
+                              reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetParent(child), parent);
+    EXPECT_EQ(GetDlgCtrlID(child), 5);
+    EXPECT_TRUE(IsChild(parent, child));
+    DestroyWindow(parent);
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(Count(WM_DESTROY), 2);
+}
+
+TEST_F(WindowTest, TimerFiresUnderAPumpedLoop) {
+    HWND window = Make();
+    ASSERT_NE(SetTimer(window, 7, 10, nullptr), 0u);
+    testkit::PumpFor(120);
+    EXPECT_GE(Count(WM_TIMER), 1);
+    EXPECT_TRUE(KillTimer(window, 7));
+    const int fired = Count(WM_TIMER);
+    testkit::PumpFor(60);
+    EXPECT_EQ(Count(WM_TIMER), fired);
+    EXPECT_FALSE(KillTimer(window, 7));
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, WindowTextRoundTrips1252) {
+    HWND window = Make();
+    SetWindowText(window, "Caf\xe9 \x80");
+    char buffer[16];
+    EXPECT_EQ(GetWindowText(window, buffer, sizeof buffer), 6);
+    EXPECT_STREQ(buffer, "Caf\xe9 \x80");
+    EXPECT_EQ(GetWindowText(window, buffer, 4), 3);
+    EXPECT_STREQ(buffer, "Caf");
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, PictureIsWrittenUnderTheBuildTree) {
+    HWND window = Make();
+    testkit::Pump();
+    const std::filesystem::path file = testkit::SaveWindowPng(window, "user_window_test");
+    ASSERT_FALSE(file.empty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    QImage read(QString::fromStdString(file.string()));
+    EXPECT_EQ(read.width(), 200);
+    EXPECT_TRUE(testkit::SaveWindowPng(window, "../escape").empty());
+    DestroyWindow(window);
+}
+
+} // namespace

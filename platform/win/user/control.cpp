@@ -1,0 +1,961 @@
+// The standard control classes as Qt widgets that answer their Windows
+// messages and tell their parent what happens through WM_COMMAND
+// (wParam: id and notification code, lParam: the control).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "platform/win/user/user_internal.h"
+#include "platform/win/user/window_widgets.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace win {
+
+namespace {
+
+void Notify(HWND control, int code) {
+    Window* w = FindWindowEntry(control);
+    if (!w || !w->created || w->control->settingText)
+        return;
+    Window* parent = FindWindowEntry(w->parent);
+    if (!parent)
+        return;
+    SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(w->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+int ButtonType(const Window& w) {
+    return static_cast<int>(w.style & 0x0F);
+}
+
+QString MnemonicText(const std::string& text) {
+    return ToQString(text);
+}
+
+// Copies a 1252 text to a caller's buffer of `max` bytes, with its zero.
+LRESULT CopyOut(const std::string& text, WPARAM max, LPARAM buffer) {
+    char* out = reinterpret_cast<char*>(buffer);
+    if (!out || max == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), max - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+std::string In(LPARAM text) {
+    const char* p = reinterpret_cast<const char*>(text);
+    return p ? p : "";
+}
+
+bool StartsWithNoCase(const QString& item, const QString& prefix) {
+    return item.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+// Radio buttons: the group runs from the last WS_GROUP control before this
+// one up to the next WS_GROUP control.
+std::vector<HWND> RadioGroup(HWND control) {
+    std::vector<HWND> group;
+    Window* w = FindWindowEntry(control);
+    Window* parent = w ? FindWindowEntry(w->parent) : nullptr;
+    if (!parent)
+        return group;
+    const auto& list = parent->children;
+    auto at = std::find(list.begin(), list.end(), control);
+    if (at == list.end())
+        return group;
+    auto first = at;
+    while (first != list.begin()) {
+        Window* c = FindWindowEntry(*first);
+        if (c && (c->style & WS_GROUP))
+            break;
+        --first;
+    }
+    for (auto it = first; it != list.end(); ++it) {
+        Window* c = FindWindowEntry(*it);
+        if (it != first && c && (c->style & WS_GROUP))
+            break;
+        if (c && c->kind == ControlKind::Button &&
+            (ButtonType(*c) == BS_RADIOBUTTON || ButtonType(*c) == BS_AUTORADIOBUTTON))
+            group.push_back(*it);
+    }
+    return group;
+}
+
+void SetCheck(Window& w, int state) {
+    w.control->checked = state;
+    if (auto* box = qobject_cast<QCheckBox*>(w.frame.data())) {
+        const QSignalBlocker block(box);
+        box->setCheckState(state == BST_CHECKED         ? Qt::Checked
+                           : state == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(w.frame.data())) {
+        const QSignalBlocker block(radio);
+        radio->setChecked(state == BST_CHECKED);
+    }
+}
+
+// A click as the user makes it: auto buttons change their state first.
+void Clicked(HWND handle) {
+    Window* w = FindWindowEntry(handle);
+    if (!w)
+        return;
+    switch (ButtonType(*w)) {
+    case BS_AUTOCHECKBOX:
+        SetCheck(*w, w->control->checked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        break;
+    case BS_AUTO3STATE:
+        SetCheck(*w, (w->control->checked + 1) % 3);
+        break;
+    case BS_AUTORADIOBUTTON:
+        for (HWND other : RadioGroup(handle))
+            if (Window* o = FindWindowEntry(other))
+                SetCheck(*o, other == handle ? BST_CHECKED : BST_UNCHECKED);
+        break;
+    default:
+        // Plain check boxes and radio buttons keep their state: the owner sets it.
+        SetCheck(*w, w->control->checked);
+        break;
+    }
+    Notify(handle, BN_CLICKED);
+}
+
+// Line of a multi-line edit (0-based), as 1252 text.
+std::string EditLine(QPlainTextEdit* edit, int line) {
+    const QTextBlock block = edit->document()->findBlockByNumber(line);
+    return block.isValid() ? FromQString(block.text()) : std::string();
+}
+
+// Keeps the layer's focus with the control Qt focuses (Tab, clicks).
+class FocusWatcher : public QObject {
+public:
+    explicit FocusWatcher(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            EventScope scope;
+            if (FindWindowEntry(mHandle))
+                MoveFocusTo(mHandle);
+        }
+        return false;
+    }
+
+private:
+    HWND mHandle;
+};
+
+class ListBoxWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+};
+
+} // namespace
+
+bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
+    w.control = std::make_unique<ControlState>();
+    const HWND handle = w.handle;
+    QWidget* widget = nullptr;
+    if (upper == "BUTTON") {
+        const int type = static_cast<int>(w.style & 0x0F);
+        if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+            type == BS_AUTO3STATE) {
+            auto* box = new QCheckBox(MnemonicText(w.text), parentWidget);
+            box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+            QObject::connect(box, &QAbstractButton::clicked, box, [handle] {
+                EventScope scope;
+                Clicked(handle);
+            });
+            widget = box;
+        } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+            auto* radio = new QRadioButton(MnemonicText(w.text), parentWidget);
+            radio->setAutoExclusive(false);
+            QObject::connect(radio, &QAbstractButton::clicked, radio, [handle] {
+                EventScope scope;
+                Clicked(handle);
+            });
+            widget = radio;
+        } else if (type == BS_GROUPBOX) {
+            auto* group = new QGroupBox(MnemonicText(w.text), parentWidget);
+            group->setFocusPolicy(Qt::NoFocus);
+            widget = group;
+        } else {
+            auto* button = new QPushButton(MnemonicText(w.text), parentWidget);
+            button->setAutoDefault(false);
+            button->setDefault(type == BS_DEFPUSHBUTTON);
+            QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
+                EventScope scope;
+                Clicked(handle);
+            });
+            widget = button;
+        }
+    } else if (upper == "EDIT") {
+        if (w.style & ES_MULTILINE) {
+            auto* edit = new QPlainTextEdit(parentWidget);
+            edit->setPlainText(ToQString(w.text));
+            edit->setReadOnly(w.style & ES_READONLY);
+            edit->setTabChangesFocus(true);
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [handle] {
+                EventScope scope;
+                if (Window* me = FindWindowEntry(handle)) {
+                    me->control->modified = true;
+                    Notify(handle, EN_CHANGE);
+                }
+            });
+            widget = edit;
+        } else {
+            auto* edit = new QLineEdit(ToQString(w.text), parentWidget);
+            edit->setReadOnly(w.style & ES_READONLY);
+            if (w.style & ES_PASSWORD)
+                edit->setEchoMode(QLineEdit::Password);
+            if (w.style & ES_RIGHT)
+                edit->setAlignment(Qt::AlignRight);
+            else if (w.style & ES_CENTER)
+                edit->setAlignment(Qt::AlignHCenter);
+            QObject::connect(
+                edit, &QLineEdit::textChanged, edit, [handle, edit](const QString& text) {
+                    EventScope scope;
+                    Window* me = FindWindowEntry(handle);
+                    if (!me)
+                        return;
+                    if (me->style & (ES_UPPERCASE | ES_LOWERCASE)) {
+                        const QString cased =
+                            (me->style & ES_UPPERCASE) ? text.toUpper() : text.toLower();
+                        if (cased != text) {
+                            const int cursor = edit->cursorPosition();
+                            edit->setText(cased);
+                            edit->setCursorPosition(cursor);
+                            return;
+                        }
+                    }
+                    me->control->modified = true;
+                    Notify(handle, EN_CHANGE);
+                });
+            widget = edit;
+        }
+    } else if (upper == "LISTBOX") {
+        auto* list = new ListBoxWidget(parentWidget);
+        list->setSelectionMode((w.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
+                               : (w.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                             : QAbstractItemView::SingleSelection);
+        if (w.style & LBS_SORT)
+            list->setSortingEnabled(true);
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, [handle] {
+            EventScope scope;
+            if (Window* me = FindWindowEntry(handle); me && (me->style & LBS_NOTIFY))
+                Notify(handle, LBN_SELCHANGE);
+        });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, [handle] {
+            EventScope scope;
+            if (Window* me = FindWindowEntry(handle); me && (me->style & LBS_NOTIFY))
+                Notify(handle, LBN_DBLCLK);
+        });
+        widget = list;
+    } else if (upper == "COMBOBOX") {
+        auto* combo = new QComboBox(parentWidget);
+        combo->setEditable((w.style & 0x03) != CBS_DROPDOWNLIST);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [handle] {
+            EventScope scope;
+            Notify(handle, CBN_SELCHANGE);
+        });
+        if (combo->isEditable())
+            QObject::connect(combo, &QComboBox::editTextChanged, combo, [handle] {
+                EventScope scope;
+                Notify(handle, CBN_EDITCHANGE);
+            });
+        widget = combo;
+    } else if (upper == "STATIC") {
+        auto* label = new QLabel(parentWidget);
+        const int type = static_cast<int>(w.style & 0x1F);
+        if (type >= SS_BLACKRECT && type <= SS_WHITEFRAME) {
+            static const char* const kStyles[] = {
+                "background: black;",       "background: gray;",       "background: white;",
+                "border: 1px solid black;", "border: 1px solid gray;", "border: 1px solid white;"};
+            label->setStyleSheet(QString::fromLatin1(kStyles[type - SS_BLACKRECT]));
+        } else {
+            // A static's "&" marks the mnemonic of the control after it.
+            label->setTextFormat(Qt::PlainText);
+            label->setText((w.style & SS_NOPREFIX) ? ToQString(w.text).replace('&', "&&")
+                                                   : ToQString(w.text));
+            label->setWordWrap(type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE);
+            label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
+                                 : type == SS_RIGHT ? Qt::AlignRight
+                                                    : Qt::AlignLeft) |
+                                Qt::AlignTop);
+        }
+        widget = label;
+    } else if (upper == "SCROLLBAR") {
+        auto* bar =
+            new QScrollBar((w.style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parentWidget);
+        bar->setRange(0, 100);
+        const UINT message = (w.style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+        QObject::connect(bar, &QScrollBar::actionTriggered, bar,
+                         [handle, bar, message](int action) {
+                             EventScope scope;
+                             Window* me = FindWindowEntry(handle);
+                             if (!me)
+                                 return;
+                             int code = -1;
+                             switch (action) {
+                             case QAbstractSlider::SliderSingleStepAdd:
+                                 code = SB_LINEDOWN;
+                                 break;
+                             case QAbstractSlider::SliderSingleStepSub:
+                                 code = SB_LINEUP;
+                                 break;
+                             case QAbstractSlider::SliderPageStepAdd:
+                                 code = SB_PAGEDOWN;
+                                 break;
+                             case QAbstractSlider::SliderPageStepSub:
+                                 code = SB_PAGEUP;
+                                 break;
+                             case QAbstractSlider::SliderToMinimum:
+                                 code = SB_TOP;
+                                 break;
+                             case QAbstractSlider::SliderToMaximum:
+                                 code = SB_BOTTOM;
+                                 break;
+                             case QAbstractSlider::SliderMove:
+                                 code = SB_THUMBTRACK;
+                                 break;
+                             default:
+                                 break;
+                             }
+                             const int target = bar->sliderPosition();
+                             bar->setSliderPosition(me->control->sbPos);
+                             if (code >= 0 && FindWindowEntry(me->parent))
+                                 SendMessage(me->parent, message,
+                                             MAKEWPARAM(code, code == SB_THUMBTRACK ? target : 0),
+                                             reinterpret_cast<LPARAM>(handle));
+                         });
+        widget = bar;
+    } else {
+        return false;
+    }
+    // Tab stops: only WS_TABSTOP controls take the focus by Tab; a click may
+    // still focus an edit or a list.
+    if (!(w.style & WS_TABSTOP) && widget->focusPolicy() != Qt::NoFocus)
+        widget->setFocusPolicy(upper == "STATIC" ? Qt::NoFocus : Qt::ClickFocus);
+    else if (w.style & WS_TABSTOP)
+        widget->setFocusPolicy(Qt::StrongFocus);
+    widget->installEventFilter(new FocusWatcher(handle, widget));
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
+    w.frame = widget;
+    w.client = widget;
+    return true;
+}
+
+LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = FindWindowEntry(handle);
+    if (!w || !w->control || !w->frame)
+        return DefWindowProc(handle, message, wParam, lParam);
+    ControlState& state = *w->control;
+    QWidget* widget = w->frame;
+
+    // Texts common to all controls.
+    switch (message) {
+    case WM_SETTEXT: {
+        const std::string text = In(lParam);
+        w->text = text;
+        state.settingText = true;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(ToQString(text));
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(ToQString(text));
+        else if (auto* line = qobject_cast<QLineEdit*>(widget))
+            line->setText(ToQString(text));
+        else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            edit->setPlainText(
+                ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText((w->style & SS_NOPREFIX) ? ToQString(text).replace('&', "&&")
+                                                    : ToQString(text));
+        else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
+            combo->setEditText(ToQString(text));
+        state.settingText = false;
+        state.modified = false;
+        // An edit tells its parent that the text changed, even from SetWindowText.
+        if (w->kind == ControlKind::Edit)
+            Notify(handle, EN_CHANGE);
+        return TRUE;
+    }
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        std::string text = w->text;
+        if (auto* line = qobject_cast<QLineEdit*>(widget))
+            text = FromQString(line->text());
+        else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            text = FromQString(edit->toPlainText().replace('\n', QStringLiteral("\r\n")));
+        else if (auto* combo = qobject_cast<QComboBox*>(widget))
+            text = FromQString(combo->currentText());
+        if (message == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(text.size());
+        return CopyOut(text, wParam, lParam);
+    }
+    case WM_SETFONT:
+        w->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_ENABLE:
+        return 0;
+    default:
+        break;
+    }
+
+    switch (w->kind) {
+    case ControlKind::Button:
+        switch (message) {
+        case BM_GETCHECK:
+            return state.checked;
+        case BM_SETCHECK:
+            SetCheck(*w, static_cast<int>(wParam) > 2 ? BST_CHECKED : static_cast<int>(wParam));
+            return 0;
+        case BM_GETSTATE:
+            return state.checked | (widget->hasFocus() ? 0x0008 : 0);
+        case BM_SETSTATE:
+            return 0;
+        case BM_SETSTYLE: {
+            w->style = (w->style & ~0xFFFFu) | static_cast<DWORD>(wParam & 0xFFFF);
+            if (auto* push = qobject_cast<QPushButton*>(widget))
+                push->setDefault((wParam & 0x0F) == BS_DEFPUSHBUTTON);
+            return 0;
+        }
+        case BM_CLICK:
+            if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                button->click();
+            return 0;
+        case WM_GETDLGCODE: {
+            const int type = ButtonType(*w);
+            if (type == BS_DEFPUSHBUTTON)
+                return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+            if (type == BS_PUSHBUTTON)
+                return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+            if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+                return DLGC_BUTTON | DLGC_RADIOBUTTON;
+            if (type == BS_GROUPBOX)
+                return DLGC_STATIC;
+            return DLGC_BUTTON;
+        }
+        default:
+            break;
+        }
+        break;
+    case ControlKind::Edit: {
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        auto* multi = qobject_cast<QPlainTextEdit*>(widget);
+        switch (message) {
+        case EM_LIMITTEXT:
+            state.limit = static_cast<int>(wParam);
+            if (line)
+                line->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
+            return 0;
+        case EM_GETSEL: {
+            int start = 0, end = 0;
+            if (line) {
+                start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+                end = line->hasSelectedText() ? line->selectionEnd() : start;
+            } else if (multi) {
+                start = multi->textCursor().selectionStart();
+                end = multi->textCursor().selectionEnd();
+            }
+            if (wParam)
+                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+            if (lParam)
+                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+            return MAKELRESULT(start, end);
+        }
+        case EM_SETSEL: {
+            // Win32 form: wParam start, lParam end; -1 as start removes the
+            // selection, -1 as end means the end of the text.
+            int start = static_cast<int>(static_cast<LONG>(wParam));
+            int end = static_cast<int>(static_cast<LONG>(lParam));
+            if (line) {
+                const int length = static_cast<int>(line->text().size());
+                if (start < 0) {
+                    line->deselect();
+                    return TRUE;
+                }
+                if (end < 0 || end > length)
+                    end = length;
+                start = std::min(start, length);
+                line->setSelection(std::min(start, end), std::abs(end - start));
+            } else if (multi) {
+                QTextCursor cursor = multi->textCursor();
+                const int length = multi->document()->characterCount() - 1;
+                if (start < 0) {
+                    cursor.clearSelection();
+                } else {
+                    if (end < 0 || end > length)
+                        end = length;
+                    cursor.setPosition(std::min(start, length));
+                    cursor.setPosition(end, QTextCursor::KeepAnchor);
+                }
+                multi->setTextCursor(cursor);
+            }
+            return TRUE;
+        }
+        case EM_REPLACESEL:
+            if (line)
+                line->insert(ToQString(In(lParam)));
+            else if (multi)
+                multi->insertPlainText(ToQString(In(lParam)));
+            return 0;
+        case EM_GETMODIFY:
+            return state.modified ? TRUE : FALSE;
+        case EM_SETMODIFY:
+            state.modified = wParam != 0;
+            return 0;
+        case EM_GETLINECOUNT:
+            return multi ? multi->document()->blockCount() : 1;
+        case EM_LINEINDEX: {
+            if (!multi)
+                return 0;
+            int lineNo = static_cast<int>(static_cast<LONG>(wParam));
+            if (lineNo < 0)
+                lineNo = multi->textCursor().blockNumber();
+            const QTextBlock block = multi->document()->findBlockByNumber(lineNo);
+            return block.isValid() ? block.position() : -1;
+        }
+        case EM_LINEFROMCHAR: {
+            if (!multi)
+                return 0;
+            const int at = static_cast<int>(static_cast<LONG>(wParam));
+            const QTextBlock block =
+                at < 0 ? multi->textCursor().block() : multi->document()->findBlock(at);
+            return block.isValid() ? block.blockNumber() : 0;
+        }
+        case EM_LINELENGTH: {
+            if (line)
+                return line->text().size();
+            const int at = static_cast<int>(static_cast<LONG>(wParam));
+            const QTextBlock block = multi->document()->findBlock(std::max(at, 0));
+            return block.isValid() ? block.length() - 1 : 0;
+        }
+        case EM_GETLINE: {
+            // The buffer's first word holds its size; the line is not ended
+            // with a zero, as on Windows.
+            char* buffer = reinterpret_cast<char*>(lParam);
+            if (!buffer)
+                return 0;
+            WORD size;
+            std::memcpy(&size, buffer, sizeof size);
+            const std::string text =
+                line ? FromQString(line->text()) : EditLine(multi, static_cast<int>(wParam));
+            const std::size_t n = std::min<std::size_t>(text.size(), size);
+            std::memcpy(buffer, text.data(), n);
+            return static_cast<LRESULT>(n);
+        }
+        case EM_GETFIRSTVISIBLELINE:
+            return multi ? multi->cursorForPosition(QPoint(0, 0)).blockNumber() : 0;
+        case EM_SETREADONLY:
+            if (line)
+                line->setReadOnly(wParam != 0);
+            else if (multi)
+                multi->setReadOnly(wParam != 0);
+            if (wParam)
+                w->style |= ES_READONLY;
+            else
+                w->style &= ~static_cast<DWORD>(ES_READONLY);
+            return TRUE;
+        case EM_SETPASSWORDCHAR:
+            if (line)
+                line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            return 0;
+        case EM_CANUNDO:
+            return line ? line->isUndoAvailable() : multi->document()->isUndoAvailable();
+        case EM_UNDO:
+        case WM_UNDO:
+            if (line)
+                line->undo();
+            else
+                multi->undo();
+            return TRUE;
+        case EM_EMPTYUNDOBUFFER:
+            if (multi)
+                multi->document()->clearUndoRedoStacks();
+            return 0;
+        case EM_SCROLLCARET:
+            if (multi)
+                multi->ensureCursorVisible();
+            return TRUE;
+        case WM_CUT:
+            if (line)
+                line->cut();
+            else
+                multi->cut();
+            return 0;
+        case WM_COPY:
+            if (line)
+                line->copy();
+            else
+                multi->copy();
+            return 0;
+        case WM_PASTE:
+            if (line)
+                line->paste();
+            else
+                multi->paste();
+            return 0;
+        case WM_CLEAR:
+            if (line)
+                line->del();
+            else
+                multi->textCursor().removeSelectedText();
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        default:
+            break;
+        }
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* list = static_cast<QListWidget*>(widget);
+        const int count = list->count();
+        const int index = static_cast<int>(static_cast<LONG>(wParam));
+        switch (message) {
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING: {
+            auto* item = new QListWidgetItem(ToQString(In(lParam)));
+            int at = count;
+            if (message == LB_INSERTSTRING && index >= 0) {
+                if (index > count) {
+                    delete item;
+                    return LB_ERR;
+                }
+                at = index;
+            }
+            state.settingText = true;
+            if (message == LB_ADDSTRING && (w->style & LBS_SORT)) {
+                at = 0;
+                while (at < count && QString::compare(list->item(at)->text(), item->text(),
+                                                      Qt::CaseInsensitive) <= 0)
+                    ++at;
+            }
+            const bool sorting = list->isSortingEnabled();
+            list->setSortingEnabled(false);
+            list->insertItem(at, item);
+            list->setSortingEnabled(sorting && message == LB_ADDSTRING);
+            state.itemData.insert(state.itemData.begin() + at, 0);
+            state.settingText = false;
+            return at;
+        }
+        case LB_DELETESTRING:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            state.settingText = true;
+            delete list->takeItem(index);
+            state.itemData.erase(state.itemData.begin() + index);
+            state.settingText = false;
+            return list->count();
+        case LB_RESETCONTENT:
+            state.settingText = true;
+            list->clear();
+            state.itemData.clear();
+            state.settingText = false;
+            return 0;
+        case LB_GETCOUNT:
+            return count;
+        case LB_GETCURSEL: {
+            const int row = list->currentRow();
+            if (row < 0 || !list->item(row)->isSelected())
+                return LB_ERR;
+            return row;
+        }
+        case LB_SETCURSEL:
+            state.settingText = true;
+            if (index < 0 || index >= count) {
+                list->clearSelection();
+                list->setCurrentRow(-1);
+                state.settingText = false;
+                return index == -1 ? LB_ERR : LB_ERR;
+            }
+            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+            state.settingText = false;
+            return index;
+        case LB_SETSEL: {
+            // wParam: select or not; lParam: the item, -1 for all.
+            const int item = static_cast<int>(lParam);
+            state.settingText = true;
+            if (item == -1) {
+                for (int i = 0; i < count; ++i)
+                    list->item(i)->setSelected(wParam != 0);
+            } else if (item >= 0 && item < count) {
+                list->item(item)->setSelected(wParam != 0);
+            } else {
+                state.settingText = false;
+                return LB_ERR;
+            }
+            state.settingText = false;
+            return 0;
+        }
+        case LB_GETSEL:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            return list->item(index)->isSelected() ? 1 : 0;
+        case LB_GETSELCOUNT:
+            return list->selectedItems().size();
+        case LB_GETSELITEMS: {
+            int* out = reinterpret_cast<int*>(lParam);
+            int n = 0;
+            for (int i = 0; i < count && n < index; ++i)
+                if (list->item(i)->isSelected() && out)
+                    out[n++] = i;
+            return n;
+        }
+        case LB_GETTEXT:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            {
+                const std::string text = FromQString(list->item(index)->text());
+                char* out = reinterpret_cast<char*>(lParam);
+                if (!out)
+                    return LB_ERR;
+                std::memcpy(out, text.c_str(), text.size() + 1);
+                return static_cast<LRESULT>(text.size());
+            }
+        case LB_GETTEXTLEN:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            return static_cast<LRESULT>(FromQString(list->item(index)->text()).size());
+        case LB_GETITEMDATA:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            return state.itemData[static_cast<std::size_t>(index)];
+        case LB_SETITEMDATA:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            state.itemData[static_cast<std::size_t>(index)] = lParam;
+            return 0;
+        case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT:
+        case LB_SELECTSTRING: {
+            // The search starts after wParam and wraps around.
+            const QString wanted = ToQString(In(lParam));
+            for (int step = 1; step <= count; ++step) {
+                const int i = ((index < 0 ? -1 : index) + step) % count;
+                const QString text = list->item(i)->text();
+                const bool hit = message == LB_FINDSTRINGEXACT
+                                     ? QString::compare(text, wanted, Qt::CaseInsensitive) == 0
+                                     : StartsWithNoCase(text, wanted);
+                if (hit) {
+                    if (message == LB_SELECTSTRING) {
+                        state.settingText = true;
+                        list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                        state.settingText = false;
+                    }
+                    return i;
+                }
+            }
+            return LB_ERR;
+        }
+        case LB_GETTOPINDEX:
+            return std::max(0, list->indexAt(QPoint(1, 1)).row());
+        case LB_SETTOPINDEX:
+            if (index < 0 || index >= count)
+                return LB_ERR;
+            list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            break;
+        }
+        break;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = static_cast<QComboBox*>(widget);
+        const int count = combo->count();
+        const int index = static_cast<int>(static_cast<LONG>(wParam));
+        switch (message) {
+        case CB_ADDSTRING:
+        case CB_INSERTSTRING: {
+            const QString text = ToQString(In(lParam));
+            int at = count;
+            if (message == CB_INSERTSTRING && index >= 0) {
+                if (index > count)
+                    return CB_ERR;
+                at = index;
+            } else if (message == CB_ADDSTRING && (w->style & CBS_SORT)) {
+                at = 0;
+                while (at < count &&
+                       QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) <= 0)
+                    ++at;
+            }
+            const QSignalBlocker block(combo);
+            const int current = combo->currentIndex();
+            combo->insertItem(at, text);
+            // Windows leaves a new list with no selection.
+            combo->setCurrentIndex(current < 0 ? -1 : (current >= at ? current + 1 : current));
+            state.itemData.insert(state.itemData.begin() + at, 0);
+            return at;
+        }
+        case CB_DELETESTRING: {
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            const QSignalBlocker block(combo);
+            combo->removeItem(index);
+            state.itemData.erase(state.itemData.begin() + index);
+            return combo->count();
+        }
+        case CB_RESETCONTENT: {
+            const QSignalBlocker block(combo);
+            combo->clear();
+            state.itemData.clear();
+            return 0;
+        }
+        case CB_GETCOUNT:
+            return count;
+        case CB_GETCURSEL:
+            return combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex();
+        case CB_SETCURSEL: {
+            const QSignalBlocker block(combo);
+            if (index < 0 || index >= count) {
+                combo->setCurrentIndex(-1);
+                return CB_ERR;
+            }
+            combo->setCurrentIndex(index);
+            return index;
+        }
+        case CB_GETLBTEXT: {
+            if (index < 0 || index >= count || !lParam)
+                return CB_ERR;
+            const std::string text = FromQString(combo->itemText(index));
+            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+            return static_cast<LRESULT>(text.size());
+        }
+        case CB_GETLBTEXTLEN:
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            return static_cast<LRESULT>(FromQString(combo->itemText(index)).size());
+        case CB_GETITEMDATA:
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            return state.itemData[static_cast<std::size_t>(index)];
+        case CB_SETITEMDATA:
+            if (index < 0 || index >= count)
+                return CB_ERR;
+            state.itemData[static_cast<std::size_t>(index)] = lParam;
+            return 0;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+        case CB_SELECTSTRING: {
+            const QString wanted = ToQString(In(lParam));
+            for (int step = 1; step <= count; ++step) {
+                const int i = ((index < 0 ? -1 : index) + step) % count;
+                const QString text = combo->itemText(i);
+                const bool hit = message == CB_FINDSTRINGEXACT
+                                     ? QString::compare(text, wanted, Qt::CaseInsensitive) == 0
+                                     : StartsWithNoCase(text, wanted);
+                if (hit) {
+                    if (message == CB_SELECTSTRING) {
+                        const QSignalBlocker block(combo);
+                        combo->setCurrentIndex(i);
+                    }
+                    return i;
+                }
+            }
+            return CB_ERR;
+        }
+        case CB_LIMITTEXT:
+            if (combo->lineEdit())
+                combo->lineEdit()->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
+            return TRUE;
+        case CB_SHOWDROPDOWN:
+            if (wParam)
+                combo->showPopup();
+            else
+                combo->hidePopup();
+            return TRUE;
+        case CB_GETDROPPEDSTATE:
+            return combo->view() && combo->view()->isVisible() ? TRUE : FALSE;
+        case CB_GETEDITSEL:
+            if (QLineEdit* edit = combo->lineEdit()) {
+                const int start =
+                    edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+                const int end = edit->hasSelectedText() ? edit->selectionEnd() : start;
+                return MAKELRESULT(start, end);
+            }
+            return CB_ERR;
+        case CB_SETEDITSEL:
+            if (QLineEdit* edit = combo->lineEdit()) {
+                const int start = static_cast<SHORT>(LOWORD(lParam));
+                const int end = static_cast<SHORT>(HIWORD(lParam));
+                if (start < 0)
+                    edit->deselect();
+                else
+                    edit->setSelection(
+                        start, (end < 0 ? static_cast<int>(edit->text().size()) : end) - start);
+                return TRUE;
+            }
+            return CB_ERR;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        default:
+            break;
+        }
+        break;
+    }
+    case ControlKind::Static:
+        switch (message) {
+        case STM_SETICON:
+        case STM_GETICON:
+            return 0;
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        default:
+            break;
+        }
+        break;
+    case ControlKind::ScrollBar: {
+        auto* bar = static_cast<QScrollBar*>(widget);
+        switch (message) {
+        case SBM_SETPOS: {
+            const int old = state.sbPos;
+            state.sbPos = std::clamp(static_cast<int>(static_cast<LONG>(wParam)), state.sbMin,
+                                     std::max(state.sbMin, state.sbMax));
+            const QSignalBlocker block(bar);
+            bar->setValue(state.sbPos);
+            return old;
+        }
+        case SBM_GETPOS:
+            return state.sbPos;
+        case SBM_SETRANGE: {
+            state.sbMin = static_cast<int>(static_cast<LONG>(wParam));
+            state.sbMax = static_cast<int>(lParam);
+            state.sbPos = std::clamp(state.sbPos, std::min(state.sbMin, state.sbMax),
+                                     std::max(state.sbMin, state.sbMax));
+            const QSignalBlocker block(bar);
+            bar->setRange(std::min(state.sbMin, state.sbMax), std::max(state.sbMin, state.sbMax));
+            bar->setValue(state.sbPos);
+            return state.sbPos;
+        }
+        case SBM_GETRANGE:
+            if (wParam)
+                *reinterpret_cast<int*>(wParam) = state.sbMin;
+            if (lParam)
+                *reinterpret_cast<int*>(lParam) = state.sbMax;
+            return 0;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return DefWindowProc(handle, message, wParam, lParam);
+}
+
+} // namespace win

@@ -1,0 +1,25 @@
+# Sources of the user half (windows, messages, controls, dialogs, menus,
+# message boxes, clipboard) over Qt Widgets.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Gui)
+set(ZV_WIN_USER_DIR ${CMAKE_CURRENT_LIST_DIR})
+target_sources(zv_win PRIVATE
+  ${ZV_WIN_USER_DIR}/clipboard.cpp
+  ${ZV_WIN_USER_DIR}/control.cpp
+  ${ZV_WIN_USER_DIR}/dialog.cpp
+  ${ZV_WIN_USER_DIR}/menu.cpp
+  ${ZV_WIN_USER_DIR}/message_box.cpp
+  ${ZV_WIN_USER_DIR}/message_queue.cpp
+  ${ZV_WIN_USER_DIR}/misc.cpp
+  ${ZV_WIN_USER_DIR}/modal_hook.cpp
+  ${ZV_WIN_USER_DIR}/paint.cpp
+  ${ZV_WIN_USER_DIR}/window.cpp
+  ${ZV_WIN_USER_DIR}/window_system.cpp
+  ${ZV_WIN_USER_DIR}/window_widgets.cpp)
+target_link_libraries(zv_win PRIVATE Qt6::Widgets Qt6::Gui)
+
+list(APPEND ZV_WIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
+list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)

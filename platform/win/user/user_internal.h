@@ -1,0 +1,154 @@
+#pragma once
+// Inside the window layer's user half: the window table, the message queue
+// and the Qt widgets behind the handles. Used by platform/win and the test kit.
+
+// Qt first: the Windows macros must not reach Qt's own headers.
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+
+#include "platform/win/windows.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QScrollBar;
+
+namespace win {
+
+struct ScrollInfo {
+    int minPos = 0;
+    int maxPos = 0;
+    int pos = 0;
+    bool shown = false;
+};
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    bool builtin = false;
+    std::vector<BYTE> extra;
+};
+
+enum class ControlKind { None, Button, Edit, ListBox, ComboBox, Static, ScrollBar, Dialog };
+
+// What a dialog window keeps beside its window.
+struct DialogState {
+    DLGPROC proc = nullptr;
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
+    int defId = IDOK;
+    int baseX = 6;
+    int baseY = 13;
+};
+
+// What a control keeps beside its widget.
+struct ControlState {
+    int checked = 0; // BM_GETCHECK of buttons
+    bool modified = false;
+    int limit = 0; // EM_LIMITTEXT; 0 is the default (no limit of ours)
+    bool settingText = false;
+    std::vector<LONG_PTR> itemData; // list and combo boxes
+    int sbMin = 0, sbMax = 100, sbPos = 0;
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> cls;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr; // WS_CHILD: the parent; otherwise the owner
+    int id = 0;
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;
+    std::string text;
+    std::vector<BYTE> extra;
+    LONG_PTR userData = 0;
+    HFONT font = nullptr;
+    ControlKind kind = ControlKind::None;
+    // The widget placed, shown and moved, and the one that is the client area
+    // (painted from `image`, parent of child windows). The same for controls.
+    QPointer<QWidget> frame;
+    QPointer<QWidget> client;
+    QPointer<QScrollBar> vbar;
+    QPointer<QScrollBar> hbar;
+    QImage image;
+    QRegion update;
+    bool erase = false;
+    bool destroying = false;
+    bool created = false;
+    ScrollInfo vscroll;
+    ScrollInfo hscroll;
+    std::unique_ptr<DialogState> dialog;
+    std::unique_ptr<ControlState> control;
+    std::vector<HWND> children; // in creation (Z and Tab) order
+};
+
+// The live window of a handle, or null for null, stale or foreign handles.
+Window* FindWindowEntry(HWND window);
+// The widget of a window (client area), for input injection and pictures.
+QWidget* ClientWidget(HWND window);
+QWidget* FrameWidget(HWND window);
+// The window whose frame or client is `widget` or contains it.
+HWND WindowFromWidget(const QWidget* widget);
+// A copy of the window's backing image (what its procedure drew), null
+// image for no window or a control (controls are drawn by Qt).
+QImage WindowImage(HWND window);
+
+// The number of loops (GetMessage waits, modal loops) running now.
+int LoopDepth();
+
+// Qt event handlers of the layer's widgets count themselves, so widgets are
+// deleted only when none of them is on the stack.
+struct EventScope {
+    EventScope();
+    ~EventScope();
+};
+
+// Queue entries made by the widgets: input messages wait in the posted
+// queue like any posted message, as the loop's TranslateMessage and
+// accelerators expect.
+void QueueInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                       std::u16string text = {});
+
+// Makes a Qt control for a standard class; in control.cpp.
+bool MakeControl(Window& window, const std::string& upperClass, QWidget* parentWidget);
+LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Standard class names answered upper-cased when `name` is one, else "".
+std::string StandardClassName(LPCSTR name);
+
+// The current dialog base units (from the pinned dialog face).
+int DialogBaseUnitX(HWND dialog);
+int DialogBaseUnitY(HWND dialog);
+
+// Mouse and keyboard state seen by GetKeyState: updated by the widgets.
+void NoteKeyState(int vk, bool down);
+
+// Drops what the layer keeps for a window that goes: its timers, queued
+// messages, focus, capture and caret.
+void ForgetWindow(HWND window);
+// Connects a registered-class window's own scroll bars to WM_VSCROLL/WM_HSCROLL.
+void ConnectWindowScrollBars(Window& window);
+// A visible window (within `within` when given) with something to draw.
+bool FindWindowToPaint(HWND within, HWND* found);
+// Deletes the widgets of destroyed windows once no event handler runs.
+void CollectDeadWidgets();
+
+// Text conversions at the Qt boundary.
+QString ToQString(std::string_view cp1252);
+std::string FromQString(const QString& text);
+
+} // namespace win

@@ -1,0 +1,65 @@
+#pragma once
+// The Qt widgets behind a window of a registered class: the frame (what is
+// placed and moved, holding the window's own scroll bars) and the client area
+// (painted from the backing image; its input becomes queued messages).
+
+#include <QWidget>
+
+#include "platform/win/user/user_internal.h"
+
+class QScrollBar;
+
+namespace win {
+
+class FrameArea : public QWidget {
+public:
+    FrameArea(HWND window, QWidget* parent);
+    HWND handle() const { return mHandle; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    HWND mHandle;
+};
+
+class ClientArea : public QWidget {
+public:
+    ClientArea(HWND window, QWidget* parent);
+    HWND handle() const { return mHandle; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    HWND mHandle;
+};
+
+// Places the client area and the scroll bars inside the frame, and brings the
+// backing image to the client size (WM_SIZE when it changed).
+void LayoutFrame(Window& window);
+void SyncClientSize(Window& window);
+// Key events of the layer's widgets as queued messages; answers whether the
+// key became a message.
+bool QueueKeyEvent(HWND window, QKeyEvent* event, bool down);
+int VirtualKeyFromQt(int qtKey);
+int QtKeyFromVirtualKey(int vk);
+// Answers the top-level (non-child) window that holds `window`.
+HWND TopLevelOf(HWND window);
+// Focus bookkeeping shared by SetFocus and the widgets' focus events.
+void MoveFocusTo(HWND window);
+
+} // namespace win

@@ -1,0 +1,23 @@
+#pragma once
+// filterprobe: loads a filter library through the import/export engine,
+// imports a file and prints its records, so that any real file can be checked
+// by hand and by tests.
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace filterprobe {
+
+// One record's values as a line: UTF-8, tab-separated, with a tab, line break
+// (the engine's pair 0xFF 0x01), carriage return and backslash written as
+// \t, \n, \r and \\.
+std::string RecordLine(std::string_view recordText);
+
+// Runs the tool with its arguments (without the program name); answers the
+// exit code: 0, 1 when the filter refuses the file, 2 for a usage error.
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+        std::ostream& err);
+
+} // namespace filterprobe
