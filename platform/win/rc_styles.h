@@ -1,8 +1,8 @@
 #pragma once
 // Window, dialog and control style numbers, for resource scripts: include it
 // from a .rc file ('#include "platform/win/rc_styles.h"'). Only #defines, as
-// the resource compiler reads nothing else. C++ code takes these names from
-// user.h, not from here.
+// the resource compiler reads nothing else. user.h includes it, so C++ code
+// and the scripts share one definition of each number.
 
 #define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L

@@ -9,14 +9,6 @@ target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/region.cpp)
-# Until the window half is in the build, a stand-in makes the Qt application
-# that fonts need.
-get_target_property(zv_gdi_user_sources zv_win SOURCES)
-list(FILTER zv_gdi_user_sources INCLUDE REGEX "user/window_system\\.cpp$")
-if(NOT zv_gdi_user_sources)
-  target_sources(zv_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/app_standin.cpp)
-endif()
-
 list(APPEND ZV_WIN_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_bitmap_test.cpp
