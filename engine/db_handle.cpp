@@ -120,11 +120,10 @@ WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
     } catch (const std::bad_alloc&) {
         return DBERR_NOMEMORY;
     }
-    const WORD status =
-        display ? DbGetFieldDisplayText(mSessionNumber, mHandle, fieldId, buffer.data(),
-                                        static_cast<WORD>(size))
-                : DbGetFieldText(mSessionNumber, mHandle, fieldId, buffer.data(),
-                                 static_cast<WORD>(size));
+    const WORD status = display ? DbGetFieldDisplayText(mSessionNumber, mHandle, fieldId,
+                                                        buffer.data(), static_cast<WORD>(size))
+                                : DbGetFieldText(mSessionNumber, mHandle, fieldId, buffer.data(),
+                                                 static_cast<WORD>(size));
     if (mSession)
         mSession->ThrowIfFailed();
     text = std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
@@ -149,8 +148,8 @@ WORD cDbHandle::PutFieldText(WORD fieldId, const char* text) {
     const std::size_t length = text ? std::strlen(text) : 0;
     if (length > 0xFFFF)
         return DBERR_BADARGUMENT;
-    const WORD status =
-        DbPutFieldText(mSessionNumber, mHandle, fieldId, text ? text : "", static_cast<WORD>(length));
+    const WORD status = DbPutFieldText(mSessionNumber, mHandle, fieldId, text ? text : "",
+                                       static_cast<WORD>(length));
     if (mSession)
         mSession->ThrowIfFailed();
     return status;

@@ -65,8 +65,7 @@ std::unique_ptr<cDbHandle> cDbRecordSet::PrevRecord(WORD* status) {
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::CurrentRecord(WORD* status) {
-    return Fetch(status,
-                 [&](WORD& r) { return DbCurrentRecord(mSessionNumber, mRecordSet, &r); });
+    return Fetch(status, [&](WORD& r) { return DbCurrentRecord(mSessionNumber, mRecordSet, &r); });
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::MoveRecord(LONG step, WORD* status) {
@@ -75,9 +74,8 @@ std::unique_ptr<cDbHandle> cDbRecordSet::MoveRecord(LONG step, WORD* status) {
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::GotoRecord(LONG position, WORD* status) {
-    return Fetch(status, [&](WORD& r) {
-        return DbGotoRecord(mSessionNumber, mRecordSet, position, &r);
-    });
+    return Fetch(status,
+                 [&](WORD& r) { return DbGotoRecord(mSessionNumber, mRecordSet, position, &r); });
 }
 
 WORD cDbRecordSet::IsRestricted() {

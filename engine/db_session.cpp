@@ -1,5 +1,6 @@
 #include "engine/db_session.h"
 
+#include "engine/cleanup_report.h"
 #include "engine/db_database.h"
 #include "engine/db_handle.h"
 #include "engine/db_record_set.h"
@@ -21,10 +22,6 @@ std::array<cDbSession*, cDbSession::kSessionTableSize>& SessionTable() {
     static std::array<cDbSession*, cDbSession::kSessionTableSize> table{};
     return table;
 }
-
-// Stand-in for the keyboard's code page until the Windows layer answers it:
-// the OEM code page of a keyboard set up for the United States.
-constexpr WORD kKeyboardCodePage = 437;
 
 HGLOBAL ToGlobal(DWORD block) {
     return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
@@ -49,7 +46,7 @@ cDbSession::cDbSession(const char* fileName) {
         std::memcpy(block->fileName, fileName, length);
     block->instance = GetModuleHandle(nullptr);
     FillEngineCallbacks(block->callbacks);
-    block->keyboardCodePage = kKeyboardCodePage;
+    block->keyboardCodePage = static_cast<WORD>(GetKBCodePage());
     block->version = DB_STARTBLOCK_VERSION;
     Start(*block);
 }
@@ -310,8 +307,7 @@ WORD cDbSession::IsFieldInLayout(WORD session, WORD* answer) {
 
 WORD cDbSession::OnAggrCell(WORD session, WORD v1, WORD v2, WORD v3, WORD v4, WORD v5, WORD v6,
                             WORD v7, void* p) {
-    return mReportContext ? mReportContext->OnAggrCell(session, v1, v2, v3, v4, v5, v6, v7, p)
-                          : 0;
+    return mReportContext ? mReportContext->OnAggrCell(session, v1, v2, v3, v4, v5, v6, v7, p) : 0;
 }
 
 WORD cDbSession::LookupErrorMessage(LPCSTR) {
@@ -324,8 +320,7 @@ cString cDbSession::GetDatabaseFileName() const {
     auto block = std::make_unique<DBSTARTBLOCK>();
     std::memset(block.get(), 0, sizeof *block);
     DbGetSessionBlock(mSessionNumber, block.get());
-    const std::string_view name(block->fileName,
-                                strnlen(block->fileName, sizeof block->fileName));
+    const std::string_view name(block->fileName, strnlen(block->fileName, sizeof block->fileName));
     const std::size_t slash = name.rfind('/');
     return cString(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }

@@ -53,8 +53,8 @@ template <class F> void EngineBlock::Walk(F&& each) const {
     std::size_t at = 0;
     while (at < lock.Size()) {
         const void* end = std::memchr(lock.Bytes() + at, 0, lock.Size() - at);
-        std::size_t length = end ? static_cast<const char*>(end) - (lock.Bytes() + at)
-                                 : lock.Size() - at;
+        std::size_t length =
+            end ? static_cast<const char*>(end) - (lock.Bytes() + at) : lock.Size() - at;
         if (!each(std::string_view(lock.Bytes() + at, length)))
             return;
         at += length + 1;

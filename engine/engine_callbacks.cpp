@@ -74,9 +74,8 @@ WORD _EXPANDHANDLE(DWORD block, WORD wanted, void** address) {
 }
 
 WORD _GETPASSWORD(WORD session, LPSTR user, LPSTR password, WORD kind, WORD* changeRequest) {
-    return Dispatch(session, [&](cDbSession& s) {
-        return s.GetPassword(user, password, kind, changeRequest);
-    });
+    return Dispatch(
+        session, [&](cDbSession& s) { return s.GetPassword(user, password, kind, changeRequest); });
 }
 
 WORD _GETNEWPASSWORD(WORD session, LPSTR user, LPSTR password, LPSTR newPassword, WORD kind,

@@ -9,11 +9,11 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp)
-target_link_libraries(zv_engine PUBLIC zv_dbeng zv_ostrel)
+target_link_libraries(zv_engine PUBLIC zv_shell zv_dbeng zv_ostrel)
 
 zv_test(engine_session_tests LABEL engine
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
-  LIBS zv_engine)
+  LIBS zv_engine zv_testkit)

@@ -115,8 +115,8 @@ void ShowErrorBox(WORD index, WORD note) {
     }
     // Our own texts fit the buffer; one that does not is shown whole from
     // the string rather than cut.
-    const char* text = gkr::StrCopy(buffer, kTextBufferBytes, message.Buffer()) ? buffer
-                                                                                : message.Buffer();
+    const char* text =
+        gkr::StrCopy(buffer, kTextBufferBytes, message.Buffer()) ? buffer : message.Buffer();
 
     DisableAppWindows();
     MessageBox(nullptr, text, State().caption.Buffer(), MB_ICONERROR);

@@ -1,7 +1,9 @@
 #pragma once
-// cFatalException: an exception of the front end carrying one 16-bit code:
-// a failure that must end the program (an engine's fatal code, or the message index the reporter has just shown). The error reporter frees its memory reserve and turns it into cTerminateException with the same code.
-// It is built as a local object and thrown, so building one never allocates.
+// cFatalException: a failure that must end the program, with one 16-bit code
+// (an engine's fatal code, or the message index the reporter has just
+// shown). The error reporter frees its memory reserve and turns it into
+// cTerminateException with the same code. It is built as a local object and
+// thrown, so building one never allocates.
 
 #include "platform/ostrel/exception.h"
 

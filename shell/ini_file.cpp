@@ -14,7 +14,8 @@ cString ModuleFileName(HINSTANCE module) {
     // buffer until the whole name fits.
     std::string buffer(512, '\0');
     for (;;) {
-        const int length = GetModuleFileName(module, buffer.data(), static_cast<int>(buffer.size()));
+        const int length =
+            GetModuleFileName(module, buffer.data(), static_cast<int>(buffer.size()));
         if (length <= 0)
             return cString();
         if (static_cast<std::size_t>(length) < buffer.size() - 1) {

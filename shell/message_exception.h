@@ -1,7 +1,9 @@
 #pragma once
-// cMessageException: an exception of the front end carrying one 16-bit code:
-// the index of the message to show in message group 5500 of the resource library; the base of the engine-error exception, whose code is the engine status.
-// It is built as a local object and thrown, so building one never allocates.
+// cMessageException: an exception of the front end that carries one 16-bit
+// code, the index of the message to show from message group 5500 of the
+// resource library. The engine-error exception derives from it, with the
+// engine status as its code. It is built as a local object and thrown, so
+// building one never allocates.
 
 #include "platform/ostrel/exception.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-// cTerminateException: an exception of the front end carrying one 16-bit code:
-// the failure that ends the program. Every error reporter lets it pass unchanged; only TerminateProgram throws it.
-// It is built as a local object and thrown, so building one never allocates.
+// cTerminateException: the failure that ends the program, with one 16-bit
+// code. Every error reporter lets it pass unchanged; only TerminateProgram
+// throws it. It is built as a local object and thrown, so building one never
+// allocates.
 
 #include "platform/ostrel/exception.h"
 

@@ -205,6 +205,9 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 // stderr and returns. OutputDebugString writes to stderr.
 HTASK GetCurrentTask();
 DWORD GetTickCount();
+// The OEM code page of the keyboard: 437, as for a keyboard set up for the
+// United States (this platform has no DOS code page of its own).
+int GetKBCodePage();
 DWORD GetCurrentTime();
 #define SEM_FAILCRITICALERRORS 0x0001
 #define SEM_NOGPFAULTERRORBOX 0x0002

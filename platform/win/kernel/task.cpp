@@ -71,3 +71,5 @@ void SetCurrentTaskForTesting(HTASK task) {
 }
 
 } // namespace win
+
+int GetKBCodePage() { return 437; }
