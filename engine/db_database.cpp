@@ -1,8 +1,12 @@
 #include "engine/db_database.h"
 
+#include "platform/dbeng/dbeng_records.h"
+
 #include "engine/db_handle.h"
 #include "engine/db_session.h"
+#include "engine/engine_block.h"
 
+#include <algorithm>
 #include <cstring>
 
 bool EngineTextEqual(const char* a, const char* b) {
@@ -121,6 +125,86 @@ WORD cDbDatabase::GetAttr1118(WORD fieldId) {
     BYTE value = 0;
     mSession->Check(DbGetAttr1118(Number(mSession), fieldId, &value), __LINE__);
     return value;
+}
+
+WORD cDbDatabase::Op1140(WORD fieldId) {
+    BYTE value = 0;
+    mSession->Check(DbOp1140(Number(mSession), fieldId, &value), __LINE__);
+    return value;
+}
+
+void cDbDatabase::GetFieldAttr1065(WORD fieldId, LPSTR buffer, WORD size, WORD* length) {
+    mSession->Check(DbGetFieldAttr1065(Number(mSession), fieldId, buffer, size, length), __LINE__);
+}
+
+WORD cDbDatabase::GetFieldAttr1072(WORD fieldId) {
+    BYTE value = 0;
+    mSession->Check(DbGetFieldAttr1072(Number(mSession), fieldId, &value), __LINE__);
+    return value;
+}
+
+WORD cDbDatabase::Op1155() {
+    WORD value = 0;
+    mSession->Check(DbOp1155(Number(mSession), &value), __LINE__);
+    return value;
+}
+
+void cDbDatabase::RecordOp1081(WORD* first, WORD* second) {
+    WORD a = 0, b = 0;
+    mSession->Check(DbRecordOp1081(Number(mSession), &a, &b), __LINE__);
+    if (first)
+        *first = a;
+    if (second)
+        *second = b;
+}
+
+WORD cDbDatabase::RecordOp1081First() {
+    WORD a = 0;
+    RecordOp1081(&a, nullptr);
+    return a;
+}
+
+WORD cDbDatabase::RecordOp1081Second() {
+    WORD b = 0;
+    RecordOp1081(nullptr, &b);
+    return b;
+}
+
+void cDbDatabase::RecordOp1082(WORD first, WORD second) {
+    mSession->Check(DbRecordOp1082(Number(mSession), first, second), __LINE__);
+}
+
+std::unique_ptr<cOrderedCollection> cDbDatabase::GetFieldValueList(WORD fieldId) {
+    EngineBlock block(256);
+    WORD count = 0;
+    mSession->Check(DbRecordOp1101(Number(mSession), fieldId, &count, block.Value()), __LINE__);
+    if (count == 0 && !block.Text().IsEmpty())
+        count = 1;
+    return block.CountedList(count);
+}
+
+void TakeEngineHelpText(char* buffer, std::size_t size, std::size_t length, cString& text) {
+    if (size == 0) {
+        text = "";
+        return;
+    }
+    const std::size_t n = std::min(length, size - 1);
+    buffer[n] = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (static_cast<unsigned char>(buffer[i]) == 0xFF) {
+            buffer[i] = '\r';
+            buffer[i + 1] = '\n';
+        }
+    }
+    text = buffer;
+}
+
+void cDbDatabase::GetFieldText560(WORD fieldId, cString& text) {
+    constexpr WORD kHelpBuffer = 560;
+    char buffer[kHelpBuffer] = {};
+    WORD length = 0;
+    GetFieldAttr1065(fieldId, buffer, kHelpBuffer, &length);
+    TakeEngineHelpText(buffer, kHelpBuffer, length, text);
 }
 
 void cDbDatabase::GetFieldFormat(WORD fieldId, DBFIELDFORMAT* format) {

@@ -25,6 +25,12 @@ inline constexpr std::size_t kFieldLabelBuffer = DB_MAXLABEL + 1;
 // else is folded (accented letters must match exactly).
 bool EngineTextEqual(const char* a, const char* b);
 
+// Turns a help text the engine wrote into `buffer` (`size` bytes, `length`
+// of them the text's) into `text`: the zero goes behind the text, a length
+// that leaves it no room inside the buffer is cut, and each line-break pair
+// (0xFF and the byte after it) within the text becomes CR LF.
+void TakeEngineHelpText(char* buffer, std::size_t size, std::size_t length, cString& text);
+
 class cDbDatabase : public cObject {
 public:
     explicit cDbDatabase(cDbSession* session);
@@ -56,6 +62,28 @@ public:
     WORD FieldExists(WORD fieldId);
     WORD GetAttr1116(WORD fieldId);
     WORD GetAttr1118(WORD fieldId);
+    // Nonzero when a picture field may not be left empty; checked.
+    WORD Op1140(WORD fieldId);
+    // The field's help text into `buffer` (`size` bytes), its length through
+    // `length`; checked.
+    void GetFieldAttr1065(WORD fieldId, LPSTR buffer, WORD size, WORD* length);
+    // The field's help text (up to 559 bytes) into `text`, each line-break
+    // pair (0xFF and the byte after it) turned into CR LF. A length the
+    // engine answers beyond the buffer is cut to it, so nothing is written or
+    // read past the buffer.
+    void GetFieldText560(WORD fieldId, cString& text);
+    // Nonzero when the field takes part in the field steps; checked.
+    WORD GetFieldAttr1072(WORD fieldId);
+    // The help-display setting: 0 a help dialog, nonzero a help window.
+    WORD Op1155();
+    // The two words of the record-program settings; each pointer may be null.
+    void RecordOp1081(WORD* first, WORD* second);
+    WORD RecordOp1081First();
+    WORD RecordOp1081Second();
+    void RecordOp1082(WORD first, WORD second);
+    // The values offered for the field, one string each (the caller owns
+    // them); a count of 0 with a non-empty first text gives that one text.
+    std::unique_ptr<cOrderedCollection> GetFieldValueList(WORD fieldId);
     void GetFieldFormat(WORD fieldId, DBFIELDFORMAT* format);
     void SetFieldFormat(WORD fieldId, const DBFIELDFORMAT* format);
     // The format's byte at offset 8 (whether the field is indexed).

@@ -6,6 +6,7 @@
 #include "engine/engine_block.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/dbeng_records.h"
 #include "platform/ostrel/coded_exception.h"
 
 #include <cstring>
@@ -308,6 +309,57 @@ WORD cDbHandle::GetHeaderSize() {
 void cDbHandle::PutHeader(void*) {}
 
 void cDbHandle::TakeHeader(const void*) {}
+
+// ---- record state ----------------------------------------------------------------------
+
+namespace {
+
+// Session number 0 is a real session, so a holder without a session must not
+// reach the engine with it: it would name another session's handle.
+void RequireSession(const cDbSession* session) {
+    if (!session)
+        throw std::logic_error("A handle holder without a session has no record.");
+}
+
+} // namespace
+
+void cDbHandle::Op1011(cDbHandle& source) {
+    RequireSession(mSession);
+    mSession->Check(DbCopyRecordState(mSessionNumber, source.mHandle, mHandle), __LINE__);
+}
+
+WORD cDbHandle::GetRecordFlag() {
+    if (!mSession)
+        return 0;
+    BYTE flag = 0;
+    DbGetRecordFlag(mSessionNumber, mHandle, &flag);
+    mSession->ThrowIfFailed();
+    return flag;
+}
+
+cString cDbHandle::GetRecordText() {
+    if (!mSession)
+        return cString();
+    char buffer[DB_RECORDTEXTSIZE] = {};
+    DbGetRecordText(mSessionNumber, mHandle, buffer);
+    mSession->ThrowIfFailed();
+    buffer[DB_RECORDTEXTSIZE - 1] = 0;
+    return cString(buffer);
+}
+
+WORD cDbHandle::Op1049(WORD fieldId, const cString& text, DWORD acceptWord) {
+    RequireSession(mSession);
+    WORD result = 0;
+    mSession->Check(
+        DbRecordOp1049(mSessionNumber, mHandle, fieldId, text.Buffer(), &result, acceptWord),
+        __LINE__);
+    return result;
+}
+
+void cDbHandle::Op1089() {
+    RequireSession(mSession);
+    mSession->Check(DbRecordOp1089(mSessionNumber, mHandle), __LINE__);
+}
 
 DWORD cDbHandle::GetDataBlock() {
     const DWORD block = cDbSession::AllocEngineBlock(1024);

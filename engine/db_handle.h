@@ -94,6 +94,23 @@ public:
     // Deletes the record; lock count 0 on success; returns the status.
     WORD DeleteRecord();
 
+    // ---- record state ------------------------------------------------------------
+    // Copies the stored record `source` stands for to this handle (a record
+    // or, for record entry after an add, the engine handle of a record set:
+    // its cursor then stands on that record); checked.
+    void Op1011(cDbHandle& source);
+    // The record's changed flag: 1 when it holds something to store; the
+    // status is not examined (0 on failure).
+    WORD GetRecordFlag();
+    // The name of whoever else holds the record's lock, empty when none; the
+    // status is not examined.
+    cString GetRecordText();
+    // Stores a typed text for a field with the owner's accept word and
+    // answers the engine's verdict (0 stored, 3 refused); checked.
+    WORD Op1049(WORD fieldId, const cString& text, DWORD acceptWord);
+    // Prepares the record for a new entry; checked.
+    void Op1089();
+
     // ---- stored-object hooks (filled in by derived classes) ------------------
     virtual WORD GetHeaderSize();
     virtual void PutHeader(void* bytes);

@@ -5,6 +5,10 @@
 #include "engine/db_session.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/dbeng_records.h"
+#include "platform/ostrel/coded_exception.h"
+
+#include <stdexcept>
 
 namespace {
 cDbRecordSet* gCurrentRecordSet = nullptr;
@@ -12,6 +16,103 @@ cDbRecordSet* gCurrentRecordSet = nullptr;
 
 cDbRecordSet* cDbRecordSet::GetCurrent() {
     return gCurrentRecordSet;
+}
+
+namespace {
+
+// One specification's data block, taken while the specification is locked:
+// the block is freed and the lock released when the holder goes.
+class SpecificationData {
+public:
+    explicit SpecificationData(cDbHandle* spec) : mSpec(spec) {
+        if (!mSpec)
+            return;
+        const WORD status = mSpec->Lock();
+        if (status != 0 && status != DBERR_ALREADYLOCKED) {
+            mSpec = nullptr;
+            if (cDbSession* session = spec->GetSession())
+                session->Check(status, __LINE__);
+            return;
+        }
+        // A constructor that throws runs no destructor: release here.
+        try {
+            mBlock = mSpec->GetDataBlock();
+            mBytes = cDbSession::LockEngineBlock(mBlock);
+            if (!mBytes)
+                throw cCodedException(0, kCodedKindRefused,
+                                      "The engine block could not be locked.");
+        } catch (...) {
+            if (mBlock)
+                cDbSession::FreeEngineBlock(mBlock);
+            mSpec->Unlock();
+            throw;
+        }
+    }
+    ~SpecificationData() {
+        if (mBytes)
+            cDbSession::UnlockEngineBlock(mBlock);
+        if (mBlock)
+            cDbSession::FreeEngineBlock(mBlock);
+        if (mSpec)
+            mSpec->Unlock();
+    }
+    SpecificationData(const SpecificationData&) = delete;
+    SpecificationData& operator=(const SpecificationData&) = delete;
+
+    const void* Bytes() const { return mBytes; }
+    // Releases the specification's lock now, so that its failure is seen.
+    WORD Release() {
+        cDbHandle* spec = mSpec;
+        mSpec = nullptr;
+        return spec ? spec->Unlock() : 0;
+    }
+
+private:
+    cDbHandle* mSpec;
+    DWORD mBlock = 0;
+    void* mBytes = nullptr;
+};
+
+} // namespace
+
+cDbRecordSet::cDbRecordSet(cDbHandle& retrieve, cDbHandle* sort)
+    : mSession(retrieve.GetSession()), mSessionNumber(retrieve.GetSessionNumber()) {
+    OpenFromSpecifications(retrieve, sort, false);
+}
+
+cDbRecordSet::cDbRecordSet(cDbHandle& retrieve)
+    : mSession(retrieve.GetSession()), mSessionNumber(retrieve.GetSessionNumber()) {
+    OpenFromSpecifications(retrieve, nullptr, true);
+}
+
+void cDbRecordSet::OpenFromSpecifications(cDbHandle& retrieve, cDbHandle* sort, bool one) {
+    if (!mSession)
+        throw std::logic_error("A specification without a session opens no record set.");
+    WORD handle = 0;
+    WORD status = 0;
+    WORD unlockStatus = 0;
+    {
+        SpecificationData retrieveData(&retrieve);
+        SpecificationData sortData(sort);
+        status = one ? DbOpenRecordSetFromSpec(mSessionNumber, retrieveData.Bytes(), &handle)
+                     : DbOpenRecordSet(mSessionNumber, retrieveData.Bytes(),
+                                       sort ? sortData.Bytes() : nullptr, &handle);
+        // Both locks are released before anything is thrown; the first
+        // failure to release is the one reported.
+        unlockStatus = retrieveData.Release();
+        const WORD second = sortData.Release();
+        if (!unlockStatus)
+            unlockStatus = second;
+    }
+    mSession->Check(status, __LINE__);
+    if (unlockStatus) {
+        // A constructor that throws runs no destructor: the set goes first.
+        DbCloseRecordSet(mSessionNumber, handle);
+        mSession->Check(unlockStatus, __LINE__);
+    }
+    mRecordSet = handle;
+    mKind = one ? kOneSpecification : kTwoSpecifications;
+    gCurrentRecordSet = this;
 }
 
 cDbRecordSet::cDbRecordSet(cDbSession* session)
@@ -85,5 +186,9 @@ WORD cDbRecordSet::IsRestricted() {
         mRestricted = 1;
         return 1;
     }
-    return 0;
+    if (mKind == kAllRecords)
+        return 0;
+    BYTE restricted = 0;
+    mSession->Check(DbIsRestricted(mSessionNumber, mRecordSet, &restricted), __LINE__);
+    return restricted;
 }

@@ -20,6 +20,15 @@ class cDbRecordSet : public cObject {
 public:
     enum Kind : WORD { kTwoSpecifications = 0, kOneSpecification = 1, kAllRecords = 3 };
 
+    // The records the retrieve specification chooses in the order of the
+    // sort specification (null: none), from their data blocks (kind 0). Both
+    // specifications are locked while their blocks are taken; blocks and
+    // locks are released on every path, a failure thrown after that. The
+    // session is the retrieve specification's. The set becomes the current
+    // record set.
+    cDbRecordSet(cDbHandle& retrieve, cDbHandle* sort);
+    // The same from a retrieve specification alone (kind 1).
+    explicit cDbRecordSet(cDbHandle& retrieve);
     // All records of the session's database (DbOpenAllRecords, checked); the
     // set becomes the current record set.
     explicit cDbRecordSet(cDbSession* session);
@@ -47,13 +56,15 @@ public:
     // `position` counts from 0, the first record.
     std::unique_ptr<cDbHandle> GotoRecord(LONG position, WORD* status = nullptr);
 
-    // 1 when the set is known to hold a selection. A set of all records
-    // answers 0; a set made over an existing handle answers 0 as well until
-    // the engine can say whether it is narrowed.
+    // 1 when the set is known to hold a selection: a set of two
+    // specifications always, a set of all records never; a set of one
+    // specification, or one made over an existing handle, asks the engine
+    // (DbIsRestricted, checked).
     WORD IsRestricted();
 
 private:
     template <class F> std::unique_ptr<cDbHandle> Fetch(WORD* status, F&& call);
+    void OpenFromSpecifications(cDbHandle& retrieve, cDbHandle* sort, bool one);
 
     cDbSession* mSession;
     WORD mSessionNumber;

@@ -10,8 +10,11 @@
 #include "engine/engine_callbacks.h"
 #include "engine/engine_error.h"
 
+#include "platform/dbeng/dbeng_records.h"
+
 #include "platform/win/kernel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -377,6 +380,63 @@ void cDbSession::Op1162(LPSTR output, LPCSTR input) {
 }
 
 // ---- record sets and handles ---------------------------------------------------------
+
+void cDbSession::Op1135(cString& dateText, cString& timeText) {
+    char date[DB_DATETIMETEXTSIZE] = {};
+    char time[DB_DATETIMETEXTSIZE] = {};
+    Check(DbOp1135(mSessionNumber, date, time), __LINE__);
+    date[DB_DATETIMETEXTSIZE - 1] = 0;
+    time[DB_DATETIMETEXTSIZE - 1] = 0;
+    dateText = date;
+    timeText = time;
+}
+
+WORD cDbSession::Op1137ToString(LPCSTR expression, cString& text, WORD* flag) {
+    // A failing call leaves the length the engine wrote undefined, so nothing
+    // is copied then; on success the copy stops at the block's end whatever
+    // length the engine gave.
+    text = "";
+    EngineBlock block(1024);
+    WORD length = 0;
+    BYTE flagByte = 0;
+    const WORD status = DbOp1137(mSessionNumber, expression, block.Value(), &length, &flagByte);
+    ThrowIfFailed();
+    if (status != 0)
+        return 0;
+    if (const auto* bytes = static_cast<const char*>(LockEngineBlock(block.Value()))) {
+        const std::size_t room = std::min<std::size_t>(length, block.Size());
+        const std::size_t n = room ? strnlen(bytes, room) : 0;
+        text = std::string_view(bytes, n);
+        UnlockEngineBlock(block.Value());
+    }
+    if (flag)
+        *flag = flagByte;
+    return 0;
+}
+
+WORD cDbSession::Op1137(LPCSTR expression) {
+    WORD status = 0;
+    BYTE flagByte = 0;
+    {
+        // The block is not held locked across the call, so that the engine
+        // can still enlarge it for a long expression.
+        EngineBlock block(1024);
+        WORD length = 0;
+        status = DbOp1137(mSessionNumber, expression, block.Value(), &length, &flagByte);
+    }
+    Check(status, __LINE__);
+    return flagByte;
+}
+
+std::unique_ptr<cDbRecordSet> cDbSession::OpenRecordSet(cDbHandle& retrieve, cDbHandle* sort) {
+    return std::make_unique<cDbRecordSet>(retrieve, sort);
+}
+
+std::unique_ptr<cDbRecordSet> cDbSession::OpenSpecRecordSet(cDbHandle& retrieve, cDbHandle& sort) {
+    if (sort.IsEmpty())
+        return std::make_unique<cDbRecordSet>(retrieve);
+    return std::make_unique<cDbRecordSet>(retrieve, &sort);
+}
 
 std::unique_ptr<cDbRecordSet> cDbSession::OpenAllRecords() {
     return std::make_unique<cDbRecordSet>(this);

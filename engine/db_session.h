@@ -149,7 +149,25 @@ public:
     // receives the folded form of `input`.
     void Op1162(LPSTR output, LPCSTR input);
 
+    // The engine's texts of today's date and of the current time, in the
+    // database's settings; checked.
+    void Op1135(cString& dateText, cString& timeText);
+    // The stored form of a derived column's expression `expression` into
+    // `text`, and its security flags through `flag` (when given). Never
+    // throws for the engine's status: `text` is emptied first and filled only
+    // after a successful call, never from past the engine block's end; the
+    // flag is written only after success too. Answers 0.
+    WORD Op1137ToString(LPCSTR expression, cString& text, WORD* flag);
+    // The security flags of a derived column's expression; checked.
+    WORD Op1137(LPCSTR expression);
+
     // ---- record sets and handles ---------------------------------------------
+    // The records that the retrieve specification chooses, in the order of
+    // the sort specification (null: none); the set's kind is 0.
+    std::unique_ptr<cDbRecordSet> OpenRecordSet(cDbHandle& retrieve, cDbHandle* sort);
+    // As OpenRecordSet, from the retrieve specification alone (kind 1) when
+    // the sort specification holds no values.
+    std::unique_ptr<cDbRecordSet> OpenSpecRecordSet(cDbHandle& retrieve, cDbHandle& sort);
     std::unique_ptr<cDbRecordSet> OpenAllRecords();
     // A holder for a new empty record.
     std::unique_ptr<cDbHandle> NewRecordHandle();

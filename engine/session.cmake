@@ -16,4 +16,5 @@ zv_test(engine_session_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp
   LIBS zv_engine zv_testkit)

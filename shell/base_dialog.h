@@ -1,45 +1,90 @@
 #pragma once
-// cBaseDialog: the base of every dialog of the front end. It keeps the command
-// that ended the dialog as its result and the flag that asks for the window
-// to be centred horizontally and placed one third down the screen.
+// cBaseDialog: the base of every dialog of the front end. Its window and
+// controls come from a dialog template of the resource library, named by a
+// numeric id; it can place itself centred across the screen and one third
+// down it; the standard command buttons store their command as the dialog's
+// result and close it (OK after Validate accepts); and its controls are
+// read and set by id: text, numbers and check state.
 //
-// Stand-in, to be replaced: the class library's modal dialog (cDialog) that
-// this class is built on does not exist yet, so only the part the message
-// boxes rest on is here: the owner, the centre flag, the result, and the
-// virtual operations the boxes override. A dialog from a template cannot be
-// run through it yet.
+// Command numbers are the class library's: 2 OK (5 as well), 3 Cancel (6 as
+// well), 4 Help. Escape and the close box give 3.
+//
+// The class library's dialog is held inside (GetDialog) rather than being
+// the base: the program's dialogs answer their commands with an int, which
+// the library's handler chain cannot carry as an override. Every command of
+// the library dialog comes to DoCommand here.
 
-#include "platform/ostrel/object.h"
+#include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/dialog.h"
 
 #include "platform/win/wintypes.h"
+
+#include <memory>
 
 class cBaseDialog : public cObject {
     OSTREL_DECLARE_CLASS()
 public:
     // `owner` is the director that asks (the application, a document or
-    // another dialog); it is kept, not owned.
+    // another dialog; borrowed); a nonzero `centre` places the window before
+    // it is shown. A derived dialog calls SetTemplate next.
     cBaseDialog(cObject* owner, WORD centre);
     cBaseDialog(const cBaseDialog&) = delete;
     cBaseDialog& operator=(const cBaseDialog&) = delete;
     ~cBaseDialog() override;
 
-    // Handles a command of the dialog; answers nonzero when it did. Without
-    // the class library's dialog there is nothing to close yet: answers 0.
+    // Answers 1 for the commands it handles; other commands go to the
+    // library dialog's own handling.
     virtual int DoCommand(WORD command, WORD a, WORD b, WORD c);
-    // Builds the window and controls from template `templateId`; not built
-    // yet (no class library dialog): does nothing.
+    // Builds the window and controls from template `templateId` of the
+    // application's resource module. `owner` is not used (callers pass the
+    // dialog itself). Failures are the class library's exceptions.
     virtual void SetTemplate(cObject* owner, WORD templateId);
-    // Shows the dialog modally and answers the command that closed it.
-    virtual int Execute() = 0;
+    // Places the window when the centre flag is set, then runs the dialog.
+    virtual void RunModal();
+    // RunModal, then the command that closed the dialog.
+    virtual int Execute();
 
     WORD GetResult() const { return mResult; }
     void SetResult(WORD command) { mResult = command; }
-
-    cObject* GetOwner() const { return mOwner; }
     WORD GetCentre() const { return mCentre; }
+    cObject* GetOwner() const { return mOwner; }
+
+    // Accepts the dialog's fields on OK; derived dialogs check theirs.
+    virtual WORD Validate() { return 1; }
+
+    // The library dialog: its window, its controls, its modal run.
+    cDialog& GetDialog() { return *mDialog; }
+    const cDialog& GetDialog() const { return *mDialog; }
+    cWindow* GetWindow() const { return mDialog->GetWindow(); }
+    cVisual* GetItem(WORD id) const { return mDialog->GetItem(id); }
+    void InitFromTemplate(const cResourceModule& module, WORD templateId) {
+        mDialog->InitFromTemplate(module, templateId);
+    }
+    void EndDialog(WORD command) { mDialog->EndDialog(command); }
+
+    // ---- controls by id; every id must name a control of the template
+    void MakeItemCurrent(WORD id);
+    bool IsItemChecked(WORD id) const;
+    void CheckItem(WORD id);
+    void UncheckItem(WORD id);
+    void SetItemCheck(WORD id, WORD flag);
+    void GetItemText(WORD id, cString& text) const;
+    void SetItemText(WORD id, const cString& text);
+    SHORT GetItemInt(WORD id) const;
+    void SetItemInt(WORD id, SHORT value);
+
+    // Where a window of the size goes on a screen of the size: left at half
+    // the screen less half the window, top a third of the free height. A
+    // window larger than the screen gets negative coordinates.
+    static cRect CentredFrame(LONG screenWidth, LONG screenHeight, LONG width, LONG height);
 
 private:
+    class Inner;
+    HWND ItemHandle(WORD id) const;
+    void Place();
+
     cObject* mOwner;
+    std::unique_ptr<cDialog> mDialog;
     WORD mResult = 0;
     WORD mCentre;
 };

@@ -1,5 +1,8 @@
 #include "filters/common/option_string.h"
 
+#include "platform/iexdb/filter_blocks.h"
+#include "platform/win/kernel.h"
+
 #include <cstdio>
 #include <string>
 
@@ -89,6 +92,58 @@ void FormatOptionValues(char* dest, std::size_t destSize, const int* values, int
     const std::size_t n = text.size() < destSize ? text.size() : destSize - 1;
     text.copy(dest, n);
     dest[n] = '\0';
+}
+
+cOptionString::cOptionString(HGLOBAL& handle, char*& address, bool replaceUnlockable)
+    : mHandle(handle), mAddress(address) {
+    if (mHandle != nullptr) {
+        mText = static_cast<char*>(GlobalLock(mHandle));
+        if (mText == nullptr && !replaceUnlockable)
+            return;
+    }
+    if (mText == nullptr) {
+        HGLOBAL block = GlobalAlloc(GHND, IE_OPTION_STRING_SIZE);
+        if (block == nullptr)
+            return;
+        mText = static_cast<char*>(GlobalLock(block));
+        if (mText == nullptr) {
+            GlobalFree(block);
+            return;
+        }
+        mHandle = block;
+        mFresh = true;
+    }
+    mSize = GlobalSize(mHandle);
+    mAddress = mText;
+}
+
+cOptionString::~cOptionString() {
+    if (mText != nullptr) {
+        GlobalUnlock(mHandle);
+        mAddress = nullptr;
+    }
+}
+
+std::size_t cOptionString::length() const {
+    return mText == nullptr ? 0 : BoundedLength(mText, mSize);
+}
+
+int cOptionString::Read(int* values, int count) const {
+    return mText == nullptr ? 0 : ParseOptionValues(mText, mSize, values, count);
+}
+
+void cOptionString::Write(std::initializer_list<int> values) {
+    if (mText != nullptr)
+        FormatOptionValues(mText, mSize, values.begin(), static_cast<int>(values.size()));
+}
+
+void cOptionString::Assign(const char* text) {
+    if (mText == nullptr || mSize == 0)
+        return;
+    std::size_t n = BoundedLength(text, mSize - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        mText[i] = text[i];
+    mText[n] = '\0';
 }
 
 } // namespace filters

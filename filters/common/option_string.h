@@ -5,6 +5,8 @@
 
 #include "platform/win/wintypes.h"
 
+#include <initializer_list>
+
 #include <cstddef>
 
 namespace filters {
@@ -34,5 +36,40 @@ void FormatOptionValues(char* dest, std::size_t destSize, const int* values, int
 // The length of the NUL-terminated text in a block of `size` bytes (size when
 // the block holds no NUL).
 std::size_t BoundedLength(const char* text, std::size_t size);
+
+// The option string of a control block, locked for one options prompt.
+class cOptionString {
+public:
+    // Locks the block whose handle lies at `handle` and puts its address in
+    // `address` (the control block's two fields). When `handle` is 0, and
+    // also when the block cannot be locked and `replaceUnlockable` is set, a
+    // new 20-byte moveable, zero-filled block is allocated, locked and its
+    // handle stored at `handle`. ok() is false when no block could be had.
+    cOptionString(HGLOBAL& handle, char*& address, bool replaceUnlockable);
+    // Unlocks the block and clears the address field; the block stays the
+    // control block's.
+    ~cOptionString();
+    cOptionString(const cOptionString&) = delete;
+    cOptionString& operator=(const cOptionString&) = delete;
+
+    bool ok() const { return mText != nullptr; }
+    // The block was allocated here.
+    bool fresh() const { return mFresh; }
+    // The text's length within the block.
+    std::size_t length() const;
+    // Reads up to `count` values (ParseOptionValues); answers how many.
+    int Read(int* values, int count) const;
+    // Writes the values as "%d,%d[,%d]".
+    void Write(std::initializer_list<int> values);
+    // Replaces the text, cut to the block.
+    void Assign(const char* text);
+
+private:
+    HGLOBAL& mHandle;
+    char*& mAddress;
+    char* mText = nullptr;
+    std::size_t mSize = 0;
+    bool mFresh = false;
+};
 
 } // namespace filters

@@ -4,6 +4,7 @@
 #include "filters/common/filter_export.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/format_table.h"
+#include "filters/common/library_instance.h"
 #include "filters/common/option_string.h"
 #include "filters/txtin/import_options.h"
 #include "filters/txtin/record_assembler.h"
@@ -20,7 +21,6 @@ namespace txtin {
 
 namespace {
 
-HINSTANCE gInstance = nullptr;
 std::unique_ptr<cTextReader> gReader;
 
 const filters::FormatTemplate kFormats[] = {
@@ -54,16 +54,12 @@ ImportOptions& Options() {
     return options;
 }
 
-HINSTANCE LibraryInstance() {
-    return gInstance != nullptr ? gInstance : win::ThisModule();
-}
-
 } // namespace txtin
 
 using namespace txtin;
 
 IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    gInstance = instance;
+    filters::SetLibraryInstance(instance);
     return 1;
 }
 
@@ -78,7 +74,7 @@ IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
     filters::ClearFilterMessage();
-    return filters::FillFormatInfo(LibraryInstance(), kFormats, 2, formats);
+    return filters::FillFormatInfo(filters::LibraryInstance(), kFormats, 2, formats);
 }
 
 IE_EXPORT SHORT IEPROMPTUSER(void* controlBlock) {
@@ -88,63 +84,47 @@ IE_EXPORT SHORT IEPROMPTUSER(void* controlBlock) {
         return IEERR_NO_MEMORY;
     try {
         ImportOptions& options = Options();
-        bool fresh = false;
-        char* text = nullptr;
-        if (block->optionString != nullptr &&
-            (text = static_cast<char*>(GlobalLock(block->optionString))) != nullptr) {
-            block->optionText = text;
-            int values[2] = {options.delimiterButton, options.quotes};
-            const std::size_t size = GlobalSize(block->optionString);
-            if (filters::ParseOptionValues(text, size, values, 2) == 2) {
-                options.delimiterButton = values[0];
-                options.quotes = values[1];
-            }
+        filters::FieldDelimValues& values = options.values;
+        filters::cOptionString option(block->optionString, block->optionText, true);
+        if (!option.ok())
+            return IEERR_NO_MEMORY;
+        if (option.fresh()) {
+            values.delimiterButton = filters::DEFAULT_DELIMITER_BUTTON;
+            values.quotes = 1;
+            option.Write({values.delimiterButton, values.quotes});
         } else {
-            HGLOBAL handle = GlobalAlloc(GHND, IE_OPTION_STRING_SIZE);
-            if (handle == nullptr)
-                return IEERR_NO_MEMORY;
-            text = static_cast<char*>(GlobalLock(handle));
-            if (text == nullptr) {
-                GlobalFree(handle);
-                return IEERR_NO_MEMORY;
+            int read[2] = {values.delimiterButton, values.quotes};
+            if (option.Read(read, 2) == 2) {
+                values.delimiterButton = read[0];
+                values.quotes = read[1];
             }
-            block->optionString = handle;
-            block->optionText = text;
-            options.delimiterButton = filters::DEFAULT_DELIMITER_BUTTON;
-            options.quotes = 1;
-            const int values[2] = {options.delimiterButton, options.quotes};
-            filters::FormatOptionValues(text, IE_OPTION_STRING_SIZE, values, 2);
-            fresh = true;
         }
-        const std::size_t textSize = GlobalSize(block->optionString);
 
-        const HINSTANCE instance = LibraryInstance();
+        const HINSTANCE instance = filters::LibraryInstance();
         if (LoadString(instance, IDS_HELP_FILE, options.helpFile, sizeof options.helpFile) <= 0)
             std::strcpy(options.helpFile, "ZVWin.hlp");
         if (LoadString(instance, IDS_HELP_KEY, options.helpKey, sizeof options.helpKey) <= 0)
             std::strcpy(options.helpKey, "Import");
 
-        const int result = RunFieldDelimDialog(instance, block->parentWindow);
+        filters::cFieldDelimDialog dialog(false, true);
+        const int result =
+            dialog.Run(instance, block->parentWindow, values, options.helpFile, options.helpKey);
 
         if (result == 1) {
-            const int values[2] = {options.delimiterButton, options.quotes};
-            filters::FormatOptionValues(text, textSize, values, 2);
-        } else if (fresh) {
-            const int values[2] = {filters::DEFAULT_DELIMITER_BUTTON, 1};
-            filters::FormatOptionValues(text, textSize, values, 2);
-            int back[2] = {values[0], values[1]};
-            filters::ParseOptionValues(text, textSize, back, 2);
-            options.delimiterButton = back[0];
-            options.quotes = back[1];
+            option.Write({values.delimiterButton, values.quotes});
+        } else if (option.fresh()) {
+            option.Write({filters::DEFAULT_DELIMITER_BUTTON, 1});
+            int read[2] = {filters::DEFAULT_DELIMITER_BUTTON, 1};
+            option.Read(read, 2);
+            values.delimiterButton = read[0];
+            values.quotes = read[1];
         }
 
-        block->quotes = static_cast<WORD>(options.quotes != 0 ? 1 : 0);
+        block->quotes = static_cast<WORD>(values.quotes != 0 ? 1 : 0);
         block->reserved18199 = 0;
         block->promptDone = 1;
-        if (const WORD code = filters::DelimiterCodeOfButton(options.delimiterButton); code != 0)
+        if (const WORD code = filters::DelimiterCodeOfButton(values.delimiterButton); code != 0)
             block->delimiter = code;
-        GlobalUnlock(block->optionString);
-        block->optionText = nullptr;
         return static_cast<SHORT>(result);
     } catch (const std::bad_alloc&) {
         return IEERR_NO_MEMORY;

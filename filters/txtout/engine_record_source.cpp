@@ -61,6 +61,18 @@ SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer
     return static_cast<SHORT>(status);
 }
 
+std::string cEngineRecordSource::FailureText(SHORT status) {
+    DBSTATUSRECORD record{};
+    std::string text = cRecordSource::FailureText(status);
+    if (DbGetSessionStatus(mSession, &record) == 0 && record.status == static_cast<WORD>(status) &&
+        record.text[0] != '\0') {
+        record.text[sizeof record.text - 1] = '\0';
+        text.pop_back(); // the full stop
+        text += ": " + std::string(record.text);
+    }
+    return text;
+}
+
 SHORT cEngineRecordSource::FreeRecord() {
     if (mRecord == 0)
         return 0;

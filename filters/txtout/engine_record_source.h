@@ -21,6 +21,7 @@ public:
     SHORT FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
                      bool& empty) override;
     SHORT FreeRecord() override;
+    std::string FailureText(SHORT status) override;
 
 private:
     WORD mSession;

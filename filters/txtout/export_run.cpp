@@ -94,14 +94,14 @@ private:
     bool mCommitted = false;
 };
 
-std::string EngineFailure(SHORT status) {
+} // namespace
+
+std::string cRecordSource::FailureText(SHORT status) {
     char text[64];
     std::snprintf(text, sizeof text, "The database engine answered status 0x%04X.",
                   static_cast<unsigned>(static_cast<WORD>(status)));
     return text;
 }
-
-} // namespace
 
 SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     block.recordCounter = 0;
@@ -120,7 +120,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
 
     LONG count = 0;
     if (const SHORT status = source->RecordCount(count); status != 0) {
-        filters::SetFilterMessage(EngineFailure(status));
+        filters::SetFilterMessage(source->FailureText(status));
         return status;
     }
     LONG step = count / 128;
@@ -132,7 +132,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     for (std::size_t i = 0; i < IE_MAX_FIELDS && block.fieldIds[i] != 0; ++i) {
         WORD classWord = 0;
         if (const SHORT status = source->FieldClass(block.fieldIds[i], classWord); status != 0) {
-            filters::SetFilterMessage(EngineFailure(status));
+            filters::SetFilterMessage(source->FailureText(status));
             return status;
         }
         ids.push_back(block.fieldIds[i]);
@@ -154,7 +154,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
 
     bool any = false;
     if (const SHORT status = source->FirstRecord(any); status != 0) {
-        filters::SetFilterMessage(EngineFailure(status));
+        filters::SetFilterMessage(source->FailureText(status));
         return status;
     }
     LONG n = 1;
@@ -168,7 +168,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             writer.Begin();
             if (const SHORT status = source->MoveRecord(n == 1 ? 0 : 1); status != 0) {
                 block.recordCounter = n;
-                filters::SetFilterMessage(EngineFailure(status));
+                filters::SetFilterMessage(source->FailureText(status));
                 return status;
             }
             for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -181,7 +181,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
                 if (status != 0) {
                     source->FreeRecord();
                     block.recordCounter = n;
-                    filters::SetFilterMessage(EngineFailure(status));
+                    filters::SetFilterMessage(source->FailureText(status));
                     return status;
                 }
                 if (empty) {

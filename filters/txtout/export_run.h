@@ -3,11 +3,13 @@
 // records, so that the loop, the quoting, the progress and the failures are
 // one unit whatever reads the records.
 
+#include "filters/common/field_delim_dialog.h"
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/wintypes.h"
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace txtout {
 
@@ -33,13 +35,14 @@ public:
                              bool& empty) = 0;
     // Frees the held record.
     virtual SHORT FreeRecord() = 0;
+    // The plain text for a failure status this source answered (the engine's
+    // own account where it has one).
+    virtual std::string FailureText(SHORT status);
 };
 
-struct ExportOptions {
-    int delimiterButton = 103;
-    int quotes = 1;
-    int fieldTemplates = 0;
-};
+// The delimiter button, quotes flag and field-templates flag (103, 1, 0 by
+// default).
+using ExportOptions = filters::FieldDelimValues;
 
 // Reads the options of the block's option string ("%d,%d,%d"); a missing,
 // unlockable or too short (under 3 characters) string gives the defaults.
@@ -63,8 +66,7 @@ constexpr SHORT ENGINE_EMPTY_VALUE = 0x7006;
 // no record set.
 SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source);
 
-// The source of the engine's records for a session's record set; nullptr
-// (with the library's message set) when the build has no engine.
+// The source of the engine's records for a session's record set.
 std::unique_ptr<cRecordSource> MakeEngineRecordSource(WORD session, WORD recordSet);
 
 } // namespace txtout

@@ -4,6 +4,7 @@
 #include "filters/common/filter_export.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/format_table.h"
+#include "filters/common/library_instance.h"
 #include "filters/common/option_string.h"
 #include "filters/txtout/export_options.h"
 #include "filters/txtout/export_run.h"
@@ -17,8 +18,6 @@ namespace txtout {
 
 namespace {
 
-HINSTANCE gInstance = nullptr;
-
 const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT, 0, 1, "Text   (*.txt)", {"TXT", nullptr, nullptr, nullptr}},
     {IE_FORMAT_TEXT_LF, 0, 1, "Text ASCII  (*.asc)", {"ASC", nullptr, nullptr, nullptr}},
@@ -31,16 +30,12 @@ DialogOptions& Options() {
     return options;
 }
 
-HINSTANCE LibraryInstance() {
-    return gInstance != nullptr ? gInstance : win::ThisModule();
-}
-
 } // namespace txtout
 
 using namespace txtout;
 
 IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    gInstance = instance;
+    filters::SetLibraryInstance(instance);
     return 1;
 }
 
@@ -54,7 +49,7 @@ IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
     filters::ClearFilterMessage();
-    return filters::FillFormatInfo(LibraryInstance(), kFormats, 2, formats);
+    return filters::FillFormatInfo(filters::LibraryInstance(), kFormats, 2, formats);
 }
 
 IE_EXPORT SHORT IEPROMPTUSER(void* controlBlock) {
@@ -64,73 +59,45 @@ IE_EXPORT SHORT IEPROMPTUSER(void* controlBlock) {
         return IEERR_NO_MEMORY;
     try {
         DialogOptions& options = Options();
-        bool fresh = false;
-        bool useDefaults = false;
-        char* text = nullptr;
-        if (block->optionString != nullptr) {
-            text = static_cast<char*>(GlobalLock(block->optionString));
-            if (text == nullptr)
-                return IEERR_NO_MEMORY;
-            const std::size_t size = GlobalSize(block->optionString);
-            if (filters::BoundedLength(text, size) >= 3) {
-                int values[3] = {options.values.delimiterButton, options.values.quotes,
-                                 options.values.fieldTemplates};
-                filters::ParseOptionValues(text, size, values, 3);
-                options.values = {values[0], values[1], values[2]};
-            } else {
-                useDefaults = true;
-            }
-        } else {
-            HGLOBAL handle = GlobalAlloc(GHND, IE_OPTION_STRING_SIZE);
-            if (handle == nullptr)
-                return IEERR_NO_MEMORY;
-            text = static_cast<char*>(GlobalLock(handle));
-            if (text == nullptr) {
-                GlobalFree(handle);
-                return IEERR_NO_MEMORY;
-            }
-            block->optionString = handle;
-            fresh = true;
-            useDefaults = true;
-        }
-        block->optionText = text;
-        const std::size_t textSize = GlobalSize(block->optionString);
+        ExportOptions& values = options.values;
+        filters::cOptionString option(block->optionString, block->optionText, false);
+        if (!option.ok())
+            return IEERR_NO_MEMORY;
+        // A text shorter than three characters counts as no options at all.
+        const bool useDefaults = option.fresh() || option.length() < 3;
         char defaults[IE_OPTION_STRING_SIZE] = {};
         if (useDefaults) {
-            options.values = ExportOptions{};
-            const int values[3] = {options.values.delimiterButton, options.values.quotes,
-                                   options.values.fieldTemplates};
-            filters::FormatOptionValues(defaults, sizeof defaults, values, 3);
+            values = ExportOptions{};
+            const int list[3] = {values.delimiterButton, values.quotes, values.fieldTemplates};
+            filters::FormatOptionValues(defaults, sizeof defaults, list, 3);
+        } else {
+            int read[3] = {values.delimiterButton, values.quotes, values.fieldTemplates};
+            option.Read(read, 3);
+            values = {read[0], read[1], read[2]};
         }
 
-        const HINSTANCE instance = LibraryInstance();
+        const HINSTANCE instance = filters::LibraryInstance();
         if (LoadString(instance, IDS_HELP_FILE, options.helpFile, sizeof options.helpFile) <= 0)
             std::strcpy(options.helpFile, "ZVWin.hlp");
         if (LoadString(instance, IDS_HELP_KEY, options.helpKey, sizeof options.helpKey) <= 0)
             std::strcpy(options.helpKey, "Export");
 
-        const int dialog = RunFieldDelimDialog(instance, block->parentWindow);
-        SHORT result = 0;
-        if (dialog == -1) {
-            result = IEERR_NO_MEMORY;
-        } else if (dialog == 1) {
-            const int values[3] = {options.values.delimiterButton, options.values.quotes,
-                                   options.values.fieldTemplates};
-            filters::FormatOptionValues(text, textSize, values, 3);
-        } else if (fresh) {
-            // The default text, bounded by the block the string lives in.
-            const std::size_t n = filters::BoundedLength(defaults, sizeof defaults);
-            const std::size_t room = textSize > 0 ? textSize - 1 : 0;
-            std::memcpy(text, defaults, n < room ? n : room);
-            text[n < room ? n : room] = '\0';
-            int values[3] = {103, 1, 0};
-            filters::ParseOptionValues(text, textSize, values, 3);
-            options.values = {values[0], values[1], values[2]};
+        filters::cFieldDelimDialog dialog(true, false);
+        const int result =
+            dialog.Run(instance, block->parentWindow, values, options.helpFile, options.helpKey);
+        SHORT answer = 0;
+        if (result == -1) {
+            answer = IEERR_NO_MEMORY;
+        } else if (result == 1) {
+            option.Write({values.delimiterButton, values.quotes, values.fieldTemplates});
+        } else if (option.fresh()) {
+            option.Assign(defaults);
+            int read[3] = {103, 1, 0};
+            option.Read(read, 3);
+            values = {read[0], read[1], read[2]};
         }
-        ApplyExportOptions(*block, options.values);
-        GlobalUnlock(block->optionString);
-        block->optionText = nullptr;
-        return result;
+        ApplyExportOptions(*block, values);
+        return answer;
     } catch (const std::bad_alloc&) {
         return IEERR_NO_MEMORY;
     } catch (...) {

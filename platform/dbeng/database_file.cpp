@@ -502,6 +502,33 @@ void DatabaseFile::unlockDatabase() {
     mDatabaseLockRow = 0;
 }
 
+std::int64_t DatabaseFile::storedSetting(const std::string& key, std::int64_t fallback) {
+    return Guarded("reading a setting", [&] {
+        Statement get(mDb->handle(), "SELECT value FROM meta WHERE key = ?1");
+        get.bind(1, std::string_view(key));
+        return get.step() && !get.columnIsNull(0) ? get.columnInt(0) : fallback;
+    });
+}
+
+void DatabaseFile::storeSetting(const std::string& key, std::int64_t value) {
+    Guarded("storing a setting", [&] {
+        Transaction t(*mDb);
+        Statement put(mDb->handle(), "INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
+        put.bind(1, std::string_view(key)).bind(2, value).run();
+        t.commit();
+    });
+}
+
+std::string DatabaseFile::recordHolder(std::int64_t rid) {
+    return Guarded("reading the record's lock", [&] {
+        purgeStaleLocks();
+        Statement other(mDb->handle(), "SELECT user FROM locks WHERE kind = 2 AND rid = ?1 "
+                                       "AND owner <> ?2 ORDER BY id");
+        other.bind(1, rid).bind(2, mWho.owner);
+        return other.step() ? other.columnText(0) : std::string();
+    });
+}
+
 std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
     return Guarded("locking the record", [&] {
         purgeStaleLocks();

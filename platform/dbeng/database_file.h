@@ -83,6 +83,9 @@ public:
     // Record locks: answers the lock row, throws DBERR_LOCKED.
     std::int64_t lockRecord(std::int64_t rid);
     void unlockRow(std::int64_t row);
+    // The user name of whoever else holds a lock on the record, empty when
+    // no other session does.
+    std::string recordHolder(std::int64_t rid);
 
     // ---- dictionary
     const std::vector<FieldDef>& fields() const { return mFields; }
@@ -95,6 +98,10 @@ public:
     DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
     static std::string LabelKey(const std::string& label);
     const DBINTLSETTINGS& settings() const { return mSettings; }
+    // A whole-number setting of the database kept under `key` ("entry." and
+    // the like), `fallback` when none was stored; storing commits at once.
+    std::int64_t storedSetting(const std::string& key, std::int64_t fallback);
+    void storeSetting(const std::string& key, std::int64_t value);
     void setSettings(const DBINTLSETTINGS& settings);
 
     // ---- records

@@ -5,6 +5,7 @@
 #include "platform/dbeng/dbeng.h"
 
 #include "platform/dbeng/engine_session.h"
+#include "platform/dbeng/number_text.h"
 #include "platform/win/codepage.h"
 
 #include <algorithm>
@@ -717,6 +718,38 @@ DBSTATUS DbGetRecordCount(WORD session, WORD recordSet, DWORD* count) {
     return Call(session, [&](EngineSession& s) {
         Require(count != nullptr, "No place for the count was given.");
         *count = static_cast<DWORD>(s.recordSet(recordSet).count());
+    });
+}
+
+// ---- numbers and dates for the filters -----------------------------------------------
+
+DBSTATUS DbTextToNumber(WORD session, WORD fieldId, LPCSTR text, double* value) {
+    if (value)
+        *value = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(text != nullptr && value != nullptr, "No text or no place for the number.");
+        const FieldDef& f = FieldOf(s, fieldId);
+        std::string why;
+        if (DBSTATUS st =
+                NumberText::Parse(f.format.type, text, s.database().settings(), *value, why))
+            throw EngineError(st, why + " (field " + f.label + ")");
+    });
+}
+
+DBSTATUS DbFormatNumber(WORD session, WORD, double value, WORD decimals, WORD kind, WORD, WORD,
+                        WORD option3, WORD, WORD, SHORT, LPSTR buffer) {
+    if (buffer)
+        buffer[0] = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(buffer != nullptr, "No buffer was given.");
+        // 0 or a negative word asks for the value as it stands.
+        const int word = static_cast<SHORT>(decimals);
+        const int places = word <= 0 ? -1 : (option3 == 1 ? word - 1 : word);
+        std::string text, why;
+        if (DBSTATUS st =
+                NumberText::Format(kind, value, places, s.database().settings(), text, why))
+            throw EngineError(st, why);
+        CopyOut(buffer, DB_NUMBERTEXTSIZE, text);
     });
 }
 

@@ -346,4 +346,46 @@ DBSTATUS DbMoveRecord(WORD session, WORD recordSet, LONG step, WORD* record);
 DBSTATUS DbGotoRecord(WORD session, WORD recordSet, LONG position, WORD* record);
 DBSTATUS DbGetRecordCount(WORD session, WORD recordSet, DWORD* count);
 
+// ---- numbers and dates as the filters exchange them --------------------------------
+// A value of a kind goes between the engine and the filters as a real: a number
+// or an amount of money as itself, a date as its day number (day 1 is 1
+// January of the year 1 in the Gregorian calendar carried back; 1 January 1900
+// is 693,596), a time as the minutes since midnight with the seconds as the
+// fraction. The kinds are the field types DBTYPE_NUMBER, DBTYPE_MONEY,
+// DBTYPE_DATE and DBTYPE_TIME.
+
+// The room DbFormatNumber needs, its terminating zero included.
+#define DB_NUMBERTEXTSIZE 64
+
+// The real that `text` stands for in the field `fieldId`, read by the field's
+// type and the database's settings: a number or amount, a date's day number, a
+// time's minutes, 1 or 0 for yes/no; for a text or keyword field the text read
+// as a decimal number. Empty or blank text answers 0. A text that does not fit
+// answers DBERR_BADVALUE with *value 0; a picture field has no number
+// (DBERR_BADVALUE); DBERR_NOFIELD when no field has that id.
+DBSTATUS DbTextToNumber(WORD session, WORD fieldId, LPCSTR text, double* value);
+
+// Writes `value` of `kind` into `buffer` (at least DB_NUMBERTEXTSIZE bytes) as
+// the text that a field of that kind parses by the database's settings, so
+// that an import can store it in the target field:
+// - number and money: no grouping, no currency symbol, the database's decimal
+//   separator. With `option3` 1, `decimals` is the number of decimal places
+//   plus one; otherwise it is the number of places itself. Either way 0 (or a
+//   negative word) writes as many places as the value needs, as does a value
+//   of 10^15 or more (a fixed count of places would not fit the buffer).
+// - date: the day number with its fraction dropped, in the database's date
+//   order and separator with a four-digit year, whatever style `decimals`
+//   names.
+// - time: the minutes (seconds from the fraction, cut toward zero) as 24-hour
+//   "HH:MM:SS" with the database's time separator, whatever style `decimals`
+//   names.
+// `field` (the target field's id from an import's field map, or a format
+// word), the options 1, 2, 4, 5 and `last` (-1 as a rule) are taken and do not
+// change the text. Answers DBERR_BADARGUMENT for another kind or no buffer,
+// DBERR_BADVALUE for a value that is not finite, a day outside the years 1 to
+// 9999 or a time outside the day; the buffer then holds an empty text.
+DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, WORD kind,
+                        WORD option1, WORD option2, WORD option3, WORD option4, WORD option5,
+                        SHORT last, LPSTR buffer);
+
 } // extern "C"

@@ -3,7 +3,9 @@
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
+#include <array>
 #include <cstring>
+#include <mutex>
 #include <pwd.h>
 #include <random>
 #include <unistd.h>
@@ -26,10 +28,45 @@ void RecordObject::set(WORD fieldId, Value value) {
     values.emplace_back(fieldId, std::move(value));
 }
 
+namespace {
+
+constexpr WORD kRegisteredSessions = 11;
+
+std::mutex& RegistryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::array<EngineSession*, kRegisteredSessions>& Registry() {
+    static std::array<EngineSession*, kRegisteredSessions> registry{};
+    return registry;
+}
+
+} // namespace
+
+std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
+    if (number >= kRegisteredSessions)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(RegistryLock());
+    EngineSession* s = Registry()[number];
+    // Empty while the session is being built or torn down.
+    return s ? s->weak_from_this().lock() : nullptr;
+}
+
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
-    : mNumber(number), mBlock(block) {}
+    : mNumber(number), mBlock(block) {
+    if (number < kRegisteredSessions) {
+        std::lock_guard<std::mutex> guard(RegistryLock());
+        Registry()[number] = this;
+    }
+}
 
 EngineSession::~EngineSession() {
+    if (mNumber < kRegisteredSessions) {
+        std::lock_guard<std::mutex> guard(RegistryLock());
+        if (Registry()[mNumber] == this)
+            Registry()[mNumber] = nullptr;
+    }
     // Handles go before the database they read from.
     mHandles.clear();
     mDatabase.reset();

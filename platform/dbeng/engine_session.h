@@ -29,10 +29,15 @@ struct RecordObject {
     void set(WORD fieldId, Value value);
 };
 
-class EngineSession {
+class EngineSession : public std::enable_shared_from_this<EngineSession> {
 public:
     EngineSession(WORD number, const DBSTARTBLOCK& block);
     ~EngineSession();
+
+    // The live session with that number, or null. Every session registers
+    // itself while it exists, so that calls kept in files of their own can
+    // find it; the shared pointer keeps it alive for the length of a call.
+    static std::shared_ptr<EngineSession> Find(WORD number);
 
     WORD number() const { return mNumber; }
     DBSTARTBLOCK& block() { return mBlock; }

@@ -70,6 +70,13 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
     return land(mFile.step(mDirectory[slot] - 1, true, position % kDirectoryStep));
 }
 
+bool RecordSet::standOn(std::int64_t rid) {
+    if (rid <= 0 || !mFile.loadRecord(rid))
+        return false;
+    land(Row{rid, {}});
+    return true;
+}
+
 std::int64_t RecordSet::count() {
     auto stamp = mFile.changeStamp();
     if (stamp != mCountStamp) {

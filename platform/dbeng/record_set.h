@@ -29,6 +29,13 @@ public:
     std::optional<Row> move(std::int64_t step);
     std::optional<Row> gotoPosition(std::int64_t position);
     std::int64_t count();
+    // Puts the cursor on a stored record, so that stepping goes on from it
+    // (after a record was added through another handle). Answers false,
+    // leaving the cursor, when no stored record has that id.
+    bool standOn(std::int64_t rid);
+    // Whether the set holds a selection rather than every record. Sets are
+    // not narrowed by a retrieve specification yet, so this answers false.
+    bool restricted() const { return false; }
 
 private:
     std::optional<Row> land(std::optional<Row> row);

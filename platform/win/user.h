@@ -53,6 +53,25 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Sounds the bell (nothing on the offscreen platform). Always TRUE.
 BOOL MessageBeep(UINT type);
 
+// ---- help ---------------------------------------------------------------------------
+#define HELP_CONTEXT 0x0001
+#define HELP_QUIT 0x0002
+#define HELP_INDEX 0x0003
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004
+#define HELP_SETINDEX 0x0005
+#define HELP_KEY 0x0101
+#define HELP_COMMAND 0x0102
+#define HELP_PARTIALKEY 0x0105
+#define HELP_MULTIKEY 0x0201
+
+// Opens a help file at a topic, a keyword (HELP_KEY, HELP_PARTIALKEY: `data`
+// is the address of the keyword text) or its contents. This platform has no
+// help viewer: every request but HELP_QUIT tells the user in a message box
+// over `owner` that no help file is installed and answers FALSE. HELP_QUIT
+// has no help to close and answers TRUE without a box.
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data);
+
 // ---- structures ------------------------------------------------------------------
 struct MSG {
     HWND hwnd;

@@ -13,7 +13,10 @@
 // standard error. On failure it exits with 1 and prints the engine's status in
 // hexadecimal with the message for it.
 
+#include "engine/status_message.h"
+
 #include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
@@ -27,18 +30,47 @@
 
 namespace {
 
-// The message shown for a status. The front end's message table takes this
-// place once it exists; until then the engine's own text is shown.
-std::string MessageForStatus(WORD /*status*/, const std::string& engineText) {
-    return engineText;
+WORD gSession = 0xFFFF;
+
+// The front end's message for a status, as a user of the program would read
+// it; the engine's own text follows in brackets. Without the resource library
+// only the engine's text is there to show.
+std::string MessageForStatus(WORD status, const std::string& engineText) {
+    std::string message;
+    try {
+        static const cResourceModule resources(cString("ZVWinRes.dll"));
+        // The open's messages name the database and whoever holds it.
+        cString path, holder;
+        auto block = std::make_unique<DBSTARTBLOCK>();
+        if (DbGetSessionBlock(gSession, block.get()) == 0) {
+            block->fileName[DB_MAXFILENAME] = '\0';
+            path = block->fileName;
+        }
+        if (status == DBERR_LOCKED) {
+            HGLOBAL text = GlobalAlloc(GHND, 1024);
+            const DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(text));
+            if (text && DbOp1122(gSession, value) == 0) {
+                if (const char* named = static_cast<const char*>(GlobalLock(text)))
+                    holder = named;
+                GlobalUnlock(text);
+            }
+            if (text)
+                GlobalFree(text);
+        }
+        message =
+            win::Cp1252ToUtf8(EngineStatusMessage(resources, status, path, holder).text.Str());
+    } catch (const std::exception&) {
+        // No resource library beside the tool: the engine's text alone.
+    }
+    if (message.empty())
+        return engineText;
+    return engineText.empty() ? message : message + " (" + engineText + ")";
 }
 
 struct Failure {
     WORD status;
     std::string text;
 };
-
-WORD gSession = 0xFFFF;
 
 void Check(WORD status, const char* what) {
     if (status == 0)

@@ -88,7 +88,8 @@ TEST(FieldDelimDialog, HelpSaysNoHelpFileIsInstalled) {
         m.press(IDOK);
     });
     ASSERT_EQ(IexOpenSource(block.get()), 0);
-    EXPECT_NE(shown.find("help"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("No help file is installed"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("ZVWin.hlp"), std::string::npos) << "the library's string 134";
     IexCloseSource(block.get());
     GlobalFree(block->optionString);
 }

@@ -1,6 +1,6 @@
-// The export run over a source of records held by the test: the database
-// engine's record calls are not all there yet, and a fake is the only way to
-// force the engine's failures and the cancel.
+// The export run over a source of records held by the test: a fake is the
+// only way to force the engine's failures and its "cannot be formatted"
+// answer. The run over the real engine is in txtout_engine_test.cpp.
 
 #include "filters/txtout/export_run.h"
 #include "platform/testkit/temp_dir.h"

@@ -49,11 +49,10 @@ TEST_F(DbgLog, FormatsValuesAndAssertions) {
                      "Assert failed - File: grid.cpp, Line: 65535, row out of range"}));
 }
 
-TEST_F(DbgLog, CollectsLinesWhileNoWindowCanBeShown) {
+TEST_F(DbgLog, CollectsLinesWhileNoWindowIsShown) {
     EXPECT_EQ(DBGCSTR("before"), 1);
-    EXPECT_EQ(DBGNEWDISPLAY(), 0);
     EXPECT_EQ(DBGCSTR("after"), 1);
-    TERMINATEDBGWND(1);
+    TERMINATEDBGWND(1); // no window to close: the log stays
     EXPECT_EQ(dbglog::DbgLogLines(), (Lines{"before", "after"}));
 }
 

@@ -47,7 +47,7 @@ TEST(ResourceModule, LoadsTheResourceLibrarysTexts) {
               cResourceException::Cause::NotFound);
     EXPECT_EQ(CauseOf([&] { module.LoadGroupString(4511, 40, target); }),
               cResourceException::Cause::NotFound);
-    EXPECT_EQ(CauseOf([&] { module.LoadString(108, target); }),
+    EXPECT_EQ(CauseOf([&] { module.LoadString(9, target); }),
               cResourceException::Cause::NotFound);
     EXPECT_EQ(target.Str(), "unchanged");
 }

@@ -6,6 +6,7 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/clipboard.cpp
   ${ZV_WIN_USER_DIR}/control.cpp
   ${ZV_WIN_USER_DIR}/dialog.cpp
+  ${ZV_WIN_USER_DIR}/help.cpp
   ${ZV_WIN_USER_DIR}/menu.cpp
   ${ZV_WIN_USER_DIR}/message_box.cpp
   ${ZV_WIN_USER_DIR}/message_queue.cpp
@@ -23,3 +24,4 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)
+include(${ZV_WIN_USER_DIR}/keyboard.cmake)

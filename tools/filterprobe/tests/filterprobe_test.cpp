@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 
@@ -86,10 +87,102 @@ TEST(FilterProbe, WarnsOfACutLine) {
         line += ",0";
     const Result r =
         Probe("import txtin.so '" + dir.write("wide.csv", line + "\r\n") + "'", dir.file("err"));
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1) << "values were lost";
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\t'), 2199);
     EXPECT_NE(testkit::ReadFileBytes(dir.file("err")).find("warning: Record 1 has 20000 fields"),
               std::string::npos);
+}
+
+// Records in the probe's own form (UTF-8, escaped), each awkward value in
+// every column: quotes, the delimiters, line breaks, a lone CR, blanks at
+// either end, empty values and characters of code page 1252.
+std::string AwkwardRecords() {
+    const std::vector<std::string> values = {"Smith",
+                                             "",
+                                             "a,b",
+                                             "a\\tb",
+                                             "a;b",
+                                             "He said \"hi\"",
+                                             "\"quoted\"",
+                                             "\"",
+                                             "x\"",
+                                             "line\\nbreak",
+                                             "\\n",
+                                             "cr\\ronly",
+                                             "  leading",
+                                             "trailing  ",
+                                             " ",
+                                             "caf\xC3\xA9 \xE2\x82\xAC Stra\xC3\x9F"
+                                             "e",
+                                             "\xC3\xBF",
+                                             "back\\\\slash",
+                                             ",;"};
+    std::string text = "One\tTwo\tThree\n";
+    for (std::size_t r = 0; r < values.size(); ++r)
+        text += values[r] + "\t" + values[(r + 1) % values.size()] + "\t" +
+                values[(r + 2) % values.size()] + "\n";
+    return text;
+}
+
+TEST(FilterProbe, ExportThenImportRoundTrips) {
+    testkit::TempDir dir;
+    const std::string records = AwkwardRecords();
+    const std::string input = dir.write("records.tsv", records);
+    const std::string expected = records.substr(records.find('\n') + 1);
+    for (const char* delimiter : {"comma", "tab", "semicolon"}) {
+        for (const char* quotes : {"1", "0"}) {
+            SCOPED_TRACE(std::string(delimiter) + " quotes=" + quotes);
+            const std::string out = dir.file(std::string(delimiter) + quotes + ".txt");
+            const Result e = Probe("export txtout.so '" + out + "' delimiter=" + delimiter +
+                                       " quotes=" + quotes + " < '" + input + "'",
+                                   dir.file("err"));
+            ASSERT_EQ(e.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+            EXPECT_EQ(e.out, "");
+            const Result i =
+                Probe("import txtin.so '" + out + "' format=1 quotes=1 delimiter=" + delimiter,
+                      dir.file("err"));
+            ASSERT_EQ(i.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+            EXPECT_EQ(i.out, expected);
+        }
+    }
+    // The temporary database is gone again.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("filterprobe."), std::string::npos);
+}
+
+TEST(FilterProbe, ExportRefusesClearly) {
+    testkit::TempDir dir;
+    struct Case {
+        std::string name, records, target;
+        std::string library;
+        int code;
+        std::string err;
+    };
+    const std::string out = dir.file("out.txt");
+    const std::string wide = "A\tB\tC\n" + std::string(30000, 'x') + "\t" +
+                             std::string(30000, 'y') + "\t" + std::string(10000, 'z') + "\n";
+    const std::vector<Case> cases = {
+        {"no field names", "", out, "txtout.so", 2, "first line must name the fields"},
+        {"a short record", "A\tB\nx\n", out, "txtout.so", 2,
+         "line 2 holds 1 values; the first line names 2 fields"},
+        {"an unknown escape", "A\n\\q\n", out, "txtout.so", 2, "backslash"},
+        {"a character outside 1252", "A\n\xE4\xB8\xAD\n", out, "txtout.so", 2, "code page 1252"},
+        {"a field named twice", "A\tA\nx\ty\n", out, "txtout.so", 1, "cannot be made"},
+        {"an import filter", "A\nx\n", out, "txtin.so", 2, "not an export filter"},
+        {"a target that cannot be made", "A\nx\n", dir.file("no/dir/out.txt"), "txtout.so", 1,
+         "status 37124"},
+        {"a line beyond 65,500 bytes", wide, out, "txtout.so", 1, "status 37127"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.write("in.tsv", c.records);
+        const Result r =
+            Probe("export " + c.library + " '" + c.target + "' < '" + input + "'", dir.file("err"));
+        EXPECT_EQ(r.code, c.code);
+        const std::string err = testkit::ReadFileBytes(dir.file("err"));
+        EXPECT_NE(err.find(c.err), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(c.target)) << "nothing half-written";
+    }
 }
 
 TEST(FilterProbe, RecordLineEscapes) {

@@ -1,0 +1,124 @@
+#pragma once
+// cDatabaseDoc: the document that stands for one open database. The
+// application makes one per database and hands it the file name; the
+// document builds the engine session, opens or creates the database through
+// it, turns every way an open can fail into the right message (or none),
+// makes the objects that all modes share and enters add/edit mode. Close
+// ends the mode, deletes the shared objects and closes the database; the
+// session itself lives until the document is destroyed.
+//
+// Building the session and the shared objects is tried again after a
+// reported failure, but only a few times: a failure that persists is
+// reported each time and the open gives up, rather than asking the user
+// forever.
+//
+// Not here yet, each left to the part that builds it: the class library's
+// document base and the database window (no window is made; the title is
+// kept), the add/edit mode manager and the other modes (entering a mode
+// records its number), the form task, form collection and script menus,
+// the per-user settings (the record stays empty), the stored-item search
+// for query-assistant scripts (none are found). The structure editor that a
+// new database starts with is registered by its own part
+// (SetStructureEditorStart); without one a new database starts empty.
+
+#include "engine/app_session.h"
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/string.h"
+
+#include "platform/win/wintypes.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class cDocRetrieveSpec;
+class cDocSortSpec;
+class cDatabaseDoc;
+
+// Runs the structure editor on a new database; answers nonzero when the
+// user finished it (the database then has its fields).
+using StructureEditorStart = std::function<WORD(cDatabaseDoc& document, cDbAppSession& session)>;
+void SetStructureEditorStart(StructureEditorStart start);
+
+class cDatabaseDoc : public cObject {
+public:
+    // How often a failed construction is tried before the open gives up.
+    static constexpr int kConstructionAttempts = 3;
+    // The size of the per-user settings record.
+    static constexpr std::size_t kUserSettingsSize = 46;
+    // Mode numbers: none, add/edit.
+    static constexpr WORD kModeNone = 0;
+    static constexpr WORD kModeAddEdit = 1;
+
+    // `application` owns the boxes (kept, not owned).
+    explicit cDatabaseDoc(cObject* application);
+    ~cDatabaseDoc() override;
+    cDatabaseDoc(const cDatabaseDoc&) = delete;
+    cDatabaseDoc& operator=(const cDatabaseDoc&) = delete;
+
+    // Opens the database `fileName` (null gives 0): session, shared
+    // objects, add/edit mode. 0 when it failed; the reason was shown (or
+    // needed no message) and the document holds no session.
+    virtual WORD Open(const cString* fileName);
+    // A new session with the database at `fullPath` open, or null after the
+    // failure's message. The caller owns the session.
+    std::unique_ptr<cDbAppSession> OpenSession(const cString& fullPath);
+    // A new database (both files), the structure editor, add/edit mode.
+    WORD CreateNew(const cString* fileName);
+    // A new database with its shared objects, no mode (for an import).
+    WORD CreateEmpty(const cString* fileName);
+    // A new session whose database has just been created, or null after the
+    // failure was reported.
+    std::unique_ptr<cDbAppSession> CreateSessionAndDatabase(const cString& fullPath);
+    // Closes the database: 1 when it was closed, 0 when the mode refused.
+    virtual WORD Close(WORD closeKind, WORD query);
+    WORD CloseCurrentMode();
+
+    // Makes whichever shared object is still missing; false when one could
+    // not be made even after its retries.
+    bool CreateDocumentObjects();
+    void LoadUserSettings();
+    WORD LoadStartForm();
+    // Keeps the title of the database window.
+    void CreateWindow(const cString& title);
+    void DeleteOwnedObjects();
+    // Makes `mode` the current mode; answers nonzero on success.
+    WORD EnterMode(WORD mode, WORD activate);
+    void ApplyNetworkID();
+
+    // ---- what the session asks ----
+    WORD IsAdding() const { return 0; }
+    WORD IsUpdating() const { return 0; }
+    void OnRightsChanged() {}
+
+    cDbAppSession* GetSession() const { return mSession.get(); }
+    cObject* GetApplication() const { return mApplication; }
+    WORD GetCurrentMode() const { return mCurrentMode; }
+    WORD GetScriptsAvailable() const { return mScriptsAvailable; }
+    cDocRetrieveSpec* GetRetrieveSpec() const { return mRetrieveSpec.get(); }
+    cDocSortSpec* GetSortSpec() const { return mSortSpec.get(); }
+    const cString& GetWindowTitle() const { return mWindowTitle; }
+    const std::array<BYTE, kUserSettingsSize>& GetUserSettings() const { return mUserSettings; }
+
+    // The full path of a file name: an absolute name as it is, any other
+    // name under the working directory.
+    static cString MakeFullPath(const cString& fileName);
+
+private:
+    // A new session for `fullPath` with the NetworkID handed to the engine
+    // when `networkId` is set; null when building it failed every time.
+    std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
+    // Closes and releases everything a failed creation left.
+    void DropSession();
+
+    cObject* mApplication;
+    std::unique_ptr<cDbAppSession> mSession;
+    WORD mCurrentMode = kModeNone;
+    WORD mAddEditViewKind = 0;
+    WORD mScriptsAvailable = 1;
+    std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;
+    std::unique_ptr<cDocSortSpec> mSortSpec;
+    cString mWindowTitle;
+    std::array<BYTE, kUserSettingsSize> mUserSettings{};
+};

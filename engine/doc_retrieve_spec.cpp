@@ -1,0 +1,5 @@
+#include "engine/doc_retrieve_spec.h"
+
+cDocRetrieveSpec::cDocRetrieveSpec(cDbSession* session) : mSession(session) {}
+
+cDocRetrieveSpec::~cDocRetrieveSpec() = default;

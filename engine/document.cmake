@@ -1,0 +1,20 @@
+# The database document and its engine session's answers, the progress
+# dialog base and the recovery dialog.
+target_sources(zv_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_sort_spec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/front_end_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recovery_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp)
+target_sources(zv_shell PRIVATE ${CMAKE_SOURCE_DIR}/shell/status_dialog.cpp)
+
+zv_test(engine_document_tests LABEL engine
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
+  LIBS zv_engine zv_testkit)
+# The tests read the real resource library and run dbprobe beside them.
+add_dependencies(engine_document_tests zvwinres dbprobe)

@@ -1,0 +1,52 @@
+#pragma once
+// The numbers of the database document and its engine session: the statuses
+// they tell apart beyond the engine's named ones, the message groups and
+// strings of their texts, and the templates of their dialogs.
+
+#include "platform/win/wintypes.h"
+
+// Statuses an open may end with that the engine names nowhere else.
+inline constexpr WORD kStatusDamaged = 0x710F;      // the database is damaged
+inline constexpr WORD kStatusWrongVersion = 0x7112; // made by a version this one cannot open
+inline constexpr WORD kStatusInUse = 0x7407;        // being changed by another user
+inline constexpr WORD kStatusNoAccess = 0x7501;     // the user may not open it
+
+// Message groups.
+inline constexpr long kGroupSessionQuestions = 4520; // recovery, upgrade, standard user
+inline constexpr long kGroupLoginMessages = 4530;    // login and fatal errors
+inline constexpr long kGroupErrorMessages = 5500;    // the central reporter's messages
+inline constexpr long kGroupErrorCaption = 5510;     // text 1: the reporter's caption
+inline constexpr long kGroupOpenMessages = 6500;     // failed opens and alerts
+inline constexpr long kGroupStatusLine = 6510;       // status line entries of alerts
+
+// The reporter's message for an engine failure (group 5500).
+inline constexpr long kMsgEngineFailureText = 14;
+
+// Texts of group 4520.
+inline constexpr long kTextStandardUser = 10;
+inline constexpr long kTextUpgradeQuestion = 30;
+inline constexpr long kTextRecoverQuestion = 40;
+// Texts of group 4530.
+inline constexpr long kTextLoginRefused = 20;
+inline constexpr long kTextLoginQuestion = 30;
+inline constexpr long kTextFatalError = 40;
+// Texts of group 6500 that the session shows itself.
+inline constexpr long kTextSecurityLocked = 23;
+inline constexpr long kTextRightRefused = 25;
+
+// Plain strings.
+inline constexpr UINT kStringFatalCaption = 106;
+inline constexpr UINT kStringWarningCaption = 108;
+inline constexpr UINT kStringLoginCaption = 110;
+inline constexpr UINT kStringProgramCaption = 1000;
+
+// The caption of the open's own messages that carry no number.
+inline constexpr const char* kErrorCaption = "Error";
+
+// Dialog templates of the engine's progress.
+inline constexpr WORD kTemplateRecovery = 31651;
+inline constexpr WORD kTemplateIndexing = 31652;
+inline constexpr WORD kTemplateSearching = 31653;
+inline constexpr WORD kTemplateSorting = 31654;
+inline constexpr WORD kTemplateLexicon = 31655;
+inline constexpr WORD kTemplateCopyDesign = 31656;

@@ -1,0 +1,26 @@
+#include "engine/tests/document_env.h"
+
+#include "shell/app_resources.h"
+#include "shell/error_reporter.h"
+
+#include "platform/ostrel/resource_module.h"
+
+namespace doctest {
+
+void UseResources() {
+    static const cResourceModule module(cString("ZVWinRes.dll"));
+    static const bool started = [] {
+        SetAppResourceModule(&module);
+        InitErrorReporter(&module);
+        return true;
+    }();
+    (void)started;
+}
+
+BoxRecorder::BoxRecorder(int answerWith)
+    : answer(answerWith), mDriver([this](testkit::Modal& modal) {
+          boxes.push_back({modal.text(), modal.caption(), modal.style()});
+          modal.press(answer);
+      }) {}
+
+} // namespace doctest

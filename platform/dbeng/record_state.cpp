@@ -1,0 +1,115 @@
+// Calls on the state of a record in memory: copying it to a record set or a
+// second handle, its changed flag, the holder of its lock, storing a typed
+// value with an answer, preparing a new entry.
+
+#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/records_call.h"
+
+#include "platform/win/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace dbeng;
+
+namespace {
+
+bool IsRecordSet(EngineSession& s, WORD handle) {
+    try {
+        s.recordSet(handle);
+        return true;
+    } catch (const EngineError&) {
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
+    return RecordsCall(session, [&](EngineSession& s) {
+        RecordObject& source = RecordOf(s, from);
+        if (source.rid == 0)
+            throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
+        if (IsRecordSet(s, to)) {
+            if (!s.recordSet(to).standOn(source.rid))
+                throw EngineError(DBERR_NORECORD, "The record was deleted meanwhile.");
+            return;
+        }
+        RecordObject& target = RecordOf(s, to);
+        if (&target == &source)
+            return;
+        if (!s.database().loadRecord(source.rid))
+            throw EngineError(DBERR_NORECORD, "The record was deleted meanwhile.");
+        // The target's own lock (on whatever record it stood for) goes first,
+        // so no lock is left behind without a handle that can release it.
+        if (target.lockRow) {
+            std::int64_t row = target.lockRow;
+            target.lockRow = 0;
+            s.database().unlockRow(row);
+        }
+        target.rid = source.rid;
+        target.values = source.values;
+        target.changed = source.changed;
+    });
+}
+
+DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
+    if (flag)
+        *flag = 0;
+    return RecordsCall(session, [&](EngineSession& s) {
+        RequireArgument(flag != nullptr, "No place for the flag was given.");
+        RecordObject& r = RecordOf(s, record);
+        bool pending;
+        if (r.rid == 0)
+            pending = std::any_of(r.values.begin(), r.values.end(),
+                                  [](const auto& field) { return !IsEmpty(field.second); });
+        else
+            pending = !r.changed.empty();
+        *flag = pending ? 1 : 0;
+    });
+}
+
+DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer) {
+    if (buffer)
+        buffer[0] = 0;
+    return RecordsCall(session, [&](EngineSession& s) {
+        RequireArgument(buffer != nullptr, "No buffer was given.");
+        RecordObject& r = RecordOf(s, record);
+        if (r.rid == 0)
+            return;
+        std::string name = win::Utf8ToCp1252(s.database().recordHolder(r.rid));
+        std::size_t n = std::min<std::size_t>(name.size(), DB_RECORDTEXTSIZE - 1);
+        std::memcpy(buffer, name.data(), n);
+        buffer[n] = 0;
+    });
+}
+
+DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result, DWORD) {
+    if (result)
+        *result = DBACCEPT_REFUSED;
+    return RecordsCall(session, [&](EngineSession& s) {
+        RequireArgument(result != nullptr, "No place for the answer was given.");
+        RecordObject& r = RecordOf(s, record);
+        const FieldDef* f = s.database().field(fieldId);
+        if (!f)
+            throw EngineError(DBERR_NOFIELD,
+                              "No field has the id " + std::to_string(fieldId) + ".");
+        std::string_view in = text ? std::string_view(text) : std::string_view();
+        Value v;
+        std::string why;
+        if (ValueFormat::Parse(f->format.type, in, s.database().settings(), v, why) != DB_OK)
+            return; // refused: the answer says so, the record keeps its value
+        r.set(fieldId, std::move(v));
+        if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
+            r.changed.push_back(fieldId);
+        *result = DBACCEPT_STORED;
+    });
+}
+
+DBSTATUS DbRecordOp1089(WORD session, WORD record) {
+    return RecordsCall(session, [&](EngineSession& s) { RecordOf(s, record); });
+}
+
+} // extern "C"

@@ -1,0 +1,62 @@
+#pragma once
+// The frame of the calls declared in dbeng_records.h: finds the session, runs
+// the work inside one handler that turns every failure into a status (no
+// exception leaves a call) and records the failure in the session's status
+// record, as every other call of the engine does.
+
+#include "platform/dbeng/engine_session.h"
+#include "platform/dbeng/sqlite_db.h"
+
+#include <new>
+#include <string>
+
+namespace dbeng {
+
+template <typename F> DBSTATUS RecordsCall(WORD number, F&& work) {
+    std::shared_ptr<EngineSession> session = EngineSession::Find(number);
+    if (!session)
+        return DBERR_BADSESSION;
+    DBSTATUS status = DB_OK;
+    std::string text;
+    try {
+        work(*session);
+        return DB_OK;
+    } catch (const EngineError& e) {
+        status = e.status();
+        text = e.what();
+    } catch (const SqliteError& e) {
+        status = DBERR_STORAGE;
+        text = std::string("The database files could not be read or written: ") + e.what();
+    } catch (const std::bad_alloc&) {
+        status = DBERR_NOMEMORY;
+        text = "There is not enough memory.";
+    } catch (const std::exception& e) {
+        status = DBERR_STORAGE;
+        text = e.what();
+    } catch (...) {
+        status = DBERR_STORAGE;
+        text = "An unexpected failure.";
+    }
+    try {
+        session->fail(status, text);
+    } catch (...) {
+    }
+    return status;
+}
+
+inline void RequireArgument(bool condition, const char* what) {
+    if (!condition)
+        throw EngineError(DBERR_BADARGUMENT, what);
+}
+
+// The record behind a handle: DBERR_BADHANDLE for a record set, a list or a
+// handle the session does not have. The database must be open.
+inline RecordObject& RecordOf(EngineSession& s, WORD handle) {
+    s.database();
+    RecordObject& r = s.record(handle);
+    if (r.kind != RecordObject::Kind::Record)
+        throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+    return r;
+}
+
+} // namespace dbeng

@@ -1,0 +1,34 @@
+#pragma once
+// cBitmap: a bitmap of the class library, from a module's bitmap resource or
+// of a size; owns its GDI bitmap.
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/visual/rect.h"
+
+#include "platform/win/windows.h"
+
+class cResourceModule;
+
+class cBitmap : public cObject {
+    OSTREL_DECLARE_CLASS()
+public:
+    // Bitmap `id` of the module. A missing or damaged bitmap throws
+    // cResourceException; a bitmap GDI refuses throws cCodedException (0, 0).
+    cBitmap(const cResourceModule& module, UINT id);
+    // A blank bitmap of the screen's format.
+    cBitmap(LONG width, LONG height);
+    cBitmap(const cBitmap&) = delete;
+    cBitmap& operator=(const cBitmap&) = delete;
+    ~cBitmap() override;
+
+    HBITMAP GetHandle() const { return mBitmap; }
+    LONG GetWidth() const { return mWidth; }
+    LONG GetHeight() const { return mHeight; }
+    // Image n of the bitmap; a plain bitmap is one image: (0, 0, width, height).
+    virtual cRect GetBounds(WORD n = 0) const;
+
+private:
+    HBITMAP mBitmap = nullptr;
+    LONG mWidth = 0;
+    LONG mHeight = 0;
+};

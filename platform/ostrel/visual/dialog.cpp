@@ -1,0 +1,420 @@
+#include "platform/ostrel/visual/dialog.h"
+
+#include "platform/ostrel/coded_exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/control.h"
+#include "platform/ostrel/visual/dialog_template_item.h"
+#include "platform/ostrel/visual/window.h"
+
+#include "platform/win/user/modal_hook.h"
+
+#include <cstdio>
+#include <strings.h>
+
+OSTREL_DEFINE_CLASS(cDialog, cDirector)
+
+namespace {
+
+const char* ClassOfAtom(WORD atom) {
+    switch (atom) {
+    case win::kButtonAtom:
+        return "BUTTON";
+    case win::kEditAtom:
+        return "EDIT";
+    case win::kStaticAtom:
+        return "STATIC";
+    case win::kListBoxAtom:
+        return "LISTBOX";
+    case win::kScrollBarAtom:
+        return "SCROLLBAR";
+    case win::kComboBoxAtom:
+        return "COMBOBOX";
+    default:
+        return "";
+    }
+}
+
+bool HasClass(HWND window, const char* name) {
+    char className[32] = "";
+    if (!window)
+        return false;
+    GetClassName(window, className, sizeof className);
+    return strcasecmp(className, name) == 0;
+}
+
+bool IsPushButton(HWND window) {
+    if (!HasClass(window, "BUTTON"))
+        return false;
+    const LONG type = GetWindowLong(window, GWL_STYLE) & 0x0F;
+    return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
+}
+
+} // namespace
+
+// The dialog's window: the window layer's dialog window, subclassed, taking
+// the dialog keys and turning its commands into the dialog's.
+class cDialog::Window : public cWindow {
+public:
+    Window(cDialog* dialog, HWND window) : cWindow(dialog, window), mDialog(dialog) {
+        mBackColor = StandardColor(COLOR_BTNFACE);
+    }
+
+    bool IsDialogWindow() const override { return true; }
+
+    WORD HandleDialogKey(WORD key, cVisual* from) override {
+        switch (key) {
+        case VK_ESCAPE:
+            mDialog->DispatchCommand(kCommandCancel);
+            return 1;
+        case VK_RETURN: {
+            WORD command = 0;
+            if (from && from->GetHandle() && IsPushButton(from->GetHandle()))
+                command = from->GetId();
+            else
+                command = mDialog->GetDefaultCommand();
+            if (command) {
+                const HWND button = GetDlgItem(GetHandle(), command);
+                if (!button || IsWindowEnabled(button))
+                    mDialog->DispatchCommand(command);
+            }
+            return 1;
+        }
+        case VK_TAB: {
+            const HWND next = GetNextDlgTabItem(GetHandle(), from ? from->GetHandle() : nullptr,
+                                                GetKeyState(VK_SHIFT) < 0);
+            if (next)
+                ::SetFocus(next);
+            return 1;
+        }
+        default:
+            return 0;
+        }
+    }
+
+    WORD DoCommand(WORD command, WORD a, WORD, WORD) override {
+        return mDialog->DispatchCommand(command, a);
+    }
+
+    bool Close() override {
+        mDialog->Close();
+        return true;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) {
+            // The close box is Cancel.
+            mDialog->DispatchCommand(kCommandCancel);
+            return 0;
+        }
+        if (message == WM_KEYDOWN &&
+            (wParam == VK_ESCAPE || wParam == VK_RETURN || wParam == VK_TAB)) {
+            // A key the focused control left unused comes to the dialog.
+            const HWND focus = GetFocus();
+            cVisual* from =
+                focus && IsChild(GetHandle(), focus) ? FromHandleOrParent(focus) : nullptr;
+            HandleDialogKey(static_cast<WORD>(wParam), from);
+            return 0;
+        }
+        return cWindow::WindowProc(message, wParam, lParam);
+    }
+
+protected:
+    LRESULT OnCommand(WORD id, WORD code, HWND control) override {
+        if (control) {
+            cVisual::OnCommand(id, code, control);
+            if (IsWindow(control))
+                mDialog->ItemNotified(id, code, control);
+            return 0;
+        }
+        // Without a control the command comes from the window layer's own
+        // dialog keyboard, which numbers Cancel and OK as Windows does.
+        if (id == IDCANCEL)
+            mDialog->DispatchCommand(kCommandCancel);
+        else if (id == IDOK)
+            mDialog->DispatchCommand(mDialog->GetDefaultCommand() ? mDialog->GetDefaultCommand()
+                                                                  : kCommandOK);
+        else
+            mDialog->DispatchCommand(id);
+        return 0;
+    }
+
+private:
+    cDialog* mDialog;
+};
+
+// The modal run as the modal hook (and so the test kit's driver) sees it.
+class cDialog::Loop : public win::ModalLoop {
+public:
+    explicit Loop(cDialog& dialog) : mDialog(dialog) {}
+    Kind kind() const override { return Kind::ClassDialog; }
+    HWND window() const override {
+        return mDialog.GetWindow() ? mDialog.GetWindow()->GetHandle() : nullptr;
+    }
+    std::string caption() const override {
+        return mDialog.GetWindow() ? std::string(mDialog.GetWindow()->GetText().View())
+                                   : std::string();
+    }
+    void press(int id) override {
+        const HWND control = GetDlgItem(window(), id);
+        if (control && HasClass(control, "BUTTON")) {
+            SendMessage(control, BM_CLICK, 0, 0);
+            return;
+        }
+        mDialog.DispatchCommand(static_cast<WORD>(id));
+    }
+    bool ended() const override { return mDialog.mEnded; }
+    void cancel() override {
+        mDialog.DispatchCommand(kCommandCancel);
+        if (!mDialog.mEnded)
+            mDialog.EndDialog(kCommandCancel);
+    }
+
+private:
+    cDialog& mDialog;
+};
+
+cDialog::cDialog(cEventHandler* owner) : cDirector(owner) {}
+
+cDialog::~cDialog() {
+    // The controls go before the window that holds them.
+    mItems.clear();
+    SetWindow(nullptr, false);
+}
+
+HWND cDialog::OwnerHandle() const {
+    for (cEventHandler* h = GetOwner(); h; h = h->GetNextHandler()) {
+        if (auto* director = ObjectCast<cDirector>(h); director && director->GetWindow())
+            return director->GetWindow()->GetHandle();
+        if (auto* visual = ObjectCast<cVisual>(h); visual && visual->GetHandle())
+            return visual->GetHandle();
+        if (auto* app = ObjectCast<cApplication>(h))
+            return app->GetOwnerWindowHandle();
+    }
+    return nullptr;
+}
+
+void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
+    const win::DialogTemplate full = module.LoadDialogTemplate(templateId);
+    win::DialogTemplate shell = full;
+    shell.items.clear();
+    shell.style &= ~static_cast<DWORD>(WS_VISIBLE);
+
+    mItems.clear();
+    SetWindow(nullptr, false);
+    const HWND handle =
+        CreateDialogIndirectParam(module.GetInstance(), shell, OwnerHandle(), nullptr, 0);
+    if (!handle)
+        throw cCodedException(0, kCodedKindRefused,
+                              "Windows refused the window of dialog " + std::to_string(templateId));
+    auto owned = std::make_unique<Window>(this, handle);
+    Window* window = owned.get();
+    SetWindow(std::move(owned));
+
+    try {
+        cApplication* app = GetApplication();
+        cControlFactory fallback;
+        for (const win::DialogItemTemplate& item : full.items) {
+            cDialogItemBlock block;
+            RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
+            MapDialogRect(handle, &r);
+            block.rect = cRect::FromRECT(r);
+            block.id = static_cast<WORD>(item.id & 0xFFFF);
+            block.style = item.style | WS_CHILD;
+            block.exStyle = item.exStyle;
+            block.helpId = item.helpId;
+            if (item.windowClass.isOrdinal()) {
+                block.classAtom = item.windowClass.ordinal;
+                block.className = ClassOfAtom(item.windowClass.ordinal);
+            } else {
+                block.className = item.windowClass.text;
+            }
+            if (item.title.isText())
+                block.title = item.title.text;
+            else if (item.title.isOrdinal())
+                block.titleOrdinal = item.title.ordinal;
+            block.creationData = item.creationData;
+            cDialogTemplateItem templateItem(window, this, &module, std::move(block));
+            cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
+                                : fallback.CreateControl(templateItem);
+            if (!made)
+                continue;
+            mItems.emplace_back(made);
+            const HWND control = made->GetHandle();
+            if (control && HasClass(control, "BUTTON") &&
+                (GetWindowLong(control, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+                SendMessage(handle, DM_SETDEFID, templateItem.GetBlock().id, 0);
+        }
+    } catch (...) {
+        mItems.clear();
+        SetWindow(nullptr, false);
+        throw;
+    }
+}
+
+cVisual* cDialog::GetItem(WORD id) const {
+    for (const auto& item : mItems)
+        if (item->GetId() == id && item->GetHandle())
+            return item.get();
+    // Windowless items answer by the id they were built with.
+    for (const auto& item : mItems)
+        if (auto* control = ObjectCast<cControl>(item.get());
+            control && control->GetControlId() == id)
+            return item.get();
+    return nullptr;
+}
+
+cString cDialog::GetItemText(WORD id) const {
+    cVisual* item = GetItem(id);
+    return item ? item->GetText() : cString();
+}
+
+void cDialog::SetItemText(WORD id, const cString& text) {
+    if (cVisual* item = GetItem(id))
+        item->SetText(text);
+}
+
+WORD cDialog::GetDefaultCommand() const {
+    if (!GetWindow() || !GetWindow()->GetHandle())
+        return 0;
+    const HWND handle = GetWindow()->GetHandle();
+    const LRESULT def = SendMessage(handle, DM_GETDEFID, 0, 0);
+    if (HIWORD(def) != DC_HASDEFID)
+        return 0;
+    const WORD id = LOWORD(def);
+    const HWND button = GetDlgItem(handle, id);
+    return button && HasClass(button, "BUTTON") ? id : 0;
+}
+
+WORD cDialog::Open(WORD modal) {
+    if (!GetWindow() || !GetWindow()->GetHandle())
+        throw cException("the dialog has no window: InitFromTemplate did not run");
+    const HWND handle = GetWindow()->GetHandle();
+    mEnded = false;
+    mCloseCommand = 0;
+    if (!modal) {
+        mModal = false;
+        mOpen = true;
+        ShowWindow(handle, SW_SHOW);
+        if (HWND first = GetNextDlgTabItem(handle, nullptr, FALSE))
+            ::SetFocus(first);
+        return 0;
+    }
+    if (win::RefusesUnattendedModal()) {
+        std::fprintf(stderr, "dialog \"%s\" not shown: nobody can answer it here\n",
+                     GetWindow()->GetText().Buffer());
+        return kCommandCancel;
+    }
+    mModal = true;
+    mOpen = true;
+    HWND owner = OwnerHandle();
+    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD) && GetParent(owner))
+        owner = GetParent(owner);
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    ShowWindow(handle, SW_SHOWNORMAL);
+    if (HWND first = GetNextDlgTabItem(handle, nullptr, FALSE))
+        ::SetFocus(first);
+
+    Loop loop(*this);
+    win::NotifyModalStart(loop);
+    cApplication* app = GetApplication();
+    while (!mEnded) {
+        if (!IsWindow(handle)) {
+            mEnded = true;
+            mCloseCommand = kCommandCancel;
+            break;
+        }
+        MSG msg;
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            // The loop outside sees the quit too; the dialog counts as cancelled.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            mEnded = true;
+            mCloseCommand = kCommandCancel;
+            break;
+        }
+        if (app && !app->PreTranslate(msg))
+            continue;
+        if (IsDialogMessage(handle, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    mOpen = false;
+    mModal = false;
+    if (ownerWasEnabled && IsWindow(owner))
+        EnableWindow(owner, TRUE);
+    if (IsWindow(handle))
+        ShowWindow(handle, SW_HIDE);
+    if (owner && IsWindow(owner))
+        SetActiveWindow(owner);
+    return mCloseCommand;
+}
+
+void cDialog::EndDialog(WORD command) {
+    mCloseCommand = command;
+    mEnded = true;
+    if (!mModal) {
+        mOpen = false;
+        if (GetWindow() && GetWindow()->GetHandle())
+            ShowWindow(GetWindow()->GetHandle(), SW_HIDE);
+    }
+}
+
+void cDialog::Close() {
+    EndDialog(mLastCommand);
+}
+
+WORD cDialog::DoCommand(WORD command, WORD, WORD, WORD) {
+    if (command == kCommandOK || command == kCommandCancel) {
+        EndDialog(command);
+        return 1;
+    }
+    return 0;
+}
+
+WORD cDialog::DispatchCommand(WORD command, WORD code) {
+    mLastCommand = command;
+    return DoCommand(command, code, 0, 0);
+}
+
+void cDialog::ItemChanged(WORD, WORD) {}
+void cDialog::ItemSelected(WORD, WORD) {}
+void cDialog::ItemDoubleClicked(WORD, WORD) {}
+void cDialog::ItemFocused(WORD, WORD) {}
+void cDialog::ItemUnfocused(WORD, WORD) {}
+
+void cDialog::ItemNotified(WORD id, WORD code, HWND control) {
+    if (HasClass(control, "EDIT")) {
+        if (code == EN_CHANGE)
+            ItemChanged(id, code);
+        else if (code == EN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == EN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (HasClass(control, "LISTBOX")) {
+        if (code == LBN_SELCHANGE)
+            ItemSelected(id, code);
+        else if (code == LBN_DBLCLK)
+            ItemDoubleClicked(id, code);
+        else if (code == LBN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == LBN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (HasClass(control, "COMBOBOX")) {
+        if (code == CBN_SELCHANGE)
+            ItemSelected(id, code);
+        else if (code == CBN_EDITCHANGE)
+            ItemChanged(id, code);
+        else if (code == CBN_DBLCLK)
+            ItemDoubleClicked(id, code);
+        else if (code == CBN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == CBN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (HasClass(control, "BUTTON")) {
+        if (code == BN_DOUBLECLICKED)
+            ItemDoubleClicked(id, code);
+    }
+}

@@ -1,0 +1,48 @@
+#include "platform/ostrel/visual/director.h"
+
+#include "platform/ostrel/visual/window.h"
+
+#include <algorithm>
+
+OSTREL_DEFINE_CLASS(cDirector, cEventHandler)
+
+cDirector::cDirector(cEventHandler* owner) : cEventHandler(owner) {}
+
+cDirector::~cDirector() {
+    for (cVisual* pane : mPanes)
+        if (pane->GetDirector() == this)
+            pane->SetDirector(nullptr);
+    if (mWindow && mWindow->GetDirector() == this)
+        mWindow->SetDirector(nullptr);
+    mOwnedWindow.reset();
+}
+
+void cDirector::SetWindow(cWindow* window, bool owned) {
+    if (mOwnedWindow.get() != window)
+        mOwnedWindow.reset();
+    mWindow = window;
+    if (owned)
+        mOwnedWindow.reset(window);
+    if (window)
+        window->SetDirector(this);
+}
+
+void cDirector::SetWindow(std::unique_ptr<cWindow> window) {
+    cWindow* raw = window.release();
+    SetWindow(raw, true);
+}
+
+void cDirector::AttachPane(cVisual* pane) {
+    if (!pane || std::find(mPanes.begin(), mPanes.end(), pane) != mPanes.end())
+        return;
+    mPanes.push_back(pane);
+    pane->SetDirector(this);
+}
+
+void cDirector::DetachPane(cVisual* pane) {
+    mPanes.erase(std::remove(mPanes.begin(), mPanes.end(), pane), mPanes.end());
+    if (pane && pane->GetDirector() == this)
+        pane->SetDirector(nullptr);
+}
+
+void cDirector::WindowClosed(cWindow*) {}

@@ -1,0 +1,44 @@
+#pragma once
+// cDirector: a handler that directs a window and the panes attached to it:
+// the dialogs and documents derive from it. Commands of its window and of
+// attached panes come to the director, and go on to its owner.
+
+#include "platform/ostrel/visual/event_handler.h"
+
+#include <memory>
+#include <vector>
+
+class cVisual;
+class cWindow;
+
+class cDirector : public cEventHandler {
+    OSTREL_DECLARE_CLASS()
+public:
+    // `owner` (the application, a document or another director) gets the
+    // commands the director does not handle; borrowed, may be null.
+    explicit cDirector(cEventHandler* owner);
+    ~cDirector() override;
+
+    cEventHandler* GetOwner() const { return GetNextHandler(); }
+
+    // The director's window, or null.
+    cWindow* GetWindow() const { return mWindow; }
+    // Gives the director its window; `owned` makes the director destroy it.
+    void SetWindow(cWindow* window, bool owned);
+    void SetWindow(std::unique_ptr<cWindow> window);
+
+    // Attaches a pane: its commands come to this director. Borrowed.
+    void AttachPane(cVisual* pane);
+    void DetachPane(cVisual* pane);
+    // The first pane attached, or null.
+    cVisual* GetAttachedPane() const { return mPanes.empty() ? nullptr : mPanes.front(); }
+    const std::vector<cVisual*>& GetAttachedPanes() const { return mPanes; }
+
+    // The window is going (closed by the user or the program).
+    virtual void WindowClosed(cWindow* window);
+
+private:
+    cWindow* mWindow = nullptr;
+    std::unique_ptr<cWindow> mOwnedWindow;
+    std::vector<cVisual*> mPanes;
+};

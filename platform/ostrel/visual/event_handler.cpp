@@ -1,0 +1,64 @@
+#include "platform/ostrel/visual/event_handler.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/command.h"
+
+#include "platform/win/windows.h"
+
+OSTREL_DEFINE_CLASS(cEventHandler, cObject)
+
+WORD GetModifierState() {
+    WORD state = 0;
+    if (GetKeyState(VK_MENU) < 0)
+        state |= kModAlt;
+    if (GetKeyState(VK_CONTROL) < 0)
+        state |= kModControl;
+    if (GetKeyState(VK_SHIFT) < 0)
+        state |= kModShift;
+    return state;
+}
+
+cEventHandler::~cEventHandler() = default;
+
+WORD cEventHandler::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    cEventHandler* next = GetNextHandler();
+    return next ? next->DoCommand(command, a, b, c) : 0;
+}
+
+WORD cEventHandler::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    cEventHandler* next = GetNextHandler();
+    return next ? next->DoKeyDown(event, virtualKey) : 0;
+}
+
+WORD cEventHandler::DoChar(const cKeyEvent& event) {
+    cEventHandler* next = GetNextHandler();
+    return next ? next->DoChar(event) : 0;
+}
+
+void cEventHandler::UpdateMenus(cMenu* menu, WORD word) {
+    if (cEventHandler* next = GetNextHandler())
+        next->UpdateMenus(menu, word);
+}
+
+cApplication* cEventHandler::GetApplication() const {
+    return cApplication::Current();
+}
+
+cObject* cEventHandler::GetProvider(WORD number) {
+    cApplication* app = GetApplication();
+    return app && app != this ? app->GetProvider(number) : nullptr;
+}
+
+void cEventHandler::PostCommand(cCommand* command, cEventHandler* handler) {
+    PostCommand(std::unique_ptr<cCommand>(command), handler);
+}
+
+void cEventHandler::PostCommand(std::unique_ptr<cCommand> command, cEventHandler* handler) {
+    if (!command)
+        return;
+    cApplication* app = handler ? handler->GetApplication() : cApplication::Current();
+    if (!app)
+        throw cException("a command was posted while no application runs");
+    app->QueueCommand(std::move(command));
+}

@@ -1,0 +1,34 @@
+#pragma once
+// cPainter: a mouse tracker. Run captures the mouse in a pane and follows it
+// until the button is released: Begin at the press, Track at every move,
+// End at the release (all in the pane's content coordinates).
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/visual/rect.h"
+
+class cPane;
+
+class cPainter : public cObject {
+    OSTREL_DECLARE_CLASS()
+public:
+    explicit cPainter(cPane& pane) : mPane(pane) {}
+    ~cPainter() override;
+
+    // Follows the mouse from `start` until the left button is released (or
+    // the capture is lost, which ends at the last point).
+    void Run(cPoint start);
+
+    cPoint GetOrigin() const { return mOrigin; }
+    cPoint GetCurrent() const { return mCurrent; }
+    cPane& GetPane() const { return mPane; }
+
+protected:
+    virtual void Begin(cPoint point) { (void)point; }
+    virtual void Track(cPoint point) { (void)point; }
+    virtual void End(cPoint point) { (void)point; }
+
+private:
+    cPane& mPane;
+    cPoint mOrigin;
+    cPoint mCurrent;
+};

@@ -1,0 +1,46 @@
+# The class library's visual half: application and loop, event handlers,
+# directors, documents, windows, panes, panoramas, controls, dialogs and the
+# drawing classes. Written over the Windows layer; no Qt here.
+set(ZV_OSTREL_VISUAL_DIR ${CMAKE_CURRENT_LIST_DIR})
+target_sources(zv_ostrel PRIVATE
+  ${ZV_OSTREL_VISUAL_DIR}/application.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/bitmap.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/brush.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/button.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/cell_bitmap.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/color.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/combo_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/command.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/control.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/cursor.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/dialog.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/dialog_template_item.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/director.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/document.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/draw_context.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/draw_tool.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/edit_text.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/event_handler.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/font.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/menu.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/painter.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/panorama.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/pen.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/visual.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/window.cpp)
+
+zv_test(ostrel_visual_tests LABEL ostrel
+  SOURCES
+    ${ZV_OSTREL_VISUAL_DIR}/tests/application_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/dialog_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
+  LIBS zv_ostrel zv_testkit)
+zv_add_resources(ostrel_visual_tests ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.rc)
+

@@ -1,0 +1,22 @@
+// WinHelp: this platform has no help viewer, so a request for help is
+// answered with a message box that says so.
+
+#include "platform/win/windows.h"
+
+#include <string>
+
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t) {
+    // Closing help that was never opened has nothing to do.
+    if (command == HELP_QUIT)
+        return TRUE;
+    try {
+        std::string text = "No help file is installed.";
+        if (helpFile != nullptr && *helpFile != '\0')
+            text += std::string("\n\nThe help file \"") + helpFile + "\" cannot be shown.";
+        MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONINFORMATION);
+    } catch (...) {
+        // Without memory for the text there is nothing to show; the answer
+        // says that no help was shown.
+    }
+    return FALSE;
+}

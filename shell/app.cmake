@@ -1,0 +1,20 @@
+# The program's start-up and main body, the application object, the main
+# frame, the status bar, the base dialog and the control factory; the
+# program zvwin.
+target_sources(zv_shell PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/vantor_app.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/main_frame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/status_bar.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/control_factory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/module_table.cpp)
+
+add_executable(zvwin ${CMAKE_CURRENT_LIST_DIR}/winmain.cpp)
+target_link_libraries(zvwin PRIVATE zv_shell zv_ostrel zv_virmem zv_win)
+# Loaded at run time: the resource library beside the program.
+add_dependencies(zvwin zvwinres)
+
+zv_test(shell_app_tests LABEL shell
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
+  LIBS zv_shell zv_testkit)
+add_dependencies(shell_app_tests zvwinres zvwin)

@@ -1,0 +1,33 @@
+#pragma once
+// cMainFrame: the program's one top-level window, inside which the database
+// window, the tool palettes and the status bar live. It keeps a copy of the
+// DOSAccelerators preference, which decides whether the active view's
+// accelerator table is used for keys.
+//
+// The key pre-translation through the menu table's key bindings arrives
+// with the menu table and the posted command events; until then every
+// message takes the library window's default pre-translation.
+
+#include "platform/ostrel/visual/window.h"
+
+class cVantorApp;
+
+class cMainFrame : public cWindow {
+public:
+    // Builds the library window for the application and reads the
+    // accelerator switch from the preferences (0 without preferences).
+    explicit cMainFrame(cVantorApp& application);
+    ~cMainFrame() override;
+
+    // Copies the DOSAccelerators preference into the accelerator switch.
+    void ReloadAcceleratorSwitch();
+    WORD GetAcceleratorSwitch() const { return mAcceleratorSwitch; }
+
+    WORD PreTranslateMessage(WORD word, MSG& message) override;
+    // Keeps the status bar along the bottom edge when the frame's size changes.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    cVantorApp& mApplication;
+    WORD mAcceleratorSwitch = 0;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// cVantorApp: the program's one application object. The class library runs
+// the message loop and calls its operations; it owns the services the whole
+// front end shares (the INI file, the preferences, the menu table, the list
+// of recently used files, the list of open database documents) and hands
+// them out through its accessors, null while a service does not exist.
+//
+// Not here yet, each left to the work that builds it: the tool director and
+// the colour and pattern palettes (the program's own controls), the
+// clipboard kinds, the database document (the database commands report
+// that no database can be opened yet), the preferences dialog and the
+// About box (their commands say they are not available yet).
+
+#include "shell/error_reporter.h"
+
+#include "platform/ostrel/file_path.h"
+#include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/application.h"
+
+#include "shell/menu_table.h"
+
+#include <memory>
+#include <vector>
+
+class cIniFile;
+class cMainFrame;
+class cMenuTable;
+class cPreferences;
+class cVantorStatusBar;
+
+// The command numbers the application handles itself.
+inline constexpr WORD kCmdNew = 0x100;
+inline constexpr WORD kCmdOpen = 0x101;
+inline constexpr WORD kCmdClose = 0x102;
+inline constexpr WORD kCmdExitProgram = 0x1F0;
+inline constexpr WORD kCmdImport = 0x200B;
+inline constexpr WORD kCmdExport = 0x200C;
+inline constexpr WORD kCmdCopyDatabase = 0x200E;
+inline constexpr WORD kCmdPreferences = 0x2014;
+inline constexpr WORD kCmdCloseDatabase = 0x201E;
+inline constexpr WORD kCmdFileUtility = 0x201F;
+inline constexpr WORD kCmdRecentFile1 = 0x2020;
+inline constexpr WORD kCmdRecentFile2 = 0x2021;
+inline constexpr WORD kCmdRecentFile3 = 0x2022;
+inline constexpr WORD kCmdAbout = 0x2E04;
+
+// The child window id of the tool director's window, left out when the
+// application's windows are disabled around an error box.
+inline constexpr WORD kToolDirectorWindowId = 10000;
+
+// The text of the status bar's message field when no other message is there.
+inline constexpr const char* kProgramTitle = "Zevra for Windows";
+
+// The control build flag: 0 at load, 1 once the application has initialised.
+// The program's control classes read it after building their library base.
+extern WORD cControlBuildFlag;
+
+// The four shared texts of layouts (0: the placeholder marker, 1: the date,
+// 2: the time, 3: the page number), loaded when the application starts;
+// null before that.
+const cString* GetSharedText(WORD which);
+
+class cVantorApp : public cApplication, public cAppWindows {
+public:
+    // `startup` is the start-up object of the main body, `resourceModule` the
+    // resource library (both borrowed, living longer than the application).
+    // Starts the error reporter with the resource module and this
+    // application's window hook.
+    cVantorApp(cObject* startup, cResourceModule* resourceModule);
+    ~cVantorApp() override;
+
+    // The application of the program, or null.
+    static cVantorApp* Current();
+
+    // ---- accessors (null while the service does not exist) ----
+    cPreferences* GetPreferences() const { return mPreferences.get(); }
+    cIniFile* GetIniFile() const { return mIniFile.get(); }
+    cMenuTable* GetMenuTable() const { return mMenuTable; }
+    cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
+    cMainFrame* GetMainFrame() const;
+    cObject* GetToolDirector() const { return nullptr; }
+    cObject* GetColorPalette() const { return nullptr; }
+    cObject* GetPatternPalette() const { return nullptr; }
+    cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // Copies the DefaultUserID and DefaultPassword preferences (empty
+    // strings without preferences).
+    void GetDefaultLogin(cString& userId, cString& password) const;
+
+    // The recently used files, most recent first, at most three.
+    const std::vector<std::unique_ptr<cFilePath>>& GetRecentFiles() const { return mRecentFiles; }
+    // Puts `path` in front of the list (taking it out where it stood) and
+    // drops the oldest beyond three; `dropped` (may be null) receives the
+    // path that fell off, or an empty one.
+    void AddRecentFile(const cFilePath& path, cFilePath* dropped);
+
+    // ---- operations the class library calls ----
+    void InitInstance() override;
+    cWindow* CreateMainWindow() override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    cVisual* CreateControl(cDialogTemplateItem& item, WORD number) override;
+    WORD CloseAll() override;
+    void HandleLoopException(const cException& exception) override;
+    void AddDocument(cDocument* document) override;
+    void RemoveDocument(cDocument* document) override;
+    WORD LookUpText(cString& target, DWORD id) override;
+    void RunProtectedLoop(WORD argument) override;
+    // Text `index` of message group `group`: 1 when loaded, 0 when loading
+    // failed (the failure is swallowed).
+    virtual WORD LoadGroupText(cString& target, DWORD index, long group);
+    // Shows the text in the status bar's message field; answers 1.
+    virtual WORD ShowStatusText(const cString& text);
+    WORD AnswerZero() const { return 0; }
+
+    // Puts menus and tools into the state in which no database is open.
+    void ResetToNoDatabase(WORD flag);
+    // Applies the preferences after they changed: the status bar, the unit
+    // of length, the main frame's accelerator switch.
+    void ApplyPreferences();
+
+    // The error reporter's window hook: the main window's child windows
+    // (all but the tool director's) are disabled around an error box and
+    // enabled again afterwards.
+    void DisableWindows() override;
+    void EnableWindows(WORD redraw) override;
+
+private:
+    void ReadRecentFiles();
+    void LoadMenuTable();
+    void ShowNotAvailable(const char* what);
+
+    cDocument* mActiveDocument = nullptr;
+    std::vector<cDocument*> mDocuments;
+    cVantorStatusBar* mStatusBar = nullptr; // owned by the main window
+    std::unique_ptr<cMenuTable> mOwnedMenuTable;
+    cMenuTable* mMenuTable = nullptr;
+    cDocument* mMenuOwner = nullptr;
+    std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    std::vector<cString> mRecentFileTemplates;
+    std::vector<HWND> mDisabledWindows;
+    std::unique_ptr<cIniFile> mIniFile;
+    std::unique_ptr<cPreferences> mPreferences;
+};
