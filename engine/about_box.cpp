@@ -18,7 +18,7 @@ constexpr WORD kFreeResourcePercent = 100;
 
 void SetFormatted(HWND dialog, int id, HINSTANCE instance, UINT format, auto... args) {
     char pattern[256] = {};
-    char text[256] = {};
+    char text[1024] = {}; // wsprintf writes up to 1,024 bytes
     LoadString(instance, format, pattern, sizeof pattern);
     wsprintf(text, pattern, args...);
     SetDlgItemText(dialog, id, text);

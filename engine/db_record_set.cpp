@@ -32,7 +32,8 @@ public:
             mSpec = nullptr;
             if (cDbSession* session = spec->GetSession())
                 session->Check(status, __LINE__);
-            return;
+            // Never go on as though there were no specification.
+            throw std::logic_error("A specification without a session cannot be locked.");
         }
         // A constructor that throws runs no destructor: release here.
         try {

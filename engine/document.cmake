@@ -1,6 +1,7 @@
 # The database document and its engine session's answers, the progress
-# dialog base and the recovery dialog.
+# dialog base, the recovery dialog and the About box.
 target_sources(zv_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
@@ -15,6 +16,7 @@ zv_test(engine_document_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
   LIBS zv_engine zv_testkit)
 # The tests read the real resource library and run dbprobe beside them.
 add_dependencies(engine_document_tests zvwinres dbprobe)

@@ -5,6 +5,17 @@
 
 #include "platform/ostrel/resource_module.h"
 
+#include <cstdlib>
+
+namespace {
+// No test may reach a credential store of the user's: the preferences would
+// ask it for the default password.
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+} // namespace
+
 namespace doctest {
 
 void UseResources() {

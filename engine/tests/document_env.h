@@ -37,10 +37,11 @@ class TestHost : public cFrontEndHost {
 public:
     TestHost() { SetFrontEndHost(this); }
     ~TestHost() override { SetFrontEndHost(nullptr); }
-    const cPreferences* GetPreferences() const override { return nullptr; }
+    const cPreferences* GetPreferences() const override { return preferences; }
     cString GetStatusText() const override { return status; }
     void SetStatusText(const cString& text) override { status = text; }
     cString status;
+    const cPreferences* preferences = nullptr;
 };
 
 } // namespace doctest

@@ -9,7 +9,11 @@
 #include "engine/document_ids.h"
 #include "engine/tests/document_env.h"
 
+#include "engine/engine_error.h"
+
 #include "shell/app_resources.h"
+#include "shell/ini_file.h"
+#include "shell/preferences.h"
 #include "shell/status_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
@@ -391,4 +395,50 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
     EXPECT_NE(output.find(Text(kGroupErrorMessages, kMsgEngineFailureText)), std::string::npos)
         << output;
+}
+
+TEST_F(DocumentOpen, HolderInTheSameProgramIsNamedByItsNetworkId) {
+    const std::string file = MakeShop();
+    cIniFile ini;
+    cPreferences preferences(AppResourceModule(), ini);
+    preferences.SetNetworkID(cString("ANN.LEE"));
+    doctest::TestHost host;
+    host.preferences = &preferences;
+
+    cDatabaseDoc first(nullptr);
+    const cString name(file);
+    ASSERT_EQ(first.Open(&name), 1);
+    ASSERT_EQ(first.GetSession()->LockDatabase(), 0);
+
+    preferences.SetNetworkID(cString());
+    doctest::BoxRecorder boxes;
+    cDatabaseDoc second(nullptr);
+    EXPECT_EQ(second.Open(&name), 0);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("in use by ANN.LEE on " + HostName()), std::string::npos)
+        << boxes.boxes[0].text;
+}
+
+TEST_F(DocumentOpen, PersistentSessionFailureIsReportedOnceAndTheOpenGivesUp) {
+    const std::string file = MakeShop();
+    // Every session of the engine in use: building one more must fail.
+    std::vector<std::unique_ptr<cDbSession>> all;
+    try {
+        for (int i = 0; i < 20; ++i)
+            all.push_back(std::make_unique<cDbSession>(file.c_str()));
+    } catch (const cEngineError& e) {
+        EXPECT_EQ(e.GetStatus(), DBERR_TOOMANYSESSIONS);
+    }
+    ASSERT_EQ(all.size(), size_t(cDbSession::kSessionTableSize));
+    doctest::BoxRecorder boxes;
+    cDatabaseDoc doc(nullptr);
+    const cString name(file);
+    EXPECT_EQ(doc.Open(&name), 0);
+    EXPECT_EQ(doc.CreateNew(&name), 0);
+    EXPECT_EQ(boxes.boxes.size(), 2u); // one report each, no loop of boxes
+    EXPECT_EQ(doc.GetSession(), nullptr);
+    all.pop_back();
+    boxes.boxes.clear();
+    EXPECT_EQ(doc.Open(&name), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
 }

@@ -279,3 +279,22 @@ TEST(StatusDialog, MissingTemplateThrowsTheResourceError) {
     doctest::UseResources();
     EXPECT_THROW(cStatusDlg(nullptr, 31999, 0, 0), cException);
 }
+
+TEST_F(SessionAnswers, UpgradeQuestionNamesTheFileAndCountsANoAsDeclined) {
+    struct Case {
+        int button;
+        BYTE answer;
+        WORD declined;
+    } cases[] = {{IDYES, 1, 0}, {IDNO, 0, 1}};
+    for (const Case& c : cases) {
+        doctest::BoxRecorder boxes(c.button);
+        BYTE answer = 9;
+        EXPECT_EQ(mSession->UpgradePrompt(&answer), 0);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(mSession->TakePromptFlag(), c.declined);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text.rfind(mDir.file("a.zdb") + " was made by an older", 0), 0u);
+        EXPECT_EQ(boxes.boxes[0].caption,
+                  AppResourceModule().LoadString(kStringWarningCaption).Str());
+    }
+}

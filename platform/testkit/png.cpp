@@ -19,7 +19,7 @@ std::filesystem::path ScreenshotDir() {
 }
 
 std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
-    const QImage image = win::WindowImage(window);
+    const QImage image = win::WindowPicture(window);
     if (image.isNull() || name.empty() || name.find('/') != std::string_view::npos ||
         name.find("..") != std::string_view::npos)
         return {};

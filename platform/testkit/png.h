@@ -9,8 +9,8 @@
 
 namespace testkit {
 
-// Writes the window's picture (the backing image of a window of a registered
-// class, the rendered widget of a dialog or control) to
+// Writes the window's picture as a user sees it (its frame with every child
+// window and control in it) to
 // <build>/screenshots/<name>.png ($ZV_BINARY_DIR, else the directory above
 // BinDir()). Answers the file written, or an empty path on failure.
 std::filesystem::path SaveWindowPng(HWND window, std::string_view name);

@@ -23,11 +23,13 @@ TEST(Keyboard, NamesKeysThroughTheirScanCodes) {
         const char* name;
     };
     const Case cases[] = {
-        {'O', false, "O"},           {'7', false, "7"},           {VK_F1, false, "F1"},
-        {VK_F12, false, "F12"},      {VK_RETURN, false, "Enter"}, {VK_ESCAPE, false, "Esc"},
+        {'O', false, "O"},           {'7', false, "7"},
+        {VK_F1, false, "F1"},        {VK_F12, false, "F12"},
+        {VK_RETURN, false, "Enter"}, {VK_ESCAPE, false, "Esc"},
         {VK_DELETE, true, "Delete"}, {VK_DECIMAL, false, "Num Del"},
-        {VK_INSERT, true, "Insert"}, {VK_NEXT, true, "Page Down"}, {VK_OEM_PLUS, false, "="},
-        {VK_CONTROL, false, "Ctrl"}, {VK_SPACE, false, "Space"},
+        {VK_INSERT, true, "Insert"}, {VK_NEXT, true, "Page Down"},
+        {VK_OEM_PLUS, false, "="},   {VK_CONTROL, false, "Ctrl"},
+        {VK_SPACE, false, "Space"},
     };
     for (const Case& c : cases) {
         const UINT scan = MapVirtualKey(c.vk, MAPVK_VK_TO_VSC);
@@ -49,7 +51,8 @@ TEST(Keyboard, MapsBothWaysAndToCharacters) {
 }
 
 TEST(Keyboard, KeyNameTextKeepsToTheBuffer) {
-    const LONG pageDown = static_cast<LONG>((MapVirtualKey(VK_NEXT, MAPVK_VK_TO_VSC) << 16) | 0x01000000);
+    const LONG pageDown =
+        static_cast<LONG>((MapVirtualKey(VK_NEXT, MAPVK_VK_TO_VSC) << 16) | 0x01000000);
     char small[5] = "xxxx";
     EXPECT_EQ(GetKeyNameText(pageDown, small, sizeof small), 4);
     EXPECT_STREQ(small, "Page");

@@ -174,7 +174,8 @@ int GetKeyNameText(LONG lParam, LPSTR buffer, int size) {
         return 0;
     }
     const std::string_view name = key->name;
-    const std::size_t count = std::min<std::size_t>(name.size(), static_cast<std::size_t>(size - 1));
+    const std::size_t count =
+        std::min<std::size_t>(name.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, name.data(), count);
     buffer[count] = '\0';
     return static_cast<int>(count);

@@ -211,6 +211,15 @@ QImage WindowImage(HWND window) {
     return w->image;
 }
 
+QImage WindowPicture(HWND window) {
+    Window* w = FindWindowEntry(window);
+    if (!w)
+        return {};
+    if (w->frame)
+        return w->frame->grab().toImage();
+    return w->image;
+}
+
 HWND TopLevelOf(HWND window) {
     Window* w = FindWindowEntry(window);
     while (w && (w->style & WS_CHILD) && FindWindowEntry(w->parent)) {
