@@ -1,6 +1,6 @@
 #include "engine/db_database.h"
 
-#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/dbeng.h"
 
 #include "engine/db_handle.h"
 #include "engine/db_session.h"

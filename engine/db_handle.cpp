@@ -6,7 +6,6 @@
 #include "engine/engine_block.h"
 
 #include "platform/dbeng/dbeng.h"
-#include "platform/dbeng/dbeng_records.h"
 #include "platform/ostrel/coded_exception.h"
 
 #include <cstring>

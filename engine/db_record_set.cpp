@@ -5,7 +5,6 @@
 #include "engine/db_session.h"
 
 #include "platform/dbeng/dbeng.h"
-#include "platform/dbeng/dbeng_records.h"
 #include "platform/ostrel/coded_exception.h"
 
 #include <stdexcept>

@@ -3,7 +3,7 @@
 #include "engine/db_handle.h"
 #include "engine/db_session.h"
 
-#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/dbeng.h"
 
 cDbRecordStepper::~cDbRecordStepper() = default;
 

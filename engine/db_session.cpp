@@ -10,7 +10,7 @@
 #include "engine/engine_callbacks.h"
 #include "engine/engine_error.h"
 
-#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/dbeng.h"
 
 #include "platform/win/kernel.h"
 

@@ -45,8 +45,13 @@ void cStatusDlg::Update(WORD percent) {
     // Let the pending messages through once, as the dialog's loop would.
     MSG msg;
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
+        // The program's end belongs to the main loop: put it back for it.
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+        } else {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
     }
     mPercent = std::min<WORD>(percent, 100);
 }

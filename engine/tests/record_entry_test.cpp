@@ -5,7 +5,7 @@
 #include "engine/db_record_stepper.h"
 #include "engine/tests/engine_fixture.h"
 
-#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/dbeng.h"
 
 #include <cstring>
 

@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 
+#include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/number_text.h"
 #include "platform/win/codepage.h"
@@ -18,66 +19,6 @@
 using namespace dbeng;
 
 namespace {
-
-constexpr int kSessions = 11;
-
-std::recursive_mutex& TableLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::array<std::shared_ptr<EngineSession>, kSessions>& Table() {
-    static std::array<std::shared_ptr<EngineSession>, kSessions> table;
-    return table;
-}
-
-std::shared_ptr<EngineSession> Find(WORD number) {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    if (number >= kSessions)
-        return nullptr;
-    return Table()[number];
-}
-
-// Runs `work` for a session. The shared pointer keeps the session alive while
-// a callback inside the call ends it.
-template <typename F> DBSTATUS Call(WORD number, F&& work) {
-    std::shared_ptr<EngineSession> session = Find(number);
-    if (!session)
-        return DBERR_BADSESSION;
-    DBSTATUS status = DB_OK;
-    std::string text;
-    try {
-        work(*session);
-        return DB_OK;
-    } catch (const EngineError& e) {
-        status = e.status();
-        text = e.what();
-    } catch (const SqliteError& e) {
-        status = DBERR_STORAGE;
-        text = std::string("The database files could not be read or written: ") + e.what();
-    } catch (const std::bad_alloc&) {
-        status = DBERR_NOMEMORY;
-        text = "There is not enough memory.";
-    } catch (const std::exception& e) {
-        status = DBERR_STORAGE;
-        text = e.what();
-    } catch (...) {
-        status = DBERR_STORAGE;
-        text = "An unexpected failure.";
-    }
-    try {
-        if (session->callbackFailed() && status == DBERR_USERABORT)
-            text = "A callback of the front end failed; the call was stopped.";
-        session->fail(status, text);
-    } catch (...) {
-    }
-    return status;
-}
-
-void Require(bool condition, const char* what) {
-    if (!condition)
-        throw EngineError(DBERR_BADARGUMENT, what);
-}
 
 void CopyOut(LPSTR buffer, WORD size, const std::string& text) {
     Require(buffer != nullptr, "No buffer was given.");
@@ -177,10 +118,10 @@ DBSTATUS DbStartSession(const DBSTARTBLOCK* block, WORD* session, WORD) {
     if (strnlen(block->fileName, sizeof block->fileName) >= sizeof block->fileName)
         return DBERR_NAMETOOLONG;
     try {
-        std::lock_guard<std::recursive_mutex> guard(TableLock());
-        for (WORD n = 0; n < kSessions; ++n) {
-            if (!Table()[n]) {
-                Table()[n] = std::make_shared<EngineSession>(n, *block);
+        std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
+        for (WORD n = 0; n < EngineSession::kTableSize; ++n) {
+            if (!EngineSession::Table()[n]) {
+                EngineSession::Table()[n] = std::make_shared<EngineSession>(n, *block);
                 *session = n;
                 return DB_OK;
             }
@@ -210,10 +151,10 @@ DBSTATUS DbSetSessionBlock(WORD session, const DBSTARTBLOCK* block) {
 DBSTATUS DbEndSession(WORD session) {
     std::shared_ptr<EngineSession> s;
     {
-        std::lock_guard<std::recursive_mutex> guard(TableLock());
-        if (session >= kSessions || !Table()[session])
+        std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
+        if (session >= EngineSession::kTableSize || !EngineSession::Table()[session])
             return DBERR_BADSESSION;
-        s = std::move(Table()[session]);
+        s = std::move(EngineSession::Table()[session]);
     }
     try {
         s->closeDatabase();
@@ -225,7 +166,7 @@ DBSTATUS DbEndSession(WORD session) {
 DBSTATUS DbGetSessionStatus(WORD session, DBSTATUSRECORD* record) {
     if (!record)
         return DBERR_BADARGUMENT;
-    auto s = Find(session);
+    auto s = EngineSession::Find(session);
     if (!s) {
         std::memset(record, 0, sizeof *record);
         record->status = DBERR_BADSESSION;

@@ -28,45 +28,27 @@ void RecordObject::set(WORD fieldId, Value value) {
     values.emplace_back(fieldId, std::move(value));
 }
 
-namespace {
-
-constexpr WORD kRegisteredSessions = 11;
-
-std::mutex& RegistryLock() {
-    static std::mutex lock;
+std::recursive_mutex& EngineSession::TableLock() {
+    static std::recursive_mutex lock;
     return lock;
 }
 
-std::array<EngineSession*, kRegisteredSessions>& Registry() {
-    static std::array<EngineSession*, kRegisteredSessions> registry{};
-    return registry;
+std::array<std::shared_ptr<EngineSession>, EngineSession::kTableSize>& EngineSession::Table() {
+    static std::array<std::shared_ptr<EngineSession>, kTableSize> table;
+    return table;
 }
 
-} // namespace
-
 std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
-    if (number >= kRegisteredSessions)
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    if (number >= kTableSize)
         return nullptr;
-    std::lock_guard<std::mutex> guard(RegistryLock());
-    EngineSession* s = Registry()[number];
-    // Empty while the session is being built or torn down.
-    return s ? s->weak_from_this().lock() : nullptr;
+    return Table()[number];
 }
 
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
-    : mNumber(number), mBlock(block) {
-    if (number < kRegisteredSessions) {
-        std::lock_guard<std::mutex> guard(RegistryLock());
-        Registry()[number] = this;
-    }
-}
+    : mNumber(number), mBlock(block) {}
 
 EngineSession::~EngineSession() {
-    if (mNumber < kRegisteredSessions) {
-        std::lock_guard<std::mutex> guard(RegistryLock());
-        if (Registry()[mNumber] == this)
-            Registry()[mNumber] = nullptr;
-    }
     // Handles go before the database they read from.
     mHandles.clear();
     mDatabase.reset();

@@ -6,9 +6,11 @@
 #include "platform/dbeng/database_file.h"
 #include "platform/dbeng/record_set.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,14 +31,19 @@ struct RecordObject {
     void set(WORD fieldId, Value value);
 };
 
-class EngineSession : public std::enable_shared_from_this<EngineSession> {
+class EngineSession {
 public:
     EngineSession(WORD number, const DBSTARTBLOCK& block);
     ~EngineSession();
 
-    // The live session with that number, or null. Every session registers
-    // itself while it exists, so that calls kept in files of their own can
-    // find it; the shared pointer keeps it alive for the length of a call.
+    // The session table: sessions 0 to 10, filled by DbStartSession and
+    // emptied by DbEndSession, under TableLock().
+    static constexpr WORD kTableSize = 11;
+    static std::recursive_mutex& TableLock();
+    static std::array<std::shared_ptr<EngineSession>, kTableSize>& Table();
+    // The live session with that number, or null. The shared pointer keeps it
+    // alive for the length of a call, even when a callback inside the call
+    // ends it.
     static std::shared_ptr<EngineSession> Find(WORD number);
 
     WORD number() const { return mNumber; }

@@ -2,8 +2,8 @@
 // second handle, its changed flag, the holder of its lock, storing a typed
 // value with an answer, preparing a new entry.
 
-#include "platform/dbeng/dbeng_records.h"
-#include "platform/dbeng/records_call.h"
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
 
 #include "platform/win/codepage.h"
 
@@ -28,7 +28,7 @@ bool IsRecordSet(EngineSession& s, WORD handle) {
 extern "C" {
 
 DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
-    return RecordsCall(session, [&](EngineSession& s) {
+    return Call(session, [&](EngineSession& s) {
         RecordObject& source = RecordOf(s, from);
         if (source.rid == 0)
             throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
@@ -58,8 +58,8 @@ DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
 DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
     if (flag)
         *flag = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(flag != nullptr, "No place for the flag was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(flag != nullptr, "No place for the flag was given.");
         RecordObject& r = RecordOf(s, record);
         bool pending;
         if (r.rid == 0)
@@ -74,8 +74,8 @@ DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
 DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer) {
     if (buffer)
         buffer[0] = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(buffer != nullptr, "No buffer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(buffer != nullptr, "No buffer was given.");
         RecordObject& r = RecordOf(s, record);
         if (r.rid == 0)
             return;
@@ -89,8 +89,8 @@ DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer) {
 DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result, DWORD) {
     if (result)
         *result = DBACCEPT_REFUSED;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(result != nullptr, "No place for the answer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(result != nullptr, "No place for the answer was given.");
         RecordObject& r = RecordOf(s, record);
         const FieldDef* f = s.database().field(fieldId);
         if (!f)
@@ -109,7 +109,7 @@ DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WO
 }
 
 DBSTATUS DbRecordOp1089(WORD session, WORD record) {
-    return RecordsCall(session, [&](EngineSession& s) { RecordOf(s, record); });
+    return Call(session, [&](EngineSession& s) { RecordOf(s, record); });
 }
 
 } // extern "C"

@@ -3,15 +3,15 @@
 // what the front end relies on today (a freed or wrong handle is refused,
 // never taken for success).
 
-#include "platform/dbeng/dbeng_records.h"
-#include "platform/dbeng/records_call.h"
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
 
 using namespace dbeng;
 
 namespace {
 
 DBSTATUS Step(WORD session, WORD record) {
-    return RecordsCall(session, [&](EngineSession& s) { RecordOf(s, record); });
+    return Call(session, [&](EngineSession& s) { RecordOf(s, record); });
 }
 
 } // namespace
@@ -27,7 +27,7 @@ DBSTATUS DbNavStep1083(WORD session, WORD record) {
 }
 
 DBSTATUS DbNavStep1084(WORD session, WORD record, void* answer) {
-    return RecordsCall(session, [&](EngineSession& s) {
+    return Call(session, [&](EngineSession& s) {
         RecordOf(s, record);
         // No program names a field to enter.
         if (answer)
@@ -48,12 +48,12 @@ DBSTATUS DbNavStep1087(WORD session, WORD record, WORD, WORD, WORD) {
 }
 
 DBSTATUS DbNavStep1088(WORD session, WORD record, WORD run) {
-    return RecordsCall(session, [&](EngineSession& s) {
+    return Call(session, [&](EngineSession& s) {
         if (run == 1) {
             s.database();
             return;
         }
-        RequireArgument(run == 0, "The end of steps is 0 for a record or 1 for a run.");
+        Require(run == 0, "The end of steps is 0 for a record or 1 for a run.");
         RecordOf(s, record);
     });
 }

@@ -2,8 +2,8 @@
 // settings, the stored form of a derived column's expression, a field's help
 // text and its picture rule.
 
-#include "platform/dbeng/dbeng_records.h"
-#include "platform/dbeng/records_call.h"
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,8 +35,8 @@ DBSTATUS DbOp1135(WORD session, LPSTR dateText, LPSTR timeText) {
         dateText[0] = 0;
     if (timeText)
         timeText[0] = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(dateText != nullptr && timeText != nullptr, "No buffers were given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(dateText != nullptr && timeText != nullptr, "No buffers were given.");
         const DBINTLSETTINGS& settings = s.database().settings();
         std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -61,8 +61,8 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
         *length = 0;
     if (flag)
         *flag = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(length != nullptr && flag != nullptr,
+    return Call(session, [&](EngineSession& s) {
+        Require(length != nullptr && flag != nullptr,
                         "No place for the length or the flag was given.");
         s.database();
         std::string text = expression ? std::string(expression) : std::string();
@@ -77,8 +77,8 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
 DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value) {
     if (value)
         *value = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(value != nullptr, "No place for the answer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(value != nullptr, "No place for the answer was given.");
         FieldById(s, fieldId);
     });
 }
@@ -86,8 +86,8 @@ DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value) {
 DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size, WORD* length) {
     if (length)
         *length = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(buffer != nullptr && length != nullptr,
+    return Call(session, [&](EngineSession& s) {
+        Require(buffer != nullptr && length != nullptr,
                         "No buffer or no place for the length was given.");
         (void)size;
         FieldById(s, fieldId);
@@ -97,8 +97,8 @@ DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size,
 DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value) {
     if (value)
         *value = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(value != nullptr, "No place for the answer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(value != nullptr, "No place for the answer was given.");
         FieldById(s, fieldId);
     });
 }
@@ -106,8 +106,8 @@ DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value) {
 DBSTATUS DbOp1155(WORD session, WORD* value) {
     if (value)
         *value = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(value != nullptr, "No place for the answer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(value != nullptr, "No place for the answer was given.");
         s.database();
     });
 }
@@ -117,8 +117,8 @@ DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second) {
         *first = 0;
     if (second)
         *second = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(first != nullptr && second != nullptr, "No place for the words was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(first != nullptr && second != nullptr, "No place for the words was given.");
         DatabaseFile& db = s.database();
         *first = static_cast<WORD>(db.storedSetting("entry.record_steps_1", 0));
         *second = static_cast<WORD>(db.storedSetting("entry.record_steps_2", 0));
@@ -126,7 +126,7 @@ DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second) {
 }
 
 DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second) {
-    return RecordsCall(session, [&](EngineSession& s) {
+    return Call(session, [&](EngineSession& s) {
         DatabaseFile& db = s.database();
         // One transaction for both, so the pair is never half stored.
         Transaction t(db.db());
@@ -139,8 +139,8 @@ DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second) {
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block) {
     if (count)
         *count = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(count != nullptr, "No place for the count was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(count != nullptr, "No place for the count was given.");
         FieldById(s, fieldId);
         s.writeBlock(block, std::string_view("\0", 1));
     });

@@ -1,8 +1,8 @@
 // Record sets opened from the data of retrieve and sort specifications, and
 // whether a set is narrowed.
 
-#include "platform/dbeng/dbeng_records.h"
-#include "platform/dbeng/records_call.h"
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
 
 using namespace dbeng;
 
@@ -20,8 +20,8 @@ WORD EntryCount(const void* data, std::size_t headerSize) {
 DBSTATUS Open(WORD session, const void* retrieveData, const void* sortData, WORD* recordSet) {
     if (recordSet)
         *recordSet = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(recordSet != nullptr, "No place for the handle was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(recordSet != nullptr, "No place for the handle was given.");
         DatabaseFile& db = s.database();
         if (EntryCount(retrieveData, DB_RETRIEVEHEADERSIZE) != 0)
             throw EngineError(DBERR_BADARGUMENT,
@@ -49,8 +49,8 @@ DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* r
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted) {
     if (restricted)
         *restricted = 0;
-    return RecordsCall(session, [&](EngineSession& s) {
-        RequireArgument(restricted != nullptr, "No place for the answer was given.");
+    return Call(session, [&](EngineSession& s) {
+        Require(restricted != nullptr, "No place for the answer was given.");
         *restricted = s.recordSet(recordSet).restricted() ? 1 : 0;
     });
 }

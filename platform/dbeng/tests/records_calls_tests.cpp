@@ -1,7 +1,7 @@
 // Record steps, record state, session texts and record sets from
 // specifications, on the real engine in a temporary directory.
 
-#include "platform/dbeng/dbeng_records.h"
+#include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/testkit/temp_dir.h"
 

@@ -1,18 +1,20 @@
 #pragma once
-// The frame of the calls declared in dbeng_records.h: finds the session, runs
-// the work inside one handler that turns every failure into a status (no
-// exception leaves a call) and records the failure in the session's status
-// record, as every other call of the engine does.
+// The frame of every engine call: finds the session, runs the work inside one
+// handler that turns every failure into a status (no exception leaves a call)
+// and records the failure in the session's status record.
 
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/sqlite_db.h"
 
+#include <memory>
 #include <new>
 #include <string>
 
 namespace dbeng {
 
-template <typename F> DBSTATUS RecordsCall(WORD number, F&& work) {
+// Runs `work` for a session. The shared pointer keeps the session alive while
+// a callback inside the call ends it.
+template <typename F> DBSTATUS Call(WORD number, F&& work) {
     std::shared_ptr<EngineSession> session = EngineSession::Find(number);
     if (!session)
         return DBERR_BADSESSION;
@@ -38,13 +40,15 @@ template <typename F> DBSTATUS RecordsCall(WORD number, F&& work) {
         text = "An unexpected failure.";
     }
     try {
+        if (session->callbackFailed() && status == DBERR_USERABORT)
+            text = "A callback of the front end failed; the call was stopped.";
         session->fail(status, text);
     } catch (...) {
     }
     return status;
 }
 
-inline void RequireArgument(bool condition, const char* what) {
+inline void Require(bool condition, const char* what) {
     if (!condition)
         throw EngineError(DBERR_BADARGUMENT, what);
 }
