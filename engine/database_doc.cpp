@@ -1,5 +1,6 @@
 #include "engine/database_doc.h"
 
+#include "engine/db_database.h"
 #include "engine/doc_retrieve_spec.h"
 #include "engine/doc_sort_spec.h"
 #include "engine/document_ids.h"
@@ -59,12 +60,33 @@ void SetStructureEditorStart(StructureEditorStart start) {
     StructureEditor() = std::move(start);
 }
 
-cDatabaseDoc::cDatabaseDoc(cObject* application) : mApplication(application) {}
+cDatabaseDoc::cDatabaseDoc(cEventHandler* application)
+    : cDatabaseDocBase(application), mApplication(application) {}
 
 cDatabaseDoc::~cDatabaseDoc() {
     DeleteOwnedObjects();
-    // Ending the session closes the engine's database with it.
+    // The database object goes before the engine session ends, so nothing
+    // it holds outlives the session's handles.
+    if (mSession && mSession->IsOpen()) {
+        try {
+            mSession->CloseDatabase();
+        } catch (...) {
+            // Ending the session below closes the engine's database anyway.
+        }
+    }
     mSession.reset();
+}
+
+cString cDatabaseDoc::GetFieldLabel(WORD fieldId) {
+    if (!mSession || !mSession->GetDatabase())
+        return cString();
+    return mSession->GetDatabase()->GetFieldLabelString(fieldId);
+}
+
+WORD cDatabaseDoc::GetFieldInfo(WORD fieldId) {
+    if (!mSession || !mSession->GetDatabase())
+        return 0;
+    return mSession->GetDatabase()->GetFieldInfo(fieldId);
 }
 
 cString cDatabaseDoc::MakeFullPath(const cString& fileName) {

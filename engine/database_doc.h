@@ -12,16 +12,16 @@
 // reported each time and the open gives up, rather than asking the user
 // forever.
 //
-// Not here yet, each left to the part that builds it: the class library's
-// document base and the database window (no window is made; the title is
-// kept), the add/edit mode manager and the other modes (entering a mode
-// records its number), the form task, form collection and script menus,
-// the per-user settings (the record stays empty), the stored-item search
-// for query-assistant scripts (none are found). The structure editor that a
-// new database starts with is registered by its own part
+// Not here yet, each left to the part that builds it: the database window
+// (no window is made; the title is kept), the add/edit mode manager and the other modes (entering a
+// mode records its number), the form task, form collection and script menus, the per-user settings
+// (the record stays empty), the stored-item search for query-assistant scripts (none are found).
+// The structure editor that a new database starts with is registered by its own part
 // (SetStructureEditorStart); without one a new database starts empty.
 
 #include "engine/app_session.h"
+
+#include "shell/database_doc_base.h"
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/string.h"
@@ -41,7 +41,7 @@ class cDatabaseDoc;
 using StructureEditorStart = std::function<WORD(cDatabaseDoc& document, cDbAppSession& session)>;
 void SetStructureEditorStart(StructureEditorStart start);
 
-class cDatabaseDoc : public cObject {
+class cDatabaseDoc : public cDatabaseDocBase {
 public:
     // How often a failed construction is tried before the open gives up.
     static constexpr int kConstructionAttempts = 3;
@@ -51,8 +51,9 @@ public:
     static constexpr WORD kModeNone = 0;
     static constexpr WORD kModeAddEdit = 1;
 
-    // `application` owns the boxes (kept, not owned).
-    explicit cDatabaseDoc(cObject* application);
+    // `application` is the document's owner and owns the boxes (kept, not
+    // owned; may be null).
+    explicit cDatabaseDoc(cEventHandler* application);
     ~cDatabaseDoc() override;
     cDatabaseDoc(const cDatabaseDoc&) = delete;
     cDatabaseDoc& operator=(const cDatabaseDoc&) = delete;
@@ -86,6 +87,16 @@ public:
     // Makes `mode` the current mode; answers nonzero on success.
     WORD EnterMode(WORD mode, WORD activate);
     void ApplyNetworkID();
+
+    // ---- what the program's documents ask (no modes or forms yet) ----
+    void ForgetActiveView(cVantorViewDoc*) override {}
+    WORD ActivateCurrentMode(cVantorDoc*) override { return 0; }
+    cVantorViewDoc* GetActiveView() const override { return nullptr; }
+    cObject* GetCurrentForm() const override { return nullptr; }
+    // The database's label of the field (empty without an open database)
+    // and its information word (0 then).
+    cString GetFieldLabel(WORD fieldId) override;
+    WORD GetFieldInfo(WORD fieldId) override;
 
     // ---- what the session asks ----
     WORD IsAdding() const { return 0; }

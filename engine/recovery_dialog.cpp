@@ -11,7 +11,8 @@ cString Decimal(WORD value) {
 } // namespace
 
 cRecoverDialog::cRecoverDialog(cObject* owner, WORD templateId, WORD total)
-    : cStatusDlg(owner, templateId, 0, 0), mCountTemplate(GetTemplateItemText(kCountFieldId)) {
+    : cStatusDlg(owner, templateId, 0, 0) {
+    GetItemText(kCountFieldId, mCountTemplate);
     mCountTemplate.Substitute(Decimal(total), 2);
     SetCount(0);
 }
@@ -21,5 +22,5 @@ cRecoverDialog::~cRecoverDialog() = default;
 void cRecoverDialog::SetCount(WORD count) {
     cString text = mCountTemplate;
     text.Substitute(Decimal(count), 1);
-    mCountText = text;
+    SetItemText(kCountFieldId, text);
 }

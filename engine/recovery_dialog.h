@@ -23,9 +23,12 @@ public:
 
     const cString& GetCountTemplate() const { return mCountTemplate; }
     // The text control 110 shows now.
-    const cString& GetCountText() const { return mCountText; }
+    cString GetCountText() const {
+        cString text;
+        GetItemText(kCountFieldId, text);
+        return text;
+    }
 
 private:
     cString mCountTemplate;
-    cString mCountText;
 };

@@ -1,8 +1,15 @@
 #include "shell/main_frame.h"
 
+#include "shell/accelerator_table.h"
+#include "shell/command_event.h"
+#include "shell/database_doc_base.h"
+#include "shell/menu_table.h"
 #include "shell/preferences.h"
 #include "shell/status_bar.h"
 #include "shell/vantor_app.h"
+#include "shell/vantor_view_doc.h"
+
+#include <memory>
 
 namespace {
 // The frame's caption; the product's name stands in the status bar.
@@ -22,7 +29,34 @@ void cMainFrame::ReloadAcceleratorSwitch() {
 }
 
 WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
-    return cWindow::PreTranslateMessage(word, message);
+    if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
+        mApplication.GetKeySuspension() != 0)
+        return cWindow::PreTranslateMessage(word, message);
+
+    cEventHandler* target = this;
+    if (cDocument* active = mApplication.GetActiveDocument()) {
+        auto* database = dynamic_cast<cDatabaseDocBase*>(active);
+        cVantorViewDoc* view = database ? database->GetActiveView() : nullptr;
+        // The active view's own shortcuts win over the menu table's.
+        if (view && mAcceleratorSwitch && view->GetAccelerators() &&
+            view->GetAccelerators()->Translate(GetHandle(), message, GetModifierState()))
+            return 0;
+        target = active;
+        if (auto* pane = ObjectCast<cWindow>(active->GetAttachedPane()))
+            if (cEventHandler* focus = pane->GetFocusTarget())
+                target = focus;
+    }
+
+    cMenuTable* table = mApplication.GetMenuTable();
+    const WORD command = table ? table->FindCommandByKey(target, GetModifierState(),
+                                                         static_cast<WORD>(message.wParam))
+                               : 0;
+    if (command == 0)
+        return cWindow::PreTranslateMessage(word, message);
+    // Not run here: the command runs from the loop like a menu choice, after
+    // the key message has been consumed.
+    cEventHandler::PostCommand(std::make_unique<cCommandEvent>(target, command), &mApplication);
+    return 0;
 }
 
 LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

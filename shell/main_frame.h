@@ -4,9 +4,12 @@
 // DOSAccelerators preference, which decides whether the active view's
 // accelerator table is used for keys.
 //
-// The key pre-translation through the menu table's key bindings arrives
-// with the menu table and the posted command events; until then every
-// message takes the library window's default pre-translation.
+// Key pre-translation: a key-down message (unless the application has
+// suspended key translation) is tried against the active view's
+// accelerator table (when the switch is on), then against the menu table's
+// key bindings for the current command target. A key found in the menu
+// table is consumed and posted as a command event, so it runs from the
+// loop exactly like the menu choice.
 
 #include "platform/ostrel/visual/window.h"
 

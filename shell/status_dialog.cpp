@@ -2,7 +2,9 @@
 
 #include "shell/app_resources.h"
 
-#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/visual.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
@@ -11,9 +13,10 @@
 OSTREL_DEFINE_CLASS(cStatusDlg, cBaseDialog)
 
 cStatusDlg::cStatusDlg(cObject* owner, WORD templateId, WORD delayedShow, DWORD delay)
-    : cBaseDialog(owner, 1), mTemplate(AppResourceModule().LoadDialogTemplate(templateId)),
-      mTemplateId(templateId), mDelayedShow(delayedShow),
-      mDelay(delay == 0 ? kDefaultDelay : delay) {}
+    : cBaseDialog(owner, 1), mTemplateId(templateId), mDelayedShow(delayedShow),
+      mDelay(delay == 0 ? kDefaultDelay : delay) {
+    InitFromTemplate(AppResourceModule(), templateId);
+}
 
 cStatusDlg::~cStatusDlg() = default;
 
@@ -36,38 +39,40 @@ void cStatusDlg::Show() {
         return;
     }
     ShowNow();
+    if (cVisual* cancel = GetItem(kCancelCommand)) {
+        cancel->Invalidate();
+        cancel->Update();
+    }
+}
+
+void cStatusDlg::ShowNow() {
+    if (cWindow* window = GetWindow()) {
+        const cRect current = window->GetFrame();
+        window->SetFrame(CentredFrame(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                      current.right - current.left, current.bottom - current.top),
+                         false);
+    }
+    GetDialog().Open(0);
+    mShownFlag = 1;
+}
+
+void cStatusDlg::RepaintChildren(cVisual* visual) {
+    if (!visual)
+        return;
+    for (cVisual* child : visual->GetChildren()) {
+        child->Invalidate(nullptr, true);
+        child->Update();
+        RepaintChildren(child);
+    }
 }
 
 void cStatusDlg::Update(WORD percent) {
     // Unsigned difference: a tick count that wrapped still measures right.
-    if (!mShownFlag && mDelayedShow && GetTickCount() - mStartTick > mDelay)
+    if (!mShownFlag && mDelayedShow && GetTickCount() - mStartTick > mDelay) {
         ShowNow();
-    // Let the pending messages through once, as the dialog's loop would.
-    MSG msg;
-    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        // The program's end belongs to the main loop: put it back for it.
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-        } else {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
+        RepaintChildren(GetWindow());
     }
+    if (cApplication* app = cApplication::Current())
+        app->ProcessMessages();
     mPercent = std::min<WORD>(percent, 100);
-}
-
-void cStatusDlg::ShowNow() {
-    mShownFlag = 1;
-}
-
-bool cStatusDlg::HasTemplateItem(DWORD id) const {
-    return std::any_of(mTemplate.items.begin(), mTemplate.items.end(),
-                       [id](const win::DialogItemTemplate& item) { return item.id == id; });
-}
-
-std::string cStatusDlg::GetTemplateItemText(DWORD id) const {
-    for (const win::DialogItemTemplate& item : mTemplate.items)
-        if (item.id == id)
-            return item.title.text;
-    return {};
 }

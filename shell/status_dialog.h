@@ -1,23 +1,19 @@
 #pragma once
-// cStatusDlg: the base of every progress dialog of a long operation, with a
-// thermometer (control 100) and a Cancel button (command 3). The operation
-// calls Show once and then Update now and then with a percentage; Update
-// lets pending messages through, so that a press of Cancel reaches
-// DoCommand, and the operation reads the cancel flag after each Update. A
-// dialog made with the delayed-show flag appears only on the first Update
-// that comes more than its delay after Show, so work that ends quickly shows
-// nothing.
+// cStatusDlg: the base of every progress dialog of a long operation, a
+// modeless dialog with a thermometer (control 100) and a Cancel button
+// (command 3). The operation calls Show once and then Update now and then
+// with a percentage; Update lets pending messages through, so that the
+// dialog paints and a press of Cancel reaches DoCommand, and the operation
+// reads the cancel flag after each Update. A dialog made with the
+// delayed-show flag appears only on the first Update that comes more than
+// its delay after Show, so work that ends quickly shows nothing.
 //
-// Stand-in, to be replaced: the class library's dialog and the thermometer
-// control do not exist yet, so no window is made. The template is read from
-// the program's resource module (a missing template throws as the real
-// dialog would), and the showing, the percentage and the cancel flag are
-// kept as the real dialog keeps them; DoCommand is how a press of Cancel
-// arrives.
+// The thermometer control of the templates is not built yet (the dialog
+// stands with a plain pane in its place); the percentage it would show is
+// kept here.
 
 #include "shell/base_dialog.h"
 
-#include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
 
 class cStatusDlg : public cBaseDialog {
@@ -29,9 +25,9 @@ public:
     // The delay that a delay of 0 stands for.
     static constexpr DWORD kDefaultDelay = 2000;
 
-    // Reads template `templateId` of the program's resource module (throws
-    // the module's cResourceException when it is not there). A delay of 0
-    // means 2,000 milliseconds.
+    // Builds the hidden window from template `templateId` of the program's
+    // resource module (a missing template throws its cResourceException). A
+    // delay of 0 means 2,000 milliseconds.
     cStatusDlg(cObject* owner, WORD templateId, WORD delayedShow, DWORD delay);
     ~cStatusDlg() override;
 
@@ -40,6 +36,7 @@ public:
     int DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // Show, then answers 0: a progress dialog runs no modal loop.
     int Execute() override;
+    void RunModal() override { Show(); }
 
     // Shows the dialog at once, or (delayed-show flag) only takes the start
     // tick.
@@ -56,18 +53,16 @@ public:
     WORD GetTemplateId() const { return mTemplateId; }
     // The percentage the thermometer shows.
     WORD GetPercent() const { return mPercent; }
-    const win::DialogTemplate& GetDialogTemplate() const { return mTemplate; }
-    // The text a control of the template was given, or empty.
-    std::string GetTemplateItemText(DWORD id) const;
     // Whether the template has a control with this id.
-    bool HasTemplateItem(DWORD id) const;
+    bool HasItem(WORD id) const { return GetItem(id) != nullptr; }
 
 protected:
-    // Places and shows the window (centred, one third down).
+    // Places the window (centred, one third down) and shows it.
     void ShowNow();
+    // Invalidates and repaints every child of `visual`, depth first.
+    static void RepaintChildren(cVisual* visual);
 
 private:
-    win::DialogTemplate mTemplate;
     WORD mTemplateId;
     WORD mCancelFlag = 0;
     WORD mDelayedShow;

@@ -270,6 +270,34 @@ void cVantorApp::HandleLoopException(const cException& exception) {
     }
 }
 
+cDocument* cVantorApp::CreateDatabase(const cFilePath&, WORD) {
+    ShowNotAvailable("Databases cannot be opened in this version yet.");
+    return nullptr;
+}
+
+cDocument* cVantorApp::OpenDatabase(const cFilePath&, WORD) {
+    ShowNotAvailable("Databases cannot be opened in this version yet.");
+    return nullptr;
+}
+
+WORD cVantorApp::CloseDocument(cDocument*) {
+    return 0;
+}
+
+cDocument* cVantorApp::OpenRecentFile(WORD) {
+    ShowNotAvailable("Databases cannot be opened in this version yet.");
+    return nullptr;
+}
+
+void cVantorApp::UpdateRecentFileMenu(cMenuTable*) {}
+
+bool cVantorApp::IsDocumentListed(const cDocument* document) const {
+    for (const cDocument* listed : mDocuments)
+        if (listed == document)
+            return document != nullptr;
+    return false;
+}
+
 void cVantorApp::AddDocument(cDocument* document) {
     mDocuments.push_back(document);
 }

@@ -76,12 +76,17 @@ public:
     cPreferences* GetPreferences() const { return mPreferences.get(); }
     cIniFile* GetIniFile() const { return mIniFile.get(); }
     cMenuTable* GetMenuTable() const { return mMenuTable; }
+    // Puts another table (borrowed, may be null) in place of the one the
+    // application loaded.
+    void SetMenuTable(cMenuTable* table) { mMenuTable = table; }
     cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
     cMainFrame* GetMainFrame() const;
     cObject* GetToolDirector() const { return nullptr; }
     cObject* GetColorPalette() const { return nullptr; }
     cObject* GetPatternPalette() const { return nullptr; }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // Makes `document` (listed with the application, or null) the active one.
+    void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
     // Copies the DefaultUserID and DefaultPassword preferences (empty
     // strings without preferences).
     void GetDefaultLogin(cString& userId, cString& password) const;
@@ -118,6 +123,28 @@ public:
     // Applies the preferences after they changed: the status bar, the unit
     // of length, the main frame's accelerator switch.
     void ApplyPreferences();
+
+    // ---- the file operations the posted commands run ----
+    // Not here yet: there is no database document, so creating, opening and
+    // opening a recent file say that no database can be opened yet and
+    // answer null, and CloseDocument answers 0 (nothing closed).
+    // Creates the database at `path` (mode 0: through the structure
+    // editor); the new document, or null.
+    virtual cDocument* CreateDatabase(const cFilePath& path, WORD mode);
+    // Opens the database at `path`; the document, or null.
+    virtual cDocument* OpenDatabase(const cFilePath& path, WORD keep);
+    // Closes the database document: 1 when it closed, 0 when it refused.
+    virtual WORD CloseDocument(cDocument* document);
+    // Opens entry `index` (0 to 2) of the recently used files; the
+    // document, or null.
+    virtual cDocument* OpenRecentFile(WORD index);
+    // Puts the recently used files into the menu table's recent-file
+    // entries. Not here yet: the entries keep the texts they have.
+    virtual void UpdateRecentFileMenu(cMenuTable* table);
+
+    // True while `document` is listed with the application (compared by
+    // address only; a document that was destroyed is no longer listed).
+    bool IsDocumentListed(const cDocument* document) const;
 
     // The error reporter's window hook: the main window's child windows
     // (all but the tool director's) are disabled around an error box and

@@ -13,6 +13,8 @@
 #include "shell/fatal_exception.h"
 #include "shell/status_dialog.h"
 
+#include "platform/ostrel/visual/window.h"
+
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -248,6 +250,8 @@ TEST(StatusDialog, DelayedDialogAppearsOnlyOnAnUpdateAfterItsDelay) {
     quick.Show();
     quick.Update(10);
     EXPECT_EQ(quick.GetShownFlag(), 0); // well within two seconds
+    ASSERT_NE(quick.GetWindow(), nullptr);
+    EXPECT_FALSE(quick.GetWindow()->IsVisible());
 
     cStatusDlg shortDelay(nullptr, kTemplateSearching, 1, 1);
     shortDelay.Show();
@@ -255,6 +259,7 @@ TEST(StatusDialog, DelayedDialogAppearsOnlyOnAnUpdateAfterItsDelay) {
     EXPECT_EQ(shortDelay.GetShownFlag(), 0); // only an update shows it
     shortDelay.Update(20);
     EXPECT_EQ(shortDelay.GetShownFlag(), 1);
+    EXPECT_TRUE(shortDelay.GetWindow()->IsVisible());
 
     cStatusDlg atOnce(nullptr, kTemplateSearching, 0, 0);
     atOnce.Show();
@@ -264,15 +269,17 @@ TEST(StatusDialog, DelayedDialogAppearsOnlyOnAnUpdateAfterItsDelay) {
 TEST(StatusDialog, ShowsAtMostAHundredPercentAndKeepsCancel) {
     doctest::UseResources();
     cStatusDlg dialog(nullptr, kTemplateSorting, 0, 0);
-    EXPECT_TRUE(dialog.HasTemplateItem(cStatusDlg::kThermometerId));
+    EXPECT_TRUE(dialog.HasItem(cStatusDlg::kThermometerId));
     dialog.Execute();
     dialog.Update(150);
     EXPECT_EQ(dialog.GetPercent(), 100);
     EXPECT_EQ(dialog.GetCancelFlag(), 0);
-    dialog.DoCommand(cStatusDlg::kCancelCommand, 0, 0, 0);
+    // Cancel through the dialog's own command chain, as the button sends it.
+    dialog.GetDialog().DispatchCommand(cStatusDlg::kCancelCommand);
     EXPECT_EQ(dialog.GetCancelFlag(), 1);
     dialog.Update(60);
     EXPECT_EQ(dialog.GetCancelFlag(), 1);
+    EXPECT_TRUE(dialog.GetWindow()->IsVisible()); // stays until deleted
 }
 
 TEST(StatusDialog, MissingTemplateThrowsTheResourceError) {

@@ -193,6 +193,29 @@ DBSTATUS DbReleaseResources(WORD, WORD) {
     return DB_OK;
 }
 
+namespace {
+std::array<WORD, 4>& Diagnostics() {
+    static std::array<WORD, 4> words{};
+    return words;
+}
+} // namespace
+
+DBSTATUS DbSetDiagnostics(const WORD* block) {
+    if (!block)
+        return DBERR_BADARGUMENT;
+    std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
+    std::copy(block, block + 4, Diagnostics().begin());
+    return DB_OK;
+}
+
+DBSTATUS DbGetDiagnostics(WORD* block) {
+    if (!block)
+        return DBERR_BADARGUMENT;
+    std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
+    std::copy(Diagnostics().begin(), Diagnostics().end(), block);
+    return DB_OK;
+}
+
 DBSTATUS DbCreateDatabase(WORD session) {
     return Call(session, [&](EngineSession& s) {
         if (s.hasDatabase())

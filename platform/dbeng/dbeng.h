@@ -195,6 +195,15 @@ DBSTATUS DbSetNetworkId(WORD session, LPCSTR networkId);
 // Releases what the engine keeps between sessions; nothing is kept here, so it
 // only answers 0.
 DBSTATUS DbReleaseResources(WORD a, WORD b);
+// The four diagnostic switches of the front end's command line, in order
+// BCIT, BIDX, BSEQ, BMAP, kept for the rest of the run (they belong to the
+// engine, not to a session). This engine has no diagnostic modes of its own:
+// the words are kept and answered by DbGetDiagnostics, and change nothing.
+// DBERR_BADARGUMENT for a null block.
+DBSTATUS DbSetDiagnostics(const WORD* block);
+// The four words last set by DbSetDiagnostics (all 0 before), for developer
+// tools and tests. DBERR_BADARGUMENT for a null block.
+DBSTATUS DbGetDiagnostics(WORD* block);
 
 // ---- opening, creating, closing, locking ------------------------------------------
 // Creates the database named in the start block (both files) with no fields

@@ -1,6 +1,7 @@
 // The modal driver over the window layer's modal start hook.
 #include "platform/testkit/modal_driver.h"
 
+#include "platform/win/user/file_dialog_loop.h"
 #include "platform/win/user/modal_hook.h"
 
 #include <memory>
@@ -13,6 +14,8 @@ class LoopView : public Modal {
 public:
     explicit LoopView(win::ModalLoop& loop) : mLoop(loop) {}
     Kind kind() const override {
+        if (dynamic_cast<const win::FileDialogLoop*>(&mLoop))
+            return Kind::FileDialog;
         switch (mLoop.kind()) {
         case win::ModalLoop::Kind::MessageBox:
             return Kind::MessageBox;
@@ -31,6 +34,7 @@ public:
     bool isChecked(int id) const override { return mLoop.isChecked(id); }
     void setChecked(int id, bool on) override { mLoop.setChecked(id, on); }
     void press(int id) override { mLoop.press(id); }
+    bool ended() const override { return mLoop.ended(); }
 
 private:
     win::ModalLoop& mLoop;

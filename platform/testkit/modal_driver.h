@@ -13,7 +13,13 @@ namespace testkit {
 // What a handler sees when a modal loop starts. Texts are code page 1252.
 class Modal {
 public:
-    enum class Kind { MessageBox, DialogBox, ClassDialog };
+    // FileDialog: GetOpenFileName or GetSaveFileName. Its file name is item
+    // edt1 (setItemText types a name), its file type item cmb1 (the chosen
+    // type's description) and its directory item stc1; press(IDOK) is the
+    // Open or Save button, with the checks it makes (messages about the name
+    // come to the handler as message boxes of their own), press(IDCANCEL)
+    // cancels.
+    enum class Kind { MessageBox, DialogBox, ClassDialog, FileDialog };
     virtual ~Modal() = default;
     virtual Kind kind() const = 0;
     virtual HWND window() const = 0;
@@ -29,6 +35,9 @@ public:
     // Presses the button with this id (IDOK, IDRETRY, a dialog's own id),
     // which ends the loop as a click would.
     virtual void press(int id) = 0;
+    // Whether the loop has been told to end: after press(IDOK) a file
+    // dialog that refused the name is still open.
+    virtual bool ended() const = 0;
 };
 
 using ModalHandler = std::function<void(Modal&)>;

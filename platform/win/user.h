@@ -832,6 +832,89 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const RECT* rect);
 
+// ---- common file dialogs ------------------------------------------------------------
+// The open and save dialogs. File names in the structure are code page 1252
+// text; the file system sees them as UTF-8. The dialog is the layer's own
+// file chooser (never the desktop's), run as a modal loop of the layer, so
+// the test kit's modal driver sees it and answers it by the ids below.
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_SHOWHELP 0x00000010
+#define OFN_ENABLEHOOK 0x00000020
+#define OFN_NOVALIDATE 0x00000100
+#define OFN_ALLOWMULTISELECT 0x00000200
+#define OFN_EXTENSIONDIFFERENT 0x00000400
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_SHAREAWARE 0x00004000
+#define OFN_NOREADONLYRETURN 0x00008000
+#define OFN_NOTESTFILECREATE 0x00010000
+
+// CommDlgExtendedError answers.
+#define CDERR_DIALOGFAILURE 0xFFFF
+#define CDERR_STRUCTSIZE 0x0001
+#define CDERR_INITIALIZATION 0x0002
+#define FNERR_INVALIDFILENAME 0x3002
+#define FNERR_BUFFERTOOSMALL 0x3003
+
+// Control ids of the file dialog, as the modal driver reads and sets them:
+// the file name field, the file type list (its text is the chosen type's
+// description; setting a description chooses that type) and the current
+// directory (setting it changes the directory).
+#define stc1 0x0440
+#define cmb1 0x0470
+#define edt1 0x0480
+
+// The message an OFN_ENABLEHOOK hook gets when the user has chosen a name
+// (RegisterWindowMessage of this text); lParam is the OPENFILENAME with the
+// chosen full name in lpstrFile. A nonzero answer refuses the name and keeps
+// the dialog open. No other message reaches the hook, and its window handle
+// is null (the dialog is not a window of the layer).
+#define FILEOKSTRING "commdlg_FileNameOK"
+using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HINSTANCE hInstance;
+    // Pairs of description and patterns ("*.zdb;*.ZDB"), each ending in a
+    // zero, the list ending in a second zero.
+    LPCSTR lpstrFilter;
+    LPSTR lpstrCustomFilter; // not kept
+    DWORD nMaxCustFilter;
+    DWORD nFilterIndex; // 1-based, in and out
+    LPSTR lpstrFile;    // the starting name in, the chosen full name out
+    DWORD nMaxFile;     // bytes of lpstrFile, the closing zero included
+    LPSTR lpstrFileTitle;
+    DWORD nMaxFileTitle;
+    LPCSTR lpstrInitialDir;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    WORD nFileOffset;
+    WORD nFileExtension;
+    LPCSTR lpstrDefExt; // without the dot
+    LPARAM lCustData;
+    LPOFNHOOKPROC lpfnHook;
+    LPCSTR lpTemplateName; // not used: the dialog has no template
+};
+using LPOPENFILENAME = OPENFILENAME*;
+
+// Run the open or the save dialog. TRUE when the user chose a name, which
+// then stands in lpstrFile as a full path; FALSE for Cancel (the extended
+// error is then 0) or a failure: no window system or nobody to answer the
+// dialog (CDERR_DIALOGFAILURE), a bad structure (CDERR_STRUCTSIZE,
+// CDERR_INITIALIZATION), or a chosen name longer than lpstrFile can hold
+// (FNERR_BUFFERTOOSMALL; the name is never cut and lpstrFile is left as it
+// was). OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, the read-only box and custom
+// templates are not offered.
+BOOL GetOpenFileName(LPOPENFILENAME ofn);
+BOOL GetSaveFileName(LPOPENFILENAME ofn);
+// The reason the last file dialog answered FALSE, 0 after Cancel or success.
+DWORD CommDlgExtendedError();
+
 // ---- the window layer's own entries (not Windows calls)
 // ------------------------------------------------------------
 namespace win {

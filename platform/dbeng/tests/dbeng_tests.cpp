@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using dbtest::Log;
 using dbtest::Session;
@@ -487,3 +488,15 @@ TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {
 }
 
 } // namespace
+
+TEST(Diagnostics, SwitchesAreKeptForTheRun) {
+    WORD words[4] = {9, 9, 9, 9};
+    ASSERT_EQ(DbGetDiagnostics(words), DB_OK);
+    EXPECT_EQ(std::vector<WORD>(words, words + 4), (std::vector<WORD>{0, 0, 0, 0}));
+    const WORD given[4] = {1, 0, 7, 65535};
+    ASSERT_EQ(DbSetDiagnostics(given), DB_OK);
+    ASSERT_EQ(DbGetDiagnostics(words), DB_OK);
+    EXPECT_EQ(std::vector<WORD>(words, words + 4), (std::vector<WORD>{1, 0, 7, 65535}));
+    EXPECT_EQ(DbSetDiagnostics(nullptr), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbGetDiagnostics(nullptr), DBERR_BADARGUMENT);
+}

@@ -22,6 +22,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/draw_tool.cpp
   ${ZV_OSTREL_VISUAL_DIR}/edit_text.cpp
   ${ZV_OSTREL_VISUAL_DIR}/event_handler.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/file_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/font.cpp
   ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
@@ -40,6 +41,7 @@ zv_test(ostrel_visual_tests LABEL ostrel
   SOURCES
     ${ZV_OSTREL_VISUAL_DIR}/tests/application_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/dialog_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/file_dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
   LIBS zv_ostrel zv_testkit)
 zv_add_resources(ostrel_visual_tests ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.rc)

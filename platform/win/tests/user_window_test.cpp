@@ -22,6 +22,8 @@ struct Log {
     std::string chars;
     int paints = 0;
     int lastVScroll = -1;
+    // For each WM_KEYDOWN of 'S': whether GetKeyState saw Control down.
+    std::vector<bool> controlWithS;
 };
 Log gLog;
 
@@ -34,6 +36,10 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_CHAR:
         gLog.chars += static_cast<char>(wParam);
         return 0;
+    case WM_KEYDOWN:
+        if (wParam == 'S')
+            gLog.controlWithS.push_back(GetKeyState(VK_CONTROL) < 0);
+        break;
     case WM_VSCROLL:
         gLog.lastVScroll = LOWORD(wParam);
         return 0;
@@ -147,6 +153,18 @@ TEST_F(WindowTest, KeysBecomeKeyDownAndChar) {
     testkit::TypeText(window, "aB\xe9");
     EXPECT_EQ(gLog.chars, "aB\xe9");
     EXPECT_GE(Count(WM_KEYDOWN), 2);
+    DestroyWindow(window);
+}
+
+TEST_F(WindowTest, KeyStateIsTheKeyboardAsItWasForTheMessage) {
+    // The whole press and release is queued before the first key message is
+    // handled; GetKeyState must answer for the message being handled.
+    HWND window = Make();
+    SetFocus(window);
+    testkit::PressKey(window, 'S', testkit::kControl);
+    testkit::PressKey(window, 'S');
+    EXPECT_EQ(gLog.controlWithS, (std::vector<bool>{true, false}));
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0) << "released at the end";
     DestroyWindow(window);
 }
 

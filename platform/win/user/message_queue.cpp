@@ -29,9 +29,19 @@ void ForgetCaret(HWND window);
 
 namespace {
 
+// A change of a key's or button's state, seen when its event arrived.
+struct KeyChange {
+    BYTE vk;
+    bool down;
+};
+
 struct Posted {
     MSG msg;
     std::u16string text;
+    // The key state changes that came with this input message. They take
+    // effect when the message is taken from the queue, so GetKeyState inside
+    // a message's handling sees the keyboard as it was for that message.
+    std::vector<KeyChange> keys;
 };
 
 struct Timer {
@@ -57,6 +67,8 @@ struct Queue {
     int loopDepth = 0;
     int sendDepth = 0;
     std::array<bool, 256> keys{};
+    // Changes noted for the input message about to be queued.
+    std::vector<KeyChange> pendingKeys;
     std::map<std::string, UINT> registered;
 };
 
@@ -105,6 +117,11 @@ MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return msg;
 }
 
+void ApplyKeyChanges(Queue& q, const std::vector<KeyChange>& changes) {
+    for (const KeyChange& change : changes)
+        q.keys[change.vk] = change.down;
+}
+
 // Takes (or looks at) the next message without waiting.
 bool Take(MSG* out, HWND window, UINT low, UINT high, bool remove) {
     Queue& q = queue();
@@ -114,8 +131,10 @@ bool Take(MSG* out, HWND window, UINT low, UINT high, bool remove) {
             if (!Matches(at->msg, window, low, high))
                 continue;
             Posted entry = *at;
-            if (remove)
+            if (remove) {
                 q.posted.erase(at);
+                ApplyKeyChanges(q, entry.keys);
+            }
             if (entry.msg.hwnd && !FindWindowEntry(entry.msg.hwnd) && remove) {
                 // A message for a window that went meanwhile is dropped.
                 return Take(out, window, low, high, remove);
@@ -169,21 +188,31 @@ int LoopDepth() {
 }
 
 void NoteKeyState(int vk, bool down) {
-    if (vk > 0 && vk < 256)
-        queue().keys[static_cast<std::size_t>(vk)] = down;
+    if (vk <= 0 || vk >= 256)
+        return;
+    Queue& q = queue();
+    std::lock_guard<std::mutex> guard(q.lock);
+    q.pendingKeys.push_back(KeyChange{static_cast<BYTE>(vk), down});
 }
 
 void QueueInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                        std::u16string text) {
     Queue& q = queue();
     std::lock_guard<std::mutex> guard(q.lock);
-    q.posted.push_back(Posted{Make(window, message, wParam, lParam), std::move(text)});
+    q.posted.push_back(
+        Posted{Make(window, message, wParam, lParam), std::move(text), std::move(q.pendingKeys)});
+    q.pendingKeys.clear();
 }
 
 void ForgetWindow(HWND window) {
     Queue& q = queue();
     {
         std::lock_guard<std::mutex> guard(q.lock);
+        // The keys of dropped input still changed state: a key released over
+        // a window that went must not stay down.
+        for (const Posted& p : q.posted)
+            if (p.msg.hwnd == window)
+                ApplyKeyChanges(q, p.keys);
         q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(),
                                       [window](const Posted& p) { return p.msg.hwnd == window; }),
                        q.posted.end());
@@ -249,7 +278,7 @@ BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     win::Queue& q = win::queue();
     {
         std::lock_guard<std::mutex> guard(q.lock);
-        q.posted.push_back(win::Posted{win::Make(window, message, wParam, lParam), {}});
+        q.posted.push_back(win::Posted{win::Make(window, message, wParam, lParam), {}, {}});
     }
     win::Wake();
     return TRUE;
@@ -310,7 +339,7 @@ BOOL TranslateMessage(const MSG* msg) {
             ++i;
         }
         const auto byte = static_cast<unsigned char>(win::Utf16CharToCp1252(code));
-        chars.push_back(win::Posted{win::Make(msg->hwnd, charMessage, byte, msg->lParam), {}});
+        chars.push_back(win::Posted{win::Make(msg->hwnd, charMessage, byte, msg->lParam), {}, {}});
     }
     q.lastKeyText.clear();
     std::lock_guard<std::mutex> guard(q.lock);
