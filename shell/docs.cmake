@@ -1,21 +1,27 @@
-#Posted command objects, the document bases and the main frame's key
-#pre - translation.
-target_sources(
-    zv_shell PRIVATE ${CMAKE_CURRENT_LIST_DIR} / accelerator_table.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    app_command.cpp ${CMAKE_CURRENT_LIST_DIR} / command_event.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    database_doc_base.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    deferred_app_command.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    new_database_command.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    open_database_command.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    open_recent_command.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    posted_window_command.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    print_hooks.cpp ${CMAKE_CURRENT_LIST_DIR} / render_file_grant.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    script_menu_hook.cpp ${CMAKE_CURRENT_LIST_DIR} / target_ref.cpp ${CMAKE_CURRENT_LIST_DIR} /
-    vantor_doc.cpp ${CMAKE_CURRENT_LIST_DIR} / vantor_view_doc.cpp)
+# Posted command objects, the document bases and the main frame's key
+# pre-translation.
+target_sources(zv_shell PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/accelerator_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/command_event.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/database_doc_base.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/deferred_app_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/new_database_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/open_database_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/open_recent_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/posted_window_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/print_hooks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/render_file_grant.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/script_menu_hook.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/target_ref.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vantor_doc.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vantor_view_doc.cpp)
 
-    if (EXISTS ${CMAKE_CURRENT_LIST_DIR} / tests / frame_keys_test.cpp)
-        zv_test(shell_doc_tests LABEL shell SOURCES ${CMAKE_CURRENT_LIST_DIR} / tests /
-                doc_bases_test.cpp ${CMAKE_CURRENT_LIST_DIR} / tests /
-                posted_commands_test.cpp ${CMAKE_CURRENT_LIST_DIR} / tests /
-                frame_keys_test.cpp LIBS zv_shell zv_testkit)
-            add_dependencies(shell_doc_tests zvwinres) endif()
+zv_test(shell_doc_tests LABEL shell
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/doc_bases_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/posted_commands_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/frame_keys_test.cpp
+  LIBS zv_shell zv_testkit)
+# The tests read the real resource library beside the binary.
+add_dependencies(shell_doc_tests zvwinres)

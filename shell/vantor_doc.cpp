@@ -8,6 +8,7 @@
 #include "shell/target_ref.h"
 #include "shell/vantor_app.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/menu.h"
 
 OSTREL_DEFINE_CLASS(cVantorDoc, cDocument)
@@ -139,16 +140,17 @@ void cVantorDoc::CountPages(DWORD, DWORD* out1, DWORD* out2) {
 cObject* cVantorDoc::GetPrintInfo() {
     if (mPrintInfo)
         return mPrintInfo.get();
+    const cPrintHooks& hooks = GetPrintHooks();
+    if (!hooks.makePrintInfo)
+        return nullptr; // no printing in this program
     // A failure is reported and tried again, but a failure that persists is
     // given up: asking again for ever would hang the program.
     for (int attempt = 0; attempt < kConstructionAttempts && !mPrintInfo; ++attempt) {
         try {
-            const cPrintHooks& hooks = GetPrintHooks();
-            if (!hooks.makePrintInfo)
-                throw cException("printing is not available");
             mPrintInfo = hooks.makePrintInfo();
+            // A maker that answers nothing had no memory for it.
             if (!mPrintInfo)
-                throw cException("no print information was made");
+                throw cCodedException(0, 1, "no print information was made");
         } catch (const cException& exception) {
             ReportException(exception);
         }

@@ -11,6 +11,7 @@
 #include "shell/status_bar.h"
 #include "shell/vantor_app.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/visual.h"
 
@@ -136,8 +137,8 @@ cVisual* cVantorViewDoc::OpenView(WORD value1, WORD value2, WORD show) {
         try {
             if (cVisual* view = CreateViews(value1, value2, show))
                 SetView(view);
-            else
-                throw cException("the view could not be made");
+            else // a constructor that answers nothing had no memory for it
+                throw cCodedException(0, 1, "the view could not be made");
         } catch (const cException& exception) {
             ReportException(exception);
         }

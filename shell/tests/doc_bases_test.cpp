@@ -4,12 +4,14 @@
 
 #include "menu_dump.h"
 #include "shell/accelerator_table.h"
+#include "shell/main_frame.h"
 #include "shell/menu_table.h"
 #include "shell/print_hooks.h"
 #include "shell/render_file_grant.h"
 #include "shell/status_bar.h"
 #include "shell/vantor_app.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/temp_dir.h"
@@ -77,11 +79,14 @@ TEST_F(DocTest, MenuStatesStartFromZeroAndViewsSwitchTheirGroupsOn) {
         const cMenuEntry& entry = table.EntryAt(i);
         EXPECT_EQ(entry.state, entry.group == 0x4000 ? 0 : 1) << i;
     }
-    // The mode group comes only from a mode's own class; the base turns it off.
+    // The mode group comes only from a mode's own class; the top-level
+    // document turns it off again when a sub-document sets the states.
     table.SetStateByGroup(0x4000, 1);
-    static_cast<cVantorDoc&>(subSub).cVantorDoc::SetMenuStates(&table);
-    for (std::size_t i = 0; i < table.EntryCount(); ++i)
-        EXPECT_EQ(table.EntryAt(i).state, 0) << i;
+    subSub.SetMenuStates(&table);
+    for (std::size_t i = 0; i < table.EntryCount(); ++i) {
+        const cMenuEntry& entry = table.EntryAt(i);
+        EXPECT_EQ(entry.state, entry.group == 0x4000 ? 0 : 1) << i;
+    }
 }
 
 TEST_F(DocTest, DoCommandRunsThePrintOperationsAndPassesTheRest) {
@@ -131,7 +136,7 @@ TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
 
     hooks.makePrintInfo = [&]() -> std::unique_ptr<cObject> {
         ++made;
-        throw cException("no memory");
+        throw cCodedException(512, 1, "no memory");
     };
     SetPrintHooks(hooks);
     made = 0;
@@ -158,8 +163,9 @@ TEST_F(DocTest, OpenViewRetriesABoundedNumberOfTimes) {
         EXPECT_EQ(made != nullptr, c.made) << c.failures;
         EXPECT_EQ(counter.boxes(), c.reports) << c.failures;
         EXPECT_LE(view.created, cVantorDoc::kConstructionAttempts);
-        if (made)
+        if (made) {
             EXPECT_TRUE(made->IsVisible());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/record_text_source.h"
 #include "shell/vantor_view_doc.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/pane.h"
 
@@ -53,7 +54,7 @@ public:
         ++created;
         if (failures > 0) {
             --failures;
-            throw cException("no view");
+            throw cCodedException(4096, 1, "no memory for the view");
         }
         return new cPane(parent, cRect{0, 0, 50, 50});
     }

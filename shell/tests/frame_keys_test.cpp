@@ -113,8 +113,12 @@ TEST_F(FrameTest, FindCommandByKeyFollowsTheCurrentMode) {
 
 TEST_F(FrameTest, ShortcutWithoutADatabasePostsTheCommandForTheFrame) {
     SetMode(0x4000);
-    SendKey(VK_F6);
+    MSG msg{};
+    msg.hwnd = mApp->GetMainFrame()->GetHandle();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_F6;
     // Consumed by the pre-translation and posted, not run on the spot.
+    EXPECT_EQ(mApp->PreTranslate(msg), 0);
     EXPECT_EQ(mApp->PendingCommands(), 1u);
     EXPECT_FALSE(Ran(mApp->commands, kViewCmd));
     mApp->ProcessMessages();
@@ -168,8 +172,9 @@ TEST_F(FrameTest, ActiveViewAcceleratorsWinOnlyWithTheSwitchOn) {
     EXPECT_EQ(view.GetAccelerators(), nullptr);
     mApp->GetPreferences()->mDosAccelerators = 1;
     mApp->GetMainFrame()->ReloadAcceleratorSwitch();
+    database.commands.clear();
     SendKey(VK_F6);
-    EXPECT_EQ(mApp->PendingCommands(), 1u);
-    mApp->ProcessMessages();
+    ASSERT_FALSE(database.commands.empty());
+    EXPECT_EQ(database.commands.back(), kViewCmd);
     database.activeView = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/pane.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/pump.h"
 
 #include <gtest/gtest.h>

@@ -62,7 +62,8 @@ bool PatternMatches(std::string_view pattern, std::string_view name) {
     std::size_t nameDot = name.rfind('.');
     if (nameDot == 0)
         nameDot = std::string_view::npos;
-    const std::string_view nameBase = nameDot == std::string_view::npos ? name : name.substr(0, nameDot);
+    const std::string_view nameBase =
+        nameDot == std::string_view::npos ? name : name.substr(0, nameDot);
     const std::string_view nameExt =
         nameDot == std::string_view::npos ? std::string_view() : name.substr(nameDot + 1);
     return WildcardMatch(pattern.substr(0, patternDot), nameBase) &&
@@ -172,8 +173,8 @@ std::string cFileFilter::BuildFilterList() const {
 
 // ---- cFileDialog -----------------------------------------------------------------
 
-cFileDialog::cFileDialog(cEventHandler* owner, cFilePath& path, const cFileFilter& filter, Kind kind,
-                         const cString& defaultExtension)
+cFileDialog::cFileDialog(cEventHandler* owner, cFilePath& path, const cFileFilter& filter,
+                         Kind kind, const cString& defaultExtension)
     : mOwner(owner), mPath(path), mFilter(filter), mKind(kind),
       mDefaultExtension(defaultExtension) {}
 
@@ -202,10 +203,10 @@ UINT cFileDialog::NameChosen(LPCSTR fullName) {
         const cFilePath chosen{cString(fullName ? fullName : "")};
         return Validate(chosen) ? 0 : 1;
     } catch (const cFileException&) {
-        const std::string text =
-            std::string(fullName ? fullName : "") + "\nThis name cannot be used.\nChoose another name.";
-        const char* caption = !mName.IsEmpty() ? mName.Buffer()
-                                               : (mKind == Kind::Save ? "Save As" : "Open");
+        const std::string text = std::string(fullName ? fullName : "") +
+                                 "\nThis name cannot be used.\nChoose another name.";
+        const char* caption =
+            !mName.IsEmpty() ? mName.Buffer() : (mKind == Kind::Save ? "Save As" : "Open");
         MessageBox(OwnerHandle(), text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
         return 1;
     } catch (...) {

@@ -61,8 +61,7 @@ std::vector<FileType> ParseFilter(LPCSTR filter) {
         const std::string patterns(p);
         p += patterns.size() + 1;
         QStringList qtPatterns;
-        for (const QString& one :
-             ToQString(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        for (const QString& one : ToQString(patterns).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString trimmed = one.trimmed();
             if (!trimmed.isEmpty())
                 qtPatterns << trimmed;
@@ -147,8 +146,7 @@ public:
             return FromQString(typedText());
         case cmb1: {
             const int index = typeIndex();
-            return index >= 0 ? mTypes[static_cast<std::size_t>(index)].description
-                              : std::string();
+            return index >= 0 ? mTypes[static_cast<std::size_t>(index)].description : std::string();
         }
         case stc1:
             return FromQString(mChooser.directory().absolutePath());
@@ -265,9 +263,8 @@ private:
         // A pattern is not a name; the list keeps its file type.
         if (HasWildcard(typed))
             return;
-        const QString joined = QDir::isAbsolutePath(typed)
-                                   ? typed
-                                   : mChooser.directory().absolutePath() + '/' + typed;
+        const QString joined =
+            QDir::isAbsolutePath(typed) ? typed : mChooser.directory().absolutePath() + '/' + typed;
         QString path = QDir::cleanPath(joined);
         QFileInfo info(path);
         if (info.isDir()) {
@@ -277,8 +274,7 @@ private:
                 edit->clear();
             return;
         }
-        const QString defExt =
-            mOfn.lpstrDefExt ? ToQString(mOfn.lpstrDefExt).trimmed() : QString();
+        const QString defExt = mOfn.lpstrDefExt ? ToQString(mOfn.lpstrDefExt).trimmed() : QString();
         if (ExtensionDot(info.fileName()) < 0 && !defExt.isEmpty()) {
             path += '.' + defExt;
             info = QFileInfo(path);
@@ -319,9 +315,8 @@ private:
         }
         // The name is never cut: a buffer too small for it fails the dialog.
         const std::string title1252 = FromQString(info.fileName());
-        if (path1252.size() + 1 > mOfn.nMaxFile ||
-            (mOfn.lpstrFileTitle && mOfn.nMaxFileTitle > 0 &&
-             title1252.size() + 1 > mOfn.nMaxFileTitle)) {
+        if (path1252.size() + 1 > mOfn.nMaxFile || (mOfn.lpstrFileTitle && mOfn.nMaxFileTitle > 0 &&
+                                                    title1252.size() + 1 > mOfn.nMaxFileTitle)) {
             finish(false, FNERR_BUFFERTOOSMALL);
             return;
         }
@@ -351,8 +346,7 @@ private:
         mOfn.nFileExtension = static_cast<WORD>(hasExtension ? dot + 1 : path.size());
         mOfn.Flags &= ~static_cast<DWORD>(OFN_EXTENSIONDIFFERENT | OFN_READONLY);
         if (!defExt.isEmpty()) {
-            const QString extension =
-                hasExtension ? ToQString(path.substr(dot + 1)) : QString();
+            const QString extension = hasExtension ? ToQString(path.substr(dot + 1)) : QString();
             if (extension.compare(defExt, Qt::CaseInsensitive) != 0)
                 mOfn.Flags |= OFN_EXTENSIONDIFFERENT;
         }
