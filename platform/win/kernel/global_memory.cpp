@@ -27,9 +27,12 @@ struct Block {
 
 class GlobalHeap {
 public:
+    // Made once and never destroyed: blocks live until the process ends, as
+    // a task's global memory did, and code that frees a block while statics
+    // are being destroyed at exit must still find the table.
     static GlobalHeap& instance() {
-        static GlobalHeap heap;
-        return heap;
+        static GlobalHeap* heap = new GlobalHeap;
+        return *heap;
     }
 
     std::mutex mutex;
