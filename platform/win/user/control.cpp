@@ -306,32 +306,7 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
                              Window* me = FindWindowEntry(handle);
                              if (!me)
                                  return;
-                             int code = -1;
-                             switch (action) {
-                             case QAbstractSlider::SliderSingleStepAdd:
-                                 code = SB_LINEDOWN;
-                                 break;
-                             case QAbstractSlider::SliderSingleStepSub:
-                                 code = SB_LINEUP;
-                                 break;
-                             case QAbstractSlider::SliderPageStepAdd:
-                                 code = SB_PAGEDOWN;
-                                 break;
-                             case QAbstractSlider::SliderPageStepSub:
-                                 code = SB_PAGEUP;
-                                 break;
-                             case QAbstractSlider::SliderToMinimum:
-                                 code = SB_TOP;
-                                 break;
-                             case QAbstractSlider::SliderToMaximum:
-                                 code = SB_BOTTOM;
-                                 break;
-                             case QAbstractSlider::SliderMove:
-                                 code = SB_THUMBTRACK;
-                                 break;
-                             default:
-                                 break;
-                             }
+                             const int code = ScrollCodeOfSliderAction(action);
                              const int target = bar->sliderPosition();
                              bar->setSliderPosition(me->control->sbPos);
                              if (code >= 0 && FindWindowEntry(me->parent))

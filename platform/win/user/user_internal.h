@@ -107,6 +107,9 @@ HWND WindowFromWidget(const QWidget* widget);
 // A copy of the window's backing image (what its procedure drew), null
 // image for no window or a control (controls are drawn by Qt).
 QImage WindowImage(HWND window);
+// The SB_ scroll code of a QAbstractSlider action, -1 for an action that
+// sends no scroll message.
+int ScrollCodeOfSliderAction(int action);
 // The window as a user sees it: its frame rendered with every child window
 // and control in it (the backing image alone holds only what its own
 // procedure drew). Null image for no window.

@@ -11,6 +11,27 @@
 #include "platform/win/user/window_widgets.h"
 
 namespace win {
+
+int ScrollCodeOfSliderAction(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    case QAbstractSlider::SliderMove:
+        return SB_THUMBTRACK;
+    default:
+        return -1;
+    }
+}
 namespace {
 
 HWND gFocus = nullptr;
@@ -287,32 +308,7 @@ void ConnectWindowScrollBars(Window& w) {
                 if (!win)
                     return;
                 const ScrollInfo& info = message == WM_VSCROLL ? win->vscroll : win->hscroll;
-                int code = -1;
-                switch (action) {
-                case QAbstractSlider::SliderSingleStepAdd:
-                    code = SB_LINEDOWN;
-                    break;
-                case QAbstractSlider::SliderSingleStepSub:
-                    code = SB_LINEUP;
-                    break;
-                case QAbstractSlider::SliderPageStepAdd:
-                    code = SB_PAGEDOWN;
-                    break;
-                case QAbstractSlider::SliderPageStepSub:
-                    code = SB_PAGEUP;
-                    break;
-                case QAbstractSlider::SliderToMinimum:
-                    code = SB_TOP;
-                    break;
-                case QAbstractSlider::SliderToMaximum:
-                    code = SB_BOTTOM;
-                    break;
-                case QAbstractSlider::SliderMove:
-                    code = SB_THUMBTRACK;
-                    break;
-                default:
-                    break;
-                }
+                const int code = ScrollCodeOfSliderAction(action);
                 // The bar shows only what the window procedure sets: Qt's own
                 // move is undone and the procedure asked instead.
                 const int target = bar->sliderPosition();
