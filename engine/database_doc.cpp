@@ -6,19 +6,31 @@
 #include "engine/document_ids.h"
 #include "engine/engine_error.h"
 #include "engine/front_end_host.h"
+#include "engine/mode_add_edit.h"
+#include "engine/mode_form_design.h"
+#include "engine/mode_mass_delete.h"
+#include "engine/mode_mass_update.h"
+#include "engine/mode_report_manager.h"
+#include "engine/mode_structure.h"
+#include "engine/mode_switch_command.h"
 #include "engine/status_message.h"
 
 #include "shell/app_resources.h"
 #include "shell/error_reporter.h"
+#include "shell/menu_table.h"
 #include "shell/message_dialog.h"
 #include "shell/preferences.h"
+#include "shell/vantor_app.h"
 #include "shell/wait_cursor.h"
 
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/visual.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/win/codepage.h"
 #include "platform/win/user.h"
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -54,16 +66,57 @@ template <class Make> bool MakeWithRetries(int attempts, Make&& make) {
     return false;
 }
 
+// The documents alive now: a posted mode switch runs later from the loop,
+// and by then its database may have been closed.
+std::set<const cDatabaseDoc*>& LiveDocuments() {
+    static auto* live = new std::set<const cDatabaseDoc*>;
+    return *live;
+}
+
+const cPreferences* HostPreferences() {
+    if (cFrontEndHost* host = GetFrontEndHost())
+        return host->GetPreferences();
+    return nullptr;
+}
+
+// The right each mode needs before its document is built; 0 for none.
+WORD ModeRight(WORD mode) {
+    switch (mode) {
+    case cDatabaseDoc::kModeFormDesign:
+    case cDatabaseDoc::kModeReportManager:
+        return 5;
+    case cDatabaseDoc::kModeStructure:
+        return 14;
+    case cDatabaseDoc::kModeMassUpdate:
+        return 4;
+    case cDatabaseDoc::kModeMassDelete:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
+
+WORD cModeSwitchCommand::Execute() {
+    if (!mDocument || !LiveDocuments().count(mDocument))
+        return 0;
+    return mDocument->SwitchMode(mMode);
+}
 
 void SetStructureEditorStart(StructureEditorStart start) {
     StructureEditor() = std::move(start);
 }
 
 cDatabaseDoc::cDatabaseDoc(cEventHandler* application)
-    : cDatabaseDocBase(application), mApplication(application) {}
+    : cDatabaseDocBase(application), mApplication(application) {
+    LiveDocuments().insert(this);
+}
 
 cDatabaseDoc::~cDatabaseDoc() {
+    LiveDocuments().erase(this);
+    Discard(mModeDocument);
+    mActiveView = nullptr;
     DeleteOwnedObjects();
     // The database object goes before the engine session ends, so nothing
     // it holds outlives the session's handles.
@@ -226,6 +279,8 @@ WORD cDatabaseDoc::CreateEmpty(const cString* fileName) {
 }
 
 void cDatabaseDoc::DropSession() {
+    Discard(mModeDocument);
+    mActiveView = nullptr;
     DeleteOwnedObjects();
     mCurrentMode = kModeNone;
     if (!mSession)
@@ -280,11 +335,271 @@ void cDatabaseDoc::DeleteOwnedObjects() {
     mSortSpec.reset();
 }
 
-WORD cDatabaseDoc::EnterMode(WORD mode, WORD) {
+WORD cDatabaseDoc::EnterMode(WORD mode, WORD activate) {
     if (!mSession || !mSession->IsOpen())
         return 0;
+    std::unique_ptr<cModeDocument> made;
+    try {
+        made = MakeModeDocument(mode);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    WORD result = 0;
+    if (made && made->Setup())
+        result = EnterMode(made, mode, activate);
+    // On success `made` holds the mode document that was current before.
+    Discard(made);
+    return result;
+}
+
+WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode, WORD activate) {
+    if (!document)
+        return 0;
+    if (mCurrentMode == kModeAddEdit)
+        if (auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get()))
+            SetAddEditViewKind(addEdit->GetPresentViewKind());
+    auto* view = dynamic_cast<cVantorViewDoc*>(document->GetViewDocument());
+    if (!ActivateView(view, activate))
+        return 0;
+    std::swap(document, mModeDocument);
     mCurrentMode = mode;
     return 1;
+}
+
+// ---- modes -----------------------------------------------------------------------
+
+std::unique_ptr<cModeDocument> cDatabaseDoc::MakeModeDocument(WORD mode) {
+    if (mode < kModeAddEdit || mode > kModeMassDelete || !mSession)
+        return nullptr;
+    // The engine's form-design question, which can ask for right 15
+    // instead, is not there yet: form design needs right 5 as the report
+    // manager does.
+    const WORD right = ModeRight(mode);
+    if (right != 0 && !HasRight(right))
+        return nullptr;
+    cDbAppSession* session = mSession.get();
+    switch (mode) {
+    case kModeAddEdit:
+        return std::make_unique<cAddEditDocMgr>(this, session, GetAddEditViewKind());
+    case kModeFormDesign:
+        return std::make_unique<cDesignDocument>(this, session);
+    case kModeReportManager:
+        return std::make_unique<cDesignReportMgrDoc>(this, session);
+    case kModeStructure:
+        return std::make_unique<cDatabaseStructureDoc>(this, session, 0);
+    case kModeMassUpdate:
+        return std::make_unique<cMassUpdateDocMgr>(this, session);
+    default:
+        return std::make_unique<cMassDeleteDocMgr>(this, session);
+    }
+}
+
+void cDatabaseDoc::Discard(std::unique_ptr<cModeDocument>& document) {
+    if (!document)
+        return;
+    document->DestroyViews();
+    document.reset();
+}
+
+WORD cDatabaseDoc::HasRight(WORD right) {
+    if (!mSession)
+        return 0;
+    try {
+        return mSession->CheckRight(right) == 0 ? 1 : 0;
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
+}
+
+WORD cDatabaseDoc::SwitchMode(WORD mode) {
+    cWaitCursor wait;
+    if (mode == mCurrentMode)
+        return 1;
+    if (mode < kModeAddEdit || mode > kModeMassDelete || !mSession || !mSession->IsOpen()) {
+        ResetModePalette();
+        return 0;
+    }
+    if (mModeDocument && !mModeDocument->Close(0, 1)) {
+        ResetModePalette();
+        return 0;
+    }
+    std::unique_ptr<cModeDocument> made;
+    try {
+        made = MakeModeDocument(mode);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    WORD result = 0;
+    if (made && made->Setup()) {
+        cVantorViewDoc* activeBefore = mActiveView;
+        result = EnterMode(made, mode, 1);
+        if (!result) {
+            mActiveView = activeBefore;
+            if (mMenuView != activeBefore)
+                mMenuView = nullptr;
+        }
+    }
+    // The old mode document after a switch, the new one after a failure.
+    Discard(made);
+    if (!result)
+        ResetModePalette();
+    return result;
+}
+
+void cDatabaseDoc::ResetModePalette() {
+    // The mode palette belongs to the tool director, which the program does
+    // not have yet; there is no button to set back.
+}
+
+// ---- views -----------------------------------------------------------------------
+
+WORD cDatabaseDoc::ActivateView(cVantorViewDoc* view, WORD activate) {
+    cWaitCursor wait;
+    if (!view)
+        return 0;
+    cVisual* visual = view->GetView();
+    if (!visual)
+        visual = view->OpenView(0, activate ? 0 : 1, 0);
+    if (!visual)
+        return 0;
+    mActiveView = view;
+    if (activate) {
+        OnViewActivated(view);
+        AttachPane(visual);
+        visual->Show(1);
+        view->Refresh();
+    }
+    return 1;
+}
+
+WORD cDatabaseDoc::ActivateCurrentMode(cVantorDoc* document) {
+    if (!document)
+        return 0;
+    auto* view = dynamic_cast<cVantorViewDoc*>(document->GetViewDocument());
+    DeactivateActiveView();
+    return ActivateView(view, 1) ? 1 : 0;
+}
+
+WORD cDatabaseDoc::DeactivateActiveView() {
+    if (!mActiveView)
+        return 1;
+    if (cVisual* visual = mActiveView->GetView())
+        visual->Show(0);
+    mActiveView = nullptr;
+    // The menus shown are no longer any view's: the next view puts its own.
+    mMenuView = nullptr;
+    return 1;
+}
+
+void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
+    if (!view)
+        return;
+    if (mMenuView == view)
+        mMenuView = nullptr;
+    if (mTemporaryView == view)
+        mTemporaryView = nullptr;
+    if (mViewToRestore == view)
+        mViewToRestore = nullptr;
+    if (mActiveView == view) {
+        mActiveView = nullptr;
+        AttachPane(nullptr);
+    }
+}
+
+void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
+    if (!view || mMenuView == view)
+        return;
+    cVantorApp* app = cVantorApp::Current();
+    cMenuTable* table = app ? app->GetMenuTable() : nullptr;
+    if (!table)
+        return;
+    view->SetMenuStates(table);
+    table->Rebuild();
+    if (cWindow* main = app->GetMainWindow())
+        main->SetMenuBar(table->GetHandle(), 2);
+    mMenuView = view;
+    // No tool director yet: the view's tool palette and the status bar
+    // stay as they are.
+}
+
+void cDatabaseDoc::OnWindowActivated() {
+    if (mActiveView)
+        OnViewActivated(mActiveView);
+    if (cVantorApp* app = cVantorApp::Current())
+        app->SetActiveDocument(this);
+}
+
+WORD cDatabaseDoc::BeginTemporaryView(cVantorViewDoc* view) {
+    mTemporaryView = view;
+    mViewToRestore = mActiveView;
+    if (ActivateView(view, 1))
+        return 1;
+    mTemporaryView = nullptr;
+    mViewToRestore = nullptr;
+    return 0;
+}
+
+void cDatabaseDoc::EndTemporaryView() {
+    if (mViewToRestore)
+        ActivateView(mViewToRestore, 1);
+    mTemporaryView = nullptr;
+    mViewToRestore = nullptr;
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    if (command >= kCmdFirstMode && command < kCmdFirstMode + kModeMassDelete) {
+        const WORD mode = static_cast<WORD>(command - kCmdFirstMode + 1);
+        cEventHandler::PostCommand(std::make_unique<cModeSwitchCommand>(this, mode),
+                                   dynamic_cast<cEventHandler*>(mApplication));
+        return 1;
+    }
+    return cDatabaseDocBase::DoCommand(command, a, b, c);
+}
+
+void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
+    cDatabaseDocBase::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    for (WORD command = kCmdFirstMode; command <= kCmdPrintReport; ++command)
+        menu->SetEnabled(command, 1);
+    if (auto* table = dynamic_cast<cMenuTable*>(menu)) {
+        const cPreferences* preferences = HostPreferences();
+        table->SetItemText(kCmdAssistant, preferences && preferences->mAssistant != 0 ? 1 : 0);
+    }
+    menu->SetEnabled(kCmdAssistant, 1);
+    menu->SetEnabled(kCmdScriptPreferences, mScriptsAvailable ? 1 : 0);
+    for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
+        menu->SetEnabled(command, 1);
+    for (WORD command : {kCmdCopyDatabase, kCmdImport, kCmdExport})
+        menu->SetEnabled(command, 1);
+    for (WORD mode = kModeAddEdit; mode <= kModeMassDelete; ++mode)
+        menu->SetChecked(static_cast<WORD>(kCmdFirstMode + mode - 1), mode == mCurrentMode ? 1 : 0);
+}
+
+// ---- what the session asks -----------------------------------------------------------
+
+WORD cDatabaseDoc::IsAdding() const {
+    if (mCurrentMode != kModeAddEdit)
+        return 0;
+    auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get());
+    return addEdit && addEdit->GetAddingRecord() != 0 ? 1 : 0;
+}
+
+WORD cDatabaseDoc::IsUpdating() const {
+    if (mCurrentMode == kModeMassUpdate)
+        return 1;
+    if (mCurrentMode != kModeAddEdit)
+        return 0;
+    auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get());
+    return addEdit && addEdit->GetAddingRecord() == 0 ? 1 : 0;
+}
+
+void cDatabaseDoc::OnRightsChanged() {
+    if (mModeDocument)
+        mModeDocument->RefreshContents();
 }
 
 // ---- closing -------------------------------------------------------------------
@@ -300,6 +615,10 @@ WORD cDatabaseDoc::Close(WORD, WORD) {
 }
 
 WORD cDatabaseDoc::CloseCurrentMode() {
+    if (mModeDocument && !mModeDocument->Close(0, 1))
+        return 0;
+    DeactivateActiveView();
+    Discard(mModeDocument);
     mCurrentMode = kModeNone;
     return 1;
 }

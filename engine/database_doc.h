@@ -12,10 +12,20 @@
 // reported each time and the open gives up, rather than asking the user
 // forever.
 //
+// Modes: SwitchMode closes the current mode document, builds the new one
+// (after its right check), sets it up and enters it; its view becomes the
+// active view, whose menu states are put into the application's menu table,
+// which is rebuilt and installed in the main frame. The mode commands are
+// posted to the application and run from the loop.
+//
 // Not here yet, each left to the part that builds it: the database window
-// (no window is made; the title is kept), the add/edit mode manager and the other modes (entering a
-// mode records its number), the form task, form collection and script menus, the per-user settings
-// (the record stays empty), the stored-item search for query-assistant scripts (none are found).
+// (no window is made; the title is kept), the modes' own documents (each is
+// the least of itself: its menus, and a view without a window), the tool
+// director and its palettes, the print-report, assistant and script
+// commands, the file commands copy, export and import, the form task, form
+// collection and script menus, the per-user settings (the record stays
+// empty), the stored-item search for query-assistant scripts (none are
+// found).
 // The structure editor that a new database starts with is registered by its own part
 // (SetStructureEditorStart); without one a new database starts empty.
 
@@ -35,6 +45,8 @@
 class cDocRetrieveSpec;
 class cDocSortSpec;
 class cDatabaseDoc;
+class cMenu;
+class cModeDocument;
 
 // Runs the structure editor on a new database; answers nonzero when the
 // user finished it (the database then has its fields).
@@ -50,6 +62,18 @@ public:
     // Mode numbers: none, add/edit.
     static constexpr WORD kModeNone = 0;
     static constexpr WORD kModeAddEdit = 1;
+    static constexpr WORD kModeFormDesign = 2;
+    static constexpr WORD kModeReportManager = 3;
+    static constexpr WORD kModeStructure = 4;
+    static constexpr WORD kModeMassUpdate = 5;
+    static constexpr WORD kModeMassDelete = 6;
+    // The mode commands: 12801 to 12806 switch to modes 1 to 6.
+    static constexpr WORD kCmdFirstMode = 12801;
+    static constexpr WORD kCmdPrintReport = 12807;
+    static constexpr WORD kCmdAssistant = 12808;
+    static constexpr WORD kCmdScriptPreferences = 17922;
+    static constexpr WORD kCmdFirstScript = 17952;
+    static constexpr WORD kCmdLastScript = 17961;
 
     // `application` is the document's owner and owns the boxes (kept, not
     // owned; may be null).
@@ -84,14 +108,40 @@ public:
     // Keeps the title of the database window.
     void CreateWindow(const cString& title);
     void DeleteOwnedObjects();
-    // Makes `mode` the current mode; answers nonzero on success.
+    // Builds, sets up and enters the document of `mode` (opening and
+    // creating use it for add/edit mode); nonzero on success.
     WORD EnterMode(WORD mode, WORD activate);
+    // Makes `document` (owned from then on, on success) the current mode
+    // document and `mode` the current mode after activating its view.
+    WORD EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode, WORD activate);
     void ApplyNetworkID();
 
-    // ---- what the program's documents ask (no modes or forms yet) ----
-    void ForgetActiveView(cVantorViewDoc*) override {}
-    WORD ActivateCurrentMode(cVantorDoc*) override { return 0; }
-    cVantorViewDoc* GetActiveView() const override { return nullptr; }
+    // ---- modes and views ----
+    // Makes `mode` (1-6) current: 1 when it is current afterwards.
+    WORD SwitchMode(WORD mode);
+    // 1 when the session's right check (which shows its own message when
+    // the right is missing) grants `right`.
+    virtual WORD HasRight(WORD right);
+    WORD ActivateView(cVantorViewDoc* view, WORD activate);
+    WORD DeactivateActiveView();
+    void OnViewActivated(cVantorViewDoc* view);
+    void OnWindowActivated();
+    WORD BeginTemporaryView(cVantorViewDoc* view);
+    void EndTemporaryView();
+    WORD GetAddEditViewKind() const { return mAddEditViewKind; }
+    void SetAddEditViewKind(WORD kind) { mAddEditViewKind = kind == 1 ? 1 : 0; }
+    cModeDocument* GetModeDocument() const { return mModeDocument.get(); }
+    cVantorViewDoc* GetTemporaryView() const { return mTemporaryView; }
+
+    // The mode commands; the rest go to the library document.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Enables the document's commands and checks the current mode's.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+
+    // ---- what the program's documents ask ----
+    void ForgetActiveView(cVantorViewDoc* view) override;
+    WORD ActivateCurrentMode(cVantorDoc* document) override;
+    cVantorViewDoc* GetActiveView() const override { return mActiveView; }
     cObject* GetCurrentForm() const override { return nullptr; }
     // The database's label of the field (empty without an open database)
     // and its information word (0 then).
@@ -99,9 +149,14 @@ public:
     WORD GetFieldInfo(WORD fieldId) override;
 
     // ---- what the session asks ----
-    WORD IsAdding() const { return 0; }
-    WORD IsUpdating() const { return 0; }
-    void OnRightsChanged() {}
+    // 1 in add/edit mode while a new record is entered.
+    WORD IsAdding() const;
+    // 1 in add/edit mode while an existing record is edited, and in mass
+    // update.
+    WORD IsUpdating() const;
+    // Tells the current mode document (the shared specifications have no
+    // validity check yet).
+    void OnRightsChanged();
 
     cDbAppSession* GetSession() const { return mSession.get(); }
     cObject* GetApplication() const { return mApplication; }
@@ -122,10 +177,23 @@ private:
     std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
     // Closes and releases everything a failed creation left.
     void DropSession();
+    // The document of `mode` after its right check; null when the right is
+    // missing.
+    std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode);
+    // Destroys the document's views and deletes it.
+    void Discard(std::unique_ptr<cModeDocument>& document);
+    // Sets the mode palette back to the current mode's button.
+    void ResetModePalette();
 
     cObject* mApplication;
     std::unique_ptr<cDbAppSession> mSession;
     WORD mCurrentMode = kModeNone;
+    std::unique_ptr<cModeDocument> mModeDocument;
+    cVantorViewDoc* mActiveView = nullptr;
+    cVantorViewDoc* mTemporaryView = nullptr;
+    cVantorViewDoc* mViewToRestore = nullptr;
+    // The view whose menus the application's menu bar shows now.
+    cVantorViewDoc* mMenuView = nullptr;
     WORD mAddEditViewKind = 0;
     WORD mScriptsAvailable = 1;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;

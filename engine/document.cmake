@@ -6,10 +6,18 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_sort_spec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/new_database_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/open_database_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/front_end_host.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mode_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp)
 target_sources(zv_shell PRIVATE ${CMAKE_SOURCE_DIR}/shell/status_dialog.cpp)
+# The program reaches the database document through the services it registers.
+if(TARGET zvwin)
+  target_link_libraries(zvwin PRIVATE zv_engine)
+endif()
 
 zv_test(engine_document_tests LABEL engine
   SOURCES
@@ -17,6 +25,8 @@ zv_test(engine_document_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
   LIBS zv_engine zv_testkit)
 # The tests read the real resource library and run dbprobe beside them.
 add_dependencies(engine_document_tests zvwinres dbprobe)

@@ -6,6 +6,7 @@ target_sources(zv_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/command_event.cpp
     ${CMAKE_CURRENT_LIST_DIR}/database_doc_base.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deferred_app_command.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
     ${CMAKE_CURRENT_LIST_DIR}/new_database_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_database_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_recent_command.cpp
@@ -22,6 +23,7 @@ zv_test(shell_doc_tests LABEL shell
     ${CMAKE_CURRENT_LIST_DIR}/tests/doc_bases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/posted_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/frame_keys_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_test.cpp
   LIBS zv_shell zv_testkit)
 # The tests read the real resource library beside the binary.
 add_dependencies(shell_doc_tests zvwinres)

@@ -1,12 +1,18 @@
 #include "shell/vantor_app.h"
 
 #include "shell/app_resources.h"
+#include "shell/command_line.h"
 #include "shell/control_factory.h"
+#include "shell/deferred_app_command.h"
+#include "shell/file_commands.h"
 #include "shell/ini_file.h"
 #include "shell/length_units.h"
 #include "shell/main_frame.h"
 #include "shell/menu_table.h"
 #include "shell/message_dialog.h"
+#include "shell/new_database_command.h"
+#include "shell/open_database_command.h"
+#include "shell/open_recent_command.h"
 #include "shell/preferences.h"
 #include "shell/status_bar.h"
 #include "shell/wait_cursor.h"
@@ -14,6 +20,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/document.h"
+#include "platform/ostrel/visual/file_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -41,6 +48,13 @@ cVantorApp::cVantorApp(cObject* startup, cResourceModule* resourceModule)
 }
 
 cVantorApp::~cVantorApp() {
+    // A document still listed goes before the services it uses.
+    while (!mDocuments.empty()) {
+        cDocument* document = mDocuments.back();
+        delete document;
+        if (!mDocuments.empty() && mDocuments.back() == document)
+            mDocuments.pop_back();
+    }
     for (auto& text : gSharedTexts)
         text.reset();
     mRecentFiles.clear();
@@ -71,18 +85,42 @@ void cVantorApp::GetDefaultLogin(cString& userId, cString& password) const {
     mPreferences->GetDefaultPassword(password);
 }
 
-void cVantorApp::AddRecentFile(const cFilePath& path, cFilePath* dropped) {
+cFilePath* cVantorApp::AddRecentFile(const cFilePath& path, cFilePath* dropped) {
     if (dropped)
         *dropped = cFilePath();
-    auto same = [&path](const std::unique_ptr<cFilePath>& entry) { return entry->IsEqual(path); };
-    mRecentFiles.erase(std::remove_if(mRecentFiles.begin(), mRecentFiles.end(), same),
-                       mRecentFiles.end());
-    mRecentFiles.insert(mRecentFiles.begin(), std::make_unique<cFilePath>(path));
-    if (mRecentFiles.size() > kMaxRecentFiles) {
-        if (dropped)
-            *dropped = *mRecentFiles.back();
-        mRecentFiles.pop_back();
+    std::unique_ptr<cFilePath> entry;
+    auto same =
+        std::find_if(mRecentFiles.begin(), mRecentFiles.end(),
+                     [&path](const std::unique_ptr<cFilePath>& e) { return e->IsEqual(path); });
+    if (same != mRecentFiles.end()) {
+        entry = std::move(*same);
+        mRecentFiles.erase(same);
+    } else {
+        entry = std::make_unique<cFilePath>(path);
+        if (mRecentFiles.size() >= kMaxRecentFiles) {
+            if (dropped)
+                *dropped = *mRecentFiles.back();
+            mRecentFiles.pop_back();
+        }
     }
+    mRecentFiles.insert(mRecentFiles.begin(), std::move(entry));
+    return mRecentFiles.front().get();
+}
+
+void cVantorApp::RemoveRecentFile(const cFilePath* entry) {
+    mRecentFiles.erase(
+        std::remove_if(mRecentFiles.begin(), mRecentFiles.end(),
+                       [entry](const std::unique_ptr<cFilePath>& e) { return e.get() == entry; }),
+        mRecentFiles.end());
+}
+
+void cVantorApp::SaveMRUList() {
+    if (!mIniFile)
+        return;
+    static const char* const keys[] = {"MRUFile1", "MRUFile2", "MRUFile3"};
+    for (std::size_t i = 0; i < mRecentFiles.size() && i < kMaxRecentFiles; ++i)
+        mIniFile->WriteString(cString(kIniSection), cString(keys[i]),
+                              mRecentFiles[i]->GetFullPath());
 }
 
 void cVantorApp::ReadRecentFiles() {
@@ -172,6 +210,7 @@ void cVantorApp::ResetToNoDatabase(WORD) {
     if (mMenuTable) {
         mMenuTable->SetAllStates(0);
         mMenuTable->SetStateByGroup(0x2000, 1);
+        UpdateRecentFileMenu(mMenuTable);
         mMenuTable->Rebuild();
         if (cWindow* main = GetMainWindow())
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
@@ -203,18 +242,25 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
         switch (command) {
         case kCmdNew:
+            OnNew();
+            return 1;
         case kCmdOpen:
+            OnOpen();
+            return 1;
+        case kCmdClose:
+            OnClose();
+            return 1;
+        case kCmdRecentFile1:
+        case kCmdRecentFile2:
+        case kCmdRecentFile3:
+            OnRecentFile(static_cast<WORD>(command - kCmdRecentFile1));
+            return 1;
         case kCmdCopyDatabase:
         case kCmdImport:
         case kCmdExport:
         case kCmdFileUtility:
-        case kCmdRecentFile1:
-        case kCmdRecentFile2:
-        case kCmdRecentFile3:
-            ShowNotAvailable("Databases cannot be opened in this version yet.");
+            ShowNotAvailable("This command is not available in this version yet.");
             return 1;
-        case kCmdClose:
-            return 1; // no database is ever open yet
         case kCmdPreferences:
             ShowNotAvailable("The preferences dialog is not available in this version yet.");
             return 1;
@@ -255,7 +301,9 @@ cVisual* cVantorApp::CreateControl(cDialogTemplateItem& item, WORD number) {
 }
 
 WORD cVantorApp::CloseAll() {
-    // No document can be open yet, so there is none to ask.
+    // The open database is asked first; when it refuses the program stays.
+    if (!mDocuments.empty() && !CloseDocument(mDocuments.front()))
+        return 0;
     if (mPreferences)
         mPreferences->Write();
     return 1;
@@ -270,26 +318,209 @@ void cVantorApp::HandleLoopException(const cException& exception) {
     }
 }
 
-cDocument* cVantorApp::CreateDatabase(const cFilePath&, WORD) {
-    ShowNotAvailable("Databases cannot be opened in this version yet.");
+cDocument* cVantorApp::CreateDatabase(const cFilePath& path, WORD mode) {
+    cDatabaseServices* services = GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return nullptr;
+    }
+    if (mDocuments.size() == 1 && !CloseActiveDocument())
+        return nullptr;
+    cFilePath dropped;
+    cFilePath* entry = AddRecentFile(path, &dropped);
+    std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    if (document && services->CreateDocument(*document, path, mode)) {
+        mActiveDocument = document.release();
+        SaveMRUList();
+        UpdateRecentFileMenu(mMenuTable);
+        return mActiveDocument;
+    }
+    document.reset();
+    RemoveRecentFile(entry);
+    if (!dropped.IsEmpty())
+        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    ResetToNoDatabase(0);
     return nullptr;
 }
 
-cDocument* cVantorApp::OpenDatabase(const cFilePath&, WORD) {
-    ShowNotAvailable("Databases cannot be opened in this version yet.");
+cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
+    cDatabaseServices* services = GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return nullptr;
+    }
+    if (cDocument* open = FindOpenDocument(path))
+        if (!CloseDocument(open))
+            return nullptr;
+    if (mDocuments.size() == 1 && !CloseActiveDocument())
+        return nullptr;
+    std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    cFilePath dropped;
+    cFilePath* entry = AddRecentFile(path, &dropped);
+    if (document && services->OpenDocument(*document, path)) {
+        mActiveDocument = document.release();
+        SaveMRUList();
+        UpdateRecentFileMenu(mMenuTable);
+        return mActiveDocument;
+    }
+    if (!keep)
+        RemoveRecentFile(entry);
+    if (!dropped.IsEmpty())
+        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    document.reset();
+    ResetToNoDatabase(0);
     return nullptr;
 }
 
-WORD cVantorApp::CloseDocument(cDocument*) {
-    return 0;
-}
-
-cDocument* cVantorApp::OpenRecentFile(WORD) {
-    ShowNotAvailable("Databases cannot be opened in this version yet.");
+cDocument* cVantorApp::FindOpenDocument(const cFilePath& path) const {
+    cDatabaseServices* services = GetDatabaseServices();
+    if (!services)
+        return nullptr;
+    for (cDocument* document : mDocuments) {
+        const cString name = services->GetDatabaseFileName(*document);
+        if (!name.IsEmpty() && cFilePath(name).IsEqual(path))
+            return document;
+    }
     return nullptr;
 }
 
-void cVantorApp::UpdateRecentFileMenu(cMenuTable*) {}
+WORD cVantorApp::CloseDocument(cDocument* document) {
+    cDatabaseServices* services = GetDatabaseServices();
+    if (!document || !services || !IsDocumentListed(document))
+        return 0;
+    if (!services->CloseDocument(*document, 0, 1))
+        return 0;
+    delete document;
+    if (mDocuments.empty()) {
+        ResetToNoDatabase(0);
+        mActiveDocument = nullptr;
+    }
+    return 1;
+}
+
+WORD cVantorApp::CloseActiveDocument() {
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    return CloseDocument(document);
+}
+
+cDocument* cVantorApp::OpenRecentFile(WORD index) {
+    if (index >= mRecentFiles.size())
+        return nullptr;
+    const cFilePath entry = *mRecentFiles[index];
+    if (entry.Exists())
+        return OpenDatabase(entry, 1);
+    cStopMessage box(this, cString("Can't find %%1."), cString(kProgramTitle), 0);
+    box.GetText().Substitute(entry.GetFullPath(), 1);
+    box.Execute();
+    return nullptr;
+}
+
+void cVantorApp::UpdateRecentFileMenu(cMenuTable* table) {
+    if (!table)
+        return;
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+        cMenuEntry* entry = table->FindEntry(static_cast<WORD>(kCmdRecentFile1 + i));
+        if (!entry)
+            continue;
+        if (i < mRecentFiles.size()) {
+            cString text =
+                i < mRecentFileTemplates.size() ? mRecentFileTemplates[i] : cString("%%1");
+            cString shortened;
+            ShortenPathForMenu(30, shortened, *mRecentFiles[i]);
+            text.Substitute(shortened, 1);
+            entry->text = text;
+            entry->state = 1;
+        } else {
+            entry->state = 0;
+        }
+    }
+}
+
+void cVantorApp::PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path) {
+    cString pattern("*.");
+    pattern.Append(GetResourceModule()->LoadString(107).View());
+    filter.Append(cFileType(GetResourceModule()->LoadGroupString(4510, 40), pattern));
+    path.Set(pattern);
+}
+
+namespace {
+// A copy of the DefaultPath preference: every dialog starts there.
+cFilePath DefaultDirectory(const cPreferences* preferences) {
+    cFilePath directory;
+    if (preferences)
+        preferences->GetDefaultPath(directory);
+    return directory;
+}
+} // namespace
+
+WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
+                               WORD checkIndex) {
+    cDatabaseServices* services = GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return 0;
+    }
+    return services->RunOpenDialog(*this, path, filter, 1, checkIndex, text,
+                                   DefaultDirectory(mPreferences.get()), nullptr) == 2
+               ? 1
+               : 0;
+}
+
+void cVantorApp::OnNew() {
+    try {
+        cDatabaseServices* services = GetDatabaseServices();
+        if (!services) {
+            ShowNotAvailable("Databases cannot be opened in this version yet.");
+            return;
+        }
+        cFileFilter filter;
+        cFilePath path;
+        PrepareDatabaseFilter(filter, path);
+        if (services->RunNewDialog(*this, path, filter, DefaultDirectory(mPreferences.get())) == 2)
+            PostCommand(std::make_unique<cNewDatabaseCommand>(this, path), this);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::OnOpen() {
+    try {
+        cFileFilter filter;
+        cFilePath path;
+        PrepareDatabaseFilter(filter, path);
+        if (RunOpenDialog(path, filter, nullptr, 1))
+            PostCommand(std::make_unique<cOpenDatabaseCommand>(this, path), this);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::OnClose() {
+    PostCommand(std::make_unique<cDeferredAppCommand>(this, mActiveDocument), this);
+}
+
+void cVantorApp::OnRecentFile(WORD index) {
+    PostCommand(std::make_unique<cOpenRecentCommand>(this, index), this);
+}
+
+void cVantorApp::ParseCommandLine() {
+    cCommandLine(mArguments)
+        .Parse([this](const cString& token) { return OpenFileArgument(token); },
+               [](const cDiagnosticsBlock& block) {
+                   if (cDatabaseServices* services = GetDatabaseServices())
+                       services->SetDiagnostics(block);
+               });
+}
+
+WORD cVantorApp::OpenFileArgument(const cString& token) {
+    cFilePath database;
+    if (!cCommandLine::FindDatabaseFile(token, GetResourceModule()->LoadString(107),
+                                        GetResourceModule()->LoadString(111), database))
+        return 0;
+    PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
+    return 1;
+}
 
 bool cVantorApp::IsDocumentListed(const cDocument* document) const {
     for (const cDocument* listed : mDocuments)

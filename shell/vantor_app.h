@@ -7,8 +7,8 @@
 //
 // Not here yet, each left to the work that builds it: the tool director and
 // the colour and pattern palettes (the program's own controls), the
-// clipboard kinds, the database document (the database commands report
-// that no database can be opened yet), the preferences dialog and the
+// clipboard kinds, the copy, import, export and file-utility commands (they
+// say they are not available yet), the preferences dialog and the
 // About box (their commands say they are not available yet).
 
 #include "shell/error_reporter.h"
@@ -20,8 +20,10 @@
 #include "shell/menu_table.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class cFileFilter;
 class cIniFile;
 class cMainFrame;
 class cMenuTable;
@@ -95,8 +97,33 @@ public:
     const std::vector<std::unique_ptr<cFilePath>>& GetRecentFiles() const { return mRecentFiles; }
     // Puts `path` in front of the list (taking it out where it stood) and
     // drops the oldest beyond three; `dropped` (may be null) receives the
-    // path that fell off, or an empty one.
-    void AddRecentFile(const cFilePath& path, cFilePath* dropped);
+    // path that fell off, or an empty one. Answers the entry now first.
+    cFilePath* AddRecentFile(const cFilePath& path, cFilePath* dropped);
+    // Takes the entry (compared by identity) out of the list.
+    void RemoveRecentFile(const cFilePath* entry);
+    // Writes the list to the INI file as MRUFile1..3; a key the list does
+    // not reach keeps what the file holds.
+    void SaveMRUList();
+    // The database filter of the file dialogs; `path` gets its pattern.
+    void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
+    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // user confirmed a name (then in `path`), else 0.
+    virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
+                               WORD checkIndex);
+    // The listed document that has the database `path` open, or null.
+    cDocument* FindOpenDocument(const cFilePath& path) const;
+    WORD CloseActiveDocument();
+    // The file commands.
+    void OnNew();
+    void OnOpen();
+    void OnClose();
+    void OnRecentFile(WORD index);
+    // The command line: each file name is posted as an open, the diagnostic
+    // switches go to the engine.
+    void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
+    void ParseCommandLine() override;
+    // 1 when an open of the database `token` names was posted, else 0.
+    WORD OpenFileArgument(const cString& token);
 
     // ---- operations the class library calls ----
     void InitInstance() override;
@@ -125,9 +152,8 @@ public:
     void ApplyPreferences();
 
     // ---- the file operations the posted commands run ----
-    // Not here yet: there is no database document, so creating, opening and
-    // opening a recent file say that no database can be opened yet and
-    // answer null, and CloseDocument answers 0 (nothing closed).
+    // Without registered database services (file_commands.h) creating and
+    // opening say that no database can be opened yet and answer null.
     // Creates the database at `path` (mode 0: through the structure
     // editor); the new document, or null.
     virtual cDocument* CreateDatabase(const cFilePath& path, WORD mode);
@@ -139,7 +165,7 @@ public:
     // document, or null.
     virtual cDocument* OpenRecentFile(WORD index);
     // Puts the recently used files into the menu table's recent-file
-    // entries. Not here yet: the entries keep the texts they have.
+    // entries (shown) and hides the entries the list does not reach.
     virtual void UpdateRecentFileMenu(cMenuTable* table);
 
     // True while `document` is listed with the application (compared by
@@ -164,6 +190,7 @@ private:
     cMenuTable* mMenuTable = nullptr;
     cDocument* mMenuOwner = nullptr;
     std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    std::vector<std::string> mArguments;
     std::vector<cString> mRecentFileTemplates;
     std::vector<HWND> mDisabledWindows;
     std::unique_ptr<cIniFile> mIniFile;

@@ -2,6 +2,7 @@
 // reached, the module start-ups run, the memory glue registers the task,
 // the resource library and the application object are built and handed to
 // the message loop, and everything is torn down in the reverse order.
+#include "engine/file_services.h"
 #include "shell/module_table.h"
 #include "shell/vantor_app.h"
 
@@ -38,7 +39,7 @@ void TellCannotStart(const std::string& why) {
 
 // The main body. Answers 0 after a normal run, kExitCannotStart when the
 // resource library or the application could not be built.
-int RunApplication(const cString& commandLine) {
+int RunApplication(const cString& commandLine, const std::vector<std::string>& arguments) {
     cObject startup; // brackets the whole main body
     RegisterPenAppProc registerPen = nullptr;
     if (auto pen = reinterpret_cast<HINSTANCE>(
@@ -53,6 +54,7 @@ int RunApplication(const cString& commandLine) {
         resources = std::make_unique<cResourceModule>(cString(kResourceLibrary));
         cVantorApp application(&startup, resources.get());
         application.SetCommandLine(commandLine);
+        application.SetArguments(arguments);
         application.Run();
     } catch (const cException& exception) {
         // Below this frame every operation reports its own failures; what
@@ -72,10 +74,12 @@ int RunApplication(const cString& commandLine) {
     return result;
 }
 
+std::vector<std::string> gArguments;
+
 int WinMain(HINSTANCE, HINSTANCE, const cString& commandLine, int) {
     if (!VYTASKREGISTER())
         return 0;
-    const int result = RunApplication(commandLine);
+    const int result = RunApplication(commandLine, gArguments);
     VYTASKUNREGISTER();
     return result;
 }
@@ -86,6 +90,9 @@ int main(int argc, char** argv) {
     // The command line is the program's; the window system is given the
     // program's name alone, so that no argument is taken away or read as a
     // window-system option.
+    // Each argument stays one token as it stands, blanks and case kept.
+    for (int i = 1; i < argc; ++i)
+        gArguments.emplace_back(argv[i] ? argv[i] : "");
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)
@@ -101,6 +108,7 @@ int main(int argc, char** argv) {
         return kExitNoWindowSystem;
     }
     RunModuleStartups(ProgramStartupTable());
+    RegisterFileServices();
     const int result = WinMain(win::ThisModule(), nullptr, cString(commandLine), SW_SHOWNORMAL);
     RunModuleExits(ProgramExitTable());
     _VYTERMINATOR();

@@ -1,9 +1,10 @@
 // Menus: a table of menu handles holding items (id or pop-up, text, state).
-// A window's menu bar is kept as data (the class library draws and runs its
-// own); TrackPopupMenu shows the menu as a Qt pop-up in a modal loop.
+// A window's menu bar is shown by menu_bar.cpp from this data; TrackPopupMenu
+// shows a menu as a Qt pop-up in a modal loop.
 #include <QAction>
 #include <QMenu>
 
+#include "platform/win/user/menu_bar.h"
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
 
@@ -286,11 +287,15 @@ BOOL SetMenu(HWND window, HMENU menu) {
     if (!w || (w->style & WS_CHILD) || (menu && !win::Find(menu)))
         return FALSE;
     w->menu = menu;
+    win::ShowMenuBar(window, menu);
     return TRUE;
 }
 
 BOOL DrawMenuBar(HWND window) {
-    return IsWindow(window);
+    if (!IsWindow(window))
+        return FALSE;
+    win::RefreshMenuBar(window);
+    return TRUE;
 }
 
 HMENU GetSystemMenu(HWND window, BOOL revert) {

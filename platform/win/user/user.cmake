@@ -9,6 +9,7 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/file_dialog.cpp
   ${ZV_WIN_USER_DIR}/help.cpp
   ${ZV_WIN_USER_DIR}/menu.cpp
+  ${ZV_WIN_USER_DIR}/menu_bar.cpp
   ${ZV_WIN_USER_DIR}/message_box.cpp
   ${ZV_WIN_USER_DIR}/message_queue.cpp
   ${ZV_WIN_USER_DIR}/misc.cpp
@@ -22,6 +23,7 @@ target_link_libraries(zv_win PRIVATE Qt6::Widgets Qt6::Gui)
 list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_file_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_menu_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
