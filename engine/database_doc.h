@@ -171,15 +171,17 @@ public:
     // name under the working directory.
     static cString MakeFullPath(const cString& fileName);
 
+protected:
+    // The document of `mode` after its right check; null when the right is
+    // missing.
+    virtual std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode);
+
 private:
     // A new session for `fullPath` with the NetworkID handed to the engine
     // when `networkId` is set; null when building it failed every time.
     std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
     // Closes and releases everything a failed creation left.
     void DropSession();
-    // The document of `mode` after its right check; null when the right is
-    // missing.
-    std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode);
     // Destroys the document's views and deletes it.
     void Discard(std::unique_ptr<cModeDocument>& document);
     // Sets the mode palette back to the current mode's button.

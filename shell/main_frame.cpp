@@ -28,12 +28,21 @@ void cMainFrame::ReloadAcceleratorSwitch() {
     mAcceleratorSwitch = preferences ? static_cast<WORD>(preferences->mDosAccelerators != 0) : 0;
 }
 
+cEventHandler* cMainFrame::CommandTarget() {
+    cDocument* active = mApplication.GetActiveDocument();
+    if (!active)
+        return this;
+    if (auto* pane = ObjectCast<cWindow>(active->GetAttachedPane()))
+        if (cEventHandler* focus = pane->GetFocusTarget())
+            return focus;
+    return active;
+}
+
 WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
     if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) ||
         mApplication.GetKeySuspension() != 0)
         return cWindow::PreTranslateMessage(word, message);
 
-    cEventHandler* target = this;
     if (cDocument* active = mApplication.GetActiveDocument()) {
         auto* database = dynamic_cast<cDatabaseDocBase*>(active);
         cVantorViewDoc* view = database ? database->GetActiveView() : nullptr;
@@ -41,11 +50,8 @@ WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
         if (view && mAcceleratorSwitch && view->GetAccelerators() &&
             view->GetAccelerators()->Translate(GetHandle(), message, GetModifierState()))
             return 0;
-        target = active;
-        if (auto* pane = ObjectCast<cWindow>(active->GetAttachedPane()))
-            if (cEventHandler* focus = pane->GetFocusTarget())
-                target = focus;
     }
+    cEventHandler* target = CommandTarget();
 
     cMenuTable* table = mApplication.GetMenuTable();
     const WORD command = table ? table->FindCommandByKey(target, GetModifierState(),
@@ -59,7 +65,26 @@ WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
     return 0;
 }
 
+LRESULT cMainFrame::OnCommand(WORD id, WORD code, HWND control) {
+    // A menu choice (code 0) goes where its shortcut would: to the active
+    // document (or what has the focus in it), from the loop. Controls'
+    // notifications, accelerators (code 1) and choices with no document open
+    // take the window's own way.
+    if (control != nullptr || code != 0 || mApplication.GetActiveDocument() == nullptr)
+        return cWindow::OnCommand(id, code, control);
+    cEventHandler::PostCommand(std::make_unique<cCommandEvent>(CommandTarget(), id), &mApplication);
+    return 0;
+}
+
 LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITMENU) {
+        // The bar is about to open: the current target brings the items'
+        // enabled and checked states up to date, as it does before a key is
+        // looked up.
+        if (cMenuTable* table = mApplication.GetMenuTable())
+            if (cEventHandler* target = CommandTarget())
+                target->UpdateMenus(table, 1);
+    }
     const LRESULT result = cWindow::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE) {
         if (cVantorStatusBar* bar = mApplication.GetStatusBar())

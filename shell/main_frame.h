@@ -27,10 +27,16 @@ public:
     WORD GetAcceleratorSwitch() const { return mAcceleratorSwitch; }
 
     WORD PreTranslateMessage(WORD word, MSG& message) override;
+    // A menu choice, posted to the current command target like a shortcut.
+    LRESULT OnCommand(WORD id, WORD code, HWND control) override;
     // Keeps the status bar along the bottom edge when the frame's size changes.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Where commands from keys and menus go: what has the focus in the
+    // active document's window, else the active document, else the frame.
+    cEventHandler* CommandTarget();
+
     cVantorApp& mApplication;
     WORD mAcceleratorSwitch = 0;
 };

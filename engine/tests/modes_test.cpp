@@ -12,6 +12,7 @@
 #include "shell/preferences.h"
 #include "shell/vantor_app.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
@@ -29,11 +30,41 @@ namespace {
 constexpr WORD kCtrl = 2;
 constexpr WORD kShift = 4;
 
+// An add/edit mode document that can refuse to close or to be set up.
+class StubbornAddEdit : public cAddEditDocMgr {
+public:
+    StubbornAddEdit(cDatabaseDocBase* owner, cDbAppSession* session, bool refuseClose,
+                    bool refuseSetup)
+        : cAddEditDocMgr(owner, session, 0), mRefuseClose(refuseClose), mRefuseSetup(refuseSetup) {}
+    WORD Close(WORD a, WORD ask) override {
+        return mRefuseClose ? 0 : cAddEditDocMgr::Close(a, ask);
+    }
+    WORD Setup() override { return mRefuseSetup ? 0 : 1; }
+
+private:
+    bool mRefuseClose;
+    bool mRefuseSetup;
+};
+
 // A document whose user lacks some rights; the engine itself grants every
 // right, so the refusal is made here, with the box the session would show.
+// Its add/edit mode document can be made stubborn, and building one mode
+// can throw.
 class RightsDoc : public cDatabaseDoc {
 public:
     using cDatabaseDoc::cDatabaseDoc;
+    enum class AddEdit { Plain, RefusesClose, RefusesSetup };
+    std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode) override {
+        if (mode == throwingMode)
+            throw cCodedException(0, 1, "the mode document could not be made");
+        if (mode == kModeAddEdit && addEdit != AddEdit::Plain)
+            return std::make_unique<StubbornAddEdit>(this, GetSession(),
+                                                     addEdit == AddEdit::RefusesClose,
+                                                     addEdit == AddEdit::RefusesSetup);
+        return cDatabaseDoc::MakeModeDocument(mode);
+    }
+    AddEdit addEdit = AddEdit::Plain;
+    WORD throwingMode = 0;
     WORD HasRight(WORD right) override {
         asked.insert(right);
         if (!refused.count(right))
@@ -245,9 +276,53 @@ TEST_F(ModesTest, ModeCommandsArePostedAndRunFromTheLoop) {
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Update &Help");
 }
 
+TEST_F(ModesTest, AChoiceFromTheMenuBarReachesTheDocument) {
+    Open();
+    // What the drawn bar sends when Mode > Mass Delete is chosen.
+    SendMessage(Frame(), WM_COMMAND, MAKEWPARAM(12806, 0), 0);
+    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit) << "runs from the loop";
+    testkit::Pump();
+    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeMassDelete);
+}
+
 TEST_F(ModesTest, PostedSwitchOfAClosedDocumentDoesNothing) {
     Open();
     cModeSwitchCommand command(mDoc.get(), cDatabaseDoc::kModeMassDelete);
     mDoc.reset();
     EXPECT_EQ(command.Execute(), 0);
+}
+
+TEST_F(ModesTest, ARefusedCloseStopsTheSwitchAndTheDatabaseClose) {
+    mDoc = std::make_unique<RightsDoc>(mApp.get());
+    mDoc->addEdit = RightsDoc::AddEdit::RefusesClose;
+    const cString name((mDir.path() / "shop.db").string());
+    ASSERT_EQ(mDoc->CreateNew(&name), 1);
+    cModeDocument* before = mDoc->GetModeDocument();
+    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassUpdate), 0);
+    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(mDoc->GetModeDocument(), before);
+    EXPECT_EQ(mDoc->Close(0, 1), 0);
+    EXPECT_EQ(mDoc->GetModeDocument(), before);
+    ASSERT_NE(mDoc->GetSession(), nullptr);
+    EXPECT_TRUE(mDoc->GetSession()->IsOpen());
+}
+
+TEST_F(ModesTest, AModeThatCannotBeBuiltOrSetUpLeavesTheOldMode) {
+    Open();
+    ASSERT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassUpdate), 1);
+    cModeDocument* before = mDoc->GetModeDocument();
+    {
+        // The failure is reported; the old mode stays with its menus.
+        doctest::BoxRecorder boxes;
+        mDoc->throwingMode = cDatabaseDoc::kModeStructure;
+        EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeStructure), 0);
+        EXPECT_EQ(boxes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(mDoc->GetModeDocument(), before);
+    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeMassUpdate);
+    mDoc->addEdit = RightsDoc::AddEdit::RefusesSetup;
+    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeAddEdit), 0);
+    EXPECT_EQ(mDoc->GetModeDocument(), before);
+    EXPECT_EQ(mDoc->GetActiveView(), before);
+    EXPECT_EQ(Titles(), "&File &Edit &Mode &Update &Help");
 }

@@ -13,6 +13,7 @@
 #include "platform/win/user/user_internal.h"
 #include "platform/win/windows.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,17 @@ TEST_F(MenuBarTest, ItemsCarryTextsStatesAndSubmenus) {
     ASSERT_NE(items[4]->menu(), nullptr);
     EXPECT_EQ(items[4]->menu()->actions().value(0)->text().toStdString(), "&Deep");
     testkit::SaveWindowPng(mWindow, "menu_bar_items");
+
+    // The opened menu as the user sees it: key text right-aligned, the
+    // greyed and checked items, the arrow of the submenu.
+    bar->setActiveAction(bar->actions()[0]);
+    testkit::Pump();
+    EXPECT_TRUE(file->isVisible());
+    const std::filesystem::path picture = testkit::ScreenshotDir() / "menu_bar_open_file_menu.png";
+    std::filesystem::create_directories(testkit::ScreenshotDir());
+    EXPECT_TRUE(file->grab().save(QString::fromStdString(picture.string())));
+    file->hide();
+    testkit::Pump();
 }
 
 TEST_F(MenuBarTest, ChoosingAnItemSendsItsCommand) {
