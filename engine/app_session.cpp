@@ -59,14 +59,6 @@ const cString& cDbAppSession::GetKeptStatusText() {
     return KeptStatusText();
 }
 
-cString cDbAppSession::GetDatabasePath() const {
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    if (DbGetSessionBlock(GetSessionNumber(), block.get()) != 0)
-        return cString();
-    block->fileName[DB_MAXFILENAME] = '\0';
-    return cString(block->fileName);
-}
-
 void cDbAppSession::SetDeclinedIfClosed() {
     if (!IsOpen())
         mDeclined = 1;

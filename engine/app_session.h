@@ -75,8 +75,6 @@ protected:
     // Makes the progress dialog for a start (-2), lets an end (-1) delete
     // it, and hands any other value to its Update.
     void Progress(SHORT value, WORD templateId);
-    // The database path from the start block.
-    cString GetDatabasePath() const;
 
 private:
     void SetDeclinedIfClosed();

@@ -319,11 +319,17 @@ WORD cDbSession::LookupErrorMessage(LPCSTR) {
 
 // ---- session wrappers -------------------------------------------------------------
 
-cString cDbSession::GetDatabaseFileName() const {
+cString cDbSession::GetDatabasePath() const {
     auto block = std::make_unique<DBSTARTBLOCK>();
     std::memset(block.get(), 0, sizeof *block);
     DbGetSessionBlock(mSessionNumber, block.get());
-    const std::string_view name(block->fileName, strnlen(block->fileName, sizeof block->fileName));
+    return cString(
+        std::string_view(block->fileName, strnlen(block->fileName, sizeof block->fileName)));
+}
+
+cString cDbSession::GetDatabaseFileName() const {
+    const cString path = GetDatabasePath();
+    const std::string_view name = path.Str();
     const std::size_t slash = name.rfind('/');
     return cString(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }

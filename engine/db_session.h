@@ -136,6 +136,9 @@ public:
     // The database file name from the start block without its directories
     // (the text after the last "/"); empty when the engine gives no block.
     cString GetDatabaseFileName() const;
+    // The database file name from the start block as it was given, with its
+    // directories.
+    cString GetDatabasePath() const;
     // The text naming whoever else holds the database.
     cString Op1122();
     // The holders of the database, one string each; the flag (when given)

@@ -26,6 +26,7 @@ zv_test(engine_document_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
   LIBS zv_engine zv_testkit)
 # The tests read the real resource library and run dbprobe beside them.

@@ -40,7 +40,7 @@ cString cFileServices::GetDatabaseFileName(const cDocument& document) {
     const auto* database = dynamic_cast<const cDatabaseDoc*>(&document);
     if (!database || !database->GetSession())
         return cString();
-    return database->GetSession()->GetDatabaseFileName();
+    return database->GetSession()->GetDatabasePath();
 }
 
 WORD cFileServices::RunNewDialog(cVantorApp& application, cFilePath& path,

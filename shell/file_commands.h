@@ -30,7 +30,7 @@ public:
     virtual WORD CreateDocument(cDocument& document, const cFilePath& path, WORD mode) = 0;
     // Asks the document to close: 1 closed, 0 refused.
     virtual WORD CloseDocument(cDocument& document, WORD closeKind, WORD query) = 0;
-    // The file name of the database the document has open (empty if none).
+    // The full path of the database the document has open (empty if none).
     virtual cString GetDatabaseFileName(const cDocument& document) = 0;
     // Runs the new-database dialog: 2 when a name was confirmed (`path` then
     // holds it).
