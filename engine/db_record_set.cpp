@@ -19,7 +19,7 @@ cDbRecordSet* cDbRecordSet::GetCurrent() {
 
 namespace {
 
-// One specification's data block, taken while the specification is locked:
+// One retrieve or sort spec's data block, taken while that spec is locked:
 // the block is freed and the lock released when the holder goes.
 class SpecificationData {
 public:
@@ -31,8 +31,8 @@ public:
             mSpec = nullptr;
             if (cDbSession* session = spec->GetSession())
                 session->Check(status, __LINE__);
-            // Never go on as though there were no specification.
-            throw std::logic_error("A specification without a session cannot be locked.");
+            // Never go on as though there were no spec.
+            throw std::logic_error("A spec without a session cannot be locked.");
         }
         // A constructor that throws runs no destructor: release here.
         try {
@@ -60,7 +60,7 @@ public:
     SpecificationData& operator=(const SpecificationData&) = delete;
 
     const void* Bytes() const { return mBytes; }
-    // Releases the specification's lock now, so that its failure is seen.
+    // Releases the lock on that spec now, so that its failure is seen.
     WORD Release() {
         cDbHandle* spec = mSpec;
         mSpec = nullptr;
@@ -87,7 +87,7 @@ cDbRecordSet::cDbRecordSet(cDbHandle& retrieve)
 
 void cDbRecordSet::OpenFromSpecifications(cDbHandle& retrieve, cDbHandle* sort, bool one) {
     if (!mSession)
-        throw std::logic_error("A specification without a session opens no record set.");
+        throw std::logic_error("A spec without a session opens no record set.");
     WORD handle = 0;
     WORD status = 0;
     WORD unlockStatus = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// cDocRetrieveSpec: the database document's current retrieve specification: the criteria of the
+// cDocRetrieveSpec: the database document's current retrieve spec: the criteria of the
 // records the document's modes show. It is made when a database is opened or created and lives
 // until the database is closed.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// cDocSortSpec: the database document's current sort specification: the order in which the
+// cDocSortSpec: the database document's current sort spec: the order in which the
 // document's modes show the records. It is made when a database is opened or created and lives
 // until the database is closed.
 //

@@ -1,5 +1,5 @@
 // Record steps, record state, the session's and fields' texts and record sets
-// from specifications, through the front end's wrappers over the real engine.
+// from specs, through the front end's wrappers over the real engine.
 
 #include "engine/db_record_set.h"
 #include "engine/db_record_stepper.h"
@@ -30,8 +30,8 @@ protected:
     }
 };
 
-// A specification over an engine handle whose data block holds `entries`
-// entries behind `header` header bytes, as a stored specification's would.
+// A spec over an engine handle whose data block holds `entries`
+// entries behind `header` header bytes, as a stored spec's would.
 class FakeSpecification : public cDbHandle {
 public:
     FakeSpecification(cDbSession* session, WORD header, WORD entries)

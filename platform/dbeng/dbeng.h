@@ -338,7 +338,7 @@ DBSTATUS DbDeleteRecord(WORD session, WORD handle);
 
 // ---- record sets -------------------------------------------------------------------
 // A record set is a cursor over a query: today all records in the order they
-// were added; a retrieve and sort specification narrows and orders it later.
+// were added; a retrieve and sort spec narrows and orders it later.
 // Fetching answers a new record handle, or DBERR_NORECORD past either end.
 // Records deleted while the set is open leave it; positions count the records
 // as they are at the moment of the call.
@@ -399,7 +399,7 @@ DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, W
 
 } // extern "C"
 
-// ======== record entry, record state, session texts, record sets from specifications
+// ======== record entry, record state, session texts, record sets from specs
 // Record programs (field programs, record programs, derived columns) are
 // not kept by databases yet, so the record steps have nothing to run: each
 // checks its session, database and record handle and answers 0, changing
@@ -507,20 +507,20 @@ DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second);
 // and the block holds one empty text. DBERR_NOFIELD when no field has that id.
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 
-// ---- record sets from specifications ----------------------------------------------------
-// A specification's data, as a stored retrieve or sort specification will
+// ---- record sets from specs ----------------------------------------------------
+// A spec's data, as a stored retrieve or sort spec will
 // hand it over, starts with the front end's header bytes (one for a retrieve
-// specification, none for a sort specification), then a 16-bit
+// spec, none for a sort spec), then a 16-bit
 // little-endian count of entries (criteria or sort levels). Until the
-// criteria and sort language exists only empty specifications are taken: a
-// null pointer or a count of 0 means "no specification"; a set from no
-// retrieve and no sort specification is every record in the order added.
+// criteria and sort language exists only empty specs are taken: a
+// null pointer or a count of 0 means "no spec"; a set from no
+// retrieve and no sort spec is every record in the order added.
 // Any other count answers DBERR_BADARGUMENT and opens nothing.
 #define DB_RETRIEVEHEADERSIZE 1
 #define DB_SORTHEADERSIZE 0
 DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sortData,
                          WORD* recordSet);
-// The same from a retrieve specification alone.
+// The same from a retrieve spec alone.
 DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* recordSet);
 // Whether the set holds a selection rather than every record (1) or not (0).
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);

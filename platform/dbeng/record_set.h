@@ -1,6 +1,6 @@
 #pragma once
 // A record set: a cursor over a query. Today the query is all records in the
-// order they were added (by record id); a retrieve and sort specification will
+// order they were added (by record id); a retrieve and sort spec will
 // give it a condition and an order, and every operation here is written
 // against "the next row of the query after this one" so that it carries over.
 // Nothing is loaded whole: stepping reads one row at a time, and going to a
@@ -34,7 +34,7 @@ public:
     // leaving the cursor, when no stored record has that id.
     bool standOn(std::int64_t rid);
     // Whether the set holds a selection rather than every record. Sets are
-    // not narrowed by a retrieve specification yet, so this answers false.
+    // not narrowed by a retrieve spec yet, so this answers false.
     bool restricted() const { return false; }
 
 private:

@@ -1,4 +1,4 @@
-// Record sets opened from the data of retrieve and sort specifications, and
+// Record sets opened from the data of retrieve and sort specs, and
 // whether a set is narrowed.
 
 #include "platform/dbeng/dbeng.h"
@@ -8,7 +8,7 @@ using namespace dbeng;
 
 namespace {
 
-// The entries a specification's data holds, read from the 16-bit count behind
+// The entries a spec's data holds, read from the 16-bit count behind
 // its header bytes; a null pointer holds none.
 WORD EntryCount(const void* data, std::size_t headerSize) {
     if (!data)

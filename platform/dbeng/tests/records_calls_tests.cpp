@@ -1,5 +1,5 @@
 // Record steps, record state, session texts and record sets from
-// specifications, on the real engine in a temporary directory.
+// specs, on the real engine in a temporary directory.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
@@ -257,9 +257,9 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
         const void* sort;
         bool one;
     } cases[] = {
-        {"no specifications", nullptr, nullptr, false},
-        {"empty specifications", emptyRetrieve, emptySort, false},
-        {"one empty specification", emptyRetrieve, nullptr, true},
+        {"no specs", nullptr, nullptr, false},
+        {"empty specs", emptyRetrieve, emptySort, false},
+        {"one empty spec", emptyRetrieve, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
