@@ -1,5 +1,6 @@
 #include "engine/database_doc.h"
 
+#include "engine/database_window.h"
 #include "engine/db_database.h"
 #include "engine/doc_retrieve_spec.h"
 #include "engine/doc_sort_spec.h"
@@ -17,6 +18,7 @@
 
 #include "shell/app_resources.h"
 #include "shell/error_reporter.h"
+#include "shell/main_frame.h"
 #include "shell/menu_table.h"
 #include "shell/message_dialog.h"
 #include "shell/preferences.h"
@@ -117,6 +119,7 @@ cDatabaseDoc::~cDatabaseDoc() {
     LiveDocuments().erase(this);
     Discard(mModeDocument);
     mActiveView = nullptr;
+    DestroyWindow();
     DeleteOwnedObjects();
     // The database object goes before the engine session ends, so nothing
     // it holds outlives the session's handles.
@@ -281,6 +284,7 @@ WORD cDatabaseDoc::CreateEmpty(const cString* fileName) {
 void cDatabaseDoc::DropSession() {
     Discard(mModeDocument);
     mActiveView = nullptr;
+    DestroyWindow();
     DeleteOwnedObjects();
     mCurrentMode = kModeNone;
     if (!mSession)
@@ -328,6 +332,27 @@ WORD cDatabaseDoc::LoadStartForm() {
 
 void cDatabaseDoc::CreateWindow(const cString& title) {
     mWindowTitle = title;
+    DestroyWindow();
+    auto* application = dynamic_cast<cVantorApp*>(mApplication);
+    cMainFrame* frame = application ? application->GetMainFrame() : nullptr;
+    if (!frame || !frame->GetHandle())
+        return;
+    MakeWithRetries(kConstructionAttempts,
+                    [&] { mWindow = new cDatabaseWindow(frame, this, title); });
+}
+
+void cDatabaseDoc::DestroyWindow() {
+    cDatabaseWindow* window = mWindow;
+    mWindow = nullptr;
+    if (window) {
+        window->ForgetDocument();
+        delete window;
+    }
+}
+
+void cDatabaseDoc::ForgetWindow(const cDatabaseWindow* window) {
+    if (mWindow == window)
+        mWindow = nullptr;
 }
 
 void cDatabaseDoc::DeleteOwnedObjects() {
@@ -523,7 +548,13 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
     // stay as they are.
 }
 
+void cDatabaseDoc::FitWindowToFrame() {
+    if (mWindow)
+        mWindow->FitToFrame();
+}
+
 void cDatabaseDoc::OnWindowActivated() {
+    FitWindowToFrame();
     if (mActiveView)
         OnViewActivated(mActiveView);
     if (cVantorApp* app = cVantorApp::Current())
@@ -609,6 +640,7 @@ WORD cDatabaseDoc::Close(WORD, WORD) {
     if (!CloseCurrentMode())
         return 0;
     DeleteOwnedObjects();
+    DestroyWindow();
     if (mSession)
         mSession->CloseDatabase();
     return 1;

@@ -18,8 +18,10 @@
 // which is rebuilt and installed in the main frame. The mode commands are
 // posted to the application and run from the loop.
 //
-// Not here yet, each left to the part that builds it: the database window
-// (no window is made; the title is kept), the modes' own documents (each is
+// The database window is made, titled with the full path, once the
+// database is open, and destroyed when it closes.
+//
+// Not here yet, each left to the part that builds it: the modes' own documents (each is
 // the least of itself: its menus, and a view without a window), the tool
 // director and its palettes, the print-report, assistant and script
 // commands, the file commands copy, export and import, the form task, form
@@ -45,6 +47,7 @@
 class cDocRetrieveSpec;
 class cDocSortSpec;
 class cDatabaseDoc;
+class cDatabaseWindow;
 class cMenu;
 class cModeDocument;
 
@@ -105,8 +108,15 @@ public:
     bool CreateDocumentObjects();
     void LoadUserSettings();
     WORD LoadStartForm();
-    // Keeps the title of the database window.
+    // Makes the database window, titled `title`, in the application's main
+    // frame (none without a frame: the title is kept all the same).
     void CreateWindow(const cString& title);
+    // Destroys the database window, if there is one.
+    void DestroyWindow();
+    cDatabaseWindow* GetWindow() const { return mWindow; }
+    void FitWindowToFrame() override;
+    // The window is going without the document's asking (its frame went).
+    void ForgetWindow(const cDatabaseWindow* window);
     void DeleteOwnedObjects();
     // Builds, sets up and enters the document of `mode` (opening and
     // creating use it for add/edit mode); nonzero on success.
@@ -154,7 +164,7 @@ public:
     // 1 in add/edit mode while an existing record is edited, and in mass
     // update.
     WORD IsUpdating() const;
-    // Tells the current mode document (the shared specifications have no
+    // Tells the current mode document (the shared specs have no
     // validity check yet).
     void OnRightsChanged();
 
@@ -201,5 +211,7 @@ private:
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;
     std::unique_ptr<cDocSortSpec> mSortSpec;
     cString mWindowTitle;
+    // A child of the main frame, which deletes it should it go first.
+    cDatabaseWindow* mWindow = nullptr;
     std::array<BYTE, kUserSettingsSize> mUserSettings{};
 };

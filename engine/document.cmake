@@ -4,6 +4,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/database_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_sort_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_services.cpp
@@ -26,6 +27,7 @@ zv_test(engine_document_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
   LIBS zv_engine zv_testkit)

@@ -34,4 +34,7 @@ public:
     // The database's label of the field, and its information word.
     virtual cString GetFieldLabel(WORD fieldId) = 0;
     virtual WORD GetFieldInfo(WORD fieldId) = 0;
+    // The main frame changed its size: the database window fits itself to
+    // the room between the menu bar and the status bar again.
+    virtual void FitWindowToFrame() {}
 };

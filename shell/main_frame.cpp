@@ -89,6 +89,8 @@ LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) {
         if (cVantorStatusBar* bar = mApplication.GetStatusBar())
             bar->FitToOwner();
+        if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
+            database->FitWindowToFrame();
     }
     return result;
 }
