@@ -35,6 +35,9 @@ void cDirector::SetWindow(std::unique_ptr<cWindow> window) {
 void cDirector::AttachPane(cVisual* pane) {
     if (!pane || std::find(mPanes.begin(), mPanes.end(), pane) != mPanes.end())
         return;
+    // A pane has one director: the one it leaves must not keep it.
+    if (cDirector* before = pane->GetDirector(); before && before != this)
+        before->DetachPane(pane);
     mPanes.push_back(pane);
     pane->SetDirector(this);
 }
@@ -43,6 +46,16 @@ void cDirector::DetachPane(cVisual* pane) {
     mPanes.erase(std::remove(mPanes.begin(), mPanes.end(), pane), mPanes.end());
     if (pane && pane->GetDirector() == this)
         pane->SetDirector(nullptr);
+}
+
+void cDirector::VisualDestroyed(cVisual* visual) {
+    mPanes.erase(std::remove(mPanes.begin(), mPanes.end(), visual), mPanes.end());
+    if (mWindow == visual) {
+        // Being destroyed already: an owning pointer must not delete it again.
+        if (mOwnedWindow.get() == mWindow)
+            static_cast<void>(mOwnedWindow.release());
+        mWindow = nullptr;
+    }
 }
 
 void cDirector::WindowClosed(cWindow*) {}

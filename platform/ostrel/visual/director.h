@@ -30,6 +30,9 @@ public:
     // Attaches a pane: its commands come to this director. Borrowed.
     void AttachPane(cVisual* pane);
     void DetachPane(cVisual* pane);
+    // A visual of this director is being destroyed: it leaves the panes and,
+    // when it is the window, the director forgets it (without deleting it).
+    void VisualDestroyed(cVisual* visual);
     // The first pane attached, or null.
     cVisual* GetAttachedPane() const { return mPanes.empty() ? nullptr : mPanes.front(); }
     const std::vector<cVisual*>& GetAttachedPanes() const { return mPanes; }

@@ -73,6 +73,9 @@ cVisual::cVisual(cVisual* parent) : cEventHandler(nullptr), mParent(parent) {
 }
 
 cVisual::~cVisual() {
+    // A director keeps its panes and window by address: this one goes.
+    if (mDirector)
+        mDirector->VisualDestroyed(this);
     // Children first: each leaves this list as it goes.
     while (!mChildren.empty()) {
         cVisual* child = mChildren.back();
