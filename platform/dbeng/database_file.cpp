@@ -213,16 +213,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         t.commit();
         file->setSettings(ValueFormat::DefaultSettings());
         file->purgeStaleLocks();
-        Statement row(file->mDb->handle(),
-                      "INSERT INTO locks(owner, kind, user, host, pid, started)"
-                      " VALUES (?1, 0, ?2, ?3, ?4, ?5)");
-        row.bind(1, who.owner)
-            .bind(2, std::string_view(who.user))
-            .bind(3, std::string_view(who.host))
-            .bind(4, who.pid)
-            .bind(5, who.started)
-            .run();
-        file->mOpenRow = sqlite3_last_insert_rowid(file->mDb->handle());
+        file->recordOpenLock();
     });
     cleanup.done = true;
     return file;
@@ -282,18 +273,21 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
             file->rebuildIndex(hooks);
             file->attachIndex();
         }
-        Statement row(file->mDb->handle(),
-                      "INSERT INTO locks(owner, kind, user, host, pid, started)"
-                      " VALUES (?1, 0, ?2, ?3, ?4, ?5)");
-        row.bind(1, who.owner)
-            .bind(2, std::string_view(who.user))
-            .bind(3, std::string_view(who.host))
-            .bind(4, who.pid)
-            .bind(5, who.started)
-            .run();
-        file->mOpenRow = sqlite3_last_insert_rowid(file->mDb->handle());
+        file->recordOpenLock();
     });
     return file;
+}
+
+void DatabaseFile::recordOpenLock() {
+    Statement row(mDb->handle(), "INSERT INTO locks(owner, kind, user, host, pid, started)"
+                                 " VALUES (?1, 0, ?2, ?3, ?4, ?5)");
+    row.bind(1, mWho.owner)
+        .bind(2, std::string_view(mWho.user))
+        .bind(3, std::string_view(mWho.host))
+        .bind(4, mWho.pid)
+        .bind(5, mWho.started)
+        .run();
+    mOpenRow = sqlite3_last_insert_rowid(mDb->handle());
 }
 
 void DatabaseFile::attachIndex() {

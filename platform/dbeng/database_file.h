@@ -139,6 +139,9 @@ private:
     bool indexIsSound();
     void rebuildIndex(OpenHooks& hooks);
     void purgeStaleLocks();
+    // Enters this program's hold on the open database in the lock table (the
+    // row that names it to others), and keeps the row's id.
+    void recordOpenLock();
     const std::string& columnList() const;
     Statement& cached(const std::string& sql);
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
