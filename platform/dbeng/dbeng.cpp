@@ -581,9 +581,7 @@ WORD DbListCount(WORD session, WORD handle) {
 
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
-        RecordObject& r = s.record(handle);
-        if (r.kind != RecordObject::Kind::Record)
-            throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+        RecordObject& r = RecordOf(s, handle);
         DatabaseFile& db = s.database();
         r.rid = db.insertRecord(r.values);
         r.changed.clear();
@@ -597,9 +595,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
-        RecordObject& r = s.record(handle);
-        if (r.kind != RecordObject::Kind::Record)
-            throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+        RecordObject& r = RecordOf(s, handle);
         DatabaseFile& db = s.database();
         if (r.rid == 0)
             throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
@@ -622,9 +618,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
 
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
-        RecordObject& r = s.record(handle);
-        if (r.kind != RecordObject::Kind::Record)
-            throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+        RecordObject& r = RecordOf(s, handle);
         DatabaseFile& db = s.database();
         if (r.rid == 0)
             throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
