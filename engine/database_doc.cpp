@@ -472,9 +472,30 @@ WORD cDatabaseDoc::SwitchMode(WORD mode) {
     return result;
 }
 
+namespace {
+
+// The tool director forgets the view whose tools it shows: `view`, or
+// whichever it is when `view` is null.
+void ForgetToolsOf(cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    if (tools && (!view || tools->mRememberedView == view))
+        tools->mRememberedView = nullptr;
+}
+
+} // namespace
+
 void cDatabaseDoc::ResetModePalette() {
-    // The mode palette belongs to the tool director, which the program does
-    // not have yet; there is no button to set back.
+    // The mode buttons show the mode still in force: a refused or failed
+    // switch must not leave the button the user pressed selected.
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    if (!tools)
+        return;
+    const WORD command = mCurrentMode >= kModeAddEdit && mCurrentMode <= kModeReportManager
+                             ? static_cast<WORD>(kCmdFirstMode + mCurrentMode - 1)
+                             : WORD{0};
+    tools->SelectToolCommand(kModeToolPane, command);
 }
 
 // ---- views -----------------------------------------------------------------------
@@ -511,6 +532,7 @@ WORD cDatabaseDoc::DeactivateActiveView() {
         return 1;
     if (cVisual* visual = mActiveView->GetView())
         visual->Show(0);
+    ForgetToolsOf(nullptr);
     mActiveView = nullptr;
     // The menus shown are no longer any view's: the next view puts its own.
     mMenuView = nullptr;
@@ -530,22 +552,34 @@ void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
         mActiveView = nullptr;
         AttachPane(nullptr);
     }
+    // A view that goes must not stay remembered as the one whose tools are
+    // shown.
+    ForgetToolsOf(view);
 }
 
 void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
-    if (!view || mMenuView == view)
-        return;
     cVantorApp* app = cVantorApp::Current();
-    cMenuTable* table = app ? app->GetMenuTable() : nullptr;
-    if (!table)
+    if (!view || !app)
         return;
-    view->SetMenuStates(table);
-    table->Rebuild();
-    if (cWindow* main = app->GetMainWindow())
-        main->SetMenuBar(table->GetHandle(), 2);
-    mMenuView = view;
-    // No tool director yet: the view's tool palette and the status bar
-    // stay as they are.
+    cMenuTable* table = app->GetMenuTable();
+    if (table && mMenuView != view) {
+        view->SetMenuStates(table);
+        table->Rebuild();
+        if (cWindow* main = app->GetMainWindow())
+            main->SetMenuBar(table->GetHandle(), 2);
+        mMenuView = view;
+    }
+    cToolDirector* tools = app->GetToolDirector();
+    if (tools && tools->mRememberedView != view) {
+        const WORD palette = view->GetToolPaneId();
+        if (palette == 0)
+            tools->BuildToolPalette(kDefaultToolPalette);
+        else if (palette != tools->mCurrentPalette)
+            tools->BuildToolPalette(palette);
+        tools->mRememberedView = view;
+    }
+    // The status bar needs nothing of the view yet: the view reads the
+    // application's bar when it renders its texts.
 }
 
 void cDatabaseDoc::FitWindowToFrame() {

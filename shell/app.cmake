@@ -18,3 +18,5 @@ zv_test(shell_app_tests LABEL shell
     ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
   LIBS zv_shell zv_testkit)
 add_dependencies(shell_app_tests zvwinres zvwin)
+# The application makes and owns the tool director of the program's own controls.
+target_link_libraries(zv_shell PUBLIC zv_controls)

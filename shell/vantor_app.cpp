@@ -55,6 +55,9 @@ cVantorApp::~cVantorApp() {
         if (!mDocuments.empty() && mDocuments.back() == document)
             mDocuments.pop_back();
     }
+    // Its window is a child of the main window: whichever goes first, the
+    // other lets go of it.
+    mToolDirector.reset();
     for (auto& text : gSharedTexts)
         text.reset();
     mRecentFiles.clear();
@@ -192,10 +195,14 @@ cWindow* cVantorApp::CreateMainWindow() {
             bar->Show(1);
         else
             bar->Hide();
+        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(),
+                                                        kToolDirectorWindowId, 3, frame.get());
+        mToolDirector->Show(1);
         if (mPreferences && mPreferences->mMaximizeOnStartup)
             SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         return frame.release();
     } catch (const cException& exception) {
+        mToolDirector.reset();
         mStatusBar = nullptr;
         ReportException(exception);
         return nullptr;
@@ -216,6 +223,12 @@ void cVantorApp::ResetToNoDatabase(WORD) {
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
     }
     mMenuOwner = nullptr;
+    if (mToolDirector) {
+        mToolDirector->mCurrentDocument = nullptr;
+        mToolDirector->BuildToolPalette(kDefaultToolPalette);
+        // The form-list and preview panes get no selection once they exist;
+        // the director has none yet.
+    }
     mActiveDocument = nullptr;
 }
 

@@ -5,8 +5,8 @@
 // of recently used files, the list of open database documents) and hands
 // them out through its accessors, null while a service does not exist.
 //
-// Not here yet, each left to the work that builds it: the tool director and
-// the colour and pattern palettes (the program's own controls), the
+// Not here yet, each left to the work that builds it: the colour and
+// pattern palettes (the program's own controls), the
 // clipboard kinds, the copy, import, export and file-utility commands (they
 // say they are not available yet), the preferences dialog and the
 // About box (their commands say they are not available yet).
@@ -18,6 +18,8 @@
 #include "platform/ostrel/visual/application.h"
 
 #include "shell/menu_table.h"
+
+#include "controls/tool_director.h"
 
 #include <memory>
 #include <string>
@@ -48,7 +50,7 @@ inline constexpr WORD kCmdAbout = 0x2E04;
 
 // The child window id of the tool director's window, left out when the
 // application's windows are disabled around an error box.
-inline constexpr WORD kToolDirectorWindowId = 10000;
+inline constexpr WORD kToolDirectorWindowId = kToolWindowId;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
@@ -83,7 +85,8 @@ public:
     void SetMenuTable(cMenuTable* table) { mMenuTable = table; }
     cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
     cMainFrame* GetMainFrame() const;
-    cObject* GetToolDirector() const { return nullptr; }
+    // The tool director, made with the main window; null before that.
+    cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
     cObject* GetColorPalette() const { return nullptr; }
     cObject* GetPatternPalette() const { return nullptr; }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
@@ -195,4 +198,5 @@ private:
     std::vector<HWND> mDisabledWindows;
     std::unique_ptr<cIniFile> mIniFile;
     std::unique_ptr<cPreferences> mPreferences;
+    std::unique_ptr<cToolDirector> mToolDirector;
 };

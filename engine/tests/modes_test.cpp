@@ -7,9 +7,12 @@
 #include "engine/mode_switch_command.h"
 #include "engine/tests/document_env.h"
 
+#include "controls/tool_director.h"
+
 #include "shell/main_frame.h"
 #include "shell/menu_table.h"
 #include "shell/preferences.h"
+#include "shell/status_bar.h"
 #include "shell/vantor_app.h"
 
 #include "platform/ostrel/coded_exception.h"
@@ -325,4 +328,88 @@ TEST_F(ModesTest, AModeThatCannotBeBuiltOrSetUpLeavesTheOldMode) {
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->GetActiveView(), before);
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Update &Help");
+}
+
+TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
+    Open();
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    struct Case {
+        WORD from;     // the mode in force
+        WORD to;       // the switch that is refused or fails
+        WORD expected; // the button selected afterwards
+    };
+    // Only the first three modes have buttons; the others select none.
+    const Case cases[] = {
+        {cDatabaseDoc::kModeAddEdit, cDatabaseDoc::kModeMassDelete, 12801},
+        {cDatabaseDoc::kModeFormDesign, cDatabaseDoc::kModeStructure, 12802},
+        {cDatabaseDoc::kModeReportManager, 99, 12803},
+        {cDatabaseDoc::kModeMassUpdate, cDatabaseDoc::kModeStructure, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(mDoc->SwitchMode(c.from), 1) << c.from;
+        // The button the user pressed.
+        tools->SelectToolCommand(kModeToolPane, 12806);
+        doctest::BoxRecorder boxes;
+        mDoc->refused = {2};
+        mDoc->throwingMode = cDatabaseDoc::kModeStructure;
+        EXPECT_EQ(mDoc->SwitchMode(c.to), 0) << c.from;
+        mDoc->refused.clear();
+        mDoc->throwingMode = 0;
+        EXPECT_EQ(mDoc->GetCurrentMode(), c.from);
+        EXPECT_EQ(tools->GetSelectedToolCommand(kModeToolPane), c.expected) << c.from;
+    }
+}
+
+TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    HWND strip = GetDlgItem(Frame(), kToolDirectorWindowId);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(strip));
+    // No database: the default palette and no document.
+    EXPECT_EQ(tools->mCurrentPalette, kDefaultToolPalette);
+    EXPECT_EQ(tools->mCurrentDocument, nullptr);
+    EXPECT_EQ(tools->mRememberedView, nullptr);
+
+    Open();
+    for (WORD mode : {cDatabaseDoc::kModeAddEdit, cDatabaseDoc::kModeMassUpdate,
+                      cDatabaseDoc::kModeFormDesign}) {
+        ASSERT_EQ(mDoc->SwitchMode(mode), 1) << mode;
+        cVantorViewDoc* view = mDoc->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view)) << mode;
+        const WORD palette = view->GetToolPaneId();
+        EXPECT_EQ(tools->mCurrentPalette, palette ? palette : kDefaultToolPalette) << mode;
+    }
+}
+
+TEST_F(ModesTest, AViewThatIsDeactivatedOrGoesIsForgotten) {
+    Open();
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    cVantorViewDoc* view = mDoc->GetActiveView();
+    ASSERT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    EXPECT_EQ(mDoc->DeactivateActiveView(), 1);
+    EXPECT_EQ(tools->mRememberedView, nullptr);
+
+    ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
+    EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    // A view that goes (its document closed) leaves no pointer behind.
+    mDoc->ForgetActiveView(view);
+    EXPECT_EQ(tools->mRememberedView, nullptr);
+
+    ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
+    mDoc.reset();
+    EXPECT_EQ(tools->mRememberedView, nullptr);
+}
+
+TEST_F(ModesTest, TheToolsStayEnabledAroundAnErrorBox) {
+    HWND strip = GetDlgItem(Frame(), kToolDirectorWindowId);
+    ASSERT_NE(strip, nullptr);
+    mApp->DisableWindows();
+    EXPECT_TRUE(IsWindowEnabled(strip));
+    EXPECT_FALSE(IsWindowEnabled(mApp->GetStatusBar()->GetHandle()));
+    mApp->EnableWindows(0);
+    EXPECT_TRUE(IsWindowEnabled(mApp->GetStatusBar()->GetHandle()));
 }
