@@ -578,8 +578,7 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
             tools->BuildToolPalette(palette);
         tools->mRememberedView = view;
     }
-    // The status bar needs nothing of the view yet: the view reads the
-    // application's bar when it renders its texts.
+    view->SetStatusBar(app->GetStatusBar());
 }
 
 void cDatabaseDoc::FitWindowToFrame() {

@@ -27,6 +27,7 @@
 
 class cAcceleratorTable;
 class cRecordTextSource;
+class cVantorStatusBar;
 class cVisual;
 
 inline constexpr WORD kCmdRenderData = 0x7000;
@@ -80,6 +81,10 @@ public:
     virtual cVisual* OpenView(WORD value1, WORD value2, WORD show);
     virtual void SetView(cVisual* view);
     virtual void SetViewFlag(WORD flag) { mViewFlag = flag; }
+    // The application's status bar, handed over when the view becomes the
+    // active one; the view puts its own texts into the bar's fields. Borrowed.
+    virtual void SetStatusBar(cVantorStatusBar* bar) { mStatusBar = bar; }
+    cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
     // 1 when the request was answered, 0 otherwise (nothing written).
     virtual WORD RenderData(WORD kind, HGLOBAL block);
     virtual WORD GetViewId() const = 0;
@@ -107,6 +112,7 @@ private:
     WORD RenderRecordSetText(HGLOBAL block);
 
     cVisual* mView = nullptr;
+    cVantorStatusBar* mStatusBar = nullptr;
     HWND mViewWindow = nullptr; // the view's window, to tell whether the view still stands
     HGLOBAL mRenderHandle = nullptr;
     WORD mRenderKind = 0;

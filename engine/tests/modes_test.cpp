@@ -381,6 +381,7 @@ TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
         EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view)) << mode;
         const WORD palette = view->GetToolPaneId();
         EXPECT_EQ(tools->mCurrentPalette, palette ? palette : kDefaultToolPalette) << mode;
+        EXPECT_EQ(view->GetStatusBar(), mApp->GetStatusBar()) << mode;
     }
 }
 
