@@ -20,8 +20,7 @@ if(TARGET zvwin)
   target_link_libraries(zvwin PRIVATE zv_engine)
 endif()
 
-zv_test(engine_document_tests LABEL engine
-  SOURCES
+list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_env.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
@@ -29,7 +28,4 @@ zv_test(engine_document_tests LABEL engine
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
-  LIBS zv_engine zv_testkit)
-# The tests read the real resource library and run dbprobe beside them.
-add_dependencies(engine_document_tests zvwinres dbprobe)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp)

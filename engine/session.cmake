@@ -11,10 +11,8 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp)
 target_link_libraries(zv_engine PUBLIC zv_shell zv_dbeng zv_ostrel)
 
-zv_test(engine_session_tests LABEL engine
-  SOURCES
+list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp
-  LIBS zv_engine zv_testkit)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp)

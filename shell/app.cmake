@@ -13,10 +13,7 @@ target_link_libraries(zvwin PRIVATE zv_shell zv_ostrel zv_virmem zv_win)
 # Loaded at run time: the resource library beside the program.
 add_dependencies(zvwin zvwinres)
 
-zv_test(shell_app_tests LABEL shell
-  SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
-  LIBS zv_shell zv_testkit)
-add_dependencies(shell_app_tests zvwinres zvwin)
+list(APPEND ZV_SHELL_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp)
 # The application makes and owns the tool director of the program's own controls.
 target_link_libraries(zv_shell PUBLIC zv_controls)

@@ -18,12 +18,8 @@ target_sources(zv_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/vantor_doc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vantor_view_doc.cpp)
 
-zv_test(shell_doc_tests LABEL shell
-  SOURCES
+list(APPEND ZV_SHELL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/doc_bases_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/posted_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/frame_keys_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_test.cpp
-  LIBS zv_shell zv_testkit)
-# The tests read the real resource library beside the binary.
-add_dependencies(shell_doc_tests zvwinres)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_test.cpp)

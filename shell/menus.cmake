@@ -5,11 +5,7 @@ target_sources(zv_shell PRIVATE
 # The menus write their shortcuts with the key-text helpers of the controls.
 target_link_libraries(zv_shell PUBLIC zv_controls)
 
-zv_test(shell_menu_tests LABEL shell
-  SOURCES
+list(APPEND ZV_SHELL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/menu_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/menu_definition_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/command_line_test.cpp
-  LIBS zv_shell zv_testkit)
-# The definition's tests read the real resource library beside the binary.
-add_dependencies(shell_menu_tests zvwinres)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/command_line_test.cpp)
