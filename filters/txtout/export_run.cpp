@@ -2,16 +2,13 @@
 
 #include "filters/common/filter_message.h"
 #include "filters/common/option_string.h"
+#include "filters/common/target_file.h"
 #include "filters/txtout/line_writer.h"
-#include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <new>
-#include <random>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace txtout {
@@ -42,65 +39,6 @@ void ApplyExportOptions(EXCONTROLBLOCK& block, const ExportOptions& options) {
     block.recordEnd = 1;
     if (const WORD code = filters::DelimiterCodeOfButton(options.delimiterButton); code != 0)
         block.delimiter = code;
-}
-
-namespace {
-
-// The target file, written under a temporary name beside it and moved into
-// place by Commit; removed when the run ends otherwise.
-class cTargetFile {
-public:
-    explicit cTargetFile(std::string target) : mTarget(std::move(target)) {}
-    ~cTargetFile() {
-        if (mFile != HFILE_ERROR)
-            _lclose(mFile);
-        if (!mCommitted && !mTemporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(win::Cp1252ToUtf8(mTemporary), ignored);
-        }
-    }
-    cTargetFile(const cTargetFile&) = delete;
-    cTargetFile& operator=(const cTargetFile&) = delete;
-
-    bool Create() {
-        std::random_device random;
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(random()));
-        mTemporary = mTarget + suffix;
-        mFile = _lcreat(mTemporary.c_str(), 0);
-        if (mFile == HFILE_ERROR)
-            mTemporary.clear();
-        return mFile != HFILE_ERROR;
-    }
-    bool Write(std::string_view bytes) {
-        return _lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
-    }
-    bool Commit() {
-        if (_lclose(mFile) == HFILE_ERROR) {
-            mFile = HFILE_ERROR;
-            return false;
-        }
-        mFile = HFILE_ERROR;
-        std::error_code error;
-        std::filesystem::rename(win::Cp1252ToUtf8(mTemporary), win::Cp1252ToUtf8(mTarget), error);
-        mCommitted = !error;
-        return mCommitted;
-    }
-
-private:
-    std::string mTarget;
-    std::string mTemporary;
-    HFILE mFile = HFILE_ERROR;
-    bool mCommitted = false;
-};
-
-} // namespace
-
-std::string cRecordSource::FailureText(SHORT status) {
-    char text[64];
-    std::snprintf(text, sizeof text, "The database engine answered status 0x%04X.",
-                  static_cast<unsigned>(static_cast<WORD>(status)));
-    return text;
 }
 
 SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
@@ -146,7 +84,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         return IEERR_CANNOT_OPEN;
     }
     const std::string target(block.targetPath, pathLength);
-    cTargetFile file(target);
+    filters::cTargetFile file(target);
     if (!file.Create()) {
         filters::SetFilterMessage("Can't create \"" + target + "\".");
         return IEERR_CANNOT_OPEN;

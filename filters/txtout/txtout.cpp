@@ -112,7 +112,7 @@ IE_EXPORT SHORT EXFILTERFILE(EXCONTROLBLOCK* block) {
     try {
         std::unique_ptr<cRecordSource> source;
         if (block->recordSet != 0) {
-            source = MakeEngineRecordSource(block->session, block->recordSet);
+            source = filters::MakeEngineRecordSource(block->session, block->recordSet);
             if (!source) {
                 block->recordCounter = 0;
                 return IEERR_CANNOT_OPEN;

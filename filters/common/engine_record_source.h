@@ -1,13 +1,13 @@
 #pragma once
-// TXTOUT's records read through the database engine's calls, in the order the
+// An export's records read through the database engine's calls, in the order the
 // export run makes them: DbGetRecordCount, DbGetFieldInfo per field,
 // DbFirstRecord and DbFreeHandle, then per record DbMoveRecord, the value
 // reads (DbGetFieldText with DbListItem, or DbGetFieldDisplayText) and
 // DbFreeHandle.
 
-#include "filters/txtout/export_run.h"
+#include "filters/common/record_source.h"
 
-namespace txtout {
+namespace filters {
 
 class cEngineRecordSource : public cRecordSource {
 public:
@@ -29,4 +29,4 @@ private:
     WORD mRecord = 0;
 };
 
-} // namespace txtout
+} // namespace filters

@@ -1,10 +1,10 @@
-#include "filters/txtout/engine_record_source.h"
+#include "filters/common/engine_record_source.h"
 
 #include "platform/dbeng/dbeng.h"
 
 #include <memory>
 
-namespace txtout {
+namespace filters {
 
 cEngineRecordSource::~cEngineRecordSource() {
     FreeRecord();
@@ -81,12 +81,8 @@ SHORT cEngineRecordSource::FreeRecord() {
     return static_cast<SHORT>(status);
 }
 
-} // namespace txtout
-
-namespace txtout {
-
 std::unique_ptr<cRecordSource> MakeEngineRecordSource(WORD session, WORD recordSet) {
     return std::make_unique<cEngineRecordSource>(session, recordSet);
 }
 
-} // namespace txtout
+} // namespace filters
