@@ -1,6 +1,6 @@
 # Sources of the kernel half.
 set(ZV_WIN_KERNEL_DIR ${CMAKE_CURRENT_LIST_DIR})
-target_sources(zv_win PRIVATE
+target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/codepage.cpp
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
   ${ZV_WIN_KERNEL_DIR}/files.cpp
