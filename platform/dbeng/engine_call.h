@@ -6,6 +6,8 @@
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/sqlite_db.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,6 +53,31 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
 inline void Require(bool condition, const char* what) {
     if (!condition)
         throw EngineError(DBERR_BADARGUMENT, what);
+}
+
+// Copies `text` into a buffer of `size` bytes, with its zero when there is
+// room for it. A text longer than the buffer fills it, cut and ended by a
+// zero, and the call fails with DBERR_BUFFERTOOSMALL.
+inline void CopyOut(LPSTR buffer, WORD size, const std::string& text) {
+    Require(buffer != nullptr, "No buffer was given.");
+    std::size_t n = std::min<std::size_t>(text.size(), size);
+    std::memcpy(buffer, text.data(), n);
+    if (n < size)
+        buffer[n] = 0;
+    if (text.size() > size) {
+        if (size)
+            buffer[size - 1] = 0;
+        throw EngineError(DBERR_BUFFERTOOSMALL, "The value is longer than the buffer of " +
+                                                    std::to_string(size) + " bytes.");
+    }
+}
+
+// The field of the open database with that id: DBERR_NOFIELD when there is none.
+inline const FieldDef& FieldOf(EngineSession& s, WORD id) {
+    const FieldDef* f = s.database().field(id);
+    if (!f)
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    return *f;
 }
 
 // The record behind a handle: DBERR_BADHANDLE for a record set, a list or a
