@@ -90,4 +90,25 @@ inline RecordObject& RecordOf(EngineSession& s, WORD handle) {
     return r;
 }
 
+// Releases the record lock the handle holds, if it holds one.
+inline void ReleaseLock(EngineSession& s, RecordObject& r) {
+    if (!r.lockRow)
+        return;
+    std::int64_t row = r.lockRow;
+    r.lockRow = 0;
+    s.database().unlockRow(row);
+}
+
+// The stored record behind a handle, locked for a change (a lock the handle
+// holds already stands): DBERR_NORECORD for a record not added yet, and
+// someone else's record lock refuses the change with DBERR_LOCKED.
+inline RecordObject& LockedForChange(EngineSession& s, WORD handle) {
+    RecordObject& r = RecordOf(s, handle);
+    if (r.rid == 0)
+        throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
+    if (!r.lockRow)
+        r.lockRow = s.database().lockRecord(r.rid);
+    return r;
+}
+
 } // namespace dbeng

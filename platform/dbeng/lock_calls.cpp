@@ -71,14 +71,7 @@ DBSTATUS DbLockHandle(WORD session, WORD handle, BYTE* flag) {
 }
 
 DBSTATUS DbUnlockHandle(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
-        RecordObject& r = s.record(handle);
-        if (r.lockRow) {
-            std::int64_t row = r.lockRow;
-            r.lockRow = 0;
-            s.database().unlockRow(row);
-        }
-    });
+    return Call(session, [&](EngineSession& s) { ReleaseLock(s, s.record(handle)); });
 }
 
 } // extern "C"

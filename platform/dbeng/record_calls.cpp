@@ -109,52 +109,30 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
-        DatabaseFile& db = s.database();
-        r.rid = db.insertRecord(r.values);
+        r.rid = s.database().insertRecord(r.values);
         r.changed.clear();
-        if (r.lockRow) {
-            std::int64_t row = r.lockRow;
-            r.lockRow = 0;
-            db.unlockRow(row);
-        }
+        ReleaseLock(s, r);
     });
 }
 
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
-        RecordObject& r = RecordOf(s, handle);
-        DatabaseFile& db = s.database();
-        if (r.rid == 0)
-            throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
-        if (!r.lockRow) {
-            // Someone else's record lock keeps the record from being changed.
-            std::int64_t row = db.lockRecord(r.rid);
-            r.lockRow = row;
-        }
+        RecordObject& r = LockedForChange(s, handle);
         FieldValues changed;
         for (WORD id : r.changed)
             if (const Value* v = r.find(id))
                 changed.emplace_back(id, *v);
-        db.updateRecord(r.rid, changed);
+        s.database().updateRecord(r.rid, changed);
         r.changed.clear();
-        std::int64_t row = r.lockRow;
-        r.lockRow = 0;
-        db.unlockRow(row);
+        ReleaseLock(s, r);
     });
 }
 
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
-        RecordObject& r = RecordOf(s, handle);
-        DatabaseFile& db = s.database();
-        if (r.rid == 0)
-            throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
-        if (!r.lockRow)
-            r.lockRow = db.lockRecord(r.rid);
-        db.deleteRecord(r.rid);
-        std::int64_t row = r.lockRow;
-        r.lockRow = 0;
-        db.unlockRow(row);
+        RecordObject& r = LockedForChange(s, handle);
+        s.database().deleteRecord(r.rid);
+        ReleaseLock(s, r);
         r.rid = 0;
         r.values.clear();
         r.changed.clear();
