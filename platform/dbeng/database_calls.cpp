@@ -1,5 +1,6 @@
 // The calls on a session's database as a whole: making, opening and closing
 // it, bulk updates, and the rights check.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 

@@ -1,6 +1,7 @@
 // The dictionary and structure calls: counting and reading fields, their
 // labels, formats and attributes, adding and deleting fields, checking and
 // changing labels, and the list of field names.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 

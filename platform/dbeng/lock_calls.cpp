@@ -1,5 +1,6 @@
 // The lock calls: the database lock, the holders named to the front end, and
 // record locks through record handles.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 

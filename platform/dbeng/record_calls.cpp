@@ -1,5 +1,6 @@
 // The record calls: record handles, reading and putting field texts, and
 // adding, changing and deleting records.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 
@@ -10,15 +11,19 @@ using namespace dbeng;
 
 namespace {
 
+// The label of a field in a list of field names: DBERR_NOFIELD when the list
+// has none for that id.
+std::string& LabelOf(RecordObject& list, WORD fieldId) {
+    auto it = list.labels.find(fieldId);
+    if (it == list.labels.end())
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(fieldId) + ".");
+    return it->second;
+}
+
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
-    if (r.kind == RecordObject::Kind::LabelList) {
-        auto it = r.labels.find(fieldId);
-        if (it == r.labels.end())
-            throw EngineError(DBERR_NOFIELD,
-                              "No field has the id " + std::to_string(fieldId) + ".");
-        return it->second;
-    }
+    if (r.kind == RecordObject::Kind::LabelList)
+        return LabelOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
     const Value* v = r.find(fieldId);
     if (!v)
@@ -66,11 +71,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
         if (r.kind == RecordObject::Kind::LabelList) {
-            auto it = r.labels.find(fieldId);
-            if (it == r.labels.end())
-                throw EngineError(DBERR_NOFIELD,
-                                  "No field has the id " + std::to_string(fieldId) + ".");
-            it->second = std::string(in);
+            LabelOf(r, fieldId) = std::string(in);
             return;
         }
         const FieldDef& f = FieldOf(s, fieldId);

@@ -1,5 +1,6 @@
 // The record set calls: opening every record, stepping, moving and going to a
 // position, and counting.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 

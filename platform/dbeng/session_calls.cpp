@@ -1,9 +1,8 @@
 // The session calls: starting and ending sessions, their start blocks and
 // status records, the NetworkID, and the diagnostics words.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
-
-#include "platform/dbeng/engine_session.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // The international settings of a database, and the numbers that the
 // filters read and write by them.
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
-
 #include "platform/dbeng/number_text.h"
 
 using namespace dbeng;
