@@ -1,0 +1,202 @@
+#pragma once
+// cVantorApp: the program's one application object. The class library runs
+// the message loop and calls its operations; it owns the services the whole
+// front end shares (the INI file, the preferences, the menu table, the list
+// of recently used files, the list of open database documents) and hands
+// them out through its accessors, null while a service does not exist.
+//
+// Not here yet, each left to the work that builds it: the colour and
+// pattern palettes (the program's own controls), the
+// clipboard kinds, the copy, import, export and file-utility commands (they
+// say they are not available yet), the preferences dialog and the
+// About box (their commands say they are not available yet).
+
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/file_path.h"
+#include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/application.h"
+
+#include "shell/menus/menu_table.h"
+
+#include "controls/tool_director.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cFileFilter;
+class cIniFile;
+class cMainFrame;
+class cMenuTable;
+class cPreferences;
+class cVantorStatusBar;
+
+// The command numbers the application handles itself.
+inline constexpr WORD kCmdNew = 0x100;
+inline constexpr WORD kCmdOpen = 0x101;
+inline constexpr WORD kCmdClose = 0x102;
+inline constexpr WORD kCmdExitProgram = 0x1F0;
+inline constexpr WORD kCmdImport = 0x200B;
+inline constexpr WORD kCmdExport = 0x200C;
+inline constexpr WORD kCmdCopyDatabase = 0x200E;
+inline constexpr WORD kCmdPreferences = 0x2014;
+inline constexpr WORD kCmdCloseDatabase = 0x201E;
+inline constexpr WORD kCmdFileUtility = 0x201F;
+inline constexpr WORD kCmdRecentFile1 = 0x2020;
+inline constexpr WORD kCmdRecentFile2 = 0x2021;
+inline constexpr WORD kCmdRecentFile3 = 0x2022;
+inline constexpr WORD kCmdAbout = 0x2E04;
+
+// The child window id of the tool director's window, left out when the
+// application's windows are disabled around an error box.
+inline constexpr WORD kToolDirectorWindowId = kToolWindowId;
+
+// The text of the status bar's message field when no other message is there.
+inline constexpr const char* kProgramTitle = "Zevra for Windows";
+
+// The control build flag: 0 at load, 1 once the application has initialised.
+// The program's control classes read it after building their library base.
+extern WORD cControlBuildFlag;
+
+// The four shared texts of layouts (0: the placeholder marker, 1: the date,
+// 2: the time, 3: the page number), loaded when the application starts;
+// null before that.
+const cString* GetSharedText(WORD which);
+
+class cVantorApp : public cApplication, public cAppWindows {
+public:
+    // `startup` is the start-up object of the main body, `resourceModule` the
+    // resource library (both borrowed, living longer than the application).
+    // Starts the error reporter with the resource module and this
+    // application's window hook.
+    cVantorApp(cObject* startup, cResourceModule* resourceModule);
+    ~cVantorApp() override;
+
+    // The application of the program, or null.
+    static cVantorApp* Current();
+
+    // ---- accessors (null while the service does not exist) ----
+    cPreferences* GetPreferences() const { return mPreferences.get(); }
+    cIniFile* GetIniFile() const { return mIniFile.get(); }
+    cMenuTable* GetMenuTable() const { return mMenuTable; }
+    // Puts another table (borrowed, may be null) in place of the one the
+    // application loaded.
+    void SetMenuTable(cMenuTable* table) { mMenuTable = table; }
+    cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
+    cMainFrame* GetMainFrame() const;
+    // The tool director, made with the main window; null before that.
+    cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
+    cObject* GetColorPalette() const { return nullptr; }
+    cObject* GetPatternPalette() const { return nullptr; }
+    cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // Makes `document` (listed with the application, or null) the active one.
+    void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
+    // Copies the DefaultUserID and DefaultPassword preferences (empty
+    // strings without preferences).
+    void GetDefaultLogin(cString& userId, cString& password) const;
+
+    // The recently used files, most recent first, at most three.
+    const std::vector<std::unique_ptr<cFilePath>>& GetRecentFiles() const { return mRecentFiles; }
+    // Puts `path` in front of the list (taking it out where it stood) and
+    // drops the oldest beyond three; `dropped` (may be null) receives the
+    // path that fell off, or an empty one. Answers the entry now first.
+    cFilePath* AddRecentFile(const cFilePath& path, cFilePath* dropped);
+    // Takes the entry (compared by identity) out of the list.
+    void RemoveRecentFile(const cFilePath* entry);
+    // Writes the list to the INI file as MRUFile1..3; a key the list does
+    // not reach keeps what the file holds.
+    void SaveMRUList();
+    // The database filter of the file dialogs; `path` gets its pattern.
+    void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
+    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // user confirmed a name (then in `path`), else 0.
+    virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
+                               WORD checkIndex);
+    // The listed document that has the database `path` open, or null.
+    cDocument* FindOpenDocument(const cFilePath& path) const;
+    WORD CloseActiveDocument();
+    // The file commands.
+    void OnNew();
+    void OnOpen();
+    void OnClose();
+    void OnRecentFile(WORD index);
+    // The command line: each file name is posted as an open, the diagnostic
+    // switches go to the engine.
+    void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
+    void ParseCommandLine() override;
+    // 1 when an open of the database `token` names was posted, else 0.
+    WORD OpenFileArgument(const cString& token);
+
+    // ---- operations the class library calls ----
+    void InitInstance() override;
+    cWindow* CreateMainWindow() override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    cVisual* CreateControl(cDialogTemplateItem& item, WORD number) override;
+    WORD CloseAll() override;
+    void HandleLoopException(const cException& exception) override;
+    void AddDocument(cDocument* document) override;
+    void RemoveDocument(cDocument* document) override;
+    WORD LookUpText(cString& target, DWORD id) override;
+    void RunProtectedLoop(WORD argument) override;
+    // Text `index` of message group `group`: 1 when loaded, 0 when loading
+    // failed (the failure is swallowed).
+    virtual WORD LoadGroupText(cString& target, DWORD index, long group);
+    // Shows the text in the status bar's message field; answers 1.
+    virtual WORD ShowStatusText(const cString& text);
+    WORD AnswerZero() const { return 0; }
+
+    // Puts menus and tools into the state in which no database is open.
+    void ResetToNoDatabase(WORD flag);
+    // Applies the preferences after they changed: the status bar, the unit
+    // of length, the main frame's accelerator switch.
+    void ApplyPreferences();
+
+    // ---- the file operations the posted commands run ----
+    // Without registered database services (file_commands.h) creating and
+    // opening say that no database can be opened yet and answer null.
+    // Creates the database at `path` (mode 0: through the structure
+    // editor); the new document, or null.
+    virtual cDocument* CreateDatabase(const cFilePath& path, WORD mode);
+    // Opens the database at `path`; the document, or null.
+    virtual cDocument* OpenDatabase(const cFilePath& path, WORD keep);
+    // Closes the database document: 1 when it closed, 0 when it refused.
+    virtual WORD CloseDocument(cDocument* document);
+    // Opens entry `index` (0 to 2) of the recently used files; the
+    // document, or null.
+    virtual cDocument* OpenRecentFile(WORD index);
+    // Puts the recently used files into the menu table's recent-file
+    // entries (shown) and hides the entries the list does not reach.
+    virtual void UpdateRecentFileMenu(cMenuTable* table);
+
+    // True while `document` is listed with the application (compared by
+    // address only; a document that was destroyed is no longer listed).
+    bool IsDocumentListed(const cDocument* document) const;
+
+    // The error reporter's window hook: the main window's child windows
+    // (all but the tool director's) are disabled around an error box and
+    // enabled again afterwards.
+    void DisableWindows() override;
+    void EnableWindows(WORD redraw) override;
+
+private:
+    void ReadRecentFiles();
+    void LoadMenuTable();
+    void ShowNotAvailable(const char* what);
+
+    cDocument* mActiveDocument = nullptr;
+    std::vector<cDocument*> mDocuments;
+    cVantorStatusBar* mStatusBar = nullptr; // owned by the main window
+    std::unique_ptr<cMenuTable> mOwnedMenuTable;
+    cMenuTable* mMenuTable = nullptr;
+    cDocument* mMenuOwner = nullptr;
+    std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    std::vector<std::string> mArguments;
+    std::vector<cString> mRecentFileTemplates;
+    std::vector<HWND> mDisabledWindows;
+    std::unique_ptr<cIniFile> mIniFile;
+    std::unique_ptr<cPreferences> mPreferences;
+    std::unique_ptr<cToolDirector> mToolDirector;
+};
