@@ -32,7 +32,6 @@
 #include "platform/win/user.h"
 
 #include <filesystem>
-#include <set>
 #include <system_error>
 #include <utility>
 
@@ -68,13 +67,6 @@ template <class Make> bool MakeWithRetries(int attempts, Make&& make) {
     return false;
 }
 
-// The documents alive now: a posted mode switch runs later from the loop,
-// and by then its database may have been closed.
-std::set<const cDatabaseDoc*>& LiveDocuments() {
-    static auto* live = new std::set<const cDatabaseDoc*>;
-    return *live;
-}
-
 const cPreferences* HostPreferences() {
     if (cFrontEndHost* host = GetFrontEndHost())
         return host->GetPreferences();
@@ -100,23 +92,17 @@ WORD ModeRight(WORD mode) {
 
 } // namespace
 
-WORD cModeSwitchCommand::Execute() {
-    if (!mDocument || !LiveDocuments().count(mDocument))
-        return 0;
-    return mDocument->SwitchMode(mMode);
-}
-
 void SetStructureEditorStart(StructureEditorStart start) {
     StructureEditor() = std::move(start);
 }
 
 cDatabaseDoc::cDatabaseDoc(cEventHandler* application)
-    : cDatabaseDocBase(application), mApplication(application) {
-    LiveDocuments().insert(this);
-}
+    : cDatabaseDocBase(application), mApplication(application) {}
 
 cDatabaseDoc::~cDatabaseDoc() {
-    LiveDocuments().erase(this);
+    // Closing the database below may run the loop (a box, the engine's
+    // progress): a posted switch or close must not find the document now.
+    Retire();
     Discard(mModeDocument);
     mActiveView = nullptr;
     DestroyWindow();

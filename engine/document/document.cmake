@@ -12,6 +12,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/open_database_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/front_end_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mode_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mode_switch_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp)
 

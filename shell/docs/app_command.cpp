@@ -2,10 +2,10 @@
 
 #include "shell/app/vantor_app.h"
 
-cAppCommand::cAppCommand(cVantorApp* application) : cCommand(nullptr), mApplication(application) {}
+cAppCommand::cAppCommand(cVantorApp* application) : cCommand(application) {}
 
 cAppCommand::~cAppCommand() = default;
 
 cVantorApp* cAppCommand::GetApp() const {
-    return static_cast<cVantorApp*>(mApplication.Get());
+    return dynamic_cast<cVantorApp*>(GetTarget());
 }

@@ -1,10 +1,8 @@
 #pragma once
 // cAppCommand: the common base of the commands posted for the application
-// (create, open, close a database, open a recent file). It keeps the
-// application so that the command can tell whether it is still there when
-// it runs; it has no Execute of its own.
-
-#include "shell/docs/target_ref.h"
+// (create, open, close a database, open a recent file). The application is
+// its target, so that the command can tell whether it is still there when it
+// runs; it has no Execute of its own.
 
 #include "platform/ostrel/visual/command.h"
 
@@ -18,7 +16,4 @@ public:
 protected:
     // The application, or null when it is gone.
     cVantorApp* GetApp() const;
-
-private:
-    cTargetRef mApplication;
 };

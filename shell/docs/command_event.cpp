@@ -3,12 +3,12 @@
 #include "platform/ostrel/visual/event_handler.h"
 
 cCommandEvent::cCommandEvent(cEventHandler* target, WORD command)
-    : cCommand(nullptr), mTarget(target), mCommand(command) {}
+    : cCommand(target), mCommand(command) {}
 
 cCommandEvent::~cCommandEvent() = default;
 
 WORD cCommandEvent::Execute() {
-    cEventHandler* target = mTarget.Get();
+    cEventHandler* target = GetTarget();
     if (!target)
         return 0;
     return target->DoCommand(mCommand, 0, 0, 1);

@@ -4,10 +4,9 @@
 // DoCommand from the message loop exactly like a menu choice. The main
 // frame posts one for a key found in the menu table.
 //
-// The handler is found again when the command runs (cTargetRef); when it
-// has been destroyed meanwhile, the command does nothing and answers 0.
-
-#include "shell/docs/target_ref.h"
+// The handler is the command's target, found again when the command runs;
+// when it has been destroyed meanwhile, the command does nothing and
+// answers 0.
 
 #include "platform/ostrel/visual/command.h"
 
@@ -21,9 +20,7 @@ public:
     WORD Execute() override;
 
     WORD GetCommand() const { return mCommand; }
-    const cTargetRef& GetTargetRef() const { return mTarget; }
 
 private:
-    cTargetRef mTarget;
     WORD mCommand;
 };

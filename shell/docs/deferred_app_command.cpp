@@ -4,12 +4,13 @@
 
 #include "platform/ostrel/visual/document.h"
 
+#include <cstdint>
 #include <unordered_set>
 
 namespace {
-// The documents with a close request waiting (compared, never called).
-std::unordered_set<const cEventHandler*>& pendingCloses() {
-    static std::unordered_set<const cEventHandler*> set;
+// The documents with a close request waiting, by serial number.
+std::unordered_set<std::uint64_t>& pendingCloses() {
+    static std::unordered_set<std::uint64_t> set;
     return set;
 }
 } // namespace
@@ -18,7 +19,7 @@ cDeferredAppCommand::cDeferredAppCommand(cVantorApp* application, cDocument* doc
     : cAppCommand(application), mDocument(document) {
     if (!document)
         return;
-    if (!pendingCloses().insert(document).second)
+    if (!pendingCloses().insert(mDocument.GetSerial()).second)
         mCoalesced = true;
     else
         mPending = true;
@@ -30,7 +31,7 @@ cDeferredAppCommand::~cDeferredAppCommand() {
 
 void cDeferredAppCommand::ReleasePending() noexcept {
     if (mPending) {
-        pendingCloses().erase(mDocument.Raw());
+        pendingCloses().erase(mDocument.GetSerial());
         mPending = false;
     }
 }

@@ -4,11 +4,14 @@
 // the print preview) has returned.
 //
 // The document is found again when the command runs; a document that has
-// gone meanwhile is left alone. Requests for one document coalesce: a
-// request made while an earlier one for the same document still waits does
-// nothing, so the user is asked about closing once, not twice.
+// gone meanwhile is left alone, as is a new one made at its address.
+// Requests for one document coalesce: a request made while an earlier one
+// for the same document still waits does nothing, so the user is asked
+// about closing once, not twice.
 
 #include "shell/docs/app_command.h"
+
+#include "platform/ostrel/visual/handler_ref.h"
 
 class cDocument;
 
@@ -28,7 +31,7 @@ public:
 private:
     void ReleasePending() noexcept;
 
-    cTargetRef mDocument;
+    cHandlerRef mDocument;
     bool mCoalesced = false;
     bool mPending = false;
 };

@@ -14,7 +14,6 @@ target_sources(zv_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/print_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_file_grant.cpp
     ${CMAKE_CURRENT_LIST_DIR}/script_menu_hook.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/target_ref.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vantor_doc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vantor_view_doc.cpp)
 

@@ -5,13 +5,12 @@
 
 #include <cstdint>
 
-cPostedWindowCommand::cPostedWindowCommand(cEventHandler* target)
-    : cCommand(nullptr), mTarget(target) {}
+cPostedWindowCommand::cPostedWindowCommand(cEventHandler* target) : cCommand(target) {}
 
 cPostedWindowCommand::~cPostedWindowCommand() = default;
 
 WORD cPostedWindowCommand::Execute() {
-    cEventHandler* target = mTarget.Get();
+    cEventHandler* target = GetTarget();
     if (!target)
         return 0;
     // The main window of the target's application, as the low and high

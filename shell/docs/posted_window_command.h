@@ -3,8 +3,6 @@
 // program always the application); the print preview posts it when it ends
 // asking for the program to end. Does nothing when the handler is gone.
 
-#include "shell/docs/target_ref.h"
-
 #include "platform/ostrel/visual/command.h"
 
 inline constexpr WORD kPostedWindowCommandId = 0x1F0;
@@ -17,7 +15,4 @@ public:
     // The target's DoCommand (0x1F0, the two words of its main window's
     // handle, 1) and its answer; 0 when the target is gone.
     WORD Execute() override;
-
-private:
-    cTargetRef mTarget;
 };

@@ -5,7 +5,6 @@
 #include "shell/core/message_dialog.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/print_hooks.h"
-#include "shell/docs/target_ref.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/ostrel/coded_exception.h"
@@ -29,17 +28,15 @@ void RunPrint(cVantorDoc& document, PrintAction action, WORD flag1 = 0, WORD fla
 } // namespace
 
 cVantorDoc::cVantorDoc(cDatabaseDocBase* owner, cDbAppSession* context)
-    : cDocument(owner), mDatabase(owner), mContext(context) {
-    RegisterTarget(this);
-}
+    : cDocument(owner), mDatabase(owner), mContext(context) {}
 
 cVantorDoc::cVantorDoc(cDocument* owner, cDbAppSession* context, NoDatabase)
-    : cDocument(owner), mDatabase(nullptr), mContext(context) {
-    RegisterTarget(this);
-}
+    : cDocument(owner), mDatabase(nullptr), mContext(context) {}
 
 cVantorDoc::~cVantorDoc() {
-    UnregisterTarget(this);
+    // Destroying the views may run the loop: no posted command may find the
+    // document meanwhile.
+    Retire();
     // mPrintInfo holds only what GetPrintInfo made, which is ours to delete.
 }
 
