@@ -5,6 +5,29 @@
 
 #include "platform/win/wintypes.h"
 
+// The database document's modes.
+inline constexpr WORD kModeNone = 0;
+inline constexpr WORD kModeAddEdit = 1;
+inline constexpr WORD kModeFormDesign = 2;
+inline constexpr WORD kModeReportManager = 3;
+inline constexpr WORD kModeStructure = 4;
+inline constexpr WORD kModeMassUpdate = 5;
+inline constexpr WORD kModeMassDelete = 6;
+
+// The database document's commands: 12801 to 12806 switch to modes 1 to 6.
+inline constexpr WORD kCmdFirstMode = 12801;
+inline constexpr WORD kCmdPrintReport = 12807;
+inline constexpr WORD kCmdAssistant = 12808;
+inline constexpr WORD kCmdScriptPreferences = 17922;
+inline constexpr WORD kCmdFirstScript = 17952;
+inline constexpr WORD kCmdLastScript = 17961;
+
+// The rights a mode's document needs before it is built.
+inline constexpr WORD kRightMassDelete = 2;
+inline constexpr WORD kRightMassUpdate = 4;
+inline constexpr WORD kRightDesign = 5;
+inline constexpr WORD kRightStructure = 14;
+
 // Statuses an open may end with that the engine names nowhere else.
 inline constexpr WORD kStatusDamaged = 0x710F;      // the database is damaged
 inline constexpr WORD kStatusWrongVersion = 0x7112; // made by a version this one cannot open

@@ -1,10 +1,11 @@
 #include "engine/document/app_session.h"
 
 #include "engine/document/database_doc.h"
-#include "engine/document/front_end_host.h"
 #include "engine/document/recovery_dialog.h"
 #include "engine/engine_ids.h"
 
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/fatal_exception.h"
 #include "shell/core/message_dialog.h"
@@ -26,10 +27,16 @@ void ShowWarning(cObject* owner, const cString& text) {
     box.Execute();
 }
 
+// The program's application while it has a status bar, else null.
+cVantorApp* StatusLineOwner() {
+    cVantorApp* app = cVantorApp::Current();
+    return app && app->GetStatusBar() ? app : nullptr;
+}
+
 void KeepAndSetStatusText(const cString& text) {
-    if (cFrontEndHost* host = GetFrontEndHost()) {
-        KeptStatusText() = host->GetStatusText();
-        host->SetStatusText(text);
+    if (cVantorApp* app = StatusLineOwner()) {
+        KeptStatusText() = app->GetStatusBar()->GetMessage();
+        app->ShowStatusText(text);
     }
 }
 
@@ -194,8 +201,8 @@ WORD cDbAppSession::AlertMessage(WORD code) {
         {11, kGroupStatusLine, 10030, true}, {13, kGroupOpenMessages, 25, false},
     };
     if (code == 12) {
-        if (cFrontEndHost* host = GetFrontEndHost())
-            host->SetStatusText(KeptStatusText());
+        if (cVantorApp* app = StatusLineOwner())
+            app->ShowStatusText(KeptStatusText());
         return 0;
     }
     for (const Alert& alert : kAlerts) {

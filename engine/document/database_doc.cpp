@@ -1,15 +1,10 @@
 #include "engine/document/database_doc.h"
 
+#include "engine/document/add_edit_mode.h"
 #include "engine/document/database_window.h"
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/document/doc_sort_spec.h"
-#include "engine/document/front_end_host.h"
-#include "engine/document/mode_add_edit.h"
-#include "engine/document/mode_form_design.h"
-#include "engine/document/mode_mass_delete.h"
-#include "engine/document/mode_mass_update.h"
-#include "engine/document/mode_report_manager.h"
-#include "engine/document/mode_structure.h"
+#include "engine/document/mode_document.h"
 #include "engine/document/mode_switch_command.h"
 #include "engine/document/status_message.h"
 #include "engine/engine_ids.h"
@@ -37,17 +32,23 @@
 
 namespace {
 
-StructureEditorStart& StructureEditor() {
-    static StructureEditorStart start;
-    return start;
+// The program's preferences, or null before there are any.
+const cPreferences* Preferences() {
+    const cVantorApp* app = cVantorApp::Current();
+    return app ? app->GetPreferences() : nullptr;
 }
 
 cString NetworkIdPreference() {
     cString id;
-    if (cFrontEndHost* host = GetFrontEndHost())
-        if (const cPreferences* preferences = host->GetPreferences())
-            preferences->GetNetworkID(id);
+    if (const cPreferences* preferences = Preferences())
+        preferences->GetNetworkID(id);
     return id;
+}
+
+// The program's registry, or null without an application.
+const cFrontEndRegistry* Registry() {
+    const cVantorApp* app = cVantorApp::Current();
+    return app ? &app->GetRegistry() : nullptr;
 }
 
 // Runs `make` until it succeeds, reporting each failure, at most `attempts`
@@ -67,34 +68,7 @@ template <class Make> bool MakeWithRetries(int attempts, Make&& make) {
     return false;
 }
 
-const cPreferences* HostPreferences() {
-    if (cFrontEndHost* host = GetFrontEndHost())
-        return host->GetPreferences();
-    return nullptr;
-}
-
-// The right each mode needs before its document is built; 0 for none.
-WORD ModeRight(WORD mode) {
-    switch (mode) {
-    case cDatabaseDoc::kModeFormDesign:
-    case cDatabaseDoc::kModeReportManager:
-        return 5;
-    case cDatabaseDoc::kModeStructure:
-        return 14;
-    case cDatabaseDoc::kModeMassUpdate:
-        return 4;
-    case cDatabaseDoc::kModeMassDelete:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
-
-void SetStructureEditorStart(StructureEditorStart start) {
-    StructureEditor() = std::move(start);
-}
 
 cDatabaseDoc::cDatabaseDoc(cEventHandler* application)
     : cDatabaseDocBase(application), mApplication(application) {}
@@ -237,8 +211,10 @@ WORD cDatabaseDoc::CreateNew(const cString* fileName) {
         return 0;
     WORD result = 0;
     try {
-        const StructureEditorStart& start = StructureEditor();
-        const WORD started = start ? start(*this, *mSession) : 1;
+        const cFrontEndRegistry* registry = Registry();
+        const WORD started = registry && registry->GetStructureEditorStart()
+                                 ? registry->GetStructureEditorStart()(*this, *mSession)
+                                 : 1;
         if (started && CreateDocumentObjects()) {
             LoadStartForm();
             mScriptsAvailable = 0;
@@ -367,7 +343,7 @@ WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode
     if (!document)
         return 0;
     if (mCurrentMode == kModeAddEdit)
-        if (auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get()))
+        if (auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get()))
             SetAddEditViewKind(addEdit->GetPresentViewKind());
     auto* view = dynamic_cast<cVantorViewDoc*>(document->GetViewDocument());
     if (!ActivateView(view, activate))
@@ -382,27 +358,18 @@ WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode
 std::unique_ptr<cModeDocument> cDatabaseDoc::MakeModeDocument(WORD mode) {
     if (mode < kModeAddEdit || mode > kModeMassDelete || !mSession)
         return nullptr;
-    // The engine's form-design question, which can ask for right 15
-    // instead, is not there yet: form design needs right 5 as the report
-    // manager does.
-    const WORD right = ModeRight(mode);
+    const cFrontEndRegistry* registry = Registry();
+    const cModeManager* manager = registry ? registry->FindModeManager(mode) : nullptr;
+    if (!manager) {
+        cInfoMessage box(this, cString("This mode is not available in this version yet."),
+                         cString(kProgramTitle), MB_OK);
+        box.Execute();
+        return nullptr;
+    }
+    const WORD right = manager->GetRight(*mSession);
     if (right != 0 && !HasRight(right))
         return nullptr;
-    cDbAppSession* session = mSession.get();
-    switch (mode) {
-    case kModeAddEdit:
-        return std::make_unique<cAddEditDocMgr>(this, session, GetAddEditViewKind());
-    case kModeFormDesign:
-        return std::make_unique<cDesignDocument>(this, session);
-    case kModeReportManager:
-        return std::make_unique<cDesignReportMgrDoc>(this, session);
-    case kModeStructure:
-        return std::make_unique<cDatabaseStructureDoc>(this, session, 0);
-    case kModeMassUpdate:
-        return std::make_unique<cMassUpdateDocMgr>(this, session);
-    default:
-        return std::make_unique<cMassDeleteDocMgr>(this, session);
-    }
+    return manager->MakeDocument(*this, *mSession);
 }
 
 void cDatabaseDoc::Discard(std::unique_ptr<cModeDocument>& document) {
@@ -616,7 +583,7 @@ void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
     for (WORD command = kCmdFirstMode; command <= kCmdPrintReport; ++command)
         menu->SetEnabled(command, 1);
     if (auto* table = dynamic_cast<cMenuTable*>(menu)) {
-        const cPreferences* preferences = HostPreferences();
+        const cPreferences* preferences = Preferences();
         table->SetItemText(kCmdAssistant, preferences && preferences->mAssistant != 0 ? 1 : 0);
     }
     menu->SetEnabled(kCmdAssistant, 1);
@@ -634,7 +601,7 @@ void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
 WORD cDatabaseDoc::IsAdding() const {
     if (mCurrentMode != kModeAddEdit)
         return 0;
-    auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get());
+    auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get());
     return addEdit && addEdit->GetAddingRecord() != 0 ? 1 : 0;
 }
 
@@ -643,7 +610,7 @@ WORD cDatabaseDoc::IsUpdating() const {
         return 1;
     if (mCurrentMode != kModeAddEdit)
         return 0;
-    auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mModeDocument.get());
+    auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get());
     return addEdit && addEdit->GetAddingRecord() == 0 ? 1 : 0;
 }
 

@@ -13,10 +13,16 @@
 // forever.
 //
 // Modes: SwitchMode closes the current mode document, builds the new one
-// (after its right check), sets it up and enters it; its view becomes the
-// active view, whose menu states are put into the application's menu table,
-// which is rebuilt and installed in the main frame. The mode commands are
+// through the manager registered for its mode (after the manager's right
+// check), sets it up and enters it; its view becomes the active view, whose
+// menu states are put into the application's menu table, which is rebuilt
+// and installed in the main frame. A mode without a registered manager is
+// refused with a message and the current mode stays. The mode commands are
 // posted to the application and run from the loop.
+//
+// What the document needs of the program it finds through the program's
+// application: the registry (mode managers, the structure editor), the
+// preferences (NetworkID, Assistant) and the status bar.
 //
 // The database window is made, titled with the full path, once the
 // database is open, and destroyed when it closes.
@@ -28,10 +34,11 @@
 // collection and script menus, the per-user settings (the record stays
 // empty), the stored-item search for query-assistant scripts (none are
 // found).
-// The structure editor that a new database starts with is registered by its own part
-// (SetStructureEditorStart); without one a new database starts empty.
+// The structure editor that a new database starts with is registered by its
+// own part; without one a new database starts empty.
 
 #include "engine/document/app_session.h"
+#include "engine/engine_ids.h"
 
 #include "shell/docs/database_doc_base.h"
 
@@ -41,7 +48,6 @@
 #include "platform/win/wintypes.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class cDocRetrieveSpec;
@@ -51,32 +57,12 @@ class cDatabaseWindow;
 class cMenu;
 class cModeDocument;
 
-// Runs the structure editor on a new database; answers nonzero when the
-// user finished it (the database then has its fields).
-using StructureEditorStart = std::function<WORD(cDatabaseDoc& document, cDbAppSession& session)>;
-void SetStructureEditorStart(StructureEditorStart start);
-
 class cDatabaseDoc : public cDatabaseDocBase {
 public:
     // How often a failed construction is tried before the open gives up.
     static constexpr int kConstructionAttempts = 3;
     // The size of the per-user settings record.
     static constexpr std::size_t kUserSettingsSize = 46;
-    // Mode numbers: none, add/edit.
-    static constexpr WORD kModeNone = 0;
-    static constexpr WORD kModeAddEdit = 1;
-    static constexpr WORD kModeFormDesign = 2;
-    static constexpr WORD kModeReportManager = 3;
-    static constexpr WORD kModeStructure = 4;
-    static constexpr WORD kModeMassUpdate = 5;
-    static constexpr WORD kModeMassDelete = 6;
-    // The mode commands: 12801 to 12806 switch to modes 1 to 6.
-    static constexpr WORD kCmdFirstMode = 12801;
-    static constexpr WORD kCmdPrintReport = 12807;
-    static constexpr WORD kCmdAssistant = 12808;
-    static constexpr WORD kCmdScriptPreferences = 17922;
-    static constexpr WORD kCmdFirstScript = 17952;
-    static constexpr WORD kCmdLastScript = 17961;
 
     // `application` is the document's owner and owns the boxes (kept, not
     // owned; may be null).
@@ -182,8 +168,9 @@ public:
     static cString MakeFullPath(const cString& fileName);
 
 protected:
-    // The document of `mode` after its right check; null when the right is
-    // missing.
+    // The document of `mode`, made by the mode's registered manager after
+    // its right check; null (after the message) when no manager is
+    // registered or the right is missing.
     virtual std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode);
 
 private:

@@ -10,10 +10,10 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/file_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_database_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_database_dialog.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/front_end_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mode_document.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mode_switch_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stand_in_modes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp)
 
 list(APPEND ZV_ENGINE_TEST_SOURCES
@@ -24,4 +24,5 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp)

@@ -67,7 +67,6 @@ void cFileServices::SetDiagnostics(const cDiagnosticsBlock& block) {
     DbSetDiagnostics(block.words);
 }
 
-void RegisterFileServices() {
-    static cFileServices services;
-    SetDatabaseServices(&services);
+void cFileServices::ApplyNetworkID(cDocument& document) {
+    AsDatabaseDoc(document).ApplyNetworkID();
 }

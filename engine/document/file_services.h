@@ -1,7 +1,7 @@
 #pragma once
 // cFileServices: the database document and the database file dialogs as the
-// application's file commands reach them (cDatabaseServices). The program
-// registers the one instance at start-up with RegisterFileServices.
+// application's file commands reach them (cDatabaseServices). The engine's
+// registration puts one in the front end's registry.
 
 #include "shell/docs/file_commands.h"
 
@@ -18,7 +18,5 @@ public:
                        WORD mustExist, WORD checkIndex, const cString* text,
                        const cFilePath& directory, WORD* found) override;
     void SetDiagnostics(const cDiagnosticsBlock& block) override;
+    void ApplyNetworkID(cDocument& document) override;
 };
-
-// Registers the program's one cFileServices (SetDatabaseServices).
-void RegisterFileServices();

@@ -78,16 +78,6 @@ cMainFrame* cVantorApp::GetMainFrame() const {
     return dynamic_cast<cMainFrame*>(GetMainWindow());
 }
 
-void cVantorApp::GetDefaultLogin(cString& userId, cString& password) const {
-    if (!mPreferences) {
-        userId = cString();
-        password = cString();
-        return;
-    }
-    mPreferences->GetDefaultUserID(userId);
-    mPreferences->GetDefaultPassword(password);
-}
-
 cFilePath* cVantorApp::AddRecentFile(const cFilePath& path, cFilePath* dropped) {
     if (dropped)
         *dropped = cFilePath();
@@ -222,7 +212,6 @@ void cVantorApp::ResetToNoDatabase(WORD) {
         if (cWindow* main = GetMainWindow())
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
     }
-    mMenuOwner = nullptr;
     if (mToolDirector) {
         mToolDirector->mCurrentDocument = nullptr;
         mToolDirector->BuildToolPalette(kDefaultToolPalette);
@@ -244,6 +233,9 @@ void cVantorApp::ApplyPreferences() {
     SetLengthUnit(static_cast<WORD>(mPreferences->mUnits));
     if (cMainFrame* frame = GetMainFrame())
         frame->ReloadAcceleratorSwitch();
+    if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
+        for (cDocument* document : mDocuments)
+            services->ApplyNetworkID(*document);
 }
 
 void cVantorApp::ShowNotAvailable(const char* what) {
@@ -332,7 +324,7 @@ void cVantorApp::HandleLoopException(const cException& exception) {
 }
 
 cDocument* cVantorApp::CreateDatabase(const cFilePath& path, WORD mode) {
-    cDatabaseServices* services = GetDatabaseServices();
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
     if (!services) {
         ShowNotAvailable("Databases cannot be opened in this version yet.");
         return nullptr;
@@ -357,7 +349,7 @@ cDocument* cVantorApp::CreateDatabase(const cFilePath& path, WORD mode) {
 }
 
 cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
-    cDatabaseServices* services = GetDatabaseServices();
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
     if (!services) {
         ShowNotAvailable("Databases cannot be opened in this version yet.");
         return nullptr;
@@ -386,7 +378,7 @@ cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
 }
 
 cDocument* cVantorApp::FindOpenDocument(const cFilePath& path) const {
-    cDatabaseServices* services = GetDatabaseServices();
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
     if (!services)
         return nullptr;
     for (cDocument* document : mDocuments) {
@@ -398,7 +390,7 @@ cDocument* cVantorApp::FindOpenDocument(const cFilePath& path) const {
 }
 
 WORD cVantorApp::CloseDocument(cDocument* document) {
-    cDatabaseServices* services = GetDatabaseServices();
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
     if (!document || !services || !IsDocumentListed(document))
         return 0;
     if (!services->CloseDocument(*document, 0, 1))
@@ -469,7 +461,7 @@ cFilePath DefaultDirectory(const cPreferences* preferences) {
 
 WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex) {
-    cDatabaseServices* services = GetDatabaseServices();
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
     if (!services) {
         ShowNotAvailable("Databases cannot be opened in this version yet.");
         return 0;
@@ -482,7 +474,7 @@ WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const
 
 void cVantorApp::OnNew() {
     try {
-        cDatabaseServices* services = GetDatabaseServices();
+        cDatabaseServices* services = mRegistry.GetDatabaseServices();
         if (!services) {
             ShowNotAvailable("Databases cannot be opened in this version yet.");
             return;
@@ -520,8 +512,8 @@ void cVantorApp::OnRecentFile(WORD index) {
 void cVantorApp::ParseCommandLine() {
     cCommandLine(mArguments)
         .Parse([this](const cString& token) { return OpenFileArgument(token); },
-               [](const cDiagnosticsBlock& block) {
-                   if (cDatabaseServices* services = GetDatabaseServices())
+               [this](const cDiagnosticsBlock& block) {
+                   if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
                        services->SetDiagnostics(block);
                });
 }
@@ -566,15 +558,6 @@ void cVantorApp::RunProtectedLoop(WORD argument) {
         } catch (const cException& exception) {
             ReportException(exception);
         }
-    }
-}
-
-WORD cVantorApp::LoadGroupText(cString& target, DWORD index, long group) {
-    try {
-        GetResourceModule()->LoadGroupString(group, static_cast<long>(index), target);
-        return 1;
-    } catch (...) {
-        return 0;
     }
 }
 

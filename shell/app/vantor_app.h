@@ -3,7 +3,9 @@
 // the message loop and calls its operations; it owns the services the whole
 // front end shares (the INI file, the preferences, the menu table, the list
 // of recently used files, the list of open database documents) and hands
-// them out through its accessors, null while a service does not exist.
+// them out through its accessors, null while a service does not exist. It
+// also owns the front end's registry, where the subsystems register what the
+// shell reaches only through it (front_end_registry.h).
 //
 // Not here yet, each left to the work that builds it: the colour and
 // pattern palettes (the program's own controls), the
@@ -11,6 +13,7 @@
 // say they are not available yet), the preferences dialog and the
 // About box (their commands say they are not available yet).
 
+#include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/file_path.h"
@@ -76,6 +79,11 @@ public:
     // The application of the program, or null.
     static cVantorApp* Current();
 
+    // The registry the subsystems register with; it lives as long as the
+    // application.
+    cFrontEndRegistry& GetRegistry() { return mRegistry; }
+    const cFrontEndRegistry& GetRegistry() const { return mRegistry; }
+
     // ---- accessors (null while the service does not exist) ----
     cPreferences* GetPreferences() const { return mPreferences.get(); }
     cIniFile* GetIniFile() const { return mIniFile.get(); }
@@ -87,14 +95,9 @@ public:
     cMainFrame* GetMainFrame() const;
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
-    cObject* GetColorPalette() const { return nullptr; }
-    cObject* GetPatternPalette() const { return nullptr; }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
-    // Copies the DefaultUserID and DefaultPassword preferences (empty
-    // strings without preferences).
-    void GetDefaultLogin(cString& userId, cString& password) const;
 
     // The recently used files, most recent first, at most three.
     const std::vector<std::unique_ptr<cFilePath>>& GetRecentFiles() const { return mRecentFiles; }
@@ -141,22 +144,20 @@ public:
     void RemoveDocument(cDocument* document) override;
     WORD LookUpText(cString& target, DWORD id) override;
     void RunProtectedLoop(WORD argument) override;
-    // Text `index` of message group `group`: 1 when loaded, 0 when loading
-    // failed (the failure is swallowed).
-    virtual WORD LoadGroupText(cString& target, DWORD index, long group);
-    // Shows the text in the status bar's message field; answers 1.
+    // Shows the text in the status bar's message field (nothing without a
+    // status bar); answers 1.
     virtual WORD ShowStatusText(const cString& text);
-    WORD AnswerZero() const { return 0; }
 
     // Puts menus and tools into the state in which no database is open.
     void ResetToNoDatabase(WORD flag);
     // Applies the preferences after they changed: the status bar, the unit
-    // of length, the main frame's accelerator switch.
+    // of length, the main frame's accelerator switch, and each open
+    // database's NetworkID.
     void ApplyPreferences();
 
     // ---- the file operations the posted commands run ----
-    // Without registered database services (file_commands.h) creating and
-    // opening say that no database can be opened yet and answer null.
+    // Without database services in the registry (file_commands.h) creating
+    // and opening say that no database can be opened yet and answer null.
     // Creates the database at `path` (mode 0: through the structure
     // editor); the new document, or null.
     virtual cDocument* CreateDatabase(const cFilePath& path, WORD mode);
@@ -171,8 +172,8 @@ public:
     // entries (shown) and hides the entries the list does not reach.
     virtual void UpdateRecentFileMenu(cMenuTable* table);
 
-    // True while `document` is listed with the application (compared by
-    // address only; a document that was destroyed is no longer listed).
+    // True while `document` is one of the application's documents, which
+    // the application deletes when it closes them.
     bool IsDocumentListed(const cDocument* document) const;
 
     // The error reporter's window hook: the main window's child windows
@@ -186,12 +187,13 @@ private:
     void LoadMenuTable();
     void ShowNotAvailable(const char* what);
 
+    // First, so that it outlives every document the application deletes.
+    cFrontEndRegistry mRegistry;
     cDocument* mActiveDocument = nullptr;
     std::vector<cDocument*> mDocuments;
     cVantorStatusBar* mStatusBar = nullptr; // owned by the main window
     std::unique_ptr<cMenuTable> mOwnedMenuTable;
     cMenuTable* mMenuTable = nullptr;
-    cDocument* mMenuOwner = nullptr;
     std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
     std::vector<std::string> mArguments;
     std::vector<cString> mRecentFileTemplates;

@@ -11,9 +11,7 @@ target_sources(zv_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/open_database_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_recent_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/posted_window_command.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/print_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/render_file_grant.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/script_menu_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vantor_doc.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vantor_view_doc.cpp)
 

@@ -2,19 +2,7 @@
 
 #include <string>
 
-namespace {
-cDatabaseServices* gServices = nullptr;
-} // namespace
-
 cDatabaseServices::~cDatabaseServices() = default;
-
-void SetDatabaseServices(cDatabaseServices* services) {
-    gServices = services;
-}
-
-cDatabaseServices* GetDatabaseServices() {
-    return gServices;
-}
 
 void ShortenPathForMenu(WORD maximum, cString& result, const cFilePath& path) {
     std::string text(path.GetFullPath().View());

@@ -1,8 +1,8 @@
 #pragma once
 // What the application's file commands need of the database document and of
 // the database file dialogs, which live above the shell: the engine's part
-// registers an implementation at start-up (SetDatabaseServices). Without one
-// the commands say that no database can be opened.
+// registers an implementation with the front end's registry at start-up.
+// Without one the commands say that no database can be opened.
 //
 // Also here: the shortening of a path for the recent-file menu entries.
 
@@ -43,11 +43,10 @@ public:
                                const cFilePath& directory, WORD* found) = 0;
     // Hands the diagnostic switches to the engine.
     virtual void SetDiagnostics(const cDiagnosticsBlock& block) = 0;
+    // Hands the NetworkID preference to the document's engine session
+    // after the preferences changed.
+    virtual void ApplyNetworkID(cDocument& document) = 0;
 };
-
-// Registers (or, with null, removes) the services; not owned.
-void SetDatabaseServices(cDatabaseServices* services);
-cDatabaseServices* GetDatabaseServices();
 
 // The path's full text shortened to `maximum` characters for a menu entry:
 // the directories after the first "/" give way, one at a time from the

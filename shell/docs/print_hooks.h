@@ -1,10 +1,10 @@
 #pragma once
-// The print services a document uses, registered by the printing part of
-// the program at start-up (it lives above the documents, so they reach it
-// through these hooks): making a print information, running one step of a
-// print job for a document, and the printer description of a print
-// information. Without them a print command says printing is not
-// available, and a print information cannot be made.
+// The print services a document uses, which the printing part of the
+// program registers with the front end's registry (it lives above the
+// documents, so they reach it through these hooks): making a print
+// information, running one step of a print job for a document, and the
+// printer description of a print information. Without them a print command
+// says printing is not available, and a print information cannot be made.
 
 #include "platform/ostrel/object.h"
 
@@ -26,7 +26,3 @@ struct cPrintHooks {
     // The printer description held by a print information (borrowed), or null.
     std::function<cObject*(cObject& printInfo)> printerOf;
 };
-
-// Installs the hooks (empty ones remove them); answers the previous ones.
-cPrintHooks SetPrintHooks(cPrintHooks hooks);
-const cPrintHooks& GetPrintHooks();

@@ -14,6 +14,13 @@ OSTREL_DEFINE_CLASS(cVantorDoc, cDocument)
 
 namespace {
 
+// The print hooks registered with the application; none without one.
+const cPrintHooks& GetPrintHooks() {
+    static const cPrintHooks none;
+    const cVantorApp* app = cVantorApp::Current();
+    return app ? app->GetRegistry().GetPrintHooks() : none;
+}
+
 void RunPrint(cVantorDoc& document, PrintAction action, WORD flag1 = 0, WORD flag2 = 0) {
     const cPrintHooks& hooks = GetPrintHooks();
     if (!hooks.run) {

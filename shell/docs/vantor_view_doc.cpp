@@ -8,7 +8,6 @@
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/record_text_source.h"
 #include "shell/docs/render_file_grant.h"
-#include "shell/docs/script_menu_hook.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/ostrel/coded_exception.h"
@@ -78,9 +77,10 @@ cMenuTable* cVantorViewDoc::SetMenuStates(cMenuTable* table) {
         return table;
     for (WORD group : kViewCommandGroups)
         table->SetStateByGroup(group, 1);
-    if (cVantorApp* app = cVantorApp::Current())
+    if (cVantorApp* app = cVantorApp::Current()) {
         app->UpdateRecentFileMenu(table);
-    BuildScriptMenu(GetDatabase(), GetContext(), *table);
+        app->GetRegistry().BuildScriptMenu(GetDatabase(), GetContext(), *table);
+    }
     return table;
 }
 

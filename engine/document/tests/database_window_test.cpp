@@ -31,9 +31,9 @@ protected:
         ASSERT_TRUE(win::EnsureWindowSystem());
         mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
         mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
+        doctest::RegisterAsTheProgramDoes(mApp->GetRegistry());
         mApp->InitInstance();
         ASSERT_NE(mApp->GetMainFrame(), nullptr);
-        mHost.preferences = mApp->GetPreferences();
     }
     void TearDown() override {
         mDoc.reset();
@@ -63,7 +63,6 @@ protected:
     }
 
     testkit::TempDir mDir;
-    doctest::TestHost mHost;
     std::unique_ptr<cResourceModule> mResources;
     std::unique_ptr<cVantorApp> mApp;
     std::unique_ptr<cDatabaseDoc> mDoc;

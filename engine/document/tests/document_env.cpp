@@ -1,9 +1,14 @@
 #include "engine/document/tests/document_env.h"
 
+#include "engine/registration.h"
+
+#include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
+#include "shell/registration.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/win/user.h"
 
 #include <cstdlib>
 
@@ -18,14 +23,39 @@ const bool gBusCut = [] {
 
 namespace doctest {
 
+cResourceModule& Resources() {
+    static cResourceModule module(cString("ZVWinRes.dll"));
+    return module;
+}
+
 void UseResources() {
-    static const cResourceModule module(cString("ZVWinRes.dll"));
-    static const bool started = [] {
-        SetAppResourceModule(&module);
-        InitErrorReporter(&module);
-        return true;
-    }();
-    (void)started;
+    SetAppResourceModule(&Resources());
+    InitErrorReporter(&Resources());
+}
+
+void RegisterAsTheProgramDoes(cFrontEndRegistry& registry) {
+    RegisterShell(registry);
+    RegisterEngine(registry);
+}
+
+ProgramApp::ProgramApp(bool initialise) {
+    UseResources();
+    win::EnsureWindowSystem();
+    mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
+    RegisterAsTheProgramDoes(mApp->GetRegistry());
+    if (initialise)
+        mApp->InitInstance();
+}
+
+ProgramApp::~ProgramApp() {
+    mApp.reset();
+    // The application let go of the module and the reporter's windows; the
+    // tests that follow use them still.
+    UseResources();
+}
+
+cFrontEndRegistry& ProgramApp::registry() {
+    return mApp->GetRegistry();
 }
 
 BoxRecorder::BoxRecorder(int answerWith)

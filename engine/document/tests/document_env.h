@@ -1,20 +1,49 @@
 #pragma once
 // What the document tests share: the real resource library as the program's
-// resource module and the error reporter's texts, a host whose status line
-// and preferences the tests can read and set, and a recorder of the boxes
-// the code under test shows.
-
-#include "engine/document/front_end_host.h"
+// resource module and the error reporter's texts, the application as the
+// program builds it, and a recorder of the boxes the code under test shows.
 
 #include "platform/testkit/modal_driver.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class cFrontEndRegistry;
+class cResourceModule;
+class cVantorApp;
+
 namespace doctest {
 
-// Loads the resource library once and makes it the program's module.
+// Makes the resource library (loaded once) the program's module and the
+// error reporter's again.
 void UseResources();
+// The resource library, loaded once.
+cResourceModule& Resources();
+
+// The program's application on the real resource library, with the
+// registrations the program's start-up makes for the shell and the engine;
+// `initialise` runs its initialisation too (preferences, menus, the main
+// window with its status bar). The database documents find it as the
+// program's application.
+class ProgramApp {
+public:
+    explicit ProgramApp(bool initialise = true);
+    ~ProgramApp();
+    ProgramApp(const ProgramApp&) = delete;
+    ProgramApp& operator=(const ProgramApp&) = delete;
+
+    cVantorApp& app() { return *mApp; }
+    cVantorApp* operator->() { return mApp.get(); }
+    cFrontEndRegistry& registry();
+
+private:
+    std::unique_ptr<cVantorApp> mApp;
+};
+
+// Puts the program's registrations for the shell and the engine into
+// `registry`, as the program's start-up does.
+void RegisterAsTheProgramDoes(cFrontEndRegistry& registry);
 
 struct Box {
     std::string text;
@@ -31,17 +60,6 @@ public:
 
 private:
     testkit::ModalDriver mDriver;
-};
-
-class TestHost : public cFrontEndHost {
-public:
-    TestHost() { SetFrontEndHost(this); }
-    ~TestHost() override { SetFrontEndHost(nullptr); }
-    const cPreferences* GetPreferences() const override { return preferences; }
-    cString GetStatusText() const override { return status; }
-    void SetStatusText(const cString& text) override { status = text; }
-    cString status;
-    const cPreferences* preferences = nullptr;
 };
 
 } // namespace doctest

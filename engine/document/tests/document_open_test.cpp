@@ -11,8 +11,8 @@
 
 #include "engine/session/engine_error.h"
 
+#include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
-#include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
 #include "shell/core/status_dialog.h"
 
@@ -56,11 +56,12 @@ WORD AddField(cDbDatabase& db, const char* label, WORD type, BYTE indexed = 0) {
     return id;
 }
 
-// The structure editor's part in a test: the fields of a small shop.
+// The structure editor's part in a test, registered as its own part would
+// register it: the fields of a small shop.
 class ShopEditor {
 public:
     ShopEditor() {
-        SetStructureEditorStart([this](cDatabaseDoc&, cDbAppSession& session) -> WORD {
+        Registry().SetStructureEditorStart([this](cDatabaseDoc&, cDbAppSession& session) -> WORD {
             cDbDatabase& db = *session.GetDatabase();
             fields.name = AddField(db, "Name", DBTYPE_TEXT, 1);
             fields.amount = AddField(db, "Amount", DBTYPE_NUMBER);
@@ -70,7 +71,8 @@ public:
             return 1;
         });
     }
-    ~ShopEditor() { SetStructureEditorStart(nullptr); }
+    ~ShopEditor() { Registry().SetStructureEditorStart(nullptr); }
+    static cFrontEndRegistry& Registry() { return cVantorApp::Current()->GetRegistry(); }
     Fields fields;
 };
 
@@ -93,7 +95,7 @@ std::vector<Row> DisplayRows(cDbAppSession& session, const Fields& f) {
 
 class DocumentOpen : public ::testing::Test {
 protected:
-    void SetUp() override { doctest::UseResources(); }
+    void SetUp() override { mProgram = std::make_unique<doctest::ProgramApp>(); }
 
     // A database of three people made through the document and closed.
     std::string MakeShop(Fields* fieldsOut = nullptr) {
@@ -114,6 +116,7 @@ protected:
     }
 
     testkit::TempDir mDir;
+    std::unique_ptr<doctest::ProgramApp> mProgram;
 };
 
 } // namespace
@@ -129,7 +132,7 @@ TEST_F(DocumentOpen, NewDatabaseKeepsEveryValueThroughCloseAndOpen) {
         ASSERT_EQ(doc.CreateNew(&name), 1);
         EXPECT_TRUE(std::filesystem::exists(file));
         EXPECT_TRUE(std::filesystem::exists(IndexFileOf(file)));
-        EXPECT_EQ(doc.GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+        EXPECT_EQ(doc.GetCurrentMode(), kModeAddEdit);
         EXPECT_EQ(doc.GetWindowTitle().Str(), file);
         ASSERT_NE(doc.GetRetrieveSpec(), nullptr);
         cDbAppSession& session = *doc.GetSession();
@@ -164,7 +167,7 @@ TEST_F(DocumentOpen, NewDatabaseKeepsEveryValueThroughCloseAndOpen) {
         before = DisplayRows(session, f);
         ASSERT_EQ(doc.Close(0, 1), 1);
         EXPECT_FALSE(session.IsOpen());
-        EXPECT_EQ(doc.GetCurrentMode(), cDatabaseDoc::kModeNone);
+        EXPECT_EQ(doc.GetCurrentMode(), kModeNone);
         EXPECT_EQ(doc.GetRetrieveSpec(), nullptr);
     }
     ASSERT_EQ(before.size(), 2u);
@@ -176,7 +179,7 @@ TEST_F(DocumentOpen, NewDatabaseKeepsEveryValueThroughCloseAndOpen) {
     cDatabaseDoc doc(nullptr);
     ASSERT_EQ(doc.Open(&name), 1);
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(doc.GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(doc.GetCurrentMode(), kModeAddEdit);
     EXPECT_EQ(DisplayRows(*doc.GetSession(), f), before);
 }
 
@@ -216,20 +219,21 @@ TEST_F(DocumentOpen, CreatingOverAnExistingDatabaseIsRefusedAndKeepsIt) {
 }
 
 TEST_F(DocumentOpen, StructureEditorLeftUnfinishedLeavesNoSession) {
-    SetStructureEditorStart([](cDatabaseDoc&, cDbAppSession&) -> WORD { return 0; });
+    ShopEditor::Registry().SetStructureEditorStart(
+        [](cDatabaseDoc&, cDbAppSession&) -> WORD { return 0; });
     cDatabaseDoc doc(nullptr);
     const cString name(mDir.file("empty.zdb"));
     EXPECT_EQ(doc.CreateNew(&name), 0);
     EXPECT_EQ(doc.GetSession(), nullptr);
-    EXPECT_EQ(doc.GetCurrentMode(), cDatabaseDoc::kModeNone);
-    SetStructureEditorStart(nullptr);
+    EXPECT_EQ(doc.GetCurrentMode(), kModeNone);
+    ShopEditor::Registry().SetStructureEditorStart(nullptr);
 
     // An import's empty database: shared objects, no mode.
     cDatabaseDoc target(nullptr);
     const cString other(mDir.file("import.zdb"));
     ASSERT_EQ(target.CreateEmpty(&other), 1);
     EXPECT_NE(target.GetRetrieveSpec(), nullptr);
-    EXPECT_EQ(target.GetCurrentMode(), cDatabaseDoc::kModeNone);
+    EXPECT_EQ(target.GetCurrentMode(), kModeNone);
 }
 
 TEST_F(DocumentOpen, MissingIndexFileIsRebuiltOnYes) {
@@ -399,11 +403,8 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
 
 TEST_F(DocumentOpen, HolderInTheSameProgramIsNamedByItsNetworkId) {
     const std::string file = MakeShop();
-    cIniFile ini;
-    cPreferences preferences(AppResourceModule(), ini);
+    cPreferences& preferences = *(*mProgram)->GetPreferences();
     preferences.SetNetworkID(cString("ANN.LEE"));
-    doctest::TestHost host;
-    host.preferences = &preferences;
 
     cDatabaseDoc first(nullptr);
     const cString name(file);

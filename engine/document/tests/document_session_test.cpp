@@ -9,6 +9,8 @@
 #include "engine/session/engine_callbacks.h"
 #include "engine/session/engine_error.h"
 
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/fatal_exception.h"
 #include "shell/core/status_dialog.h"
@@ -161,7 +163,9 @@ TEST_F(SessionAnswers, RecoveryQuestionMakesTheRecoveryDialogOnlyOnYes) {
 }
 
 TEST_F(SessionAnswers, AlertsShowTheirTextsAndKeepTheirCode) {
-    doctest::TestHost host;
+    doctest::ProgramApp program;
+    cVantorStatusBar& status = *program->GetStatusBar();
+    status.SetMessage(cString());
     const std::string path = mDir.file("a.zdb");
     auto with = [&](long group, long index) {
         cString t = AppResourceModule().LoadGroupString(group, index);
@@ -201,19 +205,20 @@ TEST_F(SessionAnswers, AlertsShowTheirTextsAndKeepTheirCode) {
                   AppResourceModule().LoadString(kStringProgramCaption).Str());
         EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONEXCLAMATION));
     }
-    EXPECT_TRUE(host.status.IsEmpty());
+    EXPECT_TRUE(status.GetMessage().IsEmpty());
 }
 
 TEST_F(SessionAnswers, StatusLineAlertIsUndoneByCodeTwelve) {
-    doctest::TestHost host;
-    host.status = "Ready";
+    doctest::ProgramApp program;
+    cVantorStatusBar& status = *program->GetStatusBar();
+    status.SetMessage(cString("Ready"));
     doctest::BoxRecorder boxes;
     mSession->AlertMessage(1);
     cString checking = AppResourceModule().LoadGroupString(kGroupStatusLine, 10020);
     checking.Substitute(cString(mDir.file("a.zdb")), 1);
-    EXPECT_EQ(host.status.Str(), checking.Str());
+    EXPECT_EQ(status.GetMessage().Str(), checking.Str());
     mSession->AlertMessage(12);
-    EXPECT_EQ(host.status.Str(), "Ready");
+    EXPECT_EQ(status.GetMessage().Str(), "Ready");
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -5,7 +5,7 @@
 // across a restart; failed opens; refused names that must leave the disk
 // as it was; and the command line.
 #include "engine/document/database_doc.h"
-#include "engine/document/file_services.h"
+#include "engine/document/tests/document_env.h"
 #include "engine/session/db_database.h"
 
 #include "shell/app/vantor_app.h"
@@ -13,6 +13,7 @@
 #include "shell/core/error_reporter.h"
 #include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
+#include "shell/docs/file_commands.h"
 #include "shell/menus/menu_entry.h"
 #include "shell/menus/menu_table.h"
 
@@ -87,15 +88,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
         mOuterResources = GetAppResourceModule();
-        RegisterFileServices();
-        // A new database gets one field, as the structure editor would give it.
-        SetStructureEditorStart([](cDatabaseDoc&, cDbAppSession& session) -> WORD {
-            DBFIELDFORMAT format{};
-            format.type = DBTYPE_TEXT;
-            format.decimals = -1;
-            WORD id = 0;
-            return session.GetDatabase()->GetFieldList("Name", &format, &id) == 0 ? 1 : 0;
-        });
         mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
         // Each test is a first start: no recent files left by another.
         mIni = cIniFile().GetFullPath().Str();
@@ -106,8 +98,6 @@ protected:
         mApp.reset();
         mResources.reset();
         fs::remove(mIni);
-        SetStructureEditorStart(nullptr);
-        SetDatabaseServices(nullptr);
         const WORD zero[4] = {0, 0, 0, 0};
         DbSetDiagnostics(zero);
         // The other tests of this program go on with the resources they set.
@@ -122,6 +112,16 @@ protected:
     void StartApp() {
         mApp.reset();
         mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
+        doctest::RegisterAsTheProgramDoes(mApp->GetRegistry());
+        // A new database gets one field, as the structure editor would give it.
+        mApp->GetRegistry().SetStructureEditorStart(
+            [](cDatabaseDoc&, cDbAppSession& session) -> WORD {
+                DBFIELDFORMAT format{};
+                format.type = DBTYPE_TEXT;
+                format.decimals = -1;
+                WORD id = 0;
+                return session.GetDatabase()->GetFieldList("Name", &format, &id) == 0 ? 1 : 0;
+            });
         mApp->InitInstance();
         ASSERT_NE(mApp->GetPreferences(), nullptr);
         mApp->GetPreferences()->SetDefaultPath(cFilePath(cString(mDir.path().string() + "/")));
@@ -153,7 +153,8 @@ protected:
         if (!document)
             return "";
         const std::string path = document->GetWindowTitle().Str();
-        EXPECT_EQ(GetDatabaseServices()->GetDatabaseFileName(*document).Str(), path);
+        EXPECT_EQ(mApp->GetRegistry().GetDatabaseServices()->GetDatabaseFileName(*document).Str(),
+                  path);
         return path;
     }
 

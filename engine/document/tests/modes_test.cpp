@@ -86,10 +86,10 @@ protected:
         ASSERT_TRUE(win::EnsureWindowSystem());
         mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
         mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
+        doctest::RegisterAsTheProgramDoes(mApp->GetRegistry());
         mApp->InitInstance();
         ASSERT_NE(mApp->GetMenuTable(), nullptr);
         ASSERT_NE(mApp->GetMainFrame(), nullptr);
-        mHost.preferences = mApp->GetPreferences();
     }
     void TearDown() override {
         mDoc.reset();
@@ -120,7 +120,6 @@ protected:
     }
 
     testkit::TempDir mDir;
-    doctest::TestHost mHost;
     std::unique_ptr<cResourceModule> mResources;
     std::unique_ptr<cVantorApp> mApp;
     std::unique_ptr<RightsDoc> mDoc;
@@ -134,7 +133,7 @@ TEST_F(ModesTest, MenuBarFollowsTheModes) {
     EXPECT_FALSE(testkit::SaveWindowPng(Frame(), "main_window_no_database").empty());
 
     Open();
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
     ASSERT_NE(dynamic_cast<cAddEditDocMgr*>(mDoc->GetModeDocument()), nullptr);
     EXPECT_EQ(mDoc->GetActiveView(), mDoc->GetModeDocument());
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Records &Help");
@@ -146,12 +145,12 @@ TEST_F(ModesTest, MenuBarFollowsTheModes) {
         const char* titles;
     };
     const Case cases[] = {
-        {cDatabaseDoc::kModeFormDesign, "&File &Edit &Mode F&orm &Arrange Fo&rmat &Help"},
-        {cDatabaseDoc::kModeReportManager, "&File &Edit &Mode Re&port &Help"},
-        {cDatabaseDoc::kModeStructure, "&File &Edit &Mode &Structure &Help"},
-        {cDatabaseDoc::kModeMassUpdate, "&File &Edit &Mode &Update &Help"},
-        {cDatabaseDoc::kModeMassDelete, "&File &Edit &Mode &Delete &Help"},
-        {cDatabaseDoc::kModeAddEdit, "&File &Edit &Mode &Records &Help"},
+        {kModeFormDesign, "&File &Edit &Mode F&orm &Arrange Fo&rmat &Help"},
+        {kModeReportManager, "&File &Edit &Mode Re&port &Help"},
+        {kModeStructure, "&File &Edit &Mode &Structure &Help"},
+        {kModeMassUpdate, "&File &Edit &Mode &Update &Help"},
+        {kModeMassDelete, "&File &Edit &Mode &Delete &Help"},
+        {kModeAddEdit, "&File &Edit &Mode &Records &Help"},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mDoc->SwitchMode(c.mode), 1) << c.mode;
@@ -164,7 +163,7 @@ TEST_F(ModesTest, MenuBarFollowsTheModes) {
 
     // Closing the database leaves no mode behind.
     EXPECT_EQ(mDoc->Close(0, 1), 1);
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeNone);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeNone);
     EXPECT_EQ(mDoc->GetModeDocument(), nullptr);
     EXPECT_EQ(mDoc->GetActiveView(), nullptr);
 }
@@ -178,16 +177,16 @@ TEST_F(ModesTest, KeysFollowTheCurrentMode) {
         WORD command;
     };
     const Case cases[] = {
-        {cDatabaseDoc::kModeAddEdit, kCtrl, VK_NEXT, 0x290B},
-        {cDatabaseDoc::kModeAddEdit, kCtrl | kShift, 'N', 0x2901},
-        {cDatabaseDoc::kModeAddEdit, kCtrl, 'S', 0},
-        {cDatabaseDoc::kModeAddEdit, kCtrl, 'O', 0x0101},
-        {cDatabaseDoc::kModeFormDesign, kCtrl, 'S', 0x2202},
-        {cDatabaseDoc::kModeFormDesign, kCtrl, VK_NEXT, 0},
-        {cDatabaseDoc::kModeMassDelete, kCtrl, VK_NEXT, 0},
-        {cDatabaseDoc::kModeMassDelete, kCtrl, 'C', 0x0202},
-        {cDatabaseDoc::kModeReportManager, kCtrl, 'S', 0x430A},
-        {cDatabaseDoc::kModeMassDelete, kCtrl, 'S', 0},
+        {kModeAddEdit, kCtrl, VK_NEXT, 0x290B},
+        {kModeAddEdit, kCtrl | kShift, 'N', 0x2901},
+        {kModeAddEdit, kCtrl, 'S', 0},
+        {kModeAddEdit, kCtrl, 'O', 0x0101},
+        {kModeFormDesign, kCtrl, 'S', 0x2202},
+        {kModeFormDesign, kCtrl, VK_NEXT, 0},
+        {kModeMassDelete, kCtrl, VK_NEXT, 0},
+        {kModeMassDelete, kCtrl, 'C', 0x0202},
+        {kModeReportManager, kCtrl, 'S', 0x430A},
+        {kModeMassDelete, kCtrl, 'S', 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mDoc->SwitchMode(c.mode), 1);
@@ -208,17 +207,16 @@ TEST_F(ModesTest, CommandStatesFollowTheModeAndTheDocument) {
     }
     // No stored query-assistant scripts: their preferences stay greyed.
     EXPECT_EQ(mDoc->GetScriptsAvailable(), 0);
-    EXPECT_FALSE(table.IsEnabled(cDatabaseDoc::kCmdScriptPreferences));
+    EXPECT_FALSE(table.IsEnabled(kCmdScriptPreferences));
 
     // The assistant command's text follows the Assistant preference.
     auto itemText = [&] {
         char text[100] = "";
-        GetMenuString(table.GetHandle(), cDatabaseDoc::kCmdAssistant, text, sizeof text,
-                      MF_BYCOMMAND);
+        GetMenuString(table.GetHandle(), kCmdAssistant, text, sizeof text, MF_BYCOMMAND);
         return std::string(text);
     };
     std::size_t at = 0;
-    while (table.EntryAt(at).command != cDatabaseDoc::kCmdAssistant)
+    while (table.EntryAt(at).command != kCmdAssistant)
         ++at;
     mApp->GetPreferences()->mAssistant = 0;
     mDoc->UpdateMenus(&table, 1);
@@ -232,7 +230,7 @@ TEST_F(ModesTest, CommandStatesFollowTheModeAndTheDocument) {
 TEST_F(ModesTest, ChoosingTheCurrentModeAgainDoesNothing) {
     Open();
     cModeDocument* before = mDoc->GetModeDocument();
-    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeAddEdit), 1);
+    EXPECT_EQ(mDoc->SwitchMode(kModeAddEdit), 1);
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->SwitchMode(0), 0);
     EXPECT_EQ(mDoc->SwitchMode(7), 0);
@@ -244,15 +242,15 @@ TEST_F(ModesTest, MissingRightKeepsTheModeAfterTheMessage) {
     mDoc->refused = {2};
     doctest::BoxRecorder boxes;
     cModeDocument* before = mDoc->GetModeDocument();
-    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassDelete), 0);
+    EXPECT_EQ(mDoc->SwitchMode(kModeMassDelete), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "missing right");
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->GetActiveView(), before);
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Records &Help");
     // Another mode is still reachable.
-    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassUpdate), 1);
+    EXPECT_EQ(mDoc->SwitchMode(kModeMassUpdate), 1);
 }
 
 TEST_F(ModesTest, SessionQuestionsFollowTheMode) {
@@ -273,9 +271,9 @@ TEST_F(ModesTest, ModeCommandsArePostedAndRunFromTheLoop) {
     Open();
     EXPECT_EQ(mDoc->DoCommand(12805, 0, 0, 0), 1);
     // Not switched inside the command handling.
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
     testkit::Pump();
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeMassUpdate);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeMassUpdate);
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Update &Help");
 }
 
@@ -283,14 +281,14 @@ TEST_F(ModesTest, AChoiceFromTheMenuBarReachesTheDocument) {
     Open();
     // What the drawn bar sends when Mode > Mass Delete is chosen.
     SendMessage(Frame(), WM_COMMAND, MAKEWPARAM(12806, 0), 0);
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit) << "runs from the loop";
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit) << "runs from the loop";
     testkit::Pump();
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeMassDelete);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeMassDelete);
 }
 
 TEST_F(ModesTest, PostedSwitchOfAClosedDocumentDoesNothing) {
     Open();
-    cModeSwitchCommand command(mDoc.get(), cDatabaseDoc::kModeMassDelete);
+    cModeSwitchCommand command(mDoc.get(), kModeMassDelete);
     mDoc.reset();
     EXPECT_EQ(command.Execute(), 0);
 }
@@ -301,8 +299,8 @@ TEST_F(ModesTest, ARefusedCloseStopsTheSwitchAndTheDatabaseClose) {
     const cString name((mDir.path() / "shop.db").string());
     ASSERT_EQ(mDoc->CreateNew(&name), 1);
     cModeDocument* before = mDoc->GetModeDocument();
-    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassUpdate), 0);
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeAddEdit);
+    EXPECT_EQ(mDoc->SwitchMode(kModeMassUpdate), 0);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->Close(0, 1), 0);
     EXPECT_EQ(mDoc->GetModeDocument(), before);
@@ -312,19 +310,19 @@ TEST_F(ModesTest, ARefusedCloseStopsTheSwitchAndTheDatabaseClose) {
 
 TEST_F(ModesTest, AModeThatCannotBeBuiltOrSetUpLeavesTheOldMode) {
     Open();
-    ASSERT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeMassUpdate), 1);
+    ASSERT_EQ(mDoc->SwitchMode(kModeMassUpdate), 1);
     cModeDocument* before = mDoc->GetModeDocument();
     {
         // The failure is reported; the old mode stays with its menus.
         doctest::BoxRecorder boxes;
-        mDoc->throwingMode = cDatabaseDoc::kModeStructure;
-        EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeStructure), 0);
+        mDoc->throwingMode = kModeStructure;
+        EXPECT_EQ(mDoc->SwitchMode(kModeStructure), 0);
         EXPECT_EQ(boxes.boxes.size(), 1u);
     }
     EXPECT_EQ(mDoc->GetModeDocument(), before);
-    EXPECT_EQ(mDoc->GetCurrentMode(), cDatabaseDoc::kModeMassUpdate);
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeMassUpdate);
     mDoc->addEdit = RightsDoc::AddEdit::RefusesSetup;
-    EXPECT_EQ(mDoc->SwitchMode(cDatabaseDoc::kModeAddEdit), 0);
+    EXPECT_EQ(mDoc->SwitchMode(kModeAddEdit), 0);
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->GetActiveView(), before);
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Update &Help");
@@ -341,10 +339,10 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
     };
     // Only the first three modes have buttons; the others select none.
     const Case cases[] = {
-        {cDatabaseDoc::kModeAddEdit, cDatabaseDoc::kModeMassDelete, 12801},
-        {cDatabaseDoc::kModeFormDesign, cDatabaseDoc::kModeStructure, 12802},
-        {cDatabaseDoc::kModeReportManager, 99, 12803},
-        {cDatabaseDoc::kModeMassUpdate, cDatabaseDoc::kModeStructure, 0},
+        {kModeAddEdit, kModeMassDelete, 12801},
+        {kModeFormDesign, kModeStructure, 12802},
+        {kModeReportManager, 99, 12803},
+        {kModeMassUpdate, kModeStructure, 0},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mDoc->SwitchMode(c.from), 1) << c.from;
@@ -352,7 +350,7 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
         tools->SelectToolCommand(kModeToolPane, 12806);
         doctest::BoxRecorder boxes;
         mDoc->refused = {2};
-        mDoc->throwingMode = cDatabaseDoc::kModeStructure;
+        mDoc->throwingMode = kModeStructure;
         EXPECT_EQ(mDoc->SwitchMode(c.to), 0) << c.from;
         mDoc->refused.clear();
         mDoc->throwingMode = 0;
@@ -373,8 +371,7 @@ TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
     EXPECT_EQ(tools->mRememberedView, nullptr);
 
     Open();
-    for (WORD mode : {cDatabaseDoc::kModeAddEdit, cDatabaseDoc::kModeMassUpdate,
-                      cDatabaseDoc::kModeFormDesign}) {
+    for (WORD mode : {kModeAddEdit, kModeMassUpdate, kModeFormDesign}) {
         ASSERT_EQ(mDoc->SwitchMode(mode), 1) << mode;
         cVantorViewDoc* view = mDoc->GetActiveView();
         ASSERT_NE(view, nullptr);

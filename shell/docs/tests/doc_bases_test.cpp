@@ -37,7 +37,6 @@ protected:
         mDatabase = std::make_unique<doctest::ModelDatabase>(mApp.get());
     }
     void TearDown() override {
-        SetPrintHooks({});
         mDatabase.reset();
         mApp.reset();
         mResources.reset();
@@ -95,7 +94,7 @@ TEST_F(DocTest, DoCommandRunsThePrintOperationsAndPassesTheRest) {
     hooks.run = [&](cVantorDoc&, PrintAction action, WORD flag1, WORD flag2) {
         runs.push_back({action, static_cast<WORD>(flag1 << 8 | flag2)});
     };
-    SetPrintHooks(hooks);
+    mApp->GetRegistry().SetPrintHooks(hooks);
     doctest::ModelView view(mDatabase.get());
     const struct {
         WORD command;
@@ -126,7 +125,7 @@ TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
         ++made;
         return std::make_unique<cObject>();
     };
-    SetPrintHooks(hooks);
+    mApp->GetRegistry().SetPrintHooks(hooks);
     doctest::ModelView view(mDatabase.get());
     cObject* first = view.GetPrintInfo();
     ASSERT_NE(first, nullptr);
@@ -138,7 +137,7 @@ TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
         ++made;
         throw cCodedException(512, 1, "no memory");
     };
-    SetPrintHooks(hooks);
+    mApp->GetRegistry().SetPrintHooks(hooks);
     made = 0;
     BoxCounter counter;
     doctest::ModelView failing(mDatabase.get());

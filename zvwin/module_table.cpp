@@ -1,4 +1,4 @@
-#include "shell/app/module_table.h"
+#include "zvwin/module_table.h"
 
 #include "shell/core/error_reporter.h"
 
