@@ -361,7 +361,7 @@ void cDbHandle::Op1089() {
 }
 
 DWORD cDbHandle::GetDataBlock() {
-    const DWORD block = cDbSession::AllocEngineBlock(1024);
+    const DWORD block = AllocEngineBlock(1024);
     if (!block)
         throw cCodedException::NoMemory(1024);
     try {
@@ -371,13 +371,13 @@ DWORD cDbHandle::GetDataBlock() {
             mSession->Check(status, __LINE__);
         if (status)
             throw cCodedException(status, kCodedKindRefused, "The object gave no data.");
-        void* bytes = cDbSession::LockEngineBlock(block);
+        void* bytes = LockEngineBlock(block);
         if (!bytes)
             throw cCodedException(0, kCodedKindRefused, "The engine block could not be locked.");
         PutHeader(bytes);
-        cDbSession::UnlockEngineBlock(block);
+        UnlockEngineBlock(block);
     } catch (...) {
-        cDbSession::FreeEngineBlock(block);
+        FreeEngineBlock(block);
         throw;
     }
     return block;

@@ -1,4 +1,5 @@
 #include "engine/session/db_record_set.h"
+#include "engine/session/engine_block.h"
 
 #include "engine/session/cleanup_report.h"
 #include "engine/session/db_handle.h"
@@ -37,22 +38,22 @@ public:
         // A constructor that throws runs no destructor: release here.
         try {
             mBlock = mSpec->GetDataBlock();
-            mBytes = cDbSession::LockEngineBlock(mBlock);
+            mBytes = LockEngineBlock(mBlock);
             if (!mBytes)
                 throw cCodedException(0, kCodedKindRefused,
                                       "The engine block could not be locked.");
         } catch (...) {
             if (mBlock)
-                cDbSession::FreeEngineBlock(mBlock);
+                FreeEngineBlock(mBlock);
             mSpec->Unlock();
             throw;
         }
     }
     ~SpecificationData() {
         if (mBytes)
-            cDbSession::UnlockEngineBlock(mBlock);
+            UnlockEngineBlock(mBlock);
         if (mBlock)
-            cDbSession::FreeEngineBlock(mBlock);
+            FreeEngineBlock(mBlock);
         if (mSpec)
             mSpec->Unlock();
     }

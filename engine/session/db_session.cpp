@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -24,10 +23,6 @@ namespace {
 std::array<cDbSession*, cDbSession::kSessionTableSize>& SessionTable() {
     static std::array<cDbSession*, cDbSession::kSessionTableSize> table{};
     return table;
-}
-
-HGLOBAL ToGlobal(DWORD block) {
-    return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
 }
 
 } // namespace
@@ -450,50 +445,4 @@ std::unique_ptr<cDbRecordSet> cDbSession::OpenAllRecords() {
 
 std::unique_ptr<cDbHandle> cDbSession::NewRecordHandle() {
     return std::make_unique<cDbHandle>(this, cDbHandle::kKindRecord);
-}
-
-// ---- growable engine blocks -------------------------------------------------------------
-
-DWORD cDbSession::AllocEngineBlock(DWORD size) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    if (!memory)
-        return 0;
-    const auto value = reinterpret_cast<std::uintptr_t>(memory);
-    if (value > 0xFFFFFFFFu) {
-        // The engine names blocks by 32-bit values; one that does not fit
-        // would reach another block.
-        GlobalFree(memory);
-        return 0;
-    }
-    return static_cast<DWORD>(value);
-}
-
-void cDbSession::FreeEngineBlock(DWORD block) {
-    if (!block)
-        return;
-    HGLOBAL memory = ToGlobal(block);
-    for (int i = 0; i < 5 && (GlobalFlags(memory) & GMEM_LOCKCOUNT) != 0; ++i)
-        GlobalUnlock(memory);
-    GlobalFree(memory);
-}
-
-void* cDbSession::LockEngineBlock(DWORD block) {
-    return block ? GlobalLock(ToGlobal(block)) : nullptr;
-}
-
-void cDbSession::UnlockEngineBlock(DWORD block) {
-    if (block)
-        GlobalUnlock(ToGlobal(block));
-}
-
-DWORD cDbSession::ReAllocEngineBlock(DWORD block, DWORD size) {
-    if (!block)
-        return 0;
-    HGLOBAL grown = GlobalReAlloc(ToGlobal(block), size, GMEM_MOVEABLE | GMEM_ZEROINIT);
-    const auto value = reinterpret_cast<std::uintptr_t>(grown);
-    return value > 0xFFFFFFFFu ? 0 : static_cast<DWORD>(value);
-}
-
-DWORD cDbSession::EngineBlockSize(DWORD block) {
-    return block ? GlobalSize(ToGlobal(block)) : 0;
 }

@@ -175,16 +175,6 @@ public:
     // A holder for a new empty record.
     std::unique_ptr<cDbHandle> NewRecordHandle();
 
-    // ---- growable engine blocks (a global memory handle, high word 0) -------
-    // 0 when no memory.
-    static DWORD AllocEngineBlock(DWORD size);
-    // Unlocks up to five times, then frees.
-    static void FreeEngineBlock(DWORD block);
-    static void* LockEngineBlock(DWORD block);
-    static void UnlockEngineBlock(DWORD block);
-    static DWORD ReAllocEngineBlock(DWORD block, DWORD size);
-    static DWORD EngineBlockSize(DWORD block);
-
     // ---- callback failures ---------------------------------------------------
     // Keeps the first exception a callback caught during the current engine
     // call; later ones are dropped.

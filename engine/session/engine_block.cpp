@@ -1,22 +1,75 @@
 #include "engine/session/engine_block.h"
 
-#include "engine/session/db_session.h"
-
 #include "platform/ostrel/coded_exception.h"
 
+#include "platform/win/kernel.h"
+
+#include <cstdint>
 #include <cstring>
 
-EngineBlock::EngineBlock(DWORD size) : mBlock(cDbSession::AllocEngineBlock(size)) {
+namespace {
+
+HGLOBAL ToGlobal(DWORD block) {
+    return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
+}
+
+} // namespace
+
+DWORD AllocEngineBlock(DWORD size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!memory)
+        return 0;
+    const auto value = reinterpret_cast<std::uintptr_t>(memory);
+    if (value > 0xFFFFFFFFu) {
+        // The engine names blocks by 32-bit values; one that does not fit
+        // would reach another block.
+        GlobalFree(memory);
+        return 0;
+    }
+    return static_cast<DWORD>(value);
+}
+
+void FreeEngineBlock(DWORD block) {
+    if (!block)
+        return;
+    HGLOBAL memory = ToGlobal(block);
+    for (int i = 0; i < 5 && (GlobalFlags(memory) & GMEM_LOCKCOUNT) != 0; ++i)
+        GlobalUnlock(memory);
+    GlobalFree(memory);
+}
+
+void* LockEngineBlock(DWORD block) {
+    return block ? GlobalLock(ToGlobal(block)) : nullptr;
+}
+
+void UnlockEngineBlock(DWORD block) {
+    if (block)
+        GlobalUnlock(ToGlobal(block));
+}
+
+DWORD ReAllocEngineBlock(DWORD block, DWORD size) {
+    if (!block)
+        return 0;
+    HGLOBAL grown = GlobalReAlloc(ToGlobal(block), size, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    const auto value = reinterpret_cast<std::uintptr_t>(grown);
+    return value > 0xFFFFFFFFu ? 0 : static_cast<DWORD>(value);
+}
+
+DWORD EngineBlockSize(DWORD block) {
+    return block ? GlobalSize(ToGlobal(block)) : 0;
+}
+
+EngineBlock::EngineBlock(DWORD size) : mBlock(AllocEngineBlock(size)) {
     if (!mBlock)
         throw cCodedException::NoMemory(size);
 }
 
 EngineBlock::~EngineBlock() {
-    cDbSession::FreeEngineBlock(mBlock);
+    FreeEngineBlock(mBlock);
 }
 
 DWORD EngineBlock::Size() const {
-    return cDbSession::EngineBlockSize(mBlock);
+    return EngineBlockSize(mBlock);
 }
 
 namespace {
@@ -25,12 +78,12 @@ namespace {
 class BlockLock {
 public:
     explicit BlockLock(DWORD block) : mBlock(block) {
-        mBytes = static_cast<const char*>(cDbSession::LockEngineBlock(block));
-        mSize = mBytes ? cDbSession::EngineBlockSize(block) : 0;
+        mBytes = static_cast<const char*>(LockEngineBlock(block));
+        mSize = mBytes ? EngineBlockSize(block) : 0;
     }
     ~BlockLock() {
         if (mBytes)
-            cDbSession::UnlockEngineBlock(mBlock);
+            UnlockEngineBlock(mBlock);
     }
     BlockLock(const BlockLock&) = delete;
     BlockLock& operator=(const BlockLock&) = delete;

@@ -1,7 +1,12 @@
 #pragma once
-// A growable engine block owned for the length of one wrapper: allocated with
-// the session's block operations, freed when the holder goes (on the failure
-// path too), so no wrapper leaks a block when an engine status is thrown.
+// Growable engine blocks: the blocks that the engine fills with results of
+// unknown length and enlarges through _EXPANDHANDLE. A block is named by a
+// 32-bit value, a movable global memory handle whose high word is 0; it
+// belongs to no session.
+//
+// EngineBlock owns one for the length of one wrapper: allocated here, freed
+// when the holder goes (on the failure path too), so no wrapper leaks a
+// block when an engine status is thrown.
 
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/string.h"
@@ -9,6 +14,19 @@
 
 #include <cstddef>
 #include <memory>
+
+// A new zero-filled block of `size` bytes; 0 when no memory.
+DWORD AllocEngineBlock(DWORD size);
+// Unlocks up to five times, then frees; 0 is ignored.
+void FreeEngineBlock(DWORD block);
+// The block's bytes, locked; null for 0.
+void* LockEngineBlock(DWORD block);
+void UnlockEngineBlock(DWORD block);
+// The block grown (or shrunk) to `size`, moved if need be; 0 when it cannot
+// be, the old block then unchanged.
+DWORD ReAllocEngineBlock(DWORD block, DWORD size);
+// The block's size; 0 for 0.
+DWORD EngineBlockSize(DWORD block);
 
 class EngineBlock {
 public:

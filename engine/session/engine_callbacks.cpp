@@ -1,4 +1,5 @@
 #include "engine/session/engine_callbacks.h"
+#include "engine/session/engine_block.h"
 
 #include "engine/session/db_session.h"
 
@@ -63,11 +64,11 @@ WORD _AGGRCELL(WORD session, WORD v1, WORD v2, WORD v3, WORD v4, WORD v5, WORD v
 WORD _EXPANDHANDLE(DWORD block, WORD wanted, void** address) {
     // The engine holds the block locked while it writes; it is unlocked so
     // that it may move, grown, and locked again at its (possibly new) place.
-    cDbSession::UnlockEngineBlock(block);
+    UnlockEngineBlock(block);
     DWORD grown = block;
-    if (cDbSession::EngineBlockSize(block) < wanted)
-        grown = cDbSession::ReAllocEngineBlock(block, wanted);
-    void* p = cDbSession::LockEngineBlock(block);
+    if (EngineBlockSize(block) < wanted)
+        grown = ReAllocEngineBlock(block, wanted);
+    void* p = LockEngineBlock(block);
     if (address)
         *address = p;
     return (grown == block && p) ? 0 : 1;

@@ -3,6 +3,7 @@
 
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_record_stepper.h"
+#include "engine/session/engine_block.h"
 #include "engine/session/tests/engine_fixture.h"
 
 #include "platform/dbeng/dbeng.h"
@@ -42,10 +43,10 @@ public:
             *static_cast<BYTE*>(bytes) = 0x03;
     }
     WORD FillDataBlock(DWORD block, WORD* size) override {
-        auto* bytes = static_cast<BYTE*>(cDbSession::LockEngineBlock(block));
+        auto* bytes = static_cast<BYTE*>(LockEngineBlock(block));
         bytes[mHeader] = static_cast<BYTE>(mEntries);
         bytes[mHeader + 1] = static_cast<BYTE>(mEntries >> 8);
-        cDbSession::UnlockEngineBlock(block);
+        UnlockEngineBlock(block);
         *size = static_cast<WORD>(mHeader + 2);
         return 0;
     }

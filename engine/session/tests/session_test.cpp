@@ -4,6 +4,7 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_record_stepper.h"
 #include "engine/session/db_report_context.h"
+#include "engine/session/engine_block.h"
 #include "engine/session/engine_callbacks.h"
 #include "engine/session/tests/engine_fixture.h"
 
@@ -327,27 +328,27 @@ TEST(Callbacks, ReachTheContextsWithTheirArguments) {
 }
 
 TEST(EngineBlocks, ExpandHandleGrowsAndKeepsTheBytes) {
-    const DWORD block = cDbSession::AllocEngineBlock(16);
+    const DWORD block = AllocEngineBlock(16);
     ASSERT_NE(block, 0u);
-    auto* bytes = static_cast<char*>(cDbSession::LockEngineBlock(block));
+    auto* bytes = static_cast<char*>(LockEngineBlock(block));
     ASSERT_NE(bytes, nullptr);
     std::memcpy(bytes, "kept", 5);
 
     void* address = nullptr;
     EXPECT_EQ(_EXPANDHANDLE(block, 8, &address), 0);
-    EXPECT_EQ(cDbSession::EngineBlockSize(block), 16u);
+    EXPECT_EQ(EngineBlockSize(block), 16u);
     ASSERT_NE(address, nullptr);
 
     EXPECT_EQ(_EXPANDHANDLE(block, 5000, &address), 0);
-    EXPECT_GE(cDbSession::EngineBlockSize(block), 5000u);
+    EXPECT_GE(EngineBlockSize(block), 5000u);
     ASSERT_NE(address, nullptr);
     EXPECT_STREQ(static_cast<char*>(address), "kept");
 
     // Freed even while locked several times.
-    cDbSession::LockEngineBlock(block);
-    cDbSession::LockEngineBlock(block);
-    cDbSession::FreeEngineBlock(block);
-    EXPECT_EQ(cDbSession::EngineBlockSize(block), 0u);
+    LockEngineBlock(block);
+    LockEngineBlock(block);
+    FreeEngineBlock(block);
+    EXPECT_EQ(EngineBlockSize(block), 0u);
     EXPECT_EQ(_EXPANDHANDLE(block, 10, &address), 1);
 }
 
