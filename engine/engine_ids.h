@@ -1,7 +1,13 @@
 #pragma once
-// The numbers of the database document and its engine session: the statuses
-// they tell apart beyond the engine's named ones, the message groups and
-// strings of their texts, and the templates of their dialogs.
+// The numbers of the engine interface: the database document's modes, its
+// commands and the rights they need, the statuses the document and its
+// engine session tell apart beyond the engine's named ones, the message
+// groups and strings of their texts, and the templates of their dialogs.
+// The numbers the shell shares with them (the program's caption, the error
+// reporter's messages, the file dialogs' texts) are the shell's
+// (shell_ids.h).
+
+#include "shell/shell_ids.h"
 
 #include "platform/win/wintypes.h"
 
@@ -37,13 +43,8 @@ inline constexpr WORD kStatusNoAccess = 0x7501;     // the user may not open it
 // Message groups.
 inline constexpr long kGroupSessionQuestions = 4520; // recovery, upgrade, standard user
 inline constexpr long kGroupLoginMessages = 4530;    // login and fatal errors
-inline constexpr long kGroupErrorMessages = 5500;    // the central reporter's messages
-inline constexpr long kGroupErrorCaption = 5510;     // text 1: the reporter's caption
 inline constexpr long kGroupOpenMessages = 6500;     // failed opens and alerts
 inline constexpr long kGroupStatusLine = 6510;       // status line entries of alerts
-
-// The reporter's message for an engine failure (group 5500).
-inline constexpr long kMsgEngineFailureText = 14;
 
 // Texts of group 4520.
 inline constexpr long kTextStandardUser = 10;
@@ -61,7 +62,6 @@ inline constexpr long kTextRightRefused = 25;
 inline constexpr UINT kStringFatalCaption = 106;
 inline constexpr UINT kStringWarningCaption = 108;
 inline constexpr UINT kStringLoginCaption = 110;
-inline constexpr UINT kStringProgramCaption = 1000;
 
 // The caption of the open's own messages that carry no number.
 inline constexpr const char* kErrorCaption = "Error";

@@ -23,7 +23,7 @@ cString& KeptStatusText() {
 
 // A warning box with an OK button under string 1000.
 void ShowWarning(cObject* owner, const cString& text) {
-    cWarningMessage box(owner, text, AppResourceModule().LoadString(kStringProgramCaption), MB_OK);
+    cWarningMessage box(owner, text, AppResourceModule().LoadString(kStrProgramCaption), MB_OK);
     box.Execute();
 }
 
@@ -232,7 +232,7 @@ WORD cDbAppSession::OnFatalError(WORD code) {
 
 WORD cDbAppSession::LookupErrorMessage(LPCSTR text) {
     cStopMessage box(mApplication, cString(text ? text : ""),
-                     AppResourceModule().LoadString(kStringProgramCaption), MB_OK);
+                     AppResourceModule().LoadString(kStrProgramCaption), MB_OK);
     box.Execute();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "shell/core/app_resources.h"
 #include "shell/core/message_dialog.h"
+#include "shell/shell_ids.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -12,10 +13,6 @@
 #include "platform/win/windows.h"
 
 namespace {
-
-constexpr long kDialogTexts = 4510;
-constexpr UINT kDatabaseExtension = 107;
-constexpr long kCaption = 1000;
 
 const cResourceModule& Resources() {
     const cResourceModule* module = GetAppResourceModule();
@@ -30,8 +27,8 @@ cNewDatabaseDialog::cNewDatabaseDialog(cEventHandler* owner, cFilePath& path,
                                        const cFileFilter& filter, const cString* defaultExtension)
     : cFileDialog(owner, path, filter, Kind::Save),
       mDefaultExtension(defaultExtension ? *defaultExtension
-                                         : Resources().LoadString(kDatabaseExtension)) {
-    SetDefaultName(Resources().LoadGroupString(kDialogTexts, 10));
+                                         : Resources().LoadString(kStrDatabaseExtension)) {
+    SetDefaultName(Resources().LoadGroupString(kGroupFileDialogTexts, 10));
     SetFlags(0x0804);
     SetFlags2(0x2002);
     SetOption(1);
@@ -49,13 +46,13 @@ WORD cNewDatabaseDialog::Open() {
 
 SHORT cNewDatabaseDialog::Validate(const cFilePath& chosen) {
     if (chosen.HasExtension() && chosen.GetExtension().CompareText(mDefaultExtension, 0) != 0) {
-        cStopMessage box(GetOwner(), 30, kDialogTexts, kCaption, -1, MB_OK);
+        cStopMessage box(GetOwner(), 30, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
         box.Execute();
         return 0;
     }
     mFullPath = BuildDatabaseFullPath(chosen, mDefaultExtension);
     if (cFilePath(mFullPath).Exists()) {
-        cStopMessage box(GetOwner(), 20, kDialogTexts, kCaption, -1, MB_OK);
+        cStopMessage box(GetOwner(), 20, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
         box.GetText().Substitute(mFullPath, 1);
         box.Execute();
         return 0;

@@ -2,6 +2,7 @@
 
 #include "shell/core/app_resources.h"
 #include "shell/core/message_dialog.h"
+#include "shell/shell_ids.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -10,11 +11,6 @@
 #include "platform/win/windows.h"
 
 namespace {
-
-constexpr long kDialogTexts = 4510;
-constexpr UINT kDatabaseExtension = 107;
-constexpr UINT kIndexExtension = 111;
-constexpr long kCaption = 1000;
 
 cString LoadPlain(UINT id) {
     const cResourceModule* module = GetAppResourceModule();
@@ -26,11 +22,11 @@ cString LoadPlain(UINT id) {
 // Shows text `index` of the dialog texts, with %%1 replaced by `argument`.
 int ShowFileMessage(cObject* owner, long index, const cString& argument, bool question) {
     if (question) {
-        cQuestionMessage box(owner, index, kDialogTexts, kCaption, -1, MB_YESNO);
+        cQuestionMessage box(owner, index, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_YESNO);
         box.GetText().Substitute(argument, 1);
         return box.Execute();
     }
-    cStopMessage box(owner, index, kDialogTexts, kCaption, -1, MB_OK);
+    cStopMessage box(owner, index, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
     box.GetText().Substitute(argument, 1);
     return box.Execute();
 }
@@ -45,7 +41,7 @@ cString BuildDatabaseFullPath(const cFilePath& chosen, const cString& defaultExt
 cOpenDatabaseDialog::cOpenDatabaseDialog(cEventHandler* owner, cFilePath& path,
                                          const cFileFilter& filter, WORD mustExist, WORD checkIndex)
     : cFileDialog(owner, path, filter, Kind::Open),
-      mDefaultExtension(LoadPlain(kDatabaseExtension)), mMustExist(mustExist),
+      mDefaultExtension(LoadPlain(kStrDatabaseExtension)), mMustExist(mustExist),
       mCheckIndex(checkIndex) {
     SetFlags(0x0804);
     SetFlags2(0x2002);
@@ -65,7 +61,7 @@ WORD cOpenDatabaseDialog::Open() {
 SHORT cOpenDatabaseDialog::Validate(const cFilePath& chosen) {
     mFullPath = BuildDatabaseFullPath(chosen, mDefaultExtension);
     const cFilePath database(mFullPath);
-    const cFilePath index = database.WithExtension(LoadPlain(kIndexExtension));
+    const cFilePath index = database.WithExtension(LoadPlain(kStrIndexExtension));
     const bool databaseExists = database.Exists();
     const bool indexExists = index.Exists();
     if (!databaseExists) {

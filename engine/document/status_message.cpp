@@ -49,11 +49,11 @@ cEngineMessage EngineStatusMessage(const cResourceModule& resources, WORD status
         message.text.Substitute(path, 1);
         message.text.Substitute(holder, 2);
         message.caption =
-            m->errorCaption ? cString(kErrorCaption) : resources.LoadString(kStringProgramCaption);
+            m->errorCaption ? cString(kErrorCaption) : resources.LoadString(kStrProgramCaption);
         return message;
     }
     // What the central reporter shows for any other engine failure.
-    message.text = resources.LoadGroupString(kGroupErrorMessages, kMsgEngineFailureText);
-    message.caption = resources.LoadGroupString(kGroupErrorCaption, 1);
+    message.text = resources.LoadGroupString(kErrorMessageGroup, kMsgEngineFailure);
+    message.caption = resources.LoadGroupString(kErrorNoteGroup, kErrorCaptionIndex);
     return message;
 }

@@ -5,6 +5,8 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_block.h"
 
+#include "shell/shell_ids.h"
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/coded_exception.h"
 
@@ -186,7 +188,7 @@ void cDbHandle::ClearFields() {
     const WORD count = fields->GetFieldCount();
     for (WORD index = count; index-- > 0;) {
         const WORD id = fields->GetFieldIdByIndex(index);
-        if ((fields->GetFieldInfo(id) & kAttachedObjectField) == 0)
+        if ((fields->GetFieldInfo(id) & kFieldInfoAttachedObject) == 0)
             PutFieldText(id, "");
     }
     DropAttachedObjects();
@@ -250,7 +252,7 @@ void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied) {
         if (skipNotCopied && fields->GetAttr1118(id) != 0)
             continue;
         // Attached objects travel with the stored-data stream, not as text.
-        if (fields->GetFieldInfo(id) & kAttachedObjectField)
+        if (fields->GetFieldInfo(id) & kFieldInfoAttachedObject)
             continue;
         cString text;
         WORD status = source.GetFieldTextInto(id, text);

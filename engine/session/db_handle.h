@@ -19,8 +19,6 @@ class cDbHandle : public cObject {
 public:
     // The handle kinds this front end makes.
     static constexpr WORD kKindRecord = 1;
-    // Information-word bit of a field kept as an attached object.
-    static constexpr WORD kAttachedObjectField = 0x80;
 
     // An empty holder: no session, no handle.
     cDbHandle() = default;

@@ -185,8 +185,8 @@ cWindow* cVantorApp::CreateMainWindow() {
             bar->Show(1);
         else
             bar->Hide();
-        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(),
-                                                        kToolDirectorWindowId, 3, frame.get());
+        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 3,
+                                                        frame.get());
         mToolDirector->Show(1);
         if (mPreferences && mPreferences->mMaximizeOnStartup)
             SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -444,8 +444,10 @@ void cVantorApp::UpdateRecentFileMenu(cMenuTable* table) {
 
 void cVantorApp::PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path) {
     cString pattern("*.");
-    pattern.Append(GetResourceModule()->LoadString(107).View());
-    filter.Append(cFileType(GetResourceModule()->LoadGroupString(4510, 40), pattern));
+    pattern.Append(GetResourceModule()->LoadString(kStrDatabaseExtension).View());
+    filter.Append(cFileType(
+        GetResourceModule()->LoadGroupString(kGroupFileDialogTexts, kTextDatabaseFileType),
+        pattern));
     path.Set(pattern);
 }
 
@@ -520,8 +522,9 @@ void cVantorApp::ParseCommandLine() {
 
 WORD cVantorApp::OpenFileArgument(const cString& token) {
     cFilePath database;
-    if (!cCommandLine::FindDatabaseFile(token, GetResourceModule()->LoadString(107),
-                                        GetResourceModule()->LoadString(111), database))
+    if (!cCommandLine::FindDatabaseFile(
+            token, GetResourceModule()->LoadString(kStrDatabaseExtension),
+            GetResourceModule()->LoadString(kStrIndexExtension), database))
         return 0;
     PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
     return 1;
@@ -571,7 +574,7 @@ namespace {
 
 void CollectEnabled(HWND parent, std::vector<HWND>& out) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) == kToolDirectorWindowId)
+        if (GetDlgCtrlID(child) == kToolWindowId)
             continue;
         out.push_back(child);
         CollectEnabled(child, out);

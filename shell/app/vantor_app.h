@@ -21,6 +21,7 @@
 #include "platform/ostrel/visual/application.h"
 
 #include "shell/menus/menu_table.h"
+#include "shell/shell_ids.h"
 
 #include "controls/tool_director.h"
 
@@ -34,26 +35,6 @@ class cMainFrame;
 class cMenuTable;
 class cPreferences;
 class cVantorStatusBar;
-
-// The command numbers the application handles itself.
-inline constexpr WORD kCmdNew = 0x100;
-inline constexpr WORD kCmdOpen = 0x101;
-inline constexpr WORD kCmdClose = 0x102;
-inline constexpr WORD kCmdExitProgram = 0x1F0;
-inline constexpr WORD kCmdImport = 0x200B;
-inline constexpr WORD kCmdExport = 0x200C;
-inline constexpr WORD kCmdCopyDatabase = 0x200E;
-inline constexpr WORD kCmdPreferences = 0x2014;
-inline constexpr WORD kCmdCloseDatabase = 0x201E;
-inline constexpr WORD kCmdFileUtility = 0x201F;
-inline constexpr WORD kCmdRecentFile1 = 0x2020;
-inline constexpr WORD kCmdRecentFile2 = 0x2021;
-inline constexpr WORD kCmdRecentFile3 = 0x2022;
-inline constexpr WORD kCmdAbout = 0x2E04;
-
-// The child window id of the tool director's window, left out when the
-// application's windows are disabled around an error box.
-inline constexpr WORD kToolDirectorWindowId = kToolWindowId;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";

@@ -6,6 +6,7 @@
 #include "shell/core/terminate_exception.h"
 #include "shell/shell_ids.h"
 
+#include "platform/dbeng/dbstatus.h"
 #include "platform/gkr/counted_text.h"
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/exception.h"
@@ -273,7 +274,7 @@ void ReportException(const cException& exception) {
     // first: its code is an engine status, not a message index.
     if (s.engineErrorClass && exception.IsKindOf(s.engineErrorClass)) {
         const auto* engine = dynamic_cast<const cMessageException*>(&exception);
-        if (engine && engine->GetCode() == kEngineUserAbort)
+        if (engine && engine->GetCode() == DBERR_USERABORT)
             return;
         ShowEngineError();
         return;
@@ -284,7 +285,7 @@ void ReportException(const cException& exception) {
         return;
     }
     if (exception.IsKindOf(cCodedException::Type())) {
-        ShowErrorById(kMsgLibraryCoded);
+        ShowErrorById(kMsgCodedException);
         return;
     }
     for (const LibraryRow& row : LibraryRows()) {

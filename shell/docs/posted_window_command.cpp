@@ -19,6 +19,6 @@ WORD cPostedWindowCommand::Execute() {
     if (cApplication* app = target->GetApplication())
         if (cWindow* main = app->GetMainWindow())
             window = reinterpret_cast<std::uintptr_t>(main->GetHandle());
-    return target->DoCommand(kPostedWindowCommandId, static_cast<WORD>(window & 0xFFFF),
+    return target->DoCommand(kCmdExitProgram, static_cast<WORD>(window & 0xFFFF),
                              static_cast<WORD>((window >> 16) & 0xFFFF), 1);
 }

@@ -3,9 +3,9 @@
 // program always the application); the print preview posts it when it ends
 // asking for the program to end. Does nothing when the handler is gone.
 
-#include "platform/ostrel/visual/command.h"
+#include "shell/shell_ids.h"
 
-inline constexpr WORD kPostedWindowCommandId = 0x1F0;
+#include "platform/ostrel/visual/command.h"
 
 class cPostedWindowCommand : public cCommand {
 public:

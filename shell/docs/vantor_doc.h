@@ -14,6 +14,8 @@
 // Not here yet: the owner-drawn name item for the print preview (the
 // program's list item control does not exist yet).
 
+#include "shell/shell_ids.h"
+
 #include "platform/ostrel/visual/document.h"
 
 #include <memory>
@@ -22,12 +24,6 @@ class cDatabaseDocBase;
 class cDbAppSession;
 class cMenu;
 class cMenuTable;
-
-// The print commands every document answers.
-inline constexpr WORD kCmdPrintPreview = 0x2010;
-inline constexpr WORD kCmdPageSetup = 0x2011;
-inline constexpr WORD kCmdPrint = 0x2012;
-inline constexpr WORD kCmdPrinterSetup = 0x2013;
 
 class cVantorDoc : public cDocument {
     OSTREL_DECLARE_CLASS()

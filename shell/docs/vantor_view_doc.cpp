@@ -25,11 +25,6 @@
 
 OSTREL_DEFINE_CLASS(cVantorViewDoc, cVantorDoc)
 
-namespace {
-// The field information bit of a field whose value is an attached object.
-constexpr WORD kFieldAttachedObject = 0x80;
-} // namespace
-
 cVantorViewDoc::cVantorViewDoc(cDatabaseDocBase* owner, cDbAppSession* context)
     : cVantorDoc(owner, context) {}
 
@@ -98,7 +93,7 @@ void cVantorViewDoc::GetDocName(cString& name) {
 
 WORD cVantorViewDoc::GetFieldKind(WORD fieldId) {
     cDatabaseDocBase* database = GetDatabase();
-    return database && (database->GetFieldInfo(fieldId) & kFieldAttachedObject) ? 1 : 2;
+    return database && (database->GetFieldInfo(fieldId) & kFieldInfoAttachedObject) ? 1 : 2;
 }
 
 WORD cVantorViewDoc::GetFieldValueText(WORD, cString& text) {

@@ -196,7 +196,7 @@ TEST_F(DocumentOpen, NullNamesAndAFileThatIsNoDatabaseOpenNothing) {
     EXPECT_EQ(doc.Open(&name), 0);
     EXPECT_EQ(doc.GetSession(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, Text(kGroupErrorMessages, kMsgEngineFailureText));
+    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure));
     EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONSTOP));
     // The file is left as it was.
     std::ifstream in(file);
@@ -379,7 +379,7 @@ TEST_F(DocumentOpen, DatabaseHeldByAnotherProcessNamesTheHolder) {
     const std::string& text = boxes.boxes[0].text;
     EXPECT_EQ(text.rfind(file + " is in use by ", 0), 0u) << text;
     EXPECT_NE(text.find(" on " + HostName()), std::string::npos) << text;
-    EXPECT_EQ(boxes.boxes[0].caption, AppResourceModule().LoadString(kStringProgramCaption).Str());
+    EXPECT_EQ(boxes.boxes[0].caption, AppResourceModule().LoadString(kStrProgramCaption).Str());
 
     holder.CloseInput();
 }
@@ -397,7 +397,7 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
         output += buffer;
     EXPECT_NE(pclose(pipe), 0);
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
-    EXPECT_NE(output.find(Text(kGroupErrorMessages, kMsgEngineFailureText)), std::string::npos)
+    EXPECT_NE(output.find(Text(kErrorMessageGroup, kMsgEngineFailure)), std::string::npos)
         << output;
 }
 

@@ -47,8 +47,8 @@ std::string GroupText(long group, long index) {
 TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
     doctest::UseResources();
     const cString path("/data/people.zdb");
-    const std::string program = AppResourceModule().LoadString(kStringProgramCaption).Str();
-    const std::string reporter = GroupText(kGroupErrorCaption, 1);
+    const std::string program = AppResourceModule().LoadString(kStrProgramCaption).Str();
+    const std::string reporter = GroupText(kErrorNoteGroup, kErrorCaptionIndex);
     struct Case {
         WORD status;
         std::string text;
@@ -63,8 +63,8 @@ TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
          "Error"},
         {kStatusNoAccess, GroupText(kGroupOpenMessages, 7), program},
         // Everything else is the reporter's engine failure.
-        {DBERR_CANTOPEN, GroupText(kGroupErrorMessages, kMsgEngineFailureText), reporter},
-        {DBERR_STORAGE, GroupText(kGroupErrorMessages, kMsgEngineFailureText), reporter},
+        {DBERR_CANTOPEN, GroupText(kErrorMessageGroup, kMsgEngineFailure), reporter},
+        {DBERR_STORAGE, GroupText(kErrorMessageGroup, kMsgEngineFailure), reporter},
         // Nothing at all.
         {DBERR_USERABORT, "", ""},
         {0, "", ""},
@@ -201,8 +201,7 @@ TEST_F(SessionAnswers, AlertsShowTheirTextsAndKeepTheirCode) {
         }
         ASSERT_EQ(boxes.boxes.size(), 1u) << c.code;
         EXPECT_EQ(boxes.boxes[0].text, c.box);
-        EXPECT_EQ(boxes.boxes[0].caption,
-                  AppResourceModule().LoadString(kStringProgramCaption).Str());
+        EXPECT_EQ(boxes.boxes[0].caption, AppResourceModule().LoadString(kStrProgramCaption).Str());
         EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONEXCLAMATION));
     }
     EXPECT_TRUE(status.GetMessage().IsEmpty());

@@ -362,7 +362,7 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
 TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
     cToolDirector* tools = mApp->GetToolDirector();
     ASSERT_NE(tools, nullptr);
-    HWND strip = GetDlgItem(Frame(), kToolDirectorWindowId);
+    HWND strip = GetDlgItem(Frame(), kToolWindowId);
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(IsWindowVisible(strip));
     // No database: the default palette and no document.
@@ -403,7 +403,7 @@ TEST_F(ModesTest, AViewThatIsDeactivatedOrGoesIsForgotten) {
 }
 
 TEST_F(ModesTest, TheToolsStayEnabledAroundAnErrorBox) {
-    HWND strip = GetDlgItem(Frame(), kToolDirectorWindowId);
+    HWND strip = GetDlgItem(Frame(), kToolWindowId);
     ASSERT_NE(strip, nullptr);
     mApp->DisableWindows();
     EXPECT_TRUE(IsWindowEnabled(strip));

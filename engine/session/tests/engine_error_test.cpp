@@ -90,7 +90,7 @@ TEST(EngineError, TheReporterShowsMessage14ForEveryStatusButUserAbort) {
         } catch (const cException& e) {
             ReportException(e);
         }
-        if (status == kEngineUserAbort) {
+        if (status == DBERR_USERABORT) {
             EXPECT_TRUE(shown.empty()) << std::hex << status;
         } else {
             ASSERT_EQ(shown.size(), 1u) << std::hex << status;
