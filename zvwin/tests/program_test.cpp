@@ -90,7 +90,6 @@ TEST_F(ProgramStart, PreferencesAndAlertsReachTheOpenDatabase) {
         EXPECT_NE(holder.find("ANN.LEE"), std::string::npos) << holder;
     }
     session->UnlockDatabase();
-
     // The Assistant preference chooses the text of the assistant command
     // when the menu bar opens: the second text while it is on.
     const cMenuTable& table = *app->GetMenuTable();
