@@ -27,19 +27,15 @@ namespace {
 class DatabaseWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        doctest::UseResources();
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
-        mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
-        doctest::RegisterAsTheProgramDoes(mApp->GetRegistry());
-        mApp->InitInstance();
+        mProgram = std::make_unique<doctest::ProgramApp>();
+        mApp = &mProgram->app();
         ASSERT_NE(mApp->GetMainFrame(), nullptr);
     }
     void TearDown() override {
         mDoc.reset();
         testkit::Pump();
-        mApp.reset();
-        mResources.reset();
+        mApp = nullptr;
+        mProgram.reset();
     }
     // Creates the database `name` in the temporary directory and opens it
     // again through a fresh document, as the open command does.
@@ -47,11 +43,11 @@ protected:
         mPath = (mDir.path() / name).string();
         const cString file(mPath);
         {
-            cDatabaseDoc maker(mApp.get());
+            cDatabaseDoc maker(mApp);
             ASSERT_EQ(maker.CreateNew(&file), 1);
             ASSERT_EQ(maker.Close(0, 0), 1);
         }
-        mDoc = std::make_unique<cDatabaseDoc>(mApp.get());
+        mDoc = std::make_unique<cDatabaseDoc>(mApp);
         ASSERT_EQ(mDoc->Open(&file), 1);
         mApp->SetActiveDocument(mDoc.get());
     }
@@ -63,8 +59,8 @@ protected:
     }
 
     testkit::TempDir mDir;
-    std::unique_ptr<cResourceModule> mResources;
-    std::unique_ptr<cVantorApp> mApp;
+    std::unique_ptr<doctest::ProgramApp> mProgram;
+    cVantorApp* mApp = nullptr;
     std::unique_ptr<cDatabaseDoc> mDoc;
     std::string mPath;
 };

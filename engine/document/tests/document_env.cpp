@@ -58,6 +58,17 @@ cFrontEndRegistry& ProgramApp::registry() {
     return mApp->GetRegistry();
 }
 
+std::string MenuBarTitles(HWND window) {
+    HMENU bar = GetMenu(window);
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[100] = "";
+        GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        out += std::string(out.empty() ? "" : " ") + text;
+    }
+    return out;
+}
+
 BoxRecorder::BoxRecorder(int answerWith)
     : answer(answerWith), mDriver([this](testkit::Modal& modal) {
           boxes.push_back({modal.text(), modal.caption(), modal.style()});

@@ -4,6 +4,7 @@
 // program builds it, and a recorder of the boxes the code under test shows.
 
 #include "platform/testkit/modal_driver.h"
+#include "platform/win/windows.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ struct Box {
     std::string caption;
     unsigned style = 0;
 };
+
+// The titles of the window's menu bar, one blank between each two.
+std::string MenuBarTitles(HWND window);
 
 // Records every message box and answers it with `answer` (IDOK, IDYES...).
 class BoxRecorder {

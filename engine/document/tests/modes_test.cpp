@@ -82,46 +82,33 @@ public:
 class ModesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        doctest::UseResources();
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
-        mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
-        doctest::RegisterAsTheProgramDoes(mApp->GetRegistry());
-        mApp->InitInstance();
+        mProgram = std::make_unique<doctest::ProgramApp>();
+        mApp = &mProgram->app();
         ASSERT_NE(mApp->GetMenuTable(), nullptr);
         ASSERT_NE(mApp->GetMainFrame(), nullptr);
     }
     void TearDown() override {
         mDoc.reset();
         testkit::Pump();
-        mApp.reset();
-        mResources.reset();
+        mApp = nullptr;
+        mProgram.reset();
     }
     void Open() {
-        mDoc = std::make_unique<RightsDoc>(mApp.get());
+        mDoc = std::make_unique<RightsDoc>(mApp);
         const cString name((mDir.path() / "shop.db").string());
         ASSERT_EQ(mDoc->CreateNew(&name), 1);
         mApp->SetActiveDocument(mDoc.get());
     }
     HWND Frame() const { return mApp->GetMainFrame()->GetHandle(); }
     // The titles of the main frame's menu bar.
-    std::string Titles() const {
-        HMENU bar = GetMenu(Frame());
-        std::string out;
-        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-            char text[100] = "";
-            GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            out += std::string(out.empty() ? "" : " ") + text;
-        }
-        return out;
-    }
+    std::string Titles() const { return doctest::MenuBarTitles(Frame()); }
     WORD Key(WORD modifiers, WORD key) {
         return mApp->GetMenuTable()->FindCommandByKey(mDoc.get(), modifiers, key);
     }
 
     testkit::TempDir mDir;
-    std::unique_ptr<cResourceModule> mResources;
-    std::unique_ptr<cVantorApp> mApp;
+    std::unique_ptr<doctest::ProgramApp> mProgram;
+    cVantorApp* mApp = nullptr;
     std::unique_ptr<RightsDoc> mDoc;
 };
 
@@ -294,7 +281,7 @@ TEST_F(ModesTest, PostedSwitchOfAClosedDocumentDoesNothing) {
 }
 
 TEST_F(ModesTest, ARefusedCloseStopsTheSwitchAndTheDatabaseClose) {
-    mDoc = std::make_unique<RightsDoc>(mApp.get());
+    mDoc = std::make_unique<RightsDoc>(mApp);
     mDoc->addEdit = RightsDoc::AddEdit::RefusesClose;
     const cString name((mDir.path() / "shop.db").string());
     ASSERT_EQ(mDoc->CreateNew(&name), 1);

@@ -89,16 +89,7 @@ protected:
         testkit::Pump();
     }
     // The titles of the main frame's menu bar.
-    std::string Titles() {
-        HMENU bar = GetMenu(Frame());
-        std::string out;
-        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
-            char text[100] = "";
-            GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            out += std::string(out.empty() ? "" : " ") + text;
-        }
-        return out;
-    }
+    std::string Titles() { return doctest::MenuBarTitles(Frame()); }
 
     testkit::TempDir mDir;
     SketchCounts mCounts;
