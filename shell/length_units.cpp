@@ -1,6 +1,6 @@
 #include "shell/length_units.h"
 
-#include "shell/window_dc.h"
+#include "shell/core/window_dc.h"
 
 #include "platform/ostrel/profile_file.h"
 #include "platform/win/windows.h"

@@ -13,7 +13,7 @@
 // standard error. On failure it exits with 1 and prints the engine's status in
 // hexadecimal with the message for it.
 
-#include "engine/status_message.h"
+#include "engine/document/status_message.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
