@@ -1,6 +1,4 @@
 # GDI over QPainter: device contexts, objects, the pixel rules, text, bitmaps, regions.
-find_package(Qt6 REQUIRED COMPONENTS Gui)
-target_link_libraries(zv_win PRIVATE Qt6::Gui)
 target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dc.cpp
