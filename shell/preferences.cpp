@@ -2,7 +2,7 @@
 
 #include "shell/credential_store.h"
 #include "shell/ini_file.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/message_dialog.h"
 #include "shell/shell_ids.h"
 

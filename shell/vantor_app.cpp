@@ -6,7 +6,7 @@
 #include "shell/deferred_app_command.h"
 #include "shell/file_commands.h"
 #include "shell/ini_file.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/main_frame.h"
 #include "shell/menu_table.h"
 #include "shell/message_dialog.h"

@@ -5,7 +5,7 @@
 
 #include "shell/credential_store.h"
 #include "shell/ini_file.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/preferences.h"
 #include "shell/shell_ids.h"
 #include "shell/tests/shell_test_env.h"
