@@ -3,6 +3,7 @@
 // nothing kept.
 #include <gtest/gtest.h>
 
+#include "shell/module_table.h"
 #include "shell/persist/object_stream.h"
 #include "shell/persist/object_stream_bytes.h"
 #include "shell/persist/tests/stream_bytes.h"
@@ -414,6 +415,22 @@ TEST_F(ObjectStreamTest, PatchesCountsAndLengths) {
         s.WriteByte(0x44); // the position came back to the end
     });
     EXPECT_EQ(Hex(written), Hex(Bytes({2, 0, 0, 0, 3, 0, 0, 0, 0x11, 0x33, 0x22, 0x44})));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PersistentClasses, TheProgramsStartUpRegistersThemOnce) {
+    RunModuleStartups(ProgramStartupTable());
+    RunModuleStartups(ProgramStartupTable());
+    for (WORD id : {kClassIdPictureFit, kClassIdFontRegistry, kClassIdFontRef,
+                    kClassIdRegisteredFont, kClassIdPersistentBitmap, kClassIdPersistentMetafile,
+                    kClassIdPersistentString, kClassIdPersistentRect, kClassIdPersistentPoint}) {
+        const ClassFactory factory = LookupClassFactory(id);
+        ASSERT_NE(factory, nullptr) << std::hex << id;
+        EXPECT_EQ(factory()->GetClassID(), id);
+    }
 }
 
 } // namespace
