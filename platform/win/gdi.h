@@ -575,6 +575,9 @@ namespace win {
 // Answer false, touching nothing, for a header of another form, a size that
 // does not match, or a handle that is not a live bitmap.
 bool GetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, void* bits, DWORD size);
+// The header of that form for `width` by `height` pixels: size 40, 1 plane,
+// 24 bits, BI_RGB, every other field 0.
+BITMAPINFOHEADER UnpaddedDIBHeader(LONG width, LONG height);
 bool SetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, const void* bits,
                        DWORD size);
 

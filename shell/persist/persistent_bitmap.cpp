@@ -15,18 +15,6 @@
 
 namespace {
 
-// The header of the stored pixels: 24 bits, W by H, bottom row first.
-BITMAPINFOHEADER PixelHeader(LONG width, LONG height) {
-    BITMAPINFOHEADER header{};
-    header.biSize = 40;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 24;
-    header.biCompression = BI_RGB;
-    return header;
-}
-
 // The pixel size of a place: its width and height, none when either is not
 // positive.
 struct PixelSize {
@@ -72,8 +60,8 @@ void cPersistentBitmap::Write(cObjectStream& stream) const {
     const cGlobalLock lock(block.GetHandle());
     // A bitmap without pixels stores zeros.
     if (GetHandle())
-        win::GetUnpaddedDIBits(GetHandle(), PixelHeader(size.width, size.height), lock.Get(),
-                               bytes);
+        win::GetUnpaddedDIBits(GetHandle(), win::UnpaddedDIBHeader(size.width, size.height),
+                               lock.Get(), bytes);
     stream.WriteBytes(lock.Get(), bytes);
 }
 
@@ -98,7 +86,8 @@ void cPersistentBitmap::Read(cObjectStream& stream) {
         pixels = CreateBitmap(size.width, size.height, 1, 24, nullptr);
         if (!pixels)
             throw cCodedException(0, kCodedKindRefused, "GDI refused a stored bitmap");
-        win::SetUnpaddedDIBits(pixels, PixelHeader(size.width, size.height), lock.Get(), bytes);
+        win::SetUnpaddedDIBits(pixels, win::UnpaddedDIBHeader(size.width, size.height), lock.Get(),
+                               bytes);
     }
     SetBitmap(pixels, size.width, size.height);
     mFirstRect = first;

@@ -38,6 +38,17 @@ int ImageRow(const UnpaddedFormat& f, int row) {
 
 namespace win {
 
+BITMAPINFOHEADER UnpaddedDIBHeader(LONG width, LONG height) {
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    return header;
+}
+
 bool GetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, void* bits, DWORD size) {
     Object* object = FindLive(bitmap, ObjectKind::Bitmap);
     UnpaddedFormat f;

@@ -8,16 +8,7 @@
 
 namespace {
 
-BITMAPINFOHEADER Header(LONG width, LONG height) {
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
-    return h;
-}
+using win::UnpaddedDIBHeader;
 
 TEST(UnpaddedDib, RowsAreWidthTimesThreeBytesBottomRowFirst) {
     // 3 x 2 pixels: a row is 9 bytes, where a padded DIB would have 12.
@@ -32,18 +23,18 @@ TEST(UnpaddedDib, RowsAreWidthTimesThreeBytesBottomRowFirst) {
     ASSERT_NE(bitmap, nullptr);
 
     std::vector<BYTE> bits(18, 0xEE);
-    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, Header(3, 2), bits.data(), 18));
+    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(3, 2), bits.data(), 18));
     const std::vector<BYTE> bottomUp = {12, 11, 10, 15, 14, 13, 18, 17, 16,
                                         3,  2,  1,  6,  5,  4,  9,  8,  7};
     EXPECT_EQ(bits, bottomUp);
     std::vector<BYTE> topDown(18);
-    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, Header(3, -2), topDown.data(), 18));
+    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(3, -2), topDown.data(), 18));
     EXPECT_EQ(std::vector<BYTE>(topDown.begin(), topDown.begin() + 9),
               std::vector<BYTE>(bottomUp.begin() + 9, bottomUp.end()));
 
     // The same bytes set into a fresh bitmap give the same pixels back.
     HBITMAP other = CreateBitmap(3, 2, 1, 24, nullptr);
-    ASSERT_TRUE(win::SetUnpaddedDIBits(other, Header(3, 2), bits.data(), 18));
+    ASSERT_TRUE(win::SetUnpaddedDIBits(other, UnpaddedDIBHeader(3, 2), bits.data(), 18));
     QImage back;
     ASSERT_TRUE(win::ImageFromBitmap(other, &back));
     EXPECT_EQ(back.pixel(2, 1) & 0xFFFFFF, qRgb(16, 17, 18) & 0xFFFFFF);
@@ -57,11 +48,11 @@ TEST(UnpaddedDib, ADibLargerThanTheBitmapIsZeroOutsideIt) {
     image.setPixel(0, 0, qRgb(200, 100, 50));
     HBITMAP bitmap = win::CreateBitmapFromImage(image);
     std::vector<BYTE> bits(2 * 2 * 3, 0xEE);
-    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, Header(2, -2), bits.data(), 12));
+    ASSERT_TRUE(win::GetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(2, -2), bits.data(), 12));
     EXPECT_EQ(bits, (std::vector<BYTE>{50, 100, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // Setting leaves out what lies outside the bitmap.
     const std::vector<BYTE> in = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    ASSERT_TRUE(win::SetUnpaddedDIBits(bitmap, Header(2, -2), in.data(), 12));
+    ASSERT_TRUE(win::SetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(2, -2), in.data(), 12));
     QImage back;
     ASSERT_TRUE(win::ImageFromBitmap(bitmap, &back));
     EXPECT_EQ(back.size(), QSize(1, 1));
@@ -77,24 +68,27 @@ TEST(UnpaddedDib, RefusesOtherFormsAndSizes) {
         BITMAPINFOHEADER header;
         DWORD size;
     };
-    BITMAPINFOHEADER eightBits = Header(2, 2);
+    BITMAPINFOHEADER eightBits = UnpaddedDIBHeader(2, 2);
     eightBits.biBitCount = 8;
-    BITMAPINFOHEADER compressed = Header(2, 2);
+    BITMAPINFOHEADER compressed = UnpaddedDIBHeader(2, 2);
     compressed.biCompression = BI_RLE8;
-    BITMAPINFOHEADER small = Header(2, 2);
+    BITMAPINFOHEADER small = UnpaddedDIBHeader(2, 2);
     small.biSize = 12;
     const Case cases[] = {
-        {"padded size", Header(2, 2), 16}, {"one byte short", Header(2, 2), 11},
-        {"8 bits", eightBits, 12},         {"compressed", compressed, 12},
-        {"old header", small, 12},         {"negative width", Header(-2, 2), 12},
+        {"padded size", UnpaddedDIBHeader(2, 2), 16},
+        {"one byte short", UnpaddedDIBHeader(2, 2), 11},
+        {"8 bits", eightBits, 12},
+        {"compressed", compressed, 12},
+        {"old header", small, 12},
+        {"negative width", UnpaddedDIBHeader(-2, 2), 12},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(win::GetUnpaddedDIBits(bitmap, c.header, bits.data(), c.size)) << c.name;
         EXPECT_FALSE(win::SetUnpaddedDIBits(bitmap, c.header, bits.data(), c.size)) << c.name;
     }
-    EXPECT_TRUE(win::GetUnpaddedDIBits(bitmap, Header(0, 0), nullptr, 0));
+    EXPECT_TRUE(win::GetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(0, 0), nullptr, 0));
     DeleteObject(bitmap);
-    EXPECT_FALSE(win::GetUnpaddedDIBits(bitmap, Header(2, 2), bits.data(), 12));
+    EXPECT_FALSE(win::GetUnpaddedDIBits(bitmap, UnpaddedDIBHeader(2, 2), bits.data(), 12));
 }
 
 } // namespace

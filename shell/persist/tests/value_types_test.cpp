@@ -250,17 +250,6 @@ TEST_F(ValueTypesTest, DamagedStoredMetafilesAreRefused) {
 
 // ---- bitmaps ----------------------------------------------------------------------
 
-BITMAPINFOHEADER Header24(LONG width, LONG height) {
-    BITMAPINFOHEADER h{};
-    h.biSize = 40;
-    h.biWidth = width;
-    h.biHeight = height;
-    h.biPlanes = 1;
-    h.biBitCount = 24;
-    h.biCompression = BI_RGB;
-    return h;
-}
-
 // W x H pixels of a pattern, bottom row first, rows not padded.
 std::string Pixels(LONG width, LONG height) {
     std::string bits;
@@ -277,8 +266,8 @@ std::string BitmapData(const cRect& first, const cRect& second, const std::strin
 
 std::string PixelsOf(const cBitmap& bitmap, LONG width, LONG height) {
     std::string bits(static_cast<std::size_t>(width * height * 3), '\0');
-    EXPECT_TRUE(win::GetUnpaddedDIBits(bitmap.GetHandle(), Header24(width, height), bits.data(),
-                                       static_cast<DWORD>(bits.size())));
+    EXPECT_TRUE(win::GetUnpaddedDIBits(bitmap.GetHandle(), win::UnpaddedDIBHeader(width, height),
+                                       bits.data(), static_cast<DWORD>(bits.size())));
     return bits;
 }
 
@@ -308,8 +297,8 @@ TEST_F(ValueTypesTest, ABitmapSurvivesAWriteAndRead) {
         const LONG h = c.first.Height();
         cPersistentBitmap bitmap(w, h);
         const std::string pixels = Pixels(w, h);
-        ASSERT_TRUE(win::SetUnpaddedDIBits(bitmap.GetHandle(), Header24(w, h), pixels.data(),
-                                           static_cast<DWORD>(pixels.size())));
+        ASSERT_TRUE(win::SetUnpaddedDIBits(bitmap.GetHandle(), win::UnpaddedDIBHeader(w, h),
+                                           pixels.data(), static_cast<DWORD>(pixels.size())));
         bitmap.mFirstRect = c.first;
         bitmap.mSecondRect = c.second;
         const std::string written = WrittenObject(bitmap);
@@ -334,7 +323,7 @@ TEST_F(ValueTypesTest, ABitmapIsStoredAtTheSizeItsPlaceReadsBackAt) {
     UnitsAt units(120);
     cPersistentBitmap bitmap(4, 1);
     const std::string pixels = Pixels(4, 1);
-    win::SetUnpaddedDIBits(bitmap.GetHandle(), Header24(4, 1), pixels.data(), 12);
+    win::SetUnpaddedDIBits(bitmap.GetHandle(), win::UnpaddedDIBHeader(4, 1), pixels.data(), 12);
     bitmap.mFirstRect = cRect{2, 0, 6, 1};
     const std::string written = WrittenObject(bitmap);
     auto read = ReadOne<cPersistentBitmap>(written);
