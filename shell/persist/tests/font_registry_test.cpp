@@ -86,7 +86,9 @@ TEST_F(FontRegistryTest, IdentifiersAreNotReused) {
 }
 
 TEST_F(FontRegistryTest, CopiesAndMoves) {
+    // The registries go after their references.
     cFontRegistry source;
+    cFontRegistry other;
     source.SetDefaultFont(kTimes8);
     cFontRef a(&source, kArial10Bold);
     cFontRef b(&source, cFont(cString("Courier New"), 9, kFontItalic));
@@ -102,7 +104,6 @@ TEST_F(FontRegistryTest, CopiesAndMoves) {
         EXPECT_EQ(copy.EntryOf(0)->mUseCount, 0); // counted anew
     }
 
-    cFontRegistry other;
     // A reference to the default font means the other registry's default.
     cFontRef plain(&source);
     EXPECT_EQ(plain.GetFont()->GetFace().Str(), "Times New Roman");

@@ -63,6 +63,7 @@ TEST(LengthUnits, PixelsAndLayoutUnits) {
         {120, 3, 64, 96, 4},       // 2.4 + 0.5 gives 2; 3.75 + 0.5 = 4.25 gives 4
         {120, -3, -32, -96, -3},   // -2.4 + 0.5 = -1.9 gives -1; -3.75 + 0.5 gives -3
         {120, -13, -288, -64, -2}, // -10.4 + 0.5 = -9.9 gives -9: a half up, not away from 0
+        {120, -7, -160, -160, -5}, // -5.6 + 0.5 = -5.1 gives -5; -6.25 + 0.5 = -5.75 gives -5
         // The half is added before truncating toward zero, so negatives round
         // up: at 110 pixels per inch -3 pixels are -2.6 reference pixels, -2.
         {110, -3, -64, -64, -1},
