@@ -1,6 +1,9 @@
 #include "zvwin/module_table.h"
 
 #include "shell/core/error_reporter.h"
+#include "shell/persist/font_registry.h"
+#include "shell/persist/picture_fit.h"
+#include "shell/persist/value_types.h"
 
 #include <array>
 
@@ -8,7 +11,8 @@ namespace {
 
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
-const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup};
+const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup, &ValueTypesStartup,
+                                                     &PictureFitStartup, &FontRegistryStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit};
 
 } // namespace

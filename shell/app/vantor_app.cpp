@@ -13,7 +13,7 @@
 #include "shell/docs/new_database_command.h"
 #include "shell/docs/open_database_command.h"
 #include "shell/docs/open_recent_command.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/menus/command_line.h"
 #include "shell/menus/menu_table.h"
 

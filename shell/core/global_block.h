@@ -16,6 +16,12 @@ public:
     ~cGlobalBlock() override;
 
     HGLOBAL GetHandle() const { return mHandle; }
+    // Hands the block over: the guard frees nothing at its end.
+    HGLOBAL Release() {
+        HGLOBAL handle = mHandle;
+        mHandle = nullptr;
+        return handle;
+    }
 
 private:
     HGLOBAL mHandle = nullptr;

@@ -3,7 +3,7 @@
 #include "shell/core/credential_store.h"
 #include "shell/core/ini_file.h"
 #include "shell/core/message_dialog.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/file_exception.h"

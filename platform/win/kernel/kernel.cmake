@@ -5,6 +5,7 @@ target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
   ${ZV_WIN_KERNEL_DIR}/files.cpp
   ${ZV_WIN_KERNEL_DIR}/global_memory.cpp
+  ${ZV_WIN_KERNEL_DIR}/metafile_reader.cpp
   ${ZV_WIN_KERNEL_DIR}/module.cpp
   ${ZV_WIN_KERNEL_DIR}/profile.cpp
   ${ZV_WIN_KERNEL_DIR}/resource_image.cpp

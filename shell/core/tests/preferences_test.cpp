@@ -7,7 +7,7 @@
 #include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
 #include "shell/core/tests/shell_test_env.h"
-#include "shell/length_units.h"
+#include "shell/units/length_units.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/resource_exception.h"
