@@ -106,7 +106,10 @@ UINT ButtonMessage(Qt::MouseButton button, int kind) {
     return base + static_cast<UINT>(kind);
 }
 
-void QueueMouse(HWND handle, QMouseEvent* event, int kind) {
+
+} // namespace
+
+void QueueMouseEvent(HWND handle, QMouseEvent* event, int kind) {
     Window* w = FindWindowEntry(handle);
     if (!w)
         return;
@@ -119,8 +122,6 @@ void QueueMouse(HWND handle, QMouseEvent* event, int kind) {
                       MouseKeys(event->buttons(), event->modifiers()),
                       MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y())));
 }
-
-} // namespace
 
 int VirtualKeyFromQt(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
@@ -262,17 +263,17 @@ void ClientArea::keyReleaseEvent(QKeyEvent* event) {
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 0);
+    QueueMouseEvent(mHandle, event, 0);
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 1);
+    QueueMouseEvent(mHandle, event, 1);
 }
 
 void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 2);
+    QueueMouseEvent(mHandle, event, 2);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 
 #include "platform/win/user/user_internal.h"
 
+class QMouseEvent;
 class QScrollBar;
 
 namespace win {
@@ -55,6 +56,9 @@ void SyncClientSize(Window& window);
 // Key events of the layer's widgets as queued messages; answers whether the
 // key became a message.
 bool QueueKeyEvent(HWND window, QKeyEvent* event, bool down);
+// A mouse event of the layer's widgets as a queued message; `kind` 0 press,
+// 1 release, 2 double click.
+void QueueMouseEvent(HWND window, QMouseEvent* event, int kind);
 int VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(int vk);
 // Answers the top-level (non-child) window that holds `window`.
