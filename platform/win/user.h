@@ -935,4 +935,7 @@ bool WindowSystemReachable(const char** reason);
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
 
+// How many times MessageBeep has sounded since the program started.
+unsigned long BeepCount();
+
 } // namespace win
