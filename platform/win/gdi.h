@@ -587,4 +587,17 @@ bool SetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, const voi
 // values below 1 mean 96.
 void SetLogicalPixelsPerInchForTesting(int x, int y);
 
+// ---- the screen's size --------------------------------------------------------------
+// GetDeviceCaps answers HORZRES and VERTRES (pixels) and HORZSIZE and VERTSIZE
+// (millimetres) from the screen, unless a test gives them (the test kit's
+// ScopedScreenMeasures): then exactly the values given, 0 included. Null
+// gives the screen's own again. GetSystemMetrics is not changed.
+struct ScreenMeasures {
+    int horzRes = 0;
+    int vertRes = 0;
+    int horzSize = 0;
+    int vertSize = 0;
+};
+void SetScreenMeasuresForTesting(const ScreenMeasures* measures);
+
 } // namespace win

@@ -26,6 +26,8 @@ cPane::cPane(cVisual* enclosing, cDirector* director, const cResourceModule*,
                        block ? block->title : cString(), block ? block->id : 0);
 }
 
+cPane::cPane(cVisual* parent, NoWindow, WORD options) : cVisual(parent), mOptions(options) {}
+
 cPane::~cPane() = default;
 
 WORD cPane::DrawContent(const cRect& area) {
@@ -267,7 +269,7 @@ LRESULT cPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         event.where.y += mOrigin.y;
         WORD handled = 0;
         if (message == WM_MOUSEMOVE)
-            handled = DoMouseMove(event);
+            handled = ((wParam & MK_LBUTTON) && DoMouseStillDown(event)) || DoMouseMove(event);
         else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP)
             handled = DoMouseUp(event);
         else

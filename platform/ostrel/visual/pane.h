@@ -107,6 +107,11 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // A pane whose window the derived class makes itself (a control over a
+    // standard control window, a pop-up).
+    struct NoWindow {};
+    cPane(cVisual* parent, NoWindow, WORD options = 0);
+
     LRESULT OnPaint() override;
     LRESULT OnEraseBackground(HDC dc) override;
     // Moves the origin without checks and scrolls the pixels along.

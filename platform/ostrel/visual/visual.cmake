@@ -24,14 +24,18 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/event_handler.cpp
   ${ZV_OSTREL_VISUAL_DIR}/file_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/font.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/grid_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/list_item_helper.cpp
   ${ZV_OSTREL_VISUAL_DIR}/menu.cpp
   ${ZV_OSTREL_VISUAL_DIR}/painter.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pen.cpp
   ${ZV_OSTREL_VISUAL_DIR}/picture.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/popup_pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/selector.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
@@ -43,6 +47,7 @@ zv_test(ostrel_visual_tests LABEL ostrel
     ${ZV_OSTREL_VISUAL_DIR}/tests/application_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/file_dialog_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/owner_draw_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
   LIBS zv_ostrel zv_testkit)
 zv_add_resources(ostrel_visual_tests ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.rc)

@@ -91,6 +91,10 @@ public:
     virtual WORD DoMouseDown(const cMouseEvent& event);
     virtual WORD DoMouseUp(const cMouseEvent& event);
     virtual WORD DoMouseMove(const cMouseEvent& event);
+    // The mouse moved with the left button held (before DoMouseMove): 1
+    // when handled, and then the window's own handling of the move (a list
+    // following the pointer with its selection) does not run.
+    virtual WORD DoMouseStillDown(const cMouseEvent& event);
     // Whether this visual is a dialog's window (the one that takes the
     // dialog keys: Escape, Enter, Tab).
     virtual bool IsDialogWindow() const { return false; }
@@ -115,8 +119,10 @@ protected:
     // is a parent (WS_CHILD is added), else a top-level window. `className`
     // null uses the library's own class. Throws cCodedException (0, 0) when
     // Windows refuses it.
+    // A top-level visual's window may have an `owner` window, above which
+    // it stays (a pop-up over the window it belongs to).
     void CreateVisualWindow(LPCSTR className, DWORD style, DWORD exStyle, const cRect& frame,
-                            const cString& text, WORD id);
+                            const cString& text, WORD id, HWND owner = nullptr);
     // Takes an existing window (of any class) as this visual's; messages of
     // a subclassed window go to WindowProc, the rest to its old procedure.
     void Attach(HWND window, bool subclass);
@@ -135,6 +141,16 @@ protected:
     // WM_COMMAND from a child control or a menu.
     virtual LRESULT OnCommand(WORD id, WORD code, HWND control);
 
+public:
+    // Owner drawing: the parent's WM_DRAWITEM, WM_MEASUREITEM and
+    // WM_COMPAREITEM come to the visual of the control they name (menus'
+    // own, ODT_MENU, stay with the parent). Each answers TRUE when it did
+    // the work; the defaults answer FALSE and do nothing.
+    virtual LRESULT OnDrawItem(DRAWITEMSTRUCT& item);
+    virtual LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
+    virtual LRESULT OnCompareItem(const COMPAREITEMSTRUCT& item);
+
+protected:
     static cKeyEvent KeyEventOf(WPARAM wParam, LPARAM lParam);
     static cMouseEvent MouseEventOf(UINT message, WPARAM wParam, LPARAM lParam);
 

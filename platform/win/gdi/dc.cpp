@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace win::gdi {
 
@@ -312,6 +313,20 @@ void win::SetLogicalPixelsPerInchForTesting(int x, int y) {
     gLogPixelsY = y > 0 ? y : 96;
 }
 
+namespace {
+
+// The screen's measures a test gave, or none (the screen's own).
+std::optional<win::ScreenMeasures> gScreenMeasures;
+
+} // namespace
+
+void win::SetScreenMeasuresForTesting(const ScreenMeasures* measures) {
+    if (measures)
+        gScreenMeasures = *measures;
+    else
+        gScreenMeasures.reset();
+}
+
 int GetDeviceCaps(HDC handle, int index) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
@@ -323,13 +338,17 @@ int GetDeviceCaps(HDC handle, int index) {
     case TECHNOLOGY:
         return DT_RASDISPLAY;
     case HORZSIZE:
+        if (gScreenMeasures)
+            return gScreenMeasures->horzSize;
         return static_cast<int>(std::lround(screen.width() * 25.4 / gLogPixelsX));
     case VERTSIZE:
+        if (gScreenMeasures)
+            return gScreenMeasures->vertSize;
         return static_cast<int>(std::lround(screen.height() * 25.4 / gLogPixelsY));
     case HORZRES:
-        return screen.width();
+        return gScreenMeasures ? gScreenMeasures->horzRes : screen.width();
     case VERTRES:
-        return screen.height();
+        return gScreenMeasures ? gScreenMeasures->vertRes : screen.height();
     case BITSPIXEL:
         return 24;
     case PLANES:

@@ -13,7 +13,9 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/message_queue.cpp
   ${ZV_WIN_USER_DIR}/misc.cpp
   ${ZV_WIN_USER_DIR}/modal_hook.cpp
+  ${ZV_WIN_USER_DIR}/owner_draw.cpp
   ${ZV_WIN_USER_DIR}/paint.cpp
+  ${ZV_WIN_USER_DIR}/popup_tracking.cpp
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
@@ -24,6 +26,7 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_menu_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_owner_draw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)
 include(${ZV_WIN_USER_DIR}/keyboard.cmake)
