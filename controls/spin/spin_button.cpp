@@ -3,7 +3,6 @@
 #include "controls/spin/spin_client.h"
 
 #include "platform/ostrel/visual/cell_bitmap.h"
-#include "platform/ostrel/visual/pane.h"
 
 OSTREL_DEFINE_CLASS(cSpinButton, cButton)
 OSTREL_DEFINE_CLASS(cStartTimer, cTimer)
@@ -66,10 +65,10 @@ bool cSpinButton::IsUpperPart(cPoint point) const {
 }
 
 WORD cSpinButton::CellToShow() const {
-    if (!IsEnabled())
+    const WORD state = GetOwnerDrawState();
+    if ((state & ODS_DISABLED) || !IsEnabled())
         return 3;
-    // Highlighted: the mouse is down on the button with the pointer over it.
-    const bool highlighted = mTracking && mInside;
+    const bool highlighted = (state & ODS_SELECTED) != 0;
     if (highlighted && mPressedPart == kUpperPart)
         return 1;
     if (highlighted && mPressedPart == kLowerPart)
@@ -77,11 +76,14 @@ WORD cSpinButton::CellToShow() const {
     return 0;
 }
 
-void cSpinButton::DrawButton(cPane& pane) {
+WORD cSpinButton::Draw(const cRect&) {
     if (mBitmap)
-        mBitmap->DrawCell(pane, CellToShow(), cPoint{0, 0});
+        mBitmap->DrawCell(*this, CellToShow(), cPoint{0, 0});
+    // The switch from the start delay to the repeat happens in the first
+    // repaint after the delay.
     if (mDelayOver)
         StartRepeat();
+    return 1;
 }
 
 WORD cSpinButton::DoMouseDown(const cMouseEvent& event) {
@@ -105,7 +107,7 @@ WORD cSpinButton::DoMouseDown(const cMouseEvent& event) {
     return 0;
 }
 
-WORD cSpinButton::DoMouseMove(const cMouseEvent& event) {
+WORD cSpinButton::DoMouseStillDown(const cMouseEvent& event) {
     if (!mTracking)
         return 0;
     if (HitTest(event.where)) {

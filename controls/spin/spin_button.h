@@ -16,7 +16,6 @@
 #include <memory>
 
 class cCellBitmap;
-class cPane;
 class cSpinClient;
 
 class cSpinButton : public cButton {
@@ -55,7 +54,9 @@ public:
 
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
-    WORD DoMouseMove(const cMouseEvent& event);
+    WORD DoMouseStillDown(const cMouseEvent& event) override;
+    // The cell of the state; once the start delay is over, the repeat starts.
+    WORD Draw(const cRect& area) override;
 
     // The timers' firings.
     void StartTimerFired();
@@ -65,11 +66,6 @@ public:
     bool IsInside() const { return mInside != 0; }
     bool IsDelayOver() const { return mDelayOver != 0; }
     bool IsRepeating() const;
-
-protected:
-    // Draws the cell of the state; once the start delay is over, starts the
-    // repeat.
-    void DrawButton(cPane& pane);
 
 private:
     std::unique_ptr<cCellBitmap> mBitmap;
