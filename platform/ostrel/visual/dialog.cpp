@@ -10,6 +10,8 @@
 #include "platform/win/user/modal_hook.h"
 
 #include <cstdio>
+#include <map>
+#include <span>
 #include <strings.h>
 
 OSTREL_DEFINE_CLASS(cDialog, cDirector)
@@ -212,6 +214,14 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
     SetWindow(std::move(owned));
 
     try {
+        // The items' parameter blocks, from the dialog's own resource.
+        std::map<WORD, cControlParams> params;
+        if (module.HasCustom(kControlParamsType, templateId)) {
+            const std::string bytes = module.LoadCustom(kControlParamsType, templateId);
+            params = ReadControlParams(
+                std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()),
+                "dialog " + std::to_string(templateId));
+        }
         cApplication* app = GetApplication();
         cControlFactory fallback;
         for (const win::DialogItemTemplate& item : full.items) {
@@ -234,6 +244,8 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
             else if (item.title.isOrdinal())
                 block.titleOrdinal = item.title.ordinal;
             block.creationData = item.creationData;
+            if (auto given = params.find(block.id); given != params.end())
+                block.params = given->second;
             cDialogTemplateItem templateItem(window, this, &module, std::move(block));
             cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
                                 : fallback.CreateControl(templateItem);

@@ -11,6 +11,7 @@
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/control_params.h"
 #include "platform/ostrel/visual/rect.h"
 
 #include "platform/win/dialog_template.h"
@@ -35,6 +36,9 @@ public:
     cString title;         // the item's text
     WORD titleOrdinal = 0; // a resource id given instead of a text (icons)
     std::vector<BYTE> creationData;
+    // The rest of the parameter block: what the dialog's control parameter
+    // resource gives the item, else the defaults.
+    cControlParams params;
 };
 
 class cDialogTemplateItem : public cObject {

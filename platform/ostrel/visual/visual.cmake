@@ -13,6 +13,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/combo_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/command.cpp
   ${ZV_OSTREL_VISUAL_DIR}/control.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/control_params.cpp
   ${ZV_OSTREL_VISUAL_DIR}/cursor.cpp
   ${ZV_OSTREL_VISUAL_DIR}/dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/dialog_template_item.cpp
@@ -45,10 +46,16 @@ target_sources(zv_ostrel PRIVATE
 zv_test(ostrel_visual_tests LABEL ostrel
   SOURCES
     ${ZV_OSTREL_VISUAL_DIR}/tests/application_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/control_params_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/file_dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/owner_draw_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
   LIBS zv_ostrel zv_testkit)
-zv_add_resources(ostrel_visual_tests ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.rc)
+set(ZV_OSTREL_VISUAL_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/visual_tests_generated)
+zv_control_params(ZV_OSTREL_VISUAL_PARAMS ${ZV_OSTREL_VISUAL_GENERATED}
+  ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.params)
+zv_add_resources(ostrel_visual_tests ${ZV_OSTREL_VISUAL_DIR}/tests/data/visual_tests.rc
+  INCLUDE_DIRS ${ZV_OSTREL_VISUAL_GENERATED}
+  DEPENDS ${ZV_OSTREL_VISUAL_PARAMS})
 
