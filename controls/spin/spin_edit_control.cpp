@@ -16,8 +16,11 @@ bool IsNumberCharacter(char c) {
 
 } // namespace
 
-cSpinEditControl::TemplateWords cSpinEditControl::WordsOf(const cDialogItemBlock*) {
-    return TemplateWords{};
+cSpinEditControl::TemplateWords cSpinEditControl::WordsOf(const cDialogItemBlock* block) {
+    if (!block)
+        return TemplateWords{};
+    const cControlParams& p = block->params;
+    return TemplateWords{p.spinButtonId, p.spinBitmapId, p.spinWord3, p.spinWord4, p.spinWord5};
 }
 
 cSpinEditControl::cSpinEditControl(cVisual* enclosing, cDirector* director,

@@ -12,6 +12,7 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/clock.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
@@ -227,6 +228,108 @@ TEST_F(SpinEdit, TheEditAndItsButtonSitSideBySide) {
     EXPECT_EQ(b.left, e.right - 1);
     EXPECT_EQ(b.top, e.top);
     EXPECT_EQ(b.bottom, e.bottom);
+}
+
+} // namespace
+
+namespace {
+
+// The spin button on the test kit's clock: the real button of a real edit,
+// with the resource library's bitmap.
+class SpinButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        frame = std::make_unique<cWindow>(nullptr, cString("Spin"),
+                                          WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 300, 120});
+        cDialogItemBlock block;
+        block.rect = cRect{10, 10, 110, 34};
+        block.id = 100;
+        block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+        block.params.spinButtonId = 101;
+        block.params.spinBitmapId = 720;
+        block.params.spinWord3 = 0;   // minimum
+        block.params.spinWord4 = 100; // maximum
+        block.params.spinWord5 = 1;   // step
+        edit = new cShortSpinEditControl(frame.get(), nullptr, &library, &block);
+        edit->SetText(cString("50"));
+        button = edit->GetSpinButton();
+        ASSERT_NE(button, nullptr);
+        testkit::Pump();
+        const cRect b = button->GetBounds();
+        upper = cPoint{b.right - 2, 1};
+        lower = cPoint{2, b.bottom - 1};
+    }
+    std::string Value() const { return edit->GetText().Str(); }
+    HWND Button() const { return button->GetHandle(); }
+
+    const cResourceModule library{cString("ZVWinRes.dll")};
+    testkit::ManualClock clock;
+    std::unique_ptr<cWindow> frame;
+    cShortSpinEditControl* edit = nullptr;
+    cSpinButton* button = nullptr;
+    cPoint upper, lower;
+};
+
+TEST_F(SpinButton, AClickStepsOnceHoweverLongBelowTheDelay) {
+    EXPECT_EQ(button->GetFrame().Width(), 15) << "one cell of the bitmap";
+    testkit::PressMouse(Button(), upper.x, upper.y);
+    EXPECT_EQ(Value(), "51") << "the first step comes at once";
+    clock.Advance(250);
+    testkit::ReleaseMouse(Button(), upper.x, upper.y);
+    EXPECT_EQ(Value(), "51");
+    EXPECT_FALSE(button->IsTracking());
+    EXPECT_EQ(GetFocus(), edit->GetHandle()) << "the edit takes the focus when the press ends";
+    testkit::PressMouse(Button(), lower.x, lower.y);
+    testkit::ReleaseMouse(Button(), lower.x, lower.y);
+    EXPECT_EQ(Value(), "50");
+}
+
+TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
+    testkit::PressMouse(Button(), upper.x, upper.y);
+    ASSERT_EQ(Value(), "51");
+    clock.Advance(299);
+    EXPECT_EQ(Value(), "51");
+    EXPECT_FALSE(button->IsRepeating());
+    clock.Advance(1);
+    // The start timer fired with the pointer inside; the repaint it asked
+    // for has started the repeat.
+    EXPECT_TRUE(button->IsRepeating());
+    EXPECT_EQ(Value(), "51");
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "52");
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "53");
+    // Across the diagonal the direction turns.
+    testkit::MoveMouse(Button(), lower.x, lower.y);
+    EXPECT_EQ(button->GetPressedPart(), cSpinButton::kLowerPart);
+    clock.Advance(50);
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "51");
+    // Off the button the repeat pauses without ending.
+    testkit::MoveMouse(Button(), 60, 60);
+    clock.Advance(50);
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "51");
+    EXPECT_TRUE(button->IsRepeating());
+    testkit::MoveMouse(Button(), lower.x, lower.y);
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "50");
+    // Released outside: the timer goes and the edit hears of it.
+    testkit::ReleaseMouse(Button(), 60, 60);
+    EXPECT_FALSE(button->IsRepeating());
+    EXPECT_FALSE(button->IsTracking());
+    EXPECT_EQ(GetFocus(), edit->GetHandle());
+    clock.Advance(50);
+    EXPECT_EQ(Value(), "50");
+}
+
+TEST_F(SpinButton, TheDiagonalDividesTheParts) {
+    const cRect b = button->GetBounds();
+    EXPECT_TRUE(button->IsUpperPart(cPoint{b.right - 1, 0}));
+    EXPECT_FALSE(button->IsUpperPart(cPoint{0, b.bottom - 1}));
+    EXPECT_TRUE(button->IsUpperPart(cPoint{0, 0})) << "the left edge counts as one pixel in";
+    EXPECT_FALSE(button->IsUpperPart(cPoint{0, b.bottom}));
 }
 
 } // namespace
