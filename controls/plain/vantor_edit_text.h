@@ -7,6 +7,9 @@
 #include "controls/plain/control_build_flag.h"
 
 #include "platform/ostrel/visual/edit_text.h"
+#include "platform/ostrel/visual/handler_ref.h"
+
+class cVantorShadeBox;
 
 class cVantorEditText : public cEditText {
 public:
@@ -17,7 +20,10 @@ public:
 
     // The block with the style of an edit built with the current flag.
     static cDialogItemBlock* AdjustBlock(cDialogItemBlock* block);
+    // The frame of the own look, or null (flag 1).
+    cVantorShadeBox* GetFrameBox() const;
 
 private:
     cControlBuildFlag mBuildFlag;
+    cHandlerRef mFrame;
 };
