@@ -1074,6 +1074,9 @@ bool WindowSystemReachable(const char** reason);
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
 
+// How many times MessageBeep has sounded since the program started.
+unsigned long BeepCount();
+
 // ---- pop-up windows tracked modally ---------------------------------------------
 // Shows the top-level window `popup` (a WS_POPUP window: a palette, a list
 // that drops down) where it stands and tracks it modally: it holds the mouse

@@ -1,6 +1,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "shell/app/control_factory.h"
+#include "controls/plain/control_build_flag.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/core/app_resources.h"
@@ -24,8 +25,6 @@
 
 #include <algorithm>
 #include <array>
-
-WORD cControlBuildFlag = 0;
 
 namespace {
 
@@ -159,7 +158,7 @@ void cVantorApp::InitInstance() {
         SetWaitCursor(LoadCursor(nullptr, IDC_WAIT));
         InitLengthUnits(static_cast<WORD>(mPreferences->mUnits));
         SetAppResourceModule(GetResourceModule());
-        cControlBuildFlag = 1;
+        cControlBuildFlag::Set(1);
         for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
             gSharedTexts[i] = std::make_unique<cString>(
                 GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));

@@ -39,10 +39,6 @@ class cVantorStatusBar;
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
 
-// The control build flag: 0 at load, 1 once the application has initialised.
-// The program's control classes read it after building their library base.
-extern WORD cControlBuildFlag;
-
 // The four shared texts of layouts (0: the placeholder marker, 1: the date,
 // 2: the time, 3: the page number), loaded when the application starts;
 // null before that.

@@ -20,7 +20,7 @@ cStatusDlg::cStatusDlg(cObject* owner, WORD templateId, WORD delayedShow, DWORD 
 
 cStatusDlg::~cStatusDlg() = default;
 
-int cStatusDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+WORD cStatusDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (command == kCancelCommand) {
         mCancelFlag = 1;
         return 1;
@@ -52,7 +52,7 @@ void cStatusDlg::ShowNow() {
                                       current.right - current.left, current.bottom - current.top),
                          false);
     }
-    GetDialog().Open(0);
+    Open(0);
     mShownFlag = 1;
 }
 

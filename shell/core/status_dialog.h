@@ -33,7 +33,7 @@ public:
 
     // Command 3 (Cancel) sets the cancel flag and answers 1; the dialog
     // stays until its caller deletes it. Other commands go to the base.
-    int DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // Show, then answers 0: a progress dialog runs no modal loop.
     int Execute() override;
     void RunModal() override { Show(); }

@@ -3,6 +3,8 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/director.h"
+#include "platform/ostrel/visual/draw_context.h"
+#include "platform/ostrel/visual/pane.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -335,6 +337,46 @@ WORD cVisual::DoMouseMove(const cMouseEvent&) {
     return 0;
 }
 
+void cVisual::PaintItem(cPane&) {}
+
+namespace {
+
+// A pane without a window of its own that draws on the device context of
+// an enclosure that is no pane (a dialog's window).
+class cItemCanvas : public cPane {
+public:
+    cItemCanvas() : cPane(nullptr, NoWindow{}) {}
+};
+
+} // namespace
+
+void cVisual::PaintStaticItems() {
+    if (!mHandle)
+        return;
+    std::vector<cVisual*> items;
+    for (cVisual* child : mChildren)
+        if (child->IsStaticItem())
+            items.push_back(child);
+    if (items.empty())
+        return;
+    if (auto* pane = dynamic_cast<cPane*>(this)) {
+        cDrawContext context(*pane);
+        for (cVisual* item : items)
+            item->PaintItem(*pane);
+        return;
+    }
+    HDC dc = GetDC(mHandle);
+    if (!dc)
+        return;
+    {
+        cItemCanvas canvas;
+        cDrawContext context(canvas, dc);
+        for (cVisual* item : items)
+            item->PaintItem(canvas);
+    }
+    ReleaseDC(mHandle, dc);
+}
+
 WORD cVisual::DoMouseStillDown(const cMouseEvent&) {
     return 0;
 }
@@ -446,8 +488,11 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDestroyed();
         return result;
     }
-    case WM_PAINT:
-        return OnPaint();
+    case WM_PAINT: {
+        const LRESULT result = OnPaint();
+        PaintStaticItems();
+        return result;
+    }
     case WM_ERASEBKGND:
         return OnEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_KEYDOWN:

@@ -19,6 +19,7 @@
 #include <vector>
 
 class cDirector;
+class cPane;
 
 class cVisual : public cEventHandler {
     OSTREL_DECLARE_CLASS()
@@ -108,6 +109,13 @@ public:
     // sent by the window layer to the parent; 1 when handled.
     virtual WORD OnNotify(WORD code);
 
+    // Static items: a visual without a window of its own (a frame, a shade)
+    // that its enclosing visual paints, after painting itself, through
+    // PaintItem with a pane drawing on the enclosure. The defaults: a
+    // windowless visual is a static item and paints nothing.
+    virtual bool IsStaticItem() const { return mHandle == nullptr; }
+    virtual void PaintItem(cPane& pane);
+
     // The visual's children, in the order they were made.
     const std::vector<cVisual*>& GetChildren() const { return mChildren; }
 
@@ -161,6 +169,8 @@ protected:
 private:
     friend LRESULT VisualWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT VisualSubclassProc(HWND, UINT, WPARAM, LPARAM);
+    // Paints the static items among the children.
+    void PaintStaticItems();
     void AddChild(cVisual* child);
     void RemoveChild(cVisual* child);
     void Register(HWND window);

@@ -4,10 +4,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -159,6 +161,127 @@ protected:
 private:
     HWND mHandle;
 };
+
+// A window whose procedure is not its class's own: a program subclassed it
+// to see its messages.
+bool IsSubclassed(const Window& w) {
+    return w.cls && w.proc != w.cls->proc;
+}
+
+// The input of a subclassed edit goes through the window procedure, as on
+// Windows: the widget's key and mouse events become queued messages, and
+// the edit's own procedure hands back to the widget what the program's
+// procedure passes on (ReplayEditInput). The widget takes input directly
+// while it is being given it back and while nobody subclassed the edit.
+class InputRouter : public QObject {
+public:
+    InputRouter(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Window* w = FindWindowEntry(mHandle);
+        if (!w || !w->control || w->control->replaying || !IsSubclassed(*w))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            EventScope scope;
+            return QueueKeyEvent(mHandle, static_cast<QKeyEvent*>(event),
+                                 event->type() == QEvent::KeyPress);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)
+                return false;
+            if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
+                return false;
+            EventScope scope;
+            const UINT message = event->type() == QEvent::MouseButtonPress     ? WM_LBUTTONDOWN
+                                 : event->type() == QEvent::MouseButtonRelease ? WM_LBUTTONUP
+                                 : event->type() == QEvent::MouseButtonDblClick
+                                     ? WM_LBUTTONDBLCLK
+                                     : WM_MOUSEMOVE;
+            QueueMouseEvent(mHandle, static_cast<QWidget*>(parent()), mouse, message);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    HWND mHandle;
+};
+
+Qt::KeyboardModifiers HeldModifiers() {
+    Qt::KeyboardModifiers modifiers;
+    if (GetKeyState(VK_SHIFT) < 0)
+        modifiers |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0)
+        modifiers |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+// An edit's own handling of the input messages: the widget is given the
+// input. Keys move and select (WM_KEYDOWN); characters are typed, a
+// backspace deletes (WM_CHAR), as in a Windows edit.
+bool ReplayEditInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
+    struct Replaying {
+        explicit Replaying(ControlState& s) : state(s) { state.replaying = true; }
+        ~Replaying() { state.replaying = false; }
+        ControlState& state;
+    } replaying(*w.control);
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        if (wParam == VK_BACK)
+            return true; // WM_CHAR deletes
+        const int key = QtKeyFromVirtualKey(static_cast<int>(wParam));
+        if (key == 0)
+            return true;
+        QKeyEvent event(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                        HeldModifiers());
+        QCoreApplication::sendEvent(widget, &event);
+        return true;
+    }
+    case WM_CHAR: {
+        const auto byte = static_cast<unsigned char>(wParam);
+        if (byte == 8) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        } else if (byte >= 0x20 && byte != 0x7F) {
+            const char text[2] = {static_cast<char>(byte), 0};
+            QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, ToQString(text));
+            QCoreApplication::sendEvent(widget, &event);
+        }
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        const QPointF at(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+        const QEvent::Type type = message == WM_LBUTTONDOWN     ? QEvent::MouseButtonPress
+                                  : message == WM_LBUTTONUP     ? QEvent::MouseButtonRelease
+                                  : message == WM_LBUTTONDBLCLK ? QEvent::MouseButtonDblClick
+                                                                : QEvent::MouseMove;
+        const Qt::MouseButton button = message == WM_MOUSEMOVE ? Qt::NoButton : Qt::LeftButton;
+        Qt::MouseButtons buttons = (wParam & MK_LBUTTON) ? Qt::LeftButton : Qt::NoButton;
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+            buttons |= Qt::LeftButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, HeldModifiers());
+        QCoreApplication::sendEvent(widget, &event);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 class ListBoxWidget : public QListWidget {
 public:
@@ -334,6 +457,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     else if (w.style & WS_TABSTOP)
         widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(new FocusWatcher(handle, widget));
+    if (qobject_cast<QLineEdit*>(widget))
+        widget->installEventFilter(new InputRouter(handle, widget));
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
     w.frame = widget;
@@ -443,6 +568,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case ControlKind::Edit: {
         auto* line = qobject_cast<QLineEdit*>(widget);
         auto* multi = qobject_cast<QPlainTextEdit*>(widget);
+        if (line && ReplayEditInput(*w, widget, message, wParam, lParam))
+            return 0;
         switch (message) {
         case EM_LIMITTEXT:
             state.limit = static_cast<int>(wParam);

@@ -123,7 +123,7 @@ TEST_F(AppTest, BaseDialogOkWaitsForValidate) {
         EXPECT_EQ(dialog.DoCommand(2, 0, 0, 0), 1);
         EXPECT_EQ(dialog.GetResult(), 77);
         dialog.mAccept = 1;
-        dialog.GetDialog().DispatchCommand(2);
+        dialog.DispatchCommand(2);
     });
     EXPECT_EQ(dialog.Execute(), 2);
 }
