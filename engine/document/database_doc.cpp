@@ -432,8 +432,8 @@ namespace {
 void ForgetToolsOf(cVantorViewDoc* view) {
     cVantorApp* app = cVantorApp::Current();
     cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
-    if (tools && (!view || tools->mRememberedView == view))
-        tools->mRememberedView = nullptr;
+    if (tools && (!view || tools->GetTarget() == view))
+        tools->SetTarget(nullptr);
 }
 
 } // namespace
@@ -448,7 +448,7 @@ void cDatabaseDoc::ResetModePalette() {
     const WORD command = mCurrentMode >= kModeAddEdit && mCurrentMode <= kModeReportManager
                              ? static_cast<WORD>(kCmdFirstMode + mCurrentMode - 1)
                              : WORD{0};
-    tools->SelectToolCommand(kModeToolPane, command);
+    tools->SetControlValue(kModeButtonGroup, command);
 }
 
 // ---- views -----------------------------------------------------------------------
@@ -523,13 +523,17 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
         mMenuView = view;
     }
     cToolDirector* tools = app->GetToolDirector();
-    if (tools && tools->mRememberedView != view) {
-        const WORD palette = view->GetToolPaneId();
-        if (palette == 0)
-            tools->BuildToolPalette(kDefaultToolPalette);
-        else if (palette != tools->mCurrentPalette)
-            tools->BuildToolPalette(palette);
-        tools->mRememberedView = view;
+    if (tools && tools->GetTarget() != view) {
+        // The layout the view asks for (none: the default one), loaded when
+        // it is not the one shown; then the view gets the tool bar's
+        // commands and is activated with the director.
+        const WORD layout = view->GetToolPaneId();
+        if (layout == 0)
+            tools->BuildToolPalette(kDefaultToolBarLayout);
+        else if (layout != tools->GetCurrentLayoutId())
+            tools->BuildToolPalette(layout);
+        tools->SetTarget(view);
+        view->Activate(tools);
     }
     view->SetStatusBar(app->GetStatusBar());
 }

@@ -7,7 +7,7 @@
 #include "engine/document/mode_switch_command.h"
 #include "engine/document/tests/document_env.h"
 
-#include "controls/tool_director.h"
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -333,8 +333,8 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mDoc->SwitchMode(c.from), 1) << c.from;
-        // The button the user pressed.
-        tools->SelectToolCommand(kModeToolPane, 12806);
+        // The button the user pressed: another mode's.
+        tools->SetControlValue(kModeButtonGroup, c.from == kModeReportManager ? 12801 : 12803);
         doctest::BoxRecorder boxes;
         mDoc->refused = {2};
         mDoc->throwingMode = kModeStructure;
@@ -342,7 +342,7 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
         mDoc->refused.clear();
         mDoc->throwingMode = 0;
         EXPECT_EQ(mDoc->GetCurrentMode(), c.from);
-        EXPECT_EQ(tools->GetSelectedToolCommand(kModeToolPane), c.expected) << c.from;
+        EXPECT_EQ(doctest::ModeButtonDown(*tools), c.expected) << c.from;
     }
 }
 
@@ -352,19 +352,18 @@ TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
     HWND strip = GetDlgItem(Frame(), kToolWindowId);
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(IsWindowVisible(strip));
-    // No database: the default palette and no document.
-    EXPECT_EQ(tools->mCurrentPalette, kDefaultToolPalette);
-    EXPECT_EQ(tools->mCurrentDocument, nullptr);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    // No database: the default layout and no target.
+    EXPECT_EQ(tools->GetCurrentLayoutId(), kDefaultToolBarLayout);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     Open();
     for (WORD mode : {kModeAddEdit, kModeMassUpdate, kModeFormDesign}) {
         ASSERT_EQ(mDoc->SwitchMode(mode), 1) << mode;
         cVantorViewDoc* view = mDoc->GetActiveView();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view)) << mode;
-        const WORD palette = view->GetToolPaneId();
-        EXPECT_EQ(tools->mCurrentPalette, palette ? palette : kDefaultToolPalette) << mode;
+        EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view)) << mode;
+        const WORD layout = view->GetToolPaneId();
+        EXPECT_EQ(tools->GetCurrentLayoutId(), layout ? layout : kDefaultToolBarLayout) << mode;
         EXPECT_EQ(view->GetStatusBar(), mApp->GetStatusBar()) << mode;
     }
 }
@@ -374,19 +373,19 @@ TEST_F(ModesTest, AViewThatIsDeactivatedOrGoesIsForgotten) {
     cToolDirector* tools = mApp->GetToolDirector();
     ASSERT_NE(tools, nullptr);
     cVantorViewDoc* view = mDoc->GetActiveView();
-    ASSERT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    ASSERT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view));
     EXPECT_EQ(mDoc->DeactivateActiveView(), 1);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
-    EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view));
     // A view that goes (its document closed) leaves no pointer behind.
     mDoc->ForgetActiveView(view);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
     mDoc.reset();
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 }
 
 TEST_F(ModesTest, TheToolsStayEnabledAroundAnErrorBox) {

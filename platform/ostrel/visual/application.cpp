@@ -342,3 +342,7 @@ LRESULT cApplication::QueueWindowProc(HWND window, UINT message, WPARAM wParam, 
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
+
+WORD cApplication::ShowStatusText(const cString&) {
+    return 0;
+}
