@@ -350,6 +350,7 @@ WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode
         return 0;
     std::swap(document, mModeDocument);
     mCurrentMode = mode;
+    ResetModePalette();
     return 1;
 }
 
@@ -439,8 +440,9 @@ void ForgetToolsOf(cVantorViewDoc* view) {
 } // namespace
 
 void cDatabaseDoc::ResetModePalette() {
-    // The mode buttons show the mode still in force: a refused or failed
-    // switch must not leave the button the user pressed selected.
+    // The mode buttons show the mode in force: the one entered, and after a
+    // refused or failed switch the one still in force, not the button the
+    // user pressed.
     cVantorApp* app = cVantorApp::Current();
     cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
     if (!tools)
