@@ -143,8 +143,3 @@ WORD cModalButtonGroup::SetCurrentById(WORD id) {
         }
     return SetCurrent(ObjectCast<cVantorModalButton>(found));
 }
-
-void cModalButtonGroup::RemoveButton(cVisual* button) {
-    if (button && GetCurrent() == button)
-        StoreCurrent(nullptr);
-}

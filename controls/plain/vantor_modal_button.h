@@ -57,7 +57,5 @@ public:
     // The group's modal button with the id; 0, or an id of no modal button,
     // leaves none down.
     WORD SetCurrentById(WORD id) override;
-    void AddButton(cVisual*) override {}
-    void RemoveButton(cVisual* button) override;
     cVantorModalButton* GetCurrentButton() const;
 };

@@ -1,5 +1,7 @@
 #include "platform/ostrel/visual/button_group.h"
 
+#include "platform/ostrel/visual/button.h"
+
 OSTREL_DEFINE_CLASS(cButtonGroup, cPane)
 
 cButtonGroup::cButtonGroup(cVisual* enclosing, cDirector* director,
@@ -45,4 +47,39 @@ cButtonGroup* cButtonGroup::GroupOf(const cVisual* member) {
             group && Holds(group->GetFrame(), member->GetFrame()))
             return group;
     return nullptr;
+}
+
+cVisual* cButtonGroup::GetCurrent() const {
+    for (cVisual* member : GetMembers())
+        if (auto* radio = ObjectCast<cRadioButton>(member); radio && radio->IsChecked())
+            return radio;
+    return ObjectCast<cVisual>(mCurrent.Get());
+}
+
+WORD cButtonGroup::SetCurrent(cVisual* button) {
+    if (button == GetCurrent())
+        return 0;
+    for (cVisual* member : GetMembers())
+        if (auto* radio = ObjectCast<cRadioButton>(member); radio && radio != button)
+            radio->Uncheck();
+    if (auto* radio = ObjectCast<cRadioButton>(button))
+        radio->Check();
+    StoreCurrent(button);
+    return 1;
+}
+
+WORD cButtonGroup::SetCurrentById(WORD id) {
+    cVisual* found = nullptr;
+    if (id != 0)
+        for (cVisual* member : GetMembers())
+            if (member->GetId() == id) {
+                found = member;
+                break;
+            }
+    return SetCurrent(found);
+}
+
+void cButtonGroup::RemoveButton(cVisual* button) {
+    if (button && mCurrent.Get() == button)
+        StoreCurrent(nullptr);
 }

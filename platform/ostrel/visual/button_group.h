@@ -4,7 +4,8 @@
 // It is a pane in its enclosure's colour that draws nothing of its own and
 // never takes the focus; its buttons are its children, or, in a dialog whose
 // controls all belong to its window, the buttons that lie inside its frame.
-// What being current means is the derived group's.
+// The library's own group holds radio buttons: the current one is the one
+// checked. Derived groups say what being current means for their buttons.
 
 #include "platform/ostrel/visual/handler_ref.h"
 #include "platform/ostrel/visual/pane.h"
@@ -18,15 +19,18 @@ public:
                  cDialogItemBlock* block);
     ~cButtonGroup() override;
 
-    // The current button, or null (it may have gone since).
-    cVisual* GetCurrent() const { return ObjectCast<cVisual>(mCurrent.Get()); }
+    // The current button, or null: the checked radio button, else the one
+    // made current last (it may have gone since).
+    virtual cVisual* GetCurrent() const;
 
-    // Makes the button current; answers 1 when something changed.
-    virtual WORD SetCurrent(cVisual* button) = 0;
-    // Makes the group's button with that control id current.
-    virtual WORD SetCurrentById(WORD id) = 0;
-    virtual void AddButton(cVisual* button) = 0;
-    virtual void RemoveButton(cVisual* button) = 0;
+    // Makes the button current (its radio button checked, the others not);
+    // answers 1 when something changed.
+    virtual WORD SetCurrent(cVisual* button);
+    // Makes the group's button with that control id current; 0 or an id of
+    // no member leaves none current.
+    virtual WORD SetCurrentById(WORD id);
+    virtual void AddButton(cVisual*) {}
+    virtual void RemoveButton(cVisual* button);
 
     // The group's buttons: its children, and the siblings inside its frame.
     std::vector<cVisual*> GetMembers() const;

@@ -45,6 +45,19 @@ public:
 
     bool IsDialogWindow() const override { return true; }
 
+protected:
+    // The dialog's face in its colour.
+    LRESULT OnEraseBackground(HDC dc) override {
+        RECT r{};
+        GetClientRect(GetHandle(), &r);
+        HBRUSH brush = CreateSolidBrush(cColor::ToRGB(mBackColor));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+
+public:
+
     WORD HandleDialogKey(WORD key, cVisual* from) override {
         switch (key) {
         case VK_ESCAPE:
