@@ -659,14 +659,26 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors);
 #define CF_DIB 8
 // Text (CF_TEXT, 1252 bytes, a global memory block ending in a zero) goes to
 // the desktop clipboard as Unicode text; registered formats travel as bytes
-// under their own name; bitmaps as images. SetClipboardData takes ownership
-// of the handle.
+// under a type of their own name; bitmaps as images; metafile pictures
+// (CF_METAFILEPICT: a global memory block holding a METAFILEPICT) as their
+// mapping mode, extents and metafile bytes under a type of their own, read
+// back through the bounded metafile reader. SetClipboardData takes
+// ownership of the handle (for a picture, of the block and its metafile)
+// when it answers it; null leaves it the caller's.
+struct METAFILEPICT {
+    LONG mm;   // the mapping mode to play the metafile in
+    LONG xExt; // extents: 0.01 mm in MM_ISOTROPIC and MM_ANISOTROPIC when
+    LONG yExt; // positive, only the aspect when negative; 0 none given
+    HMETAFILE hMF;
+};
+using LPMETAFILEPICT = METAFILEPICT*;
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // A fresh global memory block (or HBITMAP for CF_BITMAP) owned by the
-// clipboard until the next EmptyClipboard or read; null when absent.
+// clipboard until the next EmptyClipboard or read; null when absent, and
+// for a picture whose metafile bytes the bounded reader refuses.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 UINT RegisterClipboardFormat(LPCSTR name);
@@ -984,6 +996,63 @@ BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
 // The reason the last file dialog answered FALSE, 0 after Cancel or success.
 DWORD CommDlgExtendedError();
+
+// ---- the common font dialog ---------------------------------------------------------
+// ChooseFont: the layer's own font chooser (Qt's font dialog, never the
+// desktop's), with a colour list beside it under CF_EFFECTS, run as a modal
+// loop of the layer that the test kit's modal driver sees and answers by the
+// ids below. The starting font comes from lpLogFont with
+// CF_INITTOLOGFONTSTRUCT, the starting colour from rgbColors. On OK the
+// chosen font is written to lpLogFont (its height in the logical pixels of
+// hDC, or of the screen without one: -points x LOGPIXELSY / 72), iPointSize
+// (tenths of a point) and, with CF_EFFECTS, rgbColors, and ChooseFont
+// answers TRUE; Cancel changes nothing and answers FALSE with
+// CommDlgExtendedError 0. A face whose name has no bytes in code page 1252
+// is refused (FALSE with CDERR_DIALOGFAILURE).
+#define CF_SCREENFONTS 0x00000001
+#define CF_PRINTERFONTS 0x00000002
+#define CF_BOTH 0x00000003
+#define CF_SHOWHELP 0x00000004
+#define CF_ENABLEHOOK 0x00000008
+#define CF_INITTOLOGFONTSTRUCT 0x00000040
+#define CF_EFFECTS 0x00000100
+#define CF_ANSIONLY 0x00000400
+#define CF_LIMITSIZE 0x00002000
+#define CF_FIXEDPITCHONLY 0x00004000
+#define CF_FORCEFONTEXIST 0x00010000
+#define SCREEN_FONTTYPE 0x2000
+
+// Items of the font dialog for the modal driver: the face (cmb1, its family
+// name), the style (cmb2: "Regular", "Bold", "Italic" or "Bold Italic"),
+// the size in points (cmb3), the colour (cmb4, by the name of one of the
+// sixteen colours, "Black" to "White"), strikeout (chx1) and underline
+// (chx2); press(IDOK) and press(IDCANCEL) end it.
+#define chx1 0x0410
+#define chx2 0x0411
+#define cmb2 0x0471
+#define cmb3 0x0472
+#define cmb4 0x0473
+
+struct LOGFONT;
+struct CHOOSEFONT {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;
+    LOGFONT* lpLogFont;
+    INT iPointSize; // out: tenths of a point
+    DWORD Flags;
+    COLORREF rgbColors;
+    LPARAM lCustData;
+    void* lpfnHook;        // not called
+    LPCSTR lpTemplateName; // not used: the dialog has no template
+    HINSTANCE hInstance;
+    LPSTR lpszStyle; // not kept
+    WORD nFontType;  // out
+    INT nSizeMin;    // CF_LIMITSIZE: the sizes offered, in points
+    INT nSizeMax;
+};
+using LPCHOOSEFONT = CHOOSEFONT*;
+BOOL ChooseFont(LPCHOOSEFONT chooseFont);
 
 // ---- the window layer's own entries (not Windows calls)
 // ------------------------------------------------------------

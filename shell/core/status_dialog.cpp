@@ -1,6 +1,7 @@
 #include "shell/core/status_dialog.h"
 
 #include "shell/core/app_resources.h"
+#include "shell/core/percent_display.h"
 
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/visual.h"
@@ -75,4 +76,6 @@ void cStatusDlg::Update(WORD percent) {
     if (cApplication* app = cApplication::Current())
         app->ProcessMessages();
     mPercent = std::min<WORD>(percent, 100);
+    if (auto* thermometer = dynamic_cast<cPercentDisplay*>(GetItem(kThermometerId)))
+        thermometer->SetPercent(static_cast<SHORT>(mPercent));
 }

@@ -10,6 +10,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/button.cpp
   ${ZV_OSTREL_VISUAL_DIR}/button_group.cpp
   ${ZV_OSTREL_VISUAL_DIR}/cell_bitmap.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/clipboard_document.cpp
   ${ZV_OSTREL_VISUAL_DIR}/color.cpp
   ${ZV_OSTREL_VISUAL_DIR}/combo_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/command.cpp
@@ -26,6 +27,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/event_handler.cpp
   ${ZV_OSTREL_VISUAL_DIR}/file_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/font.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/font_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/grid_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
@@ -37,6 +39,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pen.cpp
   ${ZV_OSTREL_VISUAL_DIR}/picture.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/picture_recorder.cpp
   ${ZV_OSTREL_VISUAL_DIR}/popup_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/selector.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
@@ -54,6 +57,7 @@ zv_test(ostrel_visual_tests LABEL ostrel
     ${ZV_OSTREL_VISUAL_DIR}/tests/file_dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/owner_draw_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/picture_test.cpp
   LIBS zv_ostrel zv_testkit)
 set(ZV_OSTREL_VISUAL_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/visual_tests_generated)
 zv_control_params(ZV_OSTREL_VISUAL_PARAMS ${ZV_OSTREL_VISUAL_GENERATED}

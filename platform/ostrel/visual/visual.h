@@ -64,8 +64,9 @@ public:
     // a top-level visual).
     cRect GetFrame() const;
     void SetFrame(const cRect& frame, bool repaint = true);
-    // The client area: (0, 0, width, height).
-    cRect GetBounds() const;
+    // The client area: (0, 0, width, height); a visual without a window
+    // answers what it stands for (a picture recorder, its picture's frame).
+    virtual cRect GetBounds() const;
     // Border measures: `units` border widths or heights of the platform.
     LONG GetWidth(WORD units) const;
     LONG GetHeight(WORD units) const;

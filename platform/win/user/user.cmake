@@ -6,6 +6,7 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/control.cpp
   ${ZV_WIN_USER_DIR}/dialog.cpp
   ${ZV_WIN_USER_DIR}/file_dialog.cpp
+  ${ZV_WIN_USER_DIR}/font_dialog.cpp
   ${ZV_WIN_USER_DIR}/help.cpp
   ${ZV_WIN_USER_DIR}/menu.cpp
   ${ZV_WIN_USER_DIR}/menu_bar.cpp
@@ -23,6 +24,7 @@ target_sources(zv_win PRIVATE
 list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_file_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_font_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_menu_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp

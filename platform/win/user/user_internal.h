@@ -158,6 +158,10 @@ LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Standard class names answered upper-cased when `name` is one, else "".
 std::string StandardClassName(LPCSTR name);
 
+// The reason the last common dialog (file, font) answered FALSE, 0 after
+// Cancel or success: what CommDlgExtendedError answers.
+DWORD& CommonDialogError();
+
 // The current dialog base units (from the pinned dialog face).
 int DialogBaseUnitX(HWND dialog);
 int DialogBaseUnitY(HWND dialog);
