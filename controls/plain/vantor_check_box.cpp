@@ -42,7 +42,8 @@ void LayOutButton(cPane& button, cRect& label, cRect& box) {
     label.top = (r.bottom - line) / 2;
     label.bottom = label.top + line;
     label.left = line + 5;
-    label.right = label.left + button.GetTextExtent(button.GetText());
+    label.right =
+        label.left + button.MeasureTextBlock(button.GetText(), DT_SINGLELINE, cRect{}).Width();
     box = cRect{1, label.top, 1 + line, label.bottom};
 }
 
@@ -52,7 +53,9 @@ void DrawButtonLabel(cPane& button, const cRect& label, WORD state, DWORD disabl
     const bool disabled = (state & ODS_DISABLED) != 0;
     if (disabled && dc)
         previous = ::SetTextColor(dc, cColor::ToRGB(disabledColor));
-    button.DrawTextAt(label.left, label.top, button.GetText());
+    // The label's "&" marks its mnemonic, underlined as in every button.
+    button.DrawText(button.GetText(), DT_SINGLELINE | DT_LEFT | DT_TOP,
+                    cRect{label.left, label.top, label.right + 1, label.bottom});
     if (disabled && dc)
         ::SetTextColor(dc, previous);
 }

@@ -4,6 +4,8 @@
 
 #include "shell/app/status_bar.h"
 
+#include "controls/controls_ids.h"
+
 #include "platform/ostrel/visual/color.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -13,14 +15,19 @@ namespace {
 // The gap between the strip's left edge and the caption text.
 constexpr LONG kCaptionIndent = 6;
 
-// The frame's client area left above the status bar.
+// The frame's client area left between the tool bar and the status bar.
 cRect FreeClientArea(const cVisual* frame) {
     cRect area = frame->GetBounds();
     for (const cVisual* child : frame->GetChildren()) {
-        if (dynamic_cast<const cVantorStatusBar*>(child) && child->IsVisible()) {
-            const cRect bar = child->GetFrame();
+        if (!child->IsVisible())
+            continue;
+        const cRect bar = child->GetFrame();
+        if (dynamic_cast<const cVantorStatusBar*>(child)) {
             if (bar.top < area.bottom && bar.top >= area.top)
                 area.bottom = bar.top;
+        } else if (child->GetId() == kToolWindowId) {
+            if (bar.bottom > area.top && bar.bottom <= area.bottom)
+                area.top = bar.bottom;
         }
     }
     return area;

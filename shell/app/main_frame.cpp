@@ -1,6 +1,7 @@
 #include "shell/app/main_frame.h"
 
 #include "shell/app/status_bar.h"
+#include "controls/tools/tool_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/preferences.h"
 #include "shell/docs/accelerator_table.h"
@@ -86,11 +87,19 @@ LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 target->UpdateMenus(table, 1);
     }
     const LRESULT result = cWindow::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE) {
-        if (cVantorStatusBar* bar = mApplication.GetStatusBar())
-            bar->FitToOwner();
-        if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
-            database->FitWindowToFrame();
-    }
+    if (message == WM_SIZE)
+        AdjustFrame();
     return result;
+}
+
+void cMainFrame::AdjustFrame() {
+    if (cToolDirector* tools = mApplication.GetToolDirector())
+        if (cToolBar* bar = tools->GetToolBar()) {
+            const cRect frame = bar->GetFrame();
+            tools->SetToolBarBounds(cRect{0, frame.top, GetBounds().right, frame.bottom}, 1);
+        }
+    if (cVantorStatusBar* bar = mApplication.GetStatusBar())
+        bar->FitToOwner();
+    if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
+        database->FitWindowToFrame();
 }

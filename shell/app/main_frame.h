@@ -29,8 +29,11 @@ public:
     WORD PreTranslateMessage(WORD word, MSG& message) override;
     // A menu choice, posted to the current command target like a shortcut.
     LRESULT OnCommand(WORD id, WORD code, HWND control) override;
-    // Keeps the status bar along the bottom edge when the frame's size changes.
+    // Lays the frame out when its size changes.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The tool bar along the top edge, the status bar along the bottom one,
+    // the active database's window between them.
+    void AdjustFrame() override;
 
 private:
     // Where commands from keys and menus go: what has the focus in the

@@ -1,6 +1,8 @@
 #include "shell/app/vantor_app.h"
 
 #include "shell/app/control_factory.h"
+#include "controls/palettes/color_palette.h"
+#include "controls/palettes/pattern_palette.h"
 #include "controls/plain/control_build_flag.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -57,6 +59,8 @@ cVantorApp::~cVantorApp() {
     // Its window is a child of the main window: whichever goes first, the
     // other lets go of it.
     mToolDirector.reset();
+    mPatternPalette.reset();
+    mColorPalette.reset();
     for (auto& text : gSharedTexts)
         text.reset();
     mRecentFiles.clear();
@@ -159,6 +163,8 @@ void cVantorApp::InitInstance() {
         InitLengthUnits(static_cast<WORD>(mPreferences->mUnits));
         SetAppResourceModule(GetResourceModule());
         cControlBuildFlag::Set(1);
+        mColorPalette = std::make_unique<cColorPalette>(16);
+        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), 128);
         for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
             gSharedTexts[i] = std::make_unique<cString>(
                 GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));
@@ -184,9 +190,9 @@ cWindow* cVantorApp::CreateMainWindow() {
             bar->Show(1);
         else
             bar->Hide();
-        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 3,
+        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 0,
                                                         frame.get());
-        mToolDirector->Show(1);
+        mToolDirector->ShowToolBar(1);
         if (mPreferences && mPreferences->mMaximizeOnStartup)
             SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         return frame.release();
@@ -212,10 +218,8 @@ void cVantorApp::ResetToNoDatabase(WORD) {
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
     }
     if (mToolDirector) {
-        mToolDirector->mCurrentDocument = nullptr;
-        mToolDirector->BuildToolPalette(kDefaultToolPalette);
-        // The form-list and preview panes get no selection once they exist;
-        // the director has none yet.
+        mToolDirector->SetTarget(nullptr);
+        mToolDirector->BuildToolPalette(kDefaultToolBarLayout);
     }
     mActiveDocument = nullptr;
 }
@@ -296,6 +300,17 @@ void cVantorApp::UpdateMenus(cMenu* menu, WORD word) {
     // The application's own entries are enabled through the menu table,
     // which arrives with the menu bar.
     cApplication::UpdateMenus(menu, word);
+}
+
+cObject* cVantorApp::GetProvider(WORD number) {
+    switch (number) {
+    case kProviderColorPalette:
+        return mColorPalette.get();
+    case kProviderPatternPalette:
+        return mPatternPalette.get();
+    default:
+        return cApplication::GetProvider(number);
+    }
 }
 
 cVisual* cVantorApp::CreateControl(cDialogTemplateItem& item, WORD number) {

@@ -7,8 +7,7 @@
 // also owns the front end's registry, where the subsystems register what the
 // shell reaches only through it (front_end_registry.h).
 //
-// Not here yet, each left to the work that builds it: the colour and
-// pattern palettes (the program's own controls), the
+// Not here yet, each left to the work that builds it: the
 // clipboard kinds, the copy, import, export and file-utility commands (they
 // say they are not available yet), the preferences dialog and the
 // About box (their commands say they are not available yet).
@@ -23,13 +22,15 @@
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
 
-#include "controls/tool_director.h"
+#include "controls/tools/tool_director.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class cColorPalette;
 class cFileFilter;
+class cPatternPalette;
 class cIniFile;
 class cMainFrame;
 class cMenuTable;
@@ -72,6 +73,13 @@ public:
     cMainFrame* GetMainFrame() const;
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
+    // The colour and pattern palettes the drawing attributes name their
+    // colours and patterns by, made at start-up; null before that. The
+    // controls ask for them as the service objects kProviderColorPalette
+    // and kProviderPatternPalette.
+    cColorPalette* GetColorPalette() const { return mColorPalette.get(); }
+    cPatternPalette* GetPatternPalette() const { return mPatternPalette.get(); }
+    cObject* GetProvider(WORD number) override;
     cDocument* GetActiveDocument() const { return mActiveDocument; }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
@@ -123,7 +131,7 @@ public:
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
-    virtual WORD ShowStatusText(const cString& text);
+    WORD ShowStatusText(const cString& text) override;
 
     // Puts menus and tools into the state in which no database is open.
     void ResetToNoDatabase(WORD flag);
@@ -177,5 +185,7 @@ private:
     std::vector<HWND> mDisabledWindows;
     std::unique_ptr<cIniFile> mIniFile;
     std::unique_ptr<cPreferences> mPreferences;
+    std::unique_ptr<cColorPalette> mColorPalette;
+    std::unique_ptr<cPatternPalette> mPatternPalette;
     std::unique_ptr<cToolDirector> mToolDirector;
 };

@@ -183,7 +183,7 @@ void cVantorDoc::OnMenuObject(cObject* object) {
         parent->OnMenuObject(object);
 }
 
-void cVantorDoc::Activate(WORD a, WORD b) {
+void cVantorDoc::Activate(cToolDirector* tools) {
     if (cVantorDoc* parent = GetParentDoc())
-        parent->Activate(a, b);
+        parent->Activate(tools);
 }

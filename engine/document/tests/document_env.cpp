@@ -1,5 +1,8 @@
 #include "engine/document/tests/document_env.h"
 
+#include "controls/plain/vantor_modal_button.h"
+#include "controls/tools/tool_director.h"
+
 #include "engine/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -76,3 +79,9 @@ BoxRecorder::BoxRecorder(int answerWith)
       }) {}
 
 } // namespace doctest
+
+unsigned short doctest::ModeButtonDown(const cToolDirector& tools) {
+    auto* group = ObjectCast<cModalButtonGroup>(tools.GetControl(kModeButtonGroup));
+    cVantorModalButton* down = group ? group->GetCurrentButton() : nullptr;
+    return down ? down->GetId() : 0;
+}

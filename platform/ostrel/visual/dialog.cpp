@@ -18,25 +18,6 @@ OSTREL_DEFINE_CLASS(cDialog, cDirector)
 
 namespace {
 
-const char* ClassOfAtom(WORD atom) {
-    switch (atom) {
-    case win::kButtonAtom:
-        return "BUTTON";
-    case win::kEditAtom:
-        return "EDIT";
-    case win::kStaticAtom:
-        return "STATIC";
-    case win::kListBoxAtom:
-        return "LISTBOX";
-    case win::kScrollBarAtom:
-        return "SCROLLBAR";
-    case win::kComboBoxAtom:
-        return "COMBOBOX";
-    default:
-        return "";
-    }
-}
-
 bool HasClass(HWND window, const char* name) {
     char className[32] = "";
     if (!window)
@@ -63,6 +44,19 @@ public:
     }
 
     bool IsDialogWindow() const override { return true; }
+
+protected:
+    // The dialog's face in its colour.
+    LRESULT OnEraseBackground(HDC dc) override {
+        RECT r{};
+        GetClientRect(GetHandle(), &r);
+        HBRUSH brush = CreateSolidBrush(cColor::ToRGB(mBackColor));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+
+public:
 
     WORD HandleDialogKey(WORD key, cVisual* from) override {
         switch (key) {
@@ -215,37 +209,11 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
 
     try {
         // The items' parameter blocks, from the dialog's own resource.
-        std::map<WORD, cControlParams> params;
-        if (module.HasCustom(kControlParamsType, templateId)) {
-            const std::string bytes = module.LoadCustom(kControlParamsType, templateId);
-            params = ReadControlParams(
-                std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()),
-                "dialog " + std::to_string(templateId));
-        }
+        const std::map<WORD, cControlParams> params = LoadControlParams(module, templateId);
         cApplication* app = GetApplication();
         cControlFactory fallback;
         for (const win::DialogItemTemplate& item : full.items) {
-            cDialogItemBlock block;
-            RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
-            MapDialogRect(handle, &r);
-            block.rect = cRect::FromRECT(r);
-            block.id = static_cast<WORD>(item.id & 0xFFFF);
-            block.style = item.style | WS_CHILD;
-            block.exStyle = item.exStyle;
-            block.helpId = item.helpId;
-            if (item.windowClass.isOrdinal()) {
-                block.classAtom = item.windowClass.ordinal;
-                block.className = ClassOfAtom(item.windowClass.ordinal);
-            } else {
-                block.className = item.windowClass.text;
-            }
-            if (item.title.isText())
-                block.title = item.title.text;
-            else if (item.title.isOrdinal())
-                block.titleOrdinal = item.title.ordinal;
-            block.creationData = item.creationData;
-            if (auto given = params.find(block.id); given != params.end())
-                block.params = given->second;
+            cDialogItemBlock block = BlockOfItem(item, handle, params);
             cDialogTemplateItem templateItem(window, this, &module, std::move(block));
             cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
                                 : fallback.CreateControl(templateItem);

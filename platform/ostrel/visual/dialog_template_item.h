@@ -16,6 +16,7 @@
 
 #include "platform/win/dialog_template.h"
 
+#include <map>
 #include <vector>
 
 class cDirector;
@@ -66,3 +67,14 @@ private:
     const cResourceModule* mResources;
     cDialogItemBlock mBlock;
 };
+
+// The parameter blocks of the items of dialog template `templateId`, by
+// control id, from the dialog's CTLPARAMS resource (none without one). A
+// damaged resource throws cResourceException (Damaged).
+std::map<WORD, cControlParams> LoadControlParams(const cResourceModule& module, WORD templateId);
+
+// The block of a template item: its place converted to pixels with the base
+// units of `unitsWindow` (a dialog window of the template), its id, style
+// (WS_CHILD added), class, text and the parameters `params` gives it.
+cDialogItemBlock BlockOfItem(const win::DialogItemTemplate& item, HWND unitsWindow,
+                             const std::map<WORD, cControlParams>& params);

@@ -8,6 +8,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/brush.cpp
   ${ZV_OSTREL_VISUAL_DIR}/button.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/button_group.cpp
   ${ZV_OSTREL_VISUAL_DIR}/cell_bitmap.cpp
   ${ZV_OSTREL_VISUAL_DIR}/clipboard_document.cpp
   ${ZV_OSTREL_VISUAL_DIR}/color.cpp
@@ -33,6 +34,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/list_item_helper.cpp
   ${ZV_OSTREL_VISUAL_DIR}/menu.cpp
   ${ZV_OSTREL_VISUAL_DIR}/painter.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/palette.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pen.cpp
@@ -43,6 +45,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/tool_window.cpp
   ${ZV_OSTREL_VISUAL_DIR}/visual.cpp
   ${ZV_OSTREL_VISUAL_DIR}/window.cpp)
 

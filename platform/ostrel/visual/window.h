@@ -32,6 +32,10 @@ public:
     // or null. `flags` bit 1: redraw the bar at once.
     HMENU SetMenuBar(HMENU menu, WORD flags);
 
+    // Lays the window's panes out again after one of them came or went (a
+    // tool bar shown or hidden); the default does nothing.
+    virtual void AdjustFrame() {}
+
     // Asks to close: the director (or, for the main window, the
     // application's CloseAll) may refuse. Answers true when it closed.
     virtual bool Close();

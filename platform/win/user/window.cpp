@@ -250,7 +250,10 @@ void LayoutFrame(Window& w) {
 }
 
 void SyncClientSize(Window& w) {
-    if (!w.client || (w.kind != ControlKind::None && !w.ownerDrawn))
+    // Windows of registered classes, dialogs and owner-drawn controls paint
+    // into a backing image; the other controls are drawn by Qt.
+    if (!w.client ||
+        (w.kind != ControlKind::None && w.kind != ControlKind::Dialog && !w.ownerDrawn))
         return;
     const QSize size = w.client->size();
     if (w.image.size() == size && !w.image.isNull())

@@ -52,7 +52,9 @@ TEST_F(AppTest, MainWindowShowsTheProgramTitleInTheStatusBar) {
 
 #include "platform/ostrel/visual/pane.h"
 
+#include <cstring>
 #include <strings.h>
+#include <typeinfo>
 
 namespace {
 
@@ -158,6 +160,14 @@ TEST_F(AppTest, ControlFactoryBuildsEveryClassOfItsTable) {
         cDialogTemplateItem item(&parent, nullptr, mResources.get(), block);
         std::unique_ptr<cVisual> control(mApp->CreateControl(item, kProviderControls));
         ASSERT_NE(control, nullptr);
+        if (cls.make) {
+            // The program's own class: its C++ type is the class of the name.
+            const std::string type = typeid(*control).name();
+            const std::string name = std::to_string(std::strlen(cls.name)) + cls.name;
+            EXPECT_EQ(type.substr(type.size() - name.size()), name);
+            if (control->IsStaticItem())
+                continue;
+        }
         ASSERT_NE(control->GetHandle(), nullptr);
         char className[64] = {};
         GetClassName(control->GetHandle(), className, sizeof className);
