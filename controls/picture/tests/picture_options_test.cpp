@@ -3,6 +3,8 @@
 // the sample as the settings say.
 #include "controls/picture/picture_format_pane.h"
 #include "controls/picture/picture_options_dialog.h"
+#include "controls/plain/control_build_flag.h"
+#include "controls/plain/vantor_check_box.h"
 
 #include "shell/core/app_resources.h"
 #include "shell/persist/picture_fit.h"
@@ -59,9 +61,17 @@ public:
     explicit PictureApp(cResourceModule* module) : cApplication(nullptr, module) {}
     cVisual* CreateControl(cDialogTemplateItem& item, WORD number) override {
         if (item.IsClass("cPictureFormatPane"))
-            return new cPictureFormatPane(item.GetParam1(), item.GetParam2(), item.GetParam3(),
-                                          item.GetParam4());
+            return Make<cPictureFormatPane>(item);
+        if (item.IsClass("cVantorRadioButton"))
+            return Make<cVantorRadioButton>(item);
+        if (item.IsClass("cVantorCheckBox"))
+            return Make<cVantorCheckBox>(item);
         return cApplication::CreateControl(item, number);
+    }
+
+private:
+    template <class T> static cVisual* Make(cDialogTemplateItem& item) {
+        return new T(item.GetParam1(), item.GetParam2(), item.GetParam3(), item.GetParam4());
     }
 };
 
@@ -70,13 +80,20 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
         SetAppResourceModule(&library);
+        // The program's controls as the application builds them.
+        mFlag = cControlBuildFlag::Get();
+        cControlBuildFlag::Set(1);
     }
-    void TearDown() override { SetAppResourceModule(nullptr); }
+    void TearDown() override {
+        cControlBuildFlag::Set(mFlag);
+        SetAppResourceModule(nullptr);
+    }
     static bool Enabled(testkit::Modal& modal, int id) {
         return IsWindowEnabled(GetDlgItem(modal.window(), id)) != 0;
     }
     cResourceModule library{cString("ZVWinRes.dll")};
     PictureApp app{&library};
+    WORD mFlag = 0;
 };
 
 TEST_F(PictureOptions, ChoicesReachTheSettingsOnOKAndNothingChangesOnCancel) {
@@ -91,11 +108,11 @@ TEST_F(PictureOptions, ChoicesReachTheSettingsOnOKAndNothingChangesOnCancel) {
         EXPECT_FALSE(Enabled(m, 200)) << "fitted to the frame: no alignments";
         EXPECT_FALSE(Enabled(m, 209));
         EXPECT_FALSE(Enabled(m, 212));
-        m.setChecked(205, true);
+        m.press(205);
         EXPECT_TRUE(Enabled(m, 200)) << "keeping the ratio enables them";
         EXPECT_TRUE(Enabled(m, 213));
-        m.setChecked(210, true);
-        m.setChecked(213, true);
+        m.press(210);
+        m.press(213);
         m.setChecked(207, true);
     };
     const Case cases[] = {
@@ -110,7 +127,7 @@ TEST_F(PictureOptions, ChoicesReachTheSettingsOnOKAndNothingChangesOnCancel) {
              EXPECT_TRUE(m.isChecked(212));
              EXPECT_TRUE(m.isChecked(204));
              EXPECT_TRUE(m.isChecked(207));
-             m.setChecked(206, true);
+             m.press(206);
              EXPECT_FALSE(Enabled(m, 208));
              m.setChecked(207, false);
          },
@@ -155,7 +172,7 @@ TEST_F(PictureOptions, ThePreviewShowsTheSampleAsChosen) {
     testkit::ModalDriver driver([&](testkit::Modal& modal) {
         testkit::Pump();
         corner = pixel(bounds.right - 2, bounds.bottom - 2); // fitted: the sample's corner
-        modal.setChecked(204, true);                         // its own size at the top left
+        modal.press(204);                                    // its own size at the top left
         testkit::Pump();
         kept = pixel(bounds.right - 2, bounds.bottom - 2);
         testkit::SaveWindowPng(modal.window(), "picture_options_keep_size");
