@@ -214,11 +214,41 @@ TEST(CodePage, ConvertsKnownCharacters) {
 
 TEST(CodePage, RefusesUnknownCodePages) {
     std::string out = "left";
-    EXPECT_FALSE(gkr::ConvertCodePage("a", 1250, 1252, out));
+    EXPECT_FALSE(gkr::ConvertCodePage("a", 12345, 1252, out));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(gkr::ConvertCodePage("a", 1252, 12345, out));
+    EXPECT_FALSE(gkr::ConvertCodePage("a", 1252, 936, out)) << "a multi-byte target";
     EXPECT_FALSE(gkr::IsKnownCodePage(12345));
+    EXPECT_FALSE(gkr::IsKnownCodePage(0));
     EXPECT_TRUE(gkr::IsKnownCodePage(437));
+}
+
+TEST(CodePage, ConvertsTheOtherCodePagesIconvKnows) {
+    struct Case {
+        std::string text;
+        UINT from;
+        std::string expected; // in 1252
+    };
+    const Case cases[] = {
+        {"\xE9", 1250, "\xE9"},     // e acute in Central European
+        {"\x8A", 1250, "\x8A"},     // S caron
+        {"\xA5", 1250, "?"},        // A ogonek has no place in 1252
+        {"\x82\x9B", 852, "\xE9?"}, // e acute, t caron
+        {"\xC0\xE0", 1251, "??"},   // Cyrillic A, a
+        {"ab\xC4\xE3"
+         "cd",
+         936, "ab?cd"},                  // one Chinese character
+        {"\xB4\xFA\xAA\xED", 950, "??"}, // two in Big5
+        {"x\xC4", 936, "x?"},            // a character cut at the end
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_TRUE(gkr::ConvertCodePage(c.text, c.from, 1252, out)) << c.from;
+        EXPECT_EQ(out, c.expected) << c.from;
+    }
+    std::string utf8;
+    ASSERT_TRUE(gkr::ConvertCodePage("\xC4\xE3", 936, gkr::kCodePageUtf8, utf8));
+    EXPECT_EQ(utf8, "\xE4\xBD\xA0");
 }
 
 // ---- date and time --------------------------------------------------------
