@@ -73,6 +73,25 @@ std::string cEngineRecordSource::FailureText(SHORT status) {
     return text;
 }
 
+SHORT cEngineRecordSource::FieldLabel(WORD fieldId, std::string& label) {
+    char buffer[DB_MAXLABEL + 1] = {};
+    const DBSTATUS status = DbGetFieldLabel(mSession, fieldId, buffer);
+    buffer[DB_MAXLABEL] = '\0';
+    label = status == 0 ? buffer : "";
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::FieldDecimals(WORD fieldId, int& decimals) {
+    DBFIELDFORMAT format{};
+    const DBSTATUS status = DbGetFieldFormat(mSession, fieldId, &format);
+    decimals = status == 0 ? format.decimals : -1;
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::TextToNumber(WORD fieldId, const char* text, double& value) {
+    return static_cast<SHORT>(DbTextToNumber(mSession, fieldId, text, &value));
+}
+
 SHORT cEngineRecordSource::FreeRecord() {
     if (mRecord == 0)
         return 0;

@@ -13,7 +13,7 @@ constexpr std::size_t kFixedHeader = 88;
 constexpr std::size_t kTableNameSize = 79;
 constexpr std::size_t kLongestFieldName = 26; // with its NUL
 constexpr WORD kMostFields = 257;
-constexpr WORD kLongestRecord = 3999;
+constexpr WORD kLongestRecord = 4000;
 constexpr LONG kBlockHeader = 6;
 
 constexpr BYTE kDate = 2;
@@ -77,7 +77,7 @@ void cParadoxReader::ParseHeader() {
         return damaged("its field count " + std::to_string(fieldCount) + " lies outside 1 to 257");
     if (mRecordSize < 1 || mRecordSize > kLongestRecord)
         return damaged("its record size " + std::to_string(mRecordSize) +
-                       " lies outside 1 to 3,999 bytes");
+                       " lies outside 1 to 4,000 bytes");
     if (blockUnits < 1 || blockUnits > 4)
         return damaged("its block size byte " + std::to_string(blockUnits) +
                        " lies outside 1 to 4");

@@ -307,6 +307,51 @@ int Import(const std::string& library, const std::string& file, const Options& o
 
 // ---- export -------------------------------------------------------------------
 
+// A field of the records' first line: NAME, or NAME:TYPE with TYPE one of
+// text, number, number.D, money, date, time and yesno (a name may hold ":"
+// itself when what follows the last one is no type).
+std::string FieldOfHeader(const std::string& header, DBFIELDFORMAT& format) {
+    format = DBFIELDFORMAT{};
+    format.type = DBTYPE_TEXT;
+    format.decimals = -1;
+    const std::size_t colon = header.rfind(':');
+    if (colon == std::string::npos)
+        return header;
+    const std::string type = header.substr(colon + 1);
+    static const std::map<std::string, WORD> types = {
+        {"text", DBTYPE_TEXT}, {"number", DBTYPE_NUMBER}, {"money", DBTYPE_MONEY},
+        {"date", DBTYPE_DATE}, {"time", DBTYPE_TIME},     {"yesno", DBTYPE_YESNO}};
+    if (const auto it = types.find(type); it != types.end()) {
+        format.type = it->second;
+        return header.substr(0, colon);
+    }
+    if (type.size() >= 8 && type.compare(0, 7, "number.") == 0 &&
+        type.find_first_not_of("0123456789", 7) == std::string::npos && type.size() <= 9) {
+        format.type = DBTYPE_NUMBER;
+        format.decimals = static_cast<signed char>(std::stoi(type.substr(7)));
+        return header.substr(0, colon);
+    }
+    return header;
+}
+
+// The output width the front end's export gives a field of a type for a
+// format: dates and numbers by the format's needs, yes/no 1, anything else 20.
+WORD ExportWidth(WORD type, WORD format) {
+    const bool paradox = format == IE_FORMAT_PARADOX2 || format == IE_FORMAT_PARADOX3;
+    const bool dbase2 = format == IE_FORMAT_DBASE2;
+    switch (type) {
+    case DBTYPE_DATE:
+        return paradox ? 4 : dbase2 ? 20 : 8;
+    case DBTYPE_NUMBER:
+    case DBTYPE_MONEY:
+        return paradox ? 8 : dbase2 ? 15 : 19;
+    case DBTYPE_YESNO:
+        return 1;
+    default:
+        return 20;
+    }
+}
+
 // The export's progress callback: the probe has no one to cancel.
 int NoCancel(LONG) {
     return 0;
@@ -418,15 +463,19 @@ int Export(const std::string& library, const std::string& file, const Options& o
     const std::string database = win::Utf8ToCp1252((temporary.path() / "records.zdb").string());
     WORD status = session.Create(database);
     std::vector<WORD> ids;
+    std::vector<WORD> types;
     for (std::size_t f = 0; status == 0 && f < rows[0].size(); ++f) {
+        DBFIELDFORMAT format{};
+        const std::string name = FieldOfHeader(rows[0][f], format);
         WORD id = 0;
-        status = DbGetFieldList(session.n(), rows[0][f].c_str(), nullptr, &id);
+        status = DbGetFieldList(session.n(), name.c_str(), &format, &id);
         if (status != 0) {
-            err << "filterprobe: the field \"" << win::Cp1252ToUtf8(rows[0][f])
+            err << "filterprobe: the field \"" << win::Cp1252ToUtf8(name)
                 << "\" cannot be made: " << session.StatusText(status) << "\n";
             return 1;
         }
         ids.push_back(id);
+        types.push_back(format.type);
     }
     if (status == 0 && ids.size() >= IE_MAX_FIELDS)
         status = DBERR_TOOMANYFIELDS;
@@ -468,8 +517,15 @@ int Export(const std::string& library, const std::string& file, const Options& o
     block->session = session.n();
     block->recordSet = session.recordSet();
     block->progress = NoCancel;
-    for (std::size_t f = 0; f < ids.size(); ++f)
+    if (!OffersFormat(formats, block->formatId, name, err))
+        return 2;
+    // The widths and starts the front end gives each field.
+    for (std::size_t f = 0; f < ids.size(); ++f) {
         block->fieldIds[f] = ids[f];
+        block->fieldWidths[f] = ExportWidth(types[f], block->formatId);
+        block->fieldStarts[f + 1] =
+            static_cast<WORD>(block->fieldStarts[f] + block->fieldWidths[f]);
+    }
     block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
                                            std::to_string(options.quotes) + ",0");
     int code = 0;
@@ -483,6 +539,9 @@ int Export(const std::string& library, const std::string& file, const Options& o
     } else if (block->recordCounter != static_cast<LONG>(rows.size())) {
         err << "filterprobe: " << name << " wrote " << block->recordCounter - 1 << " of "
             << rows.size() - 1 << " records\n";
+        code = 1;
+    } else if (!iexdb::LastMessage().empty()) {
+        err << "filterprobe: warning: " << iexdb::LastMessage() << "\n";
         code = 1;
     }
     if (block->optionString != nullptr)

@@ -1,0 +1,68 @@
+// DBFOUT, the export filter for dBASE and Paradox tables: the exports of the
+// filter interface over the export run.
+
+#include "filters/common/engine_record_source.h"
+#include "filters/common/filter_export.h"
+#include "filters/common/filter_message.h"
+#include "filters/common/format_table.h"
+#include "filters/common/library_instance.h"
+#include "filters/dbfout/table_export.h"
+#include "platform/iexdb/filter_blocks.h"
+#include "platform/win/windows.h"
+
+#include <new>
+
+namespace dbfout {
+
+namespace {
+
+const filters::FormatTemplate kFormats[] = {
+    {IE_FORMAT_DBASE2, 1, 0, "dBase II   (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
+    {IE_FORMAT_DBASE3, 1, 0, "dBase III  (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
+    {IE_FORMAT_DBASE4, 1, 0, "dBase IV   (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
+    {IE_FORMAT_PARADOX2, 1, 0, "Paradox 2  (*.db)", {"DB", nullptr, nullptr, nullptr}},
+    {IE_FORMAT_PARADOX3, 1, 0, "Paradox 3/3.5 (*.db)", {"DB", nullptr, nullptr, nullptr}},
+};
+
+} // namespace
+
+} // namespace dbfout
+
+using namespace dbfout;
+
+IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
+    filters::SetLibraryInstance(instance);
+    return 1;
+}
+
+IE_EXPORT int WEP(int) {
+    return 1;
+}
+
+IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
+    return filters::CopyFilterMessage(buffer, size);
+}
+
+IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
+    filters::ClearFilterMessage();
+    return filters::FillFormatInfo(filters::LibraryInstance(), kFormats, 5, formats);
+}
+
+IE_EXPORT SHORT IEPROMPTUSER(void*) {
+    filters::ClearFilterMessage();
+    return 0;
+}
+
+IE_EXPORT SHORT EXFILTERFILE(EXCONTROLBLOCK* block) {
+    filters::ClearFilterMessage();
+    if (block == nullptr)
+        return IEERR_CANNOT_OPEN;
+    try {
+        filters::cEngineRecordSource source(block->session, block->recordSet);
+        return RunTableExport(*block, source);
+    } catch (const std::bad_alloc&) {
+        return IEERR_NO_MEMORY;
+    } catch (...) {
+        return IEERR_CANNOT_OPEN;
+    }
+}
