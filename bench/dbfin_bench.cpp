@@ -5,6 +5,7 @@
 // 32 fields, 50.8 MB). Memory stays bounded by one record: the growth of the
 // peak resident size is reported.
 
+#include "bench/bench_support.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/win/kernel.h"
@@ -71,12 +72,6 @@ const fs::path& BenchFile() {
     return path;
 }
 
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // An engine session over a new database, as the front end's import has.
 struct Session {
     WORD number = 0;
@@ -111,7 +106,7 @@ void BM_DbfinImport(benchmark::State& state) {
     }
     const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
     Session session;
-    const long rssBefore = PeakRssKb();
+    const long rssBefore = bench::PeakRssKb();
     long records = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -144,7 +139,7 @@ void BM_DbfinImport(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file)));
     state.counters["records"] = static_cast<double>(records);
-    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakRssKb() - rssBefore);
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(bench::PeakRssKb() - rssBefore);
 }
 BENCHMARK(BM_DbfinImport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -177,22 +172,15 @@ BENCHMARK(BM_Ogr2ogr)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 void BM_Dbfread(benchmark::State& state) {
     const fs::path& file = BenchFile();
     for (auto _ : state) {
-        const std::string command = "/usr/bin/python3 -c \"import dbfread,sys,time\n"
-                                    "t=time.perf_counter()\n"
-                                    "n=0\n"
-                                    "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'): n+=1\n"
-                                    "print(n, time.perf_counter()-t)\" '" +
-                                    file.string() + "'";
-        FILE* pipe = popen(command.c_str(), "r");
         long n = 0;
         double seconds = 0;
-        if (pipe == nullptr || std::fscanf(pipe, "%ld %lf", &n, &seconds) != 2) {
-            if (pipe != nullptr)
-                pclose(pipe);
+        if (!bench::TimedPython("/usr/bin/python3",
+                                "import dbfread\n"
+                                "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'): n+=1",
+                                file.string(), n, seconds)) {
             state.SkipWithError("dbfread did not run (Debian python3-dbfread)");
             return;
         }
-        pclose(pipe);
         state.SetIterationTime(seconds);
         state.counters["records"] = static_cast<double>(n);
         gDbfread = seconds;

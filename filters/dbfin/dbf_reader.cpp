@@ -53,6 +53,17 @@ std::string DescriptorName(const BYTE* bytes, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(bytes), n);
 }
 
+// A descriptor: its name, the type letter at 11, and its length and decimals
+// at the offsets the version keeps them.
+FieldDescriptor Descriptor(const BYTE* d, std::size_t lengthAt, std::size_t decimalsAt) {
+    FieldDescriptor f;
+    f.name = DescriptorName(d, 11);
+    f.type = d[11];
+    f.length = d[lengthAt];
+    f.decimals = d[decimalsAt];
+    return f;
+}
+
 } // namespace
 
 cDbfReader::cDbfReader(const std::string& path, BYTE wanted) : cTableReader(path) {
@@ -113,12 +124,17 @@ void cDbfReader::ReadHeader(BYTE wanted) {
     Restart();
 }
 
+bool cDbfReader::ReadHeaderBytes(BYTE* to, std::size_t count) {
+    if (mFile.Read(to, static_cast<WORD>(count)) == filters::cBufferedReader::READ_ALL)
+        return true;
+    Refuse(READER_BAD_FORMAT, "cannot be read to the end of its header");
+    return false;
+}
+
 bool cDbfReader::ReadDbase2Header() {
     BYTE header[kDbase2HeaderLength] = {};
-    if (mFile.Read(header + 1, kDbase2HeaderLength - 1) != filters::cBufferedReader::READ_ALL) {
-        Refuse(READER_BAD_FORMAT, "cannot be read to the end of its header");
+    if (!ReadHeaderBytes(header + 1, kDbase2HeaderLength - 1))
         return false;
-    }
     mRecordCount = filters::GetWord(header + 1);
     mRecordLength = filters::GetWord(header + 6);
     if (mRecordLength < 1 || mRecordLength > kDbase2LongestRecord) {
@@ -132,12 +148,7 @@ bool cDbfReader::ReadDbase2Header() {
             break;
         if (d[11] == 0)
             continue; // an unused slot
-        FieldDescriptor f;
-        f.name = DescriptorName(d, 11);
-        f.type = d[11];
-        f.length = d[12];
-        f.decimals = d[15];
-        mFields.push_back(std::move(f));
+        mFields.push_back(Descriptor(d, 12, 15));
     }
     mDataStart = static_cast<LONG>(kDbase2HeaderLength);
     return true;
@@ -145,11 +156,8 @@ bool cDbfReader::ReadDbase2Header() {
 
 bool cDbfReader::ReadDbase3Header() {
     std::vector<BYTE> header(kDbase3HeaderStart);
-    if (mFile.Read(header.data() + 1, kDbase3HeaderStart - 1) !=
-        filters::cBufferedReader::READ_ALL) {
-        Refuse(READER_BAD_FORMAT, "cannot be read to the end of its header");
+    if (!ReadHeaderBytes(header.data() + 1, kDbase3HeaderStart - 1))
         return false;
-    }
     const LONG headerLength = filters::GetWord(header.data() + 8);
     mRecordLength = filters::GetWord(header.data() + 10);
     const DWORD count = filters::GetLong(header.data() + 4);
@@ -170,23 +178,14 @@ bool cDbfReader::ReadDbase3Header() {
         return false;
     }
     header.resize(static_cast<std::size_t>(headerLength));
-    if (mFile.Read(header.data() + kDbase3HeaderStart,
-                   static_cast<WORD>(headerLength - kDbase3HeaderStart)) !=
-        filters::cBufferedReader::READ_ALL) {
-        Refuse(READER_BAD_FORMAT, "cannot be read to the end of its header");
+    if (!ReadHeaderBytes(header.data() + kDbase3HeaderStart,
+                         static_cast<std::size_t>(headerLength) - kDbase3HeaderStart))
         return false;
-    }
     // The descriptors end at the terminator or where the header ends; one
     // that would pass the header's end is not a descriptor.
     for (std::size_t at = kDbase3HeaderStart;
          at + 32 <= header.size() && header[at] != kDescriptorEnd; at += 32) {
-        const BYTE* d = header.data() + at;
-        FieldDescriptor f;
-        f.name = DescriptorName(d, 11);
-        f.type = d[11];
-        f.length = d[16];
-        f.decimals = d[17];
-        mFields.push_back(std::move(f));
+        mFields.push_back(Descriptor(header.data() + at, 16, 17));
     }
     // Trailing slots without a name are padding of the header.
     while (mFields.size() > 1 && header[kDbase3HeaderStart + 32 * (mFields.size() - 1)] == 0)

@@ -51,6 +51,9 @@ protected:
 
 private:
     void ReadHeader(BYTE wanted);
+    // Reads the next `count` header bytes (at most 8,225); false, refused,
+    // when the file ends first.
+    bool ReadHeaderBytes(BYTE* to, std::size_t count);
     bool ReadDbase2Header();
     bool ReadDbase3Header();
     void PlaceFields();

@@ -32,18 +32,9 @@ const filters::FormatTemplate kFormats[] = {
 
 using namespace dbfin;
 
-IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    filters::SetLibraryInstance(instance);
-    return 1;
-}
-
 IE_EXPORT int WEP(int) {
     gReader.reset();
     return 1;
-}
-
-IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
-    return filters::CopyFilterMessage(buffer, size);
 }
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {

@@ -1,7 +1,7 @@
 #include "filters/dbfin/table_import.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
-#include "filters/common/option_string.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
@@ -14,16 +14,6 @@
 namespace dbfin {
 
 namespace {
-
-// The source path of the block; false when the field is empty or holds no
-// NUL.
-bool SourcePath(const IMCONTROLBLOCK& block, std::string& path) {
-    const std::size_t n = filters::BoundedLength(block.sourcePath, sizeof block.sourcePath);
-    if (n == 0 || n == sizeof block.sourcePath)
-        return false;
-    path.assign(block.sourcePath, n);
-    return true;
-}
 
 // The record buffer locked for one call; unlocked on every path.
 class cLockedBuffer {
@@ -54,7 +44,7 @@ void GiveWarnings(const std::vector<std::string>& warnings) {
 
 bool RecognizeTable(const IMCONTROLBLOCK& block) {
     std::string path;
-    if (!SourcePath(block, path))
+    if (!filters::SourcePathOf(block, path))
         return false;
     const auto reader = MakeTableReader(block.formatId, path);
     return reader != nullptr && reader->status() == READER_OK;
@@ -63,7 +53,7 @@ bool RecognizeTable(const IMCONTROLBLOCK& block) {
 SHORT OpenTable(IMCONTROLBLOCK& block, std::unique_ptr<cTableReader>& reader) {
     reader.reset();
     std::string path;
-    if (!SourcePath(block, path)) {
+    if (!filters::SourcePathOf(block, path)) {
         filters::SetFilterMessage("No source file is named.");
         return IEERR_CANNOT_OPEN;
     }

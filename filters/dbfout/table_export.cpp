@@ -1,7 +1,7 @@
 #include "filters/dbfout/table_export.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
-#include "filters/common/option_string.h"
 #include "filters/common/target_file.h"
 #include "filters/dbfout/table_writer.h"
 
@@ -61,13 +61,11 @@ SHORT ReadValues(filters::cEngineRecordSource& source, const std::vector<ExportF
 
 SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source) {
     block.recordCounter = 0;
-    const std::size_t pathLength =
-        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
-    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
+    std::string target;
+    if (!filters::TargetPathOf(block, target)) {
         filters::SetFilterMessage("No target file is named.");
         return IEERR_CANNOT_OPEN;
     }
-    const std::string target(block.targetPath, pathLength);
     std::unique_ptr<cTableWriter> writer = MakeTableWriter(block.formatId, target);
     if (writer == nullptr) {
         filters::SetFilterMessage("The dBASE and Paradox export does not write format " +
@@ -114,19 +112,25 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
     if (const SHORT status = source.RecordCount(count); status != 0)
         return fail(status);
 
-    // The first pass: the records to write and the widths their texts need.
+    // Record r of the set (each pass goes from 1 up) into `values`.
     std::vector<FieldText> values(n);
+    auto readRecord = [&](LONG r, bool& allEmpty) -> SHORT {
+        if (const SHORT status = source.MoveRecord(r == 1 ? 0 : 1); status != 0)
+            return status;
+        const SHORT status = ReadValues(source, fields, buffer, values, allEmpty);
+        source.FreeRecord();
+        return status;
+    };
+
+    // The first pass: the records to write and the widths their texts need.
     LONG withValues = 0;
     bool any = false;
     if (const SHORT status = source.FirstRecord(any); status != 0)
         return fail(status);
     for (LONG r = 1; any && r <= count; ++r) {
-        if (const SHORT status = source.MoveRecord(r == 1 ? 0 : 1); status != 0)
-            return fail(status);
         bool allEmpty = true;
-        if (const SHORT status = ReadValues(source, fields, buffer, values, allEmpty); status != 0)
+        if (const SHORT status = readRecord(r, allEmpty); status != 0)
             return fail(status);
-        source.FreeRecord();
         if (allEmpty)
             continue;
         ++withValues;
@@ -178,12 +182,9 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
         // The answer is not looked at: a table is written whole or not at all.
         if (block.progress != nullptr)
             block.progress(r);
-        if (const SHORT status = source.MoveRecord(r == 1 ? 0 : 1); status != 0)
-            return fail(status);
         bool allEmpty = true;
-        if (const SHORT status = ReadValues(source, fields, buffer, values, allEmpty); status != 0)
+        if (const SHORT status = readRecord(r, allEmpty); status != 0)
             return fail(status);
-        source.FreeRecord();
         if (allEmpty)
             continue;
         if (!writer->WriteRecord(file, fields, values, r))

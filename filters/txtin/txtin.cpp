@@ -1,6 +1,7 @@
 // TXTIN, the import filter for delimited text: the exports of the filter
 // interface over the text reader and the record assembler.
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_export.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/format_table.h"
@@ -28,16 +29,6 @@ const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT_LF, 1, 1, "Text Macintosh (*.)", {nullptr, nullptr, nullptr, nullptr}},
 };
 
-// The source path of the block as a NUL-terminated text; false when the field
-// holds no NUL (a damaged block) or is empty.
-bool SourcePath(const IMCONTROLBLOCK& block, std::string& path) {
-    const std::size_t n = filters::BoundedLength(block.sourcePath, sizeof block.sourcePath);
-    if (n == 0 || n == sizeof block.sourcePath)
-        return false;
-    path.assign(block.sourcePath, n);
-    return true;
-}
-
 HFILE OpenSource(const std::string& path) {
     OFSTRUCT of{};
     return OpenFile(path.c_str(), &of, OF_READ | OF_SHARE_DENY_WRITE);
@@ -58,18 +49,9 @@ ImportOptions& Options() {
 
 using namespace txtin;
 
-IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    filters::SetLibraryInstance(instance);
-    return 1;
-}
-
 IE_EXPORT int WEP(int) {
     gReader.reset();
     return 1;
-}
-
-IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
-    return filters::CopyFilterMessage(buffer, size);
 }
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
@@ -141,7 +123,7 @@ IE_EXPORT SHORT IMHANDLESOURCEFILE(IMCONTROLBLOCK* block) {
     try {
         block->sourceRecords = 0;
         std::string path;
-        if (!SourcePath(*block, path))
+        if (!filters::SourcePathOf(*block, path))
             return 0;
         const HFILE file = OpenSource(path);
         if (file == HFILE_ERROR)
@@ -165,7 +147,7 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
             return IEERR_CANNOT_OPEN;
         }
         std::string path;
-        if (!SourcePath(*block, path)) {
+        if (!filters::SourcePathOf(*block, path)) {
             filters::SetFilterMessage("No source file is named.");
             return IEERR_CANNOT_OPEN;
         }

@@ -303,21 +303,35 @@ TEST_F(DbfoutExport, ARecordTooLongIsRefusedAndLeavesEarlierFilesAlone) {
     std::vector<Column> columns;
     std::vector<std::string> row;
     for (int i = 0; i < 16; ++i) {
-        columns.push_back({"T" + std::to_string(i), DBTYPE_TEXT});
+        columns.push_back({"A" + std::to_string(i), DBTYPE_TEXT});
         row.push_back(std::string(250, 'a'));
     }
-    columns.push_back({"Last", DBTYPE_TEXT});
-    row.push_back("0123456789");
-    // 1 + 16 x 250 = 4,001 bytes before the last field; without it 4,001 too.
+    columns.push_back({"C", DBTYPE_TEXT});
+    row.push_back(std::string(243, 'c'));
+    columns.push_back({"B", DBTYPE_NUMBER});
+    row.push_back("1");
     const std::vector<WORD> all = MakeTable(columns, {row});
-    for (WORD format : {IE_FORMAT_DBASE3, IE_FORMAT_PARADOX3}) {
+    // Records of 4,001 bytes: the deletion flag and 16 x 250 for dBASE;
+    // 15 x 250 + 243 + 8 for Paradox.
+    const std::vector<WORD> dbase(all.begin(), all.begin() + 16);
+    std::vector<WORD> paradox(all.begin(), all.begin() + 15);
+    paradox.push_back(all[16]);
+    paradox.push_back(all[17]);
+    for (const auto& [format, ids] :
+         {std::pair{IE_FORMAT_DBASE3, dbase}, std::pair{IE_FORMAT_PARADOX3, paradox}}) {
         SCOPED_TRACE(format);
-        const std::string target = dir.file("long." + std::string(kExtension[format]));
-        dir.write("long." + std::string(kExtension[format]), "an earlier file");
-        const ExportResult e = Export(format, target, all);
+        const std::string name = "long." + std::string(kExtension[format]);
+        const std::string target = dir.write(name, "an earlier file");
+        const ExportResult e = Export(format, target, ids);
         EXPECT_EQ(e.status, 17) << e.message;
-        EXPECT_NE(e.message.find("more than the 4,000"), std::string::npos) << e.message;
+        EXPECT_NE(e.message.find("takes 4001 bytes, more than the 4,000"), std::string::npos)
+            << e.message;
         EXPECT_EQ(testkit::ReadFileBytes(target), "an earlier file");
+        // Without one of its fields the record fits, and is written.
+        std::vector<WORD> fewer = ids;
+        fewer.erase(fewer.begin() + 14);
+        EXPECT_EQ(
+            Export(format, dir.file("fewer." + std::string(kExtension[format])), fewer).status, 0);
     }
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
