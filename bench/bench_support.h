@@ -2,6 +2,9 @@
 // What the benchmarks share: the peak resident size, and a Python reference
 // timed inside Python so that its start-up does not count.
 
+#include "platform/iexdb/iexdb.h"
+#include "platform/win/kernel.h"
+
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
@@ -27,6 +30,30 @@ inline bool TimedPython(const std::string& python, const std::string& body, cons
     const bool read = std::fscanf(pipe, "%ld %lf", &n, &seconds) == 2;
     pclose(pipe);
     return read;
+}
+
+// Reads every record of a source opened in `block`, as the front end steps
+// through an import, then closes it and frees the record buffer; answers the
+// records read (the field names a table filter gives first not counted).
+inline long ImportEveryRecord(IMCONTROLBLOCK& block) {
+    IexStartImport(&block);
+    long records = 0;
+    for (LONG n = 1;; ++n) {
+        block.recordWanted = n;
+        const bool restart = block.restart != 0;
+        if (IexImportNext(&block) != 0)
+            break;
+        if (restart && block.recordWanted == 0)
+            n = 0; // record 0: record 1 comes next
+        else
+            ++records;
+    }
+    IexCloseSource(&block);
+    IexEndImport(&block);
+    if (block.recordBuffer != nullptr)
+        GlobalFree(block.recordBuffer);
+    block.recordBuffer = nullptr;
+    return records;
 }
 
 } // namespace bench

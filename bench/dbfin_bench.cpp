@@ -119,19 +119,7 @@ void BM_DbfinImport(benchmark::State& state) {
             state.SkipWithError(iexdb::LastMessage().c_str());
             return;
         }
-        IexStartImport(block.get());
-        records = 0;
-        IexImportNext(block.get()); // record 0
-        for (LONG n = 1;; ++n) {
-            block->recordWanted = n;
-            if (IexImportNext(block.get()) != 0)
-                break;
-            ++records;
-        }
-        IexCloseSource(block.get());
-        IexEndImport(block.get());
-        if (block->recordBuffer != nullptr)
-            GlobalFree(block->recordBuffer);
+        records = bench::ImportEveryRecord(*block);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);

@@ -63,18 +63,7 @@ void BM_TxtinImport(benchmark::State& state) {
             state.SkipWithError(iexdb::LastMessage().c_str());
             return;
         }
-        IexStartImport(block.get());
-        records = 0;
-        for (LONG n = 1;; ++n) {
-            block->recordWanted = n;
-            if (IexImportNext(block.get()) != 0)
-                break;
-            ++records;
-        }
-        IexCloseSource(block.get());
-        IexEndImport(block.get());
-        if (block->recordBuffer != nullptr)
-            GlobalFree(block->recordBuffer);
+        records = bench::ImportEveryRecord(*block);
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["records"] = static_cast<double>(records);

@@ -10,8 +10,6 @@
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"
 
-#include <new>
-
 namespace dbfin {
 
 namespace {
@@ -48,45 +46,27 @@ IE_EXPORT SHORT IEPROMPTUSER(void*) {
 }
 
 IE_EXPORT SHORT IMHANDLESOURCEFILE(IMCONTROLBLOCK* block) {
-    filters::ClearFilterMessage();
-    if (block == nullptr)
-        return 0;
-    try {
-        return RecognizeTable(*block) ? static_cast<SHORT>(-1) : 0;
-    } catch (...) {
-        return 0;
-    }
+    return filters::GuardedExport(0, 0, [&]() -> SHORT {
+        return block != nullptr && RecognizeTable(*block) ? static_cast<SHORT>(-1) : 0;
+    });
 }
 
 IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
-    filters::ClearFilterMessage();
-    if (block == nullptr)
-        return IEERR_CANNOT_OPEN;
-    try {
+    return filters::GuardedExport(IEERR_NO_MEMORY, IEERR_CANNOT_OPEN, [&]() -> SHORT {
         gReader.reset();
-        return OpenTable(*block, gReader);
-    } catch (const std::bad_alloc&) {
-        return IEERR_NO_MEMORY;
-    } catch (...) {
-        return IEERR_CANNOT_OPEN;
-    }
+        return block == nullptr ? IEERR_CANNOT_OPEN : OpenTable(*block, gReader);
+    });
 }
 
 IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
-    filters::ClearFilterMessage();
-    gReader.reset();
-    return 0;
+    return filters::GuardedExport(0, 0, []() -> SHORT {
+        gReader.reset();
+        return 0;
+    });
 }
 
 IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
-    filters::ClearFilterMessage();
-    if (block == nullptr)
-        return IEERR_CANNOT_OPEN;
-    try {
-        return DeliverRecord(*block, gReader.get());
-    } catch (const std::bad_alloc&) {
-        return IE_NO_RECORD_BUFFER;
-    } catch (...) {
-        return IEERR_CANNOT_OPEN;
-    }
+    return filters::GuardedExport(IE_NO_RECORD_BUFFER, IEERR_CANNOT_OPEN, [&]() -> SHORT {
+        return block == nullptr ? IEERR_CANNOT_OPEN : DeliverRecord(*block, gReader.get());
+    });
 }

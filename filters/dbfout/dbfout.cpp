@@ -10,8 +10,6 @@
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"
 
-#include <new>
-
 namespace dbfout {
 
 namespace {
@@ -45,15 +43,10 @@ IE_EXPORT SHORT IEPROMPTUSER(void*) {
 }
 
 IE_EXPORT SHORT EXFILTERFILE(EXCONTROLBLOCK* block) {
-    filters::ClearFilterMessage();
-    if (block == nullptr)
-        return IEERR_CANNOT_OPEN;
-    try {
+    return filters::GuardedExport(IEERR_NO_MEMORY, IEERR_CANNOT_OPEN, [&]() -> SHORT {
+        if (block == nullptr)
+            return IEERR_CANNOT_OPEN;
         filters::cEngineRecordSource source(block->session, block->recordSet);
         return RunTableExport(*block, source);
-    } catch (const std::bad_alloc&) {
-        return IEERR_NO_MEMORY;
-    } catch (...) {
-        return IEERR_CANNOT_OPEN;
-    }
+    });
 }
