@@ -10,22 +10,6 @@
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"
 
-namespace dbfout {
-
-namespace {
-
-const filters::FormatTemplate kFormats[] = {
-    {IE_FORMAT_DBASE2, 1, 0, "dBase II   (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
-    {IE_FORMAT_DBASE3, 1, 0, "dBase III  (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
-    {IE_FORMAT_DBASE4, 1, 0, "dBase IV   (*.dbf)", {"DBF", nullptr, nullptr, nullptr}},
-    {IE_FORMAT_PARADOX2, 1, 0, "Paradox 2  (*.db)", {"DB", nullptr, nullptr, nullptr}},
-    {IE_FORMAT_PARADOX3, 1, 0, "Paradox 3/3.5 (*.db)", {"DB", nullptr, nullptr, nullptr}},
-};
-
-} // namespace
-
-} // namespace dbfout
-
 using namespace dbfout;
 
 IE_EXPORT int WEP(int) {
@@ -34,7 +18,8 @@ IE_EXPORT int WEP(int) {
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
     filters::ClearFilterMessage();
-    return filters::FillFormatInfo(filters::LibraryInstance(), kFormats, 5, formats);
+    return filters::FillFormatInfo(filters::LibraryInstance(), filters::kTableFormats,
+                                   filters::kTableFormatCount, formats);
 }
 
 IE_EXPORT SHORT IEPROMPTUSER(void*) {
