@@ -78,5 +78,5 @@ const ResourceRegistration registration;
 
   set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${res} LANGUAGE ASM)
   target_sources(${target} PRIVATE ${asm} ${cpp} ${res})
-  target_link_libraries(${target} PRIVATE zv_win)
+  target_link_libraries(${target} PRIVATE zv_winkernel)
 endfunction()

@@ -36,11 +36,11 @@ void KeyComboToText(WORD modifiers, WORD virtualKey, cString& text) {
         return;
     }
     cString result;
-    if (modifiers & kModifierAlt)
+    if (modifiers & kModAlt)
         result.Append("Alt+");
-    if (modifiers & kModifierCtrl)
+    if (modifiers & kModControl)
         result.Append("Ctrl+");
-    if (modifiers & kModifierShift)
+    if (modifiers & kModShift)
         result.Append("Shift+");
     switch (virtualKey) {
     case VK_UP:
@@ -73,10 +73,10 @@ void KeyComboToText(WORD modifiers, WORD virtualKey, cString& text) {
 WORD GetModifierState(const void*) {
     WORD bits = 0;
     if (GetKeyState(VK_MENU) < 0)
-        bits |= kModifierAlt;
+        bits |= kModAlt;
     if (GetKeyState(VK_CONTROL) < 0)
-        bits |= kModifierCtrl;
+        bits |= kModControl;
     if (GetKeyState(VK_SHIFT) < 0)
-        bits |= kModifierShift;
+        bits |= kModShift;
     return bits;
 }

@@ -1,15 +1,13 @@
 #pragma once
 // The text of a key combination ("Ctrl+O", "Alt+Shift+F5") and the state of
 // the modifier keys, in the modifier bits the menus and the key-text control
-// store: bit 0 Alt, bit 1 Ctrl, bit 2 Shift.
+// store, which are the class library's: bit 0 Alt (kModAlt), bit 1 Ctrl
+// (kModControl), bit 2 Shift (kModShift).
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/event_handler.h"
 
 #include "platform/win/wintypes.h"
-
-constexpr WORD kModifierAlt = 0x0001;
-constexpr WORD kModifierCtrl = 0x0002;
-constexpr WORD kModifierShift = 0x0004;
 
 // Puts the text of the combination into `text`: "Nothing" when both are 0;
 // otherwise "Alt+", "Ctrl+" and "Shift+" for the bits set, in that order,

@@ -11,6 +11,8 @@
 // (GetSelectedToolCommand answers it) so that the state the buttons are to
 // show is kept.
 
+#include "controls/controls_ids.h"
+
 #include "platform/ostrel/visual/director.h"
 
 #include "platform/win/windows.h"
@@ -21,13 +23,6 @@ class cDocument;
 class cResourceModule;
 class cVisual;
 class cToolStrip;
-
-// The child window id of the director's window in the main window.
-inline constexpr WORD kToolWindowId = 10000;
-// The default palette, built when no database is open.
-inline constexpr WORD kDefaultToolPalette = 100;
-// The pane of the mode buttons.
-inline constexpr WORD kModeToolPane = 0x4832;
 
 class cToolDirector : public cDirector {
     OSTREL_DECLARE_CLASS()

@@ -1,9 +1,46 @@
 #pragma once
-// Numbers of the shell that other code and the resource library share:
-// message groups, message indices, string ids and resource ids.
+// The numbers of the shell that other code and the resource library share:
+// command ids, message groups, message indices, string ids and resource ids.
+// The class library's error groups and the messages of its own exceptions
+// are the class library's (library_errors.h); the engine's statuses are the
+// engine's (dbstatus.h).
 
 #include "platform/ostrel/library_errors.h"
 #include "platform/win/wintypes.h"
+
+// ---- commands ----------------------------------------------------------------
+
+// The commands the application handles itself.
+inline constexpr WORD kCmdNew = 0x100;
+inline constexpr WORD kCmdOpen = 0x101;
+inline constexpr WORD kCmdClose = 0x102;
+// Also posted for the application by the print preview when it ends asking
+// for the program to end.
+inline constexpr WORD kCmdExitProgram = 0x1F0;
+inline constexpr WORD kCmdImport = 0x200B;
+inline constexpr WORD kCmdExport = 0x200C;
+inline constexpr WORD kCmdCopyDatabase = 0x200E;
+inline constexpr WORD kCmdPreferences = 0x2014;
+inline constexpr WORD kCmdCloseDatabase = 0x201E;
+inline constexpr WORD kCmdFileUtility = 0x201F;
+inline constexpr WORD kCmdRecentFile1 = 0x2020;
+inline constexpr WORD kCmdRecentFile2 = 0x2021;
+inline constexpr WORD kCmdRecentFile3 = 0x2022;
+inline constexpr WORD kCmdAbout = 0x2E04;
+
+// The print commands every document answers.
+inline constexpr WORD kCmdPrintPreview = 0x2010;
+inline constexpr WORD kCmdPageSetup = 0x2011;
+inline constexpr WORD kCmdPrint = 0x2012;
+inline constexpr WORD kCmdPrinterSetup = 0x2013;
+
+// ---- fields ------------------------------------------------------------------
+
+// The bit of a field's information word that marks a field whose value is
+// an attached object.
+inline constexpr WORD kFieldInfoAttachedObject = 0x80;
+
+// ---- messages and strings ------------------------------------------------------
 
 // Message group 5500 (kErrorMessageGroup) holds the error messages, addressed
 // by index; group 5510 (kErrorNoteGroup) the error box's caption, the
@@ -13,7 +50,8 @@
 inline constexpr long kErrorCaptionIndex = 1;
 inline constexpr long kErrorFallbackIndex = 2;
 
-// Indices of group 5500 that the error reporter uses itself.
+// Indices of group 5500 that the error reporter uses itself; the class
+// library's own exceptions have theirs from 1000 on (library_errors.h).
 inline constexpr WORD kMsgLowMemory10 = 10; // a low-memory reserve block is released first
 inline constexpr WORD kMsgLowMemory11 = 11; // likewise
 inline constexpr WORD kMsgGeneral12 = 12;
@@ -21,17 +59,22 @@ inline constexpr WORD kMsgUnknownException = 13;
 inline constexpr WORD kMsgEngineFailure = 14;
 inline constexpr WORD kMsgTopLevelFatal = 24;
 inline constexpr WORD kMsgTopLevelOther = 25;
-inline constexpr WORD kMsgLibraryFirst = 1000; // the class library's exceptions, 1000 to 1076
-inline constexpr WORD kMsgLibraryCoded = 1053;
 // The default password could not be kept in the credential store.
 inline constexpr WORD kMsgPasswordNotKept = 40;
 
 // Plain string 1000: the caption of the program's message boxes.
 inline constexpr UINT kStrProgramCaption = 1000;
+// Plain strings 107 and 111: the extensions of the database file and of its
+// index file.
+inline constexpr UINT kStrDatabaseExtension = 107;
+inline constexpr UINT kStrIndexExtension = 111;
+// Message group 4510: the texts of the database file dialogs (index 40: the
+// database files' type).
+inline constexpr long kGroupFileDialogTexts = 4510;
+inline constexpr long kTextDatabaseFileType = 40;
+
+// ---- resources -------------------------------------------------------------------
 
 // The preference defaults record: custom resource type 100, id 40000.
 inline constexpr UINT kPreferenceDefaultsType = 100;
 inline constexpr UINT kPreferenceDefaultsId = 40000;
-
-// The engine's user-abort status, never reported to the user.
-inline constexpr WORD kEngineUserAbort = 0x7100;

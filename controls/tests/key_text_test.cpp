@@ -23,21 +23,21 @@ TEST(KeyText, WritesModifiersInOrderThenTheKeyName) {
     };
     const Case cases[] = {
         {0, 0, "Nothing"},
-        {kModifierCtrl, 'O', "Ctrl+O"},
+        {kModControl, 'O', "Ctrl+O"},
         {0, VK_F5, "F5"},
-        {kModifierShift | kModifierAlt, VK_F5, "Alt+Shift+F5"},
-        {kModifierShift | kModifierCtrl | kModifierAlt, 'X', "Alt+Ctrl+Shift+X"},
-        {kModifierCtrl, VK_UP, "Ctrl+Up Arrow"},
+        {kModShift | kModAlt, VK_F5, "Alt+Shift+F5"},
+        {kModShift | kModControl | kModAlt, 'X', "Alt+Ctrl+Shift+X"},
+        {kModControl, VK_UP, "Ctrl+Up Arrow"},
         {0, VK_LEFT, "Left Arrow"},
         {0, VK_RIGHT, "Right Arrow"},
-        {kModifierShift, VK_DOWN, "Shift+Down Arrow"},
+        {kModShift, VK_DOWN, "Shift+Down Arrow"},
         {0, VK_DELETE, "Delete"},
-        {kModifierCtrl, VK_INSERT, "Ctrl+Insert"},
+        {kModControl, VK_INSERT, "Ctrl+Insert"},
         {0, VK_NEXT, "Page Down"},
         {0, VK_DECIMAL, "Num Del"},
-        {kModifierCtrl, VK_OEM_PLUS, "Ctrl+="},
+        {kModControl, VK_OEM_PLUS, "Ctrl+="},
         {0, 0xE8, "Key 0xE8"},
-        {kModifierCtrl, 0, "Ctrl+"},
+        {kModControl, 0, "Ctrl+"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ComboText(c.modifiers, c.key), c.text) << c.text;

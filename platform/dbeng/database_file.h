@@ -96,6 +96,10 @@ public:
     void setLabels(const std::map<WORD, std::string>& labels);
     // 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME for a label of field `id`.
     DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
+    // A label with its runs of blanks and tabs made one blank, and none at
+    // either end.
+    static std::string CollapseBlanks(const std::string& label);
+    // What two labels must differ in: the collapsed label, case folded.
     static std::string LabelKey(const std::string& label);
     const DBINTLSETTINGS& settings() const { return mSettings; }
     // A whole-number setting of the database kept under `key` ("entry." and
@@ -132,18 +136,34 @@ public:
     SqliteDb& db() { return *mDb; }
 
 private:
+    // The kinds of rows of the lock table.
+    enum LockKind { kLockOpen = 0, kLockDatabase = 1, kLockRecord = 2 };
+
     DatabaseFile(std::string fileName, LockIdentity who);
     void configure();
+    // The fields, then the settings (loadSettings).
     void loadDictionary();
+    void loadSettings();
+    // ---- the index file
+    // The index file's tables in the attached database `schema`.
+    static std::string IndexTables(const std::string& schema);
+    // The index file's record of which database it belongs to and how many
+    // records it has keys for, in the attached database `schema`.
+    void writeIndexInfo(const std::string& schema, std::int64_t records);
+    void attach(const std::string& file, const std::string& schema);
     void attachIndex();
     bool indexIsSound();
     void rebuildIndex(OpenHooks& hooks);
+    // ---- the lock table
     void purgeStaleLocks();
+    // Enters a hold of this program in the lock table (the record's id for a
+    // record lock, else 0); answers the row's id.
+    std::int64_t insertLock(LockKind kind, std::int64_t rid);
     // Enters this program's hold on the open database in the lock table (the
     // row that names it to others), and keeps the row's id.
     void recordOpenLock();
+    // ---- records
     const std::string& columnList() const;
-    Statement& cached(const std::string& sql);
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
@@ -162,7 +182,6 @@ private:
     std::int64_t mOpenRow = 0;
     std::int64_t mDatabaseLockRow = 0;
     std::int64_t mOwnChanges = 0;
-    std::map<std::string, std::unique_ptr<Statement>> mCache;
     mutable std::string mColumnList;
     std::string mStepForward, mStepBack, mStepMany;
     bool mBulk = false;

@@ -6,6 +6,8 @@
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/sqlite_db.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -53,6 +55,31 @@ inline void Require(bool condition, const char* what) {
         throw EngineError(DBERR_BADARGUMENT, what);
 }
 
+// Copies `text` into a buffer of `size` bytes, with its zero when there is
+// room for it. A text longer than the buffer fills it, cut and ended by a
+// zero, and the call fails with DBERR_BUFFERTOOSMALL.
+inline void CopyOut(LPSTR buffer, WORD size, const std::string& text) {
+    Require(buffer != nullptr, "No buffer was given.");
+    std::size_t n = std::min<std::size_t>(text.size(), size);
+    std::memcpy(buffer, text.data(), n);
+    if (n < size)
+        buffer[n] = 0;
+    if (text.size() > size) {
+        if (size)
+            buffer[size - 1] = 0;
+        throw EngineError(DBERR_BUFFERTOOSMALL, "The value is longer than the buffer of " +
+                                                    std::to_string(size) + " bytes.");
+    }
+}
+
+// The field of the open database with that id: DBERR_NOFIELD when there is none.
+inline const FieldDef& FieldOf(EngineSession& s, WORD id) {
+    const FieldDef* f = s.database().field(id);
+    if (!f)
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    return *f;
+}
+
 // The record behind a handle: DBERR_BADHANDLE for a record set, a list or a
 // handle the session does not have. The database must be open.
 inline RecordObject& RecordOf(EngineSession& s, WORD handle) {
@@ -60,6 +87,27 @@ inline RecordObject& RecordOf(EngineSession& s, WORD handle) {
     RecordObject& r = s.record(handle);
     if (r.kind != RecordObject::Kind::Record)
         throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+    return r;
+}
+
+// Releases the record lock the handle holds, if it holds one.
+inline void ReleaseLock(EngineSession& s, RecordObject& r) {
+    if (!r.lockRow)
+        return;
+    std::int64_t row = r.lockRow;
+    r.lockRow = 0;
+    s.database().unlockRow(row);
+}
+
+// The stored record behind a handle, locked for a change (a lock the handle
+// holds already stands): DBERR_NORECORD for a record not added yet, and
+// someone else's record lock refuses the change with DBERR_LOCKED.
+inline RecordObject& LockedForChange(EngineSession& s, WORD handle) {
+    RecordObject& r = RecordOf(s, handle);
+    if (r.rid == 0)
+        throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
+    if (!r.lockRow)
+        r.lockRow = s.database().lockRecord(r.rid);
     return r;
 }
 

@@ -44,11 +44,7 @@ DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
             throw EngineError(DBERR_NORECORD, "The record was deleted meanwhile.");
         // The target's own lock (on whatever record it stood for) goes first,
         // so no lock is left behind without a handle that can release it.
-        if (target.lockRow) {
-            std::int64_t row = target.lockRow;
-            target.lockRow = 0;
-            s.database().unlockRow(row);
-        }
+        ReleaseLock(s, target);
         target.rid = source.rid;
         target.values = source.values;
         target.changed = source.changed;

@@ -13,13 +13,6 @@ using namespace dbeng;
 
 namespace {
 
-const FieldDef& FieldById(EngineSession& s, WORD id) {
-    const FieldDef* f = s.database().field(id);
-    if (!f)
-        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
-    return *f;
-}
-
 void CopyText(LPSTR buffer, std::size_t size, const std::string& text) {
     std::size_t n = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), n);
@@ -63,7 +56,7 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
         *flag = 0;
     return Call(session, [&](EngineSession& s) {
         Require(length != nullptr && flag != nullptr,
-                        "No place for the length or the flag was given.");
+                "No place for the length or the flag was given.");
         s.database();
         std::string text = expression ? std::string(expression) : std::string();
         if (text.size() >= 0xFFFF)
@@ -79,7 +72,7 @@ DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value) {
         *value = 0;
     return Call(session, [&](EngineSession& s) {
         Require(value != nullptr, "No place for the answer was given.");
-        FieldById(s, fieldId);
+        FieldOf(s, fieldId);
     });
 }
 
@@ -88,9 +81,9 @@ DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size,
         *length = 0;
     return Call(session, [&](EngineSession& s) {
         Require(buffer != nullptr && length != nullptr,
-                        "No buffer or no place for the length was given.");
+                "No buffer or no place for the length was given.");
         (void)size;
-        FieldById(s, fieldId);
+        FieldOf(s, fieldId);
     });
 }
 
@@ -99,7 +92,7 @@ DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value) {
         *value = 0;
     return Call(session, [&](EngineSession& s) {
         Require(value != nullptr, "No place for the answer was given.");
-        FieldById(s, fieldId);
+        FieldOf(s, fieldId);
     });
 }
 
@@ -141,7 +134,7 @@ DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block) {
         *count = 0;
     return Call(session, [&](EngineSession& s) {
         Require(count != nullptr, "No place for the count was given.");
-        FieldById(s, fieldId);
+        FieldOf(s, fieldId);
         s.writeBlock(block, std::string_view("\0", 1));
     });
 }

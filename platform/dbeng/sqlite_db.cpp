@@ -13,10 +13,10 @@ namespace {
 
 } // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : mDb(db) {
-    int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr);
+Statement::Statement(SqliteDb& db, std::string_view sql) : mDb(db.mDb) {
+    int rc = sqlite3_prepare_v2(mDb, sql.data(), static_cast<int>(sql.size()), &mStmt, nullptr);
     if (rc != SQLITE_OK)
-        Fail(db, rc, "prepare");
+        Fail(mDb, rc, "prepare");
 }
 
 Statement::~Statement() {
@@ -87,6 +87,14 @@ std::string Statement::columnText(int column) const {
                        static_cast<std::size_t>(sqlite3_column_bytes(mStmt, column)));
 }
 
+std::string Statement::columnBlob(int column) const {
+    const void* bytes = sqlite3_column_blob(mStmt, column);
+    const int size = sqlite3_column_bytes(mStmt, column);
+    if (!bytes)
+        return {};
+    return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
 SqliteDb::SqliteDb(const std::string& path, bool create) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr);
@@ -100,6 +108,7 @@ SqliteDb::SqliteDb(const std::string& path, bool create) {
 }
 
 SqliteDb::~SqliteDb() {
+    mCache.clear();
     sqlite3_close_v2(mDb);
 }
 
@@ -113,18 +122,76 @@ void SqliteDb::exec(const std::string& sql) {
     }
 }
 
+bool SqliteDb::execQuietly(const char* sql) noexcept {
+    return sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 std::optional<std::int64_t> SqliteDb::queryInt(std::string_view sql) {
-    Statement st(mDb, sql);
+    Statement st(*this, sql);
     if (!st.step() || st.columnIsNull(0))
         return std::nullopt;
     return st.columnInt(0);
 }
 
 std::optional<std::string> SqliteDb::queryText(std::string_view sql) {
-    Statement st(mDb, sql);
+    Statement st(*this, sql);
     if (!st.step() || st.columnIsNull(0))
         return std::nullopt;
     return st.columnText(0);
+}
+
+void SqliteDb::setBusyTimeout(int milliseconds) {
+    int rc = sqlite3_busy_timeout(mDb, milliseconds);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "busy timeout");
+}
+
+Statement& SqliteDb::cached(const std::string& sql) {
+    auto it = mCache.find(sql);
+    if (it == mCache.end())
+        it = mCache.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
+namespace {
+
+void CallTextFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    auto function = reinterpret_cast<SqliteDb::TextFunction>(sqlite3_user_data(context));
+    std::string result;
+    // No exception may cross SQLite's frames.
+    try {
+        result = function(reinterpret_cast<const char*>(text));
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_result_text(context, result.data(), static_cast<int>(result.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void SqliteDb::defineTextFunction(const char* name, TextFunction function) {
+    int rc = sqlite3_create_function(mDb, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     reinterpret_cast<void*>(function), CallTextFunction, nullptr,
+                                     nullptr);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "defining a function");
+}
+
+SqliteDb::ProgressHandler::ProgressHandler(SqliteDb& db, int steps, int (*handler)(void*) noexcept,
+                                           void* context)
+    : mDb(db) {
+    sqlite3_progress_handler(mDb.mDb, steps, handler, context);
+}
+
+SqliteDb::ProgressHandler::~ProgressHandler() {
+    sqlite3_progress_handler(mDb.mDb, 0, nullptr, nullptr);
 }
 
 Transaction::Transaction(SqliteDb& db) : mDb(db) {
@@ -139,8 +206,7 @@ Transaction::~Transaction() {
     if (mOpen) {
         // A failed rollback leaves SQLite to roll back when the connection
         // closes; nothing may be thrown from here.
-        sqlite3_exec(mDb.handle(), mNested ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK", nullptr,
-                     nullptr, nullptr);
+        mDb.execQuietly(mNested ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK");
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // A thin RAII layer over one SQLite connection: statements with bound
-// parameters only, and an error type that carries SQLite's code. Used only
-// inside the engine.
+// parameters only, the connection's prepared statements kept for reuse, and
+// an error type that carries SQLite's code. Used only inside the engine, and
+// the engine's only road to SQLite: nothing else holds the connection.
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -23,9 +26,12 @@ private:
     int mCode;
 };
 
+class SqliteDb;
+
 class Statement {
 public:
-    Statement(sqlite3* db, std::string_view sql);
+    // Prepares `sql` on the connection; throws SqliteError.
+    Statement(SqliteDb& db, std::string_view sql);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -40,14 +46,18 @@ public:
     bool step();
     // Runs to the end, for statements without rows.
     void run();
+    // Ready to run again, with no parameters bound.
     void reset();
 
+    // The columns a row has (0 for a statement of no SQL at all).
+    int columnCount() const { return sqlite3_column_count(mStmt); }
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
     int columnType(int column) const { return sqlite3_column_type(mStmt, column); }
     std::int64_t columnInt(int column) const { return sqlite3_column_int64(mStmt, column); }
     double columnDouble(int column) const { return sqlite3_column_double(mStmt, column); }
     std::string columnText(int column) const;
+    std::string columnBlob(int column) const;
     bool columnIsNull(int column) const { return columnType(column) == SQLITE_NULL; }
-    sqlite3_stmt* raw() const { return mStmt; }
 
 private:
     sqlite3* mDb;
@@ -62,16 +72,53 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    sqlite3* handle() const { return mDb; }
     // Runs statements without parameters (schema, pragmas, transactions).
     void exec(const std::string& sql);
+    // The same where nothing may be thrown (undoing after a failure, in
+    // destructors): answers whether it succeeded.
+    bool execQuietly(const char* sql) noexcept;
     // The single integer or text a query answers, if any row.
     std::optional<std::int64_t> queryInt(std::string_view sql);
     std::optional<std::string> queryText(std::string_view sql);
     bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
+    // The row id the last insert of this connection made.
+    std::int64_t lastInsertRowid() const { return sqlite3_last_insert_rowid(mDb); }
+    // The rows the last change of this connection touched.
+    int changes() const { return sqlite3_changes(mDb); }
+    // How long a statement waits for another connection's lock.
+    void setBusyTimeout(int milliseconds);
+
+    // The connection's prepared statement for `sql`, made on first use and
+    // kept; answered reset, ready to bind. Valid until forgetStatements.
+    Statement& cached(const std::string& sql);
+    // Finalizes the kept statements: after a change of the schema, and
+    // before the connection ends a transaction it must not leave open.
+    void forgetStatements() { mCache.clear(); }
+
+    // A function `name(text)` usable in SQL: null gives null; a text gives
+    // what `function` answers for it, and a function that throws fails the
+    // statement as out of memory. Throws SqliteError when it cannot be made.
+    using TextFunction = std::string (*)(const char* text);
+    void defineTextFunction(const char* name, TextFunction function);
+
+    // Asks `handler` every `steps` steps of a statement; an answer other than
+    // 0 interrupts the statement (SQLITE_INTERRUPT). The handler must not
+    // throw. Held until the guard goes.
+    class ProgressHandler {
+    public:
+        ProgressHandler(SqliteDb& db, int steps, int (*handler)(void*) noexcept, void* context);
+        ~ProgressHandler();
+        ProgressHandler(const ProgressHandler&) = delete;
+        ProgressHandler& operator=(const ProgressHandler&) = delete;
+
+    private:
+        SqliteDb& mDb;
+    };
 
 private:
+    friend class Statement;
     sqlite3* mDb = nullptr;
+    std::map<std::string, std::unique_ptr<Statement>> mCache;
 };
 
 // An IMMEDIATE transaction (a savepoint when one is open already) that rolls

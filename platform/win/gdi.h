@@ -540,3 +540,51 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
 UINT RealizePalette(HDC dc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+
+// ---- metafiles ---------------------------------------------------------------------
+// A metafile handle owns one block of global memory holding standard metafile
+// bytes (platform/win/metafile_reader.h), checked by the one bounded reader
+// when the handle is made. Recording and playback are not made yet. Handles
+// are never reused, so a stale one fails instead of reaching another metafile.
+//
+// SetMetaFileBits: a metafile over the block when its bytes are a whole
+// standard metafile; the block then belongs to the metafile. Bytes that are
+// not (or a block that cannot be locked) answer null, and the block stays the
+// caller's.
+HMETAFILE SetMetaFileBits(HGLOBAL bits);
+// Ends the handle and answers its block, which now belongs to the caller;
+// null for a handle that is not a live metafile.
+HGLOBAL GetMetaFileBits(HMETAFILE metafile);
+// A copy in memory of the metafile (`file` null). Copies to a disk file are
+// not made here: a file name answers null. Null too when the handle is not a
+// live metafile or no memory is left.
+HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR file);
+// Ends the handle and frees its block; FALSE for a handle that is not a live
+// metafile.
+BOOL DeleteMetaFile(HMETAFILE metafile);
+
+namespace win {
+
+// ---- device-independent bits without row padding -------------------------------
+// The stored form of pictures: a 24-bit DIB described by `header` (size at
+// least 40, 1 plane, 24 bits, BI_RGB; a positive height puts the bottom row
+// first), whose rows are not padded to four bytes, so the bits are exactly
+// width x |height| x 3 bytes, blue, green, red. `size` must be that number.
+// The DIB covers the bitmap from its top-left pixel: getting fills what lies
+// outside the bitmap with zeros, setting leaves out what lies outside it.
+// Answer false, touching nothing, for a header of another form, a size that
+// does not match, or a handle that is not a live bitmap.
+bool GetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, void* bits, DWORD size);
+// The header of that form for `width` by `height` pixels: size 40, 1 plane,
+// 24 bits, BI_RGB, every other field 0.
+BITMAPINFOHEADER UnpaddedDIBHeader(LONG width, LONG height);
+bool SetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, const void* bits,
+                       DWORD size);
+
+// ---- the screen's logical resolution ------------------------------------------------
+// GetDeviceCaps answers LOGPIXELSX and LOGPIXELSY from this setting: 96 by
+// 96 unless a test sets another (the test kit's ScopedLogicalResolution);
+// values below 1 mean 96.
+void SetLogicalPixelsPerInchForTesting(int x, int y);
+
+} // namespace win

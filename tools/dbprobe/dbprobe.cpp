@@ -13,12 +13,14 @@
 // standard error. On failure it exits with 1 and prints the engine's status in
 // hexadecimal with the message for it.
 
-#include "engine/status_message.h"
+#include "engine/document/status_message.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
+#include "tools/common/probe_session.h"
+#include "tools/common/record_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,7 +32,8 @@
 
 namespace {
 
-WORD gSession = 0xFFFF;
+// Ended at the end of main; the tool has one session at most.
+probe::cProbeSession gSession;
 
 // The front end's message for a status, as a user of the program would read
 // it; the engine's own text follows in brackets. Without the resource library
@@ -42,14 +45,14 @@ std::string MessageForStatus(WORD status, const std::string& engineText) {
         // The open's messages name the database and whoever holds it.
         cString path, holder;
         auto block = std::make_unique<DBSTARTBLOCK>();
-        if (DbGetSessionBlock(gSession, block.get()) == 0) {
+        if (gSession.started() && DbGetSessionBlock(gSession.n(), block.get()) == 0) {
             block->fileName[DB_MAXFILENAME] = '\0';
             path = block->fileName;
         }
         if (status == DBERR_LOCKED) {
             HGLOBAL text = GlobalAlloc(GHND, 1024);
             const DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(text));
-            if (text && DbOp1122(gSession, value) == 0) {
+            if (text && gSession.started() && DbOp1122(gSession.n(), value) == 0) {
                 if (const char* named = static_cast<const char*>(GlobalLock(text)))
                     holder = named;
                 GlobalUnlock(text);
@@ -75,11 +78,8 @@ struct Failure {
 void Check(WORD status, const char* what) {
     if (status == 0)
         return;
-    DBSTATUSRECORD record{};
-    std::string text;
-    if (DbGetSessionStatus(gSession, &record) == 0 && record.status == status)
-        text = win::Cp1252ToUtf8(record.text);
-    throw Failure{status, std::string(what) + ": " + MessageForStatus(status, text)};
+    throw Failure{status, std::string(what) + ": " +
+                              MessageForStatus(status, gSession.FailureText(status))};
 }
 
 // ---- answers to the engine ---------------------------------------------------
@@ -116,19 +116,13 @@ std::string WithExtension(std::string name) {
 }
 
 void StartSession(const std::string& file) {
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    DbGetStartDefaults(&block->defaults);
-    std::string name = win::Utf8ToCp1252(file);
-    if (name.size() > DB_MAXFILENAME)
-        throw Failure{DBERR_NAMETOOLONG, "the database file name is too long"};
-    std::memcpy(block->fileName, name.data(), name.size());
-    block->version = DB_STARTBLOCK_VERSION;
-    block->keyboardCodePage = 1252;
-    block->callbacks.recoverWarning = AnswerRecovery;
-    block->callbacks.upgradePrompt = AnswerUpgrade;
-    block->callbacks.expandHandle = ExpandHandle;
-    WORD status = DbStartSession(block.get(), &gSession, 0);
+    DBCALLBACKS callbacks{};
+    callbacks.recoverWarning = AnswerRecovery;
+    callbacks.upgradePrompt = AnswerUpgrade;
+    callbacks.expandHandle = ExpandHandle;
+    WORD status = gSession.Start(win::Utf8ToCp1252(file), callbacks);
+    if (status == DBERR_NAMETOOLONG)
+        throw Failure{status, "the database file name is too long"};
     if (status)
         throw Failure{status, "starting the engine session"};
 }
@@ -137,14 +131,14 @@ void Open(const std::string& file) {
     StartSession(file);
     WORD mode = 0;
     BYTE arg = 0, security = 0;
-    WORD status = DbOpenDatabase(gSession, 1, &mode, &arg, &security);
+    WORD status = DbOpenDatabase(gSession.n(), 1, &mode, &arg, &security);
     if (status == DBERR_LOCKED) {
         HGLOBAL block = GlobalAlloc(GHND, 256);
         DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(block));
         std::string holders;
         DBSTATUSRECORD record{};
-        DbGetSessionStatus(gSession, &record);
-        if (DbOp1122(gSession, value) == 0) {
+        DbGetSessionStatus(gSession.n(), &record);
+        if (DbOp1122(gSession.n(), value) == 0) {
             holders = win::Cp1252ToUtf8(static_cast<const char*>(GlobalLock(block)));
             GlobalUnlock(block);
         }
@@ -163,93 +157,15 @@ struct FieldInfo {
 
 std::vector<FieldInfo> Fields() {
     WORD count = 0;
-    Check(DbGetFieldCount(gSession, &count), "counting the fields");
+    Check(DbGetFieldCount(gSession.n(), &count), "counting the fields");
     std::vector<FieldInfo> out;
     for (WORD i = 0; i < count; ++i) {
         FieldInfo f{};
-        Check(DbGetFieldIdByIndex(gSession, i, &f.id), "reading the fields");
+        Check(DbGetFieldIdByIndex(gSession.n(), i, &f.id), "reading the fields");
         char label[DB_MAXLABEL + 1] = {};
-        Check(DbGetFieldLabel(gSession, f.id, label), "reading a field label");
+        Check(DbGetFieldLabel(gSession.n(), f.id, label), "reading a field label");
         f.label = win::Cp1252ToUtf8(label);
         out.push_back(f);
-    }
-    return out;
-}
-
-// Escapes a value for a tab-separated line (UTF-8 out).
-std::string Escape(const std::string& cp1252) {
-    std::string out;
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(cp1252[i]);
-        if (c == 0xFF && i + 1 < cp1252.size() && cp1252[i + 1] == 0x01) {
-            out += "\\n";
-            ++i;
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\\') {
-            out += "\\\\";
-        } else {
-            out += win::Cp1252ToUtf8(std::string(1, static_cast<char>(c)));
-        }
-    }
-    return out;
-}
-
-// Splits a line into values and undoes the escapes; throws on a bad escape.
-std::vector<std::string> SplitLine(const std::string& line, long lineNumber) {
-    std::vector<std::string> values(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c == '\t') {
-            values.emplace_back();
-        } else if (c == '\\') {
-            if (i + 1 >= line.size())
-                throw Failure{DBERR_BADARGUMENT,
-                              "line " + std::to_string(lineNumber) + ": a lone \\ at the end"};
-            char e = line[++i];
-            switch (e) {
-            case 't':
-                values.back() += '\t';
-                break;
-            case 'n':
-                values.back() += '\n';
-                break;
-            case 'r':
-                values.back() += '\r';
-                break;
-            case '\\':
-                values.back() += '\\';
-                break;
-            default:
-                throw Failure{DBERR_BADARGUMENT, "line " + std::to_string(lineNumber) +
-                                                     ": unknown escape \\" + std::string(1, e)};
-            }
-        } else {
-            values.back() += c;
-        }
-    }
-    return values;
-}
-
-// UTF-8 to the engine's 1252 with its line-break pair; a character that has
-// no place in 1252 is refused rather than turned into "?".
-std::string ToEngineText(const std::string& utf8, long lineNumber) {
-    std::string cp = win::Utf8ToCp1252(utf8);
-    if (win::Cp1252ToUtf8(cp) != utf8)
-        throw Failure{DBERR_BADVALUE, "line " + std::to_string(lineNumber) + ": \"" + utf8 +
-                                          "\" holds a character the database cannot keep"};
-    std::string out;
-    for (char c : cp) {
-        if (c == '\n') {
-            out += static_cast<char>(0xFF);
-            out += static_cast<char>(0x01);
-        } else {
-            out += c;
-        }
     }
     return out;
 }
@@ -258,15 +174,15 @@ std::string RecordLine(WORD record, const std::vector<FieldInfo>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         WORD length = 0;
-        Check(DbListItem(gSession, record, fields[i].id, &length), "reading a value");
+        Check(DbListItem(gSession.n(), record, fields[i].id, &length), "reading a value");
         std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-        Check(DbGetFieldDisplayText(gSession, record, fields[i].id, buffer.data(),
+        Check(DbGetFieldDisplayText(gSession.n(), record, fields[i].id, buffer.data(),
                                     static_cast<WORD>(buffer.size())),
               "reading a value");
         buffer.resize(std::strlen(buffer.c_str()));
         if (i)
             line += '\t';
-        line += Escape(buffer);
+        line += probe::EscapeValue(buffer);
     }
     return line;
 }
@@ -297,23 +213,26 @@ int CommandCreate(const std::string& file, const std::string& spec) {
             throw Failure{DBERR_BADARGUMENT, "unknown field type \"" + typeName +
                                                  "\" (number, money, date, time, text, keyword, "
                                                  "yesno, picture)"};
-        fields.emplace_back(ToEngineText(name, 0), code);
+        std::string label, why;
+        if (!probe::ToEngineText(name, label, why))
+            throw Failure{DBERR_BADVALUE, "the field name " + why};
+        fields.emplace_back(label, code);
         if (comma == std::string::npos)
             break;
         start = comma + 1;
     }
     std::string name = WithExtension(file);
     StartSession(name);
-    Check(DbCreateDatabase(gSession), ("creating " + name).c_str());
+    Check(DbCreateDatabase(gSession.n()), ("creating " + name).c_str());
     for (auto& [label, code] : fields) {
         DBFIELDFORMAT format{};
         format.type = code;
         format.decimals = -1;
         WORD id = 0;
-        Check(DbGetFieldList(gSession, label.c_str(), &format, &id),
+        Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
               ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
     }
-    Check(DbCloseDatabase(gSession), "closing the database");
+    Check(DbCloseDatabase(gSession.n()), "closing the database");
     std::string index = std::filesystem::path(name).replace_extension(DB_INDEX_EXTENSION).string();
     std::cout << name << "\n" << index << "\n";
     return 0;
@@ -324,29 +243,31 @@ int CommandAdd(const std::string& file) {
     auto fields = Fields();
     std::string line;
     long number = 0, added = 0;
-    while (std::getline(std::cin, line)) {
+    while (probe::ReadRecordLine(std::cin, line)) {
         ++number;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        auto values = SplitLine(line, number);
+        const std::string where = "line " + std::to_string(number);
+        std::vector<std::string> values;
+        std::string why;
+        if (!probe::SplitRecordLine(line, values, why))
+            throw Failure{DBERR_BADARGUMENT, where + ": " + why};
         if (values.size() > fields.size())
-            throw Failure{DBERR_BADARGUMENT, "line " + std::to_string(number) + " has " +
-                                                 std::to_string(values.size()) +
+            throw Failure{DBERR_BADARGUMENT, where + " has " + std::to_string(values.size()) +
                                                  " values, the database has " +
                                                  std::to_string(fields.size()) + " fields"};
         WORD record = 0;
-        Check(DbCreateHandle(gSession, &record, DBHANDLE_RECORD), "making a record");
+        Check(DbCreateHandle(gSession.n(), &record, DBHANDLE_RECORD), "making a record");
         for (std::size_t i = 0; i < values.size(); ++i) {
-            std::string text = ToEngineText(values[i], number);
+            std::string text;
+            if (!probe::ToEngineText(values[i], text, why))
+                throw Failure{DBERR_BADVALUE, where + ": " + why};
             if (text.size() > 0xFFFE)
-                throw Failure{DBERR_BADVALUE, "line " + std::to_string(number) +
-                                                  ": a value is longer than 65,534 bytes"};
-            Check(DbPutFieldText(gSession, record, fields[i].id, text.c_str(),
+                throw Failure{DBERR_BADVALUE, where + ": a value is longer than 65,534 bytes"};
+            Check(DbPutFieldText(gSession.n(), record, fields[i].id, text.c_str(),
                                  static_cast<WORD>(text.size())),
-                  ("line " + std::to_string(number)).c_str());
+                  where.c_str());
         }
-        Check(DbAddRecord(gSession, record), ("line " + std::to_string(number)).c_str());
-        Check(DbFreeHandle(gSession, record), "freeing a record");
+        Check(DbAddRecord(gSession.n(), record), where.c_str());
+        Check(DbFreeHandle(gSession.n(), record), "freeing a record");
         ++added;
     }
     std::cerr << "dbprobe: added " << added << " records\n";
@@ -358,20 +279,20 @@ int CommandDump(const std::string& file) {
     auto fields = Fields();
     std::string header;
     for (std::size_t i = 0; i < fields.size(); ++i)
-        header += (i ? "\t" : "") + Escape(win::Utf8ToCp1252(fields[i].label));
+        header += (i ? "\t" : "") + probe::EscapeValue(win::Utf8ToCp1252(fields[i].label));
     std::cout << header << "\n";
     WORD set = 0;
-    Check(DbOpenAllRecords(gSession, &set), "opening the records");
+    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
     for (;;) {
         WORD record = 0;
-        WORD status = DbNextRecord(gSession, set, &record);
+        WORD status = DbNextRecord(gSession.n(), set, &record);
         if (status == DBERR_NORECORD)
             break;
         Check(status, "reading the records");
         std::cout << RecordLine(record, fields) << "\n";
-        Check(DbFreeHandle(gSession, record), "freeing a record");
+        Check(DbFreeHandle(gSession.n(), record), "freeing a record");
     }
-    Check(DbCloseRecordSet(gSession, set), "closing the records");
+    Check(DbCloseRecordSet(gSession.n(), set), "closing the records");
     return 0;
 }
 
@@ -388,8 +309,8 @@ int CommandGoto(const std::string& file, const std::string& position) {
     Open(WithExtension(file));
     auto fields = Fields();
     WORD set = 0, record = 0;
-    Check(DbOpenAllRecords(gSession, &set), "opening the records");
-    Check(DbGotoRecord(gSession, set, static_cast<LONG>(n), &record),
+    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
+    Check(DbGotoRecord(gSession.n(), set, static_cast<LONG>(n), &record),
           ("going to record " + position).c_str());
     std::cout << RecordLine(record, fields) << "\n";
     return 0;
@@ -397,12 +318,12 @@ int CommandGoto(const std::string& file, const std::string& position) {
 
 int CommandLock(const std::string& file) {
     Open(WithExtension(file));
-    Check(DbLockDatabase(gSession), "locking the database");
+    Check(DbLockDatabase(gSession.n()), "locking the database");
     std::cout << "locked" << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
-    Check(DbUnlockDatabase(gSession), "unlocking the database");
+    Check(DbUnlockDatabase(gSession.n()), "unlocking the database");
     return 0;
 }
 
@@ -442,9 +363,6 @@ int main(int argc, char** argv) {
         std::cerr << "dbprobe: " << e.what() << "\n";
         result = 1;
     }
-    if (gSession != 0xFFFF) {
-        DbCloseDatabase(gSession);
-        DbEndSession(gSession);
-    }
+    gSession.End();
     return result;
 }

@@ -4,7 +4,10 @@
 #include "platform/iexdb/iexdb.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
+#include "tools/common/probe_session.h"
+#include "tools/common/record_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -157,50 +159,12 @@ private:
     std::filesystem::path mPath;
 };
 
-// An engine session on a new database, ended (the database closed) when it goes.
-class cProbeSession {
-public:
-    ~cProbeSession() {
-        if (mStarted) {
-            if (mSet != 0)
-                DbCloseRecordSet(mNumber, mSet);
-            DbCloseDatabase(mNumber);
-            DbEndSession(mNumber);
-        }
-    }
-    // Starts the session and creates the database `file` (code page 1252).
-    WORD Create(const std::string& file) {
-        auto block = std::make_unique<DBSTARTBLOCK>();
-        std::memset(block.get(), 0, sizeof *block);
-        DbGetStartDefaults(&block->defaults);
-        if (file.size() >= sizeof block->fileName)
-            return DBERR_NAMETOOLONG;
-        std::memcpy(block->fileName, file.data(), file.size());
-        block->version = DB_STARTBLOCK_VERSION;
-        block->keyboardCodePage = 1252;
-        WORD status = DbStartSession(block.get(), &mNumber, 0);
-        if (status != 0)
-            return status;
-        mStarted = true;
-        return DbCreateDatabase(mNumber);
-    }
-    WORD n() const { return mNumber; }
-    WORD& recordSet() { return mSet; }
-    std::string StatusText(WORD status) const {
-        DBSTATUSRECORD record{};
-        std::string text = "status " + std::to_string(status);
-        if (mStarted && DbGetSessionStatus(mNumber, &record) == 0 && record.text[0] != '\0') {
-            record.text[sizeof record.text - 1] = '\0';
-            text += ": " + win::Cp1252ToUtf8(record.text);
-        }
-        return text;
-    }
-
-private:
-    WORD mNumber = 0;
-    bool mStarted = false;
-    WORD mSet = 0;
-};
+// The session's status and its own text for a failed call.
+std::string FailureText(const probe::cProbeSession& session, WORD status) {
+    std::string text = "status " + std::to_string(status);
+    const std::string own = session.FailureText(status);
+    return own.empty() ? text : text + ": " + own;
+}
 
 // Whether the library offers the format; false with the reason on `err`.
 bool OffersFormat(const IEFORMATINFO* formats, WORD format, const std::string& name,
@@ -231,9 +195,10 @@ int Import(const std::string& library, const std::string& file, const Options& o
         return 2;
     // The engine's number and date texts need a session with a database.
     cTemporaryDirectory temporary;
-    cProbeSession session;
+    probe::cProbeSession session;
     if (temporary.path().empty() ||
-        session.Create(win::Utf8ToCp1252((temporary.path() / "import.zdb").string())) != 0) {
+        session.Start(win::Utf8ToCp1252((temporary.path() / "import.zdb").string())) != 0 ||
+        DbCreateDatabase(session.n()) != 0) {
         err << "filterprobe: no temporary database could be made for the import\n";
         return 1;
     }
@@ -357,52 +322,6 @@ int NoCancel(LONG) {
     return 0;
 }
 
-// One tab-separated line of the records file as code-page-1252 values, with
-// the escapes of RecordLine undone. False, with `why`, for an escape that is
-// not one of them or a character that code page 1252 cannot hold.
-bool ParseLine(const std::string& line, std::vector<std::string>& values, std::string& why) {
-    values.assign(1, std::string());
-    std::string utf8;
-    auto flush = [&]() -> bool {
-        const std::string cp1252 = win::Utf8ToCp1252(utf8);
-        if (win::Cp1252ToUtf8(cp1252) != utf8) {
-            why = "holds a character that code page 1252 cannot hold (or is not UTF-8)";
-            return false;
-        }
-        values.back() += cp1252;
-        utf8.clear();
-        return true;
-    };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\t') {
-            if (!flush())
-                return false;
-            values.emplace_back();
-        } else if (c == '\\') {
-            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
-            ++i;
-            if (!flush())
-                return false;
-            if (next == 't')
-                values.back() += '\t';
-            else if (next == 'n')
-                values.back() += "\xFF\x01";
-            else if (next == 'r')
-                values.back() += '\r';
-            else if (next == '\\')
-                values.back() += '\\';
-            else {
-                why = "holds a backslash that is not one of \\t, \\n, \\r, \\\\";
-                return false;
-            }
-        } else {
-            utf8 += c;
-        }
-    }
-    return flush();
-}
-
 int Export(const std::string& library, const std::string& file, const Options& options,
            std::istream& in, std::ostream& err) {
     std::string dir, name;
@@ -417,23 +336,9 @@ int Export(const std::string& library, const std::string& file, const Options& o
 
     // The records: the first line names the fields, every other line is one
     // record. A line may end in CR LF; the file's last line end ends no record.
-    std::stringstream whole;
-    whole << in.rdbuf();
     std::vector<std::string> lines;
-    {
-        std::string text = whole.str();
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-    }
+    for (std::string line; probe::ReadRecordLine(in, line);)
+        lines.push_back(std::move(line));
     if (lines.empty()) {
         err << "filterprobe: the records' first line must name the fields\n";
         return 2;
@@ -442,8 +347,8 @@ int Export(const std::string& library, const std::string& file, const Options& o
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::vector<std::string> values;
         std::string why;
-        if (!ParseLine(lines[i], values, why)) {
-            err << "filterprobe: line " << i + 1 << " of the records " << why << "\n";
+        if (!probe::ParseRecordLine(lines[i], values, why)) {
+            err << "filterprobe: line " << i + 1 << " of the records: " << why << "\n";
             return 2;
         }
         if (i > 0 && values.size() != rows[0].size()) {
@@ -459,9 +364,11 @@ int Export(const std::string& library, const std::string& file, const Options& o
         err << "filterprobe: no temporary directory could be made for the records\n";
         return 1;
     }
-    cProbeSession session;
+    probe::cProbeSession session;
     const std::string database = win::Utf8ToCp1252((temporary.path() / "records.zdb").string());
-    WORD status = session.Create(database);
+    WORD status = session.Start(database);
+    if (status == 0)
+        status = DbCreateDatabase(session.n());
     std::vector<WORD> ids;
     std::vector<WORD> types;
     for (std::size_t f = 0; status == 0 && f < rows[0].size(); ++f) {
@@ -471,7 +378,7 @@ int Export(const std::string& library, const std::string& file, const Options& o
         status = DbGetFieldList(session.n(), name.c_str(), &format, &id);
         if (status != 0) {
             err << "filterprobe: the field \"" << win::Cp1252ToUtf8(name)
-                << "\" cannot be made: " << session.StatusText(status) << "\n";
+                << "\" cannot be made: " << FailureText(session, status) << "\n";
             return 1;
         }
         ids.push_back(id);
@@ -502,11 +409,12 @@ int Export(const std::string& library, const std::string& file, const Options& o
     }
     if (status == 0)
         status = DbEndBulkUpdate(session.n());
+    WORD recordSet = 0;
     if (status == 0)
-        status = DbOpenAllRecords(session.n(), &session.recordSet());
+        status = DbOpenAllRecords(session.n(), &recordSet);
     if (status != 0) {
-        err << "filterprobe: the records cannot be held for the run: " << session.StatusText(status)
-            << "\n";
+        err << "filterprobe: the records cannot be held for the run: "
+            << FailureText(session, status) << "\n";
         return 1;
     }
 
@@ -515,7 +423,7 @@ int Export(const std::string& library, const std::string& file, const Options& o
     CopyField(block->filterDirectory, sizeof block->filterDirectory, win::Utf8ToCp1252(dir));
     CopyField(block->targetPath, sizeof block->targetPath, target);
     block->session = session.n();
-    block->recordSet = session.recordSet();
+    block->recordSet = recordSet;
     block->progress = NoCancel;
     if (!OffersFormat(formats, block->formatId, name, err))
         return 2;
@@ -546,6 +454,7 @@ int Export(const std::string& library, const std::string& file, const Options& o
     }
     if (block->optionString != nullptr)
         GlobalFree(block->optionString);
+    DbCloseRecordSet(session.n(), recordSet);
     return code;
 }
 
@@ -553,31 +462,14 @@ int Export(const std::string& library, const std::string& file, const Options& o
 
 std::string RecordLine(std::string_view recordText) {
     std::string line;
-    std::string value;
-    auto flush = [&]() {
-        line += win::Cp1252ToUtf8(value);
-        value.clear();
-    };
-    for (std::size_t i = 0; i < recordText.size(); ++i) {
-        const char c = recordText[i];
-        if (c == '\n') {
-            flush();
-            line += '\t';
-        } else if (c == '\xFF' && i + 1 < recordText.size() && recordText[i + 1] == '\x01') {
-            value += "\\n";
-            ++i;
-        } else if (c == '\t') {
-            value += "\\t";
-        } else if (c == '\r') {
-            value += "\\r";
-        } else if (c == '\\') {
-            value += "\\\\";
-        } else {
-            value += c;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(recordText.find('\n', start), recordText.size());
+        line += probe::EscapeValue(recordText.substr(start, end - start));
+        if (end == recordText.size())
+            return line;
+        line += '\t';
+        start = end + 1;
     }
-    flush();
-    return line;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -127,8 +127,6 @@ public:
     // The main window's handle, the owner of the program's boxes; null
     // without a main window.
     HWND GetOwnerWindowHandle() const;
-    const cString& GetCommandLine() const { return mCommandLine; }
-    void SetCommandLine(const cString& line) { mCommandLine = line; }
     cObject* GetStartup() const { return mStartup; }
 
     // The posted commands: queued by cEventHandler::PostCommand.
@@ -147,7 +145,6 @@ private:
     std::unique_ptr<cWindow> mOwnedMainWindow;
     std::unique_ptr<cControlFactory> mControlFactory;
     std::unique_ptr<cObject> mCursor;
-    cString mCommandLine;
     WORD mKeySuspension = 0;
     std::deque<std::unique_ptr<cCommand>> mCommands;
     HWND mQueueWindow = nullptr;

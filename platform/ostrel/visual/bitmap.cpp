@@ -50,6 +50,16 @@ cBitmap::cBitmap(LONG width, LONG height) : mWidth(width), mHeight(height) {
         throw cCodedException(0, kCodedKindRefused, "GDI refused a bitmap");
 }
 
+cBitmap::cBitmap() = default;
+
+void cBitmap::SetBitmap(HBITMAP bitmap, LONG width, LONG height) {
+    if (mBitmap && mBitmap != bitmap)
+        DeleteObject(mBitmap);
+    mBitmap = bitmap;
+    mWidth = bitmap ? width : 0;
+    mHeight = bitmap ? height : 0;
+}
+
 cBitmap::~cBitmap() {
     if (mBitmap)
         DeleteObject(mBitmap);

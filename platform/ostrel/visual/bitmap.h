@@ -17,6 +17,8 @@ public:
     cBitmap(const cResourceModule& module, UINT id);
     // A blank bitmap of the screen's format.
     cBitmap(LONG width, LONG height);
+    // A bitmap without pixels (no GDI bitmap, size 0 by 0).
+    cBitmap();
     cBitmap(const cBitmap&) = delete;
     cBitmap& operator=(const cBitmap&) = delete;
     ~cBitmap() override;
@@ -26,6 +28,11 @@ public:
     LONG GetHeight() const { return mHeight; }
     // Image n of the bitmap; a plain bitmap is one image: (0, 0, width, height).
     virtual cRect GetBounds(WORD n = 0) const;
+
+protected:
+    // Takes the GDI bitmap `bitmap` (may be null) of that size, deleting the
+    // one held before.
+    void SetBitmap(HBITMAP bitmap, LONG width, LONG height);
 
 private:
     HBITMAP mBitmap = nullptr;

@@ -6,7 +6,25 @@
 
 #include "platform/win/windows.h"
 
+#include <unordered_map>
+
 OSTREL_DEFINE_CLASS(cEventHandler, cObject)
+
+namespace {
+
+// The handlers alive, by serial number. Never destroyed: a handler with
+// static storage may leave it after every other static has gone.
+struct HandlerTable {
+    std::unordered_map<std::uint64_t, cEventHandler*> handlers;
+    std::uint64_t next = 1;
+};
+
+HandlerTable& Table() {
+    static auto* table = new HandlerTable;
+    return *table;
+}
+
+} // namespace
 
 WORD GetModifierState() {
     WORD state = 0;
@@ -19,7 +37,25 @@ WORD GetModifierState() {
     return state;
 }
 
-cEventHandler::~cEventHandler() = default;
+cEventHandler::cEventHandler(cEventHandler* next) : mNext(next) {
+    HandlerTable& table = Table();
+    mSerial = table.next++;
+    table.handlers.emplace(mSerial, this);
+}
+
+cEventHandler::~cEventHandler() {
+    Retire();
+}
+
+void cEventHandler::Retire() noexcept {
+    Table().handlers.erase(mSerial);
+}
+
+cEventHandler* cEventHandler::FromSerial(std::uint64_t serial) {
+    const HandlerTable& table = Table();
+    auto found = table.handlers.find(serial);
+    return found != table.handlers.end() ? found->second : nullptr;
+}
 
 WORD cEventHandler::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     cEventHandler* next = GetNextHandler();

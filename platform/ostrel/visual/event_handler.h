@@ -2,12 +2,20 @@
 // cEventHandler: an object that takes commands, keys and menu updates. The
 // handlers form a chain (a control, its pane, the window, the director, the
 // document, the application): what one does not handle it hands to the next.
+//
+// Every handler has a serial number, given by its constructor and never
+// given again while the program runs; the handlers alive are entered under
+// their numbers in one table, which the destructor leaves. Work that runs
+// later (a posted command) keeps the number, not the address (cHandlerRef):
+// a handler that has gone is then not found, even when a new one was given
+// its address.
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/visual/rect.h"
 
 #include "platform/win/wintypes.h"
 
+#include <cstdint>
 #include <memory>
 
 class cApplication;
@@ -46,7 +54,7 @@ WORD GetModifierState();
 class cEventHandler : public cObject {
     OSTREL_DECLARE_CLASS()
 public:
-    explicit cEventHandler(cEventHandler* next = nullptr) : mNext(next) {}
+    explicit cEventHandler(cEventHandler* next = nullptr);
     cEventHandler(const cEventHandler&) = delete;
     cEventHandler& operator=(const cEventHandler&) = delete;
     ~cEventHandler() override;
@@ -80,6 +88,20 @@ public:
     static void PostCommand(cCommand* command, cEventHandler* handler);
     static void PostCommand(std::unique_ptr<cCommand> command, cEventHandler* handler);
 
+    // The handler's serial number (never 0).
+    std::uint64_t GetSerial() const { return mSerial; }
+    // The live handler with the serial number `serial`, or null when it has
+    // gone (or 0 is asked for).
+    static cEventHandler* FromSerial(std::uint64_t serial);
+
+protected:
+    // Leaves the table before the destructor has finished: a handler whose
+    // destructor may run the message loop (a box, an engine call with its
+    // progress) calls it first, so that no posted command finds it half
+    // destroyed. The destructor leaves the table in any case.
+    void Retire() noexcept;
+
 private:
     cEventHandler* mNext;
+    std::uint64_t mSerial;
 };

@@ -31,6 +31,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/pen.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/picture.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp

@@ -299,6 +299,19 @@ HWND WindowFromDC(HDC dc) {
     return win::WindowOfDeviceContext(dc);
 }
 
+namespace {
+
+// The screen's logical pixels per inch, horizontal and vertical.
+int gLogPixelsX = 96;
+int gLogPixelsY = 96;
+
+} // namespace
+
+void win::SetLogicalPixelsPerInchForTesting(int x, int y) {
+    gLogPixelsX = x > 0 ? x : 96;
+    gLogPixelsY = y > 0 ? y : 96;
+}
+
 int GetDeviceCaps(HDC handle, int index) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
@@ -310,9 +323,9 @@ int GetDeviceCaps(HDC handle, int index) {
     case TECHNOLOGY:
         return DT_RASDISPLAY;
     case HORZSIZE:
-        return static_cast<int>(std::lround(screen.width() * 25.4 / 96.0));
+        return static_cast<int>(std::lround(screen.width() * 25.4 / gLogPixelsX));
     case VERTSIZE:
-        return static_cast<int>(std::lround(screen.height() * 25.4 / 96.0));
+        return static_cast<int>(std::lround(screen.height() * 25.4 / gLogPixelsY));
     case HORZRES:
         return screen.width();
     case VERTRES:
@@ -333,8 +346,9 @@ int GetDeviceCaps(HDC handle, int index) {
     case ASPECTXY:
         return 51;
     case LOGPIXELSX:
+        return gLogPixelsX;
     case LOGPIXELSY:
-        return 96;
+        return gLogPixelsY;
     case SIZEPALETTE:
     case NUMRESERVED:
         return 0;

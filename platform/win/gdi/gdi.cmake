@@ -1,6 +1,4 @@
 # GDI over QPainter: device contexts, objects, the pixel rules, text, bitmaps, regions.
-find_package(Qt6 REQUIRED COMPONENTS Gui)
-target_link_libraries(zv_win PRIVATE Qt6::Gui)
 target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dc.cpp
@@ -8,10 +6,14 @@ target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/draw.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bitmap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/region.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/region.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/metafile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/unpadded_dib.cpp)
 list(APPEND ZV_WIN_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_bitmap_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_dc_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_text_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_text_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_metafile_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_unpadded_dib_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS Qt6::Gui)

@@ -1,10 +1,11 @@
 # Sources of the kernel half.
 set(ZV_WIN_KERNEL_DIR ${CMAKE_CURRENT_LIST_DIR})
-target_sources(zv_win PRIVATE
+target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/codepage.cpp
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
   ${ZV_WIN_KERNEL_DIR}/files.cpp
   ${ZV_WIN_KERNEL_DIR}/global_memory.cpp
+  ${ZV_WIN_KERNEL_DIR}/metafile_reader.cpp
   ${ZV_WIN_KERNEL_DIR}/module.cpp
   ${ZV_WIN_KERNEL_DIR}/profile.cpp
   ${ZV_WIN_KERNEL_DIR}/resource_image.cpp

@@ -269,3 +269,21 @@ TEST(GdiWindowDc, DeviceCapsOfTheScreen) {
     EXPECT_GE(GetDeviceCaps(canvas.dc(), BITSPIXEL), 8);
     EXPECT_TRUE(GetDeviceCaps(canvas.dc(), RASTERCAPS) & RC_BITBLT);
 }
+
+TEST(GdiWindowDc, LogicalResolutionIsASetting) {
+    Canvas canvas(2, 2);
+    struct Case {
+        int x, y;
+        int expectX, expectY;
+    };
+    const Case cases[] = {{120, 120, 120, 120}, {96, 120, 96, 120}, {0, -5, 96, 96}};
+    for (const Case& c : cases) {
+        win::SetLogicalPixelsPerInchForTesting(c.x, c.y);
+        EXPECT_EQ(GetDeviceCaps(canvas.dc(), LOGPIXELSX), c.expectX) << c.x;
+        EXPECT_EQ(GetDeviceCaps(canvas.dc(), LOGPIXELSY), c.expectY) << c.y;
+        // The screen's size in millimetres follows the resolution.
+        EXPECT_NEAR(GetDeviceCaps(canvas.dc(), HORZSIZE),
+                    GetDeviceCaps(canvas.dc(), HORZRES) * 25.4 / c.expectX, 1.0);
+    }
+    win::SetLogicalPixelsPerInchForTesting(96, 96);
+}

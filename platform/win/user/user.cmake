@@ -1,6 +1,5 @@
 # Sources of the user half (windows, messages, controls, dialogs, menus,
 # message boxes, clipboard) over Qt Widgets.
-find_package(Qt6 REQUIRED COMPONENTS Widgets Gui)
 set(ZV_WIN_USER_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/clipboard.cpp
@@ -18,7 +17,6 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
-target_link_libraries(zv_win PRIVATE Qt6::Widgets Qt6::Gui)
 
 list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp

@@ -1,13 +1,17 @@
 // The application's loop: posted commands run later from the loop, and an
-// exception that leaves one is reported while the loop goes on.
+// exception that leaves one is reported while the loop goes on; a command
+// finds its target again only while that very target lives.
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/color.h"
 #include "platform/ostrel/visual/command.h"
+#include "platform/ostrel/visual/handler_ref.h"
 #include "platform/testkit/pump.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,3 +130,54 @@ TEST(Color, StandardColorsAreTheSystemColors) {
 }
 
 } // namespace
+
+// ---- weak references to handlers -------------------------------------------
+
+TEST(HandlerRef, FindsTheHandlerOnlyWhileItLives) {
+    cHandlerRef none;
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_EQ(cHandlerRef(nullptr).Get(), nullptr);
+    EXPECT_EQ(cEventHandler::FromSerial(0), nullptr);
+
+    auto handler = std::make_unique<cEventHandler>();
+    const cHandlerRef ref(handler.get());
+    EXPECT_EQ(ref.Get(), handler.get());
+    EXPECT_EQ(ref.GetSerial(), handler->GetSerial());
+    EXPECT_EQ(cEventHandler::FromSerial(handler->GetSerial()), handler.get());
+    handler.reset();
+    EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST(HandlerRef, ANewHandlerAtAnOldAddressIsAnotherHandler) {
+    // Two handlers built one after the other in the same storage: the
+    // address is the same, the serial number is not.
+    alignas(cEventHandler) unsigned char storage[sizeof(cEventHandler)];
+    auto* first = new (storage) cEventHandler();
+    const cHandlerRef toFirst(first);
+    const std::uint64_t firstSerial = first->GetSerial();
+    first->~cEventHandler();
+    auto* second = new (storage) cEventHandler();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_NE(second->GetSerial(), firstSerial);
+    EXPECT_EQ(toFirst.Get(), nullptr);
+    EXPECT_EQ(cHandlerRef(second).Get(), second);
+    second->~cEventHandler();
+}
+
+TEST_F(Application, APostedCommandWhoseTargetWentSeesNone) {
+    cApplication app(nullptr, nullptr);
+    struct Probe : cCommand {
+        Probe(cEventHandler* target, cEventHandler** seen) : cCommand(target), mSeen(seen) {}
+        WORD Execute() override {
+            *mSeen = GetTarget();
+            return 1;
+        }
+        cEventHandler** mSeen;
+    };
+    auto target = std::make_unique<cEventHandler>();
+    cEventHandler* seen = target.get();
+    cEventHandler::PostCommand(std::make_unique<Probe>(target.get(), &seen), &app);
+    target.reset();
+    app.ProcessMessages();
+    EXPECT_EQ(seen, nullptr);
+}

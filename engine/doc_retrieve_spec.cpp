@@ -1,5 +1,0 @@
-#include "engine/doc_retrieve_spec.h"
-
-cDocRetrieveSpec::cDocRetrieveSpec(cDbSession* session) : mSession(session) {}
-
-cDocRetrieveSpec::~cDocRetrieveSpec() = default;

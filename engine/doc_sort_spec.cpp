@@ -1,5 +1,0 @@
-#include "engine/doc_sort_spec.h"
-
-cDocSortSpec::cDocSortSpec(cDbSession* session) : mSession(session) {}
-
-cDocSortSpec::~cDocSortSpec() = default;

@@ -1,0 +1,650 @@
+#include "engine/document/database_doc.h"
+
+#include "engine/document/add_edit_mode.h"
+#include "engine/document/database_window.h"
+#include "engine/document/doc_retrieve_spec.h"
+#include "engine/document/doc_sort_spec.h"
+#include "engine/document/mode_document.h"
+#include "engine/document/mode_switch_command.h"
+#include "engine/document/status_message.h"
+#include "engine/engine_ids.h"
+#include "engine/session/db_database.h"
+#include "engine/session/engine_error.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
+#include "shell/core/preferences.h"
+#include "shell/core/wait_cursor.h"
+#include "shell/menus/menu_table.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/visual.h"
+#include "platform/ostrel/visual/window.h"
+#include "platform/win/codepage.h"
+#include "platform/win/user.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The program's preferences, or null before there are any.
+const cPreferences* Preferences() {
+    const cVantorApp* app = cVantorApp::Current();
+    return app ? app->GetPreferences() : nullptr;
+}
+
+cString NetworkIdPreference() {
+    cString id;
+    if (const cPreferences* preferences = Preferences())
+        preferences->GetNetworkID(id);
+    return id;
+}
+
+// The program's registry, or null without an application.
+const cFrontEndRegistry* Registry() {
+    const cVantorApp* app = cVantorApp::Current();
+    return app ? &app->GetRegistry() : nullptr;
+}
+
+// Runs `make` until it succeeds, reporting each failure, at most `attempts`
+// times. An engine refusal is not tried again: the engine would only give
+// the same answer, and the user would see the same box once more.
+template <class Make> bool MakeWithRetries(int attempts, Make&& make) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        try {
+            make();
+            return true;
+        } catch (const cException& e) {
+            ReportException(e);
+            if (ExcIsKindOf(cEngineError::Type(), e))
+                return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+cDatabaseDoc::cDatabaseDoc(cEventHandler* application)
+    : cDatabaseDocBase(application), mApplication(application) {}
+
+cDatabaseDoc::~cDatabaseDoc() {
+    // Closing the database below may run the loop (a box, the engine's
+    // progress): a posted switch or close must not find the document now.
+    Retire();
+    Discard(mModeDocument);
+    mActiveView = nullptr;
+    DestroyWindow();
+    DeleteOwnedObjects();
+    // The database object goes before the engine session ends, so nothing
+    // it holds outlives the session's handles.
+    if (mSession && mSession->IsOpen()) {
+        try {
+            mSession->CloseDatabase();
+        } catch (...) {
+            // Ending the session below closes the engine's database anyway.
+        }
+    }
+    mSession.reset();
+}
+
+cString cDatabaseDoc::GetFieldLabel(WORD fieldId) {
+    if (!mSession || !mSession->GetDatabase())
+        return cString();
+    return mSession->GetDatabase()->GetFieldLabelString(fieldId);
+}
+
+WORD cDatabaseDoc::GetFieldInfo(WORD fieldId) {
+    if (!mSession || !mSession->GetDatabase())
+        return 0;
+    return mSession->GetDatabase()->GetFieldInfo(fieldId);
+}
+
+cString cDatabaseDoc::MakeFullPath(const cString& fileName) {
+    if (!fileName.IsEmpty() && fileName[0] == '/')
+        return fileName;
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    if (error)
+        return fileName;
+    std::string full = win::Utf8ToCp1252(cwd.string());
+    if (full.empty() || full.back() != '/')
+        full += '/';
+    full += fileName.Str();
+    return cString(full);
+}
+
+// ---- opening -------------------------------------------------------------------
+
+WORD cDatabaseDoc::Open(const cString* fileName) {
+    cWaitCursor wait;
+    if (!fileName)
+        return 0;
+    const cString fullPath = MakeFullPath(*fileName);
+    mSession = OpenSession(fullPath);
+    if (!mSession)
+        return 0;
+    if (!CreateDocumentObjects()) {
+        DropSession();
+        return 0;
+    }
+    LoadUserSettings();
+    // No stored-item search yet, so no query-assistant scripts are found.
+    mScriptsAvailable = 0;
+    LoadStartForm();
+    CreateWindow(fullPath);
+    return EnterMode(kModeAddEdit, 1) ? 1 : 0;
+}
+
+std::unique_ptr<cDbAppSession> cDatabaseDoc::BuildSession(const cString& fullPath, bool networkId) {
+    std::unique_ptr<cDbAppSession> session;
+    MakeWithRetries(kConstructionAttempts, [&] {
+        auto made = std::make_unique<cDbAppSession>(fullPath.Buffer(), mApplication, this);
+        if (networkId) {
+            const cString id = NetworkIdPreference();
+            made->Check(DbSetNetworkId(made->GetSessionNumber(), id.Buffer()), __LINE__);
+        }
+        session = std::move(made);
+    });
+    return session;
+}
+
+std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath) {
+    std::unique_ptr<cDbAppSession> session = BuildSession(fullPath, true);
+    if (!session)
+        return nullptr;
+    try {
+        const WORD status = session->OpenDatabase();
+        const WORD alert = session->TakeLastAlert();
+        if (status == 0)
+            return session;
+        bool show = IsOpenStatusMessage(status);
+        if (status == kStatusDamaged)
+            show = alert != 3; // the alert said so already
+        else if (status == kStatusWrongVersion)
+            show = session->TakePromptFlag() == 0 && alert == 0;
+        else if (status == kStatusNoAccess)
+            show = session->TakePromptFlag() == 0 && alert != 9;
+        if (show) {
+            const cString holder = status == DBERR_LOCKED ? session->Op1122() : cString();
+            const cEngineMessage message =
+                EngineStatusMessage(AppResourceModule(), status, fullPath, holder);
+            cStopMessage box(this, message.text, message.caption, MB_OK);
+            box.Execute();
+        }
+    } catch (const cException& e) {
+        session.reset();
+        ReportException(e);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// ---- creating ------------------------------------------------------------------
+
+std::unique_ptr<cDbAppSession> cDatabaseDoc::CreateSessionAndDatabase(const cString& fullPath) {
+    std::unique_ptr<cDbAppSession> session = BuildSession(fullPath, false);
+    if (!session)
+        return nullptr;
+    try {
+        session->CreateDatabase();
+    } catch (const cException& e) {
+        session.reset();
+        ReportException(e);
+        return nullptr;
+    }
+    return session;
+}
+
+WORD cDatabaseDoc::CreateNew(const cString* fileName) {
+    cWaitCursor wait;
+    if (!fileName)
+        return 0;
+    const cString fullPath = MakeFullPath(*fileName);
+    mSession = CreateSessionAndDatabase(fullPath);
+    if (!mSession)
+        return 0;
+    WORD result = 0;
+    try {
+        const cFrontEndRegistry* registry = Registry();
+        const WORD started = registry && registry->GetStructureEditorStart()
+                                 ? registry->GetStructureEditorStart()(*this, *mSession)
+                                 : 1;
+        if (started && CreateDocumentObjects()) {
+            LoadStartForm();
+            mScriptsAvailable = 0;
+            CreateWindow(fullPath);
+            result = EnterMode(kModeAddEdit, 1);
+        }
+    } catch (const cException& e) {
+        DropSession();
+        ReportException(e);
+    }
+    if (!result)
+        DropSession();
+    return result;
+}
+
+WORD cDatabaseDoc::CreateEmpty(const cString* fileName) {
+    if (!fileName)
+        return 0;
+    const cString fullPath = MakeFullPath(*fileName);
+    mSession = CreateSessionAndDatabase(fullPath);
+    if (!mSession)
+        return 0;
+    if (CreateDocumentObjects())
+        return 1;
+    DropSession();
+    return 0;
+}
+
+void cDatabaseDoc::DropSession() {
+    Discard(mModeDocument);
+    mActiveView = nullptr;
+    DestroyWindow();
+    DeleteOwnedObjects();
+    mCurrentMode = kModeNone;
+    if (!mSession)
+        return;
+    if (mSession->IsOpen()) {
+        try {
+            mSession->UnlockDatabase();
+        } catch (const cException&) {
+            // The database is closed next, which releases its locks anyway.
+        }
+        mSession->CloseDatabase();
+    }
+    DbReleaseResources(0, 0);
+    mSession.reset();
+}
+
+// ---- the shared objects ----------------------------------------------------------
+
+bool cDatabaseDoc::CreateDocumentObjects() {
+    cDbSession* session = mSession.get();
+    if (!mRetrieveSpec && !MakeWithRetries(kConstructionAttempts, [&] {
+            auto spec = std::make_unique<cDocRetrieveSpec>(session);
+            spec->Init(session);
+            mRetrieveSpec = std::move(spec);
+        }))
+        return false;
+    if (!mSortSpec && !MakeWithRetries(kConstructionAttempts, [&] {
+            auto spec = std::make_unique<cDocSortSpec>(session);
+            spec->Init(session);
+            mSortSpec = std::move(spec);
+        }))
+        return false;
+    return true;
+}
+
+void cDatabaseDoc::LoadUserSettings() {
+    // The per-user settings come with the keyed record store; until then
+    // the record stays as it is (no start form named).
+}
+
+WORD cDatabaseDoc::LoadStartForm() {
+    // No form task exists yet to find or build the start form.
+    return 0;
+}
+
+void cDatabaseDoc::CreateWindow(const cString& title) {
+    mWindowTitle = title;
+    DestroyWindow();
+    auto* application = dynamic_cast<cVantorApp*>(mApplication);
+    cMainFrame* frame = application ? application->GetMainFrame() : nullptr;
+    if (!frame || !frame->GetHandle())
+        return;
+    MakeWithRetries(kConstructionAttempts,
+                    [&] { mWindow = new cDatabaseWindow(frame, this, title); });
+}
+
+void cDatabaseDoc::DestroyWindow() {
+    cDatabaseWindow* window = mWindow;
+    mWindow = nullptr;
+    if (window) {
+        window->ForgetDocument();
+        delete window;
+    }
+}
+
+void cDatabaseDoc::ForgetWindow(const cDatabaseWindow* window) {
+    if (mWindow == window)
+        mWindow = nullptr;
+}
+
+void cDatabaseDoc::DeleteOwnedObjects() {
+    mRetrieveSpec.reset();
+    mSortSpec.reset();
+}
+
+WORD cDatabaseDoc::EnterMode(WORD mode, WORD activate) {
+    if (!mSession || !mSession->IsOpen())
+        return 0;
+    std::unique_ptr<cModeDocument> made;
+    try {
+        made = MakeModeDocument(mode);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    WORD result = 0;
+    if (made && made->Setup())
+        result = EnterMode(made, mode, activate);
+    // On success `made` holds the mode document that was current before.
+    Discard(made);
+    return result;
+}
+
+WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode, WORD activate) {
+    if (!document)
+        return 0;
+    if (mCurrentMode == kModeAddEdit)
+        if (auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get()))
+            SetAddEditViewKind(addEdit->GetPresentViewKind());
+    auto* view = dynamic_cast<cVantorViewDoc*>(document->GetViewDocument());
+    if (!ActivateView(view, activate))
+        return 0;
+    std::swap(document, mModeDocument);
+    mCurrentMode = mode;
+    return 1;
+}
+
+// ---- modes -----------------------------------------------------------------------
+
+std::unique_ptr<cModeDocument> cDatabaseDoc::MakeModeDocument(WORD mode) {
+    if (mode < kModeAddEdit || mode > kModeMassDelete || !mSession)
+        return nullptr;
+    const cFrontEndRegistry* registry = Registry();
+    const cModeManager* manager = registry ? registry->FindModeManager(mode) : nullptr;
+    if (!manager) {
+        cInfoMessage box(this, cString("This mode is not available in this version yet."),
+                         cString(kProgramTitle), MB_OK);
+        box.Execute();
+        return nullptr;
+    }
+    const WORD right = manager->GetRight(*mSession);
+    if (right != 0 && !HasRight(right))
+        return nullptr;
+    return manager->MakeDocument(*this, *mSession);
+}
+
+void cDatabaseDoc::Discard(std::unique_ptr<cModeDocument>& document) {
+    if (!document)
+        return;
+    document->DestroyViews();
+    document.reset();
+}
+
+WORD cDatabaseDoc::HasRight(WORD right) {
+    if (!mSession)
+        return 0;
+    try {
+        return mSession->CheckRight(right) == 0 ? 1 : 0;
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
+}
+
+WORD cDatabaseDoc::SwitchMode(WORD mode) {
+    cWaitCursor wait;
+    if (mode == mCurrentMode)
+        return 1;
+    if (mode < kModeAddEdit || mode > kModeMassDelete || !mSession || !mSession->IsOpen()) {
+        ResetModePalette();
+        return 0;
+    }
+    if (mModeDocument && !mModeDocument->Close(0, 1)) {
+        ResetModePalette();
+        return 0;
+    }
+    std::unique_ptr<cModeDocument> made;
+    try {
+        made = MakeModeDocument(mode);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    WORD result = 0;
+    if (made && made->Setup()) {
+        cVantorViewDoc* activeBefore = mActiveView;
+        result = EnterMode(made, mode, 1);
+        if (!result) {
+            mActiveView = activeBefore;
+            if (mMenuView != activeBefore)
+                mMenuView = nullptr;
+        }
+    }
+    // The old mode document after a switch, the new one after a failure.
+    Discard(made);
+    if (!result)
+        ResetModePalette();
+    return result;
+}
+
+namespace {
+
+// The tool director forgets the view whose tools it shows: `view`, or
+// whichever it is when `view` is null.
+void ForgetToolsOf(cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    if (tools && (!view || tools->mRememberedView == view))
+        tools->mRememberedView = nullptr;
+}
+
+} // namespace
+
+void cDatabaseDoc::ResetModePalette() {
+    // The mode buttons show the mode still in force: a refused or failed
+    // switch must not leave the button the user pressed selected.
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    if (!tools)
+        return;
+    const WORD command = mCurrentMode >= kModeAddEdit && mCurrentMode <= kModeReportManager
+                             ? static_cast<WORD>(kCmdFirstMode + mCurrentMode - 1)
+                             : WORD{0};
+    tools->SelectToolCommand(kModeToolPane, command);
+}
+
+// ---- views -----------------------------------------------------------------------
+
+WORD cDatabaseDoc::ActivateView(cVantorViewDoc* view, WORD activate) {
+    cWaitCursor wait;
+    if (!view)
+        return 0;
+    cVisual* visual = view->GetView();
+    if (!visual)
+        visual = view->OpenView(0, activate ? 0 : 1, 0);
+    if (!visual)
+        return 0;
+    mActiveView = view;
+    if (activate) {
+        OnViewActivated(view);
+        AttachPane(visual);
+        visual->Show(1);
+        view->Refresh();
+    }
+    return 1;
+}
+
+WORD cDatabaseDoc::ActivateCurrentMode(cVantorDoc* document) {
+    if (!document)
+        return 0;
+    auto* view = dynamic_cast<cVantorViewDoc*>(document->GetViewDocument());
+    DeactivateActiveView();
+    return ActivateView(view, 1) ? 1 : 0;
+}
+
+WORD cDatabaseDoc::DeactivateActiveView() {
+    if (!mActiveView)
+        return 1;
+    if (cVisual* visual = mActiveView->GetView())
+        visual->Show(0);
+    ForgetToolsOf(nullptr);
+    mActiveView = nullptr;
+    // The menus shown are no longer any view's: the next view puts its own.
+    mMenuView = nullptr;
+    return 1;
+}
+
+void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
+    if (!view)
+        return;
+    if (mMenuView == view)
+        mMenuView = nullptr;
+    if (mTemporaryView == view)
+        mTemporaryView = nullptr;
+    if (mViewToRestore == view)
+        mViewToRestore = nullptr;
+    if (mActiveView == view) {
+        mActiveView = nullptr;
+        AttachPane(nullptr);
+    }
+    // A view that goes must not stay remembered as the one whose tools are
+    // shown.
+    ForgetToolsOf(view);
+}
+
+void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    if (!view || !app)
+        return;
+    cMenuTable* table = app->GetMenuTable();
+    if (table && mMenuView != view) {
+        view->SetMenuStates(table);
+        table->Rebuild();
+        if (cWindow* main = app->GetMainWindow())
+            main->SetMenuBar(table->GetHandle(), 2);
+        mMenuView = view;
+    }
+    cToolDirector* tools = app->GetToolDirector();
+    if (tools && tools->mRememberedView != view) {
+        const WORD palette = view->GetToolPaneId();
+        if (palette == 0)
+            tools->BuildToolPalette(kDefaultToolPalette);
+        else if (palette != tools->mCurrentPalette)
+            tools->BuildToolPalette(palette);
+        tools->mRememberedView = view;
+    }
+    view->SetStatusBar(app->GetStatusBar());
+}
+
+void cDatabaseDoc::FitWindowToFrame() {
+    if (mWindow)
+        mWindow->FitToFrame();
+}
+
+void cDatabaseDoc::OnWindowActivated() {
+    FitWindowToFrame();
+    if (mActiveView)
+        OnViewActivated(mActiveView);
+    if (cVantorApp* app = cVantorApp::Current())
+        app->SetActiveDocument(this);
+}
+
+WORD cDatabaseDoc::BeginTemporaryView(cVantorViewDoc* view) {
+    mTemporaryView = view;
+    mViewToRestore = mActiveView;
+    if (ActivateView(view, 1))
+        return 1;
+    mTemporaryView = nullptr;
+    mViewToRestore = nullptr;
+    return 0;
+}
+
+void cDatabaseDoc::EndTemporaryView() {
+    if (mViewToRestore)
+        ActivateView(mViewToRestore, 1);
+    mTemporaryView = nullptr;
+    mViewToRestore = nullptr;
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    if (command >= kCmdFirstMode && command < kCmdFirstMode + kModeMassDelete) {
+        const WORD mode = static_cast<WORD>(command - kCmdFirstMode + 1);
+        cEventHandler::PostCommand(std::make_unique<cModeSwitchCommand>(this, mode),
+                                   dynamic_cast<cEventHandler*>(mApplication));
+        return 1;
+    }
+    return cDatabaseDocBase::DoCommand(command, a, b, c);
+}
+
+void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
+    cDatabaseDocBase::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    for (WORD command = kCmdFirstMode; command <= kCmdPrintReport; ++command)
+        menu->SetEnabled(command, 1);
+    if (auto* table = dynamic_cast<cMenuTable*>(menu)) {
+        const cPreferences* preferences = Preferences();
+        table->SetItemText(kCmdAssistant, preferences && preferences->mAssistant != 0 ? 1 : 0);
+    }
+    menu->SetEnabled(kCmdAssistant, 1);
+    menu->SetEnabled(kCmdScriptPreferences, mScriptsAvailable ? 1 : 0);
+    for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
+        menu->SetEnabled(command, 1);
+    for (WORD command : {kCmdCopyDatabase, kCmdImport, kCmdExport})
+        menu->SetEnabled(command, 1);
+    for (WORD mode = kModeAddEdit; mode <= kModeMassDelete; ++mode)
+        menu->SetChecked(static_cast<WORD>(kCmdFirstMode + mode - 1), mode == mCurrentMode ? 1 : 0);
+}
+
+// ---- what the session asks -----------------------------------------------------------
+
+WORD cDatabaseDoc::IsAdding() const {
+    if (mCurrentMode != kModeAddEdit)
+        return 0;
+    auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get());
+    return addEdit && addEdit->GetAddingRecord() != 0 ? 1 : 0;
+}
+
+WORD cDatabaseDoc::IsUpdating() const {
+    if (mCurrentMode == kModeMassUpdate)
+        return 1;
+    if (mCurrentMode != kModeAddEdit)
+        return 0;
+    auto* addEdit = dynamic_cast<cAddEditMode*>(mModeDocument.get());
+    return addEdit && addEdit->GetAddingRecord() == 0 ? 1 : 0;
+}
+
+void cDatabaseDoc::OnRightsChanged() {
+    if (mModeDocument)
+        mModeDocument->RefreshContents();
+}
+
+// ---- closing -------------------------------------------------------------------
+
+WORD cDatabaseDoc::Close(WORD, WORD) {
+    cWaitCursor wait;
+    if (!CloseCurrentMode())
+        return 0;
+    DeleteOwnedObjects();
+    DestroyWindow();
+    if (mSession)
+        mSession->CloseDatabase();
+    return 1;
+}
+
+WORD cDatabaseDoc::CloseCurrentMode() {
+    if (mModeDocument && !mModeDocument->Close(0, 1))
+        return 0;
+    DeactivateActiveView();
+    Discard(mModeDocument);
+    mCurrentMode = kModeNone;
+    return 1;
+}
+
+void cDatabaseDoc::ApplyNetworkID() {
+    LoadUserSettings();
+    if (mSession) {
+        const cString id = NetworkIdPreference();
+        mSession->Check(DbSetNetworkId(mSession->GetSessionNumber(), id.Buffer()), __LINE__);
+    }
+}

@@ -1,0 +1,204 @@
+#pragma once
+// cDatabaseDoc: the document that stands for one open database. The
+// application makes one per database and hands it the file name; the
+// document builds the engine session, opens or creates the database through
+// it, turns every way an open can fail into the right message (or none),
+// makes the objects that all modes share and enters add/edit mode. Close
+// ends the mode, deletes the shared objects and closes the database; the
+// session itself lives until the document is destroyed.
+//
+// Building the session and the shared objects is tried again after a
+// reported failure, but only a few times: a failure that persists is
+// reported each time and the open gives up, rather than asking the user
+// forever.
+//
+// Modes: SwitchMode closes the current mode document, builds the new one
+// through the manager registered for its mode (after the manager's right
+// check), sets it up and enters it; its view becomes the active view, whose
+// menu states are put into the application's menu table, which is rebuilt
+// and installed in the main frame. A mode without a registered manager is
+// refused with a message and the current mode stays. The mode commands are
+// posted to the application and run from the loop.
+//
+// What the document needs of the program it finds through the program's
+// application: the registry (mode managers, the structure editor), the
+// preferences (NetworkID, Assistant) and the status bar.
+//
+// The database window is made, titled with the full path, once the
+// database is open, and destroyed when it closes.
+//
+// Not here yet, each left to the part that builds it: the modes' own documents (each is
+// the least of itself: its menus, and a view without a window), the tool
+// director and its palettes, the print-report, assistant and script
+// commands, the file commands copy, export and import, the form task, form
+// collection and script menus, the per-user settings (the record stays
+// empty), the stored-item search for query-assistant scripts (none are
+// found).
+// The structure editor that a new database starts with is registered by its
+// own part; without one a new database starts empty.
+
+#include "engine/document/app_session.h"
+#include "engine/engine_ids.h"
+
+#include "shell/docs/database_doc_base.h"
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/string.h"
+
+#include "platform/win/wintypes.h"
+
+#include <array>
+#include <memory>
+
+class cDocRetrieveSpec;
+class cDocSortSpec;
+class cDatabaseDoc;
+class cDatabaseWindow;
+class cMenu;
+class cModeDocument;
+
+class cDatabaseDoc : public cDatabaseDocBase {
+public:
+    // How often a failed construction is tried before the open gives up.
+    static constexpr int kConstructionAttempts = 3;
+    // The size of the per-user settings record.
+    static constexpr std::size_t kUserSettingsSize = 46;
+
+    // `application` is the document's owner and owns the boxes (kept, not
+    // owned; may be null).
+    explicit cDatabaseDoc(cEventHandler* application);
+    ~cDatabaseDoc() override;
+    cDatabaseDoc(const cDatabaseDoc&) = delete;
+    cDatabaseDoc& operator=(const cDatabaseDoc&) = delete;
+
+    // Opens the database `fileName` (null gives 0): session, shared
+    // objects, add/edit mode. 0 when it failed; the reason was shown (or
+    // needed no message) and the document holds no session.
+    virtual WORD Open(const cString* fileName);
+    // A new session with the database at `fullPath` open, or null after the
+    // failure's message. The caller owns the session.
+    std::unique_ptr<cDbAppSession> OpenSession(const cString& fullPath);
+    // A new database (both files), the structure editor, add/edit mode.
+    WORD CreateNew(const cString* fileName);
+    // A new database with its shared objects, no mode (for an import).
+    WORD CreateEmpty(const cString* fileName);
+    // A new session whose database has just been created, or null after the
+    // failure was reported.
+    std::unique_ptr<cDbAppSession> CreateSessionAndDatabase(const cString& fullPath);
+    // Closes the database: 1 when it was closed, 0 when the mode refused.
+    virtual WORD Close(WORD closeKind, WORD query);
+    WORD CloseCurrentMode();
+
+    // Makes whichever shared object is still missing; false when one could
+    // not be made even after its retries.
+    bool CreateDocumentObjects();
+    void LoadUserSettings();
+    WORD LoadStartForm();
+    // Makes the database window, titled `title`, in the application's main
+    // frame (none without a frame: the title is kept all the same).
+    void CreateWindow(const cString& title);
+    // Destroys the database window, if there is one.
+    void DestroyWindow();
+    cDatabaseWindow* GetWindow() const { return mWindow; }
+    void FitWindowToFrame() override;
+    // The window is going without the document's asking (its frame went).
+    void ForgetWindow(const cDatabaseWindow* window);
+    void DeleteOwnedObjects();
+    // Builds, sets up and enters the document of `mode` (opening and
+    // creating use it for add/edit mode); nonzero on success.
+    WORD EnterMode(WORD mode, WORD activate);
+    // Makes `document` (owned from then on, on success) the current mode
+    // document and `mode` the current mode after activating its view.
+    WORD EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode, WORD activate);
+    void ApplyNetworkID();
+
+    // ---- modes and views ----
+    // Makes `mode` (1-6) current: 1 when it is current afterwards.
+    WORD SwitchMode(WORD mode);
+    // 1 when the session's right check (which shows its own message when
+    // the right is missing) grants `right`.
+    virtual WORD HasRight(WORD right);
+    WORD ActivateView(cVantorViewDoc* view, WORD activate);
+    WORD DeactivateActiveView();
+    void OnViewActivated(cVantorViewDoc* view);
+    void OnWindowActivated();
+    WORD BeginTemporaryView(cVantorViewDoc* view);
+    void EndTemporaryView();
+    WORD GetAddEditViewKind() const { return mAddEditViewKind; }
+    void SetAddEditViewKind(WORD kind) { mAddEditViewKind = kind == 1 ? 1 : 0; }
+    cModeDocument* GetModeDocument() const { return mModeDocument.get(); }
+    cVantorViewDoc* GetTemporaryView() const { return mTemporaryView; }
+
+    // The mode commands; the rest go to the library document.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Enables the document's commands and checks the current mode's.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+
+    // ---- what the program's documents ask ----
+    void ForgetActiveView(cVantorViewDoc* view) override;
+    WORD ActivateCurrentMode(cVantorDoc* document) override;
+    cVantorViewDoc* GetActiveView() const override { return mActiveView; }
+    cObject* GetCurrentForm() const override { return nullptr; }
+    // The database's label of the field (empty without an open database)
+    // and its information word (0 then).
+    cString GetFieldLabel(WORD fieldId) override;
+    WORD GetFieldInfo(WORD fieldId) override;
+
+    // ---- what the session asks ----
+    // 1 in add/edit mode while a new record is entered.
+    WORD IsAdding() const;
+    // 1 in add/edit mode while an existing record is edited, and in mass
+    // update.
+    WORD IsUpdating() const;
+    // Tells the current mode document (the shared specs have no
+    // validity check yet).
+    void OnRightsChanged();
+
+    cDbAppSession* GetSession() const { return mSession.get(); }
+    cObject* GetApplication() const { return mApplication; }
+    WORD GetCurrentMode() const { return mCurrentMode; }
+    WORD GetScriptsAvailable() const { return mScriptsAvailable; }
+    cDocRetrieveSpec* GetRetrieveSpec() const { return mRetrieveSpec.get(); }
+    cDocSortSpec* GetSortSpec() const { return mSortSpec.get(); }
+    const cString& GetWindowTitle() const { return mWindowTitle; }
+    const std::array<BYTE, kUserSettingsSize>& GetUserSettings() const { return mUserSettings; }
+
+    // The full path of a file name: an absolute name as it is, any other
+    // name under the working directory.
+    static cString MakeFullPath(const cString& fileName);
+
+protected:
+    // The document of `mode`, made by the mode's registered manager after
+    // its right check; null (after the message) when no manager is
+    // registered or the right is missing.
+    virtual std::unique_ptr<cModeDocument> MakeModeDocument(WORD mode);
+
+private:
+    // A new session for `fullPath` with the NetworkID handed to the engine
+    // when `networkId` is set; null when building it failed every time.
+    std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
+    // Closes and releases everything a failed creation left.
+    void DropSession();
+    // Destroys the document's views and deletes it.
+    void Discard(std::unique_ptr<cModeDocument>& document);
+    // Sets the mode palette back to the current mode's button.
+    void ResetModePalette();
+
+    cObject* mApplication;
+    std::unique_ptr<cDbAppSession> mSession;
+    WORD mCurrentMode = kModeNone;
+    std::unique_ptr<cModeDocument> mModeDocument;
+    cVantorViewDoc* mActiveView = nullptr;
+    cVantorViewDoc* mTemporaryView = nullptr;
+    cVantorViewDoc* mViewToRestore = nullptr;
+    // The view whose menus the application's menu bar shows now.
+    cVantorViewDoc* mMenuView = nullptr;
+    WORD mAddEditViewKind = 0;
+    WORD mScriptsAvailable = 1;
+    std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;
+    std::unique_ptr<cDocSortSpec> mSortSpec;
+    cString mWindowTitle;
+    // A child of the main frame, which deletes it should it go first.
+    cDatabaseWindow* mWindow = nullptr;
+    std::array<BYTE, kUserSettingsSize> mUserSettings{};
+};

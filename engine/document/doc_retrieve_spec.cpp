@@ -1,0 +1,5 @@
+#include "engine/document/doc_retrieve_spec.h"
+
+cDocRetrieveSpec::cDocRetrieveSpec(cDbSession* session) : mSession(session) {}
+
+cDocRetrieveSpec::~cDocRetrieveSpec() = default;

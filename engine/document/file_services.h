@@ -1,0 +1,22 @@
+#pragma once
+// cFileServices: the database document and the database file dialogs as the
+// application's file commands reach them (cDatabaseServices). The engine's
+// registration puts one in the front end's registry.
+
+#include "shell/docs/file_commands.h"
+
+class cFileServices : public cDatabaseServices {
+public:
+    cDocument* MakeDocument(cVantorApp& application) override;
+    WORD OpenDocument(cDocument& document, const cFilePath& path) override;
+    WORD CreateDocument(cDocument& document, const cFilePath& path, WORD mode) override;
+    WORD CloseDocument(cDocument& document, WORD closeKind, WORD query) override;
+    cString GetDatabaseFileName(const cDocument& document) override;
+    WORD RunNewDialog(cVantorApp& application, cFilePath& path, const cFileFilter& filter,
+                      const cFilePath& directory) override;
+    WORD RunOpenDialog(cVantorApp& application, cFilePath& path, const cFileFilter& filter,
+                       WORD mustExist, WORD checkIndex, const cString* text,
+                       const cFilePath& directory, WORD* found) override;
+    void SetDiagnostics(const cDiagnosticsBlock& block) override;
+    void ApplyNetworkID(cDocument& document) override;
+};

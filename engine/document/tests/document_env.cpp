@@ -1,0 +1,78 @@
+#include "engine/document/tests/document_env.h"
+
+#include "engine/registration.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+#include "shell/registration.h"
+
+#include "platform/ostrel/resource_module.h"
+#include "platform/win/user.h"
+
+#include <cstdlib>
+
+namespace {
+// No test may reach a credential store of the user's: the preferences would
+// ask it for the default password.
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+} // namespace
+
+namespace doctest {
+
+cResourceModule& Resources() {
+    static cResourceModule module(cString("ZVWinRes.dll"));
+    return module;
+}
+
+void UseResources() {
+    SetAppResourceModule(&Resources());
+    InitErrorReporter(&Resources());
+}
+
+void RegisterAsTheProgramDoes(cFrontEndRegistry& registry) {
+    RegisterShell(registry);
+    RegisterEngine(registry);
+}
+
+ProgramApp::ProgramApp(bool initialise) {
+    UseResources();
+    win::EnsureWindowSystem();
+    mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
+    RegisterAsTheProgramDoes(mApp->GetRegistry());
+    if (initialise)
+        mApp->InitInstance();
+}
+
+ProgramApp::~ProgramApp() {
+    mApp.reset();
+    // The application let go of the module and the reporter's windows; the
+    // tests that follow use them still.
+    UseResources();
+}
+
+cFrontEndRegistry& ProgramApp::registry() {
+    return mApp->GetRegistry();
+}
+
+std::string MenuBarTitles(HWND window) {
+    HMENU bar = GetMenu(window);
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+        char text[100] = "";
+        GetMenuString(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        out += std::string(out.empty() ? "" : " ") + text;
+    }
+    return out;
+}
+
+BoxRecorder::BoxRecorder(int answerWith)
+    : answer(answerWith), mDriver([this](testkit::Modal& modal) {
+          boxes.push_back({modal.text(), modal.caption(), modal.style()});
+          modal.press(answer);
+      }) {}
+
+} // namespace doctest

@@ -1,0 +1,75 @@
+#pragma once
+// The numbers of the engine interface: the database document's modes, its
+// commands and the rights they need, the statuses the document and its
+// engine session tell apart beyond the engine's named ones, the message
+// groups and strings of their texts, and the templates of their dialogs.
+// The numbers the shell shares with them (the program's caption, the error
+// reporter's messages, the file dialogs' texts) are the shell's
+// (shell_ids.h).
+
+#include "shell/shell_ids.h"
+
+#include "platform/win/wintypes.h"
+
+// The database document's modes.
+inline constexpr WORD kModeNone = 0;
+inline constexpr WORD kModeAddEdit = 1;
+inline constexpr WORD kModeFormDesign = 2;
+inline constexpr WORD kModeReportManager = 3;
+inline constexpr WORD kModeStructure = 4;
+inline constexpr WORD kModeMassUpdate = 5;
+inline constexpr WORD kModeMassDelete = 6;
+
+// The database document's commands: 12801 to 12806 switch to modes 1 to 6.
+inline constexpr WORD kCmdFirstMode = 12801;
+inline constexpr WORD kCmdPrintReport = 12807;
+inline constexpr WORD kCmdAssistant = 12808;
+inline constexpr WORD kCmdScriptPreferences = 17922;
+inline constexpr WORD kCmdFirstScript = 17952;
+inline constexpr WORD kCmdLastScript = 17961;
+
+// The rights a mode's document needs before it is built.
+inline constexpr WORD kRightMassDelete = 2;
+inline constexpr WORD kRightMassUpdate = 4;
+inline constexpr WORD kRightDesign = 5;
+inline constexpr WORD kRightStructure = 14;
+
+// Statuses an open may end with that the engine names nowhere else.
+inline constexpr WORD kStatusDamaged = 0x710F;      // the database is damaged
+inline constexpr WORD kStatusWrongVersion = 0x7112; // made by a version this one cannot open
+inline constexpr WORD kStatusInUse = 0x7407;        // being changed by another user
+inline constexpr WORD kStatusNoAccess = 0x7501;     // the user may not open it
+
+// Message groups.
+inline constexpr long kGroupSessionQuestions = 4520; // recovery, upgrade, standard user
+inline constexpr long kGroupLoginMessages = 4530;    // login and fatal errors
+inline constexpr long kGroupOpenMessages = 6500;     // failed opens and alerts
+inline constexpr long kGroupStatusLine = 6510;       // status line entries of alerts
+
+// Texts of group 4520.
+inline constexpr long kTextStandardUser = 10;
+inline constexpr long kTextUpgradeQuestion = 30;
+inline constexpr long kTextRecoverQuestion = 40;
+// Texts of group 4530.
+inline constexpr long kTextLoginRefused = 20;
+inline constexpr long kTextLoginQuestion = 30;
+inline constexpr long kTextFatalError = 40;
+// Texts of group 6500 that the session shows itself.
+inline constexpr long kTextSecurityLocked = 23;
+inline constexpr long kTextRightRefused = 25;
+
+// Plain strings.
+inline constexpr UINT kStringFatalCaption = 106;
+inline constexpr UINT kStringWarningCaption = 108;
+inline constexpr UINT kStringLoginCaption = 110;
+
+// The caption of the open's own messages that carry no number.
+inline constexpr const char* kErrorCaption = "Error";
+
+// Dialog templates of the engine's progress.
+inline constexpr WORD kTemplateRecovery = 31651;
+inline constexpr WORD kTemplateIndexing = 31652;
+inline constexpr WORD kTemplateSearching = 31653;
+inline constexpr WORD kTemplateSorting = 31654;
+inline constexpr WORD kTemplateLexicon = 31655;
+inline constexpr WORD kTemplateCopyDesign = 31656;

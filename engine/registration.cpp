@@ -1,0 +1,16 @@
+#include "engine/registration.h"
+
+#include "engine/document/file_services.h"
+#include "engine/document/stand_in_modes.h"
+#include "engine/engine_ids.h"
+
+#include "shell/app/front_end_registry.h"
+
+#include <memory>
+
+void RegisterEngine(cFrontEndRegistry& registry) {
+    registry.SetDatabaseServices(std::make_unique<cFileServices>());
+    RegisterStandInModes(registry);
+    for (WORD mode = kModeAddEdit; mode <= kModeMassDelete; ++mode)
+        registry.RequireMode(mode);
+}

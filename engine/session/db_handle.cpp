@@ -1,0 +1,400 @@
+#include "engine/session/db_handle.h"
+
+#include "engine/session/cleanup_report.h"
+#include "engine/session/db_database.h"
+#include "engine/session/db_session.h"
+#include "engine/session/engine_block.h"
+
+#include "shell/shell_ids.h"
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/coded_exception.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+cDbHandle::cDbHandle(WORD handle, cDbSession* session) {
+    Init(handle, session);
+}
+
+cDbHandle::cDbHandle(cDbSession* session, WORD kind) {
+    Create(session, kind);
+}
+
+cDbHandle::~cDbHandle() {
+    // Session number 0 is a real session, so only the session and the handle
+    // decide whether there is something to free.
+    if (!mSession || mHandle == 0)
+        return;
+    DropAttachedObjects();
+    const WORD status = DbFreeHandle(mSessionNumber, mHandle);
+    if (status)
+        ReportEngineCleanupFailure(mSessionNumber, status, "DbFreeHandle");
+}
+
+void cDbHandle::Init(WORD handle, cDbSession* session) {
+    mSession = session;
+    mSessionNumber = session ? session->GetSessionNumber() : 0;
+    mHandle = handle;
+    mLockCount = 0;
+    mKind = 0;
+}
+
+void cDbHandle::Create(cDbSession* session, WORD kind) {
+    mSessionNumber = 0;
+    mSession = session;
+    mLockCount = 0;
+    if (session) {
+        mSessionNumber = session->GetSessionNumber();
+        WORD handle = 0;
+        const WORD status = DbCreateHandle(mSessionNumber, &handle, kind);
+        session->Check(status, __LINE__);
+        mHandle = handle;
+    }
+    mKind = kind;
+}
+
+// ---- locks ------------------------------------------------------------------------
+
+WORD cDbHandle::LockAndTest(WORD* flag) {
+    WORD status = 0;
+    BYTE engineFlag = 0;
+    if (mLockCount == 0) {
+        status = DbLockHandle(mSessionNumber, mHandle, &engineFlag);
+        if (mSession)
+            mSession->ThrowIfFailed();
+    }
+    if (status == 0 || status == DBERR_ALREADYLOCKED)
+        ++mLockCount;
+    if (flag)
+        *flag = engineFlag;
+    return status;
+}
+
+WORD cDbHandle::Lock() {
+    return LockAndTest(nullptr);
+}
+
+WORD cDbHandle::Unlock() {
+    if (mLockCount == 0)
+        return 0;
+    WORD status = 0;
+    if (mLockCount == 1) {
+        status = DbUnlockHandle(mSessionNumber, mHandle);
+        if (mSession)
+            mSession->ThrowIfFailed();
+    }
+    if (status == 0)
+        --mLockCount;
+    return status;
+}
+
+// ---- field values ---------------------------------------------------------------------
+
+WORD cDbHandle::GetCount() {
+    const WORD count = DbListCount(mSessionNumber, mHandle);
+    if (mSession)
+        mSession->ThrowIfFailed();
+    return count;
+}
+
+WORD cDbHandle::GetItem(WORD fieldId) {
+    WORD length = 0;
+    DbListItem(mSessionNumber, mHandle, fieldId, &length);
+    if (mSession)
+        mSession->ThrowIfFailed();
+    return length;
+}
+
+WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
+    const DWORD length = GetItem(fieldId);
+    // The display form may carry separators and a currency symbol beyond the
+    // stored length; the engine's buffer size is a 16-bit count.
+    DWORD size = length + (display ? 10 : 1);
+    if (size > 0xFFFF)
+        size = 0xFFFF;
+    std::vector<char> buffer;
+    try {
+        buffer.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return DBERR_NOMEMORY;
+    }
+    const WORD status = display ? DbGetFieldDisplayText(mSessionNumber, mHandle, fieldId,
+                                                        buffer.data(), static_cast<WORD>(size))
+                                : DbGetFieldText(mSessionNumber, mHandle, fieldId, buffer.data(),
+                                                 static_cast<WORD>(size));
+    if (mSession)
+        mSession->ThrowIfFailed();
+    text = std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return status;
+}
+
+WORD cDbHandle::GetFieldTextInto(WORD fieldId, cString& text) {
+    return FieldText(fieldId, text, false);
+}
+
+WORD cDbHandle::GetFieldDisplayTextInto(WORD fieldId, cString& text) {
+    return FieldText(fieldId, text, true);
+}
+
+cString cDbHandle::GetFieldText(WORD fieldId) {
+    cString text;
+    FieldText(fieldId, text, false);
+    return text;
+}
+
+WORD cDbHandle::PutFieldText(WORD fieldId, const char* text) {
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (length > 0xFFFF)
+        return DBERR_BADARGUMENT;
+    const WORD status = DbPutFieldText(mSessionNumber, mHandle, fieldId, text ? text : "",
+                                       static_cast<WORD>(length));
+    if (mSession)
+        mSession->ThrowIfFailed();
+    return status;
+}
+
+WORD cDbHandle::FieldHasValue(WORD fieldId) {
+    return GetItem(fieldId) != 0 ? 1 : 0;
+}
+
+namespace {
+
+// The session's database object, or one made for the call when the session
+// has none (the fields are the engine's either way).
+class FieldDictionary {
+public:
+    explicit FieldDictionary(cDbSession* session) {
+        mDatabase = session ? session->GetDatabase() : nullptr;
+        if (!mDatabase) {
+            mOwn = std::make_unique<cDbDatabase>(session);
+            mDatabase = mOwn.get();
+        }
+    }
+    cDbDatabase* operator->() const { return mDatabase; }
+
+private:
+    std::unique_ptr<cDbDatabase> mOwn;
+    cDbDatabase* mDatabase = nullptr;
+};
+
+} // namespace
+
+void cDbHandle::ClearFields() {
+    FieldDictionary fields(mSession);
+    const WORD count = fields->GetFieldCount();
+    for (WORD index = count; index-- > 0;) {
+        const WORD id = fields->GetFieldIdByIndex(index);
+        if ((fields->GetFieldInfo(id) & kFieldInfoAttachedObject) == 0)
+            PutFieldText(id, "");
+    }
+    DropAttachedObjects();
+}
+
+WORD cDbHandle::IsEmpty() {
+    // Attached objects are not walked yet: a record here holds values only
+    // in its fields.
+    FieldDictionary fields(mSession);
+    const WORD count = fields->GetFieldCount();
+    for (WORD index = count; index-- > 0;) {
+        if (GetItem(fields->GetFieldIdByIndex(index)) != 0)
+            return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// Holds one lock of a holder for the length of a copy and releases it on
+// every path out; a failing release is not thrown from the destructor.
+class HeldLock {
+public:
+    HeldLock(cDbHandle& holder, cDbSession* session) : mHolder(holder) {
+        const WORD status = holder.Lock();
+        if (status != 0 && status != DBERR_ALREADYLOCKED && session)
+            session->Check(status, __LINE__);
+        if (status != 0 && status != DBERR_ALREADYLOCKED)
+            throw std::logic_error("A record without a session cannot be locked.");
+    }
+    ~HeldLock() {
+        try {
+            const WORD status = mHolder.Unlock();
+            if (status)
+                ReportEngineCleanupFailure(mHolder.GetSessionNumber(), status, "DbUnlockHandle");
+        } catch (...) {
+            // A callback failing during the unlock: nothing may leave here.
+        }
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    cDbHandle& mHolder;
+};
+
+} // namespace
+
+void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied) {
+    if (&source == this)
+        return;
+    HeldLock sourceLock(source, source.GetSession());
+    HeldLock ownLock(*this, mSession);
+    ClearFields();
+    FieldDictionary fields(mSession);
+    const WORD count = fields->GetFieldCount();
+    for (WORD index = count; index-- > 0;) {
+        const WORD id = fields->GetFieldIdByIndex(index);
+        if (source.GetItem(id) == 0)
+            continue;
+        if (skipNotCopied && fields->GetAttr1118(id) != 0)
+            continue;
+        // Attached objects travel with the stored-data stream, not as text.
+        if (fields->GetFieldInfo(id) & kFieldInfoAttachedObject)
+            continue;
+        cString text;
+        WORD status = source.GetFieldTextInto(id, text);
+        if (status && source.GetSession())
+            source.GetSession()->Check(status, __LINE__);
+        status = PutFieldText(id, text.Buffer());
+        if (status && mSession)
+            mSession->Check(status, __LINE__);
+    }
+}
+
+void cDbHandle::CopyValuesFrom(cDbHandle& source) {
+    CopyFrom(source, false);
+}
+
+void cDbHandle::CopyFieldsFrom(cDbHandle& source) {
+    CopyFrom(source, true);
+}
+
+// ---- record changes -----------------------------------------------------------------------
+
+WORD cDbHandle::AddRecord() {
+    const WORD status = DbAddRecord(mSessionNumber, mHandle);
+    if (status == 0)
+        mLockCount = 0;
+    if (mSession)
+        return mSession->Check(status, __LINE__);
+    return status;
+}
+
+WORD cDbHandle::UpdateRecord() {
+    const WORD status = DbUpdateRecord(mSessionNumber, mHandle);
+    mLockCount = status == 0 ? 0 : 1;
+    if (mSession)
+        mSession->ThrowIfFailed();
+    return status;
+}
+
+WORD cDbHandle::DeleteRecord() {
+    DropAttachedObjects();
+    const WORD status = DbDeleteRecord(mSessionNumber, mHandle);
+    if (status == 0)
+        mLockCount = 0;
+    if (mSession)
+        mSession->ThrowIfFailed();
+    return status;
+}
+
+// ---- stored-object hooks ----------------------------------------------------------------------
+
+WORD cDbHandle::GetHeaderSize() {
+    return 0;
+}
+
+void cDbHandle::PutHeader(void*) {}
+
+void cDbHandle::TakeHeader(const void*) {}
+
+// ---- record state ----------------------------------------------------------------------
+
+namespace {
+
+// Session number 0 is a real session, so a holder without a session must not
+// reach the engine with it: it would name another session's handle.
+void RequireSession(const cDbSession* session) {
+    if (!session)
+        throw std::logic_error("A handle holder without a session has no record.");
+}
+
+} // namespace
+
+void cDbHandle::Op1011(cDbHandle& source) {
+    RequireSession(mSession);
+    mSession->Check(DbCopyRecordState(mSessionNumber, source.mHandle, mHandle), __LINE__);
+}
+
+WORD cDbHandle::GetRecordFlag() {
+    if (!mSession)
+        return 0;
+    BYTE flag = 0;
+    DbGetRecordFlag(mSessionNumber, mHandle, &flag);
+    mSession->ThrowIfFailed();
+    return flag;
+}
+
+cString cDbHandle::GetRecordText() {
+    if (!mSession)
+        return cString();
+    char buffer[DB_RECORDTEXTSIZE] = {};
+    DbGetRecordText(mSessionNumber, mHandle, buffer);
+    mSession->ThrowIfFailed();
+    buffer[DB_RECORDTEXTSIZE - 1] = 0;
+    return cString(buffer);
+}
+
+WORD cDbHandle::Op1049(WORD fieldId, const cString& text, DWORD acceptWord) {
+    RequireSession(mSession);
+    WORD result = 0;
+    mSession->Check(
+        DbRecordOp1049(mSessionNumber, mHandle, fieldId, text.Buffer(), &result, acceptWord),
+        __LINE__);
+    return result;
+}
+
+void cDbHandle::Op1089() {
+    RequireSession(mSession);
+    mSession->Check(DbRecordOp1089(mSessionNumber, mHandle), __LINE__);
+}
+
+DWORD cDbHandle::GetDataBlock() {
+    const DWORD block = AllocEngineBlock(1024);
+    if (!block)
+        throw cCodedException::NoMemory(1024);
+    try {
+        WORD size = 0;
+        const WORD status = FillDataBlock(block, &size);
+        if (status && mSession)
+            mSession->Check(status, __LINE__);
+        if (status)
+            throw cCodedException(status, kCodedKindRefused, "The object gave no data.");
+        void* bytes = LockEngineBlock(block);
+        if (!bytes)
+            throw cCodedException(0, kCodedKindRefused, "The engine block could not be locked.");
+        PutHeader(bytes);
+        UnlockEngineBlock(block);
+    } catch (...) {
+        FreeEngineBlock(block);
+        throw;
+    }
+    return block;
+}
+
+void cDbHandle::EmptyHook() {}
+
+WORD cDbHandle::FillDataBlock(DWORD, WORD*) {
+    return 1;
+}
+
+WORD cDbHandle::EngineQuery(WORD, WORD, WORD) {
+    return 1;
+}
+
+WORD cDbHandle::EngineQueryInto(WORD, WORD, WORD, WORD, WORD) {
+    return 1;
+}

@@ -1,0 +1,137 @@
+#pragma once
+// cDbHandle, the holder of one engine handle (a record, a list a query
+// answered, a stored object): it remembers the session, counts the locks
+// the front end holds on the handle, frees the handle when it goes, and
+// offers the record-level operations (field values as text, add, update,
+// delete, copy).
+//
+// Locks: the engine locks a handle once; the holder counts its own users, so
+// only the first Lock reaches the engine and only the last Unlock releases
+// it. 0x7403 (already locked) counts as a lock.
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/string.h"
+#include "platform/win/wintypes.h"
+
+class cDbSession;
+
+class cDbHandle : public cObject {
+public:
+    // The handle kinds this front end makes.
+    static constexpr WORD kKindRecord = 1;
+
+    // An empty holder: no session, no handle.
+    cDbHandle() = default;
+    // Takes over an existing engine handle (Init).
+    cDbHandle(WORD handle, cDbSession* session);
+    // Makes a new engine handle of `kind` (Create); throws cEngineError.
+    cDbHandle(cDbSession* session, WORD kind);
+    // Frees the handle. A failing DbFreeHandle is reported (a destructor
+    // never throws).
+    ~cDbHandle() override;
+    cDbHandle(const cDbHandle&) = delete;
+    cDbHandle& operator=(const cDbHandle&) = delete;
+
+    // Fills an empty holder from an existing handle: lock count 0, kind 0.
+    void Init(WORD handle, cDbSession* session);
+    // Fills an empty holder with a new handle of `kind` (DbCreateHandle,
+    // checked). A null session makes no engine call.
+    void Create(cDbSession* session, WORD kind);
+
+    cDbSession* GetSession() const { return mSession; }
+    WORD GetSessionNumber() const { return mSessionNumber; }
+    WORD GetHandle() const { return mHandle; }
+    WORD GetLockCount() const { return mLockCount; }
+    WORD GetKind() const { return mKind; }
+    void SetKind(WORD kind) { mKind = kind; }
+
+    // ---- locks: statuses are returned, not thrown ---------------------------
+    WORD Lock();
+    // As Lock; `flag` receives the engine's byte (0 when no engine call was
+    // made because the holder was locked already).
+    WORD LockAndTest(WORD* flag);
+    WORD Unlock();
+
+    // ---- field values ----------------------------------------------------------
+    // The number of fields (DbListCount); no status.
+    virtual WORD GetCount();
+    // The length in bytes of the field's value, 0 when empty; on a failing
+    // call 0 (the status is not examined).
+    virtual WORD GetItem(WORD fieldId);
+    // The value as typed into `text`; returns the engine's status. When the
+    // buffer cannot be had, no engine call is made, `text` stays and
+    // DBERR_NOMEMORY is returned.
+    WORD GetFieldTextInto(WORD fieldId, cString& text);
+    // The value as formatted for output.
+    WORD GetFieldDisplayTextInto(WORD fieldId, cString& text);
+    // The value as typed, in a new string (empty on failure).
+    virtual cString GetFieldText(WORD fieldId);
+    // Sets the field from text; returns the status, not thrown. A text longer
+    // than the engine takes in one call is refused (DBERR_BADARGUMENT), not cut.
+    virtual WORD PutFieldText(WORD fieldId, const char* text);
+    WORD FieldHasValue(WORD fieldId);
+    // Empties every field that is not an attached object, highest index first.
+    void ClearFields();
+    // 1 when no field holds a value.
+    WORD IsEmpty();
+    // Copies the source's values into this record (field by field, after
+    // clearing it). Both holders are locked for the copy and unlocked after
+    // it, on the failure path too; every lock, read and write is checked, so
+    // a failing copy throws cEngineError instead of leaving a half copy
+    // unnoticed. Attached-object fields are skipped.
+    void CopyValuesFrom(cDbHandle& source);
+    // As CopyValuesFrom, skipping also the fields marked not to be copied.
+    void CopyFieldsFrom(cDbHandle& source);
+
+    // ---- record changes ----------------------------------------------------------
+    // Stores the record as a new one; the lock count becomes 0; checked.
+    WORD AddRecord();
+    // Writes the record; lock count 0 on success, 1 on failure; the status is
+    // returned, not thrown.
+    WORD UpdateRecord();
+    // Deletes the record; lock count 0 on success; returns the status.
+    WORD DeleteRecord();
+
+    // ---- record state ------------------------------------------------------------
+    // Copies the stored record `source` stands for to this handle (a record
+    // or, for record entry after an add, the engine handle of a record set:
+    // its cursor then stands on that record); checked.
+    void Op1011(cDbHandle& source);
+    // The record's changed flag: 1 when it holds something to store; the
+    // status is not examined (0 on failure).
+    WORD GetRecordFlag();
+    // The name of whoever else holds the record's lock, empty when none; the
+    // status is not examined.
+    cString GetRecordText();
+    // Stores a typed text for a field with the owner's accept word and
+    // answers the engine's verdict (0 stored, 3 refused); checked.
+    WORD Op1049(WORD fieldId, const cString& text, DWORD acceptWord);
+    // Prepares the record for a new entry; checked.
+    void Op1089();
+
+    // ---- stored-object hooks (filled in by derived classes) ------------------
+    virtual WORD GetHeaderSize();
+    virtual void PutHeader(void* bytes);
+    virtual void TakeHeader(const void* bytes);
+    // A 1024-byte engine block filled by FillDataBlock with the header put in
+    // front; the caller frees it. A failing fill throws after freeing it.
+    virtual DWORD GetDataBlock();
+    virtual void EmptyHook();
+    // The base answers 1 (nothing to fill).
+    virtual WORD FillDataBlock(DWORD block, WORD* size);
+    virtual WORD EngineQuery(WORD a, WORD b, WORD c);
+    virtual WORD EngineQueryInto(WORD a, WORD b, WORD c, WORD d, WORD e);
+
+private:
+    WORD FieldText(WORD fieldId, cString& text, bool display);
+    void CopyFrom(cDbHandle& source, bool skipNotCopied);
+    // Drops the attached objects kept in memory for this record; none are
+    // kept until the stored-data stream arrives.
+    void DropAttachedObjects() {}
+
+    cDbSession* mSession = nullptr;
+    WORD mSessionNumber = 0;
+    WORD mHandle = 0;
+    WORD mLockCount = 0;
+    WORD mKind = 0;
+};

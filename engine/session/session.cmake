@@ -1,0 +1,20 @@
+# The front end's road to the engine: the engine-error exception, the
+# session and callbacks, engine blocks, handle holders, the database object,
+# record sets and the record stepper.
+target_sources(zv_engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cleanup_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_error.cpp)
+
+list(APPEND ZV_ENGINE_TEST_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/engine_error_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp)

@@ -1,0 +1,289 @@
+// Record data, record sets and handle locks through the holders, over the
+// real engine on temporary files.
+
+#include "engine/session/db_record_set.h"
+#include "engine/session/tests/engine_fixture.h"
+
+using enginetest::CleanupLog;
+using enginetest::EngineFixture;
+
+namespace {
+
+class Records : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        for (int i = 0; i < kPeople; ++i)
+            AddPerson("P" + std::to_string(i), std::to_string(i * 10));
+    }
+    static constexpr int kPeople = 7;
+};
+
+std::string NameOf(cDbHandle& record, WORD field) {
+    return record.GetFieldText(field).Str();
+}
+
+} // namespace
+
+TEST_F(Records, AddReadUpdateDeleteThroughHolders) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(3);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(NameOf(*record, mName), "P3");
+    cString amount;
+    EXPECT_EQ(record->GetFieldTextInto(mAmount, amount), 0);
+    EXPECT_EQ(amount.Str(), "30");
+    EXPECT_EQ(record->FieldHasValue(mAmount), 1);
+
+    ASSERT_EQ(record->Lock(), 0);
+    ASSERT_EQ(record->PutFieldText(mName, "Renamed"), 0);
+    EXPECT_EQ(record->UpdateRecord(), 0);
+    EXPECT_EQ(record->GetLockCount(), 0);
+
+    auto again = set->GotoRecord(3);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(NameOf(*again, mName), "Renamed");
+
+    EXPECT_EQ(again->DeleteRecord(), 0);
+    DWORD count = 0;
+    ASSERT_EQ(DbGetRecordCount(mSession->GetSessionNumber(), set->GetHandle(), &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(kPeople - 1));
+    auto fourth = set->GotoRecord(3);
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(NameOf(*fourth, mName), "P4");
+}
+
+TEST_F(Records, StepsForwardAndBackwardThroughEveryRecord) {
+    auto set = mSession->OpenAllRecords();
+    std::vector<std::string> forward;
+    WORD status = 0xFFFF;
+    while (auto record = set->NextRecord(&status)) {
+        EXPECT_EQ(status, 0);
+        forward.push_back(NameOf(*record, mName));
+    }
+    EXPECT_EQ(status, DBERR_NORECORD);
+    ASSERT_EQ(forward.size(), static_cast<std::size_t>(kPeople));
+    for (int i = 0; i < kPeople; ++i)
+        EXPECT_EQ(forward[i], "P" + std::to_string(i));
+
+    // The cursor stays on the last record after running off the end.
+    std::vector<std::string> backward;
+    if (auto last = set->CurrentRecord())
+        backward.push_back(NameOf(*last, mName));
+    while (auto record = set->PrevRecord(&status))
+        backward.push_back(NameOf(*record, mName));
+    EXPECT_EQ(status, DBERR_NORECORD);
+    ASSERT_EQ(backward.size(), static_cast<std::size_t>(kPeople));
+    for (int i = 0; i < kPeople; ++i)
+        EXPECT_EQ(backward[i], "P" + std::to_string(kPeople - 1 - i));
+}
+
+TEST_F(Records, GoesToPositionsAndAnswersNoRecordPastTheEnd) {
+    auto set = mSession->OpenAllRecords();
+    struct Case {
+        LONG position;
+        const char* name; // null: no record there
+    };
+    const Case cases[] = {
+        {0, "P0"},     {4, "P4"}, {kPeople - 1, "P6"}, {kPeople, nullptr}, {kPeople + 100, nullptr},
+        {-1, nullptr}, {2, "P2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        WORD status = 0xFFFF;
+        std::unique_ptr<cDbHandle> record;
+        ASSERT_NO_THROW(record = set->GotoRecord(c.position, &status));
+        if (c.name) {
+            EXPECT_EQ(status, 0);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(NameOf(*record, mName), c.name);
+        } else {
+            EXPECT_EQ(status, DBERR_NORECORD);
+            EXPECT_FALSE(record);
+        }
+    }
+    // Moving goes on from where the last successful call left the cursor.
+    auto moved = set->MoveRecord(3);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(NameOf(*moved, mName), "P5");
+    WORD status = 0;
+    EXPECT_FALSE(set->MoveRecord(5, &status));
+    EXPECT_EQ(status, DBERR_NORECORD);
+    auto back = set->MoveRecord(-5);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(NameOf(*back, mName), "P0");
+}
+
+TEST_F(Records, AnyDeletedSetLeavesNoCurrentRecordSet) {
+    auto first = mSession->OpenAllRecords();
+    EXPECT_EQ(cDbRecordSet::GetCurrent(), first.get());
+    auto second = mSession->OpenAllRecords();
+    EXPECT_EQ(cDbRecordSet::GetCurrent(), second.get());
+    EXPECT_EQ(second->IsRestricted(), 0);
+    first.reset();
+    EXPECT_EQ(cDbRecordSet::GetCurrent(), nullptr);
+
+    // A set taken over from a handle does not become the current one.
+    WORD handle = 0;
+    ASSERT_EQ(DbOpenAllRecords(mSession->GetSessionNumber(), &handle), 0);
+    cDbRecordSet adopted(mSession.get(), handle);
+    EXPECT_EQ(cDbRecordSet::GetCurrent(), nullptr);
+    EXPECT_TRUE(adopted.GotoRecord(1));
+}
+
+TEST_F(Records, LocksAreCountedAndOnlyTheFirstAndLastReachTheEngine) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->Lock(), 0);
+    EXPECT_EQ(record->Lock(), 0);
+    EXPECT_EQ(record->GetLockCount(), 2);
+    EXPECT_EQ(record->Unlock(), 0);
+    EXPECT_EQ(record->GetLockCount(), 1);
+
+    // The record is still locked in the engine: another session is refused.
+    cDbSession other(mFile.c_str());
+    ASSERT_EQ(other.OpenDatabase(), 0);
+    auto otherSet = other.OpenAllRecords();
+    auto otherRecord = otherSet->GotoRecord(0);
+    ASSERT_TRUE(otherRecord);
+    EXPECT_EQ(otherRecord->Lock(), DBERR_LOCKED);
+    EXPECT_EQ(otherRecord->GetLockCount(), 0);
+
+    EXPECT_EQ(record->Unlock(), 0);
+    EXPECT_EQ(record->GetLockCount(), 0);
+    EXPECT_EQ(record->Unlock(), 0); // nothing left to release
+    EXPECT_EQ(otherRecord->Lock(), 0);
+    EXPECT_EQ(otherRecord->Unlock(), 0);
+    otherRecord.reset();
+    otherSet.reset();
+    other.CloseDatabase();
+}
+
+TEST_F(Records, AlreadyLockedCountsAsALock) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(1);
+    ASSERT_TRUE(record);
+    BYTE flag = 0;
+    ASSERT_EQ(DbLockHandle(mSession->GetSessionNumber(), record->GetHandle(), &flag), 0);
+    EXPECT_EQ(record->Lock(), DBERR_ALREADYLOCKED);
+    EXPECT_EQ(record->GetLockCount(), 1);
+    EXPECT_EQ(record->Unlock(), 0);
+    EXPECT_EQ(record->GetLockCount(), 0);
+    // The engine's lock is gone with the last unlock.
+    EXPECT_EQ(record->Lock(), 0);
+    EXPECT_EQ(record->Unlock(), 0);
+}
+
+TEST_F(Records, CopiesValuesFieldByFieldAndIgnoresItself) {
+    auto set = mSession->OpenAllRecords();
+    auto source = set->GotoRecord(2);
+    ASSERT_TRUE(source);
+    auto copy = mSession->NewRecordHandle();
+    ASSERT_EQ(copy->PutFieldText(mName, "to be replaced"), 0);
+    copy->CopyValuesFrom(*source);
+    EXPECT_EQ(NameOf(*copy, mName), "P2");
+    EXPECT_EQ(NameOf(*copy, mAmount), "20");
+    EXPECT_EQ(source->GetLockCount(), 0);
+    EXPECT_EQ(copy->GetLockCount(), 0);
+    copy->AddRecord();
+
+    copy->CopyValuesFrom(*copy);
+    EXPECT_EQ(NameOf(*copy, mName), "P2");
+
+    // A value of any length survives the copy whole.
+    const std::string longText(300, 'x');
+    auto longSource = mSession->NewRecordHandle();
+    ASSERT_EQ(longSource->PutFieldText(mName, longText.c_str()), 0);
+    auto target = mSession->NewRecordHandle();
+    target->CopyFieldsFrom(*longSource);
+    EXPECT_EQ(NameOf(*target, mName), longText);
+    EXPECT_EQ(target->FieldHasValue(mAmount), 0);
+}
+
+TEST_F(Records, CopyFromARecordLockedElsewhereThrowsAndLeavesNoLock) {
+    cDbSession other(mFile.c_str());
+    ASSERT_EQ(other.OpenDatabase(), 0);
+    auto otherSet = other.OpenAllRecords();
+    auto held = otherSet->GotoRecord(0);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->Lock(), 0);
+
+    auto set = mSession->OpenAllRecords();
+    auto source = set->GotoRecord(0);
+    auto target = mSession->NewRecordHandle();
+    ASSERT_EQ(target->PutFieldText(mName, "kept"), 0);
+    try {
+        target->CopyValuesFrom(*source);
+        FAIL() << "the copy went on without the source's lock";
+    } catch (const cEngineError& e) {
+        EXPECT_EQ(e.GetStatus(), DBERR_LOCKED);
+    }
+    EXPECT_EQ(source->GetLockCount(), 0);
+    EXPECT_EQ(target->GetLockCount(), 0);
+    EXPECT_EQ(NameOf(*target, mName), "kept");
+    EXPECT_EQ(held->Unlock(), 0);
+    held.reset();
+    otherSet.reset();
+    other.CloseDatabase();
+}
+
+TEST_F(Records, ClearFieldsEmptiesTheRecord) {
+    auto record = mSession->NewRecordHandle();
+    EXPECT_EQ(record->IsEmpty(), 1);
+    ASSERT_EQ(record->PutFieldText(mAmount, "12"), 0);
+    EXPECT_EQ(record->IsEmpty(), 0);
+    record->ClearFields();
+    EXPECT_EQ(record->IsEmpty(), 1);
+    EXPECT_EQ(record->GetCount(), 2);
+}
+
+TEST_F(Records, EngineFailuresBecomeEngineErrorsOrStatusesAsEachOperationSays) {
+    auto record = mSession->NewRecordHandle();
+    // Putting a value answers its status.
+    EXPECT_EQ(record->PutFieldText(mAmount, "not a number"), DBERR_BADVALUE);
+    EXPECT_EQ(record->PutFieldText(999, "x"), DBERR_NOFIELD);
+
+    // Adding throws, with the engine's status and its description.
+    cDbHandle stale(4321, mSession.get());
+    try {
+        stale.AddRecord();
+        FAIL() << "adding through a stale handle did not throw";
+    } catch (const cEngineError& e) {
+        EXPECT_EQ(e.GetStatus(), DBERR_BADHANDLE);
+        EXPECT_EQ(e.GetSession(), mSession->GetSessionNumber());
+        EXPECT_NE(std::string(e.GetStatusRecord().text), "");
+    }
+    // Updating and deleting answer their status.
+    EXPECT_EQ(stale.UpdateRecord(), DBERR_BADHANDLE);
+    EXPECT_EQ(stale.GetLockCount(), 1);
+    EXPECT_EQ(stale.DeleteRecord(), DBERR_BADHANDLE);
+    // The failing free of the stale handle is reported when it goes.
+    CleanupLog::Calls().clear();
+}
+
+TEST_F(Records, DestructorsReportAFailingCloseOrFreeWithoutThrowing) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(0);
+    ASSERT_TRUE(record);
+    // Closing the database frees the engine's sets and handles under them.
+    mSession->CloseDatabase();
+    EXPECT_NO_THROW(record.reset());
+    EXPECT_NO_THROW(set.reset());
+    ASSERT_EQ(CleanupLog::Calls().size(), 2u);
+    EXPECT_EQ(CleanupLog::Calls()[0], "DbFreeHandle");
+    EXPECT_EQ(CleanupLog::Calls()[1], "DbCloseRecordSet");
+    EXPECT_EQ(cDbRecordSet::GetCurrent(), nullptr);
+}
+
+TEST_F(Records, HolderOfSessionZeroFreesItsHandle) {
+    // Session numbers start at 0, and a holder there owns its handle too.
+    ASSERT_EQ(mSession->GetSessionNumber(), 0);
+    WORD handle = 0;
+    {
+        auto record = mSession->NewRecordHandle();
+        handle = record->GetHandle();
+        ASSERT_NE(handle, 0);
+    }
+    EXPECT_EQ(DbListCount(0, handle), 0);
+    EXPECT_TRUE(CleanupLog::Calls().empty());
+}

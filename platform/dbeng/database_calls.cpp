@@ -1,0 +1,85 @@
+// The calls on a session's database as a whole: making, opening and closing
+// it, bulk updates, and the rights check.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
+
+#include "platform/win/codepage.h"
+
+using namespace dbeng;
+
+namespace {
+
+OpenHooks HooksFor(EngineSession& s) {
+    OpenHooks hooks;
+    hooks.userAborted = [&s] { return s.userAborted(); };
+    hooks.percentRecovery = [&s](SHORT v) { s.percent(&DBCALLBACKS::percentRecovery, v); };
+    hooks.recoverPhase = [&s](WORD p) { s.recoverPhase(p); };
+    hooks.recoverConsent = [&s](WORD total) { return s.recoverConsent(total); };
+    return hooks;
+}
+
+} // namespace
+
+extern "C" {
+
+DBSTATUS DbCreateDatabase(WORD session) {
+    return Call(session, [&](EngineSession& s) {
+        if (s.hasDatabase())
+            throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
+        std::string name = win::Cp1252ToUtf8(s.fileName());
+        Require(!name.empty(), "The start block names no database file.");
+        s.setDatabase(DatabaseFile::Create(name, s.identity()));
+    });
+}
+
+DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE* security) {
+    return Call(session, [&](EngineSession& s) {
+        if (mode)
+            *mode = 0;
+        if (byteArgument)
+            *byteArgument = 0;
+        if (security)
+            *security = 0;
+        if (s.hasDatabase())
+            throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
+        std::string name = win::Cp1252ToUtf8(s.fileName());
+        if (name.empty())
+            throw EngineError(DBERR_CANTOPEN, "The start block names no database file.");
+        s.lastHolders.clear();
+        OpenHooks hooks = HooksFor(s);
+        try {
+            s.setDatabase(DatabaseFile::Open(name, s.identity(), hooks));
+        } catch (const EngineError& e) {
+            if (e.status() == DBERR_LOCKED) {
+                std::string text;
+                for (auto& n : DatabaseFile::HoldersOf(name))
+                    text += (text.empty() ? "" : ", ") + n;
+                s.lastHolders = text;
+            }
+            throw;
+        }
+    });
+}
+
+DBSTATUS DbAfterOpen(WORD session) {
+    return Call(session, [&](EngineSession& s) { s.database(); });
+}
+
+DBSTATUS DbCloseDatabase(WORD session) {
+    return Call(session, [&](EngineSession& s) { s.closeDatabase(); });
+}
+
+DBSTATUS DbCheckRight(WORD session, WORD, WORD) {
+    return Call(session, [&](EngineSession&) {});
+}
+
+DBSTATUS DbBeginBulkUpdate(WORD session) {
+    return Call(session, [&](EngineSession& s) { s.database().beginBulk(); });
+}
+
+DBSTATUS DbEndBulkUpdate(WORD session) {
+    return Call(session, [&](EngineSession& s) { s.database().endBulk(); });
+}
+
+} // extern "C"

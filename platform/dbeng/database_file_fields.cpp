@@ -1,0 +1,251 @@
+// The database's dictionary and structure: the fields with their labels and
+// formats, adding and deleting fields, changing a field's format (its values
+// carried over) and renaming fields.
+
+#include "platform/dbeng/database_file_internal.h"
+
+namespace dbeng {
+
+using namespace detail;
+
+void DatabaseFile::loadDictionary() {
+    mFields.clear();
+    mColumnList.clear();
+    mStepForward.clear();
+    mStepBack.clear();
+    mStepMany.clear();
+    Statement st(*mDb, "SELECT id, label, type, alignment, format_code, decimals, "
+                       "commas, indexed FROM fields ORDER BY position, id");
+    while (st.step()) {
+        FieldDef f;
+        f.id = static_cast<WORD>(st.columnInt(0));
+        f.label = ValueFormat::TextFromUtf8(st.columnText(1));
+        f.format.type = static_cast<WORD>(st.columnInt(2));
+        f.format.alignment = static_cast<WORD>(st.columnInt(3));
+        f.format.formatCode = static_cast<WORD>(st.columnInt(4));
+        f.format.decimals = static_cast<signed char>(st.columnInt(5));
+        f.format.commas = static_cast<BYTE>(st.columnInt(6));
+        f.format.indexed = static_cast<BYTE>(st.columnInt(7));
+        mFields.push_back(f);
+    }
+    loadSettings();
+}
+
+const FieldDef* DatabaseFile::field(WORD id) const {
+    for (const FieldDef& f : mFields)
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
+std::string DatabaseFile::CollapseBlanks(const std::string& label) {
+    std::string collapsed;
+    for (char c : label) {
+        if (c == ' ' || c == '\t') {
+            if (!collapsed.empty() && collapsed.back() != ' ')
+                collapsed += ' ';
+        } else {
+            collapsed += c;
+        }
+    }
+    while (!collapsed.empty() && collapsed.back() == ' ')
+        collapsed.pop_back();
+    return collapsed;
+}
+
+std::string DatabaseFile::LabelKey(const std::string& label) {
+    return ValueFormat::FoldCase(CollapseBlanks(label));
+}
+
+DBSTATUS DatabaseFile::checkLabel(WORD id, const std::string& label, std::string& why) const {
+    std::string key = LabelKey(label);
+    if (key.empty()) {
+        why = "A field name cannot be empty.";
+        return DBERR_BADFIELDNAME;
+    }
+    if (label.size() > DB_MAXLABEL) {
+        why = "A field name can have at most 79 characters.";
+        return DBERR_BADFIELDNAME;
+    }
+    for (unsigned char c : label)
+        if (c < 0x20) {
+            why = "A field name cannot hold control characters.";
+            return DBERR_BADFIELDNAME;
+        }
+    for (const FieldDef& f : mFields)
+        if (f.id != id && LabelKey(f.label) == key) {
+            why = "Another field is already named " + f.label + ".";
+            return DBERR_DUPFIELDNAME;
+        }
+    return DB_OK;
+}
+
+namespace {
+
+void CheckFormat(const DBFIELDFORMAT& f) {
+    switch (f.type) {
+    case DBTYPE_NUMBER:
+    case DBTYPE_MONEY:
+    case DBTYPE_DATE:
+    case DBTYPE_TIME:
+    case DBTYPE_TEXT:
+    case DBTYPE_KEYWORD:
+    case DBTYPE_YESNO:
+    case DBTYPE_PICTURE:
+        break;
+    default:
+        throw EngineError(DBERR_BADARGUMENT, "The field type " + std::to_string(f.type) +
+                                                 " is not one of the eight types.");
+    }
+    if (f.indexed && f.type != DBTYPE_TEXT && f.type != DBTYPE_KEYWORD)
+        throw EngineError(DBERR_BADARGUMENT, "Only text and keyword fields can be indexed.");
+}
+
+} // namespace
+
+WORD DatabaseFile::addField(const std::string& label, const DBFIELDFORMAT& format) {
+    CheckFormat(format);
+    if (mFields.size() >= DB_MAXFIELDS)
+        throw EngineError(DBERR_TOOMANYFIELDS, "A database can have at most 250 fields.");
+    std::string why;
+    if (DBSTATUS s = checkLabel(0, label, why))
+        throw EngineError(s, why);
+    WORD id = Guarded("adding a field", [&] {
+        Transaction t(*mDb);
+        std::int64_t next =
+            mDb->queryInt("SELECT value FROM meta WHERE key = 'next_field'").value_or(1);
+        if (next > 0xFFFF)
+            throw EngineError(DBERR_TOOMANYFIELDS, "No further field ids are left.");
+        std::int64_t position =
+            mDb->queryInt("SELECT coalesce(max(position), -1) + 1 FROM fields").value_or(0);
+        Statement ins(*mDb, "INSERT INTO fields(id, position, label, type, alignment, "
+                            "format_code, decimals, commas, indexed) VALUES "
+                            "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        ins.bind(1, next)
+            .bind(2, position)
+            .bind(3, std::string_view(ValueFormat::TextToUtf8(label)))
+            .bind(4, std::int64_t{format.type})
+            .bind(5, std::int64_t{format.alignment})
+            .bind(6, std::int64_t{format.formatCode})
+            .bind(7, std::int64_t{format.decimals})
+            .bind(8, std::int64_t{format.commas ? 1 : 0})
+            .bind(9, std::int64_t{format.indexed ? 1 : 0})
+            .run();
+        // The column's name is made from the id alone, never from the label.
+        mDb->exec("ALTER TABLE records ADD COLUMN " + Column(static_cast<WORD>(next)));
+        Statement upd(*mDb, "UPDATE meta SET value = ?1 WHERE key = 'next_field'");
+        upd.bind(1, next + 1).run();
+        t.commit();
+        return static_cast<WORD>(next);
+    });
+    schemaChanged();
+    loadDictionary();
+    return id;
+}
+
+void DatabaseFile::deleteField(WORD id) {
+    const FieldDef* f = field(id);
+    if (!f)
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    Guarded("deleting a field", [&] {
+        schemaChanged();
+        Transaction t(*mDb);
+        Statement del(*mDb, "DELETE FROM fields WHERE id = ?1");
+        del.bind(1, std::int64_t{id}).run();
+        Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
+        keys.bind(1, std::int64_t{id}).run();
+        mDb->exec("ALTER TABLE records DROP COLUMN " + Column(id));
+        t.commit();
+    });
+    loadDictionary();
+}
+
+void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format) {
+    CheckFormat(format);
+    const FieldDef* current = field(id);
+    if (!current)
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    FieldDef before = *current;
+    if ((before.format.type == DBTYPE_PICTURE) != (format.type == DBTYPE_PICTURE))
+        throw EngineError(DBERR_CONVERSION, "A field cannot change to or from a picture field.");
+    Guarded("changing a field's format", [&] {
+        schemaChanged();
+        Transaction t(*mDb);
+        if (before.format.type != format.type) {
+            // Every value is carried over through its text; one that does not
+            // fit the new type refuses the whole change.
+            Statement all(*mDb, "SELECT rid, " + Column(id) + " FROM records WHERE " + Column(id) +
+                                    " IS NOT NULL");
+            Statement put(*mDb, "UPDATE records SET " + Column(id) + " = ?1 WHERE rid = ?2");
+            FieldDef after = before;
+            after.format = format;
+            while (all.step()) {
+                const Value old = ColumnValue(all, 1);
+                std::string text =
+                    ValueFormat::PlainText(before.format.type, before.format, old, mSettings);
+                Value converted;
+                std::string why;
+                if (ValueFormat::Parse(format.type, text, mSettings, converted, why) != DB_OK)
+                    throw EngineError(DBERR_CONVERSION,
+                                      "The value \"" + text +
+                                          "\" cannot become the new type: " + why + ".");
+                put.reset();
+                bindValue(put, 1, after, converted);
+                put.bind(2, all.columnInt(0)).run();
+            }
+        }
+        Statement upd(*mDb, "UPDATE fields SET type = ?1, alignment = ?2, "
+                            "format_code = ?3, decimals = ?4, commas = ?5, indexed = ?6 "
+                            "WHERE id = ?7");
+        upd.bind(1, std::int64_t{format.type})
+            .bind(2, std::int64_t{format.alignment})
+            .bind(3, std::int64_t{format.formatCode})
+            .bind(4, std::int64_t{format.decimals})
+            .bind(5, std::int64_t{format.commas ? 1 : 0})
+            .bind(6, std::int64_t{format.indexed ? 1 : 0})
+            .bind(7, std::int64_t{id})
+            .run();
+        Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
+        keys.bind(1, std::int64_t{id}).run();
+        if (format.indexed) {
+            Statement fill(*mDb, "INSERT OR IGNORE INTO idx.keys(field, key, rid) SELECT ?1, "
+                                 "zv_fold(" +
+                                     Column(id) + "), rid FROM records WHERE " + Column(id) +
+                                     " IS NOT NULL");
+            fill.bind(1, std::int64_t{id}).run();
+        }
+        t.commit();
+    });
+    loadDictionary();
+}
+
+void DatabaseFile::setLabels(const std::map<WORD, std::string>& labels) {
+    // Checked as a whole: the new names against each other, so two fields
+    // may swap their names in one call.
+    std::vector<FieldDef> after = mFields;
+    for (FieldDef& f : after) {
+        auto it = labels.find(f.id);
+        if (it != labels.end() && !it->second.empty())
+            f.label = it->second;
+    }
+    for (const FieldDef& f : after) {
+        if (f.label.size() > DB_MAXLABEL)
+            throw EngineError(DBERR_BADFIELDNAME, "A field name can have at most 79 characters.");
+        if (LabelKey(f.label).empty())
+            throw EngineError(DBERR_BADFIELDNAME, "A field name cannot be empty.");
+    }
+    Guarded("renaming fields", [&] {
+        Transaction t(*mDb);
+        Statement upd(*mDb, "UPDATE fields SET label = ?1 WHERE id = ?2");
+        for (const FieldDef& f : after) {
+            upd.reset();
+            upd.bind(1, std::string_view(ValueFormat::TextToUtf8(f.label)))
+                .bind(2, std::int64_t{f.id})
+                .run();
+        }
+        t.commit();
+    });
+    loadDictionary();
+}
+
+} // namespace dbeng

@@ -1,0 +1,172 @@
+// The companion index file: its tables, attaching it, checking that it
+// belongs to the database file, rebuilding it from the records, and the keys
+// and record count that every change of a record keeps in step.
+
+#include "platform/dbeng/database_file_internal.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace dbeng {
+
+using namespace detail;
+
+namespace {
+
+constexpr std::int64_t kRebuildChunk = 10000;
+
+} // namespace
+
+std::string DatabaseFile::IndexTables(const std::string& schema) {
+    return "CREATE TABLE " + schema +
+           ".info(name TEXT PRIMARY KEY, value);"
+           "CREATE TABLE " +
+           schema +
+           ".keys(field INTEGER NOT NULL, key TEXT NOT NULL,"
+           " rid INTEGER NOT NULL, PRIMARY KEY(field, key, rid)) WITHOUT ROWID;";
+}
+
+void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t records) {
+    Statement info(*mDb, "INSERT INTO " + schema + ".info(name, value) VALUES (?1, ?2)");
+    info.bind(1, std::string_view("stamp")).bind(2, std::string_view(mStamp)).run();
+    info.reset();
+    info.bind(1, std::string_view("records")).bind(2, records).run();
+}
+
+void DatabaseFile::attach(const std::string& file, const std::string& schema) {
+    Statement attach(*mDb, "ATTACH DATABASE ?1 AS " + schema);
+    attach.bind(1, std::string_view(file)).run();
+}
+
+void DatabaseFile::attachIndex() {
+    attach(mIndexFileName, "idx");
+}
+
+bool DatabaseFile::indexIsSound() {
+    auto stamp = mDb->queryText("SELECT value FROM idx.info WHERE name = 'stamp'");
+    if (!stamp || *stamp != mStamp)
+        return false;
+    auto counted = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'records'");
+    auto actual = mDb->queryInt("SELECT count(*) FROM records");
+    if (!counted || !actual || *counted != *actual)
+        return false;
+    mDb->queryInt("SELECT count(*) FROM idx.keys WHERE field = 0");
+    return true;
+}
+
+void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
+    const std::string temp = mIndexFileName + ".rebuild";
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    std::filesystem::remove(temp + "-journal", ignored);
+    // The connection opens only existing files, so the new file is made by a
+    // connection of its own and then attached.
+    Guarded("making the index file", [&] {
+        SqliteDb fresh(temp, true);
+        fresh.exec("PRAGMA journal_mode=DELETE;" + IndexTables("main"));
+    });
+    attach(temp, "rebuild");
+    struct Progress {
+        OpenHooks* hooks;
+        bool aborted = false;
+    } progress{&hooks};
+    // Inside long statements SQLite asks here; no exception may leave.
+    auto handler = [](void* context) noexcept -> int {
+        auto* p = static_cast<Progress*>(context);
+        try {
+            if (!p->aborted && p->hooks->userAborted && p->hooks->userAborted())
+                p->aborted = true;
+        } catch (...) {
+            p->aborted = true;
+        }
+        return p->aborted ? 1 : 0;
+    };
+    if (hooks.percentRecovery)
+        hooks.percentRecovery(-2);
+    try {
+        Transaction t(*mDb);
+        SqliteDb::ProgressHandler asking(*mDb, 20000, handler, &progress);
+        std::int64_t total = mDb->queryInt("SELECT count(*) FROM records").value_or(0);
+        std::int64_t done = 0, last = 0;
+        Statement chunkEnd(*mDb, "SELECT max(rid), count(*) FROM (SELECT rid FROM "
+                                 "records WHERE rid > ?1 ORDER BY rid LIMIT ?2)");
+        std::vector<std::unique_ptr<Statement>> inserts;
+        for (const FieldDef& f : mFields)
+            if (f.format.indexed)
+                inserts.push_back(std::make_unique<Statement>(
+                    *mDb, "INSERT OR IGNORE INTO rebuild.keys(field, key, rid) SELECT " +
+                              std::to_string(f.id) + ", zv_fold(" + Column(f.id) +
+                              "), rid FROM records WHERE rid > ?1 AND rid <= ?2 AND " +
+                              Column(f.id) + " IS NOT NULL"));
+        for (;;) {
+            chunkEnd.reset();
+            chunkEnd.bind(1, last).bind(2, kRebuildChunk);
+            if (!chunkEnd.step() || chunkEnd.columnIsNull(0))
+                break;
+            std::int64_t end = chunkEnd.columnInt(0);
+            std::int64_t n = chunkEnd.columnInt(1);
+            for (auto& ins : inserts) {
+                ins->reset();
+                ins->bind(1, last).bind(2, end).run();
+            }
+            last = end;
+            done += n;
+            if (hooks.recoverPhase)
+                hooks.recoverPhase(static_cast<WORD>(std::min<std::int64_t>(done, 0xFFFF)));
+            if (hooks.percentRecovery)
+                hooks.percentRecovery(static_cast<SHORT>(total ? done * 100 / total : 100));
+            if (progress.aborted || (hooks.userAborted && hooks.userAborted())) {
+                progress.aborted = true;
+                throw SqliteError(SQLITE_INTERRUPT, "cancelled");
+            }
+        }
+        writeIndexInfo("rebuild", done);
+        t.commit();
+    } catch (const SqliteError& e) {
+        if (mDb->inTransaction())
+            mDb->execQuietly("ROLLBACK");
+        mDb->execQuietly("DETACH DATABASE rebuild");
+        std::filesystem::remove(temp, ignored);
+        std::filesystem::remove(temp + "-journal", ignored);
+        if (hooks.percentRecovery)
+            hooks.percentRecovery(-1);
+        if (progress.aborted || (e.code() & 0xFF) == SQLITE_INTERRUPT)
+            throw EngineError(DBERR_USERABORT, "The rebuilding of the index file was cancelled.");
+        throw;
+    }
+    mDb->exec("DETACH DATABASE rebuild");
+    // The finished file takes the old one's place in one step, so a crash
+    // leaves either the old index file or the new one, never half of one.
+    std::filesystem::rename(temp, mIndexFileName);
+    if (hooks.percentRecovery)
+        hooks.percentRecovery(-1);
+}
+
+void DatabaseFile::writeKeys(std::int64_t rid, const FieldDef& f, const Value& v) {
+    auto* s = std::get_if<std::string>(&v);
+    if (!f.format.indexed || !s)
+        return;
+    Statement& st =
+        mDb->cached("INSERT OR IGNORE INTO idx.keys(field, key, rid) VALUES (?1, ?2, ?3)");
+    st.bind(1, std::int64_t{f.id})
+        .bind(2, std::string_view(ValueFormat::FoldCase(*s)))
+        .bind(3, rid);
+    st.run();
+}
+
+void DatabaseFile::eraseKeys(std::int64_t rid, const FieldDef& f) {
+    if (!f.format.indexed)
+        return;
+    Statement& st = mDb->cached("DELETE FROM idx.keys WHERE field = ?1 AND rid = ?2");
+    st.bind(1, std::int64_t{f.id}).bind(2, rid);
+    st.run();
+}
+
+void DatabaseFile::adjustCount(std::int64_t delta) {
+    Statement& st = mDb->cached("UPDATE idx.info SET value = value + ?1 WHERE name = 'records'");
+    st.bind(1, delta);
+    st.run();
+    ++mOwnChanges;
+}
+
+} // namespace dbeng

@@ -1,0 +1,144 @@
+// The database file's lock table: the holds of this program (its open, the
+// database lock, record locks), the holders named to others, and the rows of
+// programs that have ended, released.
+
+#include "platform/dbeng/database_file_internal.h"
+
+#include <algorithm>
+
+namespace dbeng {
+
+using namespace detail;
+
+std::int64_t DatabaseFile::insertLock(LockKind kind, std::int64_t rid) {
+    Statement row(*mDb, "INSERT INTO locks(owner, kind, rid, user, host, pid, started)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    row.bind(1, mWho.owner)
+        .bind(2, std::int64_t{kind})
+        .bind(3, rid)
+        .bind(4, std::string_view(mWho.user))
+        .bind(5, std::string_view(mWho.host))
+        .bind(6, mWho.pid)
+        .bind(7, mWho.started)
+        .run();
+    return mDb->lastInsertRowid();
+}
+
+void DatabaseFile::recordOpenLock() {
+    mOpenRow = insertLock(kLockOpen, 0);
+}
+
+void DatabaseFile::purgeStaleLocks() {
+    Transaction t(*mDb);
+    Statement rows(*mDb, "SELECT id, pid, started FROM locks WHERE host = ?1");
+    rows.bind(1, std::string_view(mWho.host));
+    std::vector<std::int64_t> stale;
+    while (rows.step()) {
+        std::int64_t pid = rows.columnInt(1);
+        if (pid <= 0 || ProcessStartTime(pid) != rows.columnInt(2))
+            stale.push_back(rows.columnInt(0));
+    }
+    Statement drop(*mDb, "DELETE FROM locks WHERE id = ?1");
+    for (auto id : stale) {
+        drop.reset();
+        drop.bind(1, id).run();
+    }
+    t.commit();
+}
+
+std::vector<std::string> DatabaseFile::holders(bool lockOnly, bool& otherLock) {
+    otherLock = false;
+    std::vector<std::string> names;
+    Statement st(*mDb, "SELECT owner, kind, user, host FROM locks WHERE kind IN (0, 1) "
+                       "ORDER BY id");
+    while (st.step()) {
+        bool mine = st.columnInt(0) == mWho.owner;
+        int kind = static_cast<int>(st.columnInt(1));
+        if (kind == kLockDatabase && !mine)
+            otherLock = true;
+        if (mine || (lockOnly && kind != kLockDatabase))
+            continue;
+        std::string name = st.columnText(2) + " on " + st.columnText(3);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> DatabaseFile::HoldersOf(const std::string& fileName) {
+    std::vector<std::string> names;
+    if (!FileExists(fileName))
+        return names;
+    try {
+        SqliteDb db(fileName, false);
+        db.setBusyTimeout(2000);
+        Statement st(db, "SELECT user, host FROM locks WHERE kind = 1 ORDER BY id");
+        while (st.step())
+            names.push_back(st.columnText(0) + " on " + st.columnText(1));
+    } catch (const SqliteError&) {
+    }
+    return names;
+}
+
+void DatabaseFile::lockDatabase() {
+    if (mDatabaseLockRow)
+        return;
+    Guarded("locking the database", [&] {
+        purgeStaleLocks();
+        Transaction t(*mDb);
+        Statement others(*mDb, "SELECT user, host FROM locks WHERE owner <> ?1 AND kind IN (0, 1)");
+        others.bind(1, mWho.owner);
+        std::string text;
+        while (others.step())
+            text +=
+                (text.empty() ? "" : ", ") + others.columnText(0) + " on " + others.columnText(1);
+        if (!text.empty())
+            throw EngineError(DBERR_LOCKED, "The database is in use by " + text + ".");
+        mDatabaseLockRow = insertLock(kLockDatabase, 0);
+        t.commit();
+    });
+}
+
+void DatabaseFile::unlockDatabase() {
+    if (!mDatabaseLockRow)
+        return;
+    unlockRow(mDatabaseLockRow);
+    mDatabaseLockRow = 0;
+}
+
+std::string DatabaseFile::recordHolder(std::int64_t rid) {
+    return Guarded("reading the record's lock", [&] {
+        purgeStaleLocks();
+        Statement other(*mDb, "SELECT user FROM locks WHERE kind = 2 AND rid = ?1 "
+                              "AND owner <> ?2 ORDER BY id");
+        other.bind(1, rid).bind(2, mWho.owner);
+        return other.step() ? other.columnText(0) : std::string();
+    });
+}
+
+std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
+    return Guarded("locking the record", [&] {
+        purgeStaleLocks();
+        Transaction t(*mDb);
+        Statement other(*mDb, "SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
+                              "AND owner <> ?2");
+        other.bind(1, rid).bind(2, mWho.owner);
+        if (other.step())
+            throw EngineError(DBERR_LOCKED, "The record is in use by " + other.columnText(0) +
+                                                " on " + other.columnText(1) + ".");
+        std::int64_t id = insertLock(kLockRecord, rid);
+        t.commit();
+        return id;
+    });
+}
+
+void DatabaseFile::unlockRow(std::int64_t row) {
+    Guarded("releasing a lock", [&] {
+        Transaction t(*mDb);
+        Statement drop(*mDb, "DELETE FROM locks WHERE id = ?1 AND owner = ?2");
+        drop.bind(1, row).bind(2, mWho.owner).run();
+        t.commit();
+    });
+}
+
+} // namespace dbeng

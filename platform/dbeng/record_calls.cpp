@@ -1,0 +1,143 @@
+// The record calls: record handles, reading and putting field texts, and
+// adding, changing and deleting records.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
+
+#include <algorithm>
+#include <memory>
+
+using namespace dbeng;
+
+namespace {
+
+// The label of a field in a list of field names: DBERR_NOFIELD when the list
+// has none for that id.
+std::string& LabelOf(RecordObject& list, WORD fieldId) {
+    auto it = list.labels.find(fieldId);
+    if (it == list.labels.end())
+        throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(fieldId) + ".");
+    return it->second;
+}
+
+std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
+    RecordObject& r = s.record(handle);
+    if (r.kind == RecordObject::Kind::LabelList)
+        return LabelOf(r, fieldId);
+    const FieldDef& f = FieldOf(s, fieldId);
+    const Value* v = r.find(fieldId);
+    if (!v)
+        return {};
+    DatabaseFile& db = s.database();
+    return display ? ValueFormat::DisplayText(f.format.type, f.format, *v, db.settings())
+                   : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
+}
+
+} // namespace
+
+extern "C" {
+
+DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
+    return Call(session, [&](EngineSession& s) {
+        Require(handle != nullptr, "No place for the handle was given.");
+        if (kind != DBHANDLE_RECORD)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "Handles of kind " + std::to_string(kind) + " are not made here.");
+        s.database();
+        *handle = s.addRecord(std::make_unique<RecordObject>());
+    });
+}
+
+DBSTATUS DbFreeHandle(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) { s.freeHandle(handle); });
+}
+
+DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
+    return Call(session, [&](EngineSession& s) {
+        CopyOut(buffer, size, ValueText(s, handle, fieldId, false));
+    });
+}
+
+DBSTATUS DbGetFieldDisplayText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
+    return Call(session, [&](EngineSession& s) {
+        CopyOut(buffer, size, ValueText(s, handle, fieldId, true));
+    });
+}
+
+DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WORD length) {
+    return Call(session, [&](EngineSession& s) {
+        std::string_view in;
+        if (text)
+            in = std::string_view(text, strnlen(text, length));
+        RecordObject& r = s.record(handle);
+        if (r.kind == RecordObject::Kind::LabelList) {
+            LabelOf(r, fieldId) = std::string(in);
+            return;
+        }
+        const FieldDef& f = FieldOf(s, fieldId);
+        Value v;
+        std::string why;
+        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
+            throw EngineError(st, "\"" + std::string(in) + "\" does not fit the field " + f.label +
+                                      ": " + why + ".");
+        r.set(fieldId, std::move(v));
+        if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
+            r.changed.push_back(fieldId);
+    });
+}
+
+DBSTATUS DbListItem(WORD session, WORD handle, WORD fieldId, WORD* length) {
+    return Call(session, [&](EngineSession& s) {
+        Require(length != nullptr, "No place for the length was given.");
+        std::size_t n = ValueText(s, handle, fieldId, false).size();
+        if (s.record(handle).kind == RecordObject::Kind::Record)
+            n = std::max(n, ValueText(s, handle, fieldId, true).size());
+        *length = static_cast<WORD>(std::min<std::size_t>(n, 0xFFFE));
+    });
+}
+
+WORD DbListCount(WORD session, WORD handle) {
+    WORD count = 0;
+    Call(session, [&](EngineSession& s) {
+        RecordObject& r = s.record(handle);
+        count = static_cast<WORD>(r.kind == RecordObject::Kind::LabelList
+                                      ? r.labels.size()
+                                      : s.database().fields().size());
+    });
+    return count;
+}
+
+DBSTATUS DbAddRecord(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = RecordOf(s, handle);
+        r.rid = s.database().insertRecord(r.values);
+        r.changed.clear();
+        ReleaseLock(s, r);
+    });
+}
+
+DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = LockedForChange(s, handle);
+        FieldValues changed;
+        for (WORD id : r.changed)
+            if (const Value* v = r.find(id))
+                changed.emplace_back(id, *v);
+        s.database().updateRecord(r.rid, changed);
+        r.changed.clear();
+        ReleaseLock(s, r);
+    });
+}
+
+DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = LockedForChange(s, handle);
+        s.database().deleteRecord(r.rid);
+        ReleaseLock(s, r);
+        r.rid = 0;
+        r.values.clear();
+        r.changed.clear();
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,33 @@
+#pragma once
+// cPicture: a metafile picture of the class library: a metafile and the
+// frame it is drawn in. The picture owns its metafile and deletes it when it
+// goes; a copy holds a copy of the metafile.
+
+#include "platform/ostrel/object.h"
+#include "platform/ostrel/visual/rect.h"
+
+#include "platform/win/wintypes.h"
+
+class cPicture : public cObject {
+    OSTREL_DECLARE_CLASS()
+public:
+    // A picture without a metafile and with an empty frame.
+    cPicture() = default;
+    // Takes the metafile (may be null) and draws it in `frame`.
+    cPicture(HMETAFILE metafile, const cRect& frame);
+    // Copies the other's metafile (CopyMetaFile) and frame. A metafile that
+    // cannot be copied throws cCodedException (0, 0).
+    cPicture(const cPicture& other);
+    cPicture& operator=(const cPicture& other);
+    ~cPicture() override;
+
+    HMETAFILE GetMetaFile() const { return mMetaFile; }
+    // Takes `metafile` (may be null) and deletes the one held before.
+    void SetMetaFile(HMETAFILE metafile);
+    const cRect& GetFrame() const { return mFrame; }
+    void SetFrame(const cRect& frame) { mFrame = frame; }
+
+private:
+    HMETAFILE mMetaFile = nullptr;
+    cRect mFrame;
+};

@@ -1,0 +1,609 @@
+#include "shell/app/vantor_app.h"
+
+#include "shell/app/control_factory.h"
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/ini_file.h"
+#include "shell/core/message_dialog.h"
+#include "shell/core/preferences.h"
+#include "shell/core/wait_cursor.h"
+#include "shell/docs/deferred_app_command.h"
+#include "shell/docs/file_commands.h"
+#include "shell/docs/new_database_command.h"
+#include "shell/docs/open_database_command.h"
+#include "shell/docs/open_recent_command.h"
+#include "shell/units/length_units.h"
+#include "shell/menus/command_line.h"
+#include "shell/menus/menu_table.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/document.h"
+#include "platform/ostrel/visual/file_dialog.h"
+
+#include <algorithm>
+#include <array>
+
+WORD cControlBuildFlag = 0;
+
+namespace {
+
+// The message group of the four shared texts of layouts, and their indices.
+constexpr long kSharedTextGroup = 4540;
+constexpr std::array<long, 4> kSharedTextIndices = {10, 20, 30, 40};
+std::array<std::unique_ptr<cString>, 4> gSharedTexts;
+
+constexpr std::size_t kMaxRecentFiles = 3;
+
+} // namespace
+
+const cString* GetSharedText(WORD which) {
+    return which < gSharedTexts.size() ? gSharedTexts[which].get() : nullptr;
+}
+
+cVantorApp::cVantorApp(cObject* startup, cResourceModule* resourceModule)
+    : cApplication(startup, resourceModule, 1000) {
+    InitErrorReporter(resourceModule, this);
+}
+
+cVantorApp::~cVantorApp() {
+    // A document still listed goes before the services it uses.
+    while (!mDocuments.empty()) {
+        cDocument* document = mDocuments.back();
+        delete document;
+        if (!mDocuments.empty() && mDocuments.back() == document)
+            mDocuments.pop_back();
+    }
+    // Its window is a child of the main window: whichever goes first, the
+    // other lets go of it.
+    mToolDirector.reset();
+    for (auto& text : gSharedTexts)
+        text.reset();
+    mRecentFiles.clear();
+    mRecentFileTemplates.clear();
+    SetErrorReporterWindows(nullptr);
+    FreeErrorReserves();
+    if (GetAppResourceModule() == GetResourceModule())
+        SetAppResourceModule(nullptr);
+    mPreferences.reset();
+    mIniFile.reset();
+}
+
+cVantorApp* cVantorApp::Current() {
+    return dynamic_cast<cVantorApp*>(cApplication::Current());
+}
+
+cMainFrame* cVantorApp::GetMainFrame() const {
+    return dynamic_cast<cMainFrame*>(GetMainWindow());
+}
+
+cFilePath* cVantorApp::AddRecentFile(const cFilePath& path, cFilePath* dropped) {
+    if (dropped)
+        *dropped = cFilePath();
+    std::unique_ptr<cFilePath> entry;
+    auto same =
+        std::find_if(mRecentFiles.begin(), mRecentFiles.end(),
+                     [&path](const std::unique_ptr<cFilePath>& e) { return e->IsEqual(path); });
+    if (same != mRecentFiles.end()) {
+        entry = std::move(*same);
+        mRecentFiles.erase(same);
+    } else {
+        entry = std::make_unique<cFilePath>(path);
+        if (mRecentFiles.size() >= kMaxRecentFiles) {
+            if (dropped)
+                *dropped = *mRecentFiles.back();
+            mRecentFiles.pop_back();
+        }
+    }
+    mRecentFiles.insert(mRecentFiles.begin(), std::move(entry));
+    return mRecentFiles.front().get();
+}
+
+void cVantorApp::RemoveRecentFile(const cFilePath* entry) {
+    mRecentFiles.erase(
+        std::remove_if(mRecentFiles.begin(), mRecentFiles.end(),
+                       [entry](const std::unique_ptr<cFilePath>& e) { return e.get() == entry; }),
+        mRecentFiles.end());
+}
+
+void cVantorApp::SaveMRUList() {
+    if (!mIniFile)
+        return;
+    static const char* const keys[] = {"MRUFile1", "MRUFile2", "MRUFile3"};
+    for (std::size_t i = 0; i < mRecentFiles.size() && i < kMaxRecentFiles; ++i)
+        mIniFile->WriteString(cString(kIniSection), cString(keys[i]),
+                              mRecentFiles[i]->GetFullPath());
+}
+
+void cVantorApp::ReadRecentFiles() {
+    // Read oldest first: each entry goes in front, so the list ends up in
+    // the order 1, 2, 3.
+    for (const char* key : {"MRUFile3", "MRUFile2", "MRUFile1"}) {
+        cString value;
+        if (!mIniFile->GetString(cString(kIniSection), cString(key), value) || value.IsEmpty())
+            continue;
+        try {
+            AddRecentFile(cFilePath(value), nullptr);
+        } catch (const cException&) {
+            // A damaged entry is left out; the others are kept.
+        }
+    }
+}
+
+void cVantorApp::LoadMenuTable() {
+    // A menu definition that cannot be read leaves the program without its
+    // menu bar, not without its window: the failure is reported and the
+    // start goes on.
+    try {
+        auto table = std::make_unique<cMenuTable>(this, GetResourceModule(), cString("vantor.mnu"),
+                                                  cMenuTable::kDefinitionId);
+        table->Load();
+        for (WORD command : {kCmdRecentFile1, kCmdRecentFile2, kCmdRecentFile3}) {
+            const cMenuEntry* entry = table->FindEntry(command);
+            mRecentFileTemplates.push_back(entry ? table->ItemText(*entry) : cString());
+        }
+        mOwnedMenuTable = std::move(table);
+        mMenuTable = mOwnedMenuTable.get();
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::InitInstance() {
+    try {
+        mIniFile = std::make_unique<cIniFile>();
+        mPreferences = std::make_unique<cPreferences>(*GetResourceModule(), *mIniFile);
+        ReadRecentFiles();
+        LoadMenuTable();
+        SetWaitCursor(LoadCursor(nullptr, IDC_WAIT));
+        InitLengthUnits(static_cast<WORD>(mPreferences->mUnits));
+        SetAppResourceModule(GetResourceModule());
+        cControlBuildFlag = 1;
+        for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
+            gSharedTexts[i] = std::make_unique<cString>(
+                GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));
+        OpenMainWindow();
+        ResetToNoDatabase(1);
+    } catch (const cException& exception) {
+        ReportException(exception);
+        // Without its main window the program could never be ended: it
+        // ends here, after the report.
+        if (!GetMainWindow())
+            PostQuitMessage(1);
+    }
+}
+
+cWindow* cVantorApp::CreateMainWindow() {
+    try {
+        auto frame = std::make_unique<cMainFrame>(*this);
+        // The status bar belongs to the frame, which destroys it with itself.
+        auto* bar = new cVantorStatusBar(frame.get(), 20);
+        mStatusBar = bar;
+        bar->SetMessage(cString(kProgramTitle));
+        if (mPreferences && mPreferences->mShowStatusBar)
+            bar->Show(1);
+        else
+            bar->Hide();
+        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 3,
+                                                        frame.get());
+        mToolDirector->Show(1);
+        if (mPreferences && mPreferences->mMaximizeOnStartup)
+            SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return frame.release();
+    } catch (const cException& exception) {
+        mToolDirector.reset();
+        mStatusBar = nullptr;
+        ReportException(exception);
+        return nullptr;
+    }
+}
+
+void cVantorApp::ResetToNoDatabase(WORD) {
+    if (mStatusBar)
+        mStatusBar->ClearAll();
+    if (mStatusBar)
+        mStatusBar->SetMessage(cString(kProgramTitle));
+    if (mMenuTable) {
+        mMenuTable->SetAllStates(0);
+        mMenuTable->SetStateByGroup(0x2000, 1);
+        UpdateRecentFileMenu(mMenuTable);
+        mMenuTable->Rebuild();
+        if (cWindow* main = GetMainWindow())
+            main->SetMenuBar(mMenuTable->GetHandle(), 2);
+    }
+    if (mToolDirector) {
+        mToolDirector->mCurrentDocument = nullptr;
+        mToolDirector->BuildToolPalette(kDefaultToolPalette);
+        // The form-list and preview panes get no selection once they exist;
+        // the director has none yet.
+    }
+    mActiveDocument = nullptr;
+}
+
+void cVantorApp::ApplyPreferences() {
+    if (!mPreferences)
+        return;
+    if (mStatusBar) {
+        if (mPreferences->mShowStatusBar)
+            mStatusBar->Show(1);
+        else
+            mStatusBar->Hide();
+    }
+    SetLengthUnit(static_cast<WORD>(mPreferences->mUnits));
+    if (cMainFrame* frame = GetMainFrame())
+        frame->ReloadAcceleratorSwitch();
+    if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
+        for (cDocument* document : mDocuments)
+            services->ApplyNetworkID(*document);
+}
+
+void cVantorApp::ShowNotAvailable(const char* what) {
+    cInfoMessage box(this, cString(what), cString(kProgramTitle), MB_OK);
+    box.Execute();
+}
+
+WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    try {
+        switch (command) {
+        case kCmdNew:
+            OnNew();
+            return 1;
+        case kCmdOpen:
+            OnOpen();
+            return 1;
+        case kCmdClose:
+            OnClose();
+            return 1;
+        case kCmdRecentFile1:
+        case kCmdRecentFile2:
+        case kCmdRecentFile3:
+            OnRecentFile(static_cast<WORD>(command - kCmdRecentFile1));
+            return 1;
+        case kCmdCopyDatabase:
+        case kCmdImport:
+        case kCmdExport:
+        case kCmdFileUtility:
+            ShowNotAvailable("This command is not available in this version yet.");
+            return 1;
+        case kCmdPreferences:
+            ShowNotAvailable("The preferences dialog is not available in this version yet.");
+            return 1;
+        case kCmdAbout:
+            ShowNotAvailable("Zevra for Windows");
+            return 1;
+        default:
+            break;
+        }
+    } catch (const cException& exception) {
+        ReportException(exception);
+        return 1;
+    }
+    return cApplication::DoCommand(command, a, b, c);
+}
+
+WORD cVantorApp::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    // Ctrl+Alt+F5 and F6 started and stopped the system profiler's sampling;
+    // there is no such profiler here, so the keys only beep.
+    if ((virtualKey == 0x74 || virtualKey == 0x75) && (GetModifierState() & kModAlt) &&
+        (GetModifierState() & kModControl)) {
+        MessageBeep(0);
+        return 1;
+    }
+    return cApplication::DoKeyDown(event, virtualKey);
+}
+
+void cVantorApp::UpdateMenus(cMenu* menu, WORD word) {
+    // The application's own entries are enabled through the menu table,
+    // which arrives with the menu bar.
+    cApplication::UpdateMenus(menu, word);
+}
+
+cVisual* cVantorApp::CreateControl(cDialogTemplateItem& item, WORD number) {
+    if (cVisual* control = CreateProgramControl(item))
+        return control;
+    return cApplication::CreateControl(item, number);
+}
+
+WORD cVantorApp::CloseAll() {
+    // The open database is asked first; when it refuses the program stays.
+    if (!mDocuments.empty() && !CloseDocument(mDocuments.front()))
+        return 0;
+    if (mPreferences)
+        mPreferences->Write();
+    return 1;
+}
+
+void cVantorApp::HandleLoopException(const cException& exception) {
+    try {
+        ReportTopLevelException(&exception);
+    } catch (const cException&) {
+        // A terminating report ends the loop through the main body.
+        PostQuitMessage(0);
+    }
+}
+
+cDocument* cVantorApp::CreateDatabase(const cFilePath& path, WORD mode) {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return nullptr;
+    }
+    if (mDocuments.size() == 1 && !CloseActiveDocument())
+        return nullptr;
+    cFilePath dropped;
+    cFilePath* entry = AddRecentFile(path, &dropped);
+    std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    if (document && services->CreateDocument(*document, path, mode)) {
+        mActiveDocument = document.release();
+        SaveMRUList();
+        UpdateRecentFileMenu(mMenuTable);
+        return mActiveDocument;
+    }
+    document.reset();
+    RemoveRecentFile(entry);
+    if (!dropped.IsEmpty())
+        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    ResetToNoDatabase(0);
+    return nullptr;
+}
+
+cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return nullptr;
+    }
+    if (cDocument* open = FindOpenDocument(path))
+        if (!CloseDocument(open))
+            return nullptr;
+    if (mDocuments.size() == 1 && !CloseActiveDocument())
+        return nullptr;
+    std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    cFilePath dropped;
+    cFilePath* entry = AddRecentFile(path, &dropped);
+    if (document && services->OpenDocument(*document, path)) {
+        mActiveDocument = document.release();
+        SaveMRUList();
+        UpdateRecentFileMenu(mMenuTable);
+        return mActiveDocument;
+    }
+    if (!keep)
+        RemoveRecentFile(entry);
+    if (!dropped.IsEmpty())
+        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    document.reset();
+    ResetToNoDatabase(0);
+    return nullptr;
+}
+
+cDocument* cVantorApp::FindOpenDocument(const cFilePath& path) const {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services)
+        return nullptr;
+    for (cDocument* document : mDocuments) {
+        const cString name = services->GetDatabaseFileName(*document);
+        if (!name.IsEmpty() && cFilePath(name).IsEqual(path))
+            return document;
+    }
+    return nullptr;
+}
+
+WORD cVantorApp::CloseDocument(cDocument* document) {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!document || !services || !IsDocumentListed(document))
+        return 0;
+    if (!services->CloseDocument(*document, 0, 1))
+        return 0;
+    delete document;
+    if (mDocuments.empty()) {
+        ResetToNoDatabase(0);
+        mActiveDocument = nullptr;
+    }
+    return 1;
+}
+
+WORD cVantorApp::CloseActiveDocument() {
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    return CloseDocument(document);
+}
+
+cDocument* cVantorApp::OpenRecentFile(WORD index) {
+    if (index >= mRecentFiles.size())
+        return nullptr;
+    const cFilePath entry = *mRecentFiles[index];
+    if (entry.Exists())
+        return OpenDatabase(entry, 1);
+    cStopMessage box(this, cString("Can't find %%1."), cString(kProgramTitle), 0);
+    box.GetText().Substitute(entry.GetFullPath(), 1);
+    box.Execute();
+    return nullptr;
+}
+
+void cVantorApp::UpdateRecentFileMenu(cMenuTable* table) {
+    if (!table)
+        return;
+    for (std::size_t i = 0; i < kMaxRecentFiles; ++i) {
+        cMenuEntry* entry = table->FindEntry(static_cast<WORD>(kCmdRecentFile1 + i));
+        if (!entry)
+            continue;
+        if (i < mRecentFiles.size()) {
+            cString text =
+                i < mRecentFileTemplates.size() ? mRecentFileTemplates[i] : cString("%%1");
+            cString shortened;
+            ShortenPathForMenu(30, shortened, *mRecentFiles[i]);
+            text.Substitute(shortened, 1);
+            entry->text = text;
+            entry->state = 1;
+        } else {
+            entry->state = 0;
+        }
+    }
+}
+
+void cVantorApp::PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path) {
+    cString pattern("*.");
+    pattern.Append(GetResourceModule()->LoadString(kStrDatabaseExtension).View());
+    filter.Append(cFileType(
+        GetResourceModule()->LoadGroupString(kGroupFileDialogTexts, kTextDatabaseFileType),
+        pattern));
+    path.Set(pattern);
+}
+
+namespace {
+// A copy of the DefaultPath preference: every dialog starts there.
+cFilePath DefaultDirectory(const cPreferences* preferences) {
+    cFilePath directory;
+    if (preferences)
+        preferences->GetDefaultPath(directory);
+    return directory;
+}
+} // namespace
+
+WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
+                               WORD checkIndex) {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return 0;
+    }
+    return services->RunOpenDialog(*this, path, filter, 1, checkIndex, text,
+                                   DefaultDirectory(mPreferences.get()), nullptr) == 2
+               ? 1
+               : 0;
+}
+
+void cVantorApp::OnNew() {
+    try {
+        cDatabaseServices* services = mRegistry.GetDatabaseServices();
+        if (!services) {
+            ShowNotAvailable("Databases cannot be opened in this version yet.");
+            return;
+        }
+        cFileFilter filter;
+        cFilePath path;
+        PrepareDatabaseFilter(filter, path);
+        if (services->RunNewDialog(*this, path, filter, DefaultDirectory(mPreferences.get())) == 2)
+            PostCommand(std::make_unique<cNewDatabaseCommand>(this, path), this);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::OnOpen() {
+    try {
+        cFileFilter filter;
+        cFilePath path;
+        PrepareDatabaseFilter(filter, path);
+        if (RunOpenDialog(path, filter, nullptr, 1))
+            PostCommand(std::make_unique<cOpenDatabaseCommand>(this, path), this);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::OnClose() {
+    PostCommand(std::make_unique<cDeferredAppCommand>(this, mActiveDocument), this);
+}
+
+void cVantorApp::OnRecentFile(WORD index) {
+    PostCommand(std::make_unique<cOpenRecentCommand>(this, index), this);
+}
+
+void cVantorApp::ParseCommandLine() {
+    cCommandLine(mArguments)
+        .Parse([this](const cString& token) { return OpenFileArgument(token); },
+               [this](const cDiagnosticsBlock& block) {
+                   if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
+                       services->SetDiagnostics(block);
+               });
+}
+
+WORD cVantorApp::OpenFileArgument(const cString& token) {
+    cFilePath database;
+    if (!cCommandLine::FindDatabaseFile(
+            token, GetResourceModule()->LoadString(kStrDatabaseExtension),
+            GetResourceModule()->LoadString(kStrIndexExtension), database))
+        return 0;
+    PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
+    return 1;
+}
+
+bool cVantorApp::IsDocumentListed(const cDocument* document) const {
+    for (const cDocument* listed : mDocuments)
+        if (listed == document)
+            return document != nullptr;
+    return false;
+}
+
+void cVantorApp::AddDocument(cDocument* document) {
+    mDocuments.push_back(document);
+}
+
+void cVantorApp::RemoveDocument(cDocument* document) {
+    if (mDocuments.empty())
+        return;
+    mDocuments.erase(std::remove(mDocuments.begin(), mDocuments.end(), document), mDocuments.end());
+    if (mActiveDocument == document)
+        mActiveDocument = nullptr;
+}
+
+WORD cVantorApp::LookUpText(cString& target, DWORD id) {
+    return DefaultLookUpText(target, id, this);
+}
+
+void cVantorApp::RunProtectedLoop(WORD argument) {
+    for (;;) {
+        try {
+            MessageLoop(argument);
+            return;
+        } catch (const cException& exception) {
+            ReportException(exception);
+        }
+    }
+}
+
+WORD cVantorApp::ShowStatusText(const cString& text) {
+    if (mStatusBar)
+        mStatusBar->SetMessage(text);
+    return 1;
+}
+
+namespace {
+
+void CollectEnabled(HWND parent, std::vector<HWND>& out) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == kToolWindowId)
+            continue;
+        out.push_back(child);
+        CollectEnabled(child, out);
+    }
+}
+
+} // namespace
+
+void cVantorApp::DisableWindows() {
+    cWindow* main = GetMainWindow();
+    if (!main || !main->GetHandle())
+        return;
+    std::vector<HWND> windows;
+    CollectEnabled(main->GetHandle(), windows);
+    for (HWND window : windows) {
+        if (IsWindowEnabled(window)) {
+            mDisabledWindows.push_back(window);
+            EnableWindow(window, FALSE);
+        }
+    }
+}
+
+void cVantorApp::EnableWindows(WORD redraw) {
+    for (HWND window : mDisabledWindows) {
+        if (!IsWindow(window))
+            continue;
+        EnableWindow(window, TRUE);
+        if (redraw)
+            InvalidateRect(window, nullptr, TRUE);
+    }
+    mDisabledWindows.clear();
+}

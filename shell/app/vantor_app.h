@@ -1,0 +1,185 @@
+#pragma once
+// cVantorApp: the program's one application object. The class library runs
+// the message loop and calls its operations; it owns the services the whole
+// front end shares (the INI file, the preferences, the menu table, the list
+// of recently used files, the list of open database documents) and hands
+// them out through its accessors, null while a service does not exist. It
+// also owns the front end's registry, where the subsystems register what the
+// shell reaches only through it (front_end_registry.h).
+//
+// Not here yet, each left to the work that builds it: the colour and
+// pattern palettes (the program's own controls), the
+// clipboard kinds, the copy, import, export and file-utility commands (they
+// say they are not available yet), the preferences dialog and the
+// About box (their commands say they are not available yet).
+
+#include "shell/app/front_end_registry.h"
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/file_path.h"
+#include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/application.h"
+
+#include "shell/menus/menu_table.h"
+#include "shell/shell_ids.h"
+
+#include "controls/tool_director.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cFileFilter;
+class cIniFile;
+class cMainFrame;
+class cMenuTable;
+class cPreferences;
+class cVantorStatusBar;
+
+// The text of the status bar's message field when no other message is there.
+inline constexpr const char* kProgramTitle = "Zevra for Windows";
+
+// The control build flag: 0 at load, 1 once the application has initialised.
+// The program's control classes read it after building their library base.
+extern WORD cControlBuildFlag;
+
+// The four shared texts of layouts (0: the placeholder marker, 1: the date,
+// 2: the time, 3: the page number), loaded when the application starts;
+// null before that.
+const cString* GetSharedText(WORD which);
+
+class cVantorApp : public cApplication, public cAppWindows {
+public:
+    // `startup` is the start-up object of the main body, `resourceModule` the
+    // resource library (both borrowed, living longer than the application).
+    // Starts the error reporter with the resource module and this
+    // application's window hook.
+    cVantorApp(cObject* startup, cResourceModule* resourceModule);
+    ~cVantorApp() override;
+
+    // The application of the program, or null.
+    static cVantorApp* Current();
+
+    // The registry the subsystems register with; it lives as long as the
+    // application.
+    cFrontEndRegistry& GetRegistry() { return mRegistry; }
+    const cFrontEndRegistry& GetRegistry() const { return mRegistry; }
+
+    // ---- accessors (null while the service does not exist) ----
+    cPreferences* GetPreferences() const { return mPreferences.get(); }
+    cIniFile* GetIniFile() const { return mIniFile.get(); }
+    cMenuTable* GetMenuTable() const { return mMenuTable; }
+    // Puts another table (borrowed, may be null) in place of the one the
+    // application loaded.
+    void SetMenuTable(cMenuTable* table) { mMenuTable = table; }
+    cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
+    cMainFrame* GetMainFrame() const;
+    // The tool director, made with the main window; null before that.
+    cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
+    cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // Makes `document` (listed with the application, or null) the active one.
+    void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
+
+    // The recently used files, most recent first, at most three.
+    const std::vector<std::unique_ptr<cFilePath>>& GetRecentFiles() const { return mRecentFiles; }
+    // Puts `path` in front of the list (taking it out where it stood) and
+    // drops the oldest beyond three; `dropped` (may be null) receives the
+    // path that fell off, or an empty one. Answers the entry now first.
+    cFilePath* AddRecentFile(const cFilePath& path, cFilePath* dropped);
+    // Takes the entry (compared by identity) out of the list.
+    void RemoveRecentFile(const cFilePath* entry);
+    // Writes the list to the INI file as MRUFile1..3; a key the list does
+    // not reach keeps what the file holds.
+    void SaveMRUList();
+    // The database filter of the file dialogs; `path` gets its pattern.
+    void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
+    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // user confirmed a name (then in `path`), else 0.
+    virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
+                               WORD checkIndex);
+    // The listed document that has the database `path` open, or null.
+    cDocument* FindOpenDocument(const cFilePath& path) const;
+    WORD CloseActiveDocument();
+    // The file commands.
+    void OnNew();
+    void OnOpen();
+    void OnClose();
+    void OnRecentFile(WORD index);
+    // The command line: each file name is posted as an open, the diagnostic
+    // switches go to the engine.
+    void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
+    void ParseCommandLine() override;
+    // 1 when an open of the database `token` names was posted, else 0.
+    WORD OpenFileArgument(const cString& token);
+
+    // ---- operations the class library calls ----
+    void InitInstance() override;
+    cWindow* CreateMainWindow() override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    cVisual* CreateControl(cDialogTemplateItem& item, WORD number) override;
+    WORD CloseAll() override;
+    void HandleLoopException(const cException& exception) override;
+    void AddDocument(cDocument* document) override;
+    void RemoveDocument(cDocument* document) override;
+    WORD LookUpText(cString& target, DWORD id) override;
+    void RunProtectedLoop(WORD argument) override;
+    // Shows the text in the status bar's message field (nothing without a
+    // status bar); answers 1.
+    virtual WORD ShowStatusText(const cString& text);
+
+    // Puts menus and tools into the state in which no database is open.
+    void ResetToNoDatabase(WORD flag);
+    // Applies the preferences after they changed: the status bar, the unit
+    // of length, the main frame's accelerator switch, and each open
+    // database's NetworkID.
+    void ApplyPreferences();
+
+    // ---- the file operations the posted commands run ----
+    // Without database services in the registry (file_commands.h) creating
+    // and opening say that no database can be opened yet and answer null.
+    // Creates the database at `path` (mode 0: through the structure
+    // editor); the new document, or null.
+    virtual cDocument* CreateDatabase(const cFilePath& path, WORD mode);
+    // Opens the database at `path`; the document, or null.
+    virtual cDocument* OpenDatabase(const cFilePath& path, WORD keep);
+    // Closes the database document: 1 when it closed, 0 when it refused.
+    virtual WORD CloseDocument(cDocument* document);
+    // Opens entry `index` (0 to 2) of the recently used files; the
+    // document, or null.
+    virtual cDocument* OpenRecentFile(WORD index);
+    // Puts the recently used files into the menu table's recent-file
+    // entries (shown) and hides the entries the list does not reach.
+    virtual void UpdateRecentFileMenu(cMenuTable* table);
+
+    // True while `document` is one of the application's documents, which
+    // the application deletes when it closes them.
+    bool IsDocumentListed(const cDocument* document) const;
+
+    // The error reporter's window hook: the main window's child windows
+    // (all but the tool director's) are disabled around an error box and
+    // enabled again afterwards.
+    void DisableWindows() override;
+    void EnableWindows(WORD redraw) override;
+
+private:
+    void ReadRecentFiles();
+    void LoadMenuTable();
+    void ShowNotAvailable(const char* what);
+
+    // First, so that it outlives every document the application deletes.
+    cFrontEndRegistry mRegistry;
+    cDocument* mActiveDocument = nullptr;
+    std::vector<cDocument*> mDocuments;
+    cVantorStatusBar* mStatusBar = nullptr; // owned by the main window
+    std::unique_ptr<cMenuTable> mOwnedMenuTable;
+    cMenuTable* mMenuTable = nullptr;
+    std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    std::vector<std::string> mArguments;
+    std::vector<cString> mRecentFileTemplates;
+    std::vector<HWND> mDisabledWindows;
+    std::unique_ptr<cIniFile> mIniFile;
+    std::unique_ptr<cPreferences> mPreferences;
+    std::unique_ptr<cToolDirector> mToolDirector;
+};

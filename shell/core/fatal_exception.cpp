@@ -1,0 +1,5 @@
+#include "shell/core/fatal_exception.h"
+
+OSTREL_DEFINE_EXCEPTION(cFatalException, cException)
+
+cFatalException::~cFatalException() = default;

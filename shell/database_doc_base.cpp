@@ -1,3 +1,0 @@
-#include "shell/database_doc_base.h"
-
-cDatabaseDocBase::~cDatabaseDocBase() = default;

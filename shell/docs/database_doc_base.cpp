@@ -1,0 +1,3 @@
+#include "shell/docs/database_doc_base.h"
+
+cDatabaseDocBase::~cDatabaseDocBase() = default;

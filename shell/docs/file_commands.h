@@ -1,0 +1,54 @@
+#pragma once
+// What the application's file commands need of the database document and of
+// the database file dialogs, which live above the shell: the engine's part
+// registers an implementation with the front end's registry at start-up.
+// Without one the commands say that no database can be opened.
+//
+// Also here: the shortening of a path for the recent-file menu entries.
+
+#include "platform/ostrel/file_path.h"
+#include "platform/ostrel/string.h"
+
+#include "platform/win/wintypes.h"
+
+class cDocument;
+class cFileFilter;
+class cVantorApp;
+struct cDiagnosticsBlock;
+
+class cDatabaseServices {
+public:
+    virtual ~cDatabaseServices();
+    // A new database document owned by the caller (listed with the
+    // application while it lives).
+    virtual cDocument* MakeDocument(cVantorApp& application) = 0;
+    // Opens the database at `path` in the document: 1 on success, 0 after the
+    // document reported the failure.
+    virtual WORD OpenDocument(cDocument& document, const cFilePath& path) = 0;
+    // Creates the database at `path`; mode 1 an empty one (for an import),
+    // any other mode with the structure editor. 1 on success.
+    virtual WORD CreateDocument(cDocument& document, const cFilePath& path, WORD mode) = 0;
+    // Asks the document to close: 1 closed, 0 refused.
+    virtual WORD CloseDocument(cDocument& document, WORD closeKind, WORD query) = 0;
+    // The full path of the database the document has open (empty if none).
+    virtual cString GetDatabaseFileName(const cDocument& document) = 0;
+    // Runs the new-database dialog: 2 when a name was confirmed (`path` then
+    // holds it).
+    virtual WORD RunNewDialog(cVantorApp& application, cFilePath& path, const cFileFilter& filter,
+                              const cFilePath& directory) = 0;
+    // Runs the open-database dialog: 2 when a name was confirmed; `found`
+    // (may be null) receives whether the chosen database file exists.
+    virtual WORD RunOpenDialog(cVantorApp& application, cFilePath& path, const cFileFilter& filter,
+                               WORD mustExist, WORD checkIndex, const cString* text,
+                               const cFilePath& directory, WORD* found) = 0;
+    // Hands the diagnostic switches to the engine.
+    virtual void SetDiagnostics(const cDiagnosticsBlock& block) = 0;
+    // Hands the NetworkID preference to the document's engine session
+    // after the preferences changed.
+    virtual void ApplyNetworkID(cDocument& document) = 0;
+};
+
+// The path's full text shortened to `maximum` characters for a menu entry:
+// the directories after the first "/" give way, one at a time from the
+// front, to "..."; when that is not enough, the file name alone.
+void ShortenPathForMenu(WORD maximum, cString& result, const cFilePath& path);

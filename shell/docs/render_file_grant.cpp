@@ -1,0 +1,43 @@
+#include "shell/docs/render_file_grant.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string>& grants() {
+    static std::vector<std::string> list;
+    return list;
+}
+} // namespace
+
+bool ChooseRecordSetFile(HWND owner, cString& path) {
+    char name[1024] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "Text files (*.txt)\0*.txt\0All files\0*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = name;
+    ofn.nMaxFile = sizeof name;
+    ofn.lpstrDefExt = "txt";
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    if (!GetSaveFileName(&ofn))
+        return false;
+    path = cString(name);
+    GrantRenderFile(path);
+    return true;
+}
+
+void GrantRenderFile(const cString& path) {
+    grants().emplace_back(path.View());
+}
+
+bool ConsumeRenderFileGrant(const cString& path) {
+    auto& list = grants();
+    auto found = std::find(list.begin(), list.end(), path.View());
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
+}

@@ -1,0 +1,327 @@
+// The document bases: the menu-state protocol with a model menu table, the
+// owner chain, the print information, bounded retries and render requests.
+#include "shell/docs/tests/doc_model.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+#include "shell/docs/accelerator_table.h"
+#include "shell/docs/print_hooks.h"
+#include "shell/docs/render_file_grant.h"
+#include "shell/menus/menu_table.h"
+#include "shell/menus/tests/menu_dump.h"
+
+#include "platform/ostrel/coded_exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using menutest::Definition;
+
+namespace {
+
+class DocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
+        mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
+        mApp->InitInstance();
+        ASSERT_NE(mApp->GetMainFrame(), nullptr);
+        mDatabase = std::make_unique<doctest::ModelDatabase>(mApp.get());
+    }
+    void TearDown() override {
+        mDatabase.reset();
+        mApp.reset();
+        mResources.reset();
+    }
+    std::unique_ptr<cResourceModule> mResources;
+    std::unique_ptr<cVantorApp> mApp;
+    std::unique_ptr<doctest::ModelDatabase> mDatabase;
+};
+
+// Counts the error boxes the reporter shows, answering each with OK.
+struct BoxCounter {
+    testkit::ModalDriver driver{[](testkit::Modal& box) { box.press(IDOK); }};
+    int boxes() const { return driver.count(); }
+};
+
+} // namespace
+
+TEST_F(DocTest, MenuStatesStartFromZeroAndViewsSwitchTheirGroupsOn) {
+    cMenuTable table(nullptr, nullptr, cString("vantor.mnu"), 10000);
+    table.LoadDefinition(Definition({
+        {1, 0x2000, 0x50, 0, 0, "&File"},
+        {2, 0x2000, 0x2010, 0, VK_F2, "Pre&view"},
+        {2, 0x2100, 0x2101, 0, 0, "Other"},
+        {1, 0x3200, 0x51, 0, 0, "&Edit"},
+        {2, 0x3200, 0x3201, 0, 0, "Cut"},
+        {1, 0x4000, 0x52, 0, 0, "&Mode"},
+        {2, 0x4000, 0x4001, 0, 0, "Browse"},
+    }));
+    doctest::ModelView view(mDatabase.get());
+    // A sub-document two levels down reaches the top-level document's states.
+    doctest::ModelView sub(&view, cVantorDoc::NoDatabase{});
+    doctest::ModelView subSub(&sub, cVantorDoc::NoDatabase{});
+    EXPECT_EQ(subSub.GetDatabase(), mDatabase.get());
+    EXPECT_EQ(subSub.GetParentDoc(), &sub);
+    EXPECT_EQ(view.GetParentDoc(), nullptr);
+
+    view.SetMenuStates(&table);
+    for (std::size_t i = 0; i < table.EntryCount(); ++i) {
+        const cMenuEntry& entry = table.EntryAt(i);
+        EXPECT_EQ(entry.state, entry.group == 0x4000 ? 0 : 1) << i;
+    }
+    // The mode group comes only from a mode's own class; the top-level
+    // document turns it off again when a sub-document sets the states.
+    table.SetStateByGroup(0x4000, 1);
+    subSub.SetMenuStates(&table);
+    for (std::size_t i = 0; i < table.EntryCount(); ++i) {
+        const cMenuEntry& entry = table.EntryAt(i);
+        EXPECT_EQ(entry.state, entry.group == 0x4000 ? 0 : 1) << i;
+    }
+}
+
+TEST_F(DocTest, DoCommandRunsThePrintOperationsAndPassesTheRest) {
+    std::vector<std::pair<PrintAction, WORD>> runs;
+    cPrintHooks hooks;
+    hooks.run = [&](cVantorDoc&, PrintAction action, WORD flag1, WORD flag2) {
+        runs.push_back({action, static_cast<WORD>(flag1 << 8 | flag2)});
+    };
+    mApp->GetRegistry().SetPrintHooks(hooks);
+    doctest::ModelView view(mDatabase.get());
+    const struct {
+        WORD command;
+        PrintAction action;
+        WORD flags;
+    } cases[] = {{0x2010, PrintAction::Preview, 0},
+                 {0x2011, PrintAction::PageSetup, 0},
+                 {0x2012, PrintAction::Print, 0x0101},
+                 {0x2013, PrintAction::PrinterSetup, 0}};
+    for (const auto& c : cases) {
+        runs.clear();
+        EXPECT_EQ(view.DoCommand(c.command, 0, 0, 1), 1);
+        ASSERT_EQ(runs.size(), 1u) << c.command;
+        EXPECT_EQ(runs[0].first, c.action);
+        EXPECT_EQ(runs[0].second, c.flags);
+    }
+    runs.clear();
+    view.DoCommand(0x6789, 0, 0, 1);
+    EXPECT_TRUE(runs.empty());
+    // Unhandled: it went up to the database document.
+    EXPECT_EQ(mDatabase->commands.back(), 0x6789);
+}
+
+TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
+    int made = 0;
+    cPrintHooks hooks;
+    hooks.makePrintInfo = [&] {
+        ++made;
+        return std::make_unique<cObject>();
+    };
+    mApp->GetRegistry().SetPrintHooks(hooks);
+    doctest::ModelView view(mDatabase.get());
+    cObject* first = view.GetPrintInfo();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(view.GetPrintInfo(), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(view.OwnsPrintInfo());
+
+    hooks.makePrintInfo = [&]() -> std::unique_ptr<cObject> {
+        ++made;
+        throw cCodedException(512, 1, "no memory");
+    };
+    mApp->GetRegistry().SetPrintHooks(hooks);
+    made = 0;
+    BoxCounter counter;
+    doctest::ModelView failing(mDatabase.get());
+    EXPECT_EQ(failing.GetPrintInfo(), nullptr);
+    EXPECT_EQ(made, cVantorDoc::kConstructionAttempts);
+    EXPECT_EQ(counter.boxes(), cVantorDoc::kConstructionAttempts);
+    EXPECT_FALSE(failing.OwnsPrintInfo());
+}
+
+TEST_F(DocTest, OpenViewRetriesABoundedNumberOfTimes) {
+    const struct {
+        int failures;
+        bool made;
+        int reports;
+    } cases[] = {{0, true, 0}, {2, true, 2}, {100, false, cVantorDoc::kConstructionAttempts}};
+    for (const auto& c : cases) {
+        BoxCounter counter;
+        doctest::ModelView view(mDatabase.get());
+        view.parent = mApp->GetMainFrame();
+        view.failures = c.failures;
+        cVisual* made = view.OpenView(0, 0, 1);
+        EXPECT_EQ(made != nullptr, c.made) << c.failures;
+        EXPECT_EQ(counter.boxes(), c.reports) << c.failures;
+        EXPECT_LE(view.created, cVantorDoc::kConstructionAttempts);
+        if (made) {
+            EXPECT_TRUE(made->IsVisible());
+        }
+    }
+}
+
+TEST_F(DocTest, DestroyedViewDocumentIsForgottenByItsDatabase) {
+    auto view = std::make_unique<doctest::ModelView>(mDatabase.get());
+    mDatabase->activeView = view.get();
+    view.reset();
+    EXPECT_EQ(mDatabase->activeView, nullptr);
+    EXPECT_EQ(mDatabase->forgotten, 1);
+}
+
+TEST_F(DocTest, FieldDefaultsAreWhatALayoutShowsWithoutBetterAnswers) {
+    doctest::ModelView view(mDatabase.get());
+    cString text;
+    EXPECT_EQ(view.GetFieldValueTextFor(3, nullptr, text), 0);
+    EXPECT_EQ(std::string(text.View()), "Test Values");
+    view.GetFieldLabelText(3, text);
+    EXPECT_EQ(std::string(text.View()), "Label 3");
+    EXPECT_EQ(view.GetFieldKind(7), 1);
+    EXPECT_EQ(view.GetFieldKind(3), 2);
+    view.GetDocName(text);
+    EXPECT_EQ(std::string(text.View()), "Override GetDocName and my name will appear!");
+    EXPECT_EQ(view.GetPageNumber(), 1);
+    EXPECT_EQ(view.GetToolPaneId(), 700);
+}
+
+// ---- render requests -------------------------------------------------------
+
+namespace {
+
+class GlobalBlock {
+public:
+    explicit GlobalBlock(DWORD size) : mHandle(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
+    ~GlobalBlock() { GlobalFree(mHandle); }
+    HGLOBAL Get() const { return mHandle; }
+    std::string Bytes() {
+        const DWORD size = GlobalSize(mHandle);
+        auto* p = static_cast<const char*>(GlobalLock(mHandle));
+        std::string out(p, size);
+        GlobalUnlock(mHandle);
+        return out;
+    }
+    void Put(std::string_view bytes) {
+        auto* p = static_cast<char*>(GlobalLock(mHandle));
+        std::memcpy(p, bytes.data(), bytes.size());
+        GlobalUnlock(mHandle);
+    }
+
+private:
+    HGLOBAL mHandle;
+};
+
+class ModelRecords : public cRecordTextSource {
+public:
+    WORD GetFieldCount() override { return 3; }
+    WORD GetFieldId(WORD index) override { return static_cast<WORD>(10 + index); }
+    bool NextRecord(const std::vector<WORD>& ids, std::vector<std::string>& texts) override {
+        if (position >= rows.size())
+            return false;
+        EXPECT_EQ(ids, (std::vector<WORD>{10, 11, 12}));
+        texts = rows[position++];
+        return true;
+    }
+    void Rewind() override {
+        position = 0;
+        ++rewinds;
+    }
+    std::vector<std::vector<std::string>> rows;
+    std::size_t position = 0;
+    int rewinds = 0;
+};
+
+} // namespace
+
+TEST_F(DocTest, StatusTextsRenderOnlyIntoABlockLargeEnough) {
+    mApp->GetStatusBar()->SetMessage(cString("Ready"));
+    mApp->GetStatusBar()->SetField2(cString("F2"));
+    mApp->GetStatusBar()->SetField3(cString("X"));
+    doctest::ModelView view(mDatabase.get());
+    const std::string expected("Ready\0F2\0X\0", 11);
+    const struct {
+        DWORD size;
+        WORD answer;
+    } cases[] = {{10, 0}, {11, 1}, {32, 1}};
+    for (const auto& c : cases) {
+        GlobalBlock block(c.size);
+        view.SetRenderRequest(kRenderStatusTexts, block.Get());
+        EXPECT_EQ(view.DoCommand(kCmdRenderData, 0, 0, 1), c.answer) << c.size;
+        const std::string bytes = block.Bytes();
+        if (c.answer)
+            EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+        else
+            EXPECT_EQ(bytes, std::string(bytes.size(), '\0')) << "a refused block is left alone";
+    }
+    GlobalBlock block(16);
+    EXPECT_EQ(view.RenderData(2, block.Get()), 0);
+}
+
+TEST_F(DocTest, RecordSetTextQuotesFieldsOneRecordALine) {
+    testkit::TempDir dir;
+    ModelRecords records;
+    records.rows = {{"A", "B", "C"}, {"say \"hi\"", "", "x,y"}};
+    mDatabase->records = &records;
+    doctest::ModelView view(mDatabase.get());
+    const std::string path = dir.file("records.txt");
+    GlobalBlock block(static_cast<DWORD>(path.size() + 1));
+    block.Put(std::string_view(path.c_str(), path.size() + 1));
+
+    GrantRenderFile(cString(path));
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
+    EXPECT_EQ(testkit::ReadFileBytes(path),
+              "\"A\",\"B\",\"C\"\r\n\"say \"\"hi\"\"\",\"\",\"x,y\"\r\n");
+    EXPECT_EQ(records.rewinds, 1);
+
+    // Over a set with no further record: no field, and the set is rewound.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    records.rows.clear();
+    records.position = 0;
+    GrantRenderFile(cString(path));
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
+    EXPECT_EQ(testkit::ReadFileBytes(path), "");
+    EXPECT_EQ(records.rewinds, 2);
+}
+
+TEST_F(DocTest, RecordSetTextWritesOnlyAFileTheUserChose) {
+    testkit::TempDir dir;
+    ModelRecords records;
+    records.rows = {{"A", "B", "C"}};
+    mDatabase->records = &records;
+    doctest::ModelView view(mDatabase.get());
+    const std::string path = dir.file("records.txt");
+    GlobalBlock block(static_cast<DWORD>(path.size() + 1));
+    block.Put(std::string_view(path.c_str(), path.size() + 1));
+
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A permission serves one request.
+    GrantRenderFile(cString(path));
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
+    std::filesystem::remove(path);
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A name that does not end inside its block is refused.
+    GlobalBlock unterminated(static_cast<DWORD>(path.size()));
+    unterminated.Put(path);
+    GrantRenderFile(cString(path));
+    EXPECT_EQ(view.RenderData(kRenderRecordSetText, unterminated.Get()), 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(DocTest, RecordSetTextAnswersFailureWhenTheFileCannotBeWritten) {
+    testkit::TempDir dir;
+    ModelRecords records;
+    records.rows = {{"A", "B", "C"}};
+    const std::string path = (dir.path() / "missing" / "records.txt").string();
+    EXPECT_FALSE(cVantorViewDoc::WriteRecordSetText(records, cString(path)));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}

@@ -1,0 +1,105 @@
+#pragma once
+// cVantorDoc: the base of all of the program's documents other than the
+// database document (mode managers, task managers, report runs, the
+// preview). It answers the four print commands itself, finds its database
+// document and engine session, keeps its print information, and fixes the
+// menu-state protocol: when the menu is rebuilt, the top-level document
+// sets every entry of the menu table to state 0 and each class then switches
+// its own command groups on.
+//
+// A document made with a database document answers it directly and has no
+// parent document; one made without (a sub-document) has its owner as
+// parent and passes SetMenuStates, OnMenuObject and Activate up to it.
+//
+// Not here yet: the owner-drawn name item for the print preview (the
+// program's list item control does not exist yet).
+
+#include "shell/shell_ids.h"
+
+#include "platform/ostrel/visual/document.h"
+
+#include <memory>
+
+class cDatabaseDocBase;
+class cDbAppSession;
+class cMenu;
+class cMenuTable;
+
+class cVantorDoc : public cDocument {
+    OSTREL_DECLARE_CLASS()
+public:
+    // How often making the print information (or a view) is tried before a
+    // persistent failure is given up; each failure is reported.
+    static constexpr int kConstructionAttempts = 3;
+
+    // A document working for the database document `owner` (its owner too).
+    cVantorDoc(cDatabaseDocBase* owner, cDbAppSession* context);
+    // A sub-document of `owner`, which finds the database document through
+    // its owners.
+    struct NoDatabase {};
+    cVantorDoc(cDocument* owner, cDbAppSession* context, NoDatabase);
+    ~cVantorDoc() override;
+
+    // The database document: the own one, else the owner chain's; or null.
+    cDatabaseDocBase* GetDatabase() const;
+    // Asks the database document to make GetViewDocument() its active mode
+    // document; 1 or 0 (0 also without a database document).
+    WORD ActivateInDatabase();
+
+    // 0x2010 to 0x2013 run the print operations; 0x0102 goes to the next
+    // handler (the application) with its three words; the rest to the
+    // library document.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // 1 at once when `ask` is 0; otherwise 1 when the document agrees to
+    // close (it keeps nothing unsaved of its own).
+    virtual WORD Close(WORD a, WORD ask);
+    // The printer description of GetPrintInfo()'s print information, or null.
+    virtual cObject* GetPrinterInfo();
+
+    virtual void RefreshContents() {}
+    virtual void OnPrintEnd(WORD, DWORD) {}
+    virtual void DestroyViews() = 0;
+    virtual void PageSetup();
+    virtual void OnPageSetupChanged() {}
+    virtual void PrintPreview();
+    virtual void Print(WORD flag1, WORD flag2);
+    virtual void PrinterSetup();
+    // Greys every item of `menu` (the whole bar while a report runs), but
+    // the extra item the database window keeps at its end.
+    virtual void DisableMenuItems(cMenu* menu);
+    virtual cVantorDoc* GetViewDocument() = 0;
+    // The database document's current form, or null.
+    virtual cObject* GetCurrentForm();
+    virtual cDbAppSession* GetContext() const { return mContext; }
+    virtual void CountPages(DWORD, DWORD* out1, DWORD* out2);
+    // The print information, made on first use and kept. Making it is tried
+    // kConstructionAttempts times, each failure reported; null when it
+    // could not be made.
+    virtual cObject* GetPrintInfo();
+    virtual void OnPrintDialog(DWORD) {}
+    virtual WORD Setup() { return 1; }
+    virtual void OnPrintStep(WORD, WORD, WORD, WORD, WORD, WORD) {}
+    virtual cVantorDoc* GetPrintDocument(WORD) { return this; }
+    virtual void RefreshFonts() {}
+    virtual void AfterPrint() {}
+    virtual WORD SetPrintArea(WORD, WORD, WORD) { return 1; }
+    virtual void PrintPage(WORD, WORD, WORD, WORD) {}
+    virtual void StartOperation() {}
+    virtual WORD OnNotify(WORD, WORD) { return 0; }
+    // Null when the document has its own database document, else the owner.
+    virtual cVantorDoc* GetParentDoc() const;
+    virtual WORD GetToolPaneId() const { return 0; }
+    // The top-level document sets every entry to state 0; a sub-document
+    // passes the call to its parent. Answers the table.
+    virtual cMenuTable* SetMenuStates(cMenuTable* table);
+    virtual void OnMenuObject(cObject* object);
+    virtual void Activate(WORD a, WORD b);
+
+    bool OwnsPrintInfo() const { return mOwnsPrintInfo; }
+
+private:
+    bool mOwnsPrintInfo = false;
+    std::unique_ptr<cObject> mPrintInfo;
+    cDatabaseDocBase* mDatabase;
+    cDbAppSession* mContext;
+};

@@ -1,0 +1,310 @@
+#include "shell/docs/vantor_view_doc.h"
+
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/global_lock.h"
+#include "shell/docs/accelerator_table.h"
+#include "shell/docs/database_doc_base.h"
+#include "shell/docs/record_text_source.h"
+#include "shell/docs/render_file_grant.h"
+#include "shell/menus/menu_table.h"
+
+#include "platform/ostrel/coded_exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/visual.h"
+
+#include "platform/win/codepage.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+OSTREL_DEFINE_CLASS(cVantorViewDoc, cVantorDoc)
+
+cVantorViewDoc::cVantorViewDoc(cDatabaseDocBase* owner, cDbAppSession* context)
+    : cVantorDoc(owner, context) {}
+
+cVantorViewDoc::cVantorViewDoc(cDocument* owner, cDbAppSession* context, NoDatabase tag)
+    : cVantorDoc(owner, context, tag) {}
+
+cVantorViewDoc::~cVantorViewDoc() {
+    if (cDatabaseDocBase* database = GetDatabase())
+        database->ForgetActiveView(this);
+}
+
+WORD cVantorViewDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    if (command == kCmdRenderData)
+        return RenderData(mRenderKind, mRenderHandle);
+    return cVantorDoc::DoCommand(command, a, b, c);
+}
+
+void cVantorViewDoc::Refresh() {
+    if (mView) {
+        mView->Invalidate();
+        mView->Update();
+    }
+}
+
+void cVantorViewDoc::DestroyViews() {
+    if (!mView)
+        return;
+    // A view destroyed with its parent window already must not be deleted
+    // again; its window handle tells whether it still stands.
+    if (!mViewWindow || cVisual::FromHandle(mViewWindow) == mView)
+        delete mView;
+    // Left set, the field would name freed memory for the next caller.
+    mView = nullptr;
+    mViewWindow = nullptr;
+}
+
+void cVantorViewDoc::SetView(cVisual* view) {
+    mView = view;
+    mViewWindow = view ? view->GetHandle() : nullptr;
+}
+
+cMenuTable* cVantorViewDoc::SetMenuStates(cMenuTable* table) {
+    cVantorDoc::SetMenuStates(table);
+    if (!table)
+        return table;
+    for (WORD group : kViewCommandGroups)
+        table->SetStateByGroup(group, 1);
+    if (cVantorApp* app = cVantorApp::Current()) {
+        app->UpdateRecentFileMenu(table);
+        app->GetRegistry().BuildScriptMenu(GetDatabase(), GetContext(), *table);
+    }
+    return table;
+}
+
+void cVantorViewDoc::OnMenuObject(cObject* object) {
+    // The layout panoramas bring their own menu entries up to date.
+    if (auto* handler = ObjectCast<cEventHandler>(object)) {
+        if (cVantorApp* app = cVantorApp::Current())
+            handler->UpdateMenus(app->GetMenuTable(), 1);
+    }
+}
+
+void cVantorViewDoc::GetDocName(cString& name) {
+    name = "Override GetDocName and my name will appear!";
+}
+
+WORD cVantorViewDoc::GetFieldKind(WORD fieldId) {
+    cDatabaseDocBase* database = GetDatabase();
+    return database && (database->GetFieldInfo(fieldId) & kFieldInfoAttachedObject) ? 1 : 2;
+}
+
+WORD cVantorViewDoc::GetFieldValueText(WORD, cString& text) {
+    text = "Test Values";
+    return 0;
+}
+
+WORD cVantorViewDoc::GetFieldValueTextFor(WORD fieldId, cObject*, cString& text) {
+    return GetFieldValueText(fieldId, text);
+}
+
+WORD cVantorViewDoc::GetFieldValueNumber(WORD, long* value) {
+    if (value)
+        *value = 0;
+    return 0;
+}
+
+WORD cVantorViewDoc::GetFieldValueNumberFor(WORD fieldId, cObject*, long* value) {
+    return GetFieldValueNumber(fieldId, value);
+}
+
+WORD cVantorViewDoc::GetFieldLabelText(WORD fieldId, cString& text) {
+    if (cDatabaseDocBase* database = GetDatabase())
+        text = database->GetFieldLabel(fieldId);
+    return 0;
+}
+
+WORD cVantorViewDoc::GetFieldLabelTextFor(WORD fieldId, cObject*, cString& text) {
+    return GetFieldLabelText(fieldId, text);
+}
+
+cVisual* cVantorViewDoc::OpenView(WORD value1, WORD value2, WORD show) {
+    // Each failure is reported; one that persists is given up rather than
+    // asked about for ever.
+    for (int attempt = 0; attempt < kConstructionAttempts && !mView; ++attempt) {
+        try {
+            if (cVisual* view = CreateViews(value1, value2, show))
+                SetView(view);
+            else // a constructor that answers nothing had no memory for it
+                throw cCodedException(0, 1, "the view could not be made");
+        } catch (const cException& exception) {
+            ReportException(exception);
+        }
+    }
+    if (!mView)
+        return nullptr;
+    LoadAcceleratorTable();
+    if (show)
+        mView->Show(1);
+    return mView;
+}
+
+void cVantorViewDoc::LoadAcceleratorTable() {
+    if (mAccelerators)
+        return;
+    const WORD id = GetAcceleratorId();
+    cVantorApp* app = cVantorApp::Current();
+    if (id == 0 || !app || !app->GetResourceModule())
+        return;
+    try {
+        mAccelerators =
+            std::make_unique<cAcceleratorTable>(app->GetResourceModule()->LoadAccelerators(id));
+    } catch (const cException& exception) {
+        // The view works without its shortcuts; the user is told once.
+        ReportException(exception);
+    }
+}
+
+WORD cVantorViewDoc::RenderData(WORD kind, HGLOBAL block) {
+    switch (kind) {
+    case kRenderStatusTexts:
+        return RenderStatusTexts(block);
+    case kRenderRecordSetText:
+        return RenderRecordSetText(block);
+    default:
+        return 0;
+    }
+}
+
+WORD cVantorViewDoc::RenderStatusTexts(HGLOBAL block) {
+    cString texts[3];
+    if (cVantorApp* app = cVantorApp::Current()) {
+        if (cVantorStatusBar* bar = app->GetStatusBar()) {
+            texts[0] = bar->GetMessage();
+            texts[1] = bar->GetField2();
+            texts[2] = bar->GetField3();
+        }
+    }
+    std::size_t needed = 0;
+    for (const cString& text : texts)
+        needed += text.Length() + 1;
+    // The block is the caller's: a block too small for the three texts is
+    // refused rather than written past its end.
+    const DWORD size = GlobalSize(block);
+    if (size == 0 || needed > size)
+        return 0;
+    cGlobalLock lock(block);
+    auto* out = static_cast<char*>(lock.Get());
+    for (const cString& text : texts) {
+        std::memcpy(out, text.Buffer(), text.Length());
+        out += text.Length();
+        *out++ = '\0';
+    }
+    return 1;
+}
+
+WORD cVantorViewDoc::RenderRecordSetText(HGLOBAL block) {
+    const DWORD size = GlobalSize(block);
+    if (size == 0)
+        return 0;
+    cString path;
+    {
+        cGlobalLock lock(block);
+        const auto* name = static_cast<const char*>(lock.Get());
+        // The name must end inside the block.
+        const void* end = std::memchr(name, '\0', size);
+        if (!end)
+            return 0;
+        path = cString(std::string_view(name, static_cast<const char*>(end) - name));
+    }
+    if (path.IsEmpty() || !ConsumeRenderFileGrant(path))
+        return 0;
+    cDatabaseDocBase* database = GetDatabase();
+    cRecordTextSource* source = database ? database->GetCurrentRecordSource() : nullptr;
+    if (!source)
+        return 0;
+    return WriteRecordSetText(*source, path) ? 1 : 0;
+}
+
+namespace {
+
+// Removes the file on every way out unless it was kept.
+class TempFile {
+public:
+    explicit TempFile(std::filesystem::path path) : mPath(std::move(path)) {}
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (!mKept) {
+            std::error_code ignored;
+            std::filesystem::remove(mPath, ignored);
+        }
+    }
+    const std::filesystem::path& Path() const { return mPath; }
+    void Keep() { mKept = true; }
+
+private:
+    std::filesystem::path mPath;
+    bool mKept = false;
+};
+
+void AppendQuoted(std::string& out, const std::string& text) {
+    out += '"';
+    for (char c : text) {
+        // A quote inside the text is doubled, so the field still ends where
+        // its closing quote stands.
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
+bool cVantorViewDoc::WriteRecordSetText(cRecordTextSource& source, const cString& path) {
+    const WORD count = source.GetFieldCount();
+    std::vector<WORD> fieldIds;
+    fieldIds.reserve(count);
+    for (WORD index = 0; index < count; ++index)
+        fieldIds.push_back(source.GetFieldId(index));
+
+    std::string text;
+    std::vector<std::string> values;
+    while (source.NextRecord(fieldIds, values)) {
+        for (std::size_t index = 0; index < fieldIds.size(); ++index) {
+            if (index > 0)
+                text += ',';
+            AppendQuoted(text, index < values.size() ? values[index] : std::string());
+        }
+        text += "\r\n";
+        values.clear();
+    }
+    source.Rewind();
+
+    // Written beside the target and renamed over it, so a failure leaves
+    // the file the user had (or none), never a part of the records.
+    const std::filesystem::path target(win::Cp1252ToUtf8(path.View()));
+    TempFile temp(target.parent_path() /
+                  (target.filename().string() + ".part" + std::to_string(::getpid())));
+    {
+        std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out)
+            return false;
+    }
+    std::error_code error;
+    // The file is read-only, as a copy of records that is not to be edited.
+    std::filesystem::permissions(temp.Path(),
+                                 std::filesystem::perms::owner_read |
+                                     std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read,
+                                 error);
+    if (error)
+        return false;
+    std::filesystem::rename(temp.Path(), target, error);
+    if (error)
+        return false;
+    temp.Keep();
+    return true;
+}

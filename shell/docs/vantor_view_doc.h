@@ -1,0 +1,121 @@
+#pragma once
+// cVantorViewDoc: the base of every document that shows itself in a view
+// window of its own (the mode documents, report runs, the structure editor,
+// the print preview). It opens its view (CreateViews) and loads its
+// accelerator table once, switches on the command groups every view has
+// (0x2000, 0x2100, 0x3200) when the menu states are set, answers render
+// requests (command 0x7000) and gives a layout's fields the values they
+// show when no document answers better.
+//
+// A render request is an in-process call: the view stores its kind and its
+// global block (SetRenderRequest) and sends command 0x7000 to its document.
+// Kind 1 fills the block with the status bar's three texts, refusing a
+// block too small for them; kind 3 writes the current record set as text to
+// the file the block names, but only to a file the user chose in the save
+// dialog for it (render_file_grant.h).
+//
+// Not here yet: the date and time texts of layouts (the library's date and
+// time conversions to text do not exist yet).
+
+#include "shell/docs/vantor_doc.h"
+
+#include "platform/ostrel/string.h"
+
+#include "platform/win/windows.h"
+
+#include <memory>
+
+class cAcceleratorTable;
+class cRecordTextSource;
+class cVantorStatusBar;
+class cVisual;
+
+inline constexpr WORD kCmdRenderData = 0x7000;
+inline constexpr WORD kRenderStatusTexts = 1;
+inline constexpr WORD kRenderRecordSetText = 3;
+// The groups of commands every view document switches on.
+inline constexpr WORD kViewCommandGroups[] = {0x2000, 0x2100, 0x3200};
+
+class cVantorViewDoc : public cVantorDoc {
+    OSTREL_DECLARE_CLASS()
+public:
+    cVantorViewDoc(cDatabaseDocBase* owner, cDbAppSession* context);
+    cVantorViewDoc(cDocument* owner, cDbAppSession* context, NoDatabase);
+    // Lets the database document forget this document as its active view.
+    ~cVantorViewDoc() override;
+
+    // 0x7000 runs RenderData with the stored request; the rest as cVantorDoc.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Asks the view, when there is one, to repaint itself.
+    virtual void Refresh();
+    // Deletes the view when there is one (and it was not destroyed with its
+    // parent already); the view field is then null.
+    void DestroyViews() override;
+    cVantorDoc* GetViewDocument() override { return this; }
+    WORD GetToolPaneId() const override { return 700; }
+    // The base's states, then the view command groups, the recent files and
+    // the query assistant's script commands.
+    cMenuTable* SetMenuStates(cMenuTable* table) override;
+    // Hands the object its own menu update.
+    void OnMenuObject(cObject* object) override;
+
+    // Makes the document's panorama; null or an exception when it cannot.
+    virtual cVisual* CreateViews(WORD value1, WORD value2, WORD show) = 0;
+    virtual void GetDocName(cString& name);
+    virtual WORD GetViewFlag() const { return mViewFlag; }
+    virtual WORD GetViewOption() const { return 0; }
+    // 1 when the field's value is an attached object, else 2.
+    virtual WORD GetFieldKind(WORD fieldId);
+    virtual WORD GetFieldValueText(WORD fieldId, cString& text);
+    virtual WORD GetFieldValueTextFor(WORD fieldId, cObject* asker, cString& text);
+    virtual WORD GetFieldValueNumber(WORD fieldId, long* value);
+    virtual WORD GetFieldValueNumberFor(WORD fieldId, cObject* asker, long* value);
+    virtual WORD GetFieldLabelText(WORD fieldId, cString& text);
+    virtual WORD GetFieldLabelTextFor(WORD fieldId, cObject* asker, cString& text);
+    virtual WORD GetPageNumber() { return 1; }
+    virtual cVisual* GetView() const { return mView; }
+    // CreateViews, tried kConstructionAttempts times with each failure
+    // reported; stores the view, loads the accelerator table, shows the
+    // view when `show` is nonzero. The view, or null when it could not be
+    // made.
+    virtual cVisual* OpenView(WORD value1, WORD value2, WORD show);
+    virtual void SetView(cVisual* view);
+    virtual void SetViewFlag(WORD flag) { mViewFlag = flag; }
+    // The application's status bar, handed over when the view becomes the
+    // active one; the view puts its own texts into the bar's fields. Borrowed.
+    virtual void SetStatusBar(cVantorStatusBar* bar) { mStatusBar = bar; }
+    cVantorStatusBar* GetStatusBar() const { return mStatusBar; }
+    // 1 when the request was answered, 0 otherwise (nothing written).
+    virtual WORD RenderData(WORD kind, HGLOBAL block);
+    virtual WORD GetViewId() const = 0;
+    // The id of the document's accelerator table; 0 for none.
+    virtual WORD GetAcceleratorId() const { return 0; }
+
+    // The render request that command 0x7000 answers.
+    void SetRenderRequest(WORD kind, HGLOBAL block) {
+        mRenderKind = kind;
+        mRenderHandle = block;
+    }
+    // The accelerator table, or null when the document has none.
+    const cAcceleratorTable* GetAccelerators() const { return mAccelerators.get(); }
+
+    // Writes the records of `source` from its position on to `path` as
+    // text: each field in double quotes (quotes inside doubled), commas
+    // between fields, one record a line, and rewinds the source. The file is
+    // written whole or not at all: false when it could not be written. An
+    // engine failure while reading passes out as its exception.
+    static bool WriteRecordSetText(cRecordTextSource& source, const cString& path);
+
+private:
+    void LoadAcceleratorTable();
+    WORD RenderStatusTexts(HGLOBAL block);
+    WORD RenderRecordSetText(HGLOBAL block);
+
+    cVisual* mView = nullptr;
+    cVantorStatusBar* mStatusBar = nullptr;
+    HWND mViewWindow = nullptr; // the view's window, to tell whether the view still stands
+    HGLOBAL mRenderHandle = nullptr;
+    WORD mRenderKind = 0;
+    WORD mViewFlag = 1;
+    std::unique_ptr<cAcceleratorTable> mAccelerators;
+};

@@ -1,0 +1,118 @@
+#include "tools/common/record_text.h"
+
+#include "platform/win/codepage.h"
+
+#include <istream>
+
+namespace probe {
+
+std::string EscapeValue(std::string_view cp1252) {
+    std::string out;
+    std::string plain; // the bytes since the last escape, turned to UTF-8 together
+    auto escape = [&](const char* text) {
+        out += win::Cp1252ToUtf8(plain);
+        plain.clear();
+        out += text;
+    };
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const char c = cp1252[i];
+        if (c == '\xFF' && i + 1 < cp1252.size() && cp1252[i + 1] == '\x01') {
+            escape("\\n");
+            ++i;
+        } else if (c == '\n') {
+            escape("\\n");
+        } else if (c == '\t') {
+            escape("\\t");
+        } else if (c == '\r') {
+            escape("\\r");
+        } else if (c == '\\') {
+            escape("\\\\");
+        } else {
+            plain += c;
+        }
+    }
+    out += win::Cp1252ToUtf8(plain);
+    return out;
+}
+
+bool ToEngineText(std::string_view utf8, std::string& value, std::string& why) {
+    const std::string cp1252 = win::Utf8ToCp1252(utf8);
+    // The conversion makes "?" of what 1252 has no byte for; going back shows it.
+    if (win::Cp1252ToUtf8(cp1252) != utf8) {
+        why = "\"" + std::string(utf8) +
+              "\" holds a character the database cannot keep: code page 1252 has no place "
+              "for it (or the text is not UTF-8)";
+        return false;
+    }
+    std::string out;
+    out.reserve(cp1252.size());
+    for (char c : cp1252) {
+        if (c == '\n')
+            out += "\xFF\x01";
+        else
+            out += c;
+    }
+    value = std::move(out);
+    return true;
+}
+
+bool SplitRecordLine(std::string_view line, std::vector<std::string>& values, std::string& why) {
+    std::vector<std::string> utf8(1);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\t') {
+            utf8.emplace_back();
+        } else if (c == '\\') {
+            if (i + 1 == line.size()) {
+                why = "unknown escape: a lone \\ at the end (a backslash begins only \\t, "
+                      "\\n, \\r and \\\\)";
+                return false;
+            }
+            const char next = line[++i];
+            switch (next) {
+            case 't':
+                utf8.back() += '\t';
+                break;
+            case 'n':
+                utf8.back() += '\n';
+                break;
+            case 'r':
+                utf8.back() += '\r';
+                break;
+            case '\\':
+                utf8.back() += '\\';
+                break;
+            default:
+                why = "unknown escape \\" + std::string(1, next) +
+                      " (a backslash begins only \\t, \\n, \\r and \\\\)";
+                return false;
+            }
+        } else {
+            utf8.back() += c;
+        }
+    }
+    values = std::move(utf8);
+    return true;
+}
+
+bool ParseRecordLine(std::string_view line, std::vector<std::string>& values, std::string& why) {
+    std::vector<std::string> utf8;
+    if (!SplitRecordLine(line, utf8, why))
+        return false;
+    std::vector<std::string> out(utf8.size());
+    for (std::size_t v = 0; v < utf8.size(); ++v)
+        if (!ToEngineText(utf8[v], out[v], why))
+            return false;
+    values = std::move(out);
+    return true;
+}
+
+bool ReadRecordLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+} // namespace probe

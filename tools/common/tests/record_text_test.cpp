@@ -1,0 +1,75 @@
+// The tools' record text, both ways, on the values that need care.
+
+#include "tools/common/record_text.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(RecordText, ValuesRoundTripThroughTheirEscapes) {
+    struct Case {
+        std::string engine; // code page 1252, line breaks as 0xFF 0x01
+        std::string line;   // UTF-8 with escapes
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"a\tb", "a\\tb"},
+        {"two\xFF\x01lines", "two\\nlines"},
+        {"cr\ronly", "cr\\ronly"},
+        {"back\\slash", "back\\\\slash"},
+        {"\\t", "\\\\t"}, // a backslash before a t is no tab
+        {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"\xFF", "\xC3\xBF"}, // 0xFF without 0x01 is a letter
+        {"\x81\x8D\x8F\x90\x9D", "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"}, // 1252's gaps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(probe::EscapeValue(c.engine), c.line);
+        std::vector<std::string> values;
+        std::string why;
+        ASSERT_TRUE(probe::ParseRecordLine(c.line, values, why)) << why;
+        EXPECT_EQ(values, std::vector<std::string>{c.engine});
+    }
+    // A lone line feed in a value is written as a line break too.
+    EXPECT_EQ(probe::EscapeValue("a\nb"), "a\\nb");
+}
+
+TEST(RecordText, ALineSplitsAtItsTabsOnly) {
+    std::vector<std::string> values;
+    std::string why;
+    ASSERT_TRUE(probe::ParseRecordLine("a\t\tb\\tc\t", values, why)) << why;
+    EXPECT_EQ(values, (std::vector<std::string>{"a", "", "b\tc", ""}));
+}
+
+TEST(RecordText, RefusesWhatItCannotReadAndKeepsTheValues) {
+    struct Case {
+        std::string line, why;
+    } cases[] = {
+        {"bad \\q escape", "unknown escape \\q"},
+        {"ends in \\", "lone \\ at the end"},
+        {"ok\t\xE4\xB8\xAD", "cannot keep"},
+        {"\xC3", "not UTF-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> values{"kept"};
+        std::string why;
+        EXPECT_FALSE(probe::ParseRecordLine(c.line, values, why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(values, std::vector<std::string>{"kept"});
+    }
+}
+
+TEST(RecordText, LinesEndInLfOrCrLf) {
+    std::istringstream in("a\r\nb\n\nc\rd\ne");
+    std::vector<std::string> lines;
+    for (std::string line; probe::ReadRecordLine(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c\rd", "e"}));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// The front end's start-up and main body, in the order main runs them once
+// the window system has been reached:
+//  1. the module start-ups (module_table.h) and the task's registration
+//     with the memory glue;
+//  2. the resource library "ZVWinRes.dll" and the application object;
+//  3. every front-end subsystem's registration with the application's
+//     registry (RegisterFrontEnd), and the check that nothing the program
+//     needs is missing;
+//  4. the application's initialisation (INI file, preferences, menus, main
+//     window) and its command line;
+// then the message loop (Run) until the program ends. The destructor tears
+// down what was built, in the reverse order.
+//
+// This is the only place that puts the subsystems together: each later
+// subsystem adds its registration to RegisterFrontEnd and its module
+// routines to the program's tables.
+
+#include "platform/ostrel/object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class cFrontEndRegistry;
+class cResourceModule;
+class cVantorApp;
+
+// Every front-end subsystem's registration, in order: the shell's, then the
+// engine's.
+void RegisterFrontEnd(cFrontEndRegistry& registry);
+
+class cFrontEndProgram {
+public:
+    // `arguments`: the command line's arguments, each one token as it stands.
+    explicit cFrontEndProgram(std::vector<std::string> arguments);
+    ~cFrontEndProgram();
+    cFrontEndProgram(const cFrontEndProgram&) = delete;
+    cFrontEndProgram& operator=(const cFrontEndProgram&) = delete;
+
+    // Steps 1 to 4: true when the program stands. False when it ends before
+    // its loop (GetExitCode says with what): the memory glue refused the
+    // task (0), or the resource library, the application or a registration
+    // the program needs is missing (1; the reason is told on stderr and in a
+    // box, as the error reporter cannot be used without its resources).
+    bool Start();
+    // The message loop, until the program ends; answers the exit code.
+    int Run();
+
+    int GetExitCode() const { return mExitCode; }
+    // The application while the program stands, else null.
+    cVantorApp* GetApplication() const { return mApplication.get(); }
+
+private:
+    std::vector<std::string> mArguments;
+    int mExitCode = 0;
+    bool mModulesStarted = false;
+    bool mTaskRegistered = false;
+    cObject mStartup; // brackets the whole main body
+    std::unique_ptr<cResourceModule> mResources;
+    std::unique_ptr<cVantorApp> mApplication;
+};

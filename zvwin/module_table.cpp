@@ -1,0 +1,38 @@
+#include "zvwin/module_table.h"
+
+#include "shell/core/error_reporter.h"
+#include "shell/persist/font_registry.h"
+#include "shell/persist/picture_fit.h"
+#include "shell/persist/value_types.h"
+
+#include <array>
+
+namespace {
+
+// One entry per module of the front end that has start-up work; the
+// modules of the later subsystems join as they arrive.
+const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup, &ValueTypesStartup,
+                                                     &PictureFitStartup, &FontRegistryStartup};
+const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit};
+
+} // namespace
+
+void RunModuleStartups(std::span<const ModuleRoutine> table) {
+    for (auto entry = table.rbegin(); entry != table.rend(); ++entry)
+        if (*entry)
+            (*entry)();
+}
+
+void RunModuleExits(std::span<const ModuleRoutine> table) {
+    for (ModuleRoutine routine : table)
+        if (routine)
+            routine();
+}
+
+std::span<const ModuleRoutine> ProgramStartupTable() {
+    return kStartupTable;
+}
+
+std::span<const ModuleRoutine> ProgramExitTable() {
+    return kExitTable;
+}

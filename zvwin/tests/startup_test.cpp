@@ -1,0 +1,24 @@
+// The program's start-up table registers the shell's persistable classes.
+
+#include "zvwin/module_table.h"
+
+#include "shell/persist/class_ids.h"
+#include "shell/persist/persistent.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PersistentClasses, TheProgramsStartUpRegistersThemOnce) {
+    RunModuleStartups(ProgramStartupTable());
+    RunModuleStartups(ProgramStartupTable());
+    for (WORD id : {kClassIdPictureFit, kClassIdFontRegistry, kClassIdFontRef,
+                    kClassIdRegisteredFont, kClassIdPersistentBitmap, kClassIdPersistentMetafile,
+                    kClassIdPersistentString, kClassIdPersistentRect, kClassIdPersistentPoint}) {
+        const ClassFactory factory = LookupClassFactory(id);
+        ASSERT_NE(factory, nullptr) << std::hex << id;
+        EXPECT_EQ(factory()->GetClassID(), id);
+    }
+}
+
+} // namespace
