@@ -17,11 +17,21 @@
 static void PrintEscaped(const char* text, int length) {
     for (int i = 0; i < length && text[i] != '\0'; ++i) {
         switch (text[i]) {
-        case '\t': fputs("\\t", stdout); break;
-        case '\n': fputs("\\n", stdout); break;
-        case '\r': fputs("\\r", stdout); break;
-        case '\\': fputs("\\\\", stdout); break;
-        default: putchar(text[i]); break;
+        case '\t':
+            fputs("\\t", stdout);
+            break;
+        case '\n':
+            fputs("\\n", stdout);
+            break;
+        case '\r':
+            fputs("\\r", stdout);
+            break;
+        case '\\':
+            fputs("\\\\", stdout);
+            break;
+        default:
+            putchar(text[i]);
+            break;
         }
     }
 }
@@ -46,12 +56,24 @@ int main(int argc, char** argv) {
     for (int f = 0; f < fields; ++f) {
         const char* sep = f == 0 ? "" : "\t";
         switch (field[f].px_ftype) {
-        case pxfAlpha: printf("%sA%d", sep, field[f].px_flen); break;
-        case pxfDate: printf("%sD", sep); break;
-        case pxfShort: printf("%sS", sep); break;
-        case pxfCurrency: printf("%s$", sep); break;
-        case pxfNumber: printf("%sN", sep); break;
-        default: printf("%sT%d", sep, field[f].px_ftype); break;
+        case pxfAlpha:
+            printf("%sA%d", sep, field[f].px_flen);
+            break;
+        case pxfDate:
+            printf("%sD", sep);
+            break;
+        case pxfShort:
+            printf("%sS", sep);
+            break;
+        case pxfCurrency:
+            printf("%s$", sep);
+            break;
+        case pxfNumber:
+            printf("%sN", sep);
+            break;
+        default:
+            printf("%sT%d", sep, field[f].px_ftype);
+            break;
         }
     }
     putchar('\n');

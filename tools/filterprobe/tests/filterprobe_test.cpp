@@ -213,8 +213,8 @@ TEST(FilterProbe, ExportsTypedFieldsToATable) {
                             "one\t-1.5\t12/31/1993\tYes\t$1,200.00\n"
                             "two\t\t\tNo\t\n");
     const std::string out = dir.file("out.dbf");
-    const Result e = Probe("export dbfout.so '" + out + "' format=5 < '" + input + "'",
-                           dir.file("err"));
+    const Result e =
+        Probe("export dbfout.so '" + out + "' format=5 < '" + input + "'", dir.file("err"));
     ASSERT_EQ(e.code, 0) << testkit::ReadFileBytes(dir.file("err"));
     // The widths of the front end: 19 for numbers and money, 8 for dates.
     const std::string bytes = testkit::ReadFileBytes(out);
