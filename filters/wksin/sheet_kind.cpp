@@ -43,7 +43,7 @@ SheetIdentity Lotus(WORD length, WORD version) {
         break;
     }
     if (version >= 0x8000 && version <= 0x80FF)
-        return Refused("a Lotus 1-2-3 formatting file (FM3, FMT), not a worksheet");
+        return Refused("a Lotus 1-2-3 formatting file (FM3, FMT), which is no worksheet");
     return {SheetKind::Unknown, "a Lotus file of version " + Hex(version) +
                                     " (with a beginning record " + std::to_string(length) +
                                     " bytes long), which is no worksheet of the kinds read"};

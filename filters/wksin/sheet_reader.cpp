@@ -74,7 +74,7 @@ void cSheetReader::Scan() {
         mStatus = kReaderNotItsFormat;
         mMessage = "The file is " + identity.name + ", not " + KindName(mKind) + ".";
         if (identity.kind == SheetKind::Refused)
-            mMessage = "The file is " + identity.name + ", which this import does not read.";
+            mMessage = "The file is " + identity.name + "; this import does not read it.";
         return;
     }
     try {

@@ -36,9 +36,8 @@ bool cRecordStream::Next(SheetRecord& record) {
     if (mSize - mNext < 4)
         throw cSheetDamage("The file ends inside the header of a record at offset " +
                            Grouped(mNext) + ".");
-    if (mBytesAt != mNext && !mBytes.Seek(mNext))
+    if (mBytes.Tell() != mNext && !mBytes.Seek(mNext))
         throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext) + ".");
-    mBytesAt = mNext;
     BYTE header[4];
     if (!mBytes.Read(header, 4))
         throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext) + ".");
@@ -54,7 +53,6 @@ bool cRecordStream::Next(SheetRecord& record) {
     record.offset = mNext;
     record.body = std::span<const BYTE>(mBody.data(), length);
     mNext += 4 + static_cast<DWORD>(length);
-    mBytesAt = mNext;
     return true;
 }
 

@@ -68,7 +68,6 @@ private:
     cSheetBytes& mBytes;
     DWORD mSize;
     DWORD mNext = 0;
-    DWORD mBytesAt = 0; // where the byte source stands
     std::vector<BYTE> mBody;
 };
 
