@@ -49,6 +49,29 @@ void cByteMap::Append(std::string_view bytes, std::string& out) const {
         out.push_back(mTo1252[static_cast<BYTE>(c)]);
 }
 
+cByteMap cByteMap::Inverse() const {
+    cByteMap back;
+    std::array<bool, 256> set{};
+    // A byte that stands for itself keeps it; then the lowest byte of each
+    // other character.
+    for (unsigned b = 0; b < 256; ++b)
+        if (static_cast<BYTE>(mTo1252[b]) == b) {
+            back.mTo1252[b] = static_cast<char>(b);
+            set[b] = true;
+        }
+    for (unsigned b = 0; b < 256; ++b) {
+        const auto c = static_cast<BYTE>(mTo1252[b]);
+        if (!set[c] && c != '?') {
+            back.mTo1252[c] = static_cast<char>(b);
+            set[c] = true;
+        }
+    }
+    for (unsigned c = 0; c < 256; ++c)
+        if (!set[c])
+            back.mTo1252[c] = '?';
+    return back;
+}
+
 const cByteMap& cByteMap::Identity() {
     static const cByteMap map = [] {
         cByteMap m;

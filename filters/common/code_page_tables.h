@@ -31,6 +31,9 @@ public:
     // The map of a code page that iconv knows; null for one it does not know
     // or that is not single-byte. Built once, kept for the process.
     static const cByteMap* OfCodePage(UINT codePage);
+    // The way back: the byte of each 1252 character in this set, "?" for a
+    // character it lacks (the lowest byte where several stand for one).
+    cByteMap Inverse() const;
 
 private:
     std::array<char, 256> mTo1252{};
