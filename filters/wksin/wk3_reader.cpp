@@ -1,6 +1,6 @@
 #include "filters/wksin/wk3_reader.h"
 
-#include "filters/common/code_page_tables.h"
+#include "filters/common/code_page_table.h"
 #include "filters/common/sheet_numbers.h"
 #include "filters/wksin/wks_reader.h"
 

@@ -1,6 +1,6 @@
 #include "filters/wksin/wks_reader.h"
 
-#include "filters/common/code_page_tables.h"
+#include "filters/common/code_page_table.h"
 
 #include <cmath>
 

@@ -55,7 +55,7 @@ void cXlsReader::ResetTables() {
     mXfFormats.clear();
     mFormatKinds.clear();
     mDate1904 = false;
-    mCodePage = &filters::cByteMap::Identity();
+    mCodePage = filters::cCodePageConverter(0);
     mPendingXf = -1;
 }
 
@@ -103,11 +103,10 @@ void cXlsReader::ScanRecord(const SheetRecord& record) {
             codePage = gkr::kCodePageMacRoman;
         else if (codePage == 0x8001)
             codePage = gkr::kCodePageWindows;
-        const filters::cByteMap* map = filters::cByteMap::OfCodePage(codePage);
-        if (map == nullptr)
+        if (codePage != gkr::kCodePageWindows && !gkr::IsKnownCodePage(codePage))
             Warn("The file names code page " + std::to_string(codePage) +
                  ", which is not known here; its texts were taken as code page 1252.");
-        mCodePage = map != nullptr ? map : &filters::cByteMap::Identity();
+        mCodePage = filters::cCodePageConverter(codePage);
         return;
     }
     case kDateMode:
@@ -231,9 +230,8 @@ void cXlsReader::NumberText(double value, Place place, std::string& text) {
 }
 
 void cXlsReader::LabelText(std::span<const BYTE> bytes, std::string& out) const {
-    std::string text;
-    mCodePage->Append(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), text);
+    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    text.resize(mCodePage.Convert(text.data(), text.size()));
     AppendCellText(text, out);
 }
 

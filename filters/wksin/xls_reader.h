@@ -12,7 +12,7 @@
 // the writing program's built-in list. Serial days count from 1904 when
 // DATEMODE says so. Labels are converted from the CODEPAGE the file names.
 
-#include "filters/common/code_page_tables.h"
+#include "filters/common/code_page_table.h"
 #include "filters/wksin/sheet_reader.h"
 
 #include <vector>
@@ -56,7 +56,7 @@ protected:
 private:
     std::vector<ValueKind> mFormatKinds; // of each FORMAT record, in file order
     bool mDate1904 = false;
-    const filters::cByteMap* mCodePage = &filters::cByteMap::Identity();
+    filters::cCodePageConverter mCodePage{0};
 };
 
 // The text of an Excel error code (#NULL!, #DIV/0!, #VALUE!, #REF!, #NAME?,

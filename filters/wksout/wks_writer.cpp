@@ -1,6 +1,6 @@
 #include "filters/wksout/wks_writer.h"
 
-#include "filters/common/code_page_tables.h"
+#include "filters/common/code_page_table.h"
 #include "filters/common/sheet_numbers.h"
 #include "platform/gkr/code_page.h"
 

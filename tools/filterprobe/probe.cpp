@@ -24,14 +24,19 @@ namespace {
 const char* const kUsage =
     "usage: filterprobe import LIBRARY FILE [NAME=VALUE ...]\n"
     "       filterprobe export LIBRARY FILE [NAME=VALUE ...] < records.tsv\n"
-    "LIBRARY is a filter's file name (txtin.so); the text filters take\n"
-    "format=1|101, delimiter=comma|tab|semicolon|space|return and quotes=0|1.\n"
+    "LIBRARY is a filter's file name (txtin.so). format= takes any format id the\n"
+    "library offers (its first by default); the text filters also take\n"
+    "delimiter=comma|tab|semicolon|space|return and quotes=0|1.\n"
     "import prints one record a line, its values tab-separated in UTF-8, with\n"
-    "\\t, \\n (a line break), \\r and \\\\ for tab, line break, CR and backslash.\n"
+    "\\t, \\n (a line break), \\r and \\\\ for tab, line break, CR and backslash;\n"
+    "a filter that delivers the field names as record 0 has them printed first,\n"
+    "then a line of their field-type codes. A temporary database gives the\n"
+    "engine's number and date texts.\n"
     "export reads the records in the same form from standard input, after a\n"
-    "first line that names the fields; a temporary database holds them for the\n"
-    "run. Exit code 0, 1 when the filter or the engine refuses (or an import\n"
-    "cuts a record), 2 for a usage error or unreadable records.\n";
+    "first line that names the fields, each as NAME or NAME:TYPE (text,\n"
+    "number, number.D with D places, money, date, time, yesno); a temporary\n"
+    "database holds them for the run. Exit code 0, 1 when the filter or the\n"
+    "engine refuses (or warns), 2 for a usage error or unreadable records.\n";
 
 std::string StatusText(SHORT status) {
     return std::to_string(static_cast<unsigned>(static_cast<WORD>(status)));
@@ -56,7 +61,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::size_t from, Option
         }
         const std::string name = a.substr(0, eq);
         const std::string value = a.substr(eq + 1);
-        if (name == "format" && (value == "1" || value == "101")) {
+        if (name == "format" && !value.empty() && value.size() <= 5 &&
+            value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) > 0 &&
+            std::stoi(value) <= 0xFFFF) {
             options.format = static_cast<WORD>(std::stoi(value));
         } else if (name == "delimiter" && delimiters.count(value) != 0) {
             options.delimiter = delimiters.at(value);
@@ -127,73 +134,6 @@ HGLOBAL MakeOptionString(const std::string& text) {
     return handle;
 }
 
-int Import(const std::string& library, const std::string& file, const Options& options,
-           std::ostream& out, std::ostream& err) {
-    std::string dir, name;
-    IEFORMATINFO formats[IE_MAX_FORMATS] = {};
-    if (!FindFilter(library, IE_KIND_IMPORT, dir, name, formats, err))
-        return 2;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    CopyField(block->filterDirectory, sizeof block->filterDirectory, win::Utf8ToCp1252(dir));
-    const std::string source = win::Utf8ToCp1252(std::filesystem::absolute(file).string());
-    if (source.size() >= sizeof block->sourcePath) {
-        err << "filterprobe: the file name is too long for the import block\n";
-        return 2;
-    }
-    CopyField(block->sourcePath, sizeof block->sourcePath, source);
-    block->formatId = options.format != 0 ? options.format : formats[0].formatId;
-    block->delimiter = options.delimiter;
-    block->quotes = static_cast<WORD>(options.quotes);
-    block->promptDone = 1;
-    block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
-                                           std::to_string(options.quotes));
-    for (std::size_t i = 0; i < IE_FIELD_TYPE_BYTES; ++i)
-        block->fieldTypes[i] = IE_FIELD_TEXT;
-
-    int code = 0;
-    SHORT status = iexdb::OpenSourceWithoutPrompt(block.get());
-    if (status != 0) {
-        err << "filterprobe: " << name << " refused " << file << ": status " << StatusText(status)
-            << ": " << iexdb::LastMessage() << "\n";
-        code = 1;
-    } else {
-        IexStartImport(block.get());
-        for (LONG record = 1;; ++record) {
-            block->recordWanted = record;
-            status = IexImportNext(block.get());
-            const std::string message = iexdb::LastMessage();
-            if (status == IE_END_OF_SOURCE)
-                break;
-            if (status != 0) {
-                err << "filterprobe: " << name << " refused " << file << " at record " << record
-                    << ": status " << StatusText(status) << ": " << message << "\n";
-                code = 1;
-                break;
-            }
-            if (!message.empty()) {
-                // A record cut at the field map lost values: the run is not
-                // a clean one, though every record is printed.
-                err << "filterprobe: warning: " << message << "\n";
-                code = 1;
-            }
-            if (block->recordBuffer != nullptr) {
-                const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-                out << RecordLine(text) << "\n";
-                GlobalUnlock(block->recordBuffer);
-            }
-        }
-        IexCloseSource(block.get());
-    }
-    IexEndImport(block.get());
-    if (block->recordBuffer != nullptr)
-        GlobalFree(block->recordBuffer);
-    if (block->optionString != nullptr)
-        GlobalFree(block->optionString);
-    return code;
-}
-
-// ---- export -------------------------------------------------------------------
-
 // A temporary directory of the process's own (under TMPDIR), removed with
 // everything in it when the run ends.
 class cTemporaryDirectory {
@@ -261,6 +201,111 @@ private:
     bool mStarted = false;
     WORD mSet = 0;
 };
+
+// Whether the library offers the format; false with the reason on `err`.
+bool OffersFormat(const IEFORMATINFO* formats, WORD format, const std::string& name,
+                  std::ostream& err) {
+    for (std::size_t i = 0; i < IE_MAX_FORMATS; ++i)
+        if (formats[i].formatId == format)
+            return true;
+    err << "filterprobe: " << name << " offers no format " << format << "\n";
+    return false;
+}
+
+int Import(const std::string& library, const std::string& file, const Options& options,
+           std::ostream& out, std::ostream& err) {
+    std::string dir, name;
+    IEFORMATINFO formats[IE_MAX_FORMATS] = {};
+    if (!FindFilter(library, IE_KIND_IMPORT, dir, name, formats, err))
+        return 2;
+    auto block = std::make_unique<IMCONTROLBLOCK>();
+    CopyField(block->filterDirectory, sizeof block->filterDirectory, win::Utf8ToCp1252(dir));
+    const std::string source = win::Utf8ToCp1252(std::filesystem::absolute(file).string());
+    if (source.size() >= sizeof block->sourcePath) {
+        err << "filterprobe: the file name is too long for the import block\n";
+        return 2;
+    }
+    CopyField(block->sourcePath, sizeof block->sourcePath, source);
+    block->formatId = options.format != 0 ? options.format : formats[0].formatId;
+    if (!OffersFormat(formats, block->formatId, name, err))
+        return 2;
+    // The engine's number and date texts need a session with a database.
+    cTemporaryDirectory temporary;
+    cProbeSession session;
+    if (temporary.path().empty() ||
+        session.Create(win::Utf8ToCp1252((temporary.path() / "import.zdb").string())) != 0) {
+        err << "filterprobe: no temporary database could be made for the import\n";
+        return 1;
+    }
+    block->session = session.n();
+    block->delimiter = options.delimiter;
+    block->quotes = static_cast<WORD>(options.quotes);
+    block->promptDone = 1;
+    block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
+                                           std::to_string(options.quotes));
+    for (std::size_t i = 0; i < IE_FIELD_TYPE_BYTES; ++i)
+        block->fieldTypes[i] = IE_FIELD_TEXT;
+
+    int code = 0;
+    SHORT status = iexdb::OpenSourceWithoutPrompt(block.get());
+    if (status != 0) {
+        err << "filterprobe: " << name << " refused " << file << ": status " << StatusText(status)
+            << ": " << iexdb::LastMessage() << "\n";
+        code = 1;
+    } else {
+        IexStartImport(block.get());
+        for (LONG record = 1;; ++record) {
+            block->recordWanted = record;
+            const bool first = record == 1;
+            status = IexImportNext(block.get());
+            const std::string message = iexdb::LastMessage();
+            if (status == IE_END_OF_SOURCE || status == IE_DBF_END_OF_SOURCE) {
+                if (!message.empty()) {
+                    err << "filterprobe: warning: " << message << "\n";
+                    code = 1;
+                }
+                break;
+            }
+            if (status != 0) {
+                err << "filterprobe: " << name << " refused " << file << " at record " << record
+                    << ": status " << StatusText(status) << ": " << message << "\n";
+                code = 1;
+                break;
+            }
+            if (!message.empty()) {
+                // A record cut at the field map lost values: the run is not
+                // a clean one, though every record is printed.
+                err << "filterprobe: warning: " << message << "\n";
+                code = 1;
+            }
+            if (block->recordBuffer != nullptr) {
+                const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
+                out << RecordLine(text) << "\n";
+                // Record 0 (the field names): its type codes follow it, and
+                // record 1 comes next.
+                if (first && block->recordWanted == 0) {
+                    std::size_t fields = 1;
+                    for (const char* p = text; *p != '\0'; ++p)
+                        fields += *p == '\n' ? 1 : 0;
+                    for (std::size_t f = 0; f < fields && f < IE_FIELD_TYPE_BYTES; ++f)
+                        out << (f == 0 ? "" : "\t") << static_cast<int>(block->fieldTypes[f]);
+                    out << "\n";
+                    record = 0;
+                }
+                GlobalUnlock(block->recordBuffer);
+            }
+        }
+        IexCloseSource(block.get());
+    }
+    IexEndImport(block.get());
+    if (block->recordBuffer != nullptr)
+        GlobalFree(block->recordBuffer);
+    if (block->optionString != nullptr)
+        GlobalFree(block->optionString);
+    return code;
+}
+
+// ---- export -------------------------------------------------------------------
 
 // The export's progress callback: the probe has no one to cancel.
 int NoCancel(LONG) {
