@@ -63,8 +63,10 @@ ValueKind ClassifyFormat(std::string_view format) {
                 bool all = true;
                 for (char d : inside)
                     all = all && Lower(d) == k;
-                if (all && (k == 'h' || k == 'm' || k == 's'))
+                if (all && (k == 'h' || k == 'm' || k == 's')) {
                     time = true;
+                    afterHour = k == 'h';
+                }
             }
             if (close == std::string_view::npos)
                 break;

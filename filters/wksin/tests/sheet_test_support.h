@@ -51,6 +51,17 @@ private:
     dbtest::Session mSession;
 };
 
+// The engine's text of a calendar date, as an import writes it.
+inline std::string DateText(const cEngine& engine, int y, int m, int d) {
+    // Days from 1 January 1 (day 1), the engine's count.
+    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
+    const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
+    char text[DB_NUMBERTEXTSIZE] = {};
+    DbFormatNumber(engine.n(), 0, static_cast<double>(jdn - 1721425), 0, DBTYPE_DATE, 0, 0, 0, 0,
+                   0, -1, text);
+    return text;
+}
+
 // Imports `file` as `format` as the import manager would: record 0, then
 // every record until the end. `limit` bounds a runaway import.
 inline Import ImportSheet(const cEngine& engine, const std::filesystem::path& file, WORD format,

@@ -34,17 +34,6 @@ WORD FormatOfFolder(const fs::path& file) {
     return it == formats.end() ? 0 : it->second;
 }
 
-// The engine's text of a calendar date, as an import writes it.
-std::string DateText(const cEngine& engine, int y, int m, int d) {
-    // Days from 1 January 1 (day 1), the engine's count.
-    const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
-    const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-    const double day = static_cast<double>(jdn - 1721425);
-    char text[DB_NUMBERTEXTSIZE] = {};
-    DbFormatNumber(engine.n(), 0, day, 0, DBTYPE_DATE, 0, 0, 0, 0, 0, -1, text);
-    return text;
-}
-
 TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
     const fs::path corpus = Corpus();
     if (corpus.empty())
