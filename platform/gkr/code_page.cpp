@@ -39,6 +39,8 @@ std::string IconvName(UINT codePage) {
         return "IBM437";
     case kCodePageDosLatin1:
         return "IBM850";
+    case kCodePageMacRoman:
+        return "MACINTOSH";
     default:
         return "CP" + std::to_string(codePage);
     }

@@ -22,6 +22,7 @@ namespace gkr {
 inline constexpr UINT kCodePageDosUs = 437;
 inline constexpr UINT kCodePageDosLatin1 = 850;
 inline constexpr UINT kCodePageWindows = 1252;
+inline constexpr UINT kCodePageMacRoman = 10000; // iconv's MACINTOSH
 inline constexpr UINT kCodePageUtf8 = 65001;
 
 // Whether ConvertCodePage knows the code page (and, for a single-byte one,

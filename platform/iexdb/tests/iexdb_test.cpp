@@ -62,20 +62,20 @@ TEST(FormatInfo, IsSixtyEightBytesReadAndWrittenFieldByField) {
 
 TEST(Iexdb, ListsTheFormatsOfTheFiltersThatAreThere) {
     std::array<IEFORMATINFO, IE_MAX_FORMATS> table{};
-    // Library by library in their order; the text formats, which take any
-    // file, come last. A library that is not built is skipped.
-    const SHORT imports = IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data());
-    ASSERT_GE(imports, 7);
-    EXPECT_EQ(table[imports - 7].formatId, IE_FORMAT_DBASE2);
-    EXPECT_EQ(table[imports - 3].formatId, IE_FORMAT_PARADOX3);
-    EXPECT_EQ(table[imports - 2].formatId, 1);
-    EXPECT_EQ(table[imports - 1].formatId, 101);
+    // WKSIN's five, DBFIN's five, then TXTIN's two.
+    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 12);
+    EXPECT_EQ(table[0].formatId, 10);
+    EXPECT_EQ(table[5].formatId, 4);
+    EXPECT_EQ(table[10].formatId, 1);
+    EXPECT_EQ(table[11].formatId, 101);
     const SHORT exports = IexGetFormats(IE_KIND_EXPORT, (Bin() + "/").c_str(), table.data());
     ASSERT_GE(exports, 7);
-    EXPECT_STREQ(table[exports - 1].name, "Text ASCII  (*.asc)");
-    EXPECT_EQ(table[exports - 1].newDatabase, 0);
-    EXPECT_STREQ(table[exports - 1].extensions[0], "ASC");
-    EXPECT_EQ(table[exports - 7].newDatabase, 1) << "the table formats";
+    const IEFORMATINFO& ascii = table[static_cast<std::size_t>(exports) - 1];
+    EXPECT_EQ(table[0].formatId, 10);
+    EXPECT_STREQ(ascii.name, "Text ASCII  (*.asc)");
+    EXPECT_EQ(ascii.newDatabase, 0);
+    EXPECT_STREQ(ascii.extensions[0], "ASC");
+    EXPECT_EQ(table[5].newDatabase, 1) << "the table formats";
     EXPECT_EQ(IexGetFormats(3, Bin().c_str(), table.data()), 0);
 
     testkit::TempDir empty;
@@ -96,7 +96,7 @@ TEST(Iexdb, RunsAnImportInTheFrontEndsOrder) {
     testkit::TempDir dir;
     auto block = ImportBlock(Bin(), dir.write("in.csv", "a,b\r\nc,d\r\n"));
     std::array<IEFORMATINFO, IE_MAX_FORMATS> table{};
-    ASSERT_GE(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 2);
+    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 12);
     IexIdentifySource(block.get());
     EXPECT_EQ(block->formatId, 1);
     EXPECT_NE(IexCheckSource(block.get()), 0) << "nothing is open yet";
@@ -140,9 +140,9 @@ TEST(Iexdb, RefusesClearly) {
     block->formatId = 1;
     EXPECT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), IEERR_CANNOT_OPEN);
     EXPECT_NE(iexdb::LastMessage().find("missing.csv"), std::string::npos);
-    block->formatId = 12;
+    block->formatId = 99;
     EXPECT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), IEERR_CANNOT_OPEN);
-    EXPECT_NE(iexdb::LastMessage().find("format 12"), std::string::npos);
+    EXPECT_NE(iexdb::LastMessage().find("format 99"), std::string::npos);
 
     auto exportBlock = std::make_unique<EXCONTROLBLOCK>();
     std::strncpy(exportBlock->filterDirectory, Bin().c_str(), 255);
@@ -161,6 +161,10 @@ TEST(Iexdb, AnswersTheFormatsOfOneLibraryByItsFileName) {
     EXPECT_EQ(kind, IE_KIND_EXPORT);
     EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "TXTIN.DLL", table.data(), kind), 2);
     EXPECT_EQ(kind, IE_KIND_IMPORT);
+    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "WKSIN.DLL", table.data(), kind), 5);
+    EXPECT_EQ(kind, IE_KIND_IMPORT);
+    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "wksout.so", table.data(), kind), 5);
+    EXPECT_EQ(kind, IE_KIND_EXPORT);
     EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "dbfin.so", table.data(), kind), 5);
     testkit::TempDir empty;
     EXPECT_EQ(
