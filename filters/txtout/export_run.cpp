@@ -86,7 +86,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
     if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     }
 
@@ -157,7 +157,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         }
     }
     if (!file.Commit()) {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     }
     block.recordCounter = n;

@@ -336,7 +336,8 @@ UINT win::ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes)
     char* data = static_cast<char*>(buffer);
     UINT done = 0;
     while (done < bytes) {
-        const ssize_t n = ::pread(file, data + done, bytes - done, static_cast<off_t>(offset + done));
+        const ssize_t n =
+            ::pread(file, data + done, bytes - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
