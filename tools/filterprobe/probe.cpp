@@ -269,7 +269,7 @@ int NoCancel(LONG) {
 
 // One tab-separated line of the records file as code-page-1252 values, with
 // the escapes of RecordLine undone. False, with `why`, for an escape that is
-// not one of them or a character that code page 1252 cannot hold.
+// not one of them, a character that code page 1252 cannot hold, or a NUL.
 bool ParseLine(const std::string& line, std::vector<std::string>& values, std::string& why) {
     values.assign(1, std::string());
     std::string utf8;
@@ -285,6 +285,11 @@ bool ParseLine(const std::string& line, std::vector<std::string>& values, std::s
     };
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (c == '\0') {
+            // No value holds one: the engine's texts would end there.
+            why = "holds a NUL byte, which no value may hold";
+            return false;
+        }
         if (c == '\t') {
             if (!flush())
                 return false;

@@ -70,6 +70,11 @@ public:
         buffer[size - 1] = '\0';
         return 0;
     }
+    SHORT TextLength(WORD id, std::size_t& length) override {
+        calls.push_back("length " + std::to_string(id));
+        length = rows.at(static_cast<std::size_t>(current)).at(id - 1).size();
+        return 0;
+    }
     SHORT FreeRecord() override {
         calls.push_back("free");
         held = false;
@@ -123,9 +128,10 @@ TEST_F(ExportRun, WritesQuotedTextAndPlainNumbers) {
     EXPECT_EQ(block->delimiter, 1);
     EXPECT_EQ(block->recordEnd, 1);
     EXPECT_EQ(block->quotes, 1);
-    const std::vector<std::string> calls = {"count",  "info 1",    "info 2",    "first",
-                                            "move 0", "display 1", "display 2", "free",
-                                            "move 1", "display 1", "display 2", "free"};
+    // A text field's length tells whether its value holds a NUL.
+    const std::vector<std::string> calls = {"count",     "info 1",   "info 2",    "first", "move 0",
+                                            "display 1", "length 1", "display 2", "free",  "move 1",
+                                            "display 1", "length 1", "display 2", "free"};
     EXPECT_EQ(source.calls, calls);
     EXPECT_EQ(FilesInDir(), 1u) << "no temporary file stays behind";
 }
@@ -187,14 +193,24 @@ TEST_F(ExportRun, FailureLeavesTheEarlierFileAsItWas) {
     EXPECT_FALSE(source.held) << "the record handle was freed";
 }
 
-TEST_F(ExportRun, RefusesALineBeyondTheBufferAndAnUnwritableTarget) {
-    // Each value fits the value buffer; the three together overrun the line.
-    source.rows = {{"a", "b", "c"},
-                   {std::string(30000, 'x'), std::string(30000, 'y'), std::string(30000, 'z')}};
+TEST_F(ExportRun, WritesLongRecordsWholeAndRefusesANulAndAnUnwritableTarget) {
+    // The longest values the engine keeps, three to a line.
+    const std::string x(65534, 'x'), y(65534, 'y'), z(65534, 'z');
+    source.rows = {{"a", "b", "c"}, {x, y, z}};
     source.classes = {DBTYPE_TEXT_, DBTYPE_TEXT_, DBTYPE_TEXT_};
     block->fieldIds[2] = 3;
-    EXPECT_EQ(RunExport(*block, &source), IEERR_RECORD_TOO_LONG);
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(RunExport(*block, &source), 0) << filters::FilterMessage();
+    const std::string whole = "\"a\",\"b\",\"c\"\r\n\"" + x + "\",\"" + y + "\",\"" + z + "\"\r\n";
+    EXPECT_EQ(Output(), whole);
+
+    // A NUL inside a value would end its text there: the export stops
+    // instead, and the earlier file stays.
+    source.rows = {{"a", "b", "c"}, {"d", std::string("e\0f", 3), "g"}};
+    EXPECT_EQ(RunExport(*block, &source), IEERR_CANNOT_OPEN);
+    EXPECT_NE(filters::FilterMessage().find("field 2 of record 2 holds a NUL"), std::string::npos)
+        << filters::FilterMessage();
+    EXPECT_EQ(block->recordCounter, 2);
+    EXPECT_EQ(Output(), whole);
 
     const std::string bad = dir.file("no-such-dir/out.txt");
     std::strncpy(block->targetPath, bad.c_str(), sizeof block->targetPath - 1);
