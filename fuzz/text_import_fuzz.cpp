@@ -37,12 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t capacity =
         (choice & 0x20) != 0 ? 1 + (choice >> 6) * 7 : IE_RECORD_BUFFER_SIZE;
 
-    const int fd = memfd_create("text", MFD_CLOEXEC);
-    Check(fd >= 0);
-    Check(write(fd, data + 1, size - 1) == static_cast<ssize_t>(size - 1));
-    txtin::cTextReader reader(fd); // takes the descriptor over
+    // One file in memory for the run, its contents replaced each time; the
+    // reader takes over a second descriptor of it.
+    static const int file = memfd_create("text", MFD_CLOEXEC);
+    Check(file >= 0 && ftruncate(file, 0) == 0);
+    Check(pwrite(file, data + 1, size - 1, 0) == static_cast<ssize_t>(size - 1));
+    txtin::cTextReader reader(dup(file));
 
-    std::vector<char> buffer(capacity + 1, '\x7F');
+    static std::vector<char> buffer;
+    buffer.assign(capacity + 1, '\x7F');
     std::vector<std::pair<txtin::cTextReader::Offset, std::string>> records;
     for (int n = 0; n < 4096; ++n) {
         const txtin::cTextReader::Offset start = reader.Tell();
