@@ -2,8 +2,7 @@
 // engine, beside Python's csv module reading the same file in the same run.
 // Memory stays bounded by one record: the peak resident size is reported.
 
-#include "platform/iexdb/iexdb.h"
-#include "platform/win/kernel.h"
+#include "bench/txtin_import.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,32 +53,15 @@ long PeakRssKb() {
 void BM_TxtinImport(benchmark::State& state) {
     const fs::path& file = BenchFile();
     const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
-    const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
     const long rssBefore = PeakRssKb();
     long records = 0;
     for (auto _ : state) {
-        auto block = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(block->filterDirectory, dir.c_str(), sizeof block->filterDirectory - 1);
-        std::strncpy(block->sourcePath, file.c_str(), sizeof block->sourcePath - 1);
-        block->formatId = IE_FORMAT_TEXT;
-        block->delimiter = IE_DELIM_COMMA;
-        block->quotes = 1;
-        if (iexdb::OpenSourceWithoutPrompt(block.get()) != 0) {
-            state.SkipWithError(iexdb::LastMessage().c_str());
+        const bench::ImportResult result = bench::ImportEachRecord(file, nullptr);
+        if (!result.opened) {
+            state.SkipWithError(result.message.c_str());
             return;
         }
-        IexStartImport(block.get());
-        records = 0;
-        for (LONG n = 1;; ++n) {
-            block->recordWanted = n;
-            if (IexImportNext(block.get()) != 0)
-                break;
-            ++records;
-        }
-        IexCloseSource(block.get());
-        IexEndImport(block.get());
-        if (block->recordBuffer != nullptr)
-            GlobalFree(block->recordBuffer);
+        records = result.records;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["records"] = static_cast<double>(records);

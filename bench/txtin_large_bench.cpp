@@ -5,8 +5,7 @@
 // removes it again; exits 1 when a record is missing, out of place or the
 // import does not end with the right count.
 
-#include "platform/iexdb/iexdb.h"
-#include "platform/win/kernel.h"
+#include "bench/txtin_import.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,56 +68,36 @@ void BM_TxtinImportPast4GB(benchmark::State& state) {
         return;
     }
     const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
-    const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
     long records = 0;
     for (auto _ : state) {
-        auto block = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(block->filterDirectory, dir.c_str(), sizeof block->filterDirectory - 1);
-        std::strncpy(block->sourcePath, file.c_str(), sizeof block->sourcePath - 1);
-        block->formatId = IE_FORMAT_TEXT;
-        block->delimiter = IE_DELIM_COMMA;
-        block->quotes = 1;
-        if (iexdb::OpenSourceWithoutPrompt(block.get()) != 0) {
-            gFailed = true;
-            state.SkipWithError(iexdb::LastMessage().c_str());
-            return;
-        }
-        IexStartImport(block.get());
-        records = 0;
         std::string failure;
-        for (LONG n = 1; n <= expected + 1; ++n) {
-            block->recordWanted = n;
-            const SHORT status = IexImportNext(block.get());
-            if (status == IE_END_OF_SOURCE)
-                break;
-            if (status != 0) {
-                failure = "record " + std::to_string(n) + ": status " + std::to_string(status) +
-                          ": " + iexdb::LastMessage();
-                break;
-            }
-            // Each record names its own number: one out of place shows here.
-            const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-            const long number = std::strtol(text, nullptr, 10);
-            GlobalUnlock(block->recordBuffer);
-            if (number != n - 1) {
-                failure = "record " + std::to_string(n) + " holds record " +
-                          std::to_string(number + 1) + "'s text";
-                break;
-            }
-            ++records;
-        }
-        if (failure.empty() && (records != expected || block->sourceRecords != expected))
-            failure = "the import ended after " + std::to_string(records) + " of " +
+        const bench::ImportResult result =
+            bench::ImportEachRecord(file, [&](LONG n, const char* text) {
+                // Each record names its own number: one out of place shows here.
+                const long number = std::strtol(text, nullptr, 10);
+                if (number != n - 1)
+                    failure = "record " + std::to_string(n) + " holds record " +
+                              std::to_string(number + 1) + "'s text";
+                return failure.empty() && n <= expected;
+            });
+        if (!result.opened)
+            failure = result.message;
+        else if (failure.empty() && result.status == 0)
+            failure =
+                "the import went on past the " + std::to_string(expected) + " records of the file";
+        else if (failure.empty() && result.status != IE_END_OF_SOURCE)
+            failure = "after record " + std::to_string(result.records) + ": status " +
+                      std::to_string(result.status) + ": " + result.message;
+        else if (failure.empty() &&
+                 (result.records != expected || result.sourceRecords != expected))
+            failure = "the import ended after " + std::to_string(result.records) + " of " +
                       std::to_string(expected) + " records";
-        IexCloseSource(block.get());
-        IexEndImport(block.get());
-        if (block->recordBuffer != nullptr)
-            GlobalFree(block->recordBuffer);
         if (!failure.empty()) {
             gFailed = true;
             state.SkipWithError(failure.c_str());
             return;
         }
+        records = result.records;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["records"] = static_cast<double>(records);

@@ -240,30 +240,28 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
         // What must hold afterwards.
         std::function<void(const std::string& path)> check;
     };
+    // An earlier file with a mode, another user's where the test may make it so.
+    auto earlier = [&](const char* name, mode_t mode, bool theirs) {
+        const std::string path = dir.write(name, "old");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        if (theirs && root) {
+            EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+        }
+        return path;
+    };
     const std::vector<Case> cases = {
         {"a new file gets the user's default mode", [&] { return dir.file("new.txt"); }, 0, "",
          [&](const std::string& path) {
              EXPECT_EQ(testkit::ReadFileBytes(path), written);
              EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u) << "umask 027";
          }},
-        {"a 0600 file stays 0600",
-         [&] {
-             const std::string path = dir.write("private.txt", "secret");
-             ::chmod(path.c_str(), 0600);
-             return path;
-         },
-         0, "",
+        {"a 0600 file stays 0600", [&] { return earlier("private.txt", 0600, false); }, 0, "",
          [&](const std::string& path) {
              EXPECT_EQ(testkit::ReadFileBytes(path), written);
              EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
          }},
-        {"a 0664 file stays 0664",
-         [&] {
-             const std::string path = dir.write("shared.txt", "old");
-             ::chmod(path.c_str(), 0664);
-             return path;
-         },
-         0, "", [&](const std::string& path) { EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u); }},
+        {"a 0664 file stays 0664", [&] { return earlier("shared.txt", 0664, false); }, 0, "",
+         [&](const std::string& path) { EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u); }},
         {"a symbolic link: its target is written, the link stays",
          [&] {
              dir.write("real.txt", "old");
@@ -332,15 +330,7 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
              EXPECT_EQ(StatOf(path).st_nlink, 2u);
          }},
         {"a read-only file (another user's where the test may arrange it) is refused",
-         [&] {
-             const std::string path = dir.write("theirs.txt", "old");
-             ::chmod(path.c_str(), 0444);
-             if (root) {
-                 EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
-             }
-             return path;
-         },
-         IEERR_CANNOT_OPEN, "may not write",
+         [&] { return earlier("theirs.txt", 0444, true); }, IEERR_CANNOT_OPEN, "may not write",
          [&](const std::string& path) {
              EXPECT_EQ(testkit::ReadFileBytes(path), "old");
              const struct stat st = StatOf(path);
@@ -350,15 +340,7 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
              }
          }},
         {"another user's file the user may write keeps its owner where the system allows",
-         [&] {
-             const std::string path = dir.write("writable.txt", "old");
-             ::chmod(path.c_str(), 0646);
-             if (root) {
-                 EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
-             }
-             return path;
-         },
-         0, "",
+         [&] { return earlier("writable.txt", 0646, true); }, 0, "",
          [&](const std::string& path) {
              EXPECT_EQ(testkit::ReadFileBytes(path), written);
              const struct stat st = StatOf(path);
