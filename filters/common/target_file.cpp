@@ -86,7 +86,7 @@ bool KeepOwner(int fd, const struct stat& old) {
 
 cTargetFile::~cTargetFile() {
     if (mFile != HFILE_ERROR)
-        _lclose(mFile);
+        ::close(mFile);
     if (!mCommitted && !mTemporary.empty())
         ::unlink(mTemporary.c_str());
 }
@@ -179,14 +179,13 @@ bool cTargetFile::Write(std::string_view bytes) {
 
 bool cTargetFile::Commit() {
     mFailure.clear();
-    const bool synced = ::fsync(mFile) == 0;
-    const int syncError = errno;
-    if (_lclose(mFile) == HFILE_ERROR || !synced) {
-        mFile = HFILE_ERROR;
-        return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(synced ? EIO : syncError) +
-                      ".");
-    }
+    // On the disk before it takes the target's place.
+    int error = ::fsync(mFile) == 0 ? 0 : errno;
+    if (::close(mFile) != 0 && error == 0)
+        error = errno;
     mFile = HFILE_ERROR;
+    if (error != 0)
+        return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
 
     // The target must still be the file that was checked, or still absent.
     struct stat st {};
