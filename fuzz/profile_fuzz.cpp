@@ -56,11 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char small[3];
     char value[256];
     std::string firstSection, firstKey;
+    // Each call reads the whole file again: a bounded number of them keeps
+    // a run short.
+    int reads = 0;
     for (const std::string& section : sections) {
         GetPrivateProfileString(section.c_str(), nullptr, "", list.data(),
                                 static_cast<int>(list.size()), file);
         const std::vector<std::string> keys = Names(list.data());
         for (const std::string& key : keys) {
+            if (++reads > 64)
+                break;
             for (int n : {1, 2, 3})
                 Check(GetPrivateProfileString(section.c_str(), key.c_str(), "d", small, n, file) <
                       n);
