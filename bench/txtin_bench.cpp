@@ -3,8 +3,7 @@
 // Memory stays bounded by one record: the peak resident size is reported.
 
 #include "bench/bench_support.h"
-#include "platform/iexdb/iexdb.h"
-#include "platform/win/kernel.h"
+#include "bench/txtin_import.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,21 +48,15 @@ const fs::path& BenchFile() {
 void BM_TxtinImport(benchmark::State& state) {
     const fs::path& file = BenchFile();
     const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
-    const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
     const long rssBefore = bench::PeakRssKb();
     long records = 0;
     for (auto _ : state) {
-        auto block = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(block->filterDirectory, dir.c_str(), sizeof block->filterDirectory - 1);
-        std::strncpy(block->sourcePath, file.c_str(), sizeof block->sourcePath - 1);
-        block->formatId = IE_FORMAT_TEXT;
-        block->delimiter = IE_DELIM_COMMA;
-        block->quotes = 1;
-        if (iexdb::OpenSourceWithoutPrompt(block.get()) != 0) {
-            state.SkipWithError(iexdb::LastMessage().c_str());
+        const bench::ImportResult result = bench::ImportEachRecord(file, nullptr);
+        if (!result.opened) {
+            state.SkipWithError(result.message.c_str());
             return;
         }
-        records = bench::ImportEveryRecord(*block);
+        records = result.records;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["records"] = static_cast<double>(records);

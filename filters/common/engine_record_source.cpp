@@ -39,8 +39,14 @@ SHORT cEngineRecordSource::MoveRecord(LONG step) {
 
 SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
                                       bool& empty) {
-    const WORD room = static_cast<WORD>(size > 32700 ? 32700 : size);
     empty = false;
+    if (size == 0)
+        return static_cast<SHORT>(DBERR_BUFFERTOOSMALL);
+    // Up to the longest value the engine can hand out (its sizes are words),
+    // with a byte kept back for the zero: a value that fills the room exactly
+    // is written without one.
+    const WORD room = static_cast<WORD>(size - 1 > 0xFFFF ? 0xFFFF : size - 1);
+    buffer[room] = '\0';
     DBSTATUS status;
     if (plainText) {
         status = DbGetFieldText(mSession, mRecord, fieldId, buffer, room);
@@ -58,6 +64,13 @@ SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer
         buffer[0] = '\0';
         return 0;
     }
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::TextLength(WORD fieldId, std::size_t& length) {
+    WORD n = 0;
+    const DBSTATUS status = DbListItem(mSession, mRecord, fieldId, &n);
+    length = n;
     return static_cast<SHORT>(status);
 }
 

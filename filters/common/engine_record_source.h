@@ -22,6 +22,7 @@ public:
     SHORT MoveRecord(LONG step) override;
     SHORT FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
                      bool& empty) override;
+    SHORT TextLength(WORD fieldId, std::size_t& length) override;
     SHORT FreeRecord() override;
     std::string FailureText(SHORT status) override;
 

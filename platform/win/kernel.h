@@ -250,6 +250,12 @@ std::string ResolveModulePath(std::string_view name);
 // The directory of the running program, with no trailing "/".
 std::string ProgramDirectory();
 
+// Reads up to `bytes` bytes at the file offset `offset`, which may lie beyond
+// the 2 GB that _llseek can answer; the file's current position is neither
+// used nor moved. Answers the bytes read (fewer only at the end of the file),
+// or (UINT)HFILE_ERROR with the DOS error in GetLastDosError().
+UINT ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes);
+
 // The readable reason of the calling thread's last failure of LoadLibrary,
 // FindResource or a dialog template ("" after a success).
 std::string LastErrorText();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -324,6 +325,30 @@ long _hread(HFILE file, void* buffer, long bytes) {
         return HFILE_ERROR;
     }
     return n;
+}
+
+UINT win::ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes) {
+    if (file < 0 || (buffer == nullptr && bytes > 0) ||
+        offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        Fail(file < 0 ? EBADF : EINVAL);
+        return static_cast<UINT>(HFILE_ERROR);
+    }
+    char* data = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < bytes) {
+        const ssize_t n =
+            ::pread(file, data + done, bytes - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+            return static_cast<UINT>(HFILE_ERROR);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
 }
 
 long _hwrite(HFILE file, const void* buffer, long bytes) {

@@ -250,6 +250,10 @@ int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, 
         return CopyList(names, returned, size);
     }
 
+    // The names asked for lose their blanks at both ends, as the file's
+    // names do and as writing takes them: what is written reads back.
+    const std::string_view wantedSection = Trim(section);
+    const std::string_view wantedKey = key != nullptr ? Trim(key) : std::string_view();
     bool inSection = false;
     std::vector<std::string> keys;
     for (const auto& line : profile.lines) {
@@ -257,7 +261,7 @@ int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, 
         if (SectionOf(line, name)) {
             if (inSection)
                 break; // the first section of the name is the one read
-            inSection = SameName(name, section);
+            inSection = SameName(name, wantedSection);
             continue;
         }
         if (!inSection)
@@ -268,7 +272,7 @@ int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, 
             continue;
         if (key == nullptr) {
             keys.emplace_back(k);
-        } else if (SameName(k, key)) {
+        } else if (SameName(k, wantedKey)) {
             return CopyText(Unquote(v), returned, size);
         }
     }

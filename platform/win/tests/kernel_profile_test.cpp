@@ -60,6 +60,25 @@ TEST_F(Profile, RoundTripWithBlanksAnd1252Bytes) {
     EXPECT_EQ(GetPrivateProfileInt("Drinks", "Missing", 7, mFile.c_str()), 7u);
 }
 
+TEST_F(Profile, NamesWithBlanksAtTheirEndsReadWhatWasWrittenUnderThem) {
+    // Writing takes the names without their blanks; reading must too.
+    struct Case {
+        const char* section;
+        const char* key;
+    } cases[] = {{"Units ", "key "}, {" Units", "  key"}, {"\tUnits\t", "key\t"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, "written", mFile.c_str()));
+        char buffer[32];
+        EXPECT_EQ(
+            GetPrivateProfileString(c.section, c.key, "", buffer, sizeof buffer, mFile.c_str()), 7);
+        EXPECT_STREQ(buffer, "written");
+        EXPECT_EQ(GetPrivateProfileString("Units", "key", "", buffer, sizeof buffer, mFile.c_str()),
+                  7);
+    }
+    EXPECT_EQ(testkit::ReadFileBytes(mFile), "[Units]\nkey=written\n");
+}
+
 TEST_F(Profile, DefaultsWhenMissing) {
     char buffer[32];
     EXPECT_EQ(

@@ -159,8 +159,6 @@ TEST(FilterProbe, ExportRefusesClearly) {
         std::string err;
     };
     const std::string out = dir.file("out.txt");
-    const std::string wide = "A\tB\tC\n" + std::string(30000, 'x') + "\t" +
-                             std::string(30000, 'y') + "\t" + std::string(10000, 'z') + "\n";
     const std::vector<Case> cases = {
         {"no field names", "", out, "txtout.so", 2, "first line must name the fields"},
         {"a short record", "A\tB\nx\n", out, "txtout.so", 2,
@@ -171,7 +169,9 @@ TEST(FilterProbe, ExportRefusesClearly) {
         {"an import filter", "A\nx\n", out, "txtin.so", 2, "not an export filter"},
         {"a target that cannot be made", "A\nx\n", dir.file("no/dir/out.txt"), "txtout.so", 1,
          "status 37124"},
-        {"a line beyond 65,500 bytes", wide, out, "txtout.so", 1, "status 37127"},
+        // The engine would take the value only up to the NUL.
+        {"a NUL byte inside a value", std::string("A\tB\nx\ty\0z\n", 10), out, "txtout.so", 2,
+         "line 2 of the records: holds a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
