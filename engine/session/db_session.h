@@ -48,7 +48,7 @@ public:
     // of the engine throws cEngineError and leaves no table entry.
     explicit cDbSession(const char* fileName);
     // Starts a session from a block the caller has filled; the session
-    // object pointer at +0x106 is set to this object.
+    // object pointer (DBSTARTBLOCK::sessionObject) is set to this object.
     explicit cDbSession(const DBSTARTBLOCK& block);
     // Ends the engine session and always clears the table entry. Does not
     // close the database object first; owners call CloseDatabase.
