@@ -109,15 +109,12 @@ constexpr const char* kCancelled = "The change of the structure was cancelled; n
 
 // The progress of a change that touches every record: -2 as it starts and -1
 // as it ends, on every path; between them percentages, each followed by the
-// question whether to stop. Inside long statements SQLite asks as well; when
-// the number of its steps the work takes is known roughly, those questions
-// come with percentages too.
+// question whether to stop. Inside a long statement SQLite asks as well
+// (AskingInside); when the number of its steps is known roughly, those
+// questions come with percentages too.
 class WorkProgress {
 public:
-    WorkProgress(SqliteDb& db, const WorkHooks& hooks, std::int64_t expectedSteps = 0)
-        : mHooks(hooks), mExpectedSteps(expectedSteps), mAsking(db, kStepsPerQuestion, &Ask, this) {
-        report(-2);
-    }
+    explicit WorkProgress(const WorkHooks& hooks) : mHooks(hooks) { report(-2); }
     ~WorkProgress() { report(-1); }
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
@@ -135,11 +132,30 @@ public:
         throw e;
     }
 
+    // SQLite asks for the length of one long statement, which takes about
+    // `expectedSteps` of its steps (0: unknown, no percentages).
+    class AskingInside {
+    public:
+        AskingInside(WorkProgress& progress, SqliteDb& db, std::int64_t expectedSteps)
+            : mProgress(progress), mHandler(db, kStepsPerQuestion, &Ask, &progress) {
+            progress.mExpectedSteps = expectedSteps;
+            progress.mQuestions = 0;
+        }
+        ~AskingInside() { mProgress.mExpectedSteps = 0; }
+        AskingInside(const AskingInside&) = delete;
+        AskingInside& operator=(const AskingInside&) = delete;
+
+    private:
+        WorkProgress& mProgress;
+        SqliteDb::ProgressHandler mHandler;
+    };
+
 private:
     static constexpr int kStepsPerQuestion = 10000;
 
     void report(std::int64_t percent) {
-        const auto shown = static_cast<SHORT>(percent < 0 ? percent : std::min<std::int64_t>(percent, 100));
+        const auto shown =
+            static_cast<SHORT>(percent < 0 ? percent : std::min<std::int64_t>(percent, 100));
         if (shown == mLast || !mHooks.percent)
             return;
         mLast = shown;
@@ -165,11 +181,10 @@ private:
     }
 
     const WorkHooks& mHooks;
-    std::int64_t mExpectedSteps;
+    std::int64_t mExpectedSteps = 0;
     std::int64_t mQuestions = 0;
     SHORT mLast = 0x7FFF;
     bool mStopped = false;
-    SqliteDb::ProgressHandler mAsking;
 };
 
 } // namespace
@@ -226,8 +241,7 @@ void DatabaseFile::deleteField(WORD id, const WorkHooks& hooks) {
         // holds.
         std::optional<WorkProgress> progress;
         if (records > 0)
-            progress.emplace(*mDb, hooks,
-                             records * static_cast<std::int64_t>(mFields.size() + 8));
+            progress.emplace(hooks);
         try {
             Statement del(*mDb, "DELETE FROM fields WHERE id = ?1");
             del.bind(1, std::int64_t{id}).run();
@@ -236,6 +250,10 @@ void DatabaseFile::deleteField(WORD id, const WorkHooks& hooks) {
             ensureAttributeTable();
             Statement attributes(*mDb, "DELETE FROM field_attributes WHERE field = ?1");
             attributes.bind(1, std::int64_t{id}).run();
+            std::optional<WorkProgress::AskingInside> asking;
+            if (progress)
+                asking.emplace(*progress, *mDb,
+                               records * static_cast<std::int64_t>(mFields.size() + 8));
             mDb->exec("ALTER TABLE records DROP COLUMN " + Column(id));
         } catch (const SqliteError& e) {
             WorkProgress::Rethrow(e);
@@ -274,7 +292,7 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
                                   " IS NOT NULL")
                         .value_or(0);
                 if (total > 0)
-                    progress.emplace(*mDb, hooks);
+                    progress.emplace(hooks);
                 const std::int64_t part = std::max<std::int64_t>(1, (total + 99) / 100);
                 Statement read(*mDb, "SELECT rid, " + column + " FROM records WHERE rid > ?1 AND " +
                                          column + " IS NOT NULL ORDER BY rid LIMIT ?2");
@@ -326,6 +344,14 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
             Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
             keys.bind(1, std::int64_t{id}).run();
             if (format.indexed) {
+                // Making the keys reads every value: it reports and asks too.
+                if (!progress && mDb->queryInt("SELECT EXISTS (SELECT 1 FROM records WHERE " +
+                                               Column(id) + " IS NOT NULL)")
+                                         .value_or(0))
+                    progress.emplace(hooks);
+                std::optional<WorkProgress::AskingInside> asking;
+                if (progress)
+                    asking.emplace(*progress, *mDb, 0);
                 Statement fill(*mDb, "INSERT OR IGNORE INTO idx.keys(field, key, rid) SELECT ?1, "
                                      "zv_fold(" +
                                          Column(id) + "), rid FROM records WHERE " + Column(id) +
@@ -335,6 +361,8 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
         } catch (const SqliteError& e) {
             WorkProgress::Rethrow(e);
         }
+        if (progress)
+            progress->at(100);
         progress.reset();
         t.commit();
     });
