@@ -1,6 +1,8 @@
 // The session's and fields' texts: today's date and time in the database's
-// settings, the stored form of a derived column's expression, a field's help
-// text and its picture rule.
+// settings, the stored and the shown form of a derived column's expression
+// and the security flags of what a column names, a field's help text, its
+// picture rule and program flag, how help is shown, and the record-program
+// settings.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
