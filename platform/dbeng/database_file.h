@@ -49,6 +49,23 @@ struct FieldDef {
     WORD programFlag = 0; // 1 when the field takes part in the field steps
 };
 
+// Whether a word is one of the eight field types (DBTYPE_...).
+inline bool IsFieldType(WORD type) {
+    switch (type) {
+    case DBTYPE_NUMBER:
+    case DBTYPE_MONEY:
+    case DBTYPE_DATE:
+    case DBTYPE_TIME:
+    case DBTYPE_TEXT:
+    case DBTYPE_KEYWORD:
+    case DBTYPE_YESNO:
+    case DBTYPE_PICTURE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The attributes of a field that are kept beside the dictionary.
 enum class FieldAttribute { HelpText, Pattern, Choice, ProgramFlag };
 

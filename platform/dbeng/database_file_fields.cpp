@@ -87,20 +87,9 @@ DBSTATUS DatabaseFile::checkLabel(WORD id, const std::string& label, std::string
 namespace {
 
 void CheckFormat(const DBFIELDFORMAT& f) {
-    switch (f.type) {
-    case DBTYPE_NUMBER:
-    case DBTYPE_MONEY:
-    case DBTYPE_DATE:
-    case DBTYPE_TIME:
-    case DBTYPE_TEXT:
-    case DBTYPE_KEYWORD:
-    case DBTYPE_YESNO:
-    case DBTYPE_PICTURE:
-        break;
-    default:
+    if (!IsFieldType(f.type))
         throw EngineError(DBERR_BADARGUMENT, "The field type " + std::to_string(f.type) +
                                                  " is not one of the eight types.");
-    }
     if (f.indexed && f.type != DBTYPE_TEXT && f.type != DBTYPE_KEYWORD)
         throw EngineError(DBERR_BADARGUMENT, "Only text and keyword fields can be indexed.");
 }

@@ -43,6 +43,33 @@ template <class F> WORD MakeList(EngineSession& s, Texts of, F&& text) {
     return s.addRecord(std::move(list));
 }
 
+// The text of a field that no field has yet.
+std::string NoText(const FieldDef&) {
+    return {};
+}
+
+// A Get call's frame: the new list through `handle`.
+template <class F> DBSTATUS GetList(WORD session, WORD* handle, Texts of, F&& text) {
+    return Call(session, [&](EngineSession& s) {
+        Require(handle != nullptr, "No place for the handle was given.");
+        *handle = MakeList(s, of, text);
+    });
+}
+
+// A Set call of a word attribute of a field, at most `largest`.
+DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, WORD largest,
+                 const char* range) {
+    return Call(session, [&](EngineSession& s) {
+        FieldOf(s, fieldId);
+        if (value > largest)
+            throw EngineError(DBERR_BADARGUMENT,
+                              std::string("A field's ") + range + ", not " +
+                                  std::to_string(value) + ".",
+                              fieldId);
+        s.database().setFieldAttributes(which, {}, {{fieldId, value}});
+    });
+}
+
 // The list behind a handle, of the kind a Put call takes.
 RecordObject& ListOf(EngineSession& s, WORD handle, Texts of) {
     s.database();
@@ -96,10 +123,7 @@ extern "C" {
 // ---- lists of one text per field ------------------------------------------------------
 
 DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
-    return Call(session, [&](EngineSession& s) {
-        Require(handle != nullptr, "No place for the handle was given.");
-        *handle = MakeList(s, Texts::Checks, [](const FieldDef&) { return std::string(); });
-    });
+    return GetList(session, handle, Texts::Checks, NoText);
 }
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
@@ -108,10 +132,7 @@ DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
 }
 
 DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
-    return Call(session, [&](EngineSession& s) {
-        Require(handle != nullptr, "No place for the handle was given.");
-        *handle = MakeList(s, Texts::Values, [](const FieldDef&) { return std::string(); });
-    });
+    return GetList(session, handle, Texts::Values, NoText);
 }
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
@@ -121,10 +142,8 @@ DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
 }
 
 DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle) {
-    return Call(session, [&](EngineSession& s) {
-        Require(handle != nullptr, "No place for the handle was given.");
-        *handle = MakeList(s, Texts::Patterns, [](const FieldDef& f) { return f.pattern; });
-    });
+    return GetList(session, handle, Texts::Patterns,
+                   [](const FieldDef& f) { return f.pattern; });
 }
 
 DBSTATUS DbPutFieldSpec40(WORD session, WORD handle) {
@@ -174,25 +193,12 @@ DBSTATUS DbGetFieldAttr1067(WORD session, WORD fieldId, WORD* choice) {
 }
 
 DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice) {
-    return Call(session, [&](EngineSession& s) {
-        FieldOf(s, fieldId);
-        if (choice > 3)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "A field's choice is 0 to 3, not " + std::to_string(choice) + ".",
-                              fieldId);
-        s.database().setFieldAttributes(FieldAttribute::Choice, {}, {{fieldId, choice}});
-    });
+    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3");
 }
 
 DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
-    return Call(session, [&](EngineSession& s) {
-        FieldOf(s, fieldId);
-        if (flag > 1)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "A field's program flag is 0 or 1, not " + std::to_string(flag) + ".",
-                              fieldId);
-        s.database().setFieldAttributes(FieldAttribute::ProgramFlag, {}, {{fieldId, flag}});
-    });
+    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1,
+                   "program flag is 0 or 1");
 }
 
 // ---- programs -----------------------------------------------------------------------
@@ -201,7 +207,7 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
     return Call(session, [&](EngineSession& s) {
         Require(handle != nullptr, "No place for the handle was given.");
         const auto [a, b] = s.database().recordStepWords();
-        *handle = MakeList(s, Texts::Programs, [](const FieldDef&) { return std::string(); });
+        *handle = MakeList(s, Texts::Programs, NoText);
         if (first)
             *first = a;
         if (second)

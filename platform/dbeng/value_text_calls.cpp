@@ -14,26 +14,10 @@ constexpr const char* kLaterFormats =
     "The formats of reports and tables (their modes, styles and the codes of dates, times "
     "and money) come with reports and the table view, which this version does not have yet.";
 
-bool IsKind(WORD kind) {
-    switch (kind) {
-    case DBTYPE_NUMBER:
-    case DBTYPE_MONEY:
-    case DBTYPE_DATE:
-    case DBTYPE_TIME:
-    case DBTYPE_TEXT:
-    case DBTYPE_KEYWORD:
-    case DBTYPE_YESNO:
-    case DBTYPE_PICTURE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The format a value of `kind` is shown with: the field's own, or a plain
 // one of that kind for field 0; `code` and `flags` as the header gives them.
 DBFIELDFORMAT OutputFormat(EngineSession& s, WORD fieldId, WORD kind, WORD code, WORD flags) {
-    if (!IsKind(kind))
+    if (!IsFieldType(kind))
         throw EngineError(DBERR_BADARGUMENT,
                           "The kind " + std::to_string(kind) + " is not a field type.");
     DBFIELDFORMAT format{};
