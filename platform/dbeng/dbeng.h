@@ -230,7 +230,9 @@ DBSTATUS DbGetDiagnostics(WORD* block);
 // ---- opening, creating, closing, locking ------------------------------------------
 // Creates the database named in the start block (both files) with no fields
 // and the fixed international settings, and leaves it open. An existing
-// database file is never overwritten (DBERR_FILEEXISTS).
+// database file is never overwritten (DBERR_FILEEXISTS); a creation that fails
+// part-way removes what it made. A caller that cannot finish what it makes
+// of the new database gives it up with DbDiscardNewDatabase.
 DBSTATUS DbCreateDatabase(WORD session);
 // Opens the database named in the start block. `how` is not used. The mode
 // word, the byte argument and the security byte are answered 0: databases
