@@ -222,11 +222,11 @@ WORD cDatabaseDoc::CreateNew(const cString* fileName) {
             result = EnterMode(kModeAddEdit, 1);
         }
     } catch (const cException& e) {
-        DropSession();
+        DropSession(Dropped::GivenUp);
         ReportException(e);
     }
     if (!result)
-        DropSession();
+        DropSession(Dropped::GivenUp);
     return result;
 }
 
@@ -239,11 +239,11 @@ WORD cDatabaseDoc::CreateEmpty(const cString* fileName) {
         return 0;
     if (CreateDocumentObjects())
         return 1;
-    DropSession();
+    DropSession(Dropped::GivenUp);
     return 0;
 }
 
-void cDatabaseDoc::DropSession() {
+void cDatabaseDoc::DropSession(Dropped database) {
     Discard(mModeDocument);
     mActiveView = nullptr;
     DestroyWindow();
@@ -257,7 +257,10 @@ void cDatabaseDoc::DropSession() {
         } catch (const cException&) {
             // The database is closed next, which releases its locks anyway.
         }
-        mSession->CloseDatabase();
+        if (database == Dropped::GivenUp)
+            mSession->DiscardNewDatabase();
+        else
+            mSession->CloseDatabase();
     }
     DbReleaseResources(0, 0);
     mSession.reset();

@@ -177,8 +177,12 @@ private:
     // A new session for `fullPath` with the NetworkID handed to the engine
     // when `networkId` is set; null when building it failed every time.
     std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
-    // Closes and releases everything a failed creation left.
-    void DropSession();
+    // What becomes of the database when a failed open or creation drops it.
+    enum class Dropped { Kept, GivenUp };
+    // Closes and releases everything a failed open or creation left; a
+    // database this document just made is given up (both files removed) so
+    // that the same name can be made again.
+    void DropSession(Dropped database = Dropped::Kept);
     // Destroys the document's views and deletes it.
     void Discard(std::unique_ptr<cModeDocument>& document);
     // Sets the mode palette back to the current mode's button.

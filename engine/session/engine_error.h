@@ -28,8 +28,10 @@ public:
     WORD GetStatus() const { return GetCode(); }
     WORD GetSession() const { return mSession; }
     const DBSTATUSRECORD& GetStatusRecord() const { return mStatusRecord; }
-    // The record's 16-bit value at offset 4 and its text at offset 8.
-    WORD GetRecordValue() const { return mStatusRecord.status; }
+    // The record's 16-bit value at offset 4 (the field whose value was
+    // refused, else the number of the record the call concerned, 0 for
+    // none) and its text at offset 8.
+    WORD GetRecordValue() const { return mStatusRecord.subject; }
     const char* GetRecordText() const { return mStatusRecord.text; }
 
 private:

@@ -6,6 +6,9 @@
 
 #include "platform/win/codepage.h"
 
+#include <string>
+#include <vector>
+
 using namespace dbeng;
 
 namespace {
@@ -59,6 +62,28 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             }
             throw;
         }
+    });
+}
+
+DBSTATUS DbDiscardNewDatabase(WORD session) {
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        if (!db.createdHere())
+            throw EngineError(DBERR_BADARGUMENT,
+                              "Only a database this session made can be given up.");
+        if (db.recordCount() != 0)
+            throw EngineError(DBERR_BADARGUMENT, "The database holds records; it is kept.");
+        bool otherLock = false;
+        const std::vector<std::string> others = db.holders(false, otherLock);
+        if (!others.empty()) {
+            std::string text;
+            for (const std::string& n : others)
+                text += (text.empty() ? "" : ", ") + n;
+            throw EngineError(DBERR_LOCKED, "The database is open for " + text + "; it is kept.");
+        }
+        const std::string file = db.fileName();
+        s.closeDatabase();
+        DatabaseFile::RemoveFiles(file);
     });
 }
 

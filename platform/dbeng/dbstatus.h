@@ -44,3 +44,5 @@ using DBSTATUS = WORD;
 #define DBERR_CONVERSION 0x7F10      // a stored value cannot take the field's new type
 #define DBERR_CALLBACK 0x7F11        // a callback of the front end failed
 #define DBERR_RECORDGONE 0x7F12      // the record was deleted meanwhile
+#define DBERR_NOTYET 0x7F13          // what the call asks for comes with a later part of the
+                                     // program (its text says which); nothing was changed

@@ -58,8 +58,9 @@ std::string EngineSession::fileName() const {
     return std::string(mBlock.fileName, strnlen(mBlock.fileName, sizeof mBlock.fileName));
 }
 
-void EngineSession::fail(DBSTATUS status, const std::string& text) {
+void EngineSession::fail(DBSTATUS status, const std::string& text, WORD subject) {
     mStatus.status = status;
+    mStatus.subject = subject;
     std::memset(mStatus.text, 0, sizeof mStatus.text);
     // The texts are the engine's own in UTF-8 (file names among them); the
     // record is read in code page 1252. A long text is cut at its end.

@@ -6,6 +6,8 @@
 //   dbprobe dump DB                   the labels, then every record for display
 //   dbprobe goto DB N                 the record at position N (0 is the first)
 //   dbprobe lock DB                   take the database lock until stdin closes
+//   dbprobe lock DB N                 lock the record at position N for a change
+//                                     until stdin closes
 //
 // Records are tab-separated UTF-8 lines; inside a value the escapes
 // backslash-t, -n, -r and a doubled backslash stand for a tab, a line break, a carriage return and
@@ -224,13 +226,19 @@ int CommandCreate(const std::string& file, const std::string& spec) {
     std::string name = WithExtension(file);
     StartSession(name);
     Check(DbCreateDatabase(gSession.n()), ("creating " + name).c_str());
-    for (auto& [label, code] : fields) {
-        DBFIELDFORMAT format{};
-        format.type = code;
-        format.decimals = -1;
-        WORD id = 0;
-        Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
-              ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
+    try {
+        for (auto& [label, code] : fields) {
+            DBFIELDFORMAT format{};
+            format.type = code;
+            format.decimals = -1;
+            WORD id = 0;
+            Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
+                  ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
+        }
+    } catch (const Failure&) {
+        // A database without the fields asked for is not left behind.
+        DbDiscardNewDatabase(gSession.n());
+        throw;
     }
     Check(DbCloseDatabase(gSession.n()), "closing the database");
     std::string index = std::filesystem::path(name).replace_extension(DB_INDEX_EXTENSION).string();
@@ -296,16 +304,19 @@ int CommandDump(const std::string& file) {
     return 0;
 }
 
-int CommandGoto(const std::string& file, const std::string& position) {
-    long n = 0;
+long Position(const std::string& position) {
     try {
         std::size_t used = 0;
-        n = std::stol(position, &used);
-        if (used != position.size())
-            throw std::invalid_argument("trailing");
+        const long n = std::stol(position, &used);
+        if (used == position.size())
+            return n;
     } catch (...) {
-        throw Failure{DBERR_BADARGUMENT, "\"" + position + "\" is not a record position"};
     }
+    throw Failure{DBERR_BADARGUMENT, "\"" + position + "\" is not a record position"};
+}
+
+int CommandGoto(const std::string& file, const std::string& position) {
+    const long n = Position(position);
     Open(WithExtension(file));
     auto fields = Fields();
     WORD set = 0, record = 0;
@@ -316,14 +327,33 @@ int CommandGoto(const std::string& file, const std::string& position) {
     return 0;
 }
 
-int CommandLock(const std::string& file) {
-    Open(WithExtension(file));
-    Check(DbLockDatabase(gSession.n()), "locking the database");
+// Holds until standard input closes.
+void WaitForInputEnd() {
     std::cout << "locked" << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
+}
+
+int CommandLock(const std::string& file) {
+    Open(WithExtension(file));
+    Check(DbLockDatabase(gSession.n()), "locking the database");
+    WaitForInputEnd();
     Check(DbUnlockDatabase(gSession.n()), "unlocking the database");
+    return 0;
+}
+
+int CommandLockRecord(const std::string& file, const std::string& position) {
+    const long n = Position(position);
+    Open(WithExtension(file));
+    WORD set = 0, record = 0;
+    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
+    Check(DbGotoRecord(gSession.n(), set, static_cast<LONG>(n), &record),
+          ("going to record " + position).c_str());
+    BYTE flag = 0;
+    Check(DbLockHandle(gSession.n(), record, &flag), ("locking record " + position).c_str());
+    WaitForInputEnd();
+    Check(DbUnlockHandle(gSession.n(), record), "unlocking the record");
     return 0;
 }
 
@@ -332,7 +362,7 @@ int Usage() {
                  "       dbprobe add DB < records.tsv\n"
                  "       dbprobe dump DB\n"
                  "       dbprobe goto DB N\n"
-                 "       dbprobe lock DB\n";
+                 "       dbprobe lock DB [N]\n";
     return 2;
 }
 
@@ -352,6 +382,8 @@ int main(int argc, char** argv) {
             result = CommandGoto(args[1], args[2]);
         else if (args.size() == 2 && args[0] == "lock")
             result = CommandLock(args[1]);
+        else if (args.size() == 3 && args[0] == "lock")
+            result = CommandLockRecord(args[1], args[2]);
         else
             return Usage();
     } catch (const Failure& f) {

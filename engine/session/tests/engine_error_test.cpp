@@ -61,7 +61,9 @@ TEST_F(MissingDatabase, AFailedOpenArrivesAsEngineErrorAndAsMessageException) {
         const auto& engine = dynamic_cast<const cEngineError&>(e);
         EXPECT_EQ(engine.GetStatus(), 0x7001);
         EXPECT_EQ(engine.GetSession(), session);
-        EXPECT_EQ(engine.GetRecordValue(), 0x7001);
+        EXPECT_EQ(engine.GetStatusRecord().status, 0x7001);
+        // An open concerns no record.
+        EXPECT_EQ(engine.GetRecordValue(), 0);
         EXPECT_GT(std::strlen(engine.GetRecordText()), 0u);
     }
     EXPECT_TRUE(ExcIsRegistered(cEngineError::Type()));
