@@ -1,6 +1,6 @@
 #include "filters/common/target_file.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@ cTargetFile::~cTargetFile() {
         _lclose(mFile);
     if (!mCommitted && !mTemporary.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(win::Cp1252ToUtf8(mTemporary), ignored);
+        std::filesystem::remove(win::FileSystemName(mTemporary), ignored);
     }
 }
 
@@ -41,7 +41,7 @@ bool cTargetFile::Commit() {
     }
     mFile = HFILE_ERROR;
     std::error_code error;
-    std::filesystem::rename(win::Cp1252ToUtf8(mTemporary), win::Cp1252ToUtf8(mTarget), error);
+    std::filesystem::rename(win::FileSystemName(mTemporary), win::FileSystemName(mTarget), error);
     mCommitted = !error;
     return mCommitted;
 }

@@ -5,19 +5,14 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/file_path.h"
 
+#include "platform/win/file_names.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
 constexpr const char* kKeywords[4] = {"BCIT", "BIDX", "BSEQ", "BMAP"};
-
-// The argument in code page 1252, or false when 1252 cannot hold it: such a
-// name would turn into another one.
-bool ToWindowsText(const std::string& argument, cString& text) {
-    text = cString::FromUtf8(argument);
-    return text.ToUtf8() == argument;
-}
 
 } // namespace
 
@@ -59,11 +54,9 @@ void cCommandLine::Parse(const FileHandler& openFile,
                     anyMatch = true;
                 continue;
             }
-            cString token;
-            if (!ToWindowsText(argument, token))
-                continue;
+            // A name 1252 cannot hold arrives as its alias.
             if (openFile)
-                openFile(token);
+                openFile(cString(win::SystemFileName(argument)));
         }
         if (anyMatch && setDiagnostics)
             setDiagnostics(block);
@@ -84,7 +77,9 @@ bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databas
         std::error_code error;
         const std::string cwd = std::filesystem::current_path(error).string();
         cString directory;
-        if (!error && ToWindowsText(cwd, directory) && !directory.IsEmpty()) {
+        if (!error)
+            directory = cString(win::SystemFileName(cwd));
+        if (!directory.IsEmpty()) {
             text = directory;
             if (directory[directory.Length() - 1] != '/')
                 text.Append('/');

@@ -196,7 +196,9 @@ TEST_F(DocumentOpen, NullNamesAndAFileThatIsNoDatabaseOpenNothing) {
     EXPECT_EQ(doc.Open(&name), 0);
     EXPECT_EQ(doc.GetSession(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure));
+    // The engine's words follow the general message: what is wrong with it.
+    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure) + "\n" + file +
+                                       " is not a database of this program.");
     EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONSTOP));
     // The file is left as it was.
     std::ifstream in(file);
@@ -398,6 +400,8 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
     EXPECT_NE(pclose(pipe), 0);
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
     EXPECT_NE(output.find(Text(kErrorMessageGroup, kMsgEngineFailure)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(file + " is not a database of this program."), std::string::npos)
         << output;
 }
 

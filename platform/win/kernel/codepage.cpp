@@ -120,6 +120,14 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size())
+        if (NextUtf8(text, i) == 0xFFFFFFFF)
+            return false;
+    return true;
+}
+
 std::u16string Cp1252ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

@@ -3,6 +3,7 @@ set(ZV_WIN_KERNEL_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/codepage.cpp
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
+  ${ZV_WIN_KERNEL_DIR}/file_names.cpp
   ${ZV_WIN_KERNEL_DIR}/files.cpp
   ${ZV_WIN_KERNEL_DIR}/global_memory.cpp
   ${ZV_WIN_KERNEL_DIR}/module.cpp
