@@ -307,6 +307,8 @@ void cDatabaseDoc::CreateWindow(const cString& title) {
         return;
     MakeWithRetries(kConstructionAttempts,
                     [&] { mWindow = new cDatabaseWindow(frame, this, title); });
+    if (mWindow)
+        frame->ShowDatabaseName(title);
 }
 
 void cDatabaseDoc::DestroyWindow() {
@@ -315,6 +317,9 @@ void cDatabaseDoc::DestroyWindow() {
     if (window) {
         window->ForgetDocument();
         delete window;
+        auto* application = dynamic_cast<cVantorApp*>(mApplication);
+        if (cMainFrame* frame = application ? application->GetMainFrame() : nullptr)
+            frame->ShowDatabaseName(cString());
     }
 }
 

@@ -886,7 +886,7 @@ struct OPENFILENAME {
     LPSTR lpstrCustomFilter; // not kept
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based, in and out
-    LPSTR lpstrFile;    // the starting name in, the chosen full name out
+    LPSTR lpstrFile;    // the starting name in (a pattern leaves the name field empty), the chosen full name out
     DWORD nMaxFile;     // bytes of lpstrFile, the closing zero included
     LPSTR lpstrFileTitle;
     DWORD nMaxFileTitle;
@@ -909,7 +909,11 @@ using LPOPENFILENAME = OPENFILENAME*;
 // CDERR_INITIALIZATION), or a chosen name longer than lpstrFile can hold
 // (FNERR_BUFFERTOOSMALL; the name is never cut and lpstrFile is left as it
 // was). OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, the read-only box and custom
-// templates are not offered.
+// templates are not offered. A name 1252 cannot hold is handed back as its
+// alias (file_names.h). Message boxes and file dialogs give the activation
+// back to their owner (else to the window active before) when they end; a
+// message box is centred on its owner's window, one without an owner on the
+// program's active window.
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
 // The reason the last file dialog answered FALSE, 0 after Cancel or success.

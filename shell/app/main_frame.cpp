@@ -23,6 +23,15 @@ cMainFrame::cMainFrame(cVantorApp& application)
 
 cMainFrame::~cMainFrame() = default;
 
+void cMainFrame::ShowDatabaseName(const cString& fullPath) {
+    cString caption(kFrameCaption);
+    if (!fullPath.IsEmpty()) {
+        caption.Append(" - ");
+        caption.Append(fullPath.View());
+    }
+    SetText(caption);
+}
+
 void cMainFrame::ReloadAcceleratorSwitch() {
     const cPreferences* preferences = mApplication.GetPreferences();
     mAcceleratorSwitch = preferences ? static_cast<WORD>(preferences->mDosAccelerators != 0) : 0;

@@ -24,6 +24,10 @@ public:
 
     // Copies the DOSAccelerators preference into the accelerator switch.
     void ReloadAcceleratorSwitch();
+    // The caption names the open database, by the full path its window
+    // carries, after the program's name ("Zevra - /data/Sales.zdb"); an
+    // empty path leaves the program's name alone.
+    void ShowDatabaseName(const cString& fullPath);
     WORD GetAcceleratorSwitch() const { return mAcceleratorSwitch; }
 
     WORD PreTranslateMessage(WORD word, MSG& message) override;

@@ -14,6 +14,7 @@ target_sources(zv_winkernel PRIVATE
 
 list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_codepage_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_file_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_memory_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_misc_test.cpp

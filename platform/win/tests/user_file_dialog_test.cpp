@@ -276,7 +276,8 @@ TEST(FileDialog, CancelAnswersFalseAndLeavesTheBuffer) {
         });
         EXPECT_FALSE(save ? GetSaveFileName(&request.ofn) : GetOpenFileName(&request.ofn));
         EXPECT_EQ(CommDlgExtendedError(), 0u);
-        EXPECT_EQ(shown, "*.zdb");
+        // The pattern is the list's filter; the name field starts empty.
+        EXPECT_EQ(shown, "");
         EXPECT_EQ(request.file(), "*.zdb");
         EXPECT_EQ(driver.unanswered(), 0);
     }

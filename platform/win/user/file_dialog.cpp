@@ -403,6 +403,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
         startDir = slash == 0 ? QStringLiteral("/") : startName.left(slash);
         startName = startName.mid(slash + 1);
     }
+    // A pattern ("*.zdb") is the list's filter, not a name: the name field
+    // starts empty, ready for the user's name.
+    if (HasWildcard(startName))
+        startName.clear();
     if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
         startDir = ToQString(ofn->lpstrInitialDir);
     if (startDir.isEmpty() || !QFileInfo(startDir).isDir())
@@ -411,6 +415,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     QWidget* parent = nullptr;
     if (QWidget* frame = FrameWidget(ofn->hwndOwner))
         parent = frame->window();
+    const ActivationKeeper activation(ofn->hwndOwner);
     Chooser chooser(parent);
     chooser.setOption(QFileDialog::DontUseNativeDialog, true);
     // The checks are ours (their messages must reach the modal driver).
