@@ -10,6 +10,9 @@
 
 #include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
+
+#include <vector>
+
 // Style numbers shared with the resource scripts.
 #include "platform/win/rc_styles.h"
 
@@ -938,5 +941,13 @@ bool WindowSystemReachable(const char** reason);
 // show a box before the program started the window system). Answers false
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
+
+// The places on the screen (as GetWindowRect gives them) of the shown
+// captioned top-level windows of `className` (null: of every class) that the
+// other running processes of this layer show: another instance of the
+// program finds the first one's windows as Windows would let it. Each
+// process publishes its own windows in the user's runtime directory as they
+// are shown, moved, sized and hidden; a process that has ended counts no more.
+std::vector<RECT> OtherProcessWindowPlaces(LPCSTR className);
 
 } // namespace win
