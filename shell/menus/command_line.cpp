@@ -66,9 +66,19 @@ void cCommandLine::Parse(const FileHandler& openFile,
 }
 
 bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databaseExtension,
-                                    const cString& indexExtension, cFilePath& databaseFile) {
-    if (token.IsEmpty())
+                                    const cString& indexExtension, cFilePath& databaseFile,
+                                    Refusal* why, cFilePath* missing) {
+    const auto refuse = [&](Refusal reason, const cFilePath* file) {
+        if (why)
+            *why = reason;
+        if (missing && file)
+            *missing = *file;
         return false;
+    };
+    if (why)
+        *why = Refusal::None;
+    if (token.IsEmpty())
+        return refuse(Refusal::NoDatabaseFile, nullptr);
     // A name is a path of this platform: a relative one is made whole from
     // the working directory, so that it still names the same file when it is
     // kept (in the recent-file list) and the directory changes.
@@ -90,11 +100,13 @@ bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databas
     }
     const cFilePath path(text);
     if (path.HasExtension() && path.GetExtension().CompareText(databaseExtension, 0) != 0)
-        return false;
+        return refuse(Refusal::OtherExtension, &path);
     const cFilePath database = path.HasExtension() ? path : path.WithExtension(databaseExtension);
     const cFilePath companion = path.WithExtension(indexExtension);
-    if (!database.Exists() || !companion.Exists())
-        return false;
+    if (!database.Exists())
+        return refuse(Refusal::NoDatabaseFile, &database);
+    if (!companion.Exists())
+        return refuse(Refusal::NoIndexFile, &companion);
     databaseFile = database;
     return true;
 }

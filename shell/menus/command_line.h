@@ -53,16 +53,27 @@ public:
     // one of the four diagnostic switches.
     static bool ApplySwitch(std::string_view token, cDiagnosticsBlock& block);
 
+    // Why a file-name token names no database to open.
+    enum class Refusal {
+        None,
+        OtherExtension, // the name has another extension than the database's
+        NoDatabaseFile, // the database file is not there
+        NoIndexFile,    // the database file is, its companion file is not
+    };
+
     // The database file a file-name token names, as the application opens
     // it: a name without an extension gets `databaseExtension`; a name with
     // another extension than that (compared without regard to case) names no
     // database. A relative name is taken from the working directory. The
     // database file keeps the extension as written ("DATA.ZDB" stays so);
     // its companion file has the same name with `indexExtension`. True, with
-    // `databaseFile` set, when both files exist; false otherwise, silently.
-    // A name the path parser refuses throws its cFileException.
+    // `databaseFile` set, when both files exist; false otherwise, with the
+    // reason in `why` and the file that is not there in `missing` (both may
+    // be null), for the message the caller shows. A name the path parser
+    // refuses throws its cFileException.
     static bool FindDatabaseFile(const cString& token, const cString& databaseExtension,
-                                 const cString& indexExtension, cFilePath& databaseFile);
+                                 const cString& indexExtension, cFilePath& databaseFile,
+                                 Refusal* why = nullptr, cFilePath* missing = nullptr);
 
 private:
     std::vector<std::string> mArguments;

@@ -381,9 +381,10 @@ TEST_F(FileCommandsFlow, CommandLineSwitchesReachTheEngine) {
     EXPECT_EQ(block[1], 0);
     EXPECT_EQ(block[2], 0);
     EXPECT_EQ(block[3], 7);
-    // "x" names no database: nothing opens and nothing is said.
+    // "x" names no database: nothing opens, and the user is told why.
     EXPECT_EQ(mApp->GetActiveDocument(), nullptr);
-    EXPECT_TRUE(user.boxes.empty());
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_NE(user.boxes[0].find("/x.zdb cannot be found"), std::string::npos) << user.boxes[0];
 }
 
 } // namespace
