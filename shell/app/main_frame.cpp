@@ -101,6 +101,7 @@ void cMainFrame::TakeKeptPlace() {
         others.push_back(cRect::FromRECT(other));
     const LONG step = std::max<LONG>(GetSystemMetrics(SM_CYCAPTION), kMinimumCascadeStep);
     place = CascadeFrame(place, others, screen, step);
+
     MoveWindow(frame, place.left, place.top, place.Width(), place.Height(), TRUE);
 }
 

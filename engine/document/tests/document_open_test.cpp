@@ -17,6 +17,7 @@
 #include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
 
@@ -25,12 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -311,55 +309,6 @@ TEST_F(DocumentOpen, CancelledIndexRebuildAnswersUserAbortAndChangesNothing) {
 }
 
 namespace {
-// A child process, its standard input and output as pipes.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
-    }
-    ~Child() {
-        CloseInput();
-        close(mOut);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-    }
-    std::string ReadLine() {
-        std::string line;
-        char c;
-        while (read(mOut, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    void CloseInput() {
-        if (mIn >= 0)
-            close(mIn);
-        mIn = -1;
-    }
-
-private:
-    pid_t mPid = 0;
-    int mIn = -1;
-    int mOut = -1;
-};
-
 std::string HostName() {
     char name[256] = {};
     gethostname(name, sizeof name - 1);
@@ -369,7 +318,7 @@ std::string HostName() {
 
 TEST_F(DocumentOpen, DatabaseHeldByAnotherProcessNamesTheHolder) {
     const std::string file = MakeShop();
-    Child holder({(testkit::BinDir() / "dbprobe").string(), "lock", file});
+    testkit::ChildProcess holder({(testkit::BinDir() / "dbprobe").string(), "lock", file});
     ASSERT_EQ(holder.ReadLine(), "locked");
 
     doctest::BoxRecorder boxes;

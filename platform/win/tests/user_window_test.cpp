@@ -329,3 +329,22 @@ TEST_F(WindowTest, PictureIsWrittenUnderTheBuildTree) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(WindowTest, AWindowMovedBeforeItIsShownComesUpThere) {
+    HWND window = Make(WS_OVERLAPPEDWINDOW);
+    ASSERT_TRUE(MoveWindow(window, 60, 50, 400, 300, TRUE));
+    RECT before{};
+    GetWindowRect(window, &before);
+    ShowWindow(window, SW_SHOW);
+    testkit::Pump();
+    RECT shown{};
+    ASSERT_TRUE(GetWindowRect(window, &shown));
+    EXPECT_EQ(before.left, 60);
+    EXPECT_EQ(shown.left, 60);
+    EXPECT_EQ(shown.top, 50);
+    EXPECT_EQ(shown.right, 460);
+    EXPECT_EQ(shown.bottom, 350);
+    DestroyWindow(window);
+}
+} // namespace
