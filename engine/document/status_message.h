@@ -30,4 +30,3 @@ struct cEngineMessage {
 cEngineMessage EngineStatusMessage(const cResourceModule& resources, WORD status,
                                    const cString& path, const cString& holder,
                                    const cString& engineText = cString());
-

@@ -94,9 +94,8 @@ cString EngineFailureDetail(const cException& error) {
 void EngineErrorStartup() {
     ErrorSupportStartup();
     ExcRegisterClass(cMessageException::Type(), sizeof(cEngineError), cEngineError::Type());
-    SetEngineErrorClass(cEngineError::Type(), [](const cException& error) {
-        return EngineFailureDetail(error);
-    });
+    SetEngineErrorClass(cEngineError::Type(),
+                        [](const cException& error) { return EngineFailureDetail(error); });
 }
 
 namespace {

@@ -34,4 +34,13 @@ private:
     bool mWaited = false;
 };
 
+// What a shell command wrote on its standard output (and standard error
+// where the command sends it there) and its exit code (-1 when it did not
+// end by itself).
+struct CommandResult {
+    int exitCode = -1;
+    std::string output;
+};
+CommandResult RunCommand(const std::string& command);
+
 } // namespace testkit

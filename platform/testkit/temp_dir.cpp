@@ -20,7 +20,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
-std::string TempDir::file(std::string_view name) const { return (mPath / name).string(); }
+std::string TempDir::file(std::string_view name) const {
+    return (mPath / name).string();
+}
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     std::string full = file(name);

@@ -48,7 +48,6 @@ using UINT_PTR = std::uintptr_t;
 #define MB_TASKMODAL 0x2000
 #define MB_NOFOCUS 0x8000
 
-
 // Shows a modal box and answers the button pressed (IDOK ... IDNO), or 0 when
 // no box could be shown (no window system). Escape and the close box answer
 // IDCANCEL where the box has a Cancel button (IDOK for MB_OK).
@@ -889,7 +888,8 @@ struct OPENFILENAME {
     LPSTR lpstrCustomFilter; // not kept
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based, in and out
-    LPSTR lpstrFile;    // the starting name in (a pattern leaves the name field empty), the chosen full name out
+    LPSTR lpstrFile;    // the starting name in (a pattern leaves the name field empty), the chosen
+                        // full name out
     DWORD nMaxFile;     // bytes of lpstrFile, the closing zero included
     LPSTR lpstrFileTitle;
     DWORD nMaxFileTitle;

@@ -68,8 +68,7 @@ public:
     // `homeDirectory` is the user's home folder, the default path (the file
     // dialogs start there, not among the program's own files). Both the
     // module and the INI file are borrowed and must outlive the object.
-    cPreferences(const cResourceModule& resources, cIniFile& iniFile,
-                 const cString& homeDirectory);
+    cPreferences(const cResourceModule& resources, cIniFile& iniFile, const cString& homeDirectory);
     // The same, for the user running the program.
     cPreferences(const cResourceModule& resources, cIniFile& iniFile);
     cPreferences(const cPreferences&) = delete;

@@ -43,10 +43,10 @@ public:
     // its word to the number written after its four letters (0 when none; a
     // later switch of the same kind wins); another switch is skipped; a file
     // name goes to `openFile`, a name that code page 1252 cannot hold as its
-    // alias (platform/win/file_names.h). Empty arguments are skipped. Then, when any diagnostic switch was given,
-    // `setDiagnostics` gets the block. A cException thrown on the way is
-    // reported (ReportException) and ends the parse: the rest of the line
-    // is not processed and the engine is not called. Other exceptions pass.
+    // alias (platform/win/file_names.h). Empty arguments are skipped. Then, when any diagnostic
+    // switch was given, `setDiagnostics` gets the block. A cException thrown on the way is reported
+    // (ReportException) and ends the parse: the rest of the line is not processed and the engine is
+    // not called. Other exceptions pass.
     void Parse(const FileHandler& openFile, const DiagnosticsHandler& setDiagnostics) const;
 
     // Applies one switch token ("-" included) to the block; true when it is

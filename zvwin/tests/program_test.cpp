@@ -156,7 +156,8 @@ TEST_F(ProgramStart, TheFramesPlaceIsKeptAsItClosesAndTakenAtTheNextStart) {
     {
         cIniFile ini;
         cString place;
-        ASSERT_TRUE(ini.GetString(cString(kIniSection), cString(cMainFrame::kKeyFramePlace), place));
+        ASSERT_TRUE(
+            ini.GetString(cString(kIniSection), cString(cMainFrame::kKeyFramePlace), place));
         EXPECT_EQ(place.Str(), "60,50,400,300");
     }
     // The next start comes up there.
@@ -189,8 +190,8 @@ std::vector<cRect> WaitForFrames(std::size_t count) {
 
 TEST_F(ProgramStart, ASecondInstanceDoesNotOpenOnTopOfTheFirst) {
     // Both programs read the place the last one kept.
-    ASSERT_TRUE(WritePrivateProfileString(kIniSection, cMainFrame::kKeyFramePlace,
-                                          "60,50,400,300", "zvwin.ini"));
+    ASSERT_TRUE(WritePrivateProfileString(kIniSection, cMainFrame::kKeyFramePlace, "60,50,400,300",
+                                          "zvwin.ini"));
     const cRect kept{60, 50, 460, 350};
     testkit::ChildProcess first({(testkit::BinDir() / "zvwin").string()});
     ASSERT_TRUE(first.Started());
@@ -229,7 +230,9 @@ TEST(FrameCascade, AFrameMovesOffTheFramesItWouldCover) {
         {"two cascaded already", wanted, {wanted, {64, 64, 464, 364}}, {88, 88, 488, 388}},
         // Past the screen's edge it starts again at the corner.
         {"at the edge", {380, 260, 780, 560}, {{380, 260, 780, 560}}, {0, 0, 400, 300}},
-        {"at the corner too", {380, 260, 780, 560}, {{380, 260, 780, 560}, {0, 0, 400, 300}},
+        {"at the corner too",
+         {380, 260, 780, 560},
+         {{380, 260, 780, 560}, {0, 0, 400, 300}},
          {24, 24, 424, 324}},
     };
     for (const Case& c : cases) {

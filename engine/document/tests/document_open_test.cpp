@@ -340,13 +340,9 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
     std::ofstream(file) << "no database here";
     const std::string command =
         (testkit::BinDir() / "dbprobe").string() + " dump '" + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_NE(pclose(pipe), 0);
+    const testkit::CommandResult run = testkit::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
     EXPECT_NE(output.find(Text(kErrorMessageGroup, kMsgEngineFailure)), std::string::npos)
         << output;

@@ -86,9 +86,8 @@ TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
     };
     for (const Case& c : cases) {
         // What the engine said of the failure; nothing for the made-up status.
-        const cString engineText(c.status == 0x7123
-                                     ? ""
-                                     : "/data/people.zdb is not a database of this program.");
+        const cString engineText(
+            c.status == 0x7123 ? "" : "/data/people.zdb is not a database of this program.");
         const cEngineMessage m =
             EngineStatusMessage(AppResourceModule(), c.status, path, "ann on box1", engineText);
         EXPECT_EQ(m.text.Str(), c.text) << std::hex << c.status;

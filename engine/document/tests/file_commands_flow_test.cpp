@@ -453,7 +453,8 @@ TEST_F(FileCommandsFlow, ANameOutside1252IsCreatedReopenedAndShownByItsRealName)
 
 TEST_F(FileCommandsFlow, ARealNameLeftInTheIniFileByAnEarlierRunOpens) {
     // Made by another program, whose aliases this run never saw.
-    const fs::path real = mDir.path() / "\xc4\x8c" "esk\xc3\xbd.zdb"; // "Český"
+    const fs::path real = mDir.path() / "\xc4\x8c"
+                                        "esk\xc3\xbd.zdb"; // "Český"
     const std::string made = (testkit::BinDir() / "dbprobe").string() + " create '" +
                              real.string() + "' Name:text >/dev/null 2>&1";
     ASSERT_EQ(std::system(made.c_str()), 0);
@@ -528,12 +529,11 @@ TEST_F(FileCommandsFlow, ADatabaseKeptBusyByAnotherProgramSaysSoAndKeepsTheList)
     holder.CloseInput();
     EXPECT_EQ(mApp->GetActiveDocument(), nullptr);
     ASSERT_EQ(user.boxes.size(), 1u);
-    EXPECT_EQ(user.boxes[0], AppResourceModule()
-                                     .LoadGroupString(kErrorMessageGroup, kMsgEngineFailure)
-                                     .Str() +
-                                 "\n" + busy +
-                                 " is kept busy by another program. Try again when that "
-                                 "program has finished its work.");
+    EXPECT_EQ(user.boxes[0],
+              AppResourceModule().LoadGroupString(kErrorMessageGroup, kMsgEngineFailure).Str() +
+                  "\n" + busy +
+                  " is kept busy by another program. Try again when that "
+                  "program has finished its work.");
     EXPECT_EQ(Recent(), before);
     EXPECT_EQ(testkit::ReadFileBytes(mIni), iniBefore);
     // Once the other program has finished, the database opens.

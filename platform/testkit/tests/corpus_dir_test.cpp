@@ -1,15 +1,14 @@
 // The corpus of sample files: a test that reads it fails, naming the
 // directory, when the directory is not there; it never passes without it.
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -60,15 +59,9 @@ TEST(CorpusDir, ATestOfTheCorpusFailsWithoutItAndSaysWhere) {
     const std::string command = "ZV_CORPUS_DIR='" + missing + "' '" +
                                 (testkit::BinDir() / "platform_testkit_tests").string() +
                                 "' --gtest_filter=CorpusDir.ReadsTheCorpus 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_NE(WEXITSTATUS(status), 0) << output;
+    const testkit::CommandResult run = testkit::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_NE(run.exitCode, 0) << output;
     EXPECT_NE(output.find("FAILED"), std::string::npos) << output;
     EXPECT_EQ(output.find("SKIPPED"), std::string::npos) << output;
     EXPECT_NE(output.find(missing), std::string::npos) << output;

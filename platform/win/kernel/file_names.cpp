@@ -36,55 +36,14 @@ bool Plain(std::string_view text) {
     return narrow.find(kMarker) == std::string::npos && win::Cp1252ToUtf8(narrow) == text;
 }
 
-// Decodes one UTF-8 character at text[i], advancing i; false (and one byte
-// taken) for bytes that are no UTF-8.
-bool NextCharacter(std::string_view text, std::size_t& i, char32_t& c) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int extra = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        c = lead;
-        ++i;
-        return true;
-    }
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, c = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, c = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, c = lead & 0x07, least = 0x10000;
-    } else {
-        ++i;
-        return false;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return false;
-    }
-    for (int k = 1; k <= extra; ++k)
-        if ((byte(i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-    for (int k = 1; k <= extra; ++k)
-        c = (c << 6) | (byte(i + static_cast<std::size_t>(k)) & 0x3F);
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return true;
-}
-
 // The readable part of an alias: the characters 1252 holds, "_" for the
 // others and for ".", which must not look like the start of an extension.
 std::string Hint(std::string_view real) {
     std::string hint;
     std::size_t i = 0;
     while (i < real.size()) {
-        char32_t c = 0;
-        if (!NextCharacter(real, i, c) || c == '.' || c == 0x81) {
+        const char32_t c = win::NextUtf8Character(real, i);
+        if (c == win::kNoCharacter || c == '.' || c == 0x81) {
             hint += '_';
             continue;
         }
@@ -164,8 +123,7 @@ std::string ReadableUtf8(std::string_view real) {
     std::size_t i = 0;
     while (i < real.size()) {
         const std::size_t from = i;
-        char32_t c = 0;
-        if (NextCharacter(real, i, c))
+        if (win::NextUtf8Character(real, i) != win::kNoCharacter)
             out.append(real.substr(from, i - from));
         else
             out += "\xEF\xBF\xBD";
@@ -228,21 +186,20 @@ std::string RealNamesUtf8(std::string_view text) {
 std::u16string RealNamesUtf16(std::string_view text) {
     if (text.find(kMarker) == std::string_view::npos)
         return Cp1252ToUtf16(text);
-    const std::string utf8 = RealNamesUtf8(text);
     std::u16string out;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t c = 0;
-        if (!NextCharacter(utf8, i, c))
-            c = 0xFFFD;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
+    WalkText(
+        text, [&](std::string_view plain) { out += Cp1252ToUtf16(plain); },
+        [&](const std::string& real) {
+            std::size_t i = 0;
+            while (i < real.size()) {
+                const char32_t c = NextUtf8Character(real, i);
+                AppendUtf16(out, c == kNoCharacter ? 0xFFFD : c);
+            }
+        },
+        [&] {
+            out += Cp1252CharToUtf16(static_cast<unsigned char>(kMarker));
+            return true;
+        });
     return out;
 }
 
@@ -261,13 +218,11 @@ std::string SystemTextFromUtf8(std::string_view text) {
     std::size_t start = 0;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto match =
-            std::find_if(known.begin(), known.end(), [&](const auto& entry) {
-                return text.compare(i, entry.first.size(), entry.first) == 0;
-            });
+        const auto match = std::find_if(known.begin(), known.end(), [&](const auto& entry) {
+            return text.compare(i, entry.first.size(), entry.first) == 0;
+        });
         if (match == known.end()) {
-            char32_t c = 0;
-            NextCharacter(text, i, c);
+            NextUtf8Character(text, i);
             continue;
         }
         out += Utf8ToCp1252(text.substr(start, i - start));

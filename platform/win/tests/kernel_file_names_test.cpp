@@ -22,7 +22,9 @@ const std::string kLodz = "\xc5\x81\xc3\xb3"
                           "d\xc5\xba Stra\xc3\x9f"
                           "e";
 // The same stem as the system writes 1252 for the letters it can hold.
-const std::string kLodzHint = "_\xf3" "d_ Stra\xdf" "e";
+const std::string kLodzHint = "_\xf3"
+                              "d_ Stra\xdf"
+                              "e";
 
 TEST(FileNames, EachPartOf1252IsKeptAndTheRestGetsOneStableAlias) {
     struct Case {
@@ -41,10 +43,18 @@ TEST(FileNames, EachPartOf1252IsKeptAndTheRestGetsOneStableAlias) {
         // An extension 1252 cannot hold: the whole name.
         {"/data/notes.\xc5\xbc", "/data/*", "notes.\xc5\xbc"},
         // A leading dot is no extension.
-        {"/data/.\xc5\xbc" "a", "/data/*", ".\xc5\xbc" "a"},
+        {"/data/.\xc5\xbc"
+         "a",
+         "/data/*",
+         ".\xc5\xbc"
+         "a"},
         // U+0081 is the byte that marks aliases: a real name holding it is
         // given one too, so no alias can be mistaken for a real name.
-        {"/data/\xc2\x81" "1\xc2\x81.zdb", "/data/*.zdb", "\xc2\x81" "1\xc2\x81"},
+        {"/data/\xc2\x81"
+         "1\xc2\x81.zdb",
+         "/data/*.zdb",
+         "\xc2\x81"
+         "1\xc2\x81"},
         // Bytes that are no UTF-8 (a name made in another encoding).
         {"/data/caf\xe9.zdb", "/data/*.zdb", "caf\xe9"},
     };
@@ -77,7 +87,9 @@ TEST(FileNames, EachPartOf1252IsKeptAndTheRestGetsOneStableAlias) {
     const std::string lodz = win::SystemFileName(kLodz);
     EXPECT_EQ(lodz.rfind("\x81" + kLodzHint + "~", 0), 0u) << lodz;
     // Two names with the same hint have two aliases.
-    const std::string other = win::SystemFileName("\xc4\xbd\xc3\xb3" "d\xc5\xba Stra\xc3\x9f" "e");
+    const std::string other = win::SystemFileName("\xc4\xbd\xc3\xb3"
+                                                  "d\xc5\xba Stra\xc3\x9f"
+                                                  "e");
     EXPECT_NE(other, lodz);
     EXPECT_EQ(other.rfind("\x81" + kLodzHint + "~", 0), 0u) << other;
 }
@@ -92,7 +104,8 @@ TEST(FileNames, AnotherExtensionOnAnAliasNamesTheCompanionFile) {
 TEST(FileNames, AnAliasNeverGivenNamesNoFile) {
     testkit::TempDir dir;
     // A real file whose name reads like an alias this run never gave.
-    const std::string lookalike = "\xc2\x81" "x~999999\xc2\x81.zdb";
+    const std::string lookalike = "\xc2\x81"
+                                  "x~999999\xc2\x81.zdb";
     std::ofstream(dir.path() / lookalike) << "someone else's";
     const std::string system = win::SystemFileName(dir.path().string()) + "/\x81x~999999\x81.zdb";
     std::string path = "unchanged";
@@ -164,7 +177,10 @@ TEST(FileNames, TextsShowTheRealNamesAndEngineTextsGiveTheAliasesBack) {
     // that the program shows the real name again.
     const std::string engine = win::SystemTextFromUtf8(real + " is not a database.");
     EXPECT_EQ(engine, name + " is not a database.");
-    EXPECT_EQ(win::SystemTextFromUtf8("Pr\xc3\xbc" "fung \xc5\xbb"), "Pr\xfc" "fung ?");
+    EXPECT_EQ(win::SystemTextFromUtf8("Pr\xc3\xbc"
+                                      "fung \xc5\xbb"),
+              "Pr\xfc"
+              "fung ?");
 }
 
 } // namespace

@@ -368,13 +368,18 @@ TEST(FileDialog, ANameWithout1252FormArrivesAsItsAlias) {
         if (QWidget* dialog = edit->window())
             if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
                 shownFolder = chooser->directory().absolutePath();
-        edit->setText(QString::fromUtf8("\xc5\x81\xc3\xb3""d\xc5\xba Stra\xc3\x9f""e"));
+        edit->setText(QString::fromUtf8("\xc5\x81\xc3\xb3"
+                                        "d\xc5\xba Stra\xc3\x9f"
+                                        "e"));
         modal.press(IDOK);
     });
     ASSERT_TRUE(GetSaveFileName(&request.ofn));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(shownFolder.toStdString(), folder.string());
-    const std::string real = (folder / "\xc5\x81\xc3\xb3""d\xc5\xba Stra\xc3\x9f""e.zdb").string();
+    const std::string real = (folder / "\xc5\x81\xc3\xb3"
+                                       "d\xc5\xba Stra\xc3\x9f"
+                                       "e.zdb")
+                                 .string();
     EXPECT_EQ(request.file(), win::SystemFileName(real));
     EXPECT_NE(request.file().find('\x81'), std::string::npos);
     EXPECT_EQ(win::FileSystemName(request.file()), real);

@@ -83,7 +83,8 @@ std::vector<FileType> ParseFilter(LPCSTR filter) {
 // hold the name.
 std::string SystemPath(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return SystemFileName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    return SystemFileName(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 bool HasWildcard(const QString& name) {
