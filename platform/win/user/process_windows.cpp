@@ -68,13 +68,20 @@ std::string StartTime(pid_t pid) {
 
 class Publication {
 public:
-    ~Publication() {
+    // The process ends: its windows go with it. The object itself stays, so
+    // that a window event late in the exit still finds it.
+    void Withdraw() {
+        std::lock_guard lock(mMutex);
+        mEnded = true;
+        mWindows.clear();
         if (!mFile.empty())
             ::unlink(mFile.c_str());
     }
 
     void Note(HWND window, const Published* shown) {
         std::lock_guard lock(mMutex);
+        if (mEnded)
+            return;
         const auto found = mWindows.find(window);
         if (!shown) {
             if (found == mWindows.end())
@@ -119,11 +126,16 @@ private:
     std::map<HWND, Published> mWindows;
     std::string mDirectory;
     std::string mFile;
+    bool mEnded = false;
 };
 
 Publication& Own() {
-    static Publication publication;
-    return publication;
+    static Publication* publication = [] {
+        auto* made = new Publication;
+        std::atexit([] { Own().Withdraw(); });
+        return made;
+    }();
+    return *publication;
 }
 
 } // namespace
