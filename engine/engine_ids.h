@@ -45,6 +45,7 @@ inline constexpr long kGroupSessionQuestions = 4520; // recovery, upgrade, stand
 inline constexpr long kGroupLoginMessages = 4530;    // login and fatal errors
 inline constexpr long kGroupOpenMessages = 6500;     // failed opens and alerts
 inline constexpr long kGroupStatusLine = 6510;       // status line entries of alerts
+inline constexpr long kGroupEngineStatuses = 6520;   // the engine's own statuses: text N for N
 
 // Texts of group 4520.
 inline constexpr long kTextStandardUser = 10;

@@ -72,6 +72,11 @@ inline constexpr UINT kStrIndexExtension = 111;
 // database files' type).
 inline constexpr long kGroupFileDialogTexts = 4510;
 inline constexpr long kTextDatabaseFileType = 40;
+// Texts of group 4510 that refuse a name ("%%1" the file): another extension
+// than the database's, a missing index file, a missing database file.
+inline constexpr long kTextNotADatabaseName = 30;
+inline constexpr long kTextNoIndexFile = 50;
+inline constexpr long kTextNoDatabaseFile = 60;
 
 // ---- resources -------------------------------------------------------------------
 

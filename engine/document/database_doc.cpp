@@ -23,7 +23,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/ostrel/visual/window.h"
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/user.h"
 
 #include <filesystem>
@@ -112,7 +112,7 @@ cString cDatabaseDoc::MakeFullPath(const cString& fileName) {
     const std::filesystem::path cwd = std::filesystem::current_path(error);
     if (error)
         return fileName;
-    std::string full = win::Utf8ToCp1252(cwd.string());
+    std::string full = win::SystemFileName(cwd.string());
     if (full.empty() || full.back() != '/')
         full += '/';
     full += fileName.Str();
@@ -163,7 +163,13 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
         const WORD alert = session->TakeLastAlert();
         if (status == 0)
             return session;
-        bool show = IsOpenStatusMessage(status);
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session->GetSessionNumber(), &record);
+        record.text[sizeof record.text - 1] = '\0';
+        // Every failure is told, with the open's own message where it has
+        // one; only the user's own cancel, and the cases below in which the
+        // user has been told already, show nothing.
+        bool show = status != DBERR_USERABORT;
         if (status == kStatusDamaged)
             show = alert != 3; // the alert said so already
         else if (status == kStatusWrongVersion)
@@ -172,8 +178,8 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
             show = session->TakePromptFlag() == 0 && alert != 9;
         if (show) {
             const cString holder = status == DBERR_LOCKED ? session->Op1122() : cString();
-            const cEngineMessage message =
-                EngineStatusMessage(AppResourceModule(), status, fullPath, holder);
+            const cEngineMessage message = EngineStatusMessage(
+                AppResourceModule(), status, fullPath, holder, cString(record.text));
             cStopMessage box(this, message.text, message.caption, MB_OK);
             box.Execute();
         }
@@ -304,6 +310,8 @@ void cDatabaseDoc::CreateWindow(const cString& title) {
         return;
     MakeWithRetries(kConstructionAttempts,
                     [&] { mWindow = new cDatabaseWindow(frame, this, title); });
+    if (mWindow)
+        frame->ShowDatabaseName(title);
 }
 
 void cDatabaseDoc::DestroyWindow() {
@@ -312,6 +320,9 @@ void cDatabaseDoc::DestroyWindow() {
     if (window) {
         window->ForgetDocument();
         delete window;
+        auto* application = dynamic_cast<cVantorApp*>(mApplication);
+        if (cMainFrame* frame = application ? application->GetMainFrame() : nullptr)
+            frame->ShowDatabaseName(cString());
     }
 }
 

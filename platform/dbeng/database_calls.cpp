@@ -4,7 +4,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ DBSTATUS DbCreateDatabase(WORD session) {
     return Call(session, [&](EngineSession& s) {
         if (s.hasDatabase())
             throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
-        std::string name = win::Cp1252ToUtf8(s.fileName());
+        std::string name = win::FileSystemName(s.fileName());
         Require(!name.empty(), "The start block names no database file.");
         s.setDatabase(DatabaseFile::Create(name, s.identity()));
     });
@@ -46,7 +46,7 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             *security = 0;
         if (s.hasDatabase())
             throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
-        std::string name = win::Cp1252ToUtf8(s.fileName());
+        std::string name = win::FileSystemName(s.fileName());
         if (name.empty())
             throw EngineError(DBERR_CANTOPEN, "The start block names no database file.");
         s.lastHolders.clear();

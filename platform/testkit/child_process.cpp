@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,8 +45,14 @@ ChildProcess::~ChildProcess() {
     CloseInput();
     if (mOut >= 0)
         close(mOut);
-    if (mPid > 0)
-        KillHard();
+    for (int i = 0; mPid > 0 && i < 500; ++i) {
+        if (waitpid(mPid, nullptr, WNOHANG) == mPid) {
+            mPid = -1;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    KillHard();
 }
 
 std::string ChildProcess::ReadLine() {
@@ -69,12 +78,36 @@ int ChildProcess::Wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int ChildProcess::Stop() {
+    int status = 0;
+    if (mPid <= 0)
+        return status;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, &status, 0);
+    mPid = -1;
+    return status;
+}
+
 void ChildProcess::KillHard() {
     if (mPid <= 0)
         return;
     kill(mPid, SIGKILL);
     waitpid(mPid, nullptr, 0);
     mPid = -1;
+}
+
+CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }
 
 } // namespace testkit

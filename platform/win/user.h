@@ -10,6 +10,9 @@
 
 #include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
+
+#include <vector>
+
 // Style numbers shared with the resource scripts.
 #include "platform/win/rc_styles.h"
 
@@ -44,7 +47,6 @@ using UINT_PTR = std::uintptr_t;
 #define MB_SYSTEMMODAL 0x1000
 #define MB_TASKMODAL 0x2000
 #define MB_NOFOCUS 0x8000
-
 
 // Shows a modal box and answers the button pressed (IDOK ... IDNO), or 0 when
 // no box could be shown (no window system). Escape and the close box answer
@@ -886,7 +888,8 @@ struct OPENFILENAME {
     LPSTR lpstrCustomFilter; // not kept
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based, in and out
-    LPSTR lpstrFile;    // the starting name in, the chosen full name out
+    LPSTR lpstrFile;    // the starting name in (a pattern leaves the name field empty), the chosen
+                        // full name out
     DWORD nMaxFile;     // bytes of lpstrFile, the closing zero included
     LPSTR lpstrFileTitle;
     DWORD nMaxFileTitle;
@@ -909,7 +912,11 @@ using LPOPENFILENAME = OPENFILENAME*;
 // CDERR_INITIALIZATION), or a chosen name longer than lpstrFile can hold
 // (FNERR_BUFFERTOOSMALL; the name is never cut and lpstrFile is left as it
 // was). OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, the read-only box and custom
-// templates are not offered.
+// templates are not offered. A name 1252 cannot hold is handed back as its
+// alias (file_names.h). Message boxes and file dialogs give the activation
+// back to their owner (else to the window active before) when they end; a
+// message box is centred on its owner's window, one without an owner on the
+// program's active window.
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
 // The reason the last file dialog answered FALSE, 0 after Cancel or success.
@@ -934,5 +941,13 @@ bool WindowSystemReachable(const char** reason);
 // show a box before the program started the window system). Answers false
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
+
+// The places on the screen (as GetWindowRect gives them) of the shown
+// captioned top-level windows of `className` (null: of every class) that the
+// other running processes of this layer show: another instance of the
+// program finds the first one's windows as Windows would let it. Each
+// process publishes its own windows in the user's runtime directory as they
+// are shown, moved, sized and hidden; a process that has ended counts no more.
+std::vector<RECT> OtherProcessWindowPlaces(LPCSTR className);
 
 } // namespace win

@@ -360,6 +360,9 @@ cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
     if (mDocuments.size() == 1 && !CloseActiveDocument())
         return nullptr;
     std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    std::vector<cFilePath> before;
+    for (const auto& recent : mRecentFiles)
+        before.push_back(*recent);
     cFilePath dropped;
     cFilePath* entry = AddRecentFile(path, &dropped);
     if (document && services->OpenDocument(*document, path)) {
@@ -368,10 +371,17 @@ cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
         UpdateRecentFileMenu(mMenuTable);
         return mActiveDocument;
     }
-    if (!keep)
+    if (keep) {
+        // A recent file that failed keeps its entry where it stood: the list
+        // is as it was before.
+        mRecentFiles.clear();
+        for (const cFilePath& recent : before)
+            mRecentFiles.push_back(std::make_unique<cFilePath>(recent));
+    } else {
         RemoveRecentFile(entry);
-    if (!dropped.IsEmpty())
-        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+        if (!dropped.IsEmpty())
+            mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    }
     document.reset();
     ResetToNoDatabase(0);
     return nullptr;
@@ -451,15 +461,23 @@ void cVantorApp::PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path) {
     path.Set(pattern);
 }
 
-namespace {
-// A copy of the DefaultPath preference: every dialog starts there.
-cFilePath DefaultDirectory(const cPreferences* preferences) {
+cFilePath cVantorApp::DialogFolder() const {
+    if (!mLastFolder.IsEmpty() && mLastFolder.Exists())
+        return mLastFolder;
     cFilePath directory;
-    if (preferences)
-        preferences->GetDefaultPath(directory);
+    if (mPreferences)
+        mPreferences->GetDefaultPath(directory);
     return directory;
 }
-} // namespace
+
+void cVantorApp::RememberFolder(const cFilePath& chosen) {
+    cString folder = chosen.GetDrive();
+    folder.Append(chosen.GetDirectory().View());
+    if (folder.Length() > 1 && folder.View().back() == '/')
+        folder.SetLength(folder.Length() - 1);
+    if (!folder.IsEmpty())
+        mLastFolder = cFilePath(folder);
+}
 
 WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex) {
@@ -468,10 +486,11 @@ WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const
         ShowNotAvailable("Databases cannot be opened in this version yet.");
         return 0;
     }
-    return services->RunOpenDialog(*this, path, filter, 1, checkIndex, text,
-                                   DefaultDirectory(mPreferences.get()), nullptr) == 2
-               ? 1
-               : 0;
+    if (services->RunOpenDialog(*this, path, filter, 1, checkIndex, text, DialogFolder(),
+                                nullptr) != 2)
+        return 0;
+    RememberFolder(path);
+    return 1;
 }
 
 void cVantorApp::OnNew() {
@@ -484,8 +503,10 @@ void cVantorApp::OnNew() {
         cFileFilter filter;
         cFilePath path;
         PrepareDatabaseFilter(filter, path);
-        if (services->RunNewDialog(*this, path, filter, DefaultDirectory(mPreferences.get())) == 2)
+        if (services->RunNewDialog(*this, path, filter, DialogFolder()) == 2) {
+            RememberFolder(path);
             PostCommand(std::make_unique<cNewDatabaseCommand>(this, path), this);
+        }
     } catch (const cException& exception) {
         ReportException(exception);
     }
@@ -522,12 +543,24 @@ void cVantorApp::ParseCommandLine() {
 
 WORD cVantorApp::OpenFileArgument(const cString& token) {
     cFilePath database;
-    if (!cCommandLine::FindDatabaseFile(
+    cCommandLine::Refusal why = cCommandLine::Refusal::None;
+    cFilePath missing;
+    if (cCommandLine::FindDatabaseFile(
             token, GetResourceModule()->LoadString(kStrDatabaseExtension),
-            GetResourceModule()->LoadString(kStrIndexExtension), database))
-        return 0;
-    PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
-    return 1;
+            GetResourceModule()->LoadString(kStrIndexExtension), database, &why, &missing)) {
+        PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
+        return 1;
+    }
+    // A name that opens nothing says why, with the open dialog's words.
+    long text = kTextNoDatabaseFile;
+    if (why == cCommandLine::Refusal::OtherExtension)
+        text = kTextNotADatabaseName;
+    else if (why == cCommandLine::Refusal::NoIndexFile)
+        text = kTextNoIndexFile;
+    cStopMessage box(this, text, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
+    box.GetText().Substitute(missing.GetFullPath(), 1);
+    box.Execute();
+    return 0;
 }
 
 bool cVantorApp::IsDocumentListed(const cDocument* document) const {

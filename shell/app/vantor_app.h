@@ -93,7 +93,7 @@ public:
     void SaveMRUList();
     // The database filter of the file dialogs; `path` gets its pattern.
     void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
-    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // Runs the open-database dialog starting in DialogFolder: 1 when the
     // user confirmed a name (then in `path`), else 0.
     virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex);
@@ -105,11 +105,15 @@ public:
     void OnOpen();
     void OnClose();
     void OnRecentFile(WORD index);
+    // The folder the file dialogs start in: the one a file dialog of this
+    // run was last confirmed in, else the DefaultPath preference.
+    cFilePath DialogFolder() const;
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.
     void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
     void ParseCommandLine() override;
-    // 1 when an open of the database `token` names was posted, else 0.
+    // 1 when an open of the database `token` names was posted; else 0,
+    // after a box that says why the name opens nothing.
     WORD OpenFileArgument(const cString& token);
 
     // ---- operations the class library calls ----
@@ -167,6 +171,8 @@ private:
     void ReadRecentFiles();
     void LoadMenuTable();
     void ShowNotAvailable(const char* what);
+    // Takes the folder of a name a file dialog was confirmed with.
+    void RememberFolder(const cFilePath& chosen);
 
     // First, so that it outlives every document the application deletes.
     cFrontEndRegistry mRegistry;
@@ -176,6 +182,7 @@ private:
     std::unique_ptr<cMenuTable> mOwnedMenuTable;
     cMenuTable* mMenuTable = nullptr;
     std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    cFilePath mLastFolder; // empty until a file dialog is confirmed
     std::vector<std::string> mArguments;
     std::vector<cString> mRecentFileTemplates;
     std::vector<HWND> mDisabledWindows;

@@ -14,7 +14,7 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/visual.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 
 #include <cstring>
 #include <filesystem>
@@ -281,7 +281,7 @@ bool cVantorViewDoc::WriteRecordSetText(cRecordTextSource& source, const cString
 
     // Written beside the target and renamed over it, so a failure leaves
     // the file the user had (or none), never a part of the records.
-    const std::filesystem::path target(win::Cp1252ToUtf8(path.View()));
+    const std::filesystem::path target(win::FileSystemName(path.View()));
     TempFile temp(target.parent_path() /
                   (target.filename().string() + ".part" + std::to_string(::getpid())));
     {

@@ -20,6 +20,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 #include "tools/common/probe_session.h"
 #include "tools/common/record_text.h"
@@ -38,8 +39,8 @@ namespace {
 probe::cProbeSession gSession;
 
 // The front end's message for a status, as a user of the program would read
-// it; the engine's own text follows in brackets. Without the resource library
-// only the engine's text is there to show.
+// it, with the engine's own words where the program shows them. Without the
+// resource library only the engine's text is there to show.
 std::string MessageForStatus(WORD status, const std::string& engineText) {
     std::string message;
     try {
@@ -62,14 +63,19 @@ std::string MessageForStatus(WORD status, const std::string& engineText) {
             if (text)
                 GlobalFree(text);
         }
-        message =
-            win::Cp1252ToUtf8(EngineStatusMessage(resources, status, path, holder).text.Str());
+        const cEngineMessage shown = EngineStatusMessage(
+            resources, status, path, holder, cString(win::SystemTextFromUtf8(engineText)));
+        message = win::RealNamesUtf8(shown.text.Str());
     } catch (const std::exception&) {
         // No resource library beside the tool: the engine's text alone.
     }
     if (message.empty())
         return engineText;
-    return engineText.empty() ? message : message + " (" + engineText + ")";
+    // One line: the box's lines side by side.
+    for (char& c : message)
+        if (c == '\n')
+            c = ' ';
+    return message;
 }
 
 struct Failure {
@@ -122,7 +128,7 @@ void StartSession(const std::string& file) {
     callbacks.recoverWarning = AnswerRecovery;
     callbacks.upgradePrompt = AnswerUpgrade;
     callbacks.expandHandle = ExpandHandle;
-    WORD status = gSession.Start(win::Utf8ToCp1252(file), callbacks);
+    WORD status = gSession.Start(win::SystemFileName(file), callbacks);
     if (status == DBERR_NAMETOOLONG)
         throw Failure{status, "the database file name is too long"};
     if (status)
@@ -141,12 +147,12 @@ void Open(const std::string& file) {
         DBSTATUSRECORD record{};
         DbGetSessionStatus(gSession.n(), &record);
         if (DbOp1122(gSession.n(), value) == 0) {
-            holders = win::Cp1252ToUtf8(static_cast<const char*>(GlobalLock(block)));
+            holders = win::RealNamesUtf8(static_cast<const char*>(GlobalLock(block)));
             GlobalUnlock(block);
         }
         GlobalFree(block);
         throw Failure{status, "opening " + file + ": " +
-                                  MessageForStatus(status, win::Cp1252ToUtf8(record.text)) +
+                                  MessageForStatus(status, win::RealNamesUtf8(record.text)) +
                                   (holders.empty() ? "" : " (held by " + holders + ")")};
     }
     Check(status, ("opening " + file).c_str());

@@ -193,7 +193,9 @@ TEST_F(DocumentOpen, NullNamesAndAFileThatIsNoDatabaseOpenNothing) {
     EXPECT_EQ(doc.Open(&name), 0);
     EXPECT_EQ(doc.GetSession(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure));
+    // The engine's words follow the general message: what is wrong with it.
+    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure) + "\n" + file +
+                                       " is not a database of this program.");
     EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONSTOP));
     // The file is left as it was.
     std::ifstream in(file);
@@ -344,15 +346,13 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
     std::ofstream(file) << "no database here";
     const std::string command =
         (testkit::BinDir() / "dbprobe").string() + " dump '" + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_NE(pclose(pipe), 0);
+    const testkit::CommandResult run = testkit::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
     EXPECT_NE(output.find(Text(kErrorMessageGroup, kMsgEngineFailure)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(file + " is not a database of this program."), std::string::npos)
         << output;
 }
 

@@ -14,6 +14,7 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/misc.cpp
   ${ZV_WIN_USER_DIR}/modal_hook.cpp
   ${ZV_WIN_USER_DIR}/paint.cpp
+  ${ZV_WIN_USER_DIR}/process_windows.cpp
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
