@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/pump.h"
@@ -59,6 +60,16 @@ void PressKey(HWND window, int virtualKey, unsigned modifiers) {
     if (!key)
         return;
     QTest::keyClick(target, static_cast<Qt::Key>(key), QtModifiers(modifiers));
+    Pump();
+}
+
+void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers) {
+    QWidget* frame = win::FrameWidget(win::TopLevelOf(window));
+    QWindow* handle = frame ? frame->windowHandle() : nullptr;
+    const int key = win::QtKeyFromVirtualKey(virtualKey);
+    if (!handle || !key)
+        return;
+    QTest::keyClick(handle, static_cast<Qt::Key>(key), QtModifiers(modifiers));
     Pump();
 }
 

@@ -832,6 +832,37 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const RECT* rect);
 
+// ---- accelerators
+// ---------------------------------------------------------------------------------------------
+// An accelerator table binds keys to commands. fVirt: FVIRTKEY when `key`
+// is a virtual-key code (else a character), and the modifiers the key needs,
+// all of them and no others.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+struct ACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+};
+// The accelerator table `name` (RT_ACCELERATOR) of the module, or null when
+// there is none or its bytes are not a whole table ending with its end mark.
+// The caller frees it with DestroyAcceleratorTable.
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// The table's entries into `entries` (at most `count`); with null, answers
+// how many there are.
+int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count);
+// For WM_KEYDOWN and WM_SYSKEYDOWN (virtual-key entries, with the modifiers
+// held as the message was taken) and WM_CHAR and WM_SYSCHAR (character
+// entries): when the table binds the key, `window` gets WM_INITMENU for its
+// menu and then WM_COMMAND with the command and 1 in the high word, unless
+// its menu holds the command greyed or disabled, and the answer is nonzero.
+// Answers 0 for every other message and key.
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
+
 // ---- common file dialogs ------------------------------------------------------------
 // The open and save dialogs. File names in the structure are code page 1252
 // text; the file system sees them as UTF-8. The dialog is the layer's own
