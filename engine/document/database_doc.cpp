@@ -164,7 +164,7 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
         if (status == 0)
             return session;
         bool show = IsOpenStatusMessage(status);
-        if (status == kStatusDamaged)
+        if (status == DBERR_DAMAGED)
             show = alert != 3; // the alert said so already
         else if (status == kStatusWrongVersion)
             show = session->TakePromptFlag() == 0 && alert == 0;
@@ -573,7 +573,20 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                                    dynamic_cast<cEventHandler*>(mApplication));
         return 1;
     }
-    return cDatabaseDocBase::DoCommand(command, a, b, c);
+    const char* notYet = nullptr;
+    switch (command) {
+    case kCmdPrintReport:
+        notYet = "Printing a stored report is not available in this version yet.";
+        break;
+    case kCmdAssistant:
+        notYet = "The query assistant is not available in this version yet.";
+        break;
+    default:
+        return cDatabaseDocBase::DoCommand(command, a, b, c);
+    }
+    cInfoMessage box(this, cString(notYet), cString(kProgramTitle), MB_OK);
+    box.Execute();
+    return 1;
 }
 
 void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
@@ -621,7 +634,16 @@ void cDatabaseDoc::OnRightsChanged() {
 
 // ---- closing -------------------------------------------------------------------
 
-WORD cDatabaseDoc::Close(WORD, WORD) {
+WORD cDatabaseDoc::Close(WORD closeKind, WORD query) {
+    // While a view is shown for a while (the print preview), nothing closes:
+    // the view is told what was asked and carries it out as it ends.
+    if (mTemporaryView) {
+        mTemporaryView->SetPendingClose(closeKind ? kPendingCloseProgram : kPendingCloseDatabase);
+        return 0;
+    }
+    // The document keeps nothing of its own to save: its close query, asked
+    // when `query` is set, agrees; the current mode is asked below.
+    static_cast<void>(query);
     cWaitCursor wait;
     if (!CloseCurrentMode())
         return 0;
@@ -647,4 +669,7 @@ void cDatabaseDoc::ApplyNetworkID() {
         const cString id = NetworkIdPreference();
         mSession->Check(DbSetNetworkId(mSession->GetSessionNumber(), id.Buffer()), __LINE__);
     }
+    // The default font may have changed with the preferences.
+    if (mModeDocument)
+        mModeDocument->RefreshFonts();
 }

@@ -79,6 +79,11 @@ public:
 
     void lockDatabase();
     void unlockDatabase();
+    // The file utility's work (file_utility.cpp): SQLite's check of the
+    // whole database file (DBERR_DAMAGED at the first fault), then the index
+    // file built again from the records (DBERR_USERABORT when cancelled,
+    // the old index file kept).
+    void checkWhole(OpenHooks& hooks);
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
     // Record locks: answers the lock row, throws DBERR_LOCKED.
     std::int64_t lockRecord(std::int64_t rid);

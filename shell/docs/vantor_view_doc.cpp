@@ -4,7 +4,6 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
 #include "shell/core/global_lock.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/record_text_source.h"
 #include "shell/docs/render_file_grant.h"
@@ -72,6 +71,10 @@ cMenuTable* cVantorViewDoc::SetMenuStates(cMenuTable* table) {
         return table;
     for (WORD group : kViewCommandGroups)
         table->SetStateByGroup(group, 1);
+    // The script commands show only as the query assistant's builder fills
+    // them in: an entry nobody filled would run no script.
+    for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
+        table->SetStateByCommand(command, 0);
     if (cVantorApp* app = cVantorApp::Current()) {
         app->UpdateRecentFileMenu(table);
         app->GetRegistry().BuildScriptMenu(GetDatabase(), GetContext(), *table);
@@ -154,8 +157,7 @@ void cVantorViewDoc::LoadAcceleratorTable() {
     if (id == 0 || !app || !app->GetResourceModule())
         return;
     try {
-        mAccelerators =
-            std::make_unique<cAcceleratorTable>(app->GetResourceModule()->LoadAccelerators(id));
+        mAccelerators.reset(app->GetResourceModule()->LoadAccelerators(id));
     } catch (const cException& exception) {
         // The view works without its shortcuts; the user is told once.
         ReportException(exception);

@@ -221,6 +221,25 @@ QImage WindowPicture(HWND window) {
     return w->image;
 }
 
+void NotifyParentsOfPress(HWND window, UINT message, LPARAM position) {
+    // Every window from the pressed child up to (not including) its
+    // top-level window tells its parent, unless it asks not to; the point is
+    // given in the parent's client coordinates.
+    POINT at{static_cast<SHORT>(LOWORD(position)), static_cast<SHORT>(HIWORD(position))};
+    for (HWND child = window; child;) {
+        Window* w = FindWindowEntry(child);
+        if (!w || !(w->style & WS_CHILD) || !w->parent)
+            return;
+        const HWND parent = w->parent;
+        ClientToScreen(child, &at);
+        ScreenToClient(parent, &at);
+        if (!(w->exStyle & WS_EX_NOPARENTNOTIFY))
+            SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0),
+                        MAKELPARAM(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y)));
+        child = parent;
+    }
+}
+
 HWND TopLevelOf(HWND window) {
     Window* w = FindWindowEntry(window);
     while (w && (w->style & WS_CHILD) && FindWindowEntry(w->parent)) {

@@ -5,7 +5,6 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/docs/print_hooks.h"
 #include "shell/docs/render_file_grant.h"
 #include "shell/menus/menu_table.h"
