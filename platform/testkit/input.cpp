@@ -63,14 +63,15 @@ void PressKey(HWND window, int virtualKey, unsigned modifiers) {
     Pump();
 }
 
-void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers) {
+void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers, bool drain) {
     QWidget* frame = win::FrameWidget(win::TopLevelOf(window));
     QWindow* handle = frame ? frame->windowHandle() : nullptr;
     const int key = win::QtKeyFromVirtualKey(virtualKey);
     if (!handle || !key)
         return;
     QTest::keyClick(handle, static_cast<Qt::Key>(key), QtModifiers(modifiers));
-    Pump();
+    if (drain)
+        Pump();
 }
 
 void TypeText(HWND window, std::string_view text) {
