@@ -160,8 +160,9 @@ protected:
     void Enter(const State& state) {
         testkit::CloseMenus();
         if (state.mode == 0) {
-            if (App().GetActiveDocument())
+            if (App().GetActiveDocument()) {
                 ASSERT_EQ(App().CloseActiveDocument(), 1);
+            }
         } else {
             if (!Database())
                 Open();
@@ -323,8 +324,9 @@ protected:
     // Clicks the item through the bar and lets the loop run what it posts.
     void Choose(const Choice& choice) {
         ASSERT_TRUE(testkit::OpenMenu(Frame(), choice.title));
-        if (!choice.submenu.empty())
+        if (!choice.submenu.empty()) {
             ASSERT_TRUE(testkit::ClickMenuItem(choice.submenu));
+        }
         ASSERT_TRUE(testkit::ClickMenuItem(choice.item.text));
         testkit::CloseMenus();
         Settle();
