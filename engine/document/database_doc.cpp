@@ -414,8 +414,7 @@ WORD cDatabaseDoc::SwitchMode(WORD mode) {
         result = EnterMode(made, mode, 1);
         if (!result) {
             mActiveView = activeBefore;
-            if (mMenuView != activeBefore)
-                mMenuView = nullptr;
+            ForgetMenusUnlessOf(activeBefore);
         }
     }
     // The old mode document after a switch, the new one after a failure.
@@ -488,15 +487,21 @@ WORD cDatabaseDoc::DeactivateActiveView() {
     ForgetToolsOf(nullptr);
     mActiveView = nullptr;
     // The menus shown are no longer any view's: the next view puts its own.
-    mMenuView = nullptr;
+    ForgetMenusUnlessOf(nullptr);
     return 1;
+}
+
+void cDatabaseDoc::ForgetMenusUnlessOf(const cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    if (app && app->GetMenuOwner() != view)
+        app->SetMenuOwner(nullptr);
 }
 
 void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
     if (!view)
         return;
-    if (mMenuView == view)
-        mMenuView = nullptr;
+    if (cVantorApp* app = cVantorApp::Current(); app && app->GetMenuOwner() == view)
+        app->SetMenuOwner(nullptr);
     if (mTemporaryView == view)
         mTemporaryView = nullptr;
     if (mViewToRestore == view)
@@ -515,12 +520,14 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
     if (!view || !app)
         return;
     cMenuTable* table = app->GetMenuTable();
-    if (table && mMenuView != view) {
+    // The application keeps which view's menus it shows, whichever of its
+    // databases that view belongs to.
+    if (table && app->GetMenuOwner() != view) {
         view->SetMenuStates(table);
         table->Rebuild();
         if (cWindow* main = app->GetMainWindow())
             main->SetMenuBar(table->GetHandle(), 2);
-        mMenuView = view;
+        app->SetMenuOwner(view);
     }
     cToolDirector* tools = app->GetToolDirector();
     if (tools && tools->mRememberedView != view) {

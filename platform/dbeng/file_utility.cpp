@@ -1,7 +1,8 @@
 // The file utility (DbOp1131): a database that the session does not have
-// open is taken for the session alone, checked whole and its index file
-// built again from its records; then it is let go.
+// open is checked page by page, taken for the session alone and its index
+// file built again from its records; then it is let go.
 
+#include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 
@@ -9,13 +10,33 @@
 
 namespace dbeng {
 
-void DatabaseFile::checkWhole(OpenHooks& hooks) {
-    // SQLite's own check of every page and index of the database file; the
-    // first fault it names is told.
-    const std::optional<std::string> verdict = mDb->queryText("PRAGMA main.integrity_check(1)");
+void DatabaseFile::CheckFile(const std::string& fileName) {
+    if (!detail::FileExists(fileName))
+        throw EngineError(DBERR_CANTOPEN, "Can't find the database file " + fileName + ".");
+    std::optional<std::string> verdict;
+    try {
+        SqliteDb db(fileName, false);
+        // The first fault SQLite finds in any page or index is enough.
+        verdict = db.queryText("PRAGMA main.integrity_check(1)");
+    } catch (const SqliteError& e) {
+        switch (e.code() & 0xFF) {
+        case SQLITE_NOTADB:
+            throw EngineError(DBERR_CANTOPEN, fileName + " is not a database of this program.");
+        case SQLITE_CORRUPT:
+            break; // told below
+        case SQLITE_BUSY:
+            throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");
+        default:
+            throw EngineError(DBERR_STORAGE,
+                              fileName + " could not be read: " + std::string(e.what()));
+        }
+    }
     if (!verdict || *verdict != "ok")
-        throw EngineError(DBERR_DAMAGED, mFileName + " is damaged: " +
-                                             verdict.value_or("it cannot be checked") + ".");
+        throw EngineError(DBERR_DAMAGED, fileName + " is damaged: " +
+                                             verdict.value_or("its pages cannot be read") + ".");
+}
+
+void DatabaseFile::rebuildIndexFile(OpenHooks& hooks) {
     // The index file is made again from the records, whatever it holds now;
     // a cancelled rebuild keeps the old one.
     mDb->execQuietly("DETACH DATABASE idx");
@@ -49,18 +70,28 @@ DBSTATUS DbOp1131(WORD session) {
         // The user asked for the index file to be built: no question first.
         hooks.recoverConsent = [](WORD) { return true; };
         try {
+            // Every page is checked before the open reads any of them.
+            DatabaseFile::CheckFile(name);
             std::unique_ptr<DatabaseFile> file = DatabaseFile::Open(name, s.identity(), hooks);
-            // Nobody else may have it open while it is checked.
-            file->lockDatabase();
-            file->checkWhole(hooks);
+            // Nobody else may have it open while its index file is rebuilt;
+            // those who do are named.
+            try {
+                file->lockDatabase();
+            } catch (const EngineError& e) {
+                if (e.status() == DBERR_LOCKED) {
+                    bool otherLock = false;
+                    for (auto& n : file->holders(false, otherLock))
+                        s.lastHolders += (s.lastHolders.empty() ? "" : ", ") + n;
+                }
+                throw;
+            }
+            file->rebuildIndexFile(hooks);
             file->unlockDatabase();
         } catch (const EngineError& e) {
-            if (e.status() == DBERR_LOCKED) {
-                std::string text;
+            // Held with the database lock, the open itself is refused.
+            if (e.status() == DBERR_LOCKED && s.lastHolders.empty())
                 for (auto& n : DatabaseFile::HoldersOf(name))
-                    text += (text.empty() ? "" : ", ") + n;
-                s.lastHolders = text;
-            }
+                    s.lastHolders += (s.lastHolders.empty() ? "" : ", ") + n;
             throw;
         }
     });

@@ -213,6 +213,7 @@ void cVantorApp::ResetToNoDatabase(WORD) {
         if (cWindow* main = GetMainWindow())
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
     }
+    mMenuOwner = cHandlerRef();
     if (mToolDirector) {
         mToolDirector->mCurrentDocument = nullptr;
         mToolDirector->BuildToolPalette(kDefaultToolPalette);

@@ -19,6 +19,7 @@
 #include "platform/ostrel/file_path.h"
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/handler_ref.h"
 
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
@@ -79,6 +80,10 @@ public:
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // The view whose menus the main window's bar shows now (set by the
+    // database document that installed them), or null.
+    cEventHandler* GetMenuOwner() const { return mMenuOwner.Get(); }
+    void SetMenuOwner(const cEventHandler* view) { mMenuOwner = cHandlerRef(view); }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
 
@@ -204,4 +209,5 @@ private:
     std::unique_ptr<cPreferences> mPreferences;
     std::unique_ptr<cToolDirector> mToolDirector;
     UINT mLayoutClipFormat = 0;
+    cHandlerRef mMenuOwner;
 };

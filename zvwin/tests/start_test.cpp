@@ -86,9 +86,8 @@ TEST(OutermostFrame, TakesEveryKindOfExceptionAndAnswersTheFailure) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> told;
-        const int answer = OutermostFrame(c.step, 1, [&](const std::string& why) {
-            told.push_back(why);
-        });
+        const int answer =
+            OutermostFrame(c.step, 1, [&](const std::string& why) { told.push_back(why); });
         EXPECT_EQ(answer, c.answer) << c.kind;
         if (c.told) {
             ASSERT_EQ(told.size(), 1u) << c.kind;
