@@ -6,6 +6,8 @@
 #include "engine/document/tests/document_env.h"
 
 #include "shell/app/vantor_app.h"
+#include "shell/core/ini_file.h"
+#include "shell/core/preferences.h"
 
 #include "platform/ostrel/visual/visual.h"
 #include "platform/testkit/pump.h"
@@ -14,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -106,4 +111,66 @@ TEST_F(DocumentClose, ApplyingTheNetworkIdRefreshesTheCurrentModesFonts) {
     ASSERT_EQ(mDoc->CloseCurrentMode(), 1);
     mDoc->ApplyNetworkID();
     EXPECT_EQ(mDoc->refreshes, 1);
+}
+
+namespace {
+
+// A database document that notes how it is asked to close and may refuse.
+class NotingDoc : public cDatabaseDoc {
+public:
+    NotingDoc(cEventHandler* application, std::vector<std::pair<WORD, WORD>>& asked, bool refuse)
+        : cDatabaseDoc(application), mAsked(asked), mRefuse(refuse) {}
+    WORD Close(WORD closeKind, WORD query) override {
+        mAsked.emplace_back(closeKind, query);
+        return mRefuse ? 0 : cDatabaseDoc::Close(closeKind, query);
+    }
+
+private:
+    std::vector<std::pair<WORD, WORD>>& mAsked;
+    bool mRefuse;
+};
+
+} // namespace
+
+TEST(ApplicationCloseAll, EveryDatabaseIsAskedAsTheProgramEndsAndARefusalKeepsItRunning) {
+    doctest::ProgramApp program;
+    cVantorApp& app = program.app();
+    testkit::TempDir dir;
+    struct Case {
+        std::vector<bool> refusals; // one document each, in the order they were opened
+        WORD answer;
+        std::size_t asked;
+        bool preferencesWritten;
+    } cases[] = {
+        {{false}, 1, 1, true},
+        {{false, false}, 1, 2, true},
+        {{false, true}, 0, 2, false}, // the first closed, the second refused
+        {{true}, 0, 1, false},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        std::vector<std::pair<WORD, WORD>> asked;
+        std::vector<NotingDoc*> documents;
+        for (bool refuse : c.refusals) {
+            // Listed with the application, which deletes them as they close.
+            auto* document = new NotingDoc(&app, asked, refuse);
+            const cString name((dir.path() / ("db" + std::to_string(++made) + ".zdb")).string());
+            ASSERT_EQ(document->CreateNew(&name), 1);
+            documents.push_back(document);
+        }
+        app.GetPreferences()->mShowStatusBar = static_cast<SHORT>(made);
+        EXPECT_EQ(app.CloseAll(), c.answer);
+        ASSERT_EQ(asked.size(), c.asked);
+        for (const auto& [closeKind, query] : asked) {
+            EXPECT_EQ(closeKind, 1); // the program is ending
+            EXPECT_EQ(query, 1);
+        }
+        cString value;
+        app.GetIniFile()->GetString(cString("Zevra"), cString("ShowStatusBar"), value);
+        EXPECT_EQ(value.Str() == std::to_string(made), c.preferencesWritten) << value.Str();
+        // What refused is still open; it is let go without asking.
+        for (NotingDoc* document : documents)
+            if (app.IsDocumentListed(document))
+                delete document;
+    }
 }
