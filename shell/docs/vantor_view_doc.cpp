@@ -9,6 +9,7 @@
 #include "shell/docs/render_file_grant.h"
 #include "shell/menus/menu_table.h"
 
+#include "platform/gkr/date_text.h"
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/visual.h"
@@ -126,6 +127,27 @@ WORD cVantorViewDoc::GetFieldLabelText(WORD fieldId, cString& text) {
 
 WORD cVantorViewDoc::GetFieldLabelTextFor(WORD fieldId, cObject*, cString& text) {
     return GetFieldLabelText(fieldId, text);
+}
+
+namespace {
+
+// Now, as the class library's time operation gives it; a record of zeros
+// when the clock cannot be read.
+gkr::DateTimeRecord Now() {
+    gkr::DateTimeRecord now{};
+    if (gkr::TimeOp26(&now, gkr::kTimeNowLocal) != gkr::kTimeOk)
+        now = gkr::DateTimeRecord{};
+    return now;
+}
+
+} // namespace
+
+void cVantorViewDoc::GetDateText(cString& text) {
+    text = cString(gkr::DateToText(Now(), gkr::IntlDateFormat()));
+}
+
+void cVantorViewDoc::GetTimeText(cString& text) {
+    text = cString(gkr::TimeToText(Now(), gkr::IntlTimeFormat()));
 }
 
 cVisual* cVantorViewDoc::OpenView(WORD value1, WORD value2, WORD show) {

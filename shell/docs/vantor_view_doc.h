@@ -13,9 +13,6 @@
 // block too small for them; kind 3 writes the current record set as text to
 // the file the block names, but only to a file the user chose in the save
 // dialog for it (render_file_grant.h).
-//
-// Not here yet: the date and time texts of layouts (the library's date and
-// time conversions to text do not exist yet).
 
 #include "shell/docs/vantor_doc.h"
 
@@ -78,6 +75,10 @@ public:
     virtual WORD GetFieldLabelText(WORD fieldId, cString& text);
     virtual WORD GetFieldLabelTextFor(WORD fieldId, cObject* asker, cString& text);
     virtual WORD GetPageNumber() { return 1; }
+    // Today's date and the time now, in the short forms of the
+    // international settings (the class library's conversions to text).
+    virtual void GetDateText(cString& text);
+    virtual void GetTimeText(cString& text);
     virtual cVisual* GetView() const { return mView; }
     // CreateViews, tried kConstructionAttempts times with each failure
     // reported; stores the view, loads the accelerator table, shows the
