@@ -79,6 +79,9 @@ inline constexpr long kGroupFileDialogTexts = 4510;
 inline constexpr long kTextFileUtilityTitle = 15;
 inline constexpr long kTextDatabaseFileType = 40;
 
+// The program's help file, which the dialogs' help requests name.
+inline constexpr const char* kHelpFile = "ZVWin.hlp";
+
 // ---- resources -------------------------------------------------------------------
 
 // The preference defaults record: custom resource type 100, id 40000.

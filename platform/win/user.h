@@ -68,8 +68,9 @@ BOOL MessageBeep(UINT type);
 // Opens a help file at a topic, a keyword (HELP_KEY, HELP_PARTIALKEY: `data`
 // is the address of the keyword text) or its contents. This platform has no
 // help viewer: every request but HELP_QUIT tells the user in a message box
-// over `owner` that no help file is installed and answers FALSE. HELP_QUIT
-// has no help to close and answers TRUE without a box.
+// over `owner` that no help file is installed (naming the topic's context
+// number for HELP_CONTEXT) and answers FALSE. HELP_QUIT has no help to close
+// and answers TRUE without a box.
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data);
 
 // ---- structures ------------------------------------------------------------------
@@ -905,6 +906,11 @@ int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 // the dialog open. No other message reaches the hook, and its window handle
 // is null (the dialog is not a window of the layer).
 #define FILEOKSTRING "commdlg_FileNameOK"
+// With OFN_SHOWHELP the dialog has a Help button (pshHelp); pressing it
+// calls the hook with the message registered for this text, lParam the
+// OPENFILENAME, and the dialog stays open.
+#define HELPMSGSTRING "commdlg_help"
+#define pshHelp 0x040E
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
