@@ -7,9 +7,10 @@ and a teal rule, on a transparent ground with rounded-off corners.
 
 Usage: make_icon.py OUTPUT.ico
 """
-import os
 import struct
 import sys
+
+from build_output import write_replacing
 
 SIZE = 32
 NAVY = (0, 0, 128)
@@ -68,11 +69,7 @@ def icon_bytes(pixels, clear):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_icon.py OUTPUT.ico")
-    data = icon_bytes(*picture())
-    temp = sys.argv[1] + ".tmp"
-    with open(temp, "wb") as out:
-        out.write(data)
-    os.replace(temp, sys.argv[1])
+    write_replacing(sys.argv[1], icon_bytes(*picture()))
 
 
 if __name__ == "__main__":
