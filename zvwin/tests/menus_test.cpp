@@ -75,6 +75,9 @@ protected:
             // The file dialogs start where the test's database is.
             preferences.SetDefaultPath(cFilePath(cString(mDir.path().string() + "/")));
             preferences.Write();
+            // No recently used files from an earlier run.
+            for (const char* key : {"MRUFile1", "MRUFile2", "MRUFile3"})
+                ini.WriteString(cString("Zevra"), cString(key), cString(""));
         }
         mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{});
         ASSERT_TRUE(mProgram->Start());

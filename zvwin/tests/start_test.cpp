@@ -6,6 +6,8 @@
 
 #include "shell/core/error_reporter.h"
 
+#include "libsupport/virmem/virmem.h"
+
 #include "platform/ostrel/exception.h"
 #include "platform/testkit/temp_dir.h"
 
@@ -163,4 +165,24 @@ TEST(ProgramExit, WithoutAWindowSystemTheProgramEndsWithCode255) {
         EXPECT_NE(errors.find("the window system cannot be reached"), std::string::npos)
             << c.situation << ": " << errors;
     }
+}
+
+TEST(ProgramExit, AMemoryGlueThatRefusesTheTaskEndsTheProgramWithCode0) {
+    // The memory glue takes 31 tasks; with all of them taken the program
+    // ends before it makes any window, without a message.
+    int taken = 0;
+    while (VYTASKREGISTER())
+        ++taken;
+    {
+        cFrontEndProgram program({});
+        EXPECT_FALSE(program.Start());
+        EXPECT_EQ(program.GetExitCode(), 0);
+        EXPECT_EQ(program.GetApplication(), nullptr);
+        EXPECT_EQ(program.Run(), 0);
+    }
+    for (int i = 0; i < taken; ++i)
+        VYTASKUNREGISTER();
+    // With a task free again it starts.
+    cFrontEndProgram program({});
+    EXPECT_TRUE(program.Start());
 }

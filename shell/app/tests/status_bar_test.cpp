@@ -48,9 +48,10 @@ protected:
                                             COLOR_APPWORKSPACE, COLOR_INACTIVECAPTIONTEXT};
         SetSysColors(5, indexes.data(), mSaved.data());
     }
+    // The full paint, at once (whatever another test left in the queue).
     void Paint() {
         InvalidateRect(mBar->GetHandle(), nullptr, TRUE);
-        testkit::Pump();
+        UpdateWindow(mBar->GetHandle());
     }
     COLORREF Pixel(LONG x, LONG y) const {
         HDC dc = GetDC(mBar->GetHandle());
@@ -189,7 +190,7 @@ TEST_F(StatusBarTest, ABarFromADialogTemplateIsSetUpTheSame) {
     EXPECT_EQ(bar.GetId(), 77);
     EXPECT_FALSE(bar.IsBarMessageShown());
     InvalidateRect(bar.GetHandle(), nullptr, TRUE);
-    testkit::Pump();
+    UpdateWindow(bar.GetHandle());
     HDC dc = GetDC(bar.GetHandle());
     // The same background, lines and boxes as the main window's bar.
     EXPECT_EQ(GetPixel(dc, 5, 0), kText);
