@@ -170,7 +170,7 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
         // one; only the user's own cancel, and the cases below in which the
         // user has been told already, show nothing.
         bool show = status != DBERR_USERABORT;
-        if (status == kStatusDamaged)
+        if (status == DBERR_DAMAGED)
             show = alert != 3; // the alert said so already
         else if (status == kStatusWrongVersion)
             show = session->TakePromptFlag() == 0 && alert == 0;
@@ -428,8 +428,7 @@ WORD cDatabaseDoc::SwitchMode(WORD mode) {
         result = EnterMode(made, mode, 1);
         if (!result) {
             mActiveView = activeBefore;
-            if (mMenuView != activeBefore)
-                mMenuView = nullptr;
+            ForgetMenusUnlessOf(activeBefore);
         }
     }
     // The old mode document after a switch, the new one after a failure.
@@ -502,15 +501,21 @@ WORD cDatabaseDoc::DeactivateActiveView() {
     ForgetToolsOf(nullptr);
     mActiveView = nullptr;
     // The menus shown are no longer any view's: the next view puts its own.
-    mMenuView = nullptr;
+    ForgetMenusUnlessOf(nullptr);
     return 1;
+}
+
+void cDatabaseDoc::ForgetMenusUnlessOf(const cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    if (app && app->GetMenuOwner() != view)
+        app->SetMenuOwner(nullptr);
 }
 
 void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
     if (!view)
         return;
-    if (mMenuView == view)
-        mMenuView = nullptr;
+    if (cVantorApp* app = cVantorApp::Current(); app && app->GetMenuOwner() == view)
+        app->SetMenuOwner(nullptr);
     if (mTemporaryView == view)
         mTemporaryView = nullptr;
     if (mViewToRestore == view)
@@ -529,12 +534,14 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
     if (!view || !app)
         return;
     cMenuTable* table = app->GetMenuTable();
-    if (table && mMenuView != view) {
+    // The application keeps which view's menus it shows, whichever of its
+    // databases that view belongs to.
+    if (table && app->GetMenuOwner() != view) {
         view->SetMenuStates(table);
         table->Rebuild();
         if (cWindow* main = app->GetMainWindow())
             main->SetMenuBar(table->GetHandle(), 2);
-        mMenuView = view;
+        app->SetMenuOwner(view);
     }
     cToolDirector* tools = app->GetToolDirector();
     if (tools && tools->mRememberedView != view) {
@@ -587,7 +594,20 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                                    dynamic_cast<cEventHandler*>(mApplication));
         return 1;
     }
-    return cDatabaseDocBase::DoCommand(command, a, b, c);
+    const char* notYet = nullptr;
+    switch (command) {
+    case kCmdPrintReport:
+        notYet = "Printing a stored report is not available in this version yet.";
+        break;
+    case kCmdAssistant:
+        notYet = "The query assistant is not available in this version yet.";
+        break;
+    default:
+        return cDatabaseDocBase::DoCommand(command, a, b, c);
+    }
+    cInfoMessage box(this, cString(notYet), cString(kProgramTitle), MB_OK);
+    box.Execute();
+    return 1;
 }
 
 void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
@@ -635,7 +655,16 @@ void cDatabaseDoc::OnRightsChanged() {
 
 // ---- closing -------------------------------------------------------------------
 
-WORD cDatabaseDoc::Close(WORD, WORD) {
+WORD cDatabaseDoc::Close(WORD closeKind, WORD query) {
+    // While a view is shown for a while (the print preview), nothing closes:
+    // the view is told what was asked and carries it out as it ends.
+    if (mTemporaryView) {
+        mTemporaryView->SetPendingClose(closeKind ? kPendingCloseProgram : kPendingCloseDatabase);
+        return 0;
+    }
+    // The document keeps nothing of its own to save: its close query, asked
+    // when `query` is set, agrees; the current mode is asked below.
+    static_cast<void>(query);
     cWaitCursor wait;
     if (!CloseCurrentMode())
         return 0;
@@ -661,4 +690,7 @@ void cDatabaseDoc::ApplyNetworkID() {
         const cString id = NetworkIdPreference();
         mSession->Check(DbSetNetworkId(mSession->GetSessionNumber(), id.Buffer()), __LINE__);
     }
+    // The default font may have changed with the preferences.
+    if (mModeDocument)
+        mModeDocument->RefreshFonts();
 }

@@ -187,6 +187,9 @@ private:
     void Discard(std::unique_ptr<cModeDocument>& document);
     // Sets the mode palette back to the current mode's button.
     void ResetModePalette();
+    // The application forgets whose menus it shows, unless they are `view`'s,
+    // so that the next view activated installs its own.
+    static void ForgetMenusUnlessOf(const cVantorViewDoc* view);
 
     cObject* mApplication;
     std::unique_ptr<cDbAppSession> mSession;
@@ -195,8 +198,6 @@ private:
     cVantorViewDoc* mActiveView = nullptr;
     cVantorViewDoc* mTemporaryView = nullptr;
     cVantorViewDoc* mViewToRestore = nullptr;
-    // The view whose menus the application's menu bar shows now.
-    cVantorViewDoc* mMenuView = nullptr;
     WORD mAddEditViewKind = 0;
     WORD mScriptsAvailable = 1;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;

@@ -60,3 +60,7 @@ SHORT cNewDatabaseDialog::Validate(const cFilePath& chosen) {
     }
     return 1;
 }
+
+void cNewDatabaseDialog::Help() {
+    WinHelp(OwnerHandle(), kHelpFile, HELP_CONTEXT, kHelpContext);
+}

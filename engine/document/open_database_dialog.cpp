@@ -78,3 +78,7 @@ SHORT cOpenDatabaseDialog::Validate(const cFilePath& chosen) {
     mFound = databaseExists ? 1 : 0;
     return 1;
 }
+
+void cOpenDatabaseDialog::Help() {
+    WinHelp(OwnerHandle(), kHelpFile, HELP_CONTEXT, kHelpContext);
+}

@@ -19,7 +19,7 @@ struct OpenMessage {
 // The open's own messages. %%1 is the path; %%2 the holder.
 constexpr OpenMessage kOpenMessages[] = {
     {DBERR_NOINDEX, -1, 0, "Can't open the index file for %%1.", true},
-    {kStatusDamaged, kGroupOpenMessages, 30, nullptr, false},
+    {DBERR_DAMAGED, kGroupOpenMessages, 30, nullptr, false},
     {DBERR_LOCKED, kGroupOpenMessages, 50, nullptr, false},
     {kStatusInUse, kGroupOpenMessages, 55, nullptr, false},
     {kStatusWrongVersion, kGroupOpenMessages, 80, nullptr, true},

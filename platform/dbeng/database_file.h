@@ -121,6 +121,14 @@ public:
 
     void lockDatabase();
     void unlockDatabase();
+    // The file utility's work (file_utility.cpp). CheckFile: SQLite's check
+    // of every page of a database file that is not open (DBERR_DAMAGED at
+    // its first fault, DBERR_CANTOPEN for a file that is no database at all,
+    // DBERR_BUSY when another program keeps it busy). rebuildIndexFile: the
+    // open database's index file built again from its records
+    // (DBERR_USERABORT when cancelled, the old index file kept).
+    static void CheckFile(const std::string& fileName);
+    void rebuildIndexFile(OpenHooks& hooks);
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
     // Record locks: answers the lock row, throws DBERR_LOCKED.
     std::int64_t lockRecord(std::int64_t rid);

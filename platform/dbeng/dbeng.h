@@ -264,6 +264,16 @@ DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag);
 // The text that names whoever else holds the database ("NAME on HOST", several
 // joined by ", "), for the message of DBERR_LOCKED. Needs no open database.
 DBSTATUS DbOp1122(WORD session, DWORD block);
+// The file utility on the database named in the start block, which the
+// session must not have open (DBERR_ALREADYOPEN): checks every page of the
+// database file (DBERR_DAMAGED at its first fault, DBERR_CANTOPEN for a
+// missing file or one that is no database), takes it for this session alone
+// (DBERR_LOCKED while another session or program has it open; DbOp1122 then
+// names the holders) and builds its index file again from the records, with
+// progress through _PERCENTRECOVERY and _RECOVERPHASE (cancelled with
+// _CHECKFORUSERABORT: DBERR_USERABORT, the old index file kept). The
+// database is let go again at the end; 0 when it is in order.
+DBSTATUS DbOp1131(WORD session);
 // Groups additions into few transactions until DbEndBulkUpdate (for imports
 // and copies of many records): a crash then loses at most the additions since
 // the last group of 10,000, never part of a record. DbEndBulkUpdate commits.

@@ -70,8 +70,9 @@ BOOL MessageBeep(UINT type);
 // Opens a help file at a topic, a keyword (HELP_KEY, HELP_PARTIALKEY: `data`
 // is the address of the keyword text) or its contents. This platform has no
 // help viewer: every request but HELP_QUIT tells the user in a message box
-// over `owner` that no help file is installed and answers FALSE. HELP_QUIT
-// has no help to close and answers TRUE without a box.
+// over `owner` that no help file is installed (naming the topic's context
+// number for HELP_CONTEXT) and answers FALSE. HELP_QUIT has no help to close
+// and answers TRUE without a box.
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data);
 
 // ---- structures ------------------------------------------------------------------
@@ -834,6 +835,37 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const RECT* rect);
 
+// ---- accelerators
+// ---------------------------------------------------------------------------------------------
+// An accelerator table binds keys to commands. fVirt: FVIRTKEY when `key`
+// is a virtual-key code (else a character), and the modifiers the key needs,
+// all of them and no others.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+struct ACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+};
+// The accelerator table `name` (RT_ACCELERATOR) of the module, or null when
+// there is none or its bytes are not a whole table ending with its end mark.
+// The caller frees it with DestroyAcceleratorTable.
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// The table's entries into `entries` (at most `count`); with null, answers
+// how many there are.
+int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count);
+// For WM_KEYDOWN and WM_SYSKEYDOWN (virtual-key entries, with the modifiers
+// held as the message was taken) and WM_CHAR and WM_SYSCHAR (character
+// entries): when the table binds the key, `window` gets WM_INITMENU for its
+// menu and then WM_COMMAND with the command and 1 in the high word, unless
+// its menu holds the command greyed or disabled, and the answer is nonzero.
+// Answers 0 for every other message and key.
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
+
 // ---- common file dialogs ------------------------------------------------------------
 // The open and save dialogs. File names in the structure are code page 1252
 // text; the file system sees them as UTF-8. The dialog is the layer's own
@@ -876,6 +908,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // the dialog open. No other message reaches the hook, and its window handle
 // is null (the dialog is not a window of the layer).
 #define FILEOKSTRING "commdlg_FileNameOK"
+// With OFN_SHOWHELP the dialog has a Help button (pshHelp); pressing it
+// calls the hook with the message registered for this text, lParam the
+// OPENFILENAME, and the dialog stays open.
+#define HELPMSGSTRING "commdlg_help"
+#define pshHelp 0x040E
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {

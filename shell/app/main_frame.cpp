@@ -4,7 +4,6 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/docs/command_event.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/vantor_view_doc.h"
@@ -141,6 +140,12 @@ cEventHandler* cMainFrame::CommandTarget() {
     if (auto* pane = ObjectCast<cWindow>(active->GetAttachedPane()))
         if (cEventHandler* focus = pane->GetFocusTarget())
             return focus;
+    // With nothing focused in it, the view that is active takes the commands:
+    // its chain (the view document, the database document, the application)
+    // holds every handler of the mode's menus.
+    if (auto* database = dynamic_cast<cDatabaseDocBase*>(active))
+        if (cVantorViewDoc* view = database->GetActiveView())
+            return view;
     return active;
 }
 
@@ -154,7 +159,7 @@ WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
         cVantorViewDoc* view = database ? database->GetActiveView() : nullptr;
         // The active view's own shortcuts win over the menu table's.
         if (view && mAcceleratorSwitch && view->GetAccelerators() &&
-            view->GetAccelerators()->Translate(GetHandle(), message, GetModifierState()))
+            TranslateAccelerator(GetHandle(), view->GetAccelerators(), &message))
             return 0;
     }
     cEventHandler* target = CommandTarget();
@@ -172,13 +177,23 @@ WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
 }
 
 LRESULT cMainFrame::OnCommand(WORD id, WORD code, HWND control) {
-    // A menu choice (code 0) goes where its shortcut would: to the active
-    // document (or what has the focus in it), from the loop. Controls'
-    // notifications, accelerators (code 1) and choices with no document open
-    // take the window's own way.
-    if (control != nullptr || code != 0 || mApplication.GetActiveDocument() == nullptr)
+    // A menu choice (code 0) and an accelerator's command (code 1) go where
+    // a shortcut's would: to the current target, from the loop. Controls'
+    // notifications take the window's own way.
+    if (control != nullptr || code > 1)
         return cWindow::OnCommand(id, code, control);
-    cEventHandler::PostCommand(std::make_unique<cCommandEvent>(CommandTarget(), id), &mApplication);
+    cEventHandler* target = CommandTarget();
+    // A command of the menu that is greyed for the target now runs nothing:
+    // a choice made from a menu whose states have changed since it opened,
+    // or sent without the menu, must not do what the greyed item says.
+    if (cMenuTable* table = mApplication.GetMenuTable()) {
+        if (table->FindEntry(id)) {
+            table->UpdateItems(target);
+            if (!table->IsEnabled(id))
+                return 0;
+        }
+    }
+    cEventHandler::PostCommand(std::make_unique<cCommandEvent>(target, id), &mApplication);
     return 0;
 }
 
@@ -186,12 +201,11 @@ LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_DESTROY)
         KeepPlace();
     if (message == WM_INITMENU) {
-        // The bar is about to open: the current target brings the items'
-        // enabled and checked states up to date, as it does before a key is
-        // looked up.
+        // The bar is about to open: the items' enabled and checked states are
+        // brought up to date for the current target, as they are before a
+        // key is looked up.
         if (cMenuTable* table = mApplication.GetMenuTable())
-            if (cEventHandler* target = CommandTarget())
-                target->UpdateMenus(table, 1);
+            table->UpdateItems(CommandTarget());
     }
     const LRESULT result = cWindow::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE) {

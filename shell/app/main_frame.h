@@ -47,23 +47,28 @@ public:
     WORD GetAcceleratorSwitch() const { return mAcceleratorSwitch; }
 
     WORD PreTranslateMessage(WORD word, MSG& message) override;
-    // A menu choice, posted to the current command target like a shortcut.
+    // A menu choice or an accelerator's command, posted to the current
+    // command target like a shortcut; a command the bar shows greyed for
+    // that target is dropped, as choosing a greyed item does nothing.
     LRESULT OnCommand(WORD id, WORD code, HWND control) override;
     // Keeps the status bar along the bottom edge when the frame's size
-    // changes; keeps the frame's place in the INI file as it is destroyed.
+    // changes; brings the menu's states up to date when the bar opens; keeps
+    // the frame's place in the INI file as it is destroyed.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     static constexpr const char* kKeyFramePlace = "FramePlace";
+
+    // Where commands from keys and menus go, and whose chain enables the
+    // menu's items: what has the focus in the active database's view window,
+    // else the active view document, else the active document, else the
+    // frame itself.
+    cEventHandler* CommandTarget();
 
 private:
     // Takes the place kept in the INI file (or the one the window was given)
     // and moves off the frames of other instances.
     void TakeKeptPlace();
     void KeepPlace();
-
-    // Where commands from keys and menus go: what has the focus in the
-    // active document's window, else the active document, else the frame.
-    cEventHandler* CommandTarget();
 
     cVantorApp& mApplication;
     WORD mAcceleratorSwitch = 0;

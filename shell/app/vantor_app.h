@@ -8,10 +8,10 @@
 // shell reaches only through it (front_end_registry.h).
 //
 // Not here yet, each left to the work that builds it: the colour and
-// pattern palettes (the program's own controls), the
-// clipboard kinds, the copy, import, export and file-utility commands (they
-// say they are not available yet), the preferences dialog and the
-// About box (their commands say they are not available yet).
+// pattern palettes and the clipboard's kinds of data (the program's own
+// controls), the copy, import and export commands (the mass operations; they
+// say they are not available yet), the preferences dialog (its command says
+// it is not available yet).
 
 #include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
@@ -19,6 +19,7 @@
 #include "platform/ostrel/file_path.h"
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/handler_ref.h"
 
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
@@ -38,6 +39,8 @@ class cVantorStatusBar;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
+// The name of the private clipboard format of layout objects.
+inline constexpr const char* kLayoutClipFormatName = "&Zevra Layout";
 
 // The control build flag: 0 at load, 1 once the application has initialised.
 // The program's control classes read it after building their library base.
@@ -77,6 +80,10 @@ public:
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // The view whose menus the main window's bar shows now (set by the
+    // database document that installed them), or null.
+    cEventHandler* GetMenuOwner() const { return mMenuOwner.Get(); }
+    void SetMenuOwner(const cEventHandler* view) { mMenuOwner = cHandlerRef(view); }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
 
@@ -108,6 +115,15 @@ public:
     // The folder the file dialogs start in: the one a file dialog of this
     // run was last confirmed in, else the DefaultPath preference.
     cFilePath DialogFolder() const;
+    // File > Exit: ends the program as closing its window does.
+    void OnExit();
+    // Help > About: the About box of the resource library, run modally with
+    // the dialog procedure registered for it.
+    void OnAbout();
+    // The file utility on a database that is not open: the open dialog, then
+    // RunFileUtility on the chosen file.
+    void OnFileUtility();
+    void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.
     void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
@@ -127,7 +143,17 @@ public:
     void HandleLoopException(const cException& exception) override;
     void AddDocument(cDocument* document) override;
     void RemoveDocument(cDocument* document) override;
+    // Text `id`: from the message group of the active database's view
+    // window when it names one that holds the text, else the library's
+    // lookup.
     WORD LookUpText(cString& target, DWORD id) override;
+    // Text `index` of message group `group` into `target`: 1, or 0 (the
+    // failure swallowed) when it cannot be loaded.
+    WORD LoadGroupText(cString& target, DWORD index, WORD group);
+    // Registers the private clipboard format of layout objects.
+    void CreateClipboard() override;
+    // Its number, 0 before CreateClipboard.
+    UINT GetLayoutClipFormat() const { return mLayoutClipFormat; }
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
@@ -189,4 +215,6 @@ private:
     std::unique_ptr<cIniFile> mIniFile;
     std::unique_ptr<cPreferences> mPreferences;
     std::unique_ptr<cToolDirector> mToolDirector;
+    UINT mLayoutClipFormat = 0;
+    cHandlerRef mMenuOwner;
 };

@@ -58,7 +58,7 @@ TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
         {DBERR_LOCKED,
          "/data/people.zdb is in use by ann on box1. Try again when it has been closed there.",
          program},
-        {kStatusDamaged, "/data/people.zdb is damaged and cannot be used.", program},
+        {DBERR_DAMAGED, "/data/people.zdb is damaged and cannot be used.", program},
         {kStatusWrongVersion, "/data/people.zdb cannot be opened by this version of the program.",
          "Error"},
         {kStatusNoAccess, GroupText(kGroupOpenMessages, 7), program},

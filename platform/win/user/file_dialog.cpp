@@ -8,10 +8,12 @@
 // boxes, which the modal driver answers like any other. A name that code page
 // 1252 cannot hold reaches the caller as its alias (file_names.h).
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 
 #include "platform/win/codepage.h"
@@ -190,6 +192,20 @@ public:
             mChooser.accept();
         else if (id == IDCANCEL)
             mChooser.reject();
+        else if (id == pshHelp && (mOfn.Flags & OFN_SHOWHELP))
+            help();
+    }
+
+    // The Help button: the caller's hook shows the help; the dialog stays.
+    void help() {
+        if (!(mOfn.Flags & OFN_ENABLEHOOK) || !mOfn.lpfnHook)
+            return;
+        try {
+            mOfn.lpfnHook(nullptr, RegisterWindowMessage(HELPMSGSTRING), 0,
+                          reinterpret_cast<LPARAM>(&mOfn));
+        } catch (...) {
+            std::fprintf(stderr, "file dialog: the help request failed\n");
+        }
     }
     bool ended() const override { return mEnded; }
     void cancel() override { finish(false, 0); }
@@ -443,6 +459,12 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
 
     FileRun run(*ofn, save, chooser, std::move(types));
     run.setItemText(edt1, SystemPath(startName));
+    if (ofn->Flags & OFN_SHOWHELP) {
+        if (auto* buttons = chooser.findChild<QDialogButtonBox*>("buttonBox")) {
+            QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+            QObject::connect(help, &QPushButton::clicked, help, [&run] { run.help(); });
+        }
+    }
     chooser.show();
     NotifyModalStart(run);
     if (!RunModalLoop([&run] { return run.ended(); }))
