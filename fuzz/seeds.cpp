@@ -2,10 +2,25 @@
 // targets into OUT/<target>/: each compiled resource image of the build as
 // it stands, its dialog templates and menu definitions as resources of their
 // own, a few profiles, and the delimited-text files of the shared corpus
-// (CORPUS/csv, if it is there) behind the option bytes of the text target.
+// (CORPUS/csv, if it is there) behind the option bytes of the text target,
+// metafiles recorded by the metafile DC, and layout blocks the layout
+// clipboard format writes of the program's stored value classes.
 // Nothing here is kept in the repository: the seeds live in the build.
 
+#include "controls/clipboard/clip_data.h"
+#include "platform/ostrel/visual/font.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
 #include "platform/win/resource_image.h"
+#include "platform/win/windows.h"
+#include "shell/persist/font_ref.h"
+#include "shell/persist/font_registry.h"
+#include "shell/persist/picture_fit.h"
+#include "shell/persist/value_types.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +56,113 @@ constexpr unsigned char kTextOptions[] = {
     0x02, // comma, no quotes
 };
 
+std::string BlockBytes(HGLOBAL block) {
+    std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return bytes;
+}
+
+// A metafile of each kind of drawing record the metafile DC writes.
+HMETAFILE RecordDrawing(int kind) {
+    HDC dc = CreateMetaFile(nullptr);
+    switch (kind) {
+    case 0: { // lines and figures with a pen and a brush of their own
+        HPEN pen = CreatePen(PS_DASH, 1, RGB(200, 0, 0));
+        HBRUSH brush = CreateHatchBrush(HS_CROSS, RGB(0, 0, 200));
+        SelectObject(dc, pen);
+        SelectObject(dc, brush);
+        MoveToEx(dc, 1, 2, nullptr);
+        LineTo(dc, 40, 30);
+        Rectangle(dc, 2, 2, 20, 10);
+        Ellipse(dc, 5, 5, 30, 25);
+        RoundRect(dc, 0, 0, 30, 20, 4, 4);
+        Arc(dc, 0, 0, 20, 20, 0, 10, 10, 0);
+        Pie(dc, 0, 0, 20, 20, 0, 10, 10, 0);
+        const POINT points[] = {{0, 0}, {10, 3}, {4, 9}, {1, 8}};
+        Polygon(dc, points, 4);
+        Polyline(dc, points, 3);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        break;
+    }
+    case 1: { // text in a font, with its colours and alignment
+        LOGFONT font{};
+        font.lfHeight = -11;
+        font.lfWeight = 700;
+        std::strcpy(font.lfFaceName, "Arial");
+        HFONT handle = CreateFontIndirect(&font);
+        SelectObject(dc, handle);
+        SetTextColor(dc, RGB(0, 128, 0));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_CENTER);
+        TextOut(dc, 30, 4, "Zevra", 5);
+        RECT box{0, 0, 60, 30};
+        ExtTextOut(dc, 2, 14, ETO_CLIPPED, &box, "clip", 4, nullptr);
+        DeleteObject(handle);
+        break;
+    }
+    case 2: { // mapping, saved state, clipping and fills
+        SaveDC(dc);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetWindowExtEx(dc, 100, 50, nullptr);
+        IntersectClipRect(dc, 0, 0, 50, 25);
+        PatBlt(dc, 0, 0, 100, 50, BLACKNESS);
+        SetPixel(dc, 3, 3, RGB(255, 255, 0));
+        RestoreDC(dc, -1);
+        break;
+    }
+    default: { // a bitmap transfer from a memory DC
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(6, 4, 1, 24, nullptr);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        PatBlt(memory, 0, 0, 6, 4, WHITENESS);
+        SetPixel(memory, 1, 1, RGB(10, 20, 30));
+        BitBlt(dc, 2, 2, 6, 4, memory, 0, 0, SRCCOPY);
+        StretchBlt(dc, 0, 0, 12, 8, memory, 0, 0, 6, 4, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        break;
+    }
+    }
+    return CloseMetaFile(dc);
+}
+
+void PutMetafiles(const fs::path& out) {
+    for (int kind = 0; kind < 4; ++kind) {
+        HMETAFILE metafile = RecordDrawing(kind);
+        if (metafile)
+            Put(out / "metafile_playback", "recorded_" + std::to_string(kind),
+                BlockBytes(GetMetaFileBits(metafile)));
+    }
+}
+
+void PutLayoutBlocks(const fs::path& out) {
+    ValueTypesStartup();
+    PictureFitStartup();
+    FontRegistryStartup();
+    cLayoutClipData kind(RegisterClipboardFormat(kLayoutClipboardFormat));
+    auto put = [&](const std::string& name, const cObject* object) {
+        Put(out / "layout_clip", name, BlockBytes(kind.MakeClipboardData(object)));
+    };
+    put("null", nullptr);
+    cPictureFit fit;
+    fit.mFitMode = kFitKeepRatio;
+    fit.mVerticalAlign = kAlignCentre;
+    put("picture_fit", &fit);
+    const cPersistentString text("a layout's text");
+    put("string", &text);
+    cPersistentMetafile picture(RecordDrawing(0), cRect{0, 0, 40, 30});
+    put("metafile", &picture);
+    cPersistentBitmap bitmap(6, 3);
+    put("bitmap", &bitmap);
+    cFontRegistry registry;
+    cFontRef ref(&registry, cFont(cString("Times New Roman"), 14, 1));
+    put("font_registry", &registry);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +172,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     const fs::path corpus = argv[2];
+    setenv("QT_QPA_PLATFORM", "offscreen", 0); // the recorder measures text
 
     for (int i = 3; i < argc; ++i) {
         const fs::path file = argv[i];
@@ -106,6 +229,9 @@ int main(int argc, char** argv) {
         for (unsigned char option : kTextOptions)
             Put(out / "text_import", "text_" + std::to_string(i) + "_" + std::to_string(option),
                 std::string(1, static_cast<char>(option)) + texts[i]);
+
+    PutMetafiles(out);
+    PutLayoutBlocks(out);
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;
