@@ -21,15 +21,17 @@
 namespace {
 
 HGLOBAL BlockOf(const void* data, std::size_t size) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size ? size : 1));
-    if (block && size)
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size));
+    if (block && size) {
         std::memcpy(GlobalLock(block), data, size);
-    if (block && size)
         GlobalUnlock(block);
+    }
     return block;
 }
 
 std::string BytesOf(HGLOBAL block) {
+    if (GlobalSize(block) == 0)
+        return std::string();
     const std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
     GlobalUnlock(block);
     return bytes;
@@ -46,8 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
-        return 0; // the clipboard holds no empty blocks
     cLayoutClipData kind(RegisterClipboardFormat(kLayoutClipboardFormat));
     HGLOBAL block = BlockOf(data, size);
     if (!block)
