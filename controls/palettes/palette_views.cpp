@@ -90,8 +90,7 @@ template <class ColorOf> void cColorPaletteView::Fill(WORD firstCommand, ColorOf
         }
 }
 
-cColorPaletteView::cColorPaletteView(cVisual* owner, WORD firstCommand,
-                                     const cColorPalette& colors)
+cColorPaletteView::cColorPaletteView(cVisual* owner, WORD firstCommand, const cColorPalette& colors)
     : cPalette(owner) {
     Fill(firstCommand, [&colors](WORD k) {
         const cColor* color = colors.GetAt(k);

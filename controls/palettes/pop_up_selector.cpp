@@ -92,8 +92,7 @@ cPatternPopUpSelector::cPatternPopUpSelector(cVisual* enclosing, cDirector* dire
 }
 
 cColorPopUpSelector::cColorPopUpSelector(cVisual* enclosing, cDirector* director,
-                                         const cResourceModule* resources,
-                                         cDialogItemBlock* block)
+                                         const cResourceModule* resources, cDialogItemBlock* block)
     : cPopUpSelector(enclosing, director, resources, block) {
     if (const auto* colors = ApplicationPalette<cColorPalette>(kProviderColorPalette))
         SetPalette(std::make_unique<cColorPaletteView>(this, GetFirstCommand(), *colors));

@@ -8,8 +8,8 @@
 
 class cShortSpinEditControl : public cSpinEditControl {
 public:
-    cShortSpinEditControl(cVisual* enclosing, cDirector* director,
-                          const cResourceModule* resources, cDialogItemBlock* block);
+    cShortSpinEditControl(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                          cDialogItemBlock* block);
     ~cShortSpinEditControl() override;
 
     // Empty is valid; otherwise an integer within the range.

@@ -1,7 +1,6 @@
 #include "shell/app/main_frame.h"
 
 #include "shell/app/status_bar.h"
-#include "controls/tools/tool_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/preferences.h"
 #include "shell/docs/accelerator_table.h"
@@ -9,6 +8,8 @@
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/vantor_view_doc.h"
 #include "shell/menus/menu_table.h"
+
+#include "controls/tools/tool_bar.h"
 
 #include <memory>
 
