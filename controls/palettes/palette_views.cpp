@@ -1,5 +1,6 @@
 #include "controls/palettes/palette_views.h"
 
+#include "controls/controls_ids.h"
 #include "controls/palettes/color_list.h"
 #include "controls/palettes/color_palette.h"
 #include "controls/palettes/palette_cells.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kPaletteListId = 128;
 constexpr long kWidthTextGroup = 3603;
 constexpr long kWidthTextIndex = 216;
 

@@ -165,7 +165,7 @@ void cVantorApp::InitInstance() {
         SetAppResourceModule(GetResourceModule());
         cControlBuildFlag::Set(1);
         mColorPalette = std::make_unique<cColorPalette>(16);
-        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), 128);
+        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), kPaletteListId);
         for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
             gSharedTexts[i] = std::make_unique<cString>(
                 GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));
