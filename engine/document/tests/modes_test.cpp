@@ -358,7 +358,7 @@ public:
     LayoutAsking(cDatabaseDocBase* owner, cDbAppSession* session, WORD layout)
         : cAddEditDocMgr(owner, session, 0), mLayout(layout) {}
     WORD GetToolPaneId() const override { return mLayout; }
-    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override {
+    WORD DoCommand(WORD command, WORD, WORD, WORD) override {
         commands.push_back(command);
         return 1;
     }
