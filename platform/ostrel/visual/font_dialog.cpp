@@ -10,8 +10,7 @@
 OSTREL_DEFINE_CLASS(cFontDialog, cDirector)
 
 cFontDialog::cFontDialog(cEventHandler* owner, cFont* font)
-    : cDirector(owner),
-      mOwnFont(font ? nullptr : std::make_unique<cFont>(cString("MS Sans Serif"), 10, 0)),
+    : cDirector(owner), mOwnFont(std::make_unique<cFont>(cString("MS Sans Serif"), 10, 0)),
       mFont(font ? font : mOwnFont.get()) {}
 
 cFontDialog::~cFontDialog() = default;

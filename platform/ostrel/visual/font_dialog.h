@@ -33,11 +33,13 @@ public:
     void SetColor(DWORD color) { mColor = color; }
     DWORD GetColor() const { return mColor; }
     cFont& GetFont() { return *mFont; }
+    // Makes `font` (borrowed; null: the dialog's own) the font edited.
+    void SetFont(cFont* font) { mFont = font ? font : mOwnFont.get(); }
 
     // Runs the dialog: 2 when the user confirmed (the font and the colour
     // now hold the choice), 3 when cancelled or when the dialog could not be
     // shown (nothing changes).
-    WORD Run();
+    virtual WORD Run();
     // The last run's answer, 0 before the first.
     WORD GetResult() const { return mResult; }
 
