@@ -6,6 +6,7 @@
 #include "controls/lists/owner_draw_bitmap_list_box.h"
 #include "controls/lists/owner_draw_list_box.h"
 #include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
 #include "controls/plain/toggle_button.h"
 #include "controls/plain/vantor_check_box.h"
 #include "controls/plain/vantor_dialog_pane.h"
@@ -69,7 +70,7 @@ const std::array<cControlClass, 41> kClasses = {{
     {"cOptionsLabelPreviewArea", K::Pane, nullptr},
     {"cDerivedSpinEditControl", K::Edit, &Make<cDerivedSpinEditControl>},
     {"cFFShortSpinEditControl", K::Edit, &Make<cFFShortSpinEditControl>},
-    {"cPictureFormatPane", K::Pane, nullptr},
+    {"cPictureFormatPane", K::Pane, &Make<cPictureFormatPane>},
     {"cShortSpinEditControl", K::Edit, &Make<cShortSpinEditControl>},
     {"cDoubleSpinEditControl", K::Edit, &Make<cDoubleSpinEditControl>},
     {"cLengthSpinEditControl", K::Edit, &Make<cLengthSpinEditControl>},

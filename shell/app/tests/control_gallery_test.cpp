@@ -11,6 +11,7 @@
 #include "controls/lists/owner_draw_bitmap_list_box.h"
 #include "controls/lists/owner_draw_list_box.h"
 #include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
 #include "controls/plain/control_build_flag.h"
 #include "controls/plain/toggle_button.h"
 #include "controls/plain/vantor_check_box.h"
@@ -122,6 +123,7 @@ TEST_F(ControlGallery, EveryClassIsBuiltAsItselfWithBothLooks) {
         {144, "cFFShortSpinEditControl", Is<cFFShortSpinEditControl>},
         {150, "cThermometer", Is<cThermometer>},
         {151, "cBarberPole", Is<cBarberPole>},
+        {152, "cPictureFormatPane", Is<cPictureFormatPane>},
         {153, "cZevraLBItemHelper", Is<cZevraLBItemHelper>},
         {160, "cModalButtonGroup", Is<cModalButtonGroup>},
         {161, "cVantorModalButton", Is<cVantorModalButton>},
