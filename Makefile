@@ -1,10 +1,13 @@
 # make test   installs what is missing, builds everything and runs every test
 # make run    installs what is missing, builds, and starts the program
 # make debug  the same tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# make fuzz   builds the fuzz targets with clang (build-fuzz) and runs each for
+#             FUZZ_SECONDS seconds (60 unless given), printing what they found
 
 PRESET ?= default
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build test run debug clean
+.PHONY: all deps configure build test run debug fuzz clean
 
 all: build
 
@@ -26,5 +29,10 @@ run: build
 debug:
 	@$(MAKE) test PRESET=debug
 
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j$$(nproc)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) fuzz/run
+
 clean:
-	rm -rf build build-debug
+	rm -rf build build-debug build-fuzz

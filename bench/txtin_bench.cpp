@@ -2,8 +2,8 @@
 // engine, beside Python's csv module reading the same file in the same run.
 // Memory stays bounded by one record: the peak resident size is reported.
 
-#include "platform/iexdb/iexdb.h"
-#include "platform/win/kernel.h"
+#include "bench/bench_support.h"
+#include "bench/txtin_import.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,45 +45,22 @@ const fs::path& BenchFile() {
     return path;
 }
 
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 void BM_TxtinImport(benchmark::State& state) {
     const fs::path& file = BenchFile();
     const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
-    const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
-    const long rssBefore = PeakRssKb();
+    const long rssBefore = bench::PeakRssKb();
     long records = 0;
     for (auto _ : state) {
-        auto block = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(block->filterDirectory, dir.c_str(), sizeof block->filterDirectory - 1);
-        std::strncpy(block->sourcePath, file.c_str(), sizeof block->sourcePath - 1);
-        block->formatId = IE_FORMAT_TEXT;
-        block->delimiter = IE_DELIM_COMMA;
-        block->quotes = 1;
-        if (iexdb::OpenSourceWithoutPrompt(block.get()) != 0) {
-            state.SkipWithError(iexdb::LastMessage().c_str());
+        const bench::ImportResult result = bench::ImportEachRecord(file, nullptr);
+        if (!result.opened) {
+            state.SkipWithError(result.message.c_str());
             return;
         }
-        IexStartImport(block.get());
-        records = 0;
-        for (LONG n = 1;; ++n) {
-            block->recordWanted = n;
-            if (IexImportNext(block.get()) != 0)
-                break;
-            ++records;
-        }
-        IexCloseSource(block.get());
-        IexEndImport(block.get());
-        if (block->recordBuffer != nullptr)
-            GlobalFree(block->recordBuffer);
+        records = result.records;
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["records"] = static_cast<double>(records);
-    state.counters["peak_rss_growth_kb"] = static_cast<double>(PeakRssKb() - rssBefore);
+    state.counters["peak_rss_growth_kb"] = static_cast<double>(bench::PeakRssKb() - rssBefore);
 }
 BENCHMARK(BM_TxtinImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -93,23 +70,16 @@ void BM_PythonCsv(benchmark::State& state) {
     const fs::path& file = BenchFile();
     const auto bytes = static_cast<double>(fs::file_size(file));
     for (auto _ : state) {
-        const std::string command = "python3 -c \"import csv,sys,time\n"
-                                    "t=time.perf_counter()\n"
-                                    "n=0\n"
-                                    "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                                    "    for row in csv.reader(f): n+=1\n"
-                                    "print(n, time.perf_counter()-t)\" '" +
-                                    file.string() + "'";
-        FILE* pipe = popen(command.c_str(), "r");
         long n = 0;
         double seconds = 0;
-        if (pipe == nullptr || std::fscanf(pipe, "%ld %lf", &n, &seconds) != 2) {
-            if (pipe != nullptr)
-                pclose(pipe);
+        if (!bench::TimedPython("python3",
+                                "import csv\n"
+                                "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                "    for row in csv.reader(f): n+=1",
+                                file.string(), n, seconds)) {
             state.SkipWithError("python3 did not run");
             return;
         }
-        pclose(pipe);
         state.SetIterationTime(seconds);
         state.counters["records"] = static_cast<double>(n);
         state.counters["python_MB_per_s"] = bytes / (1024.0 * 1024.0) / seconds;

@@ -22,3 +22,13 @@ function(zv_deliverable_library target output)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output})
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
+
+# zv_link_no_undefined(<target>)
+# A shared library whose every symbol must resolve inside it or in what it
+# links: a missing one fails the link instead of waiting for load time. Not in
+# the fuzz build, whose sanitizer runtimes are linked into the programs only.
+function(zv_link_no_undefined target)
+  if(NOT ZV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

@@ -12,8 +12,8 @@ OSTREL_DEFINE_CLASS(cOwnerDrawBitmapStrObject, cOwnerDrawStrObject)
 
 cDialogItemBlock* cOwnerDrawBitmapListBox::Variable(cDialogItemBlock* block) {
     if (block)
-        block->style = (block->style & ~static_cast<DWORD>(LBS_OWNERDRAWFIXED)) |
-                       LBS_OWNERDRAWVARIABLE;
+        block->style =
+            (block->style & ~static_cast<DWORD>(LBS_OWNERDRAWFIXED)) | LBS_OWNERDRAWVARIABLE;
     return block;
 }
 
@@ -35,14 +35,12 @@ int cOwnerDrawBitmapListBox::FillFromStrings(const std::vector<cString>&) {
 }
 
 cOwnerDrawBitmapStrObject::cOwnerDrawBitmapStrObject(void* userData, cPane&, const cString& text,
-                                                     const cResourceModule& module,
-                                                     UINT bitmapId)
-    : cOwnerDrawStrObject(text, kEntryOwnsText),
+                                                     const cResourceModule& module, UINT bitmapId)
+    : cOwnerDrawStrObject(text, cOwnerDrawStrObject::kOwnCopy),
       mPicture(std::make_unique<cBitmap>(module, bitmapId)), mUserData(userData) {}
 
 cOwnerDrawBitmapStrObject::cOwnerDrawBitmapStrObject(cPane& list, const cString& text,
-                                                     const cResourceModule& module,
-                                                     UINT bitmapId)
+                                                     const cResourceModule& module, UINT bitmapId)
     : cOwnerDrawBitmapStrObject(nullptr, list, text, module, bitmapId) {}
 
 cOwnerDrawBitmapStrObject::~cOwnerDrawBitmapStrObject() = default;
@@ -61,7 +59,8 @@ void cOwnerDrawBitmapStrObject::PlaceBitmap(WORD, const cRect& rect, cPane& pane
     const LONG pictureHeight = mPicture ? mPicture->GetHeight() : 0;
     // A 16-bit division, truncating toward zero: a picture wider than the
     // list starts left of it and is clipped.
-    const auto x = static_cast<SHORT>(static_cast<SHORT>(rect.right - rect.left - pictureWidth) / 2);
+    const auto x =
+        static_cast<SHORT>(static_cast<SHORT>(rect.right - rect.left - pictureWidth) / 2);
     const LONG y = rect.top + 4;
     if (mPicture)
         pane.DrawBitmap(*mPicture, cPoint{x, y}, SRCCOPY);

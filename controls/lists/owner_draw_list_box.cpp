@@ -46,7 +46,7 @@ cOwnerDrawObject* cBaseOwnerDrawListBox::GetEntryAt(int index) const {
 
 WORD cBaseOwnerDrawListBox::IsCurrentEnabled() const {
     const cOwnerDrawObject* entry = GetEntryAt(GetSelection());
-    return entry ? entry->IsEnabled() : 1;
+    return entry ? entry->GetEnabled() : 1;
 }
 
 void cBaseOwnerDrawListBox::SetCurrentEnabled(WORD value) {
@@ -86,7 +86,7 @@ int cOwnerDrawStrListBox::FillFromStrings(const std::vector<cString>& strings) {
     int added = 0;
     for (const cString& text : strings) {
         try {
-            auto entry = std::make_unique<cOwnerDrawStrObject>(text, kEntryOwnsText);
+            auto entry = std::make_unique<cOwnerDrawStrObject>(text, cOwnerDrawStrObject::kOwnCopy);
             if (AddItem(entry.get()) < 0)
                 throw cException("the list refused an entry");
             entry.release();
@@ -101,5 +101,5 @@ int cOwnerDrawStrListBox::FillFromStrings(const std::vector<cString>& strings) {
 
 WORD cOwnerDrawStrListBox::DoMouseStillDown(const cMouseEvent&) {
     const cOwnerDrawObject* entry = GetEntryAt(GetSelection());
-    return entry && entry->IsEnabled() ? 0 : 1;
+    return entry && entry->GetEnabled() ? 0 : 1;
 }

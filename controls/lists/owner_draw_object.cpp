@@ -27,8 +27,7 @@ public:
         GetTextFace(dc, sizeof face, face);
         const bool bold = (style & kFontBold) || metrics.tmWeight >= FW_BOLD;
         mFont = CreateFont(-(metrics.tmHeight - metrics.tmInternalLeading), 0, 0, 0,
-                           bold ? FW_BOLD : FW_NORMAL,
-                           (style & kFontItalic) || metrics.tmItalic,
+                           bold ? FW_BOLD : FW_NORMAL, (style & kFontItalic) || metrics.tmItalic,
                            (style & kFontUnderline) || metrics.tmUnderlined,
                            (style & kFontStrikeOut) || metrics.tmStruckOut, ANSI_CHARSET, 0, 0, 0,
                            0, face);
@@ -62,7 +61,7 @@ void cOwnerDrawObject::Invalidate(cListBox& list) const {
 
 cOwnerDrawStrObject::cOwnerDrawStrObject(const cString& text, WORD flags)
     : cOwnerDrawObject(flags),
-      mOwnText((flags & kEntryOwnsText) ? std::make_unique<cString>(text) : nullptr),
+      mOwnText((flags & cOwnerDrawStrObject::kOwnCopy) ? std::make_unique<cString>(text) : nullptr),
       mText(mOwnText ? mOwnText.get() : &text) {}
 
 cOwnerDrawStrObject::~cOwnerDrawStrObject() = default;
@@ -107,8 +106,7 @@ void cOwnerDrawStrObject::DrawItem(cPane& pane, const cRect& rect, WORD indent) 
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
     RECT r = textRect.ToRECT();
-    ::DrawText(dc, text.Buffer(), static_cast<int>(text.Length()), &r,
-               DT_VCENTER | DT_SINGLELINE);
+    ::DrawText(dc, text.Buffer(), static_cast<int>(text.Length()), &r, DT_VCENTER | DT_SINGLELINE);
     RestoreDC(dc, saved);
 }
 

@@ -20,17 +20,16 @@ class cCellBitmap;
 class cListBox;
 class cPane;
 
-inline constexpr WORD kEntryOwnsText = 0x0001;
-
 class cOwnerDrawObject : public cObject {
     OSTREL_DECLARE_CLASS()
 public:
     explicit cOwnerDrawObject(WORD flags);
     ~cOwnerDrawObject() override;
 
-    WORD IsEnabled() const { return mEnabled; }
+    WORD GetEnabled() const { return mEnabled; }
     void SetEnabled(WORD enabled) { mEnabled = enabled; }
     const cRect& GetItemRect() const { return mItemRect; }
+    void SetItemRect(const cRect& rect) { mItemRect = rect; }
     WORD GetFlags() const { return mFlags; }
     // Asks the list to draw the entry again where it was drawn last (not erased).
     void Invalidate(cListBox& list) const;
@@ -44,7 +43,10 @@ protected:
 class cOwnerDrawStrObject : public cOwnerDrawObject {
     OSTREL_DECLARE_CLASS()
 public:
-    // With kEntryOwnsText in `flags` the entry keeps a copy of the text;
+    // Bit 0 of the flags: the entry keeps a copy of its text of its own.
+    static constexpr WORD kOwnCopy = 0x0001;
+
+    // With kOwnCopy in `flags` the entry keeps a copy of the text;
     // otherwise it keeps the caller's string, which must outlive it.
     cOwnerDrawStrObject(const cString& text, WORD flags);
     ~cOwnerDrawStrObject() override;
@@ -81,8 +83,7 @@ private:
 class cOwnerDrawIconStrObject : public cOwnerDrawStrObject {
 public:
     // The picture is borrowed.
-    cOwnerDrawIconStrObject(const cString& text, const cCellBitmap* picture, WORD cell,
-                            WORD flags);
+    cOwnerDrawIconStrObject(const cString& text, const cCellBitmap* picture, WORD cell, WORD flags);
     ~cOwnerDrawIconStrObject() override;
 
     // With a picture: its cell in a square of a text line's height at the

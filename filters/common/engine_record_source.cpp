@@ -39,8 +39,14 @@ SHORT cEngineRecordSource::MoveRecord(LONG step) {
 
 SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
                                       bool& empty) {
-    const WORD room = static_cast<WORD>(size > 32700 ? 32700 : size);
     empty = false;
+    if (size == 0)
+        return static_cast<SHORT>(DBERR_BUFFERTOOSMALL);
+    // Up to the longest value the engine can hand out (its sizes are words),
+    // with a byte kept back for the zero: a value that fills the room exactly
+    // is written without one.
+    const WORD room = static_cast<WORD>(size - 1 > 0xFFFF ? 0xFFFF : size - 1);
+    buffer[room] = '\0';
     DBSTATUS status;
     if (plainText) {
         status = DbGetFieldText(mSession, mRecord, fieldId, buffer, room);
@@ -61,6 +67,13 @@ SHORT cEngineRecordSource::FieldValue(WORD fieldId, bool plainText, char* buffer
     return static_cast<SHORT>(status);
 }
 
+SHORT cEngineRecordSource::TextLength(WORD fieldId, std::size_t& length) {
+    WORD n = 0;
+    const DBSTATUS status = DbListItem(mSession, mRecord, fieldId, &n);
+    length = n;
+    return static_cast<SHORT>(status);
+}
+
 std::string cEngineRecordSource::FailureText(SHORT status) {
     DBSTATUSRECORD record{};
     std::string text = cRecordSource::FailureText(status);
@@ -71,6 +84,25 @@ std::string cEngineRecordSource::FailureText(SHORT status) {
         text += ": " + std::string(record.text);
     }
     return text;
+}
+
+SHORT cEngineRecordSource::FieldLabel(WORD fieldId, std::string& label) {
+    char buffer[DB_MAXLABEL + 1] = {};
+    const DBSTATUS status = DbGetFieldLabel(mSession, fieldId, buffer);
+    buffer[DB_MAXLABEL] = '\0';
+    label = status == 0 ? buffer : "";
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::FieldDecimals(WORD fieldId, int& decimals) {
+    DBFIELDFORMAT format{};
+    const DBSTATUS status = DbGetFieldFormat(mSession, fieldId, &format);
+    decimals = status == 0 ? format.decimals : -1;
+    return static_cast<SHORT>(status);
+}
+
+SHORT cEngineRecordSource::TextToNumber(WORD fieldId, const char* text, double& value) {
+    return static_cast<SHORT>(DbTextToNumber(mSession, fieldId, text, &value));
 }
 
 SHORT cEngineRecordSource::FreeRecord() {

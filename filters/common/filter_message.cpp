@@ -1,5 +1,7 @@
 #include "filters/common/filter_message.h"
 
+#include "filters/common/filter_export.h"
+
 namespace filters {
 
 namespace {
@@ -40,3 +42,9 @@ SHORT CopyFilterMessage(char* buffer, SHORT size) {
 }
 
 } // namespace filters
+
+// The export through which the engine and the tools read the message, the
+// same in every filter library that links these helpers.
+IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
+    return filters::CopyFilterMessage(buffer, size);
+}

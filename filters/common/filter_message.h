@@ -14,8 +14,9 @@ void ClearFilterMessage();
 // Sets the message; a second call in the same entry point adds a line.
 void SetFilterMessage(const std::string& text);
 const std::string& FilterMessage();
-// The IEGETMESSAGE contract: copies the message NUL-terminated into `buffer`
-// (cut to `size`), answers its full length (at most 32,767).
+// The IEGETMESSAGE contract (the export itself is defined with these helpers
+// for every library): copies the message NUL-terminated into `buffer` (cut
+// to `size`), answers its full length (at most 32,767).
 SHORT CopyFilterMessage(char* buffer, SHORT size);
 
 } // namespace filters

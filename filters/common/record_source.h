@@ -27,9 +27,15 @@ public:
     // The held record's value of a field into `buffer` (`size` bytes), NUL-
     // terminated: plain text when `plainText`, else formatted for output.
     // `empty` is set when the engine has no value to give (its status 0x7006,
-    // which counts as success).
+    // which counts as success). A value that does not fit answers the
+    // engine's failure; it is never cut.
     virtual SHORT FieldValue(WORD fieldId, bool plainText, char* buffer, std::size_t size,
                              bool& empty) = 0;
+    // The length in bytes of the held record's value of a text or keyword
+    // field, whose plain and output forms are the same: with it a caller
+    // finds a NUL byte inside the value, which the NUL-terminated text of
+    // FieldValue would silently end at.
+    virtual SHORT TextLength(WORD fieldId, std::size_t& length) = 0;
     // Frees the held record.
     virtual SHORT FreeRecord() = 0;
     // The plain text for a failure status this source answered (the engine's

@@ -3,11 +3,24 @@
 // moved into place by Commit; removed when the run ends otherwise, so that a
 // failed or cancelled export leaves no half-written file and an earlier file
 // of that name as it was.
+//
+// The export harms nothing but the file the user chose:
+// - a symbolic link is followed to its final target, which is written (the
+//   link stays a link); a link to nowhere gets its target made;
+// - only an ordinary file is replaced: a device, a pipe, a socket or a
+//   directory is refused and left untouched;
+// - a file the user may not write (by its mode, as the user sees it, even
+//   where the system would let a superuser through) is refused, and so is a
+//   file with more than one name (hard links), whose other names would keep
+//   the old contents;
+// - a replaced file keeps its permission bits and, where the system allows,
+//   its owner and group; a new file gets the user's default mode (the umask).
 
 #include "platform/win/kernel.h"
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace filters {
 
@@ -19,20 +32,34 @@ public:
     cTargetFile(const cTargetFile&) = delete;
     cTargetFile& operator=(const cTargetFile&) = delete;
 
-    // Creates the temporary file beside the target.
+    // Checks the target and creates the temporary file beside the file it
+    // names; false (with failure()) when the target is refused or no file can
+    // be made there.
     bool Create();
     // Appends bytes; false when not all of them reached the file.
     bool Write(std::string_view bytes);
-    // Closes the temporary file and puts it in the target's place.
+    // Closes the temporary file and puts it in the target's place; false
+    // (with failure()) when it cannot, and also when the target was changed
+    // or made by someone else meanwhile, which is then left as it is.
     bool Commit();
 
     const std::string& target() const { return mTarget; }
+    // Why Create or Commit answered false, as a sentence for the user (code
+    // page 1252); "" when they did not.
+    const std::string& failure() const { return mFailure; }
 
 private:
+    bool Refuse(std::string why);
+
     std::string mTarget;
-    std::string mTemporary;
+    std::string mFinal;     // the file that is written, links followed (UTF-8)
+    std::string mTemporary; // UTF-8
     HFILE mFile = HFILE_ERROR;
     bool mCommitted = false;
+    bool mExisted = false;
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+    std::string mFailure;
 };
 
 } // namespace filters

@@ -49,6 +49,11 @@ public:
             } else if (c == '"') {
                 mQuoteSeen = true;
                 return;
+            } else if (c == '\n') {
+                // The line-feed delimiter inside quotes: a raw LF would end
+                // the field in the record text, so it is the value's line break.
+                PutLineBreak();
+                return;
             } else {
                 Put(c);
                 return;

@@ -103,7 +103,7 @@ cTextReader::cTextReader(HFILE file) : mFile(file) {
     const bool complete = got <= DETECT_SIZE;
     std::size_t bom = 0;
     mEncoding = DetectEncoding(head.get(), complete ? got : DETECT_SIZE, complete, bom);
-    mBomLength = static_cast<LONG>(bom);
+    mBomLength = static_cast<Offset>(bom);
     Seek(0);
 }
 
@@ -113,14 +113,12 @@ cTextReader::~cTextReader() {
 }
 
 bool cTextReader::Refill() {
-    mBase += static_cast<LONG>(mCount);
+    mBase += static_cast<Offset>(mCount);
     mPosition = 0;
     mCount = 0;
-    if (_llseek(mFile, mBase, 0) != mBase) {
-        mReadError = true;
-        return false;
-    }
-    const UINT n = _lread(mFile, mBuffer, static_cast<UINT>(BUFFER_SIZE));
+    // Read at the offset itself: _llseek ends at 2 GB, and a file may be larger.
+    const UINT n = win::ReadFileAt(mFile, static_cast<std::uint64_t>(mBase), mBuffer,
+                                   static_cast<UINT>(BUFFER_SIZE));
     if (n == static_cast<UINT>(HFILE_ERROR)) {
         mReadError = true;
         return false;
@@ -129,11 +127,11 @@ bool cTextReader::Refill() {
     return mCount != 0;
 }
 
-void cTextReader::Seek(LONG offset) {
+void cTextReader::Seek(Offset offset) {
     // Position 0 is the first character: the byte-order mark is never text.
     if (offset < mBomLength)
         offset = mBomLength;
-    if (offset >= mBase && offset < mBase + static_cast<LONG>(mCount)) {
+    if (offset >= mBase && offset < mBase + static_cast<Offset>(mCount)) {
         mPosition = static_cast<std::size_t>(offset - mBase);
         return;
     }
@@ -171,7 +169,7 @@ bool cTextReader::GetUtf8Char(BYTE& c) {
     std::size_t got = 0;
     while (got < n - 1) {
         const std::size_t at = mPosition;
-        const LONG base = mBase;
+        const Offset base = mBase;
         BYTE b;
         if (!GetByte(b))
             break;
@@ -181,7 +179,7 @@ bool cTextReader::GetUtf8Char(BYTE& c) {
             if (base == mBase)
                 mPosition = at;
             else
-                Seek(base + static_cast<LONG>(at));
+                Seek(base + static_cast<Offset>(at));
             c = '?';
             return true;
         }
@@ -221,13 +219,13 @@ bool cTextReader::GetUtf16Char(BYTE& c) {
         // A high surrogate: its pair stands for a character beyond the BMP,
         // which 1252 cannot hold either way.
         const std::size_t at = mPosition;
-        const LONG base = mBase;
+        const Offset base = mBase;
         char16_t low;
         if (unit(low) == 1 && !(low >= 0xDC00 && low <= 0xDFFF)) {
             if (base == mBase)
                 mPosition = at;
             else
-                Seek(base + static_cast<LONG>(at));
+                Seek(base + static_cast<Offset>(at));
         }
         c = '?';
         return true;

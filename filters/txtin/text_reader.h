@@ -9,13 +9,15 @@
 // sequence, is decoded as such; a character with no place in 1252 becomes "?".
 // Any other file is read byte for byte as code page 1252.
 //
-// Positions (Tell, Seek) are byte offsets in the file, always at a character's
-// start, so that a saved position resumes reading exactly there. Position 0
-// means the first character after a byte-order mark.
+// Positions (Tell, Seek) are 64-bit byte offsets in the file, always at a
+// character's start, so that a saved position resumes reading exactly there,
+// however large the file. Position 0 means the first character after a
+// byte-order mark.
 
 #include "platform/win/wintypes.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace txtin {
 
@@ -30,6 +32,7 @@ SourceEncoding DetectEncoding(const BYTE* head, std::size_t size, bool complete,
 
 class cTextReader {
 public:
+    using Offset = std::int64_t;
     static constexpr std::size_t BUFFER_SIZE = 4096;
     static constexpr std::size_t DETECT_SIZE = 65536;
 
@@ -53,9 +56,9 @@ public:
     }
 
     // The file offset of the next character.
-    LONG Tell() const { return mBase + static_cast<LONG>(mPosition); }
+    Offset Tell() const { return mBase + static_cast<Offset>(mPosition); }
     // Moves to a file offset (a value from Tell, or 0 for the start).
-    void Seek(LONG offset);
+    void Seek(Offset offset);
     void Rewind() { Seek(0); }
 
     SourceEncoding encoding() const { return mEncoding; }
@@ -78,10 +81,10 @@ private:
     HFILE mFile;
     std::size_t mPosition = 0; // index of the next byte in the buffer
     std::size_t mCount = 0;    // valid bytes in the buffer
-    LONG mBase = 0;            // file offset of the buffer's first byte
+    Offset mBase = 0;          // file offset of the buffer's first byte
     bool mReadError = false;
     SourceEncoding mEncoding = SourceEncoding::Cp1252;
-    LONG mBomLength = 0;
+    Offset mBomLength = 0;
     BYTE mBuffer[BUFFER_SIZE];
 };
 

@@ -1,6 +1,7 @@
 // TXTIN, the import filter for delimited text: the exports of the filter
 // interface over the text reader and the record assembler.
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_export.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/format_table.h"
@@ -8,10 +9,12 @@
 #include "filters/common/option_string.h"
 #include "filters/txtin/import_options.h"
 #include "filters/txtin/record_assembler.h"
+#include "filters/txtin/resume_point.h"
 #include "filters/txtin/text_reader.h"
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,21 +25,12 @@ namespace txtin {
 namespace {
 
 std::unique_ptr<cTextReader> gReader;
+cResumePoint gResume;
 
 const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT, 1, 1, "Text   (*.txt)", {"TXT", "ASC", "PRN", "CSV"}},
     {IE_FORMAT_TEXT_LF, 1, 1, "Text Macintosh (*.)", {nullptr, nullptr, nullptr, nullptr}},
 };
-
-// The source path of the block as a NUL-terminated text; false when the field
-// holds no NUL (a damaged block) or is empty.
-bool SourcePath(const IMCONTROLBLOCK& block, std::string& path) {
-    const std::size_t n = filters::BoundedLength(block.sourcePath, sizeof block.sourcePath);
-    if (n == 0 || n == sizeof block.sourcePath)
-        return false;
-    path.assign(block.sourcePath, n);
-    return true;
-}
 
 HFILE OpenSource(const std::string& path) {
     OFSTRUCT of{};
@@ -58,18 +52,10 @@ ImportOptions& Options() {
 
 using namespace txtin;
 
-IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    filters::SetLibraryInstance(instance);
-    return 1;
-}
-
 IE_EXPORT int WEP(int) {
     gReader.reset();
+    gResume.Forget();
     return 1;
-}
-
-IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
-    return filters::CopyFilterMessage(buffer, size);
 }
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {
@@ -141,7 +127,7 @@ IE_EXPORT SHORT IMHANDLESOURCEFILE(IMCONTROLBLOCK* block) {
     try {
         block->sourceRecords = 0;
         std::string path;
-        if (!SourcePath(*block, path))
+        if (!filters::SourcePathOf(*block, path))
             return 0;
         const HFILE file = OpenSource(path);
         if (file == HFILE_ERROR)
@@ -159,13 +145,14 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
         return IEERR_CANNOT_OPEN;
     try {
         gReader.reset();
+        gResume.Forget();
         if (block->formatId != IE_FORMAT_TEXT && block->formatId != IE_FORMAT_TEXT_LF) {
             filters::SetFilterMessage("The text import does not handle format " +
                                       std::to_string(block->formatId) + ".");
             return IEERR_CANNOT_OPEN;
         }
         std::string path;
-        if (!SourcePath(*block, path)) {
+        if (!filters::SourcePathOf(*block, path)) {
             filters::SetFilterMessage("No source file is named.");
             return IEERR_CANNOT_OPEN;
         }
@@ -197,6 +184,7 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
 IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
     filters::ClearFilterMessage();
     gReader.reset();
+    gResume.Forget();
     return 0;
 }
 
@@ -227,21 +215,33 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
         cTextReader& reader = *gReader;
         const bool restart = block->restart != 0;
         LONG current;
-        if (restart) {
+        auto rewind = [&] {
             current = 0;
             block->filterPosition = 0;
             reader.Rewind();
+            gResume.Forget();
             block->resumeOffset = 0;
+        };
+        if (restart) {
+            rewind();
             block->recordWanted = 1;
         } else {
             current = block->filterPosition;
-            if (current >= 0 && current < block->recordWanted) {
-                reader.Seek(block->resumeOffset);
+            std::int64_t offset = 0;
+            if (current < 0 || current >= block->recordWanted) {
+                rewind();
+            } else if (gResume.Find(current, block->resumeOffset, offset)) {
+                reader.Seek(offset);
             } else {
-                current = 0;
-                block->filterPosition = 0;
-                reader.Rewind();
-                block->resumeOffset = 0;
+                // Going on from a wrong place would deliver wrong records
+                // under right numbers; starting again is the caller's choice.
+                GlobalUnlock(block->recordBuffer);
+                block->recordText = nullptr;
+                filters::SetFilterMessage(
+                    "The import cannot go on after record " + std::to_string(current) +
+                    ": that record ends more than 4 GB into the source file, beyond what the "
+                    "import block can hold. Start the import again from the first record.");
+                return IEERR_CANNOT_OPEN;
             }
         }
         const LONG wanted = block->recordWanted < 1 ? 1 : block->recordWanted;
@@ -270,7 +270,7 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             }
             assembled = true;
             ++current;
-            block->resumeOffset = reader.Tell();
+            block->resumeOffset = gResume.Keep(current, reader.Tell());
             if (result.kind == AssembleResult::Kind::TooLong) {
                 tooLong = true;
                 break;

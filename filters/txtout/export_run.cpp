@@ -44,10 +44,8 @@ void ApplyExportOptions(EXCONTROLBLOCK& block, const ExportOptions& options) {
 SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     block.recordCounter = 0;
     std::vector<char> value;
-    std::vector<char> line;
     try {
         value.resize(VALUE_BUFFER_SIZE);
-        line.resize(LINE_BUFFER_SIZE);
     } catch (const std::bad_alloc&) {
         return IEERR_NO_MEMORY;
     }
@@ -86,7 +84,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
     if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     }
 
@@ -100,7 +98,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         const WORD delimiter = filters::DelimiterCodeOfButton(options.delimiterButton) != 0
                                    ? filters::DelimiterCodeOfButton(options.delimiterButton)
                                    : IE_DELIM_COMMA;
-        cLineWriter writer(delimiter, line.data(), line.size());
+        cLineWriter writer(delimiter);
+        writer.Reserve(LINE_BUFFER_SIZE);
         LONG sinceCallback = 0;
         for (; n <= count; ++n) {
             writer.Begin();
@@ -128,17 +127,27 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
                         quoted = true;
                 }
                 value.back() = '\0';
-                writer.AddField(std::string_view(value.data()), quoted, i + 1 == ids.size());
+                const std::string_view text(value.data());
+                if ((classes[i] & TEXT_FIELD_CLASSES) != 0 && !empty) {
+                    std::size_t length = 0;
+                    if (const SHORT lengthStatus = source->TextLength(ids[i], length);
+                        lengthStatus != 0 || length > text.size()) {
+                        source->FreeRecord();
+                        block.recordCounter = n;
+                        filters::SetFilterMessage(
+                            lengthStatus != 0
+                                ? source->FailureText(lengthStatus)
+                                : "The value of field " + std::to_string(i + 1) + " of record " +
+                                      std::to_string(n) +
+                                      " holds a NUL byte, which a text file cannot carry; the "
+                                      "export was stopped rather than cut the value short.");
+                        return lengthStatus != 0 ? lengthStatus : IEERR_CANNOT_OPEN;
+                    }
+                }
+                writer.AddField(text, quoted, i + 1 == ids.size());
             }
             source->FreeRecord();
             writer.End();
-            if (!writer.fits()) {
-                block.recordCounter = n;
-                filters::SetFilterMessage("Record " + std::to_string(n) +
-                                          " is too long for a line of 65,500 bytes; the export "
-                                          "was stopped.");
-                return IEERR_RECORD_TOO_LONG;
-            }
             if (!file.Write(writer.line())) {
                 block.recordCounter = n;
                 filters::SetFilterMessage("Can't write \"" + target + "\".");
@@ -157,7 +166,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         }
     }
     if (!file.Commit()) {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     }
     block.recordCounter = n;

@@ -25,19 +25,26 @@ ExportOptions ReadExportOptions(const EXCONTROLBLOCK& block);
 // Sets offsets 14, 12, 16, 6 and 4 of the block from the options.
 void ApplyExportOptions(EXCONTROLBLOCK& block, const ExportOptions& options);
 
-constexpr std::size_t VALUE_BUFFER_SIZE = 32700;
+// Room for the longest value the engine keeps (its lengths are words) and
+// the terminating zero.
+constexpr std::size_t VALUE_BUFFER_SIZE = 0xFFFF + 1;
+// The room a line starts with; a longer record's line grows to hold it.
 constexpr std::size_t LINE_BUFFER_SIZE = 65500;
 constexpr SHORT ENGINE_EMPTY_VALUE = 0x7006;
+// The class words (field types) of text and keyword fields, whose values may
+// hold any byte.
+constexpr WORD TEXT_FIELD_CLASSES = 16 | 32;
 
 // Writes the whole target file of the block from `source`. The file is
 // written under a temporary name beside the target and put in its place only
 // when the run succeeds, so that a failed or cancelled run leaves no half-
-// written file (and an earlier file of that name as it was). Answers 0 (also
-// after a cancel from the progress callback: offset 8 then holds the records
-// written, short of the count + 1 of a complete run), IEERR_NO_MEMORY,
-// IEERR_CANNOT_OPEN (target not creatable or not written),
-// IEERR_RECORD_TOO_LONG (a record's line beyond the line buffer) or the
-// engine's status unchanged. `source` may be null only when the block names
+// written file (and an earlier file of that name as it was). Every value is
+// written whole, however long its record's line. Answers 0 (also after a
+// cancel from the progress callback: offset 8 then holds the records written,
+// short of the count + 1 of a complete run), IEERR_NO_MEMORY,
+// IEERR_CANNOT_OPEN (target refused, not creatable or not written, or a value
+// holding a NUL byte, which no delimited text can carry) or the engine's
+// status unchanged. `source` may be null only when the block names
 // no record set.
 SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source);
 

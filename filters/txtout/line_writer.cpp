@@ -17,9 +17,8 @@ std::string_view DelimiterText(WORD code) {
     }
 }
 
-cLineWriter::cLineWriter(WORD delimiterCode, char* buffer, std::size_t capacity)
-    : mBuffer(buffer), mCapacity(capacity), mDelimiter(DelimiterText(delimiterCode)),
-      mReturnMode(delimiterCode == 5) {}
+cLineWriter::cLineWriter(WORD delimiterCode)
+    : mDelimiter(DelimiterText(delimiterCode)), mReturnMode(delimiterCode == 5) {}
 
 bool cLineWriter::NeedsQuotes(std::string_view value) const {
     for (std::size_t i = 0; i < value.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Writes one record of delimited text: the field values separated by the
-// delimiter, the line ended by CR LF, into a bounded line buffer.
+// delimiter, the line ended by CR LF, into a line that grows to hold the whole
+// record, so that every value the engine keeps is written whole.
 //
 // A value is enclosed in double quotes when the caller asks for it (the quotes
 // option on a text field, or a value the engine could not format) and also
@@ -13,6 +14,7 @@
 #include "platform/win/wintypes.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace txtout {
@@ -22,43 +24,28 @@ std::string_view DelimiterText(WORD code);
 
 class cLineWriter {
 public:
-    cLineWriter(WORD delimiterCode, char* buffer, std::size_t capacity);
+    explicit cLineWriter(WORD delimiterCode);
 
-    // Starts a new line.
-    void Begin() {
-        mLength = 0;
-        mOverflow = false;
-    }
+    // Makes room for a line of `bytes` at once.
+    void Reserve(std::size_t bytes) { mLine.reserve(bytes); }
+    // Starts a new line (the room of the longest line so far is kept).
+    void Begin() { mLine.clear(); }
     // Appends a value; `last` leaves out the delimiter after it (except with the
     // Return delimiter, where every value ends its line).
     void AddField(std::string_view value, bool quoted, bool last);
     // Appends the record end (CR LF).
     void End();
 
-    // False when the line would not fit the buffer; the buffer then holds a
-    // cut line that must not be written.
-    bool fits() const { return !mOverflow; }
-    std::string_view line() const { return {mBuffer, mLength}; }
+    std::string_view line() const { return mLine; }
 
     // Whether the value must be quoted to read back unchanged.
     bool NeedsQuotes(std::string_view value) const;
 
 private:
-    void Put(char c) {
-        if (mLength < mCapacity)
-            mBuffer[mLength++] = c;
-        else
-            mOverflow = true;
-    }
-    void Put(std::string_view text) {
-        for (char c : text)
-            Put(c);
-    }
+    void Put(char c) { mLine += c; }
+    void Put(std::string_view text) { mLine += text; }
 
-    char* mBuffer;
-    std::size_t mCapacity;
-    std::size_t mLength = 0;
-    bool mOverflow = false;
+    std::string mLine;
     std::string_view mDelimiter;
     bool mReturnMode;
 };

@@ -34,17 +34,8 @@ DialogOptions& Options() {
 
 using namespace txtout;
 
-IE_EXPORT int LibMain(HINSTANCE instance, WORD, WORD, LPSTR) {
-    filters::SetLibraryInstance(instance);
-    return 1;
-}
-
 IE_EXPORT int WEP(int) {
     return 1;
-}
-
-IE_EXPORT SHORT IEGETMESSAGE(char* buffer, SHORT size) {
-    return filters::CopyFilterMessage(buffer, size);
 }
 
 IE_EXPORT SHORT IEGETLOCALFORMATINFO(IEFORMATINFO* formats) {

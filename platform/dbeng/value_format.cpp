@@ -2,6 +2,7 @@
 
 #include "platform/win/codepage.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,12 +98,27 @@ std::string Group(std::string digits, char separator) {
     return out;
 }
 
+// The shortest text of up to 17 significant digits that reads back as the
+// very same double (15 digits read back for most values; some need 16 or 17,
+// such as 14.754317602356753), in the "%g" form, independent of the locale.
+void ShortestText(double value, char* buffer, std::size_t size) {
+    for (int digits = 15; digits <= 17; ++digits) {
+        const auto written =
+            std::to_chars(buffer, buffer + size - 1, value, std::chars_format::general, digits);
+        *written.ptr = '\0';
+        double back = 0;
+        const auto read = std::from_chars(buffer, written.ptr, back);
+        if (read.ec == std::errc() && back == value)
+            return;
+    }
+}
+
 // A number with a fixed count of decimals (or the shortest exact form when
 // decimals < 0), in the settings' separators, grouped when asked.
 std::string FormatDecimal(double value, int decimals, bool commas, const DBINTLSETTINGS& settings) {
     char buffer[64];
     if (decimals < 0) {
-        std::snprintf(buffer, sizeof buffer, "%.15g", value);
+        ShortestText(value, buffer, sizeof buffer);
         if (std::strchr(buffer, 'e'))
             return buffer; // exponent form: no grouping
     } else {
@@ -160,7 +176,7 @@ bool SplitNumbers(std::string_view s, char separator, int (&parts)[3], int (&wid
         ++n;
         if (i < s.size()) {
             char c = s[i];
-            if (c != separator && c != '/' && c != '-' && c != '.')
+            if (c != separator && c != '/' && c != '-' && c != '.' && c != '\\')
                 return false;
             ++i;
             if (i == s.size())
@@ -176,6 +192,10 @@ bool ParseDate(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     if (!SplitNumbers(s, settings.dateSeparator, parts, widths, 3))
         return false;
     int year, month, day, yearWidth;
+    // The backslash separates only the year-first form "YYYY\MM\DD" that the
+    // table imports deliver.
+    if (s.find('\\') != std::string_view::npos && widths[0] != 4)
+        return false;
     if (widths[0] == 4) { // year first, as in the kept form
         year = parts[0], month = parts[1], day = parts[2], yearWidth = 4;
     } else if (settings.dateOrder == 2) {

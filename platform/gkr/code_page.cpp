@@ -2,10 +2,13 @@
 
 #include <iconv.h>
 
+#include <cerrno>
+
 #include <array>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 namespace gkr {
@@ -14,36 +17,51 @@ namespace {
 
 constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
 
-// One single-byte code page: the code point of each byte and the way back.
+// One code page as iconv knows it: a single-byte one has the code point of
+// each byte and the way back; a multi-byte one (936, 950, ...) is converted a
+// whole text at a time, and only from.
 struct SingleByteTable {
     std::array<char32_t, 256> toUnicode{};
     std::unordered_map<char32_t, unsigned char> fromUnicode;
 };
 
-const char* IconvName(UINT codePage) {
+struct CodePageInfo {
+    std::string iconvName;
+    std::unique_ptr<SingleByteTable> table; // null for a multi-byte code page
+};
+
+std::string IconvName(UINT codePage) {
     switch (codePage) {
+    case 0:
+    case kCodePageUtf8:
+        return {};
     case kCodePageDosUs:
         return "IBM437";
     case kCodePageDosLatin1:
         return "IBM850";
-    case kCodePageWindows:
-        return "CP1252";
+    case kCodePageMacRoman:
+        return "MACINTOSH";
     default:
-        return nullptr;
+        return "CP" + std::to_string(codePage);
     }
 }
 
 // Builds the table by asking iconv for each byte on its own. A byte iconv
-// refuses stands for the control character of its number.
-std::unique_ptr<SingleByteTable> BuildTable(UINT codePage) {
-    const char* name = IconvName(codePage);
-    if (name == nullptr)
+// refuses stands for the control character of its number; a byte that iconv
+// takes as the start of a longer sequence makes the code page a multi-byte
+// one (no table). Null when iconv does not know the code page.
+std::unique_ptr<CodePageInfo> BuildInfo(UINT codePage) {
+    std::string name = IconvName(codePage);
+    if (name.empty())
         return nullptr;
-    iconv_t cd = iconv_open("UTF-32LE", name);
+    iconv_t cd = iconv_open("UTF-32LE", name.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
         return nullptr;
+    auto info = std::make_unique<CodePageInfo>();
+    info->iconvName = std::move(name);
     auto table = std::make_unique<SingleByteTable>();
-    for (unsigned value = 0; value < 256; ++value) {
+    bool multiByte = false;
+    for (unsigned value = 0; value < 256 && !multiByte; ++value) {
         char in = static_cast<char>(value);
         unsigned char out[8] = {};
         char* inPtr = &in;
@@ -52,6 +70,8 @@ std::unique_ptr<SingleByteTable> BuildTable(UINT codePage) {
         std::size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (done == static_cast<std::size_t>(-1) && errno == EINVAL)
+            multiByte = true;
         char32_t codePoint = value;
         if (done != static_cast<std::size_t>(-1) && sizeof out - outLeft == 4)
             codePoint = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16 |
@@ -59,19 +79,54 @@ std::unique_ptr<SingleByteTable> BuildTable(UINT codePage) {
         table->toUnicode[value] = codePoint;
     }
     iconv_close(cd);
+    if (multiByte)
+        return info;
     for (unsigned value = 0; value < 256; ++value)
         table->fromUnicode.emplace(table->toUnicode[value], static_cast<unsigned char>(value));
-    return table;
+    info->table = std::move(table);
+    return info;
+}
+
+const CodePageInfo* InfoFor(UINT codePage) {
+    static std::mutex mutex;
+    static std::map<UINT, std::unique_ptr<CodePageInfo>> infos;
+    std::lock_guard lock(mutex);
+    auto it = infos.find(codePage);
+    if (it == infos.end())
+        it = infos.emplace(codePage, BuildInfo(codePage)).first;
+    return it->second.get();
 }
 
 const SingleByteTable* TableFor(UINT codePage) {
-    static std::mutex mutex;
-    static std::map<UINT, std::unique_ptr<SingleByteTable>> tables;
-    std::lock_guard lock(mutex);
-    auto it = tables.find(codePage);
-    if (it == tables.end())
-        it = tables.emplace(codePage, BuildTable(codePage)).first;
-    return it->second.get();
+    const CodePageInfo* info = InfoFor(codePage);
+    return info == nullptr ? nullptr : info->table.get();
+}
+
+// A whole text of a multi-byte code page as UTF-8; a sequence iconv refuses,
+// or one cut at the end, becomes "?".
+bool MultiByteToUtf8(std::string_view text, const std::string& iconvName, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", iconvName.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    char chunk[1024];
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    while (inLeft > 0) {
+        char* outPtr = chunk;
+        std::size_t outLeft = sizeof chunk;
+        const std::size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        out.append(chunk, sizeof chunk - outLeft);
+        if (done == static_cast<std::size_t>(-1) && error != E2BIG) {
+            out.push_back('?');
+            ++in;
+            --inLeft;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    iconv_close(cd);
+    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -143,7 +198,7 @@ char32_t NextUtf8(std::string_view text, std::size_t& pos) {
 } // namespace
 
 bool IsKnownCodePage(UINT codePage) {
-    return codePage == kCodePageUtf8 || TableFor(codePage) != nullptr;
+    return codePage == kCodePageUtf8 || InfoFor(codePage) != nullptr;
 }
 
 char32_t CodePageCharToUnicode(UINT codePage, unsigned char byte) {
@@ -153,6 +208,19 @@ char32_t CodePageCharToUnicode(UINT codePage, unsigned char byte) {
 
 bool ConvertCodePage(std::string_view text, UINT from, UINT to, std::string& out) {
     out.clear();
+    if (from != kCodePageUtf8 && TableFor(from) == nullptr) {
+        const CodePageInfo* info = InfoFor(from);
+        if (info == nullptr || (to != kCodePageUtf8 && TableFor(to) == nullptr))
+            return false;
+        std::string utf8;
+        if (!MultiByteToUtf8(text, info->iconvName, utf8))
+            return false;
+        if (to == kCodePageUtf8) {
+            out = std::move(utf8);
+            return true;
+        }
+        return ConvertCodePage(utf8, kCodePageUtf8, to, out);
+    }
     const SingleByteTable* source = from == kCodePageUtf8 ? nullptr : TableFor(from);
     const SingleByteTable* target = to == kCodePageUtf8 ? nullptr : TableFor(to);
     if ((from != kCodePageUtf8 && source == nullptr) || (to != kCodePageUtf8 && target == nullptr))

@@ -53,6 +53,13 @@ constexpr WORD IE_DELIM_LINEFEED = 6;
 constexpr WORD IE_FORMAT_TEXT = 1;
 constexpr WORD IE_FORMAT_TEXT_LF = 101; // TXTIN: "Text Macintosh"; TXTOUT: "Text ASCII"
 
+// Format ids of the dBASE and Paradox filters.
+constexpr WORD IE_FORMAT_DBASE2 = 4;
+constexpr WORD IE_FORMAT_DBASE3 = 5;
+constexpr WORD IE_FORMAT_DBASE4 = 6;
+constexpr WORD IE_FORMAT_PARADOX2 = 7;
+constexpr WORD IE_FORMAT_PARADOX3 = 8;
+
 // The format record. Its natural layout has no padding, so the struct is the
 // 68 bytes themselves; the static_assert below guards that.
 struct IEFORMATINFO {

@@ -11,7 +11,8 @@ list(APPEND ZV_SHELL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/control_gallery_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/tool_pane_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/front_end_registry_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/front_end_registry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/status_bar_test.cpp)
 
 # The dialog of one control of each class that the control factory's tests
 # build, with its control parameters.

@@ -7,10 +7,10 @@
 // also owns the front end's registry, where the subsystems register what the
 // shell reaches only through it (front_end_registry.h).
 //
-// Not here yet, each left to the work that builds it: the
-// clipboard kinds, the copy, import, export and file-utility commands (they
-// say they are not available yet), the preferences dialog and the
-// About box (their commands say they are not available yet).
+// Not here yet, each left to the work that builds it: the clipboard's
+// kinds of data, the copy, import and export commands (the mass operations;
+// they say they are not available yet), the preferences dialog (its command
+// says it is not available yet).
 
 #include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
@@ -18,6 +18,7 @@
 #include "platform/ostrel/file_path.h"
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/handler_ref.h"
 
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
@@ -39,6 +40,8 @@ class cVantorStatusBar;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
+// The name of the private clipboard format of layout objects.
+inline constexpr const char* kLayoutClipFormatName = "&Zevra Layout";
 
 // The four shared texts of layouts (0: the placeholder marker, 1: the date,
 // 2: the time, 3: the page number), loaded when the application starts;
@@ -81,6 +84,10 @@ public:
     cPatternPalette* GetPatternPalette() const { return mPatternPalette.get(); }
     cObject* GetProvider(WORD number) override;
     cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // The view whose menus the main window's bar shows now (set by the
+    // database document that installed them), or null.
+    cEventHandler* GetMenuOwner() const { return mMenuOwner.Get(); }
+    void SetMenuOwner(const cEventHandler* view) { mMenuOwner = cHandlerRef(view); }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
 
@@ -97,7 +104,7 @@ public:
     void SaveMRUList();
     // The database filter of the file dialogs; `path` gets its pattern.
     void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
-    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // Runs the open-database dialog starting in DialogFolder: 1 when the
     // user confirmed a name (then in `path`), else 0.
     virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex);
@@ -109,11 +116,24 @@ public:
     void OnOpen();
     void OnClose();
     void OnRecentFile(WORD index);
+    // The folder the file dialogs start in: the one a file dialog of this
+    // run was last confirmed in, else the DefaultPath preference.
+    cFilePath DialogFolder() const;
+    // File > Exit: ends the program as closing its window does.
+    void OnExit();
+    // Help > About: the About box of the resource library, run modally with
+    // the dialog procedure registered for it.
+    void OnAbout();
+    // The file utility on a database that is not open: the open dialog, then
+    // RunFileUtility on the chosen file.
+    void OnFileUtility();
+    void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.
     void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
     void ParseCommandLine() override;
-    // 1 when an open of the database `token` names was posted, else 0.
+    // 1 when an open of the database `token` names was posted; else 0,
+    // after a box that says why the name opens nothing.
     WORD OpenFileArgument(const cString& token);
 
     // ---- operations the class library calls ----
@@ -127,7 +147,17 @@ public:
     void HandleLoopException(const cException& exception) override;
     void AddDocument(cDocument* document) override;
     void RemoveDocument(cDocument* document) override;
+    // Text `id`: from the message group of the active database's view
+    // window when it names one that holds the text, else the library's
+    // lookup.
     WORD LookUpText(cString& target, DWORD id) override;
+    // Text `index` of message group `group` into `target`: 1, or 0 (the
+    // failure swallowed) when it cannot be loaded.
+    WORD LoadGroupText(cString& target, DWORD index, WORD group);
+    // Registers the private clipboard format of layout objects.
+    void CreateClipboard() override;
+    // Its number, 0 before CreateClipboard.
+    UINT GetLayoutClipFormat() const { return mLayoutClipFormat; }
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
@@ -171,6 +201,8 @@ private:
     void ReadRecentFiles();
     void LoadMenuTable();
     void ShowNotAvailable(const char* what);
+    // Takes the folder of a name a file dialog was confirmed with.
+    void RememberFolder(const cFilePath& chosen);
 
     // First, so that it outlives every document the application deletes.
     cFrontEndRegistry mRegistry;
@@ -180,6 +212,7 @@ private:
     std::unique_ptr<cMenuTable> mOwnedMenuTable;
     cMenuTable* mMenuTable = nullptr;
     std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    cFilePath mLastFolder; // empty until a file dialog is confirmed
     std::vector<std::string> mArguments;
     std::vector<cString> mRecentFileTemplates;
     std::vector<HWND> mDisabledWindows;
@@ -188,4 +221,6 @@ private:
     std::unique_ptr<cColorPalette> mColorPalette;
     std::unique_ptr<cPatternPalette> mPatternPalette;
     std::unique_ptr<cToolDirector> mToolDirector;
+    UINT mLayoutClipFormat = 0;
+    cHandlerRef mMenuOwner;
 };

@@ -60,6 +60,11 @@ bool SplitRecordLine(std::string_view line, std::vector<std::string>& values, st
     std::vector<std::string> utf8(1);
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
+        if (c == '\0') {
+            // No value may hold one: the engine's texts would end there.
+            why = "holds a NUL byte, which no value may hold";
+            return false;
+        }
         if (c == '\t') {
             utf8.emplace_back();
         } else if (c == '\\') {

@@ -23,7 +23,7 @@ bool ToEngineText(std::string_view utf8, std::string& value, std::string& why);
 
 // A record line split at its tabs into UTF-8 values, the escapes undone (\n
 // becomes a line feed). False, with `why`, for a backslash that begins no
-// escape; `values` is then left as it was.
+// escape or a NUL byte; `values` is then left as it was.
 bool SplitRecordLine(std::string_view line, std::vector<std::string>& values, std::string& why);
 
 // A record line as engine values: SplitRecordLine, then ToEngineText for each

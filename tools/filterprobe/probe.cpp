@@ -26,14 +26,19 @@ namespace {
 const char* const kUsage =
     "usage: filterprobe import LIBRARY FILE [NAME=VALUE ...]\n"
     "       filterprobe export LIBRARY FILE [NAME=VALUE ...] < records.tsv\n"
-    "LIBRARY is a filter's file name (txtin.so); the text filters take\n"
-    "format=1|101, delimiter=comma|tab|semicolon|space|return and quotes=0|1.\n"
+    "LIBRARY is a filter's file name (txtin.so). format= takes any format id the\n"
+    "library offers (its first by default); the text filters also take\n"
+    "delimiter=comma|tab|semicolon|space|return and quotes=0|1.\n"
     "import prints one record a line, its values tab-separated in UTF-8, with\n"
-    "\\t, \\n (a line break), \\r and \\\\ for tab, line break, CR and backslash.\n"
+    "\\t, \\n (a line break), \\r and \\\\ for tab, line break, CR and backslash;\n"
+    "a filter that delivers the field names as record 0 has them printed first,\n"
+    "then a line of their field-type codes. A temporary database gives the\n"
+    "engine's number and date texts.\n"
     "export reads the records in the same form from standard input, after a\n"
-    "first line that names the fields; a temporary database holds them for the\n"
-    "run. Exit code 0, 1 when the filter or the engine refuses (or an import\n"
-    "cuts a record), 2 for a usage error or unreadable records.\n";
+    "first line that names the fields, each as NAME or NAME:TYPE (text,\n"
+    "number, number.D with D places, money, date, time, yesno); a temporary\n"
+    "database holds them for the run. Exit code 0, 1 when the filter or the\n"
+    "engine refuses (or warns), 2 for a usage error or unreadable records.\n";
 
 std::string StatusText(SHORT status) {
     return std::to_string(static_cast<unsigned>(static_cast<WORD>(status)));
@@ -58,7 +63,9 @@ bool ParseOptions(const std::vector<std::string>& args, std::size_t from, Option
         }
         const std::string name = a.substr(0, eq);
         const std::string value = a.substr(eq + 1);
-        if (name == "format" && (value == "1" || value == "101")) {
+        if (name == "format" && !value.empty() && value.size() <= 5 &&
+            value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) > 0 &&
+            std::stoi(value) <= 0xFFFF) {
             options.format = static_cast<WORD>(std::stoi(value));
         } else if (name == "delimiter" && delimiters.count(value) != 0) {
             options.delimiter = delimiters.at(value);
@@ -129,73 +136,6 @@ HGLOBAL MakeOptionString(const std::string& text) {
     return handle;
 }
 
-int Import(const std::string& library, const std::string& file, const Options& options,
-           std::ostream& out, std::ostream& err) {
-    std::string dir, name;
-    IEFORMATINFO formats[IE_MAX_FORMATS] = {};
-    if (!FindFilter(library, IE_KIND_IMPORT, dir, name, formats, err))
-        return 2;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    CopyField(block->filterDirectory, sizeof block->filterDirectory, win::Utf8ToCp1252(dir));
-    const std::string source = win::Utf8ToCp1252(std::filesystem::absolute(file).string());
-    if (source.size() >= sizeof block->sourcePath) {
-        err << "filterprobe: the file name is too long for the import block\n";
-        return 2;
-    }
-    CopyField(block->sourcePath, sizeof block->sourcePath, source);
-    block->formatId = options.format != 0 ? options.format : formats[0].formatId;
-    block->delimiter = options.delimiter;
-    block->quotes = static_cast<WORD>(options.quotes);
-    block->promptDone = 1;
-    block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
-                                           std::to_string(options.quotes));
-    for (std::size_t i = 0; i < IE_FIELD_TYPE_BYTES; ++i)
-        block->fieldTypes[i] = IE_FIELD_TEXT;
-
-    int code = 0;
-    SHORT status = iexdb::OpenSourceWithoutPrompt(block.get());
-    if (status != 0) {
-        err << "filterprobe: " << name << " refused " << file << ": status " << StatusText(status)
-            << ": " << iexdb::LastMessage() << "\n";
-        code = 1;
-    } else {
-        IexStartImport(block.get());
-        for (LONG record = 1;; ++record) {
-            block->recordWanted = record;
-            status = IexImportNext(block.get());
-            const std::string message = iexdb::LastMessage();
-            if (status == IE_END_OF_SOURCE)
-                break;
-            if (status != 0) {
-                err << "filterprobe: " << name << " refused " << file << " at record " << record
-                    << ": status " << StatusText(status) << ": " << message << "\n";
-                code = 1;
-                break;
-            }
-            if (!message.empty()) {
-                // A record cut at the field map lost values: the run is not
-                // a clean one, though every record is printed.
-                err << "filterprobe: warning: " << message << "\n";
-                code = 1;
-            }
-            if (block->recordBuffer != nullptr) {
-                const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-                out << RecordLine(text) << "\n";
-                GlobalUnlock(block->recordBuffer);
-            }
-        }
-        IexCloseSource(block.get());
-    }
-    IexEndImport(block.get());
-    if (block->recordBuffer != nullptr)
-        GlobalFree(block->recordBuffer);
-    if (block->optionString != nullptr)
-        GlobalFree(block->optionString);
-    return code;
-}
-
-// ---- export -------------------------------------------------------------------
-
 // A temporary directory of the process's own (under TMPDIR), removed with
 // everything in it when the run ends.
 class cTemporaryDirectory {
@@ -224,6 +164,157 @@ std::string FailureText(const probe::cProbeSession& session, WORD status) {
     std::string text = "status " + std::to_string(status);
     const std::string own = session.FailureText(status);
     return own.empty() ? text : text + ": " + own;
+}
+
+// Whether the library offers the format; false with the reason on `err`.
+bool OffersFormat(const IEFORMATINFO* formats, WORD format, const std::string& name,
+                  std::ostream& err) {
+    for (std::size_t i = 0; i < IE_MAX_FORMATS; ++i)
+        if (formats[i].formatId == format)
+            return true;
+    err << "filterprobe: " << name << " offers no format " << format << "\n";
+    return false;
+}
+
+int Import(const std::string& library, const std::string& file, const Options& options,
+           std::ostream& out, std::ostream& err) {
+    std::string dir, name;
+    IEFORMATINFO formats[IE_MAX_FORMATS] = {};
+    if (!FindFilter(library, IE_KIND_IMPORT, dir, name, formats, err))
+        return 2;
+    auto block = std::make_unique<IMCONTROLBLOCK>();
+    CopyField(block->filterDirectory, sizeof block->filterDirectory, win::Utf8ToCp1252(dir));
+    const std::string source = win::Utf8ToCp1252(std::filesystem::absolute(file).string());
+    if (source.size() >= sizeof block->sourcePath) {
+        err << "filterprobe: the file name is too long for the import block\n";
+        return 2;
+    }
+    CopyField(block->sourcePath, sizeof block->sourcePath, source);
+    block->formatId = options.format != 0 ? options.format : formats[0].formatId;
+    if (!OffersFormat(formats, block->formatId, name, err))
+        return 2;
+    // The engine's number and date texts need a session with a database.
+    cTemporaryDirectory temporary;
+    probe::cProbeSession session;
+    if (temporary.path().empty() ||
+        session.Start(win::Utf8ToCp1252((temporary.path() / "import.zdb").string())) != 0 ||
+        DbCreateDatabase(session.n()) != 0) {
+        err << "filterprobe: no temporary database could be made for the import\n";
+        return 1;
+    }
+    block->session = session.n();
+    block->delimiter = options.delimiter;
+    block->quotes = static_cast<WORD>(options.quotes);
+    block->promptDone = 1;
+    block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
+                                           std::to_string(options.quotes));
+    for (std::size_t i = 0; i < IE_FIELD_TYPE_BYTES; ++i)
+        block->fieldTypes[i] = IE_FIELD_TEXT;
+
+    int code = 0;
+    SHORT status = iexdb::OpenSourceWithoutPrompt(block.get());
+    if (status != 0) {
+        err << "filterprobe: " << name << " refused " << file << ": status " << StatusText(status)
+            << ": " << iexdb::LastMessage() << "\n";
+        code = 1;
+    } else {
+        IexStartImport(block.get());
+        for (LONG record = 1;; ++record) {
+            block->recordWanted = record;
+            const bool first = record == 1;
+            status = IexImportNext(block.get());
+            const std::string message = iexdb::LastMessage();
+            if (status == IE_END_OF_SOURCE || status == IE_DBF_END_OF_SOURCE) {
+                if (!message.empty()) {
+                    err << "filterprobe: warning: " << message << "\n";
+                    code = 1;
+                }
+                break;
+            }
+            if (status != 0) {
+                err << "filterprobe: " << name << " refused " << file << " at record " << record
+                    << ": status " << StatusText(status) << ": " << message << "\n";
+                code = 1;
+                break;
+            }
+            if (!message.empty()) {
+                // A record cut at the field map lost values: the run is not
+                // a clean one, though every record is printed.
+                err << "filterprobe: warning: " << message << "\n";
+                code = 1;
+            }
+            if (block->recordBuffer != nullptr) {
+                const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
+                out << RecordLine(text) << "\n";
+                // Record 0 (the field names): its type codes follow it, and
+                // record 1 comes next.
+                if (first && block->recordWanted == 0) {
+                    std::size_t fields = 1;
+                    for (const char* p = text; *p != '\0'; ++p)
+                        fields += *p == '\n' ? 1 : 0;
+                    for (std::size_t f = 0; f < fields && f < IE_FIELD_TYPE_BYTES; ++f)
+                        out << (f == 0 ? "" : "\t") << static_cast<int>(block->fieldTypes[f]);
+                    out << "\n";
+                    record = 0;
+                }
+                GlobalUnlock(block->recordBuffer);
+            }
+        }
+        IexCloseSource(block.get());
+    }
+    IexEndImport(block.get());
+    if (block->recordBuffer != nullptr)
+        GlobalFree(block->recordBuffer);
+    if (block->optionString != nullptr)
+        GlobalFree(block->optionString);
+    return code;
+}
+
+// ---- export -------------------------------------------------------------------
+
+// A field of the records' first line: NAME, or NAME:TYPE with TYPE one of
+// text, number, number.D, money, date, time and yesno (a name may hold ":"
+// itself when what follows the last one is no type).
+std::string FieldOfHeader(const std::string& header, DBFIELDFORMAT& format) {
+    format = DBFIELDFORMAT{};
+    format.type = DBTYPE_TEXT;
+    format.decimals = -1;
+    const std::size_t colon = header.rfind(':');
+    if (colon == std::string::npos)
+        return header;
+    const std::string type = header.substr(colon + 1);
+    static const std::map<std::string, WORD> types = {
+        {"text", DBTYPE_TEXT}, {"number", DBTYPE_NUMBER}, {"money", DBTYPE_MONEY},
+        {"date", DBTYPE_DATE}, {"time", DBTYPE_TIME},     {"yesno", DBTYPE_YESNO}};
+    if (const auto it = types.find(type); it != types.end()) {
+        format.type = it->second;
+        return header.substr(0, colon);
+    }
+    if (type.size() >= 8 && type.compare(0, 7, "number.") == 0 &&
+        type.find_first_not_of("0123456789", 7) == std::string::npos && type.size() <= 9) {
+        format.type = DBTYPE_NUMBER;
+        format.decimals = static_cast<signed char>(std::stoi(type.substr(7)));
+        return header.substr(0, colon);
+    }
+    return header;
+}
+
+// The output width the front end's export gives a field of a type for a
+// format: dates and numbers by the format's needs, yes/no 1, anything else 20.
+WORD ExportWidth(WORD type, WORD format) {
+    const bool paradox = format == IE_FORMAT_PARADOX2 || format == IE_FORMAT_PARADOX3;
+    const bool dbase2 = format == IE_FORMAT_DBASE2;
+    switch (type) {
+    case DBTYPE_DATE:
+        return paradox ? 4 : dbase2 ? 20 : 8;
+    case DBTYPE_NUMBER:
+    case DBTYPE_MONEY:
+        return paradox ? 8 : dbase2 ? 15 : 19;
+    case DBTYPE_YESNO:
+        return 1;
+    default:
+        return 20;
+    }
 }
 
 // The export's progress callback: the probe has no one to cancel.
@@ -279,15 +370,19 @@ int Export(const std::string& library, const std::string& file, const Options& o
     if (status == 0)
         status = DbCreateDatabase(session.n());
     std::vector<WORD> ids;
+    std::vector<WORD> types;
     for (std::size_t f = 0; status == 0 && f < rows[0].size(); ++f) {
+        DBFIELDFORMAT format{};
+        const std::string name = FieldOfHeader(rows[0][f], format);
         WORD id = 0;
-        status = DbGetFieldList(session.n(), rows[0][f].c_str(), nullptr, &id);
+        status = DbGetFieldList(session.n(), name.c_str(), &format, &id);
         if (status != 0) {
-            err << "filterprobe: the field \"" << win::Cp1252ToUtf8(rows[0][f])
+            err << "filterprobe: the field \"" << win::Cp1252ToUtf8(name)
                 << "\" cannot be made: " << FailureText(session, status) << "\n";
             return 1;
         }
         ids.push_back(id);
+        types.push_back(format.type);
     }
     if (status == 0 && ids.size() >= IE_MAX_FIELDS)
         status = DBERR_TOOMANYFIELDS;
@@ -330,8 +425,15 @@ int Export(const std::string& library, const std::string& file, const Options& o
     block->session = session.n();
     block->recordSet = recordSet;
     block->progress = NoCancel;
-    for (std::size_t f = 0; f < ids.size(); ++f)
+    if (!OffersFormat(formats, block->formatId, name, err))
+        return 2;
+    // The widths and starts the front end gives each field.
+    for (std::size_t f = 0; f < ids.size(); ++f) {
         block->fieldIds[f] = ids[f];
+        block->fieldWidths[f] = ExportWidth(types[f], block->formatId);
+        block->fieldStarts[f + 1] =
+            static_cast<WORD>(block->fieldStarts[f] + block->fieldWidths[f]);
+    }
     block->optionString = MakeOptionString(std::to_string(ButtonOf(options.delimiter)) + "," +
                                            std::to_string(options.quotes) + ",0");
     int code = 0;
@@ -345,6 +447,9 @@ int Export(const std::string& library, const std::string& file, const Options& o
     } else if (block->recordCounter != static_cast<LONG>(rows.size())) {
         err << "filterprobe: " << name << " wrote " << block->recordCounter - 1 << " of "
             << rows.size() - 1 << " records\n";
+        code = 1;
+    } else if (!iexdb::LastMessage().empty()) {
+        err << "filterprobe: warning: " << iexdb::LastMessage() << "\n";
         code = 1;
     }
     if (block->optionString != nullptr)

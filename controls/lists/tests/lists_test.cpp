@@ -60,10 +60,8 @@ TEST_F(OwnerDrawLists, TextsAreShortenedWithThreeDotsToFit) {
         bool shortened;
     };
     const Case cases[] = {
-        {"Fits", 300, false},
-        {"A text far too long for the rectangle", 80, true},
-        {"Abcd", 2, true},
-        {"Abc", 2, false}, // three characters are never shortened
+        {"Fits", 300, false}, {"A text far too long for the rectangle", 80, true},
+        {"Abcd", 2, true},    {"Abc", 2, false}, // three characters are never shortened
         {"", 2, false},
     };
     for (const Case& c : cases) {
@@ -127,7 +125,8 @@ TEST_F(OwnerDrawLists, StyleBitsAddToTheListsFont) {
 // Entries that count themselves.
 class CountedEntry : public cOwnerDrawStrObject {
 public:
-    CountedEntry(const char* text) : cOwnerDrawStrObject(cString(text), kEntryOwnsText) {
+    CountedEntry(const char* text)
+        : cOwnerDrawStrObject(cString(text), cOwnerDrawStrObject::kOwnCopy) {
         ++alive;
     }
     ~CountedEntry() override { --alive; }
@@ -153,9 +152,9 @@ TEST_F(OwnerDrawLists, AListOwnsItsEntriesAndAnswersTheirTexts) {
         list.SetCurrentEnabled(0); // no selection: nothing
         EXPECT_EQ(list.SetEnabledByText(cString("Purple"), 0), -1);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(list.GetEntryAt(i)->IsEnabled(), 1);
+            EXPECT_EQ(list.GetEntryAt(i)->GetEnabled(), 1);
         EXPECT_EQ(list.SetEnabledByText(cString("green"), 0), 1);
-        EXPECT_EQ(list.GetEntryAt(1)->IsEnabled(), 0);
+        EXPECT_EQ(list.GetEntryAt(1)->GetEnabled(), 0);
         list.SetSelection(1);
         EXPECT_EQ(list.IsCurrentEnabled(), 0);
         list.SetAllEnabled(1);
@@ -167,9 +166,9 @@ TEST_F(OwnerDrawLists, AListOwnsItsEntriesAndAnswersTheirTexts) {
 
 TEST_F(OwnerDrawLists, DraggingDoesNotLeaveADisabledCurrentEntry) {
     cOwnerDrawStrListBox list(&frame, cRect{10, 10, 200, 150}, 51);
-    ASSERT_EQ(list.FillFromStrings({cString("One"), cString("Two"), cString("Three"),
-                                    cString("Four")}),
-              4);
+    ASSERT_EQ(
+        list.FillFromStrings({cString("One"), cString("Two"), cString("Three"), cString("Four")}),
+        4);
     const LONG h = list.GetItemRect(0).Height();
     ASSERT_GT(h, 0);
     // Enabled: the selection follows the held mouse.
@@ -216,7 +215,7 @@ TEST_F(OwnerDrawLists, TheHelperOrdersNullEntriesLastAndMeasuresThemAsALine) {
     cBaseOwnerDrawListBox list(&frame, cRect{10, 10, 200, 150}, 52,
                                WS_VISIBLE | LBS_NOTIFY | LBS_SORT);
     for (const char* t : {"Cherry", "Apple", "Banana"})
-        list.AddItem(new cOwnerDrawStrObject(cString(t), kEntryOwnsText));
+        list.AddItem(new cOwnerDrawStrObject(cString(t), cOwnerDrawStrObject::kOwnCopy));
     EXPECT_EQ(list.GetItemText(0).Str(), "Apple");
     EXPECT_EQ(list.GetItemText(2).Str(), "Cherry");
 }
@@ -229,8 +228,8 @@ TEST_F(OwnerDrawLists, TheBitmapListsTileAsAPicture) {
     for (int size = 10; size < 24 && pane.GetLineHeight() != 16; ++size) {
         if (font)
             DeleteObject(font);
-        font = CreateFont(size, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                          "DejaVu Sans");
+        font =
+            CreateFont(size, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
         SendMessage(pane.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     }
     ASSERT_EQ(pane.GetLineHeight(), 16);
@@ -249,8 +248,7 @@ TEST_F(OwnerDrawLists, TheBitmapListsTileAsAPicture) {
         COLORREF caption;
     };
     const Case cases[] = {
-        {1, RGB(0, 0, 0)},
-        {0, GetSysColor(4)}, // system colour 4
+        {1, RGB(0, 0, 0)}, {0, GetSysColor(4)}, // system colour 4
     };
     for (const Case& c : cases) {
         tile.SetEnabled(c.enabled);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace txtin {
 namespace {
 
@@ -75,9 +79,9 @@ TEST(TextReader, SeeksBackToSavedPositionsAcrossBuffers) {
     HFILE file = testing::OpenForReading(dir.write("seek.txt", text));
     cTextReader reader(file);
     ASSERT_EQ(reader.encoding(), SourceEncoding::Utf8);
-    std::vector<std::pair<LONG, std::string>> lines;
+    std::vector<std::pair<cTextReader::Offset, std::string>> lines;
     std::string line;
-    LONG start = reader.Tell();
+    cTextReader::Offset start = reader.Tell();
     BYTE c;
     while (reader.GetChar(c)) {
         if (c == '\n') {
@@ -97,6 +101,43 @@ TEST(TextReader, SeeksBackToSavedPositionsAcrossBuffers) {
         EXPECT_EQ(again, lines[i].second);
         EXPECT_EQ(again, "\xE9" + std::to_string(i));
     }
+}
+
+TEST(TextReader, KeepsPositionsBeyond4GB) {
+    testkit::TempDir dir;
+    const std::string path = dir.file("far.txt");
+    // A sparse file: a line at the start and lines past 2 GB and 4 GB.
+    const cTextReader::Offset past2 = (cTextReader::Offset{1} << 31) + 5;
+    const cTextReader::Offset past4 = (cTextReader::Offset{1} << 32) + 4090;
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "first\n", 6, 0), 6);
+        ASSERT_EQ(::pwrite(fd, "middle\n", 7, past2), 7);
+        // Across a buffer's end, so that a refill happens past 4 GB.
+        ASSERT_EQ(::pwrite(fd, "far away\nlast", 13, past4), 13);
+        ::close(fd);
+    }
+    HFILE file = testing::OpenForReading(path);
+    ASSERT_NE(file, HFILE_ERROR);
+    cTextReader reader(file);
+    auto line = [&] {
+        std::string text;
+        BYTE c;
+        while (reader.GetChar(c) && c != '\n')
+            text += static_cast<char>(c);
+        return text;
+    };
+    EXPECT_EQ(line(), "first");
+    reader.Seek(past4);
+    EXPECT_EQ(reader.Tell(), past4);
+    EXPECT_EQ(line(), "far away");
+    EXPECT_EQ(reader.Tell(), past4 + 9);
+    EXPECT_EQ(line(), "last");
+    EXPECT_FALSE(reader.readError());
+    reader.Seek(past2);
+    EXPECT_EQ(line(), "middle");
+    EXPECT_EQ(reader.Tell(), past2 + 7);
 }
 
 } // namespace

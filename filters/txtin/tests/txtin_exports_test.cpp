@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -171,6 +174,37 @@ TEST_F(TxtinExports, ReportsALineCutAtTheFieldMap) {
     EXPECT_EQ(r.first, 0);
     EXPECT_EQ(std::count(r.second.begin(), r.second.end(), '\n'), 2199);
     EXPECT_NE(lib.Message().find("20000 fields"), std::string::npos) << lib.Message();
+}
+
+TEST_F(TxtinExports, ResumesPast2GBFromTheBlockAndRefusesWhatItCannotFind) {
+    // A sparse file with a record at 3 GB, where the block's 32-bit field
+    // reads negative as a LONG.
+    const std::string path = dir.file("far.csv");
+    const std::int64_t distant = std::int64_t{3} << 30;
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "first\r\n", 7, 0), 7);
+        ASSERT_EQ(::pwrite(fd, "far,away\r\nnext\r\n", 16, distant), 16);
+        ::close(fd);
+    }
+    Open(path);
+    EXPECT_EQ(Read(0).second, "first");
+    // A block handed back with its position and field (as a caller that saved
+    // them would), to a filter that has not read so far itself.
+    block->filterPosition = 7;
+    block->resumeOffset = static_cast<LONG>(static_cast<DWORD>(distant));
+    EXPECT_EQ(Read(8), (std::pair<SHORT, std::string>{0, "far\naway"}));
+    EXPECT_EQ(static_cast<DWORD>(block->resumeOffset), static_cast<DWORD>(distant + 10));
+    EXPECT_EQ(Read(9).second, "next");
+
+    // The field's mark for a place past 4 GB, where the filter is not.
+    block->filterPosition = 7;
+    block->resumeOffset = static_cast<LONG>(0xFFFFFFFFu);
+    EXPECT_EQ(Read(8).first, IEERR_CANNOT_OPEN);
+    EXPECT_NE(lib.Message().find("more than 4 GB"), std::string::npos) << lib.Message();
+    // Starting again still works.
+    EXPECT_EQ(Read(0).second, "first");
 }
 
 } // namespace

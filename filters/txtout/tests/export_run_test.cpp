@@ -2,6 +2,7 @@
 // only way to force the engine's failures and its "cannot be formatted"
 // answer. The run over the real engine is in txtout_engine_test.cpp.
 
+#include "filters/common/filter_message.h"
 #include "filters/txtout/export_run.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
@@ -9,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <vector>
 
 namespace txtout {
@@ -62,6 +68,11 @@ public:
         const std::string& v = rows.at(static_cast<std::size_t>(current)).at(id - 1);
         std::strncpy(buffer, v.c_str(), size - 1);
         buffer[size - 1] = '\0';
+        return 0;
+    }
+    SHORT TextLength(WORD id, std::size_t& length) override {
+        calls.push_back("length " + std::to_string(id));
+        length = rows.at(static_cast<std::size_t>(current)).at(id - 1).size();
         return 0;
     }
     SHORT FreeRecord() override {
@@ -117,9 +128,10 @@ TEST_F(ExportRun, WritesQuotedTextAndPlainNumbers) {
     EXPECT_EQ(block->delimiter, 1);
     EXPECT_EQ(block->recordEnd, 1);
     EXPECT_EQ(block->quotes, 1);
-    const std::vector<std::string> calls = {"count",  "info 1",    "info 2",    "first",
-                                            "move 0", "display 1", "display 2", "free",
-                                            "move 1", "display 1", "display 2", "free"};
+    // A text field's length tells whether its value holds a NUL.
+    const std::vector<std::string> calls = {"count",     "info 1",   "info 2",    "first", "move 0",
+                                            "display 1", "length 1", "display 2", "free",  "move 1",
+                                            "display 1", "length 1", "display 2", "free"};
     EXPECT_EQ(source.calls, calls);
     EXPECT_EQ(FilesInDir(), 1u) << "no temporary file stays behind";
 }
@@ -181,19 +193,182 @@ TEST_F(ExportRun, FailureLeavesTheEarlierFileAsItWas) {
     EXPECT_FALSE(source.held) << "the record handle was freed";
 }
 
-TEST_F(ExportRun, RefusesALineBeyondTheBufferAndAnUnwritableTarget) {
-    // Each value fits the value buffer; the three together overrun the line.
-    source.rows = {{"a", "b", "c"},
-                   {std::string(30000, 'x'), std::string(30000, 'y'), std::string(30000, 'z')}};
+TEST_F(ExportRun, WritesLongRecordsWholeAndRefusesANulAndAnUnwritableTarget) {
+    // The longest values the engine keeps, three to a line.
+    const std::string x(65534, 'x'), y(65534, 'y'), z(65534, 'z');
+    source.rows = {{"a", "b", "c"}, {x, y, z}};
     source.classes = {DBTYPE_TEXT_, DBTYPE_TEXT_, DBTYPE_TEXT_};
     block->fieldIds[2] = 3;
-    EXPECT_EQ(RunExport(*block, &source), IEERR_RECORD_TOO_LONG);
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(RunExport(*block, &source), 0) << filters::FilterMessage();
+    const std::string whole = "\"a\",\"b\",\"c\"\r\n\"" + x + "\",\"" + y + "\",\"" + z + "\"\r\n";
+    EXPECT_EQ(Output(), whole);
+
+    // A NUL inside a value would end its text there: the export stops
+    // instead, and the earlier file stays.
+    source.rows = {{"a", "b", "c"}, {"d", std::string("e\0f", 3), "g"}};
+    EXPECT_EQ(RunExport(*block, &source), IEERR_CANNOT_OPEN);
+    EXPECT_NE(filters::FilterMessage().find("field 2 of record 2 holds a NUL"), std::string::npos)
+        << filters::FilterMessage();
+    EXPECT_EQ(block->recordCounter, 2);
+    EXPECT_EQ(Output(), whole);
 
     const std::string bad = dir.file("no-such-dir/out.txt");
     std::strncpy(block->targetPath, bad.c_str(), sizeof block->targetPath - 1);
     source.rows = {{"a", "1", "2"}};
     EXPECT_EQ(RunExport(*block, &source), IEERR_CANNOT_OPEN);
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The owner the tests give files of "another user", where they may.
+constexpr uid_t kOtherUser = 65534;
+constexpr gid_t kOtherGroup = 65534;
+
+TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
+    const bool root = geteuid() == 0;
+    const std::string written = "\"Smith\",12\r\n";
+    struct Case {
+        const char* name;
+        // Makes what stands at the target path; answers the path to export to.
+        std::function<std::string()> arrange;
+        SHORT status;
+        const char* message; // part of the refusal
+        // What must hold afterwards.
+        std::function<void(const std::string& path)> check;
+    };
+    // An earlier file with a mode, another user's where the test may make it so.
+    auto earlier = [&](const char* name, mode_t mode, bool theirs) {
+        const std::string path = dir.write(name, "old");
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        if (theirs && root) {
+            EXPECT_EQ(::chown(path.c_str(), kOtherUser, kOtherGroup), 0);
+        }
+        return path;
+    };
+    const std::vector<Case> cases = {
+        {"a new file gets the user's default mode", [&] { return dir.file("new.txt"); }, 0, "",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u) << "umask 027";
+         }},
+        {"a 0600 file stays 0600", [&] { return earlier("private.txt", 0600, false); }, 0, "",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
+         }},
+        {"a 0664 file stays 0664", [&] { return earlier("shared.txt", 0664, false); }, 0, "",
+         [&](const std::string& path) { EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u); }},
+        {"a symbolic link: its target is written, the link stays",
+         [&] {
+             dir.write("real.txt", "old");
+             std::filesystem::create_directory(dir.path() / "links");
+             // A chain of two, the first one relative.
+             std::filesystem::create_symlink("../real.txt", dir.path() / "links" / "one");
+             std::filesystem::create_symlink(dir.path() / "links" / "one", dir.path() / "two");
+             return dir.file("two");
+         },
+         0, "",
+         [&](const std::string& path) {
+             EXPECT_TRUE(std::filesystem::is_symlink(path));
+             EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "links" / "one"));
+             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "real.txt"), written);
+         }},
+        {"a link to nowhere gets its target made",
+         [&] {
+             std::filesystem::create_symlink("made.txt", dir.path() / "dangling");
+             return dir.file("dangling");
+         },
+         0, "",
+         [&](const std::string& path) {
+             EXPECT_TRUE(std::filesystem::is_symlink(path));
+             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "made.txt"), written);
+         }},
+        {"a pipe is refused and left a pipe",
+         [&] {
+             const std::string path = dir.file("pipe");
+             EXPECT_EQ(::mkfifo(path.c_str(), 0644), 0);
+             return path;
+         },
+         IEERR_CANNOT_OPEN, "it is a pipe",
+         [&](const std::string& path) { EXPECT_TRUE(S_ISFIFO(StatOf(path).st_mode)); }},
+        {"a device is refused and left as it was",
+         [&] {
+             // A node of the test's own, where the test may make one.
+             const std::string path = dir.file("device");
+             if (!root || ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                 EXPECT_EQ(::mkfifo(path.c_str(), 0666), 0);
+             }
+             return path;
+         },
+         IEERR_CANNOT_OPEN, "it is a ",
+         [&](const std::string& path) {
+             const struct stat st = StatOf(path);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode) ||
+                         (S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3)));
+         }},
+        {"a folder is refused",
+         [&] {
+             std::filesystem::create_directory(dir.path() / "folder");
+             return dir.file("folder");
+         },
+         IEERR_CANNOT_OPEN, "it is a folder",
+         [&](const std::string& path) { EXPECT_TRUE(std::filesystem::is_empty(path)); }},
+        {"a file with two names is refused, both keep the old contents",
+         [&] {
+             const std::string path = dir.write("linked.txt", "old");
+             std::filesystem::create_hard_link(path, dir.path() / "other-name.txt");
+             return path;
+         },
+         IEERR_CANNOT_OPEN, "2 names",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), "old");
+             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "other-name.txt"), "old");
+             EXPECT_EQ(StatOf(path).st_nlink, 2u);
+         }},
+        {"a read-only file (another user's where the test may arrange it) is refused",
+         [&] { return earlier("theirs.txt", 0444, true); }, IEERR_CANNOT_OPEN, "may not write",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), "old");
+             const struct stat st = StatOf(path);
+             EXPECT_EQ(st.st_mode & 07777, 0444u);
+             if (root) {
+                 EXPECT_EQ(st.st_uid, kOtherUser);
+             }
+         }},
+        {"another user's file the user may write keeps its owner where the system allows",
+         [&] { return earlier("writable.txt", 0646, true); }, 0, "",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             const struct stat st = StatOf(path);
+             EXPECT_EQ(st.st_mode & 07777, 0646u);
+             if (root) {
+                 EXPECT_EQ(st.st_uid, kOtherUser);
+                 EXPECT_EQ(st.st_gid, kOtherGroup);
+             }
+         }},
+    };
+    source.rows = {{"Smith", "12"}};
+    const mode_t umaskBefore = ::umask(027);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.arrange();
+        std::memset(block->targetPath, 0, sizeof block->targetPath);
+        std::strncpy(block->targetPath, path.c_str(), sizeof block->targetPath - 1);
+        EXPECT_EQ(RunExport(*block, &source), c.status);
+        if (c.status != 0) {
+            EXPECT_NE(filters::FilterMessage().find(c.message), std::string::npos)
+                << filters::FilterMessage();
+        }
+        c.check(path);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos)
+                << "a temporary file stayed behind: " << e.path();
+    }
+    ::umask(umaskBefore);
 }
 
 int gCalls = 0;

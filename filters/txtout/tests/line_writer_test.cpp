@@ -16,13 +16,11 @@ struct Field {
 };
 
 std::string Line(WORD delimiter, const std::vector<Field>& fields) {
-    std::vector<char> buffer(65500);
-    cLineWriter writer(delimiter, buffer.data(), buffer.size());
+    cLineWriter writer(delimiter);
     writer.Begin();
     for (std::size_t i = 0; i < fields.size(); ++i)
         writer.AddField(fields[i].value, fields[i].quoted, i + 1 == fields.size());
     writer.End();
-    EXPECT_TRUE(writer.fits());
     return std::string(writer.line());
 }
 
@@ -60,16 +58,6 @@ TEST(LineWriter, WritesAndQuotesFields) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Line(c.delimiter, c.fields), c.expected);
     }
-}
-
-TEST(LineWriter, ReportsALineBeyondItsBuffer) {
-    char buffer[16];
-    cLineWriter writer(1, buffer, 10);
-    writer.Begin();
-    writer.AddField("0123456789", false, true);
-    writer.End();
-    EXPECT_FALSE(writer.fits());
-    EXPECT_EQ(writer.line().size(), 10u);
 }
 
 // Export then import: every awkward value reads back unchanged through TXTIN

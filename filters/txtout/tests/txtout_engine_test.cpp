@@ -2,6 +2,8 @@
 // records kept in a database on a temporary file, exported by txtout.so
 // through IexRunExport and read back by txtin.so into a second database.
 
+#include "filters/txtin/record_assembler.h"
+#include "filters/txtin/text_reader.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/testkit/temp_dir.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -286,49 +289,60 @@ TEST_F(TxtoutEngine, ProgressReachesTheFrontEndAndCancelLeavesNoFile) {
 TEST_F(TxtoutEngine, RefusalsAreClearAndLeaveNoFile) {
     struct Case {
         const char* name;
-        std::vector<std::string> values;
         std::string target;
-        SHORT status;
         const char* message;
     } cases[] = {
-        {"a target that cannot be created",
-         {"a", "b", "c"},
-         dir.file("no/such/dir/out.txt"),
-         IEERR_CANNOT_OPEN,
-         "Can't create"},
-        {"a record beyond the line buffer",
-         {std::string(30000, 'x'), std::string(30000, 'y'), std::string(10000, 'z')},
-         target,
-         IEERR_RECORD_TOO_LONG,
-         "too long"},
-        {"a value beyond the value buffer",
-         {std::string(40000, 'v'), "", ""},
-         target,
-         static_cast<SHORT>(DBERR_BUFFERTOOSMALL),
-         "longer than the buffer"},
+        {"a target that cannot be created", dir.file("no/such/dir/out.txt"), "Can't create"},
+        {"a pipe", dir.file("pipe"), "it is a pipe"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(source.addRecord({{fields[0], "first"}}), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(target);
-        WORD all = 0, record = 0;
-        ASSERT_EQ(DbOpenAllRecords(source.n(), &all), 0);
-        while (DbFirstRecord(source.n(), all, &record) == 0) {
-            ASSERT_EQ(DbDeleteRecord(source.n(), record), 0);
-            DbFreeHandle(source.n(), record);
-        }
-        DbCloseRecordSet(source.n(), all);
-        ASSERT_EQ(source.addRecord({{fields[0], "first"}}), 0);
-        std::vector<std::pair<WORD, std::string>> values;
-        for (int col = 0; col < kColumns; ++col)
-            values.emplace_back(fields[col], c.values[static_cast<std::size_t>(col)]);
-        ASSERT_EQ(source.addRecord(values), 0) << source.statusText();
         MakeBlock("103,1,0", fields);
         std::strncpy(block->targetPath, c.target.c_str(), IE_PATH_SIZE - 1);
-        EXPECT_EQ(IexRunExport(block.get()), c.status);
+        EXPECT_EQ(IexRunExport(block.get()), IEERR_CANNOT_OPEN);
         EXPECT_NE(iexdb::LastMessage().find(c.message), std::string::npos) << iexdb::LastMessage();
-        EXPECT_FALSE(std::filesystem::exists(c.target));
-        EXPECT_EQ(FilesInDir(), 2u) << "only the database's two files";
+        EXPECT_EQ(FilesInDir(), 3u) << "only the database's two files and the pipe";
     }
+}
+
+// The longest values the engine keeps, with quotes, delimiters and line
+// breaks in them, are exported whole and read back whole by the import's
+// reader (with a record buffer larger than the import interface's).
+TEST_F(TxtoutEngine, ExportsTheLongestValuesWhole) {
+    std::vector<std::string> longest;
+    for (int col = 0; col < kColumns; ++col) {
+        std::string v;
+        while (v.size() < 65534)
+            v += "Smith, \"J.\" caf\xE9 " + std::to_string(col) + "\xFF\x01";
+        v.resize(65534);
+        if (v.back() == '\xFF')
+            v.back() = 'x'; // no line-break pair cut in half
+        longest.push_back(v);
+    }
+    std::vector<std::pair<WORD, std::string>> values;
+    for (int col = 0; col < kColumns; ++col)
+        values.emplace_back(fields[col], longest[static_cast<std::size_t>(col)]);
+    ASSERT_EQ(source.addRecord({{fields[0], "first"}}), 0);
+    ASSERT_EQ(source.addRecord(values), 0) << source.statusText();
+    MakeBlock("103,1,0", fields);
+    ASSERT_EQ(IexRunExport(block.get()), 0) << iexdb::LastMessage();
+    EXPECT_EQ(block->recordCounter, 3);
+
+    OFSTRUCT of{};
+    txtin::cTextReader reader(OpenFile(target.c_str(), &of, OF_READ));
+    txtin::ReadOptions options;
+    options.quotes = true;
+    std::vector<char> buffer(4 * 65536);
+    ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
+              txtin::AssembleResult::Kind::Record);
+    EXPECT_EQ(Split(buffer.data()), (std::vector<std::string>{"first", "", ""}));
+    ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
+              txtin::AssembleResult::Kind::Record);
+    EXPECT_EQ(Split(buffer.data()), longest);
+    EXPECT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
+              txtin::AssembleResult::Kind::End);
 }
 
 } // namespace

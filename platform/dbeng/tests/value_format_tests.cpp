@@ -28,6 +28,11 @@ TEST(ValueFormat, ParsesAndFormatsEachTypeWithTheDefaultSettings) {
         {DBTYPE_DATE, -1, 0, "1/2/99", "01/02/1999", "01/02/1999"},
         {DBTYPE_DATE, -1, 0, "2/29/2000", "02/29/2000", "02/29/2000"},
         {DBTYPE_DATE, -1, 0, "2024-12-31", "12/31/2024", "12/31/2024"},
+        {DBTYPE_DATE, -1, 0, "1999\\06\\10", "06/10/1999", "06/10/1999"}, // a table import's form
+        {DBTYPE_NUMBER, -1, 0, "14.754317602356753", "14.754317602356753", "14.754317602356753"},
+        {DBTYPE_NUMBER, -1, 0, "0.30000000000000004", "0.30000000000000004", "0.30000000000000004"},
+        {DBTYPE_NUMBER, -1, 0, "0.000000012", "1.2e-08", "1.2e-08"},
+        {DBTYPE_NUMBER, -1, 0, "1200000", "1200000", "1200000"},
         {DBTYPE_TIME, -1, 0, "12:00 AM", "00:00", "00:00"},
         {DBTYPE_TIME, -1, 0, "7:30:15", "07:30:15", "07:30:15"},
         {DBTYPE_YESNO, -1, 0, "N", "No", "No"},
@@ -63,11 +68,23 @@ TEST(ValueFormat, RefusesTextThatDoesNotFitTheType) {
     struct Case {
         WORD type;
         const char* input;
-    } cases[] = {{DBTYPE_NUMBER, "12abc"},  {DBTYPE_NUMBER, "1e"},    {DBTYPE_NUMBER, "--1"},
-                 {DBTYPE_MONEY, "$$1"},     {DBTYPE_MONEY, "1e20"},   {DBTYPE_DATE, "2/29/2023"},
-                 {DBTYPE_DATE, "0/1/2020"}, {DBTYPE_DATE, "1/1/123"}, {DBTYPE_DATE, "1/2"},
-                 {DBTYPE_TIME, "24:00"},    {DBTYPE_TIME, "12:5"},    {DBTYPE_TIME, "0:00 PM"},
-                 {DBTYPE_YESNO, "perhaps"}, {DBTYPE_PICTURE, "bytes"}};
+    } cases[] = {{DBTYPE_NUMBER, "12abc"},
+                 {DBTYPE_NUMBER, "1e"},
+                 {DBTYPE_NUMBER, "--1"},
+                 {DBTYPE_MONEY, "$$1"},
+                 {DBTYPE_MONEY, "1e20"},
+                 {DBTYPE_DATE, "2/29/2023"},
+                 {DBTYPE_DATE, "0/1/2020"},
+                 {DBTYPE_DATE, "1/1/123"},
+                 {DBTYPE_DATE, "1/2"},
+                 {DBTYPE_TIME, "24:00"},
+                 {DBTYPE_TIME, "12:5"},
+                 {DBTYPE_TIME, "0:00 PM"},
+                 {DBTYPE_YESNO, "perhaps"},
+                 {DBTYPE_PICTURE, "bytes"},
+                 // The backslash only in the year-first form.
+                 {DBTYPE_DATE, "06\\10\\1999"},
+                 {DBTYPE_DATE, "1999\\13\\01"}};
     DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
     for (auto& c : cases) {
         Value v;

@@ -214,11 +214,41 @@ TEST(CodePage, ConvertsKnownCharacters) {
 
 TEST(CodePage, RefusesUnknownCodePages) {
     std::string out = "left";
-    EXPECT_FALSE(gkr::ConvertCodePage("a", 1250, 1252, out));
+    EXPECT_FALSE(gkr::ConvertCodePage("a", 12345, 1252, out));
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(gkr::ConvertCodePage("a", 1252, 12345, out));
+    EXPECT_FALSE(gkr::ConvertCodePage("a", 1252, 936, out)) << "a multi-byte target";
     EXPECT_FALSE(gkr::IsKnownCodePage(12345));
+    EXPECT_FALSE(gkr::IsKnownCodePage(0));
     EXPECT_TRUE(gkr::IsKnownCodePage(437));
+}
+
+TEST(CodePage, ConvertsTheOtherCodePagesIconvKnows) {
+    struct Case {
+        std::string text;
+        UINT from;
+        std::string expected; // in 1252
+    };
+    const Case cases[] = {
+        {"\xE9", 1250, "\xE9"},     // e acute in Central European
+        {"\x8A", 1250, "\x8A"},     // S caron
+        {"\xA5", 1250, "?"},        // A ogonek has no place in 1252
+        {"\x82\x9B", 852, "\xE9?"}, // e acute, t caron
+        {"\xC0\xE0", 1251, "??"},   // Cyrillic A, a
+        {"ab\xC4\xE3"
+         "cd",
+         936, "ab?cd"},                  // one Chinese character
+        {"\xB4\xFA\xAA\xED", 950, "??"}, // two in Big5
+        {"x\xC4", 936, "x?"},            // a character cut at the end
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        ASSERT_TRUE(gkr::ConvertCodePage(c.text, c.from, 1252, out)) << c.from;
+        EXPECT_EQ(out, c.expected) << c.from;
+    }
+    std::string utf8;
+    ASSERT_TRUE(gkr::ConvertCodePage("\xC4\xE3", 936, gkr::kCodePageUtf8, utf8));
+    EXPECT_EQ(utf8, "\xE4\xBD\xA0");
 }
 
 // ---- date and time --------------------------------------------------------
@@ -279,6 +309,83 @@ TEST_F(DateTime, TimeOp26FillsTheCurrentTimeOnlyForItsCode) {
     EXPECT_EQ(gkr::TimeOp26(&untouched, 914), gkr::kTimeUnknownCode);
     EXPECT_EQ(untouched.year, 1999);
     EXPECT_EQ(gkr::TimeOp26(nullptr, gkr::kTimeNowLocal), gkr::kTimeNoRecord);
+}
+
+} // namespace
+
+#include "platform/gkr/date_text.h"
+#include "platform/win/kernel.h"
+
+namespace {
+
+gkr::DateTimeRecord Moment(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+    gkr::DateTimeRecord record{};
+    record.year = year;
+    record.month = month;
+    record.day = day;
+    record.hour = hour;
+    record.minute = minute;
+    record.second = second;
+    return record;
+}
+
+TEST(DateText, DatesFollowThePicture) {
+    const gkr::DateTimeRecord march = Moment(2024, 3, 7, 9, 5, 4);
+    const gkr::DateTimeRecord december = Moment(1999, 12, 31, 23, 59, 59);
+    struct Case {
+        const char* picture;
+        const char* march;
+        const char* december;
+    } cases[] = {
+        {"M/d/yy", "3/7/24", "12/31/99"},
+        {"MM/dd/yyyy", "03/07/2024", "12/31/1999"},
+        {"dd.MM.yyyy", "07.03.2024", "31.12.1999"},
+        {"yyyy-MM-dd", "2024-03-07", "1999-12-31"},
+        {"d. M. yy", "7. 3. 24", "31. 12. 99"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gkr::DateToText(march, {c.picture}), c.march) << c.picture;
+        EXPECT_EQ(gkr::DateToText(december, {c.picture}), c.december) << c.picture;
+    }
+}
+
+TEST(DateText, TimesFollowTheClockAndItsSeparators) {
+    struct Case {
+        WORD hour;
+        gkr::TimeTextFormat format;
+        const char* text;
+    } cases[] = {
+        {9, {}, "9:05:04 AM"},
+        {0, {}, "12:05:04 AM"},  // midnight on a 12-hour clock
+        {12, {}, "12:05:04 PM"}, // noon
+        {21, {}, "9:05:04 PM"},
+        {21, {true, ":", false, "AM", "PM"}, "21:05:04"},
+        {9, {true, ".", true, "", ""}, "09.05.04"},
+        {9, {false, ":", true, "am", "pm"}, "09:05:04 am"},
+        {15, {false, ":", false, "", ""}, "3:05:04"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gkr::TimeToText(Moment(2024, 1, 1, c.hour, 5, 4), c.format), c.text) << c.hour;
+}
+
+TEST(DateText, TheInternationalSettingsGiveTheForms) {
+    // Not there: the defaults.
+    WriteProfileString("intl", "sShortDate", nullptr);
+    WriteProfileString("intl", "iTime", nullptr);
+    EXPECT_EQ(gkr::IntlDateFormat().picture, "M/d/yy");
+    EXPECT_FALSE(gkr::IntlTimeFormat().twentyFourHours);
+    EXPECT_EQ(gkr::IntlTimeFormat().am, "AM");
+    // As WIN.INI holds them.
+    WriteProfileString("intl", "sShortDate", "dd.MM.yyyy");
+    WriteProfileString("intl", "iTime", "1");
+    WriteProfileString("intl", "sTime", ".");
+    WriteProfileString("intl", "iTLZero", "1");
+    const gkr::DateTimeRecord moment = Moment(2024, 3, 7, 9, 5, 4);
+    EXPECT_EQ(gkr::DateToText(moment, gkr::IntlDateFormat()), "07.03.2024");
+    EXPECT_EQ(gkr::TimeToText(moment, gkr::IntlTimeFormat()), "09.05.04");
+    for (const char* key : {"sShortDate", "iTime", "sTime", "iTLZero"})
+        WriteProfileString("intl", key, nullptr);
 }
 
 } // namespace

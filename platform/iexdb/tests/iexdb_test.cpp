@@ -62,14 +62,20 @@ TEST(FormatInfo, IsSixtyEightBytesReadAndWrittenFieldByField) {
 
 TEST(Iexdb, ListsTheFormatsOfTheFiltersThatAreThere) {
     std::array<IEFORMATINFO, IE_MAX_FORMATS> table{};
-    // WKSIN and DBFIN are not built yet: skipped, TXTIN's two formats remain.
-    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 2);
-    EXPECT_EQ(table[0].formatId, 1);
-    EXPECT_EQ(table[1].formatId, 101);
-    ASSERT_EQ(IexGetFormats(IE_KIND_EXPORT, (Bin() + "/").c_str(), table.data()), 2);
-    EXPECT_STREQ(table[1].name, "Text ASCII  (*.asc)");
-    EXPECT_EQ(table[1].newDatabase, 0);
-    EXPECT_STREQ(table[1].extensions[0], "ASC");
+    // WKSIN's five, DBFIN's five, then TXTIN's two.
+    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 12);
+    EXPECT_EQ(table[0].formatId, 10);
+    EXPECT_EQ(table[5].formatId, 4);
+    EXPECT_EQ(table[10].formatId, 1);
+    EXPECT_EQ(table[11].formatId, 101);
+    const SHORT exports = IexGetFormats(IE_KIND_EXPORT, (Bin() + "/").c_str(), table.data());
+    ASSERT_GE(exports, 7);
+    const IEFORMATINFO& ascii = table[static_cast<std::size_t>(exports) - 1];
+    EXPECT_EQ(table[0].formatId, 10);
+    EXPECT_STREQ(ascii.name, "Text ASCII  (*.asc)");
+    EXPECT_EQ(ascii.newDatabase, 0);
+    EXPECT_STREQ(ascii.extensions[0], "ASC");
+    EXPECT_EQ(table[5].newDatabase, 1) << "the table formats";
     EXPECT_EQ(IexGetFormats(3, Bin().c_str(), table.data()), 0);
 
     testkit::TempDir empty;
@@ -90,7 +96,7 @@ TEST(Iexdb, RunsAnImportInTheFrontEndsOrder) {
     testkit::TempDir dir;
     auto block = ImportBlock(Bin(), dir.write("in.csv", "a,b\r\nc,d\r\n"));
     std::array<IEFORMATINFO, IE_MAX_FORMATS> table{};
-    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 2);
+    ASSERT_EQ(IexGetFormats(IE_KIND_IMPORT, Bin().c_str(), table.data()), 12);
     IexIdentifySource(block.get());
     EXPECT_EQ(block->formatId, 1);
     EXPECT_NE(IexCheckSource(block.get()), 0) << "nothing is open yet";
@@ -134,13 +140,13 @@ TEST(Iexdb, RefusesClearly) {
     block->formatId = 1;
     EXPECT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), IEERR_CANNOT_OPEN);
     EXPECT_NE(iexdb::LastMessage().find("missing.csv"), std::string::npos);
-    block->formatId = 12;
+    block->formatId = 99;
     EXPECT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), IEERR_CANNOT_OPEN);
-    EXPECT_NE(iexdb::LastMessage().find("format 12"), std::string::npos);
+    EXPECT_NE(iexdb::LastMessage().find("format 99"), std::string::npos);
 
     auto exportBlock = std::make_unique<EXCONTROLBLOCK>();
     std::strncpy(exportBlock->filterDirectory, Bin().c_str(), 255);
-    exportBlock->formatId = 4;
+    exportBlock->formatId = 99; // no library writes it
     EXPECT_EQ(IexOpenExportFilter(exportBlock.get()), IEERR_CANNOT_OPEN);
     EXPECT_EQ(IexRunExport(exportBlock.get()), IEERR_CANNOT_OPEN);
     exportBlock->formatId = 1;
@@ -155,7 +161,15 @@ TEST(Iexdb, AnswersTheFormatsOfOneLibraryByItsFileName) {
     EXPECT_EQ(kind, IE_KIND_EXPORT);
     EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "TXTIN.DLL", table.data(), kind), 2);
     EXPECT_EQ(kind, IE_KIND_IMPORT);
-    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "dbfin.so", table.data(), kind), 0);
+    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "WKSIN.DLL", table.data(), kind), 5);
+    EXPECT_EQ(kind, IE_KIND_IMPORT);
+    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "wksout.so", table.data(), kind), 5);
+    EXPECT_EQ(kind, IE_KIND_EXPORT);
+    EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "dbfin.so", table.data(), kind), 5);
+    testkit::TempDir empty;
+    EXPECT_EQ(
+        iexdb::GetLibraryFormats(empty.path().string().c_str(), "dbfin.so", table.data(), kind), 0)
+        << "not installed there";
     EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "libc.so", table.data(), kind), -1);
     EXPECT_EQ(iexdb::GetLibraryFormats(Bin().c_str(), "../txtin.so", table.data(), kind), -1);
 }

@@ -35,6 +35,9 @@ public:
     // Lays the window's panes out again after one of them came or went (a
     // tool bar shown or hidden); the default does nothing.
     virtual void AdjustFrame() {}
+    // The class library's default measure of a document window's size: an
+    // eighth of the screen's width and a sixth of its height.
+    static cPoint DefaultMeasure();
 
     // Asks to close: the director (or, for the main window, the
     // application's CloseAll) may refuse. Answers true when it closed.

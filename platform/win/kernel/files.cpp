@@ -1,6 +1,7 @@
 // Files: OpenFile and the _l calls over POSIX descriptors, with DOS error
 // codes mapped from errno by one table.
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,8 +63,9 @@ UINT Fail(int error) {
     return tLastDosError;
 }
 
+// The file system's name; "" (which no file has) for an alias this run never gave.
 std::string SystemName(LPCSTR name) {
-    return win::Cp1252ToUtf8(name);
+    return win::FileSystemName(name);
 }
 
 bool IsBareModuleName(const std::string& name) {
@@ -168,7 +171,7 @@ long ReadAll(int fd, char* data, std::size_t bytes) {
 }
 
 void SetPathName(OFSTRUCT* of, const std::string& utf8Path) {
-    const std::string text = win::Utf8ToCp1252(utf8Path);
+    const std::string text = win::SystemFileName(utf8Path);
     const std::size_t n = std::min(text.size(), sizeof of->szPathName - 1);
     std::memcpy(of->szPathName, text.data(), n);
     of->szPathName[n] = '\0';
@@ -326,6 +329,30 @@ long _hread(HFILE file, void* buffer, long bytes) {
     return n;
 }
 
+UINT win::ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes) {
+    if (file < 0 || (buffer == nullptr && bytes > 0) ||
+        offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        Fail(file < 0 ? EBADF : EINVAL);
+        return static_cast<UINT>(HFILE_ERROR);
+    }
+    char* data = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < bytes) {
+        const ssize_t n =
+            ::pread(file, data + done, bytes - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(errno);
+            return static_cast<UINT>(HFILE_ERROR);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
 long _hwrite(HFILE file, const void* buffer, long bytes) {
     if (file < 0 || bytes < 0 || (buffer == nullptr && bytes > 0)) {
         Fail(file < 0 ? EBADF : EINVAL);
@@ -385,10 +412,10 @@ int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     const auto make = [&](UINT number) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", number & 0xFFFF);
-        return dir + "/" + win::Cp1252ToUtf8(stem) + hex + ".TMP";
+        return dir + "/" + win::FileSystemName(stem) + hex + ".TMP";
     };
     const auto answer = [&](const std::string& utf8) {
-        const std::string text = win::Utf8ToCp1252(utf8);
+        const std::string text = win::SystemFileName(utf8);
         if (text.size() >= win::kTempFileNameMax) {
             Fail(ENAMETOOLONG);
             return false;
@@ -407,7 +434,7 @@ int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     for (UINT i = 0; i < 0x10000; ++i) {
         const UINT number = ((start + i) & 0xFFFF) ? ((start + i) & 0xFFFF) : 1;
         const std::string path = make(number);
-        if (win::Utf8ToCp1252(path).size() >= win::kTempFileNameMax) {
+        if (win::SystemFileName(path).size() >= win::kTempFileNameMax) {
             Fail(ENAMETOOLONG);
             return 0;
         }

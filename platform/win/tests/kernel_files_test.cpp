@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -172,6 +173,34 @@ TEST(LowLevelFiles, ReadWriteSeekRoundTrip) {
     EXPECT_EQ(_lclose(f), HFILE_ERROR); // closed already
     EXPECT_EQ(_lopen(dir.file("none").c_str(), READ), HFILE_ERROR);
     EXPECT_EQ(GetLastDosError(), 2u);
+}
+
+TEST(LowLevelFiles, ReadsAtOffsetsBeyondWhatALongHolds) {
+    testkit::TempDir dir;
+    const std::string path = dir.file("big.bin");
+    // Sparse where the file system allows: only the last bytes take room.
+    const std::uint64_t distant = (std::uint64_t{5} << 30) + 3;
+    {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "far away", 8, static_cast<off_t>(distant)), 8);
+        ::close(fd);
+    }
+    HFILE f = _lopen(path.c_str(), READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 0, 2), HFILE_ERROR) << "a LONG cannot answer 5 GB";
+    EXPECT_EQ(_llseek(f, 2, 0), 2);
+    char piece[16] = {};
+    EXPECT_EQ(win::ReadFileAt(f, distant + 4, piece, sizeof piece), 4u);
+    EXPECT_EQ(std::string(piece, 4), "away");
+    EXPECT_EQ(win::ReadFileAt(f, distant + 8, piece, sizeof piece), 0u) << "at the end";
+    EXPECT_EQ(win::ReadFileAt(f, (std::uint64_t{1} << 32) + 1, piece, 3), 3u);
+    EXPECT_EQ(std::string(piece, 3), std::string(3, '\0')) << "inside the hole";
+    EXPECT_EQ(_llseek(f, 0, 1), 2) << "the position is left alone";
+    EXPECT_EQ(win::ReadFileAt(f, ~std::uint64_t{0}, piece, 1), static_cast<UINT>(HFILE_ERROR));
+    _lclose(f);
+    EXPECT_EQ(win::ReadFileAt(f, 0, piece, 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(GetLastDosError(), 6u);
 }
 
 TEST(LowLevelFiles, ShortWriteIsAnError) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/user/user_internal.h"
 
@@ -156,7 +157,8 @@ bool EnsureWindowSystem() {
 }
 
 QString ToQString(std::string_view cp1252) {
-    const std::u16string wide = Cp1252ToUtf16(cp1252);
+    // What the user reads names every file by its real name, never by an alias.
+    const std::u16string wide = RealNamesUtf16(cp1252);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 

@@ -159,8 +159,6 @@ TEST(FilterProbe, ExportRefusesClearly) {
         std::string err;
     };
     const std::string out = dir.file("out.txt");
-    const std::string wide = "A\tB\tC\n" + std::string(30000, 'x') + "\t" +
-                             std::string(30000, 'y') + "\t" + std::string(10000, 'z') + "\n";
     const std::vector<Case> cases = {
         {"no field names", "", out, "txtout.so", 2, "first line must name the fields"},
         {"a short record", "A\tB\nx\n", out, "txtout.so", 2,
@@ -171,7 +169,9 @@ TEST(FilterProbe, ExportRefusesClearly) {
         {"an import filter", "A\nx\n", out, "txtin.so", 2, "not an export filter"},
         {"a target that cannot be made", "A\nx\n", dir.file("no/dir/out.txt"), "txtout.so", 1,
          "status 37124"},
-        {"a line beyond 65,500 bytes", wide, out, "txtout.so", 1, "status 37127"},
+        // The engine would take the value only up to the NUL.
+        {"a NUL byte inside a value", std::string("A\tB\nx\ty\0z\n", 10), out, "txtout.so", 2,
+         "line 2 of the records: holds a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +183,49 @@ TEST(FilterProbe, ExportRefusesClearly) {
         EXPECT_NE(err.find(c.err), std::string::npos) << err;
         EXPECT_FALSE(std::filesystem::exists(c.target)) << "nothing half-written";
     }
+}
+
+TEST(FilterProbe, ImportsATableWithItsNamesAndTypeCodes) {
+    if (testkit::CorpusDir().empty()) {
+        if (std::getenv("CI") != nullptr)
+            FAIL() << "the corpus (../shared/corpus) is missing";
+        GTEST_SKIP() << "no corpus";
+    }
+    testkit::TempDir dir;
+    const std::string table =
+        (testkit::CorpusDir() / "dbase/dbase4-memo/infused_dbase_8b.dbf").string();
+    const Result r = Probe("import dbfin.so '" + table + "' format=6", dir.file("err"));
+    EXPECT_EQ(r.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n', r.out.find('\n') + 1) + 1),
+              "CHARACTER\tNUMERICAL\tDATE\tLOGICAL\tFLOAT\tMEMO\n56\t67\t4\t64\t227\t56\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 12) << "and its 10 records";
+
+    const Result other = Probe("import dbfin.so '" + table + "' format=9", dir.file("err"));
+    EXPECT_EQ(other.code, 2);
+    EXPECT_NE(testkit::ReadFileBytes(dir.file("err")).find("offers no format 9"),
+              std::string::npos);
+}
+
+TEST(FilterProbe, ExportsTypedFieldsToATable) {
+    testkit::TempDir dir;
+    const std::string input =
+        dir.write("in.tsv", "Name\tAmount:number.2\tWhen:date\tDone:yesno\tCost:money\n"
+                            "one\t-1.5\t12/31/1993\tYes\t$1,200.00\n"
+                            "two\t\t\tNo\t\n");
+    const std::string out = dir.file("out.dbf");
+    const Result e =
+        Probe("export dbfout.so '" + out + "' format=5 < '" + input + "'", dir.file("err"));
+    ASSERT_EQ(e.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+    // The widths of the front end: 19 for numbers and money, 8 for dates.
+    const std::string bytes = testkit::ReadFileBytes(out);
+    ASSERT_GT(bytes.size(), 32u + 4 * 32 + 16);
+    EXPECT_EQ(bytes[32 + 32 + 16], 19);
+    EXPECT_EQ(bytes[32 + 64 + 16], 8);
+    const Result i = Probe("import dbfin.so '" + out + "' format=5", dir.file("err"));
+    ASSERT_EQ(i.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+    EXPECT_EQ(i.out, "NAME\tAMOUNT\tWHEN\tDONE\tCOST\n56\t67\t4\t64\t67\n"
+                     "one\t-1.50\t1993\\\\12\\\\31\tY\t1200.00\n"
+                     "two\t\t\tN\t\n");
 }
 
 TEST(FilterProbe, RecordLineEscapes) {

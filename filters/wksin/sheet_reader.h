@@ -1,0 +1,170 @@
+#pragma once
+// cSheetReader: the base of the five worksheet readers. It reads the file
+// once at the start (Scan: its kind, every length, the used range, the number
+// formats and whether the cells lie row by row), then assembles one row at a
+// time into the record text of the import: the row's cells as fields
+// separated by a line feed, from the first column of the used range to the
+// row's last cell, a missing cell between two as a field of one blank.
+//
+// Cells stored row by row (the usual case) are read as a stream, the reader
+// stepping back to the first cell of a later row. A file whose cells are not
+// in row order (or that stores a cell twice) is read through an index of its
+// cells by row and column built during Scan, the cell stored last winning.
+//
+// The subclasses say which records are cells and what text each cell gives;
+// numbers, dates and times become text through the engine's DbFormatNumber
+// with the import's session, in the form the target field parses.
+
+#include "filters/wksin/number_format.h"
+#include "filters/wksin/sheet_bytes.h"
+#include "filters/wksin/sheet_kind.h"
+#include "filters/wksin/sheet_records.h"
+#include "platform/win/wintypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wksin {
+
+// The reader's status: 0 ready; 2 the file cannot be opened; 3 the file is
+// not of the reader's kind, or is damaged.
+inline constexpr WORD kReaderReady = 0;
+inline constexpr WORD kReaderCannotOpen = 2;
+inline constexpr WORD kReaderNotItsFormat = 3;
+
+// Appends a cell's text (1252) with its line breaks (CR LF, LF, a lone CR) as
+// the engine's pair 0xFF 0x01 and a NUL as a blank, so that no line feed
+// inside a value can split the record's fields.
+void AppendCellText(std::string_view text, std::string& out);
+
+class cSheetReader {
+public:
+    virtual ~cSheetReader() = default;
+    cSheetReader(const cSheetReader&) = delete;
+    cSheetReader& operator=(const cSheetReader&) = delete;
+
+    // Where number texts go: the engine session and the import's field map
+    // (null for none), whose word for a field is passed to the engine.
+    void SetEngine(WORD session, const WORD* fieldMap) {
+        mSession = session;
+        mFieldMap = fieldMap;
+    }
+
+    // Reads the whole file once; afterwards status() and message() tell
+    // whether it can be read. Called by MakeSheetReader.
+    void Scan();
+    WORD status() const { return mStatus; }
+    // Why the status is not 0, or the warnings of the last call ("" when
+    // none).
+    const std::string& message() const { return mMessage; }
+    // Warnings of the scan and of the rows read since the last TakeWarnings.
+    std::string TakeWarnings();
+    WORD formatId() const { return mFormatId; }
+
+    // The number of rows: last row + 1.
+    DWORD GetRowCount() const { return mRowCount; }
+    void SetLastRow(DWORD rowCount) { mRowCount = rowCount; }
+    WORD firstColumn() const { return mFirstColumn; }
+    // The number of fields of a record (0 for a sheet without columns).
+    WORD columnCount() const;
+
+    // The field names, A, B, ... for the used columns ("empty" without any),
+    // separated by a line feed.
+    std::string GetFieldNames() const;
+    // A, ..., Z, AA, ..., IV.
+    static std::string GetColumnName(WORD column);
+
+    // Reads row `row` from the reader's position: its text into `text` when
+    // given (rows passed over are only read). Answers 0 for a row (empty
+    // inside the sheet included), 1 at the end of the data. Throws
+    // cSheetDamage.
+    int GetRowText(DWORD row, std::string* text);
+
+    void Rewind();
+    DWORD Tell() const { return mStream.Tell(); }
+    void Seek(DWORD position) { mStream.Seek(position); }
+
+protected:
+    // What a record is to the row assembly.
+    enum class Role {
+        Other,  // passed over
+        Cell,   // a cell at `place`
+        Prefix, // a record that belongs to the cell after it (BIFF2's IXFE)
+        String, // the text result of the formula before it
+        End,    // the end of the data
+    };
+    struct Place {
+        DWORD row = 0;
+        WORD column = 0;
+    };
+
+    cSheetReader(std::unique_ptr<cSheetBytes> bytes, WORD formatId, SheetKind kind);
+
+    // A record met by Scan's pass, before Classify: format tables, the
+    // declared range.
+    virtual void ScanRecord(const SheetRecord& record) = 0;
+    // What the record is; for a cell, its place. Bodies too short for the
+    // fields a role needs throw cSheetDamage. A cell's column must lie
+    // within 0 to 255 (CheckColumn).
+    virtual Role Classify(const SheetRecord& record, Place& place) = 0;
+    // The text of the cell just classified.
+    virtual void DecodeCell(const SheetRecord& record, Place place, std::string& text) = 0;
+    // Forgets what prefix records said (the stream moved).
+    virtual void ClearPrefix() {}
+    // Readies the subclass's tables for a new scan.
+    virtual void ResetTables() {}
+
+    // The range the file declares (RANGE, DIMENSIONS, the WK3 beginning).
+    void DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn);
+    void CheckColumn(const SheetRecord& record, DWORD column) const;
+
+    // After a formula cell whose result is a text: the record of that text,
+    // when the records up to the next cell hold one. The cell's own body is
+    // no longer valid afterwards. The stream is left where it was.
+    bool FollowingString(SheetRecord& string);
+
+    // The text of a value of a kind for the cell in `column`, through the
+    // engine; `decimals` -1 as many places as the value needs. A date is a
+    // serial day. A value the engine cannot write as its kind (a day outside
+    // the calendar) is written as a number; one that is no number at all as
+    // "not a number".
+    void ValueText(ValueKind kind, double value, WORD column, std::string& out, int decimals = -1);
+    void Warn(const std::string& text);
+    void WarnCut(Place place);
+
+    static constexpr const char* kNotANumber = "not a number";
+
+private:
+    struct IndexedCell {
+        DWORD row;
+        WORD column;
+        DWORD start; // where the cell's records begin
+    };
+
+    void ScanPass(bool first, bool& inOrder);
+    int IndexedRowText(DWORD row, std::string* text);
+    void AppendField(Place place, std::string* text, WORD& next, int& fields);
+
+    std::unique_ptr<cSheetBytes> mBytes;
+    cRecordStream mStream;
+    WORD mFormatId;
+    SheetKind mKind;
+    WORD mStatus = kReaderReady;
+    std::string mMessage;
+    std::string mWarnings;
+    WORD mSession = 0;
+    const WORD* mFieldMap = nullptr;
+
+    bool mDeclared = false;
+    DWORD mDeclaredFirstRow = 0, mDeclaredLastRow = 0;
+    WORD mDeclaredFirstColumn = 0, mDeclaredLastColumn = 0;
+    WORD mFirstColumn = 1, mLastColumn = 0; // first above last: no columns
+    DWORD mRowCount = 0;
+
+    bool mIndexed = false;
+    std::vector<IndexedCell> mIndex;
+    std::string mCellText;
+};
+
+} // namespace wksin

@@ -1,0 +1,74 @@
+#pragma once
+// The record framing every worksheet kind shares: a 16-bit opcode, a 16-bit
+// body length, the body, little-endian. The stream checks every length
+// against the file before it reads, and reads fields only from bodies long
+// enough for them; damage is reported by cSheetDamage, naming the record and
+// its offset.
+
+#include "filters/wksin/sheet_bytes.h"
+#include "platform/win/wintypes.h"
+
+#include <cstring>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace wksin {
+
+// A file that breaks the framing or holds a record too short for its fields.
+class cSheetDamage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SheetRecord {
+    WORD opcode = 0;
+    DWORD offset = 0; // of the record's header
+    std::span<const BYTE> body;
+
+    std::size_t size() const { return body.size(); }
+    WORD Get16(std::size_t at) const {
+        return static_cast<WORD>(body[at] | (static_cast<WORD>(body[at + 1]) << 8));
+    }
+    DWORD Get32(std::size_t at) const {
+        return static_cast<DWORD>(Get16(at)) | (static_cast<DWORD>(Get16(at + 2)) << 16);
+    }
+    double GetDouble(std::size_t at) const {
+        std::uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i)
+            bits = (bits << 8) | body[at + static_cast<std::size_t>(i)];
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    // Throws cSheetDamage unless the body holds at least `count` bytes.
+    // `what` names the record in the message ("LABEL").
+    void Need(std::size_t count, const char* what) const;
+};
+
+// "record 0x000F at offset 1,234" as the messages name a record.
+std::string RecordName(WORD opcode, DWORD offset);
+
+class cRecordStream {
+public:
+    explicit cRecordStream(cSheetBytes& bytes);
+
+    // Reads the record at the stream's position and moves past it, whatever
+    // of its body the caller then reads. False at the end of the file (a file
+    // without its end record ends there). Throws cSheetDamage when the header
+    // is cut short or the length runs past the end of the file.
+    bool Next(SheetRecord& record);
+    // The position of the next record.
+    DWORD Tell() const { return mNext; }
+    void Seek(DWORD position) { mNext = position <= mSize ? position : mSize; }
+    DWORD size() const { return mSize; }
+
+private:
+    cSheetBytes& mBytes;
+    DWORD mSize;
+    DWORD mNext = 0;
+    std::vector<BYTE> mBody;
+};
+
+} // namespace wksin

@@ -1,0 +1,133 @@
+#include "filters/wksin/xls3_reader.h"
+
+#include "filters/common/sheet_numbers.h"
+
+namespace wksin {
+
+namespace {
+constexpr WORD kEof = 0x000A;
+constexpr WORD kBlank = 0x0201;
+constexpr WORD kNumber = 0x0203;
+constexpr WORD kLabel = 0x0204;
+constexpr WORD kBoolErr = 0x0205;
+constexpr WORD kFormula3 = 0x0206;
+constexpr WORD kFormula4 = 0x0406;
+constexpr WORD kRk = 0x027E;
+constexpr WORD kString = 0x0007;
+constexpr WORD kString3 = 0x0207;
+} // namespace
+
+WORD cXls3Reader::CellFormatIndex(const SheetRecord& record) const {
+    const WORD xf = record.Get16(4);
+    return xf < mXfFormats.size() ? mXfFormats[xf] : 0;
+}
+
+cSheetReader::Role cXls3Reader::Classify(const SheetRecord& record, Place& place) {
+    std::size_t need = 0;
+    const char* name = nullptr;
+    switch (record.opcode) {
+    case kEof:
+        return Role::End;
+    case kBlank:
+        need = 6, name = "BLANK";
+        break;
+    case kNumber:
+        need = 14, name = "NUMBER";
+        break;
+    case kLabel:
+        need = 8, name = "LABEL";
+        break;
+    case kBoolErr:
+        need = 8, name = "BOOLERR";
+        break;
+    case kFormula3:
+    case kFormula4:
+        need = 18, name = "FORMULA";
+        break;
+    case kRk:
+        need = 10, name = "RK";
+        break;
+    case kString:
+    case kString3:
+        record.Need(record.opcode == kString ? 1 : 2, "STRING");
+        return Role::String;
+    default:
+        return Role::Other;
+    }
+    record.Need(need, name);
+    CheckColumn(record, record.Get16(2));
+    place.row = record.Get16(0);
+    place.column = record.Get16(2);
+    mCellFormat = CellFormatIndex(record);
+    return Role::Cell;
+}
+
+void cXls3Reader::DecodeCell(const SheetRecord& record, Place place, std::string& text) {
+    switch (record.opcode) {
+    case kBlank:
+        text += ' ';
+        return;
+    case kNumber:
+        NumberText(record.GetDouble(6), place, text);
+        return;
+    case kRk:
+        NumberText(filters::RkToDouble(record.Get32(6)), place, text);
+        return;
+    case kLabel: {
+        const std::size_t length = record.Get16(6);
+        const std::size_t room = record.size() - 8;
+        if (length > room)
+            WarnCut(place);
+        LabelText(record.body.subspan(8, std::min(length, room)), text);
+        return;
+    }
+    case kBoolErr:
+        BoolErrText(record.body[6], record.body[7], text);
+        return;
+    default: // FORMULA; its option bits only say when it is recalculated
+        FormulaResult(record, 6, place, text);
+        return;
+    }
+}
+
+ValueKind cXls4Reader::BuiltInKind(WORD index, int& decimals) const {
+    decimals = -1;
+    switch (index) {
+    case 1:
+    case 3:
+    case 5:
+    case 6:
+        decimals = 0;
+        return ValueKind::Number;
+    case 2:
+    case 4:
+    case 7:
+    case 8:
+        decimals = 2;
+        return ValueKind::Number;
+    case 9:
+    case 10:
+        decimals = 0;
+        return ValueKind::Money;
+    case 11:
+    case 12:
+        decimals = 2;
+        return ValueKind::Money;
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return ValueKind::Date;
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+        return ValueKind::Time;
+    case 26:
+        return ValueKind::DateTime;
+    default:
+        return ValueKind::Number;
+    }
+}
+
+} // namespace wksin

@@ -1,0 +1,73 @@
+// The delimited-text import's reader and record assembler over any bytes:
+// the first byte chooses the format (bit 0: 101), the delimiter (bits 1 to 3),
+// quotes (bit 4) and a small record buffer (bit 5, its size in bits 6 and 7);
+// the rest is the file. Every record must fit its buffer and end with its zero,
+// and reading again from a record's saved position must give the same record.
+
+#include "filters/txtin/record_assembler.h"
+#include "filters/txtin/text_reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const std::uint8_t choice = data[0];
+    txtin::ReadOptions options;
+    options.format = (choice & 1) != 0 ? IE_FORMAT_TEXT_LF : IE_FORMAT_TEXT;
+    options.delimiter = static_cast<WORD>(((choice >> 1) & 7) % 7); // 0 and 1 to 6
+    options.quotes = (choice & 0x10) != 0;
+    // A small buffer drives the too-long path; the interface's the rest.
+    const std::size_t capacity =
+        (choice & 0x20) != 0 ? 1 + (choice >> 6) * 7 : IE_RECORD_BUFFER_SIZE;
+
+    // One file in memory for the run, its contents replaced each time; the
+    // reader takes over a second descriptor of it.
+    static const int file = memfd_create("text", MFD_CLOEXEC);
+    Check(file >= 0 && ftruncate(file, 0) == 0);
+    Check(pwrite(file, data + 1, size - 1, 0) == static_cast<ssize_t>(size - 1));
+    txtin::cTextReader reader(dup(file));
+
+    static std::vector<char> buffer;
+    buffer.assign(capacity + 1, '\x7F');
+    std::vector<std::pair<txtin::cTextReader::Offset, std::string>> records;
+    for (int n = 0; n < 4096; ++n) {
+        const txtin::cTextReader::Offset start = reader.Tell();
+        const txtin::AssembleResult r =
+            txtin::AssembleRecord(reader, options, buffer.data(), capacity);
+        Check(buffer[capacity] == '\x7F'); // nothing past the buffer
+        const std::size_t length = strnlen(buffer.data(), capacity);
+        Check(length < capacity);
+        if (r.kind == txtin::AssembleResult::Kind::End)
+            break;
+        Check(r.fields >= 1 && r.fields <= static_cast<int>(IE_MAX_FIELDS));
+        Check(r.sourceFields >= r.fields);
+        if (r.kind == txtin::AssembleResult::Kind::Record)
+            Check(static_cast<int>(std::count(buffer.data(), buffer.data() + length, '\n')) ==
+                  r.fields - 1);
+        records.emplace_back(start, std::string(buffer.data(), length));
+    }
+    // Resuming at a saved position reads the same record again.
+    for (std::size_t i = records.size(); i-- > 0;) {
+        reader.Seek(records[i].first);
+        txtin::AssembleRecord(reader, options, buffer.data(), capacity);
+        Check(records[i].second == buffer.data());
+    }
+    return 0;
+}
