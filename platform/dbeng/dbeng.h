@@ -192,6 +192,14 @@ struct DBINTLSETTINGS {
 
 // The handle kinds of DbCreateHandle.
 #define DBHANDLE_RECORD 1
+// A stored object: one text per field id of the open database, set with
+// DbPutFieldText and read with DbGetFieldText, DbListItem and DbListCount.
+// Its texts are taken as bytes, exactly `length` of them (a sort entry holds
+// zero bytes), at most DB_MAXOBJECTTEXT each; an empty text takes the
+// field's text away. Only ids of fields the database has are taken
+// (DBERR_NOFIELD); a field deleted later takes its text with it.
+#define DBHANDLE_OBJECT 24
+#define DB_MAXOBJECTTEXT 4096
 
 extern "C" {
 
@@ -342,7 +350,9 @@ DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec20(WORD session, WORD handle);
 
 // ---- handles and record data -------------------------------------------------------
-// A new empty record (kind DBHANDLE_RECORD) until DbAddRecord stores it.
+// A new empty record (kind DBHANDLE_RECORD) until DbAddRecord stores it, or
+// a new empty stored object (kind DBHANDLE_OBJECT). Other kinds answer
+// DBERR_BADARGUMENT.
 DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind);
 // Frees a record or list handle (record sets: DbCloseRecordSet). A lock the
 // handle held is released.

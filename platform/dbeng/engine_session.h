@@ -22,8 +22,9 @@ namespace dbeng {
 // DbSetData filled, or a table the engine answered).
 struct RecordObject {
     enum class Kind { Record, FieldTexts, Data };
-    // What the texts of a FieldTexts list are.
-    enum class Texts { Labels, Checks, Values, Patterns, Programs };
+    // What the texts of a FieldTexts list are. An Object list (a stored
+    // object, DBHANDLE_OBJECT) holds only the texts set, as bytes.
+    enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
     FieldValues values;   // by field id; a field not listed is empty

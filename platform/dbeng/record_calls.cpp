@@ -20,8 +20,30 @@ std::string& TextOf(RecordObject& list, WORD fieldId) {
     return it->second;
 }
 
+// A stored object's text: `length` bytes taken as they are.
+void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR text,
+                   WORD length) {
+    FieldOf(s, fieldId);
+    Require(text != nullptr || length == 0, "No text was given.");
+    if (length > DB_MAXOBJECTTEXT)
+        throw EngineError(DBERR_BADARGUMENT, "A stored object's text can have at most " +
+                                                 std::to_string(DB_MAXOBJECTTEXT) + " bytes.",
+                          fieldId);
+    if (length == 0)
+        list.texts.erase(fieldId);
+    else
+        list.texts[fieldId] = std::string(text, length);
+}
+
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
+    if (r.kind == RecordObject::Kind::FieldTexts &&
+        r.textsOf == RecordObject::Texts::Object) {
+        // A field of the database without a text reads empty.
+        FieldOf(s, fieldId);
+        auto it = r.texts.find(fieldId);
+        return it == r.texts.end() ? std::string() : it->second;
+    }
     if (r.kind == RecordObject::Kind::FieldTexts)
         return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
@@ -40,11 +62,16 @@ extern "C" {
 DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
     return Call(session, [&](EngineSession& s) {
         Require(handle != nullptr, "No place for the handle was given.");
-        if (kind != DBHANDLE_RECORD)
+        if (kind != DBHANDLE_RECORD && kind != DBHANDLE_OBJECT)
             throw EngineError(DBERR_BADARGUMENT,
                               "Handles of kind " + std::to_string(kind) + " are not made here.");
         s.database();
-        *handle = s.addRecord(std::make_unique<RecordObject>());
+        auto made = std::make_unique<RecordObject>();
+        if (kind == DBHANDLE_OBJECT) {
+            made->kind = RecordObject::Kind::FieldTexts;
+            made->textsOf = RecordObject::Texts::Object;
+        }
+        *handle = s.addRecord(std::move(made));
     });
 }
 
@@ -70,6 +97,11 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
+        if (r.kind == RecordObject::Kind::FieldTexts &&
+            r.textsOf == RecordObject::Texts::Object) {
+            PutObjectText(s, r, fieldId, text, length);
+            return;
+        }
         if (r.kind == RecordObject::Kind::FieldTexts) {
             TextOf(r, fieldId) = std::string(in);
             return;
@@ -104,7 +136,8 @@ WORD DbListCount(WORD session, WORD handle) {
     WORD count = 0;
     Call(session, [&](EngineSession& s) {
         RecordObject& r = s.record(handle);
-        count = static_cast<WORD>(r.kind == RecordObject::Kind::FieldTexts
+        count = static_cast<WORD>(r.kind == RecordObject::Kind::FieldTexts &&
+                                          r.textsOf != RecordObject::Texts::Object
                                       ? r.texts.size()
                                       : s.database().fields().size());
     });
