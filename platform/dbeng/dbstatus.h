@@ -23,6 +23,7 @@ using DBSTATUS = WORD;
 #define DBERR_LOCKLIST 0x7502      // the list of lock holders could not be built
 #define DBERR_ITEMEXISTS 0x7601    // a stored item of that name exists
 #define DBERR_NOFORM 0x7602        // the form no longer exists
+#define DBERR_HIDDEN 0x7605        // the item exists but the user may not see it
 #define DBERR_SECURITY 0x730A      // the function is locked by security
 
 // ---- this engine's own statuses ---------------------------------------------
@@ -44,5 +45,8 @@ using DBSTATUS = WORD;
 #define DBERR_CONVERSION 0x7F10      // a stored value cannot take the field's new type
 #define DBERR_CALLBACK 0x7F11        // a callback of the front end failed
 #define DBERR_RECORDGONE 0x7F12      // the record was deleted meanwhile
-#define DBERR_NOTYET 0x7F13          // what the call asks for comes with a later part of the
+#define DBERR_NOTYET                                                                               \
+    0x7F13                           // what the call asks for comes with a later part of the
                                      // program (its text says which); nothing was changed
+#define DBERR_ITEMNAMETOOLONG 0x7F14 // a stored item's name is longer than 31 characters
+#define DBERR_DAMAGEDOBJECT 0x7F15   // a stored object's data or a stored screen is damaged

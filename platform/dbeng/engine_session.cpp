@@ -1,5 +1,7 @@
 #include "platform/dbeng/engine_session.h"
 
+#include "platform/dbeng/stored_items.h"
+
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
@@ -49,9 +51,13 @@ EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
     : mNumber(number), mBlock(block) {}
 
 EngineSession::~EngineSession() {
-    // Handles go before the database they read from.
-    mHandles.clear();
-    mDatabase.reset();
+    closeDatabase();
+}
+
+ItemSessionState& EngineSession::items() {
+    if (!mItems)
+        mItems = std::make_unique<ItemSessionState>();
+    return *mItems;
 }
 
 std::string EngineSession::fileName() const {
@@ -202,7 +208,16 @@ DatabaseFile& EngineSession::database() {
 }
 
 void EngineSession::closeDatabase() {
+    // Handles go before the database they read from.
     mHandles.clear();
+    mItems.reset();
+    if (mDatabase) {
+        try {
+            // Bodies this session wrote and nothing came to name.
+            ItemStore(*mDatabase).dropOrphans(mDatabase->owner());
+        } catch (...) {
+        }
+    }
     mDatabase.reset(); // releases the session's rows of the lock table
 }
 

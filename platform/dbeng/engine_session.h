@@ -17,6 +17,17 @@
 
 namespace dbeng {
 
+struct ItemSessionState;
+
+// What a record handle keeps of an attached object of one picture field:
+// the front end's object record (DBOBJECTRECORD) but for its slot.
+struct ObjectSlot {
+    DWORD engine = 0;
+    DWORD reference = 0;
+    void* object = nullptr;
+    WORD state = 0;
+};
+
 // A record in memory, a list of one text per field (which behaves like a
 // record), or a block of bytes handed over as one (a record handle that
 // DbSetData filled, or a table the engine answered).
@@ -33,6 +44,7 @@ struct RecordObject {
     Texts textsOf = Texts::Labels;
     std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)
     std::string data;                  // a Data handle's bytes
+    std::map<WORD, ObjectSlot> slots;  // a record's attached objects, by field id
 
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
@@ -94,6 +106,9 @@ public:
     void setNetworkId(std::string id) { mNetworkId = std::move(id); }
     // Whoever else held the database when the last open was refused.
     std::string lastHolders;
+    // The session's state of stored items (its bodies in transfer, the open's
+    // mode), made at first use and dropped with the database.
+    ItemSessionState& items();
 
 private:
     struct Entry {
@@ -107,6 +122,7 @@ private:
     DBSTATUSRECORD mStatus{};
     std::string mNetworkId;
     std::unique_ptr<DatabaseFile> mDatabase;
+    std::unique_ptr<ItemSessionState> mItems;
     std::map<WORD, Entry> mHandles;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;

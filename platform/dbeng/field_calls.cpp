@@ -2,8 +2,10 @@
 // labels, formats and attributes, adding and deleting fields, checking and
 // changing labels, and the list of field names.
 
+#include "platform/dbeng/attached_objects.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/stored_items.h"
 
 #include <memory>
 
@@ -92,13 +94,18 @@ DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format,
             f.type = DBTYPE_TEXT;
             f.decimals = -1;
         }
-        *fieldId = s.database().addField(label, f);
+        DatabaseFile& db = s.database();
+        *fieldId = db.addField(label, f);
+        if (ItemStore(db).anyOfKind(DBITEM_FORM))
+            db.storeSetting(kFieldsAddedSetting, 1);
     });
 }
 
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId) {
-    return Call(session,
-                [&](EngineSession& s) { s.database().deleteField(fieldId, StructureHooks(s)); });
+    return Call(session, [&](EngineSession& s) {
+        DropFieldWithBodies(s, fieldId,
+                            [&] { s.database().deleteField(fieldId, StructureHooks(s)); });
+    });
 }
 
 DBSTATUS DbFieldAttrOp1094(WORD session) {

@@ -1,6 +1,7 @@
 // The record calls: record handles, reading and putting field texts, and
 // adding, changing and deleting records.
 
+#include "platform/dbeng/attached_objects.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 
@@ -21,13 +22,13 @@ std::string& TextOf(RecordObject& list, WORD fieldId) {
 }
 
 // A stored object's text: `length` bytes taken as they are.
-void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR text,
-                   WORD length) {
+void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR text, WORD length) {
     FieldOf(s, fieldId);
     Require(text != nullptr || length == 0, "No text was given.");
     if (length > DB_MAXOBJECTTEXT)
-        throw EngineError(DBERR_BADARGUMENT, "A stored object's text can have at most " +
-                                                 std::to_string(DB_MAXOBJECTTEXT) + " bytes.",
+        throw EngineError(DBERR_BADARGUMENT,
+                          "A stored object's text can have at most " +
+                              std::to_string(DB_MAXOBJECTTEXT) + " bytes.",
                           fieldId);
     if (length == 0)
         list.texts.erase(fieldId);
@@ -37,8 +38,7 @@ void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR te
 
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
-    if (r.kind == RecordObject::Kind::FieldTexts &&
-        r.textsOf == RecordObject::Texts::Object) {
+    if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
         // A field of the database without a text reads empty.
         FieldOf(s, fieldId);
         auto it = r.texts.find(fieldId);
@@ -97,8 +97,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
-        if (r.kind == RecordObject::Kind::FieldTexts &&
-            r.textsOf == RecordObject::Texts::Object) {
+        if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
             PutObjectText(s, r, fieldId, text, length);
             return;
         }
@@ -147,7 +146,7 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
-        r.rid = s.database().insertRecord(r.values);
+        WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
         r.changed.clear();
         ReleaseLock(s, r);
     });
@@ -156,11 +155,13 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = LockedForChange(s, handle);
-        FieldValues changed;
-        for (WORD id : r.changed)
-            if (const Value* v = r.find(id))
-                changed.emplace_back(id, *v);
-        s.database().updateRecord(r.rid, changed);
+        WriteWithBodies(s, r, [&] {
+            FieldValues changed;
+            for (WORD id : r.changed)
+                if (const Value* v = r.find(id))
+                    changed.emplace_back(id, *v);
+            s.database().updateRecord(r.rid, changed);
+        });
         r.changed.clear();
         ReleaseLock(s, r);
     });
@@ -169,7 +170,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = LockedForChange(s, handle);
-        s.database().deleteRecord(r.rid);
+        EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); });
         ReleaseLock(s, r);
         r.rid = 0;
         r.values.clear();

@@ -81,6 +81,28 @@ inline DBSTARTBLOCK MakeBlock(const std::string& file) {
     return block;
 }
 
+// Bytes in a locked global block, as the front end hands a spec's data over;
+// freed when it goes.
+class GlobalBytes {
+public:
+    explicit GlobalBytes(const std::string& bytes) {
+        mBlock = GlobalAlloc(GHND, static_cast<DWORD>(std::max<std::size_t>(bytes.size(), 1)));
+        mData = GlobalLock(mBlock);
+        std::memcpy(mData, bytes.data(), bytes.size());
+    }
+    ~GlobalBytes() {
+        GlobalUnlock(mBlock);
+        GlobalFree(mBlock);
+    }
+    GlobalBytes(const GlobalBytes&) = delete;
+    GlobalBytes& operator=(const GlobalBytes&) = delete;
+    const void* data() const { return mData; }
+
+private:
+    HGLOBAL mBlock = nullptr;
+    void* mData = nullptr;
+};
+
 // A started session; ended (and its database closed) when it goes.
 class Session {
 public:
