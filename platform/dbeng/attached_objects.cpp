@@ -5,6 +5,7 @@
 
 #include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
 
 #include <algorithm>
@@ -157,7 +158,8 @@ DBSTATUS DbGetObjectData(WORD session, WORD handle, WORD slot, DBOBJECTRECORD* r
             slot = it->id;
         }
         PictureField(s, slot);
-        const ObjectSlot o = SlotOf(r, slot);
+        // A field the user has no access to holds nothing for the user.
+        const ObjectSlot o = FieldHidden(s, slot) ? ObjectSlot{} : SlotOf(r, slot);
         record->slot = slot;
         record->engine = o.engine;
         record->reference = o.reference;
@@ -173,6 +175,7 @@ DBSTATUS DbSetObjectData(WORD session, WORD handle, WORD slot, const DBOBJECTREC
         if (slot == 0)
             slot = record->slot;
         PictureField(s, slot);
+        RequireWritable(s, slot);
         Require(record->state <= 3, "An object record's state is 0 to 3.");
         const DWORD reference = record->reference;
         const bool known = reference == 0 || reference == SlotOf(r, slot).reference ||

@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
 
 #include "platform/win/codepage.h"
@@ -47,12 +48,14 @@ DBSTATUS DbCreateDatabase(WORD session) {
         std::unique_ptr<DatabaseFile> file = DatabaseFile::Create(name, s.identity());
         try {
             ItemStore(*file).ensureTables();
+            SecurityStore(*file).ensureTables();
         } catch (...) {
             file.reset();
             DatabaseFile::RemoveFiles(name);
             throw;
         }
         s.setDatabase(std::move(file));
+        OpenSecurity(s);
     });
 }
 
@@ -82,6 +85,17 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             }
             throw;
         }
+        // The user logs in before anything else is read or changed.
+        BYTE byte = 0;
+        try {
+            byte = OpenSecurity(s);
+        } catch (...) {
+            s.closeDatabase();
+            throw;
+        }
+        s.security().openAskedRecalc = byte != 0;
+        if (security)
+            *security = byte;
         ItemStore store(s.database());
         store.ensureTables();
         store.dropOrphans(0);
@@ -125,15 +139,16 @@ DBSTATUS DbAfterOpen(WORD session) {
         if (items.afterOpenPending && items.openMode == 1)
             db.storeSetting(kFieldsAddedSetting, 0);
         items.afterOpenPending = false;
+        // The front end recalculated the access levels the open asked for.
+        SessionSecurity& sec = s.security();
+        if (sec.openAskedRecalc)
+            SecurityStore(db).setRecalcPending(false);
+        sec.openAskedRecalc = false;
     });
 }
 
 DBSTATUS DbCloseDatabase(WORD session) {
     return Call(session, [&](EngineSession& s) { s.closeDatabase(); });
-}
-
-DBSTATUS DbCheckRight(WORD session, WORD, WORD) {
-    return Call(session, [&](EngineSession&) {});
 }
 
 DBSTATUS DbBeginBulkUpdate(WORD session) {

@@ -138,6 +138,9 @@ public:
     std::string holder(Hold kind, std::int64_t what);
     bool holds(Hold kind, std::int64_t what);
     void release(Hold kind, std::int64_t what);
+    // Enters this program's holds under another user name (the user who
+    // logged in).
+    void renameHolder(const std::string& user);
     // This open's mark in the lock table (unique for each open).
     std::int64_t owner() const { return mWho.owner; }
 

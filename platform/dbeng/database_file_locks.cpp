@@ -180,4 +180,14 @@ void DatabaseFile::release(Hold kind, std::int64_t what) {
     });
 }
 
+void DatabaseFile::renameHolder(const std::string& user) {
+    Guarded("naming the lock table's holder", [&] {
+        Transaction t(*mDb);
+        Statement rename(*mDb, "UPDATE locks SET user = ?1 WHERE owner = ?2");
+        rename.bind(1, std::string_view(user)).bind(2, mWho.owner).run();
+        t.commit();
+        mWho.user = user;
+    });
+}
+
 } // namespace dbeng

@@ -70,6 +70,10 @@ using DBAGGRCELLPROC = WORD (*)(WORD session, WORD v1, WORD v2, WORD v3, WORD v4
 // Grows the block to at least `wanted` bytes and stores its locked address
 // through `address`; answers 0 when the block kept its handle, else 1.
 using DBEXPANDHANDLEPROC = WORD (*)(DWORD block, WORD wanted, void** address);
+// The password callbacks fill buffers of DB_PASSWORDBUFFER bytes (31
+// characters and the zero); kind 0 asks for the first time, 1 after a
+// refusal. The engine wipes them once used.
+#define DB_PASSWORDBUFFER 32
 using DBGETPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, WORD kind,
                                    WORD* changeRequest);
 using DBGETNEWPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, LPSTR newPassword,
@@ -92,7 +96,7 @@ struct DBCALLBACKS {
     DBPROGASSIGNPROC progAssign;         // _PROGASSIGN
     DBAGGRCELLPROC aggrCell;             // _AGGRCELL
     DBEXPANDHANDLEPROC expandHandle;     // _EXPANDHANDLE
-    DBGETPASSWORDPROC getPassword;       // _GETPASSWORD (never called: no users yet)
+    DBGETPASSWORDPROC getPassword;       // _GETPASSWORD (buffers of DB_PASSWORDBUFFER)
     DBGETNEWPASSWORDPROC getNewPassword; // _GETNEWPASSWORD
     DBSESSIONPROC changedRights;         // _CHANGEDRIGHTS
     DBSESSIONPROC removePasswordPrompt;  // _REMOVEPASSWORDPROMPT
@@ -247,8 +251,15 @@ DBSTATUS DbCreateDatabase(WORD session);
 // database that holds stored character screens and no form (the input form
 // is to be built from them), 1 when fields were added since its forms were
 // stored (the forms are to take them; the byte argument is then 1: with a
-// heading), else 0 (the byte argument 0). The security byte is 0: databases
-// here have no users. Answers DBERR_CANTOPEN for a
+// heading), else 0 (the byte argument 0). The security byte is 0xFF when a
+// commit's recalculation of access levels did not end (the front end then
+// recalculates, and DbAfterOpen takes it as done), else 0. A database with
+// users logs its user in: _GETPASSWORD with kind 0, then 1 after each
+// refusal; an answer asking for a change brings _GETNEWPASSWORD, whose new
+// password is kept once the old one is right; success calls
+// _REMOVEPASSWORDPROMPT and enters the session in the lock table under the
+// user's name; an answer of 2 or a fifth refusal in a row ends the open with
+// DBERR_LOGIN, the database closed. Answers DBERR_CANTOPEN for a
 // missing file or one that is no database, DBERR_LOCKED when another session
 // holds the database lock (DbOp1122 then names the holder), DBERR_NOINDEX when
 // the index file is missing or damaged and the user declined its rebuild
@@ -259,7 +270,8 @@ DBSTATUS DbCreateDatabase(WORD session);
 // removed.
 DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
 // The work after an open: after an open that answered mode 1 the forms are
-// taken as up to date with the fields. Answers 0 when open.
+// taken as up to date with the fields, after a security byte of 0xFF the
+// access levels as recalculated. Answers 0 when open.
 DBSTATUS DbAfterOpen(WORD session);
 // Closes the session's database: frees its handles and record sets, releases
 // its locks. Answers 0 also when nothing was open.
@@ -268,8 +280,10 @@ DBSTATUS DbCloseDatabase(WORD session);
 // session (of this or another program) has it open or locked.
 DBSTATUS DbLockDatabase(WORD session);
 DBSTATUS DbUnlockDatabase(WORD session);
-// Whether the user holds a right. Databases have no users yet, so every right
-// is held: answers 0. `ask` is not used (no password is ever asked).
+// Whether the session's user holds `right` (security.h gives the table):
+// 0, or DBERR_SECURITY. With `ask` 1 a right not held is asked for through
+// _GETPASSWORD: the password of a user who holds it logs that user in
+// (_CHANGEDRIGHTS follows); with 0 nothing is asked.
 DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
 // The holders of the database as a text list in the block, "NAME on HOST"
 // each, ending with an empty text. `kind` 0 lists everyone who has the
@@ -309,8 +323,9 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format);
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format);
 DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings);
 DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings);
-// Two attribute bytes of a field: hidden (1116) and not copied (1118). Fields
-// here are never hidden and always copied: both answer 0.
+// Two attribute bytes of a field: hidden (1116: 1 for a field of access level
+// 3 to the session's user, whose values read as empty) and not copied (1118:
+// fields here are always copied, 0).
 DBSTATUS DbGetAttr1116(WORD session, WORD fieldId, BYTE* value);
 DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value);
 
@@ -550,9 +565,12 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
 // `consumed` is 0 after a failure.
 DBSTATUS DbQueryColumns(WORD session, LPCSTR stored, DWORD block, WORD* consumed);
 // The security flags of a field a report or a table names (the one-byte
-// answer DbOp1137 gives for an expression): 0, as databases have no users
-// yet; the security of databases gives them their meaning. DBERR_NOFIELD
-// when no field has that id.
+// answer DbOp1137 gives for an expression), for the session's user:
+// DBFIELD_NOACCESS | DBFIELD_READONLY for a field of access level 3 to the
+// user's group, DBFIELD_READONLY for level 1, else 0. DBERR_NOFIELD when no
+// field has that id.
+#define DBFIELD_NOACCESS 0x01
+#define DBFIELD_READONLY 0x02
 DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags);
 // Whether a picture field must not be left empty: fields here carry no such
 // rule, so the byte is 0. DBERR_NOFIELD when no field has that id.
@@ -720,13 +738,18 @@ DBSTATUS DbOp1097(WORD session);
 // DB_TEXTPAIRSIZE bytes, 1112 stores them.
 DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second);
 DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second);
-// The database's restriction mask (bit 31: the protection of form design)
-// and its text. Databases have no restriction until the security of
-// databases: `mask` 0 and the text (a buffer of DB_TEXTPAIRSIZE bytes)
-// empty; the text never carries a password. 1114 sets them with the
-// security of databases: until then it answers DBERR_NOTYET.
+// The database's restriction mask (bit 31: storing or deleting a form needs
+// right 15 rather than 5; bits 0 to 30 lock nothing yet) and its text, which
+// is always empty: the restriction's password is kept only as an Argon2id
+// string and checked with DbCheckRestriction. 1114 sets the mask, and the
+// password when `password` is not empty, for a session that holds right 0
+// and, when a password is set, gave it to DbCheckRestriction (else
+// DBERR_SECURITY).
 DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
+// Whether `password` is the restriction's: 0 (also when none is set), else
+// DBERR_SECURITY. The session may then change the restriction.
+DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
 // the database uses (1216: 1 for the first); 1217 chooses another. The
@@ -779,9 +802,10 @@ DBSTATUS DbGetDataSize(WORD session, WORD handle, DWORD* size);
 // Copies `size` bytes (at most DB_MAXDATA) into the handle as its block; a
 // stored record keeps its values (DBERR_BADHANDLE).
 DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size);
-// Writes a stored object that several users share. Stored objects come with
-// the stored items: until then it answers DBERR_NOTYET for any handle of the
-// session.
+// Writes a stored object that several users share: the list of report
+// specifications (DbQueryStoredItems DBITEM_REPORTSPEC) gives each named
+// item the access level in the low byte of its entry's access word. Other
+// stored objects are written with the reports (DBERR_NOTYET).
 DBSTATUS DbUpdateRecordShared(WORD session, WORD handle);
 
 // ---- a new database given up ------------------------------------------------------------
@@ -1022,34 +1046,64 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 
 } // extern "C"
 
-// ======== request rounds
+// ======== users, groups and request rounds
+// Users have names of at most 20 characters and groups (1 to 8, a new one
+// taking the lowest free number) of at most 31; names collide with the
+// letters A to Z folded. A user's 20-byte entry record: bytes 0 to 10 a
+// password (at most 10 characters) and byte 11 a mark that it is not shown;
+// privilege flags A and B at 12 and 13, the user flags at 14 to 18, the
+// group at 19 (0 with a privilege flag). Per group and field an access
+// level: 0 full, 1 read only, 3 none (2 is taken as 3). Passwords are
+// upper-cased and kept only as Argon2id strings; no request answers one.
+//
 // DbRequest carries a family of requests in one 100-byte block that the
 // engine reads and answers field by field at these offsets (a 16-bit word
 // little-endian):
 #define DB_REQUESTSIZE 100
-#define DBREQ_FIRSTTEXT 0   // 21 bytes: a text, zero-terminated (at most 20 characters)
-#define DBREQ_ENTRY 21      // 20 bytes: an entry record
-#define DBREQ_BYTE 40       // a byte parameter (byte 19 of the entry record too)
+#define DBREQ_FIRSTTEXT 0   // 21 bytes: a user name, zero-terminated
+#define DBREQ_ENTRY 21      // 20 bytes: the entry record
+#define DBREQ_BYTE 40       // a group number (byte 19 of the entry record too)
 #define DBREQ_CODE 41       // the request code (16-bit)
-#define DBREQ_WORD 43       // a 16-bit parameter
-#define DBREQ_ANSWERBYTE 45 // a byte answered or given
-#define DBREQ_SECONDTEXT 46 // 21 bytes: a second text (at most 20 characters)
-#define DBREQ_THIRDTEXT 67  // 33 bytes: a third text (at most 32 characters)
-// The codes:
-#define DBREQ_BEGIN 0   // opens a round: the session holds the security until it ends
-#define DBREQ_END 14    // ends the session's round, dropping its changes
-#define DBREQ_COMMIT 15 // writes the round's changes in one transaction and ends it
+#define DBREQ_WORD 43       // a field id (16-bit)
+#define DBREQ_ANSWERBYTE 45 // an access level answered or given
+#define DBREQ_SECONDTEXT 46 // 21 bytes: a second user name
+#define DBREQ_THIRDTEXT 67  // 33 bytes: a group name
+// The codes (each refusing a text longer than its field, never cutting it):
+#define DBREQ_BEGIN                                                                                \
+    0 // opens a round (right 0): the session holds the security;
+      // another session's answers DBERR_LOCKED naming the holder
+#define DBREQ_USER                                                                                 \
+    1 // the user's entry: bytes 0 to 10 zero, byte 11 1 (the password
+      // is never answered); outside a round only whether the user
+      // exists (DBERR_NOUSER), with a zero entry
+#define DBREQ_CREATE                                                                               \
+    2                     // a user (DBERR_NAMETAKEN), a password only when byte 11 is 0:
+                          // one made with byte 11 set cannot log in until one is set
+#define DBREQ_DELETE 3    // a user (DBERR_NOUSER)
+#define DBREQ_WRITE 4     // the user's flags and group, the password when byte 11 is 0
+#define DBREQ_RENAME 5    // first name to second name
+#define DBREQ_GROUPNAME 7 // the group's name into the third text, empty when unused
+#define DBREQ_NEWGROUP                                                                             \
+    8                       // a group named by the third text; DBERR_TOOMANYGROUPS for a
+                            // ninth; its number answered at DBREQ_BYTE
+#define DBREQ_DELETEGROUP 9 // its users move to no group, its levels go
+#define DBREQ_RENAMEGROUP 10
+#define DBREQ_LEVEL 12 // the field's level for the group, at DBREQ_ANSWERBYTE
+#define DBREQ_SETLEVEL 13
+#define DBREQ_END 14 // ends the round, dropping its changes (0 when none is open)
+#define DBREQ_COMMIT                                                                               \
+    15 // writes the round in one transaction and ends it: refused
+       // (DBERR_NOADMIN) when users are left but none holds flag A;
+       // _RECALCSECURITY 0 and _CHANGEDRIGHTS follow
 
 extern "C" {
 
-// Answers a request. Code 0 opens a round for the session (DBERR_LOCKED,
-// naming the holder, while another session holds one; a round of its own
-// stands); 14 ends it (0 when none is open); 15 commits it (DBERR_BADARGUMENT
-// when none is open). The codes that carry users and groups answer
-// DBERR_NOTYET: they come with the security of databases.
+// Answers a request. Codes 1 to 13 work on the round's copy, which its own
+// requests see at once; a round's end, or its session's, drops it.
 DBSTATUS DbRequest(WORD session, BYTE* block);
-// The names of the users, as a text list ending with an empty text: they
-// come with the security of databases (DBERR_NOTYET).
+// The names of the users (the round's within a round), a text list ending
+// with an empty text; their number through `count`, 0 through `second`.
+// Right 0 outside a round.
 DBSTATUS DbOp1109(WORD session, DWORD block, WORD* count, WORD* second);
 
 } // extern "C"

@@ -13,6 +13,7 @@ using DBSTATUS = WORD;
 #define DBERR_EMPTYVALUE 0x7006    // a value asked for is empty (the filters take it as success)
 #define DBERR_NOINDEX 0x700B       // the index file cannot be opened and was not rebuilt
 #define DBERR_USERABORT 0x7100     // the user stopped the call; nothing was changed
+#define DBERR_LOGIN 0x7112         // the login was refused or given up; the open ends
 #define DBERR_NORECORD 0x7102      // no (further) record
 #define DBERR_BADFIELDNAME 0x710A  // a field name is empty, too long or holds control characters
 #define DBERR_TOOMANYFIELDS 0x710B // no further field can be added
@@ -50,3 +51,7 @@ using DBSTATUS = WORD;
                                      // program (its text says which); nothing was changed
 #define DBERR_ITEMNAMETOOLONG 0x7F14 // a stored item's name is longer than 31 characters
 #define DBERR_DAMAGEDOBJECT 0x7F15   // a stored object's data or a stored screen is damaged
+#define DBERR_NOUSER 0x7F16          // no user of that name
+#define DBERR_NAMETAKEN 0x7F17       // a user or group of that name exists
+#define DBERR_TOOMANYGROUPS 0x7F18   // a database has at most eight groups
+#define DBERR_NOADMIN 0x7F19         // users would be left but none with privilege flag A

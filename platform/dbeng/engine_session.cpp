@@ -1,5 +1,6 @@
 #include "platform/dbeng/engine_session.h"
 
+#include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
 
 #include "platform/win/codepage.h"
@@ -52,6 +53,19 @@ EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
 
 EngineSession::~EngineSession() {
     closeDatabase();
+}
+
+SessionSecurity& EngineSession::security() {
+    if (!mSecurity)
+        mSecurity = std::make_unique<SessionSecurity>();
+    return *mSecurity;
+}
+
+void EngineSession::beforeCall() {
+    if (mSecurity)
+        mSecurity->lookedThisCall = false;
+    if (mDatabase)
+        PollSecurity(*this, false);
 }
 
 ItemSessionState& EngineSession::items() {
@@ -211,6 +225,7 @@ void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
     mHandles.clear();
     mItems.reset();
+    mSecurity.reset(); // a round open drops its changes
     if (mDatabase) {
         try {
             // Bodies this session wrote and nothing came to name.

@@ -18,6 +18,7 @@
 namespace dbeng {
 
 struct ItemSessionState;
+struct SessionSecurity;
 
 // What a record handle keeps of an attached object of one picture field:
 // the front end's object record (DBOBJECTRECORD) but for its slot.
@@ -44,6 +45,7 @@ struct RecordObject {
     Texts textsOf = Texts::Labels;
     std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)
     std::string data;                  // a Data handle's bytes
+    WORD listKind = 0;                 // a Data handle's list of stored items: its kind
     std::map<WORD, ObjectSlot> slots;  // a record's attached objects, by field id
 
     const Value* find(WORD fieldId) const;
@@ -109,6 +111,12 @@ public:
     // The session's state of stored items (its bodies in transfer, the open's
     // mode), made at first use and dropped with the database.
     ItemSessionState& items();
+    // The session's security (its user, rights and round), made when the
+    // database opens and dropped with it.
+    SessionSecurity& security();
+    // At the start of every call: finds what other programs changed of the
+    // security.
+    void beforeCall();
 
 private:
     struct Entry {
@@ -123,6 +131,7 @@ private:
     std::string mNetworkId;
     std::unique_ptr<DatabaseFile> mDatabase;
     std::unique_ptr<ItemSessionState> mItems;
+    std::unique_ptr<SessionSecurity> mSecurity;
     std::map<WORD, Entry> mHandles;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;

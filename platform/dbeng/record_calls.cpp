@@ -4,6 +4,7 @@
 #include "platform/dbeng/attached_objects.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include <algorithm>
 #include <memory>
@@ -47,7 +48,7 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
     if (r.kind == RecordObject::Kind::FieldTexts)
         return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
-    const Value* v = r.find(fieldId);
+    const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
     if (!v)
         return {};
     DatabaseFile& db = s.database();
@@ -108,6 +109,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (r.kind == RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
         const FieldDef& f = FieldOf(s, fieldId);
+        RequireWritable(s, fieldId);
         Value v;
         std::string why;
         if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
@@ -146,6 +148,7 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
+        RequireRight(s, kRightRecords, "Adding a record");
         WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
         r.changed.clear();
         ReleaseLock(s, r);
@@ -154,6 +157,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
         WriteWithBodies(s, r, [&] {
             FieldValues changed;
@@ -169,6 +173,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
 
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightDelete, "Deleting a record");
         RecordObject& r = LockedForChange(s, handle);
         EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); });
         ReleaseLock(s, r);

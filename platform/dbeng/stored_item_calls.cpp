@@ -44,10 +44,11 @@ std::string NameFrom(LPCSTR name) {
     return std::string(name, strnlen(name, DB_MAXITEMNAME + 1));
 }
 
-WORD DataHandle(EngineSession& s, std::string bytes) {
+WORD DataHandle(EngineSession& s, std::string bytes, WORD listKind = 0) {
     auto data = std::make_unique<RecordObject>();
     data->kind = RecordObject::Kind::Data;
     data->data = std::move(bytes);
+    data->listKind = listKind;
     return s.addRecord(std::move(data));
 }
 
@@ -523,7 +524,7 @@ DBSTATUS DbQueryStoredItems(WORD session, WORD kind, WORD, WORD* handle) {
             *handle = DataHandle(s, KindTable());
             break;
         case DBITEM_REPORTSPEC:
-            *handle = DataHandle(s, ReportSpecList(s));
+            *handle = DataHandle(s, ReportSpecList(s), DBITEM_REPORTSPEC);
             break;
         case DBITEM_SCREEN:
             *handle = DataHandle(s, ScreenList(s));
@@ -558,6 +559,32 @@ DBSTATUS DbQueryList(WORD session, const void* query, WORD size, WORD* handle) {
                 }
         }
         throw EngineError(DBERR_BADARGUMENT, "The query names no list.");
+    });
+}
+
+DBSTATUS DbUpdateRecordShared(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        s.database();
+        RecordObject& r = s.record(handle);
+        if (r.kind != RecordObject::Kind::Data || r.listKind != DBITEM_REPORTSPEC)
+            throw EngineError(DBERR_NOTYET, "Stored objects shared by several users are written "
+                                            "with the reports, which this version does not have "
+                                            "yet.");
+        // The report specifications' list brings access levels back: the
+        // low byte of each entry's access word.
+        if (r.data.size() < kReportListAt + kReportEntry * DB_MAXREPORTSPECS)
+            throw EngineError(DBERR_BADARGUMENT, "The list is shorter than its entries.");
+        ItemStore store = Items(s);
+        Transaction t(s.database().db());
+        for (std::size_t i = 0; i < DB_MAXREPORTSPECS; ++i) {
+            const char* entry = r.data.data() + kReportListAt + kReportEntry * i;
+            const std::size_t length = strnlen(entry, DB_MAXITEMNAME + 1);
+            if (length == 0 || length > DB_MAXITEMNAME)
+                continue;
+            if (auto item = store.byName(DBITEM_REPORTSPEC, std::string(entry, length)))
+                store.setAccess(item->number, static_cast<BYTE>(entry[55]));
+        }
+        t.commit();
     });
 }
 

@@ -75,10 +75,16 @@ void ItemStore::ensureTables() {
 void ItemStore::dropOrphans(std::int64_t owner) {
     if (!hasTables())
         return;
+    constexpr const char* kLeft = " FROM bodies WHERE pending <> 0 AND (pending = ?1 OR"
+                                  " pending NOT IN (SELECT owner FROM locks))";
     try {
+        // Looked for first, so that an open writes nothing when none is left.
+        Statement any(mFile.db(), std::string("SELECT 1") + kLeft + " LIMIT 1");
+        any.bind(1, owner);
+        if (!any.step())
+            return;
         Transaction t(mFile.db());
-        Statement drop(mFile.db(), "DELETE FROM bodies WHERE pending <> 0 AND (pending = ?1 OR"
-                                   " pending NOT IN (SELECT owner FROM locks))");
+        Statement drop(mFile.db(), std::string("DELETE") + kLeft);
         drop.bind(1, owner).run();
         t.commit();
     } catch (const SqliteError& e) {

@@ -13,6 +13,15 @@
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
 //                                     stdin closes
 //   dbprobe screens DB FILE           store the character screens FILE holds
+//   dbprobe store DB KIND NAME FILE   store FILE's bytes as the item NAME
+//   dbprobe open DB                   hold the database open until stdin closes
+//   dbprobe round DB                  hold a request round until stdin closes
+//   dbprobe users DB [CHANGE]         the users, or one change of them
+//   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//
+// Before the command, --user NAME logs in as that user; the password is the
+// first line of standard input (never the command line, which other users
+// can see), and a new password the line after it.
 //
 // Records are tab-separated UTF-8 lines; inside a value the escapes
 // backslash-t, -n, -r and a doubled backslash stand for a tab, a line break, a carriage return and
@@ -243,7 +252,14 @@ int Usage() {
                  "       dbprobe lock DB [N]\n"
                  "       dbprobe items DB [KIND]\n"
                  "       dbprobe find DB KIND NAME [hold]\n"
-                 "       dbprobe screens DB FILE\n";
+                 "       dbprobe screens DB FILE\n"
+                 "       dbprobe store DB KIND NAME FILE\n"
+                 "       dbprobe open DB | round DB\n"
+                 "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
+                 "                         password NAME | delete NAME | rename OLD NEW]\n"
+                 "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
+                 "                          level NAME FIELD LEVEL]\n"
+                 "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
 
@@ -253,6 +269,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int result = 0;
     try {
+        if (args.size() >= 2 && args[0] == "--user") {
+            LogInAs(args[1]);
+            args.erase(args.begin(), args.begin() + 2);
+        }
         if (args.size() == 3 && args[0] == "create")
             result = CommandCreate(args[1], args[2]);
         else if (args.size() == 2 && args[0] == "add")
@@ -273,6 +293,16 @@ int main(int argc, char** argv) {
             result = CommandFind(args[1], args[2], args[3], true);
         else if (args.size() == 3 && args[0] == "screens")
             result = CommandScreens(args[1], args[2]);
+        else if (args.size() == 5 && args[0] == "store")
+            result = CommandStore(args[1], args[2], args[3], args[4]);
+        else if (args.size() == 2 && args[0] == "open")
+            result = CommandOpen(args[1]);
+        else if (args.size() == 2 && args[0] == "round")
+            result = CommandRound(args[1]);
+        else if (args.size() >= 2 && args[0] == "users")
+            result = CommandUsers(args[1], {args.begin() + 2, args.end()});
+        else if (args.size() >= 2 && args[0] == "groups")
+            result = CommandGroups(args[1], {args.begin() + 2, args.end()});
         else
             return Usage();
     } catch (const Failure& f) {

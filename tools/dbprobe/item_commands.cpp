@@ -155,6 +155,24 @@ int CommandFind(const std::string& file, const std::string& kindText, const std:
     return 0;
 }
 
+int CommandStore(const std::string& file, const std::string& kindText, const std::string& name,
+                 const std::string& bodyFile) {
+    const WORD kind = Kind(kindText);
+    const std::string engineName = EngineName(name);
+    std::ifstream in(bodyFile, std::ios::binary);
+    if (!in)
+        throw Failure{DBERR_CANTOPEN, "cannot read " + bodyFile};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Open(WithExtension(file));
+    DBITEMRECORD record{};
+    record.kind = kind;
+    if (engineName.size() >= sizeof record.name)
+        throw Failure{DBERR_ITEMNAMETOOLONG, "a stored item's name can have at most 31 characters"};
+    std::memcpy(record.name, engineName.data(), engineName.size());
+    Check(DbStoreItem(Session().n(), &record, WriteBody(kind, bytes), 1), "storing the item");
+    return 0;
+}
+
 int CommandScreens(const std::string& file, const std::string& screensFile) {
     std::ifstream in(screensFile, std::ios::binary);
     if (!in)

@@ -5,10 +5,14 @@
 
 #include "engine/document/status_message.h"
 
+#include "tools/common/record_text.h"
+
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -21,6 +25,10 @@ probe::cProbeSession& Session() {
 }
 
 namespace {
+
+// The user the tool logs in as, and its password until the open.
+std::string gUser;
+std::string gPassword;
 
 // The front end's message for a status, as a user of the program would read
 // it; the engine's own text follows in brackets. Without the resource library
@@ -72,6 +80,22 @@ WORD AnswerUpgrade(WORD, void* answer) {
     return 0;
 }
 
+// The login: the user and password given, once; a refusal is not answered
+// again, so the open ends.
+WORD AnswerPassword(WORD, LPSTR user, LPSTR password, WORD kind, WORD* change) {
+    if (change)
+        *change = 0;
+    if (gUser.empty() || kind != 0)
+        return 2;
+    std::memset(user, 0, DB_PASSWORDBUFFER);
+    std::memset(password, 0, DB_PASSWORDBUFFER);
+    std::memcpy(user, gUser.data(), std::min<std::size_t>(gUser.size(), DB_PASSWORDBUFFER - 1));
+    std::memcpy(password, gPassword.data(),
+                std::min<std::size_t>(gPassword.size(), DB_PASSWORDBUFFER - 1));
+    Wipe(gPassword);
+    return 0;
+}
+
 WORD ExpandHandle(DWORD block, WORD wanted, void** address) {
     HGLOBAL memory = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
     GlobalUnlock(memory);
@@ -99,11 +123,40 @@ std::string WithExtension(std::string name) {
     return name;
 }
 
+void Wipe(std::string& text) {
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+std::string ReadPassword(const char* what) {
+    std::string line;
+    if (!std::getline(std::cin, line))
+        throw Failure{DBERR_BADARGUMENT, std::string("no ") + what + " on standard input"};
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    std::string text, why;
+    const bool ok = probe::ToEngineText(line, text, why);
+    Wipe(line);
+    if (!ok) {
+        Wipe(text);
+        throw Failure{DBERR_BADARGUMENT, std::string("the ") + what + " " + why};
+    }
+    return text;
+}
+
+void LogInAs(const std::string& user) {
+    std::string why;
+    if (!probe::ToEngineText(user, gUser, why))
+        throw Failure{DBERR_BADARGUMENT, "the user name " + why};
+    gPassword = ReadPassword("password");
+}
+
 void StartSession(const std::string& file) {
     DBCALLBACKS callbacks{};
     callbacks.recoverWarning = AnswerRecovery;
     callbacks.upgradePrompt = AnswerUpgrade;
     callbacks.expandHandle = ExpandHandle;
+    callbacks.getPassword = AnswerPassword;
     WORD status = Session().Start(win::Utf8ToCp1252(file), callbacks);
     if (status == DBERR_NAMETOOLONG)
         throw Failure{status, "the database file name is too long"};

@@ -7,6 +7,7 @@
 #include "tools/common/probe_session.h"
 
 #include <string>
+#include <vector>
 
 namespace dbprobe {
 
@@ -18,6 +19,16 @@ struct Failure {
     WORD status;
     std::string text;
 };
+
+// The user the tool logs in as (`--user NAME`): its password is the first
+// line of standard input, read here, handed to the engine at the open and
+// wiped. Without a user the tool logs in as no one.
+void LogInAs(const std::string& user);
+// A password from the next line of standard input, for a request; wiped by
+// the caller once sent.
+std::string ReadPassword(const char* what);
+// Wipes a clear password.
+void Wipe(std::string& text);
 
 // Throws a Failure for a status that is not 0, with the front end's
 // message for it and the engine's text.
@@ -44,5 +55,21 @@ int CommandFind(const std::string& file, const std::string& kind, const std::str
 // `screens DB FILE`: stores the character screens FILE holds, one after the
 // other in their stored form, as "Screen 1", "Screen 2", ...
 int CommandScreens(const std::string& file, const std::string& screens);
+// `store DB KIND NAME FILE`: stores FILE's bytes as the item NAME of KIND.
+int CommandStore(const std::string& file, const std::string& kind, const std::string& name,
+                 const std::string& body);
+
+// ---- the commands of the security (security_commands.cpp)
+// `open DB`: holds the database open (not locked) until standard input
+// closes.
+int CommandOpen(const std::string& file);
+// `round DB`: holds a request round open until standard input closes.
+int CommandRound(const std::string& file);
+// `users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] | password NAME |
+// delete NAME | rename OLD NEW]`; `groups DB [add NAME | delete NAME |
+// rename OLD NEW | level NAME FIELD LEVEL]`: without a change the list;
+// each change is one round, committed.
+int CommandUsers(const std::string& file, const std::vector<std::string>& args);
+int CommandGroups(const std::string& file, const std::vector<std::string>& args);
 
 } // namespace dbprobe

@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/tests/item_helpers.h"
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
@@ -13,14 +14,11 @@
 #include <vector>
 
 using dbtest::FindItem;
+using dbtest::Probe;
 using dbtest::Session;
 using dbtest::StoreItem;
 
 namespace {
-
-std::string Probe() {
-    return (testkit::BinDir() / "dbprobe").string();
-}
 
 // Every line a program writes, once its input is closed.
 std::vector<std::string> Lines(testkit::ChildProcess& child) {
