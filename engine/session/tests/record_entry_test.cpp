@@ -21,14 +21,7 @@ protected:
         for (const char* n : {"Ann", "Bob", "Cy"})
             AddPerson(n, "1");
     }
-    WORD StatusOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const cEngineError& e) {
-            return e.GetStatus();
-        }
-        return 0;
-    }
+    WORD StatusOf(const std::function<void()>& call) { return enginetest::ThrownStatus(call); }
 };
 
 // A spec over an engine handle whose data block holds `entries`

@@ -20,14 +20,7 @@ protected:
     cDbDatabase& Db() { return *mSession->GetDatabase(); }
 
     // The status a call throws, 0 when it returns.
-    static WORD Thrown(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const cEngineError& e) {
-            return e.GetStatus();
-        }
-        return 0;
-    }
+    static WORD Thrown(const std::function<void()>& call) { return enginetest::ThrownStatus(call); }
 };
 
 std::vector<std::string> Texts(const cOrderedCollection& list) {
