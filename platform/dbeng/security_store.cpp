@@ -3,6 +3,7 @@
 #include "platform/dbeng/security_store.h"
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/own_tables.h"
 
 #include <sodium.h>
 
@@ -118,28 +119,11 @@ bool PasswordMatches(const std::string& hash, const ClearText& password) {
 }
 
 bool SecurityStore::hasTables() {
-    return Guarded("reading the users", [&] {
-        Statement& st = mFile.db().cached(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'users'");
-        const bool there = st.step() && st.columnInt(0) == 1;
-        st.reset();
-        return there;
-    });
+    return HasTable(mFile.db(), "users");
 }
 
 void SecurityStore::ensureTables() {
-    if (hasTables())
-        return;
-    try {
-        Transaction t(mFile.db());
-        mFile.db().exec(kTables);
-        t.commit();
-        mFile.db().forgetStatements();
-    } catch (const SqliteError& e) {
-        if ((e.code() & 0xFF) != SQLITE_READONLY)
-            throw EngineError(StatusOf(e),
-                              std::string("making the tables of the users: ") + e.what());
-    }
+    EnsureTables(mFile.db(), "users", kTables, "the tables of the users");
 }
 
 SecurityState SecurityStore::load() {

@@ -3,6 +3,7 @@
 #include "platform/dbeng/stored_items.h"
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/own_tables.h"
 
 namespace dbeng {
 
@@ -48,28 +49,11 @@ std::string ItemStore::NameKey(const std::string& name) {
 }
 
 bool ItemStore::hasTables() {
-    return Guarded("reading the stored items", [&] {
-        Statement& st = mFile.db().cached(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'items'");
-        const bool there = st.step() && st.columnInt(0) == 1;
-        st.reset();
-        return there;
-    });
+    return HasTable(mFile.db(), "items");
 }
 
 void ItemStore::ensureTables() {
-    if (hasTables())
-        return;
-    try {
-        Transaction t(mFile.db());
-        mFile.db().exec(kTables);
-        t.commit();
-        mFile.db().forgetStatements();
-    } catch (const SqliteError& e) {
-        if ((e.code() & 0xFF) != SQLITE_READONLY)
-            throw EngineError(StatusOf(e),
-                              std::string("making the stored items' tables: ") + e.what());
-    }
+    EnsureTables(mFile.db(), "items", kTables, "the stored items' tables");
 }
 
 void ItemStore::dropOrphans(std::int64_t owner) {

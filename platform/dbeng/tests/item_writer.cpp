@@ -6,6 +6,7 @@
 //   dbeng_test_item_writer DB KIND NAME SIZE FILL
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/writer_session.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,12 +19,8 @@
 int main(int argc, char** argv) {
     if (argc != 6)
         return 2;
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strncpy(block->fileName, argv[1], DB_MAXFILENAME);
-    block->version = DB_STARTBLOCK_VERSION;
     WORD s = 0;
-    if (DbStartSession(block.get(), &s, 0) || DbOpenDatabase(s, 1, nullptr, nullptr, nullptr))
+    if (dbtest::OpenForWriting(argv[1], s))
         return 3;
     const WORD kind = static_cast<WORD>(std::atoi(argv[2]));
     const unsigned long size = std::strtoul(argv[4], nullptr, 10);

@@ -36,17 +36,18 @@ protected:
         Tool({"--user", "ADMIN", "users", db, "add", "DESIGNER", "B"}, "secret\neagle3\n");
         Tool({"--user", "ADMIN", "store", db, "20", "Input", form}, "secret\n");
     }
-    void Tool(const std::vector<std::string>& args, const std::string& input) {
+    dbtest::ToolResult Run(const std::vector<std::string>& args, const std::string& input) {
         std::vector<std::string> all{Probe()};
         all.insert(all.end(), args.begin(), args.end());
-        auto r = RunTool(dir, all, input);
+        return RunTool(dir, all, input);
+    }
+    void Tool(const std::vector<std::string>& args, const std::string& input) {
+        auto r = Run(args, input);
         EXPECT_EQ(r.exit, 0) << r.err;
     }
     // The status a command ends with: "0" or its hexadecimal digits.
     std::string StatusOf(const std::vector<std::string>& args, const std::string& input) {
-        std::vector<std::string> all{Probe()};
-        all.insert(all.end(), args.begin(), args.end());
-        auto r = RunTool(dir, all, input);
+        auto r = Run(args, input);
         if (r.exit == 0)
             return "0";
         const auto at = r.err.find("status ");

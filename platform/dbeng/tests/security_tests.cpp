@@ -399,6 +399,21 @@ void RecalculateSortSpecs(WORD session) {
     GlobalFree(memory);
 }
 
+// The names of the sort specs' list a session is given.
+std::vector<std::string> SortSpecNames(WORD session) {
+    WORD table = 0, list = 0;
+    EXPECT_EQ(DbQueryStoredItems(session, DBITEM_KINDLIST, 0, &table), 0);
+    const std::string kinds = dbtest::HandleBytes(session, table);
+    EXPECT_EQ(DbQueryList(session, kinds.data() + 27 + 4 * kSortTask, 4, &list), 0);
+    const std::string bytes = dbtest::HandleBytes(session, list);
+    DbFreeHandle(session, table);
+    DbFreeHandle(session, list);
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < dbtest::Word(bytes, 31); ++i)
+        names.emplace_back(bytes.c_str() + 35 + 44 * i + 9);
+    return names;
+}
+
 TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     auto admin = As("ADMIN", "secret");
     // A sort spec on the salary, stored as the front end stores it: its tag,
@@ -456,6 +471,8 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(DbOpenRecordSet(s, nullptr, bySalary.data(), &sorted), DBERR_SECURITY);
     std::string bytes;
     EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), DBERR_HIDDEN);
+    EXPECT_EQ(SortSpecNames(s), std::vector<std::string>{}) << "absent from the list";
+    EXPECT_EQ(SortSpecNames(admin->n()), std::vector<std::string>{"By salary"});
     BYTE out = 0;
     ASSERT_EQ(DbGetStoredItemInfo(s, 0x0001, &out), 0);
     EXPECT_EQ(out, 1);

@@ -59,14 +59,8 @@ private:
     HGLOBAL mBlock;
 };
 
-class StoredItems : public ::testing::Test {
+class StoredItems : public dbtest::SmallDatabase {
 protected:
-    void SetUp() override {
-        Log() = dbtest::CallbackLog{};
-        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        name = s.addField("Name", DBTYPE_TEXT);
-        qty = s.addField("Qty", DBTYPE_NUMBER);
-    }
     std::string Body(WORD kind, const char* item, DBITEMRECORD* record = nullptr) {
         std::string bytes;
         WORD st = FindItem(s.n(), kind, item, bytes, record);
@@ -95,25 +89,23 @@ protected:
         DbFreeHandle(s.n(), h);
         return bytes;
     }
-    // The names of a kind's list, as the front end walks it.
-    std::vector<std::string> Names(WORD kind) {
+    // A kind's list through the query the kinds' table gives.
+    std::string KindList(WORD kind) {
         const std::string table = ListOf(DBITEM_KINDLIST);
-        unsigned char query[4];
-        std::memcpy(query, table.data() + 27 + 4 * kind, 4);
         WORD h = 0;
-        EXPECT_EQ(DbQueryList(s.n(), query, 4, &h), 0);
+        EXPECT_EQ(DbQueryList(s.n(), table.data() + 27 + 4 * kind, 4, &h), 0);
         const std::string list = HandleBytes(s.n(), h);
         DbFreeHandle(s.n(), h);
+        return list;
+    }
+    // The names of a kind's list, as the front end walks it.
+    std::vector<std::string> Names(WORD kind) {
+        const std::string list = KindList(kind);
         std::vector<std::string> out;
         for (unsigned i = 0; i < Word(list, 31); ++i)
             out.emplace_back(list.c_str() + 35 + 44 * i + 9);
         return out;
     }
-
-    testkit::TempDir dir;
-    std::string file = dir.file("items.zdb");
-    Session s{file};
-    WORD name = 0, qty = 0;
 };
 
 TEST_F(StoredItems, LookupsFollowTheKeyRules) {
@@ -330,12 +322,7 @@ TEST_F(StoredItems, ListsHoldTheirLayouts) {
     EXPECT_EQ(Names(kForm), (std::vector<std::string>{"Beta", "Alpha"}));
     EXPECT_TRUE(Names(kSortTask).empty());
     // The kind's list: subkind byte and access word of each entry.
-    unsigned char query[4];
-    std::memcpy(query, table.data() + 27 + 4 * kForm, 4);
-    WORD h = 0;
-    ASSERT_EQ(DbQueryList(s.n(), query, 4, &h), 0);
-    const std::string list = HandleBytes(s.n(), h);
-    DbFreeHandle(s.n(), h);
+    const std::string list = KindList(kForm);
     ASSERT_EQ(list.size(), 35u + 2 * 44);
     EXPECT_EQ(list[35 + 43], 2);
     EXPECT_EQ(Word(list, 35 + 4), 0u);
@@ -347,8 +334,9 @@ TEST_F(StoredItems, ListsHoldTheirLayouts) {
     EXPECT_EQ(reports[8 + 58], 0) << "the positions after the last are empty";
     // Queries that name nothing, and kinds without a list.
     const unsigned char nothing[4] = {1, 2, 3, 4};
+    WORD h = 0;
     EXPECT_EQ(DbQueryList(s.n(), nothing, 4, &h), DBERR_BADARGUMENT);
-    EXPECT_EQ(DbQueryList(s.n(), query, 2, &h), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbQueryList(s.n(), table.data() + 27 + 4 * kForm, 2, &h), DBERR_BADARGUMENT);
     EXPECT_EQ(DbQueryStoredItems(s.n(), kForm, 0, &h), DBERR_BADARGUMENT);
 }
 

@@ -14,13 +14,10 @@ using dbtest::Session;
 
 namespace {
 
-class StoredObjects : public ::testing::Test {
+class StoredObjects : public dbtest::SmallDatabase {
 protected:
     void SetUp() override {
-        Log() = dbtest::CallbackLog{};
-        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        name = s.addField("Name", DBTYPE_TEXT);
-        qty = s.addField("Qty", DBTYPE_NUMBER);
+        SmallDatabase::SetUp();
         ASSERT_EQ(DbCreateHandle(s.n(), &object, DBHANDLE_OBJECT), 0);
     }
     void TearDown() override { DbFreeHandle(s.n(), object); }
@@ -35,10 +32,7 @@ protected:
         return buffer.substr(0, length);
     }
 
-    testkit::TempDir dir;
-    std::string file = dir.file("objects.zdb");
-    Session s{file};
-    WORD name = 0, qty = 0, object = 0;
+    WORD object = 0;
 };
 
 TEST_F(StoredObjects, TextsAreKeptAsBytesPerFieldId) {
@@ -47,19 +41,23 @@ TEST_F(StoredObjects, TextsAreKeptAsBytesPerFieldId) {
         std::string text;
     } cases[] = {
         {"a criterion", "Boston"},
-        {"a sort entry: level 1, ascending, with its zero bytes", std::string("\x01\x00" "A\x00", 4)},
-        {"the line-break pair", std::string("a\xFF\x01" "b")},
+        {"a sort entry: level 1, ascending, with its zero bytes", std::string("\x01\x00"
+                                                                              "A\x00",
+                                                                              4)},
+        {"the line-break pair", std::string("a\xFF\x01"
+                                            "b")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(DbPutFieldText(s.n(), object, qty, c.text.data(),
-                                 static_cast<WORD>(c.text.size())),
-                  0);
+        ASSERT_EQ(
+            DbPutFieldText(s.n(), object, qty, c.text.data(), static_cast<WORD>(c.text.size())), 0);
         EXPECT_EQ(Text(qty), c.text);
         EXPECT_EQ(Text(name), "") << "another field keeps no text";
     }
     // A sort entry read into the 32-byte buffer of the sort spec.
-    const std::string entry("\x02\x00" "D\x00", 4);
+    const std::string entry("\x02\x00"
+                            "D\x00",
+                            4);
     ASSERT_EQ(DbPutFieldText(s.n(), object, name, entry.data(), 4), 0);
     char buffer[32] = {};
     ASSERT_EQ(DbGetFieldText(s.n(), object, name, buffer, sizeof buffer), 0);

@@ -3,7 +3,10 @@
 // test sets and whose calls it can count.
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -168,6 +171,23 @@ public:
 private:
     WORD mNumber = 0xFFFF;
     WORD mStart = 0;
+};
+
+// A test on a new database of the real engine in a temporary directory with
+// a text field Name and a number field Qty.
+class SmallDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log() = CallbackLog{};
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        name = s.addField("Name", DBTYPE_TEXT);
+        qty = s.addField("Qty", DBTYPE_NUMBER);
+    }
+
+    testkit::TempDir dir;
+    std::string file = dir.file("small.zdb");
+    Session s{file};
+    WORD name = 0, qty = 0;
 };
 
 } // namespace dbtest
