@@ -33,6 +33,11 @@ inline constexpr WORD kToolCount = 8;
 inline constexpr WORD kFillIconBitmap = 0x5411;
 inline constexpr WORD kLineIconBitmap = 0x5412;
 
+// The colour list (type 1024) and the pattern list (type 1025) of the
+// resource library that the application's pattern palette, and the
+// palettes built without the application's, are made from.
+inline constexpr UINT kPaletteListId = 128;
+
 // ---- the application's palettes, which the controls ask the application
 // for through its service objects (cEventHandler::GetProvider): the
 // cPatternPalette and the cColorPalette the drawing attributes name their

@@ -63,8 +63,7 @@ void cDrawnCell::PaintLineFrame(WORD state, cPalette& palette) const {
 // ---- pattern, no fill, colour ------------------------------------------------------------
 
 cPatternCell::cPatternCell(WORD command, const cRect& hit, const cRect& drawing, WORD pattern)
-    : cDrawnCell(command, hit, drawing),
-      mBrush(cBrush::cBrushForCell(pattern, kBlack, kWhite)) {}
+    : cDrawnCell(command, hit, drawing), mBrush(cBrush::cBrushForCell(pattern, kBlack, kWhite)) {}
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "controls/palettes/palette_views.h"
 
+#include "controls/controls_ids.h"
 #include "controls/palettes/color_list.h"
 #include "controls/palettes/color_palette.h"
 #include "controls/palettes/palette_cells.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr UINT kPaletteListId = 128;
 constexpr long kWidthTextGroup = 3603;
 constexpr long kWidthTextIndex = 216;
 
@@ -90,8 +90,7 @@ template <class ColorOf> void cColorPaletteView::Fill(WORD firstCommand, ColorOf
         }
 }
 
-cColorPaletteView::cColorPaletteView(cVisual* owner, WORD firstCommand,
-                                     const cColorPalette& colors)
+cColorPaletteView::cColorPaletteView(cVisual* owner, WORD firstCommand, const cColorPalette& colors)
     : cPalette(owner) {
     Fill(firstCommand, [&colors](WORD k) {
         const cColor* color = colors.GetAt(k);

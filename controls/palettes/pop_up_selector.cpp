@@ -1,5 +1,7 @@
 #include "controls/palettes/pop_up_selector.h"
 
+#include "controls/plain/picture_cells.h"
+
 #include "controls/controls_ids.h"
 #include "controls/palettes/color_palette.h"
 #include "controls/palettes/palette_views.h"
@@ -40,12 +42,8 @@ void cPopUpSelector::SetPalette(std::unique_ptr<cPalette> palette) {
 }
 
 void cPopUpSelector::SizeToBitmap() {
-    if (!mFace)
-        return;
-    const cRect frame = GetFrame();
-    SetFrame(cRect{frame.left, frame.top, frame.left + mFace->GetCellWidth(),
-                   frame.top + mFace->GetCellHeight()},
-             true);
+    if (mFace)
+        FitToCell(*this, *mFace);
 }
 
 void cPopUpSelector::DrawFace(WORD image) {
@@ -92,8 +90,7 @@ cPatternPopUpSelector::cPatternPopUpSelector(cVisual* enclosing, cDirector* dire
 }
 
 cColorPopUpSelector::cColorPopUpSelector(cVisual* enclosing, cDirector* director,
-                                         const cResourceModule* resources,
-                                         cDialogItemBlock* block)
+                                         const cResourceModule* resources, cDialogItemBlock* block)
     : cPopUpSelector(enclosing, director, resources, block) {
     if (const auto* colors = ApplicationPalette<cColorPalette>(kProviderColorPalette))
         SetPalette(std::make_unique<cColorPaletteView>(this, GetFirstCommand(), *colors));

@@ -49,24 +49,24 @@ private:
 
 class cPatternPopUpSelector : public cPopUpSelector {
 public:
-    cPatternPopUpSelector(cVisual* enclosing, cDirector* director,
-                          const cResourceModule* resources, cDialogItemBlock* block);
+    cPatternPopUpSelector(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                          cDialogItemBlock* block);
 };
 
 class cColorPopUpSelector : public cPopUpSelector {
 public:
-    cColorPopUpSelector(cVisual* enclosing, cDirector* director,
-                        const cResourceModule* resources, cDialogItemBlock* block);
+    cColorPopUpSelector(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                        cDialogItemBlock* block);
 };
 
 class cPenDashPopUpSelector : public cPopUpSelector {
 public:
-    cPenDashPopUpSelector(cVisual* enclosing, cDirector* director,
-                          const cResourceModule* resources, cDialogItemBlock* block);
+    cPenDashPopUpSelector(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                          cDialogItemBlock* block);
 };
 
 class cPenSizePopUpSelector : public cPopUpSelector {
 public:
-    cPenSizePopUpSelector(cVisual* enclosing, cDirector* director,
-                          const cResourceModule* resources, cDialogItemBlock* block);
+    cPenSizePopUpSelector(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                          cDialogItemBlock* block);
 };

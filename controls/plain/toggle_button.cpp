@@ -1,16 +1,9 @@
 #include "controls/plain/toggle_button.h"
 
+#include "controls/plain/picture_cells.h"
+
 #include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
-
-namespace {
-
-DWORD OwnerDrawnStyle(const cDialogItemBlock* block) {
-    return block ? (block->style & ~static_cast<DWORD>(0x0F)) | BS_OWNERDRAW
-                 : WS_VISIBLE | BS_OWNERDRAW;
-}
-
-} // namespace
 
 cToggleButton::cToggleButton(cVisual* enclosing, cDirector* director,
                              const cResourceModule* resources, cDialogItemBlock* block)
@@ -25,11 +18,8 @@ cToggleButton::cToggleButton(cVisual* enclosing, cDirector* director,
 cToggleButton::~cToggleButton() = default;
 
 void cToggleButton::SizeToBitmap() {
-    if (!mPictures)
-        return;
-    const cRect frame = GetFrame();
-    SetFrame(cRect{frame.left, frame.top, frame.left + mPictures->GetCellWidth(),
-                   frame.top + mPictures->GetCellHeight()});
+    if (mPictures)
+        FitToCell(*this, *mPictures);
 }
 
 void cToggleButton::TurnOn() {
@@ -43,13 +33,7 @@ void cToggleButton::TurnOff() {
 }
 
 WORD cToggleButton::CellOfState(WORD state) const {
-    if (state & ODS_DISABLED)
-        return 4;
-    const bool on = mOn || (state & ODS_SELECTED);
-    const bool focus = (state & ODS_FOCUS) != 0;
-    if (on)
-        return focus ? 3 : 2;
-    return focus ? 1 : 0;
+    return FiveCellPicture(state, mOn != 0);
 }
 
 WORD cToggleButton::Draw(const cRect&) {

@@ -290,8 +290,7 @@ void cVantorRadioButton::DrawCircle(WORD state) {
     cPen lowerRight(pressed ? 2 : 1, pressed ? mColors.pressed : mColors.firstEdge);
     {
         cToolSelection pen(*this, upperLeft);
-        Arc(dc, r.left, r.top, r.right, r.bottom, r.right - 2, r.top + 2, r.left + 2,
-            r.bottom - 2);
+        Arc(dc, r.left, r.top, r.right, r.bottom, r.right - 2, r.top + 2, r.left + 2, r.bottom - 2);
     }
     cToolSelection pen(*this, lowerRight);
     Arc(dc, r.left, r.top, r.right, r.bottom, r.left + 2, r.bottom - 2, r.right - 2, r.top + 2);

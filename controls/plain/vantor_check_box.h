@@ -16,10 +16,10 @@
 
 // The five colours of the own drawing.
 struct cButtonColors {
-    DWORD secondEdge = 0x01000008; // check box: right and bottom edge; radio: upper-left half
-    DWORD firstEdge = 0x01000008;  // check box: outline; radio: lower-right half
-    DWORD mark = 0x01000008;       // the check mark or the dot
-    DWORD pressed = 0x01000008;    // the outline while pressed (pen width 2)
+    DWORD secondEdge = 0x01000008;   // check box: right and bottom edge; radio: upper-left half
+    DWORD firstEdge = 0x01000008;    // check box: outline; radio: lower-right half
+    DWORD mark = 0x01000008;         // the check mark or the dot
+    DWORD pressed = 0x01000008;      // the outline while pressed (pen width 2)
     DWORD disabledText = 0x01000008; // the label of a disabled button
 };
 
@@ -64,8 +64,8 @@ private:
 
 class cVantorRadioButton : public cRadioButton {
 public:
-    cVantorRadioButton(cVisual* enclosing, cDirector* director,
-                       const cResourceModule* resources, cDialogItemBlock* block);
+    cVantorRadioButton(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                       cDialogItemBlock* block);
     ~cVantorRadioButton() override;
 
     bool IsChecked() const override;

@@ -20,15 +20,14 @@ cVantorDrawText::cVantorDrawText(cVisual* enclosing, cDirector* director,
     const cVisual* enclosure = GetParentVisual();
     const LONG w = enclosure ? enclosure->GetWidth(1) : 1;
     const LONG h = enclosure ? enclosure->GetHeight(1) : 1;
-    mTextRect = cRect{frame.left + 3 * w, frame.top + 3 * h, frame.right - 3 * w,
-                      frame.bottom - 3 * h};
-    mFrameRect = cRect{frame.left + 2 * w, frame.top + 2 * h, frame.right - 2 * w,
-                       frame.bottom - 2 * h};
+    mTextRect =
+        cRect{frame.left + 3 * w, frame.top + 3 * h, frame.right - 3 * w, frame.bottom - 3 * h};
+    mFrameRect =
+        cRect{frame.left + 2 * w, frame.top + 2 * h, frame.right - 2 * w, frame.bottom - 2 * h};
     if (block && enclosure)
-        mFrame = cHandlerRef(new cVantorShadeBox(GetParentVisual(), mFrameRect,
-                                                 block->params.textFrameStyle,
-                                                 block->params.textFrameColor1,
-                                                 block->params.textFrameColor2, 1, 1));
+        mFrame = cHandlerRef(new cVantorShadeBox(
+            GetParentVisual(), mFrameRect, block->params.textFrameStyle,
+            block->params.textFrameColor1, block->params.textFrameColor2, 1, 1));
 }
 
 cVantorDrawText::~cVantorDrawText() = default;

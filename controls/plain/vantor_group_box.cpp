@@ -16,7 +16,8 @@ LONG HalfLine(cVisual* visual) {
     if (!dc)
         return 0;
     HFONT font = reinterpret_cast<HFONT>(SendMessage(visual->GetHandle(), WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old =
+        SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     SelectObject(dc, old);
@@ -37,8 +38,8 @@ cVantorGroupBox::cVantorGroupBox(cVisual* enclosing, cDirector* director,
     cRect frame = mRect;
     frame.top += HalfLine(enclosing);
     mFrame = cHandlerRef(new cVantorShadeBox(enclosing, frame, block->params.groupFrameStyle,
-                                             block->params.groupColor1,
-                                             block->params.groupColor2, 1, 0));
+                                             block->params.groupColor1, block->params.groupColor2,
+                                             1, 0));
 }
 
 cVantorGroupBox::~cVantorGroupBox() = default;

@@ -33,9 +33,8 @@ cVantorShadeBox* cVantorComboBox::GetFrameBox() const {
 void cVantorComboBox::SetText(const cString& text) {
     if (!GetHandle())
         return;
-    const LRESULT found =
-        SendMessage(GetHandle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                    reinterpret_cast<LPARAM>(text.Buffer()));
+    const LRESULT found = SendMessage(GetHandle(), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                      reinterpret_cast<LPARAM>(text.Buffer()));
     SendMessage(GetHandle(), CB_SETCURSEL, found == CB_ERR ? static_cast<WPARAM>(-1) : found, 0);
     if ((GetWindowLong(GetHandle(), GWL_STYLE) & 0x03) != CBS_DROPDOWNLIST)
         cComboBox::SetText(text);

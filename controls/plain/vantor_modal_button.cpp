@@ -1,5 +1,7 @@
 #include "controls/plain/vantor_modal_button.h"
 
+#include "controls/plain/picture_cells.h"
+
 #include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 
@@ -7,12 +9,6 @@ OSTREL_DEFINE_CLASS(cVantorModalButton, cButton)
 OSTREL_DEFINE_CLASS(cModalButtonGroup, cButtonGroup)
 
 namespace {
-
-// Drawn by the program: an owner-drawn button, its window styles kept.
-DWORD OwnerDrawnStyle(const cDialogItemBlock* block) {
-    return block ? (block->style & ~static_cast<DWORD>(0x0F)) | BS_OWNERDRAW
-                 : WS_VISIBLE | BS_OWNERDRAW;
-}
 
 cVantorModalButton* CurrentOf(const cVantorModalButton* button) {
     auto* group = ObjectCast<cModalButtonGroup>(cButtonGroup::GroupOf(button));
@@ -27,9 +23,7 @@ cVantorModalButton::cVantorModalButton(cVisual* enclosing, cDirector* director,
     SetBackColor(kColorNone);
     if (block && block->params.bitmapId && resources) {
         mBitmap = std::make_unique<cCellBitmap>(*resources, block->params.bitmapId, 1, 5);
-        const cRect frame = GetFrame();
-        SetFrame(cRect{frame.left, frame.top, frame.left + mBitmap->GetCellWidth(),
-                       frame.top + mBitmap->GetCellHeight()});
+        FitToCell(*this, *mBitmap);
     }
 }
 
@@ -46,13 +40,7 @@ void cVantorModalButton::ClearDown() {
 }
 
 WORD cVantorModalButton::CellOfState(WORD state) const {
-    if (state & ODS_DISABLED)
-        return 4;
-    const bool down = mDown || (state & ODS_SELECTED);
-    const bool focus = (state & ODS_FOCUS) != 0;
-    if (down)
-        return focus ? 3 : 2;
-    return focus ? 1 : 0;
+    return FiveCellPicture(state, mDown != 0);
 }
 
 WORD cVantorModalButton::Draw(const cRect&) {

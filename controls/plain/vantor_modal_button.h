@@ -21,8 +21,8 @@ class cCellBitmap;
 class cVantorModalButton : public cButton {
     OSTREL_DECLARE_CLASS()
 public:
-    cVantorModalButton(cVisual* enclosing, cDirector* director,
-                       const cResourceModule* resources, cDialogItemBlock* block);
+    cVantorModalButton(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                       cDialogItemBlock* block);
     ~cVantorModalButton() override;
 
     virtual bool IsDown() const { return mDown != 0; }

@@ -1,5 +1,7 @@
 #include "controls/plain/vantor_push_button.h"
 
+#include "controls/plain/picture_cells.h"
+
 #include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 
@@ -39,11 +41,8 @@ cVantorPushButton::cVantorPushButton(cVisual* enclosing, cDirector* director,
 cVantorPushButton::~cVantorPushButton() = default;
 
 void cVantorPushButton::SizeToContent() {
-    if (!mStrip)
-        return;
-    const cRect frame = GetFrame();
-    SetFrame(cRect{frame.left, frame.top, frame.left + mStrip->GetCellWidth(),
-                   frame.top + mStrip->GetCellHeight()});
+    if (mStrip)
+        FitToCell(*this, *mStrip);
 }
 
 WORD cVantorPushButton::ImageOfState(WORD state) {

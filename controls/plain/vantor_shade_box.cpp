@@ -24,8 +24,8 @@ cVantorShadeBox::cVantorShadeBox(cVisual* enclosing, cDirector* director,
 
 cVantorShadeBox::cVantorShadeBox(cVisual* enclosing, const cRect& rect, WORD frameStyle,
                                  DWORD color1, DWORD color2, WORD penWidth, WORD paintWithOwner)
-    : cBox(enclosing, rect), mRect(rect), mFrameStyle(frameStyle), mColor1(color1),
-      mColor2(color2), mPenWidth(penWidth), mPaintWithOwner(paintWithOwner) {
+    : cBox(enclosing, rect), mRect(rect), mFrameStyle(frameStyle), mColor1(color1), mColor2(color2),
+      mPenWidth(penWidth), mPaintWithOwner(paintWithOwner) {
     if (cControlBuildFlag::Get() == 1)
         mColor1 = mColor2 = kFrameColor;
 }

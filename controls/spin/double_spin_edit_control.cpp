@@ -24,10 +24,6 @@ void cDoubleSpinEditControl::SetRange(double minimum, double maximum, double ste
     mStep = step;
 }
 
-cString cDoubleSpinEditControl::NumberText() {
-    return GetText();
-}
-
 double cDoubleSpinEditControl::GetValue() {
     return NumberText().GetDouble();
 }
@@ -61,32 +57,18 @@ void cDoubleSpinEditControl::CorrectValue() {
 }
 
 void cDoubleSpinEditControl::StepUp() {
-    if (NumberText().IsEmpty())
+    if (!ReadyToStep())
         return;
-    if (!IsValueValid()) {
-        CorrectValue();
-        return;
-    }
     const double value = GetValue();
     if (value < mMaximum)
         SetValue(value + mStep);
 }
 
 void cDoubleSpinEditControl::StepDown() {
-    if (NumberText().IsEmpty())
+    if (!ReadyToStep())
         return;
-    if (!IsValueValid()) {
-        CorrectValue();
-        return;
-    }
     // Stepping down works in single precision, as the text it came from.
     const float value = static_cast<float>(GetValue());
     if (value > mMinimum)
         SetValue(static_cast<float>(value - mStep));
-}
-
-WORD cDoubleSpinEditControl::ResignFocus() {
-    if (!IsValueValid())
-        CorrectValue();
-    return 1;
 }

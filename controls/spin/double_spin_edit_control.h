@@ -13,12 +13,8 @@ public:
                            const cResourceModule* resources, cDialogItemBlock* block);
     ~cDoubleSpinEditControl() override;
 
-    // Empty is valid; otherwise a number within the range.
-    virtual bool IsValueValid();
-    // Puts an invalid value right: a text that is no number beeps and
-    // stays; a number out of range becomes the nearer bound, the caret after
-    // it. An empty text stays.
-    virtual void CorrectValue();
+    bool IsValueValid() override;
+    void CorrectValue() override;
     double GetMinimum() const { return mMinimum; }
     double GetMaximum() const { return mMaximum; }
     double GetStep() const { return mStep; }
@@ -34,11 +30,6 @@ public:
 
     void StepUp() override;
     void StepDown() override;
-    WORD ResignFocus() override;
-
-protected:
-    // The text as a plain number for the checks.
-    virtual cString NumberText();
 
 private:
     double mMinimum = 0.0;

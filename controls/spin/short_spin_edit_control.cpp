@@ -56,31 +56,17 @@ void cShortSpinEditControl::CorrectValue() {
 }
 
 void cShortSpinEditControl::StepUp() {
-    if (GetText().IsEmpty())
+    if (!ReadyToStep())
         return;
-    if (!IsValueValid()) {
-        CorrectValue();
-        return;
-    }
     const SHORT value = GetValue();
     if (value < mMaximum)
         ShowNumber(LONG{value} + mStep);
 }
 
 void cShortSpinEditControl::StepDown() {
-    if (GetText().IsEmpty())
+    if (!ReadyToStep())
         return;
-    if (!IsValueValid()) {
-        CorrectValue();
-        return;
-    }
     const SHORT value = GetValue();
     if (value > mMinimum)
         ShowNumber(LONG{value} - mStep);
-}
-
-WORD cShortSpinEditControl::ResignFocus() {
-    if (!IsValueValid())
-        CorrectValue();
-    return 1;
 }

@@ -8,15 +8,12 @@
 
 class cShortSpinEditControl : public cSpinEditControl {
 public:
-    cShortSpinEditControl(cVisual* enclosing, cDirector* director,
-                          const cResourceModule* resources, cDialogItemBlock* block);
+    cShortSpinEditControl(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                          cDialogItemBlock* block);
     ~cShortSpinEditControl() override;
 
-    // Empty is valid; otherwise an integer within the range.
-    virtual bool IsValueValid();
-    // Puts an invalid value right: a text that is no integer beeps and
-    // stays; one out of range becomes the nearer bound, the caret after it.
-    virtual void CorrectValue();
+    bool IsValueValid() override;
+    void CorrectValue() override;
     SHORT GetMinimum() const { return mMinimum; }
     SHORT GetMaximum() const { return mMaximum; }
     SHORT GetStep() const { return mStep; }
@@ -31,7 +28,6 @@ public:
 
     void StepUp() override;
     void StepDown() override;
-    WORD ResignFocus() override;
 
 private:
     SHORT mMinimum;

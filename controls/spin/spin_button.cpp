@@ -1,5 +1,7 @@
 #include "controls/spin/spin_button.h"
 
+#include "controls/plain/picture_cells.h"
+
 #include "controls/spin/spin_client.h"
 
 #include "platform/ostrel/visual/cell_bitmap.h"
@@ -26,10 +28,7 @@ cSpinButton::~cSpinButton() = default;
 void cSpinButton::FitToBitmap() {
     if (!mBitmap)
         return;
-    const cRect old = GetFrame();
-    const cRect frame{old.left, old.top, old.left + mBitmap->GetCellWidth(),
-                      old.top + mBitmap->GetCellHeight()};
-    SetFrame(frame);
+    const cRect frame = FitToCell(*this, *mBitmap);
     if (mClient)
         mClient->ButtonFrame() = frame;
 }

@@ -67,6 +67,22 @@ void cSpinEditControl::CaretToEnd() {
     Select(length, length);
 }
 
+bool cSpinEditControl::ReadyToStep() {
+    if (NumberText().IsEmpty())
+        return false;
+    if (!IsValueValid()) {
+        CorrectValue();
+        return false;
+    }
+    return true;
+}
+
+WORD cSpinEditControl::ResignFocus() {
+    if (!IsValueValid())
+        CorrectValue();
+    return 1;
+}
+
 void cSpinEditControl::SpinEnded() {
     SetFocus();
     CaretToEnd();

@@ -39,12 +39,24 @@ public:
     // Tab is not typed; Backspace and the characters of numbers are; every
     // other character beeps.
     WORD DoChar(const cKeyEvent& event) override;
-    // The field is left; answers 1 when it may be.
-    virtual WORD ResignFocus() = 0;
+    // Empty is valid; otherwise a number within the range.
+    virtual bool IsValueValid() = 0;
+    // Puts an invalid value right: a text that is no number beeps and
+    // stays; a number out of range becomes the nearer bound, the caret
+    // after it. An empty text stays.
+    virtual void CorrectValue() = 0;
+    // The field is left: an invalid value is put right. Answers 1 (it may be
+    // left).
+    virtual WORD ResignFocus();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The text as a plain number for the checks.
+    virtual cString NumberText() { return GetText(); }
+    // Whether a step may be taken: not with an empty text, and not with an
+    // invalid one, which is put right instead.
+    bool ReadyToStep();
     const TemplateWords& Words() const { return mWords; }
     // Puts the caret after the text.
     void CaretToEnd();

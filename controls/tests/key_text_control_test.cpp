@@ -51,7 +51,10 @@ TEST(KeyTextControl, RecordsTheCombinationPressed) {
         {"Space alone is no key", {{VK_SPACE, 0}}, {"Nothing"}, 0, 0},
         {"Shift and Space", {{VK_SPACE, kShift}}, {"Shift+", "Shift+Space"}, kModShift, VK_SPACE},
         {"the up arrow", {{VK_UP, 0}}, {"Up Arrow"}, 0, VK_UP},
-        {"the left arrow", {{VK_LEFT, kControl}}, {"Ctrl+", "Ctrl+Left Arrow"}, kModControl,
+        {"the left arrow",
+         {{VK_LEFT, kControl}},
+         {"Ctrl+", "Ctrl+Left Arrow"},
+         kModControl,
          VK_LEFT},
         {"the right arrow", {{VK_RIGHT, 0}}, {"Right Arrow"}, 0, VK_RIGHT},
         {"the down arrow", {{VK_DOWN, 0}}, {"Down Arrow"}, 0, VK_DOWN},
@@ -90,7 +93,8 @@ TEST(KeyTextControl, RecordsTheCombinationPressed) {
 
 TEST(KeyTextControl, TypingNeverEditsTheText) {
     ASSERT_TRUE(win::EnsureWindowSystem());
-    cWindow frame(nullptr, cString("Keys"), WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 300, 100});
+    cWindow frame(nullptr, cString("Keys"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                  cRect{0, 0, 300, 100});
     cDialogItemBlock block;
     block.rect = cRect{10, 10, 210, 34};
     block.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;

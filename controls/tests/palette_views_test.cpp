@@ -40,8 +40,8 @@ class Palettes : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
     cWindow* Window(LONG left) {
-        window = std::make_unique<cWindow>(&recorder, cString("Palettes"),
-                                           WS_POPUP | WS_VISIBLE, cRect{left, 20, left + 90, 80});
+        window = std::make_unique<cWindow>(&recorder, cString("Palettes"), WS_POPUP | WS_VISIBLE,
+                                           cRect{left, 20, left + 90, 80});
         return window.get();
     }
     COLORREF PixelOf(const cPalette& palette, LONG x, LONG y) {

@@ -95,10 +95,9 @@ void cToolBar::SetLayout(cToolBarLayout items) {
     // Controls of both layouts are not hidden on the way.
     if (!items.empty())
         for (auto& old : mLayout) {
-            const bool shared =
-                std::any_of(items.begin(), items.end(), [&old](const auto& item) {
-                    return item->GetControlId() == old->GetControlId();
-                });
+            const bool shared = std::any_of(items.begin(), items.end(), [&old](const auto& item) {
+                return item->GetControlId() == old->GetControlId();
+            });
             if (shared)
                 old->SetFlags(old->GetFlags() | cToolBarItem::kKept);
         }

@@ -83,9 +83,9 @@ void cToolDirector::SetToolBarBounds(const cRect& bounds, WORD redraw) {
 void cToolDirector::MoveToolBar(cPoint position, WORD redraw) {
     if (cToolBar* bar = GetToolBar()) {
         const cRect frame = bar->GetFrame();
-        bar->SetFrame(cRect{position.x, position.y, position.x + frame.Width(),
-                            position.y + frame.Height()},
-                      redraw != 0);
+        bar->SetFrame(
+            cRect{position.x, position.y, position.x + frame.Width(), position.y + frame.Height()},
+            redraw != 0);
     }
 }
 
@@ -120,8 +120,7 @@ void cToolDirector::BuildToolPalette(WORD layoutId) {
         const auto top = static_cast<SHORT>(stream.ReadWord());
         const auto width = static_cast<SHORT>(stream.ReadWord());
         const auto height = static_cast<SHORT>(stream.ReadWord());
-        items.push_back(
-            std::make_unique<cToolBarItem>(id, flags, cRect{left, top, width, height}));
+        items.push_back(std::make_unique<cToolBarItem>(id, flags, cRect{left, top, width, height}));
     }
     if (cToolBar* bar = GetToolBar())
         bar->SetLayout(std::move(items));

@@ -13,8 +13,7 @@ cToolPaneDirector::cToolPaneDirector(cVisual* parentWindow, cEventHandler* docum
     : cDirector(document) {
     cApplication* app = cApplication::Current();
     if (app && resources)
-        mWindow =
-            cHandlerRef(BuildToolWindow(*app, parentWindow, this, *resources, templateId));
+        mWindow = cHandlerRef(BuildToolWindow(*app, parentWindow, this, *resources, templateId));
 }
 
 cToolPaneDirector::~cToolPaneDirector() {

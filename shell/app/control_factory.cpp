@@ -2,7 +2,11 @@
 
 #include "controls/edit/vantor_key_text.h"
 #include "controls/edit/vantor_mask_text.h"
+#include "controls/lists/lb_item_helper.h"
+#include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "controls/lists/owner_draw_list_box.h"
 #include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
 #include "controls/plain/toggle_button.h"
 #include "controls/plain/vantor_check_box.h"
 #include "controls/plain/vantor_dialog_pane.h"
@@ -13,6 +17,8 @@
 #include "controls/plain/vantor_modal_button.h"
 #include "controls/plain/vantor_push_button.h"
 #include "controls/plain/vantor_shade_box.h"
+#include "controls/progress/barber_pole.h"
+#include "controls/progress/thermometer.h"
 #include "controls/spin/derived_spin_edit_control.h"
 #include "controls/spin/double_spin_edit_control.h"
 #include "controls/spin/ff_short_spin_edit_control.h"
@@ -52,11 +58,11 @@ const std::array<cControlClass, 41> kClasses = {{
     {"cVantorComboBox", K::ComboBox, &Make<cVantorComboBox>},
     {"cVantorKeyText", K::Edit, &Make<cVantorKeyText>},
     {"cVantorMaskText", K::Edit, &Make<cVantorMaskText>},
-    {"cBaseOwnerDrawListBox", K::ListBox, nullptr},
-    {"cOwnerDrawBitmapListBox", K::ListBox, nullptr},
-    {"cOwnerDrawStrListBox", K::ListBox, nullptr},
-    {"cThermometer", K::Pane, nullptr},
-    {"cBarberPole", K::Pane, nullptr},
+    {"cBaseOwnerDrawListBox", K::ListBox, &Make<cBaseOwnerDrawListBox>},
+    {"cOwnerDrawBitmapListBox", K::ListBox, &Make<cOwnerDrawBitmapListBox>},
+    {"cOwnerDrawStrListBox", K::ListBox, &Make<cOwnerDrawStrListBox>},
+    {"cThermometer", K::Pane, &Make<cThermometer>},
+    {"cBarberPole", K::Pane, &Make<cBarberPole>},
     {"cOwnerDrawSortListBox", K::ListBox, nullptr},
     {"cOwnerDrawIAListBox", K::ListBox, nullptr},
     {"cVantorIAMultiEditText", K::MultiLineEdit, nullptr},
@@ -64,11 +70,11 @@ const std::array<cControlClass, 41> kClasses = {{
     {"cOptionsLabelPreviewArea", K::Pane, nullptr},
     {"cDerivedSpinEditControl", K::Edit, &Make<cDerivedSpinEditControl>},
     {"cFFShortSpinEditControl", K::Edit, &Make<cFFShortSpinEditControl>},
-    {"cPictureFormatPane", K::Pane, nullptr},
+    {"cPictureFormatPane", K::Pane, &Make<cPictureFormatPane>},
     {"cShortSpinEditControl", K::Edit, &Make<cShortSpinEditControl>},
     {"cDoubleSpinEditControl", K::Edit, &Make<cDoubleSpinEditControl>},
     {"cLengthSpinEditControl", K::Edit, &Make<cLengthSpinEditControl>},
-    {"cZevraLBItemHelper", K::Pane, nullptr},
+    {"cZevraLBItemHelper", K::Pane, &Make<cZevraLBItemHelper>},
     {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, nullptr},
     {"cToolBar", K::Pane, &Make<cToolBar>},
     {"cModalButtonGroup", K::Pane, &Make<cModalButtonGroup>},

@@ -1,7 +1,6 @@
 #include "shell/app/main_frame.h"
 
 #include "shell/app/status_bar.h"
-#include "controls/tools/tool_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
@@ -10,6 +9,7 @@
 #include "shell/docs/vantor_view_doc.h"
 #include "shell/menus/menu_table.h"
 
+#include "controls/tools/tool_bar.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/user.h"
 

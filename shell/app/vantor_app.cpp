@@ -1,9 +1,6 @@
 #include "shell/app/vantor_app.h"
 
 #include "shell/app/control_factory.h"
-#include "controls/palettes/color_palette.h"
-#include "controls/palettes/pattern_palette.h"
-#include "controls/plain/control_build_flag.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/core/app_resources.h"
@@ -16,9 +13,13 @@
 #include "shell/docs/new_database_command.h"
 #include "shell/docs/open_database_command.h"
 #include "shell/docs/open_recent_command.h"
-#include "shell/units/length_units.h"
 #include "shell/menus/command_line.h"
 #include "shell/menus/menu_table.h"
+#include "shell/units/length_units.h"
+
+#include "controls/palettes/color_palette.h"
+#include "controls/palettes/pattern_palette.h"
+#include "controls/plain/control_build_flag.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -165,7 +166,7 @@ void cVantorApp::InitInstance() {
         SetAppResourceModule(GetResourceModule());
         cControlBuildFlag::Set(1);
         mColorPalette = std::make_unique<cColorPalette>(16);
-        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), 128);
+        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), kPaletteListId);
         for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
             gSharedTexts[i] = std::make_unique<cString>(
                 GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));

@@ -5,13 +5,14 @@
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
 
-#include "controls/controls_ids.h"
 #include "engine/document/tests/document_env.h"
 #include "engine/engine_ids.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
+
+#include "controls/controls_ids.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/pane.h"

@@ -1,14 +1,14 @@
 #include "engine/document/tests/document_env.h"
 
-#include "controls/plain/vantor_modal_button.h"
-#include "controls/tools/tool_director.h"
-
 #include "engine/registration.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 #include "shell/registration.h"
+
+#include "controls/plain/vantor_modal_button.h"
+#include "controls/tools/tool_director.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"

@@ -57,7 +57,6 @@ protected:
     }
 
 public:
-
     WORD HandleDialogKey(WORD key, cVisual* from) override {
         switch (key) {
         case VK_ESCAPE:

@@ -11,7 +11,6 @@
 
 #include "platform/win/wintypes.h"
 
-
 class cApplication;
 class cDirector;
 class cResourceModule;

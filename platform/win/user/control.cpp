@@ -3,8 +3,8 @@
 // (wParam: id and notification code, lParam: the control).
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,11 +199,10 @@ protected:
             if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
                 return false;
             EventScope scope;
-            const UINT message = event->type() == QEvent::MouseButtonPress     ? WM_LBUTTONDOWN
-                                 : event->type() == QEvent::MouseButtonRelease ? WM_LBUTTONUP
-                                 : event->type() == QEvent::MouseButtonDblClick
-                                     ? WM_LBUTTONDBLCLK
-                                     : WM_MOUSEMOVE;
+            const UINT message = event->type() == QEvent::MouseButtonPress      ? WM_LBUTTONDOWN
+                                 : event->type() == QEvent::MouseButtonRelease  ? WM_LBUTTONUP
+                                 : event->type() == QEvent::MouseButtonDblClick ? WM_LBUTTONDBLCLK
+                                                                                : WM_MOUSEMOVE;
             QueueMouseEvent(mHandle, static_cast<QWidget*>(parent()), mouse, message);
             return true;
         }

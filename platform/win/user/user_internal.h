@@ -60,7 +60,7 @@ struct ControlState {
     bool modified = false;
     int limit = 0; // EM_LIMITTEXT; 0 is the default (no limit of ours)
     bool settingText = false;
-    bool replaying = false; // the widget is being given input its procedure passed on
+    bool replaying = false;         // the widget is being given input its procedure passed on
     std::vector<LONG_PTR> itemData; // list and combo boxes
     int sbMin = 0, sbMax = 100, sbPos = 0;
     // Owner-drawn buttons: a press of the mouse (or Space) held on the

@@ -7,7 +7,11 @@
 
 #include "controls/edit/vantor_key_text.h"
 #include "controls/edit/vantor_mask_text.h"
+#include "controls/lists/lb_item_helper.h"
+#include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "controls/lists/owner_draw_list_box.h"
 #include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
 #include "controls/plain/control_build_flag.h"
 #include "controls/plain/toggle_button.h"
 #include "controls/plain/vantor_check_box.h"
@@ -19,6 +23,8 @@
 #include "controls/plain/vantor_modal_button.h"
 #include "controls/plain/vantor_push_button.h"
 #include "controls/plain/vantor_shade_box.h"
+#include "controls/progress/barber_pole.h"
+#include "controls/progress/thermometer.h"
 #include "controls/spin/derived_spin_edit_control.h"
 #include "controls/spin/double_spin_edit_control.h"
 #include "controls/spin/ff_short_spin_edit_control.h"
@@ -107,11 +113,18 @@ TEST_F(ControlGallery, EveryClassIsBuiltAsItselfWithBothLooks) {
         {121, "cVantorShadeBox", Is<cVantorShadeBox>},
         {130, "cVantorListBox", Is<cVantorListBox>},
         {131, "cVantorComboBox", Is<cVantorComboBox>},
+        {132, "cBaseOwnerDrawListBox", Is<cBaseOwnerDrawListBox>},
+        {133, "cOwnerDrawStrListBox", Is<cOwnerDrawStrListBox>},
+        {134, "cOwnerDrawBitmapListBox", Is<cOwnerDrawBitmapListBox>},
         {140, "cDoubleSpinEditControl", Is<cDoubleSpinEditControl>},
         {141, "cLengthSpinEditControl", Is<cLengthSpinEditControl>},
         {142, "cShortSpinEditControl", Is<cShortSpinEditControl>},
         {143, "cDerivedSpinEditControl", Is<cDerivedSpinEditControl>},
         {144, "cFFShortSpinEditControl", Is<cFFShortSpinEditControl>},
+        {150, "cThermometer", Is<cThermometer>},
+        {151, "cBarberPole", Is<cBarberPole>},
+        {152, "cPictureFormatPane", Is<cPictureFormatPane>},
+        {153, "cZevraLBItemHelper", Is<cZevraLBItemHelper>},
         {160, "cModalButtonGroup", Is<cModalButtonGroup>},
         {161, "cVantorModalButton", Is<cVantorModalButton>},
         {163, "cToolBar", Is<cToolBar>},

@@ -139,7 +139,10 @@ TEST_F(ToolPane, TheSamplesShowTheCurrentAttributes) {
     EXPECT_TRUE(pane.HasIcons());
     const cRect fill = cToolPane::kFillSample;
     const LONG fx = (fill.left + fill.right) / 2, fy = (fill.top + fill.bottom) / 2;
+    pane.Invalidate();
+    pane.Update();
     EXPECT_EQ(PaneColorAt(fx, fy), RGB(255, 255, 255)) << "a white fill to begin with";
+    EXPECT_EQ(PaneColorAt(5, 50), GetSysColor(COLOR_BTNFACE)) << "the pane's face";
 
     cDrawingAttributes attributes;
     attributes.fillColor = RGB(200, 0, 0);
@@ -147,7 +150,7 @@ TEST_F(ToolPane, TheSamplesShowTheCurrentAttributes) {
     attributes.lineColor = RGB(0, 0, 200);
     attributes.lineWidth = 3;
     pane.SetCurrentAttributes(attributes, 1, 1);
-    testkit::Pump();
+    pane.Update();
     EXPECT_EQ(PaneColorAt(fx, fy), RGB(200, 0, 0));
     EXPECT_EQ(PaneColorAt(30, 157), RGB(0, 0, 200)) << "the line sample's cross";
     EXPECT_FALSE(testkit::SaveWindowPng(pane.GetHandle(), "tool_pane").empty());
@@ -156,13 +159,13 @@ TEST_F(ToolPane, TheSamplesShowTheCurrentAttributes) {
     attributes.fillPattern = kNoFill;
     attributes.lineStyle = kNoLine;
     pane.SetCurrentAttributes(attributes, 1, 1);
-    testkit::Pump();
+    pane.Update();
     EXPECT_EQ(PaneColorAt(fx, fy), GetSysColor(COLOR_BTNFACE)) << "nothing painted";
     EXPECT_EQ(PaneColorAt(30, 157), RGB(255, 255, 255));
     // Both flags 0: the attributes are taken, nothing is repainted.
     attributes.fillPattern = 2;
     pane.SetCurrentAttributes(attributes, 0, 0);
-    testkit::Pump();
+    pane.Update();
     EXPECT_EQ(pane.GetCurrentAttributes().fillPattern, 2);
     EXPECT_EQ(PaneColorAt(fx, fy), GetSysColor(COLOR_BTNFACE));
 }
