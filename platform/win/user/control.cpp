@@ -300,6 +300,31 @@ void WipeBytes(std::string& text) {
     text.clear();
 }
 
+// Takes the copy and cut keys from a password edit: Qt refuses to copy a
+// masked text but would still delete the selection for a cut.
+class PasswordKeys : public QObject {
+public:
+    PasswordKeys(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const Window* w = FindWindowEntry(mHandle);
+        if (!w || !IsPasswordEdit(*w))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::Cut))
+            return false;
+        // Accepted, the key overrides any shortcut of the same keys too.
+        event->accept();
+        return true;
+    }
+
+private:
+    HWND mHandle;
+};
+
 } // namespace
 
 void WipePasswordEdit(Window& w) {
@@ -491,8 +516,10 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     else if (w.style & WS_TABSTOP)
         widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(new FocusWatcher(handle, widget));
-    if (qobject_cast<QLineEdit*>(widget))
+    if (qobject_cast<QLineEdit*>(widget)) {
         widget->installEventFilter(new InputRouter(handle, widget));
+        widget->installEventFilter(new PasswordKeys(handle, widget));
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
     w.frame = widget;
