@@ -36,7 +36,6 @@ inline constexpr WORD kRightStructure = 14;
 // nowhere else.
 inline constexpr WORD kStatusNotADatabase = 0x7101;      // the file is no database
 inline constexpr WORD kStatusNotClosedProperly = 0x7111; // left open, then checked
-inline constexpr WORD kStatusWrongVersion = 0x7112;      // made by a version this one cannot open
 inline constexpr WORD kStatusInUse = 0x7407;             // being changed by another user
 inline constexpr WORD kStatusNoAccess = 0x7501;          // the user may not open it
 
@@ -51,6 +50,8 @@ inline constexpr long kGroupEngineStatuses = 6520;   // the engine's own statuse
 inline constexpr long kTextStandardUser = 10;
 inline constexpr long kTextUpgradeQuestion = 30;
 inline constexpr long kTextRecoverQuestion = 40;
+inline constexpr long kTextNoHolders = 60;     // the lock dialog lists nobody
+inline constexpr long kTextUnnamedHolder = 70; // ... while someone holds the lock
 // Texts of group 4530.
 inline constexpr long kTextLoginRefused = 20;
 inline constexpr long kTextLoginQuestion = 30;
@@ -86,3 +87,26 @@ inline constexpr WORD kTemplateSearching = 31653;
 inline constexpr WORD kTemplateSorting = 31654;
 inline constexpr WORD kTemplateLexicon = 31655;
 inline constexpr WORD kTemplateCopyDesign = 31656;
+
+// The login dialog: a choice (group 100) between the standard user (105)
+// and the user typed below (110) with the user ID (120) and password (130),
+// and the change of the password (box 140, new password 150).
+inline constexpr WORD kTemplateLogin = 31690;
+inline constexpr WORD kLoginChoiceGroup = 100;
+inline constexpr WORD kLoginStandardUser = 105;
+inline constexpr WORD kLoginNamedUser = 110;
+inline constexpr WORD kLoginUserId = 120;
+inline constexpr WORD kLoginPassword = 130;
+inline constexpr WORD kLoginChangeBox = 140;
+inline constexpr WORD kLoginNewPassword = 150;
+// What the login dialog takes: user IDs of 20 characters, passwords of 10.
+inline constexpr WORD kLoginMostUserId = 20;
+inline constexpr WORD kLoginMostPassword = 10;
+
+// The lock dialogs: the holders of the database (list 18433), OK to try
+// the lock again; the query form's further way out (18526), which is also
+// its answer.
+inline constexpr WORD kTemplateLock = 31693;
+inline constexpr WORD kTemplateLockQuery = 31694;
+inline constexpr WORD kLockHolderList = 18433;
+inline constexpr WORD kCmdLockGoOn = 18526;

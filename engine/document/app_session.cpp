@@ -1,8 +1,11 @@
 #include "engine/document/app_session.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/document/lock_dialog.h"
+#include "engine/document/login_dialog.h"
 #include "engine/document/recovery_dialog.h"
 #include "engine/engine_ids.h"
+#include "engine/session/db_database.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
@@ -14,7 +17,52 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"
 
+#include <cstring>
+
 namespace {
+
+// The texts of one answer to a password request; wiped however the answer
+// ends.
+struct LoginTexts {
+    cString user;
+    cString password;
+    cString newPassword;
+    LoginTexts() = default;
+    LoginTexts(const LoginTexts&) = delete;
+    LoginTexts& operator=(const LoginTexts&) = delete;
+    ~LoginTexts() {
+        user.Wipe();
+        password.Wipe();
+        newPassword.Wipe();
+    }
+    // Whether each text keeps to what the login takes (and so fits the
+    // engine's buffers whole).
+    bool Fit() const {
+        return user.Length() <= kLoginMostUserId && password.Length() <= kLoginMostPassword &&
+               newPassword.Length() <= kLoginMostPassword;
+    }
+};
+static_assert(kLoginMostUserId < DB_PASSWORDBUFFER && kLoginMostPassword < DB_PASSWORDBUFFER);
+
+// Upper-cases the text into one of the engine's buffers (zero-filled first)
+// and wipes it. The caller has made sure it fits (LoginTexts::Fit).
+void HandOver(LPSTR buffer, cString& text) {
+    text.ToUpper();
+    if (buffer) {
+        std::memset(buffer, 0, DB_PASSWORDBUFFER);
+        std::memcpy(buffer, text.Buffer(), text.Length());
+    }
+    text.Wipe();
+}
+
+// The preferences' default login, empty without the program's application.
+void DefaultLogin(cObject* application, cString& user, cString& password) {
+    const cVantorApp* app = dynamic_cast<const cVantorApp*>(application);
+    if (!app)
+        app = cVantorApp::Current();
+    if (app)
+        app->GetDefaultLogin(user, password);
+}
 
 cString& KeptStatusText() {
     static cString text;
@@ -150,21 +198,145 @@ WORD cDbAppSession::AlertBadIndex() {
 
 // ---- passwords -----------------------------------------------------------------
 
-WORD cDbAppSession::GetPassword(LPSTR, LPSTR, WORD, WORD*) {
-    // Databases have no users yet; a request the engine should never make
-    // is refused rather than answered with a password.
-    SetDeclinedIfClosed();
-    return kCallbackStop;
+cLoginDialog& cDbAppSession::LoginDialog() {
+    if (!mLoginDialog)
+        mLoginDialog = std::make_unique<cLoginDialog>(mApplication, CheckStandardUser());
+    return *mLoginDialog;
 }
 
-WORD cDbAppSession::GetNewPassword(LPSTR, LPSTR, LPSTR, WORD, WORD*) {
-    SetDeclinedIfClosed();
-    return kCallbackStop;
+void cDbAppSession::ShowLoginRefused() {
+    const cResourceModule& resources = AppResourceModule();
+    cStopMessage box(mApplication,
+                     resources.LoadGroupString(kGroupLoginMessages, kTextLoginRefused),
+                     resources.LoadString(kStringFatalCaption), MB_OK);
+    box.Execute();
+}
+
+WORD cDbAppSession::CheckStandardUser() {
+    const cString name =
+        AppResourceModule().LoadGroupString(kGroupSessionQuestions, kTextStandardUser);
+    // During the open the session has no database object yet; the request
+    // needs none of its state.
+    std::unique_ptr<cDbDatabase> own;
+    cDbDatabase* database = GetDatabase();
+    if (!database) {
+        own = std::make_unique<cDbDatabase>(this);
+        database = own.get();
+    }
+    BYTE entry[20] = {};
+    return database->Request1(name, entry) == 0 ? 1 : 0;
+}
+
+WORD cDbAppSession::GetPassword(LPSTR user, LPSTR password, WORD kind, WORD* changeRequest) {
+    LoginTexts texts;
+    bool ask = true;
+    if (!mLoginDialog && kind == 0) {
+        // The first request: the preferences' default login, without a word.
+        // One longer than the login takes is never cut: the dialog comes.
+        DefaultLogin(mApplication, texts.user, texts.password);
+        if (texts.Fit()) {
+            mDefaultLogin = 1;
+            ask = false;
+        }
+    } else if (!mLoginDialog) {
+        // Asked again without the default login just refused (a right check,
+        // or a request that did not start with one): first whether to log in.
+        if (mRightCheck || !mDefaultLogin) {
+            const cResourceModule& resources = AppResourceModule();
+            cQuestionMessage question(
+                mApplication, resources.LoadGroupString(kGroupLoginMessages, kTextLoginQuestion),
+                resources.LoadString(kStringLoginCaption), MB_YESNO);
+            if (question.Execute() != IDYES)
+                return kCallbackStop;
+        }
+    } else if (kind == 1) {
+        ShowLoginRefused();
+    } else if (kind != 0) {
+        return kCallbackStop;
+    }
+
+    WORD change = 0;
+    if (ask) {
+        cLoginDialog& dialog = LoginDialog();
+        if (dialog.Execute() != kCommandOK) {
+            SetDeclinedIfClosed();
+            return kCallbackStop;
+        }
+        texts.user.Wipe();
+        texts.password.Wipe();
+        if (dialog.WantsNewPassword()) {
+            change = 1;
+        } else {
+            dialog.GetUserName(texts.user);
+            dialog.GetPassword(texts.password);
+        }
+    }
+    if (!texts.Fit())
+        return kCallbackStop;
+    if (changeRequest)
+        *changeRequest = change;
+    if (change == 0) {
+        HandOver(user, texts.user);
+        HandOver(password, texts.password);
+    }
+    return 0;
+}
+
+WORD cDbAppSession::GetNewPassword(LPSTR user, LPSTR password, LPSTR newPassword, WORD kind,
+                                   WORD* flag) {
+    // The engine asks for it right after a password request whose dialog
+    // asked for the change; without the dialog there is nothing to answer.
+    if (!mLoginDialog) {
+        SetDeclinedIfClosed();
+        return kCallbackStop;
+    }
+    cLoginDialog& dialog = *mLoginDialog;
+    // The answer the dialog still holds is the one that asked for the
+    // change; the kind the engine passes is that of the same request, whose
+    // refusal (if any) was told already.
+    bool accepted = dialog.GetResult() == kCommandOK;
+    if (!accepted) {
+        if (kind != 0)
+            ShowLoginRefused();
+        accepted = dialog.Execute() == kCommandOK;
+    }
+    dialog.SetResult(0);
+    if (!accepted) {
+        SetDeclinedIfClosed();
+        return kCallbackStop;
+    }
+    LoginTexts texts;
+    dialog.GetUserName(texts.user);
+    dialog.GetPassword(texts.password);
+    if (!dialog.GetNewPassword(texts.newPassword))
+        texts.newPassword = texts.password;
+    if (!texts.Fit())
+        return kCallbackStop;
+    if (flag)
+        *flag = 0;
+    HandOver(user, texts.user);
+    HandOver(password, texts.password);
+    HandOver(newPassword, texts.newPassword);
+    return 0;
 }
 
 WORD cDbAppSession::RemovePasswordPrompt() {
+    mLoginDialog.reset();
     mDefaultLogin = 0;
     return 0;
+}
+
+// ---- the database to this session alone ------------------------------------------
+
+WORD cDbAppSession::ShowLockHolder(WORD formFlag) {
+    const WORD status = LockDatabase();
+    if (status != DBERR_LOCKED)
+        return status;
+    std::unique_ptr<cLockDialog> dialog =
+        formFlag ? std::make_unique<cLockQueryDialog>(mApplication, this)
+                 : std::make_unique<cLockDialog>(mApplication, this);
+    dialog->BindTemplate();
+    return dialog->Run();
 }
 
 WORD cDbAppSession::UpgradePrompt(void* answer) {

@@ -3,17 +3,20 @@
 // creates. It answers the engine's callbacks as the user sees them: a
 // progress dialog while the engine indexes, searches, sorts, reads its
 // vocabulary or recovers (with Cancel), the recovery question, the engine's
-// alerts and fatal errors in message boxes, the default login, whether the
-// user is adding or updating, and right checks with their warning.
+// alerts and fatal errors in message boxes, the login (the preferences'
+// default login first, then the login dialog), whether the user is adding
+// or updating, right checks with their warning, and the lock dialogs when
+// the database is wanted to itself.
 //
 // Every answer that may fail throws; the base's callbacks catch it, answer
 // "stop" and let the wrapper rethrow it after the engine call, so nothing
 // crosses the engine's frames (a fatal error included).
 //
-// Databases have no users yet: the engine never asks for a password, so the
-// login dialog, the new-password prompt and the lock dialog are not here.
-// A password request is answered from the preferences' default login the
-// first time and refused (2) after that.
+// Passwords: the texts handed to the engine are upper-cased into its
+// buffers of DB_PASSWORDBUFFER bytes and never cut (a default login too long
+// for the login's limits is not sent: the dialog comes at once); every copy
+// the session makes is wiped once used, and none reaches a message, the
+// status line or a log.
 
 #include "engine/session/db_session.h"
 
@@ -22,6 +25,7 @@
 #include <memory>
 
 class cDatabaseDoc;
+class cLoginDialog;
 class cStatusDlg;
 
 class cDbAppSession : public cDbSession {
@@ -45,6 +49,14 @@ public:
 
     // The status text kept by alert 1 and 11, for alert 12 to put back.
     static const cString& GetKeptStatusText();
+
+    // 1 when the database has its standard user (text 10 of group 4520),
+    // else 0; one request to the engine, which needs no right.
+    WORD CheckStandardUser();
+    // Takes the database to this session alone: the lock's status (0 when
+    // taken); when other users have it (0x7400), the lock dialog's answer,
+    // the query form's when `formFlag` is not 0.
+    WORD ShowLockHolder(WORD formFlag);
 
     // ---- callback answers ----------------------------------------------------
     WORD OnPercentIndex(SHORT value) override;
@@ -78,6 +90,10 @@ protected:
 
 private:
     void SetDeclinedIfClosed();
+    // Makes the login dialog when there is none.
+    cLoginDialog& LoginDialog();
+    // The stop message of a refused login (text 20 of group 4530).
+    void ShowLoginRefused();
 
     cObject* mApplication;
     cDatabaseDoc* mDocument;
@@ -86,4 +102,5 @@ private:
     WORD mDeclined = 0;
     WORD mLastAlert = 0;
     std::unique_ptr<cStatusDlg> mStatusDialog;
+    std::unique_ptr<cLoginDialog> mLoginDialog;
 };

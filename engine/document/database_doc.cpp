@@ -172,7 +172,7 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
         bool show = status != DBERR_USERABORT;
         if (status == DBERR_DAMAGED)
             show = alert != 3; // the alert said so already
-        else if (status == kStatusWrongVersion)
+        else if (status == DBERR_LOGIN)
             show = session->TakePromptFlag() == 0 && alert == 0;
         else if (status == kStatusNoAccess)
             show = session->TakePromptFlag() == 0 && alert != 9;

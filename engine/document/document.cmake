@@ -1,5 +1,5 @@
-# The database document and its engine session's answers, the recovery
-# dialog and the About box.
+# The database document and its engine session's answers, the login, lock
+# and recovery dialogs and the About box.
 target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
@@ -8,6 +8,8 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_sort_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/lock_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/login_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/new_database_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/open_database_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mode_document.cpp
@@ -26,5 +28,7 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_utility_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/lock_dialog_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/login_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp)

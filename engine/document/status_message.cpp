@@ -22,7 +22,7 @@ constexpr OpenMessage kOpenMessages[] = {
     {DBERR_DAMAGED, kGroupOpenMessages, 30, nullptr, false},
     {DBERR_LOCKED, kGroupOpenMessages, 50, nullptr, false},
     {kStatusInUse, kGroupOpenMessages, 55, nullptr, false},
-    {kStatusWrongVersion, kGroupOpenMessages, 80, nullptr, true},
+    {DBERR_LOGIN, kGroupOpenMessages, 80, nullptr, true},
     {kStatusNoAccess, kGroupOpenMessages, 7, nullptr, false},
 };
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string.h>
 #include <system_error>
 
 OSTREL_DEFINE_CLASS(cString, cObject)
@@ -109,6 +110,14 @@ cString& cString::operator=(const char* text) {
 
 void cString::Assign(std::string_view text) {
     mText.assign(text);
+}
+
+void cString::Wipe() noexcept {
+    // Growing to the capacity reallocates nothing, so the zeros reach the
+    // bytes past the current end as well.
+    mText.resize(mText.capacity());
+    explicit_bzero(mText.data(), mText.size());
+    mText.clear();
 }
 
 void cString::Append(std::string_view text) {

@@ -60,6 +60,9 @@ public:
     char* Allocate(std::size_t size);
     // Shortens the text to `length` bytes, or lengthens it with zeros.
     void SetLength(std::size_t length);
+    // Empties a text that held a secret: every byte of its storage (what an
+    // earlier, longer text left there too) is overwritten with zeros first.
+    void Wipe() noexcept;
 
     // Replaces every placeholder "%%<number>" (the decimal number, not
     // followed by a further digit, so "%%1" never matches inside "%%12") by

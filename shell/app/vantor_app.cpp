@@ -81,6 +81,15 @@ cVantorApp* cVantorApp::Current() {
     return dynamic_cast<cVantorApp*>(cApplication::Current());
 }
 
+void cVantorApp::GetDefaultLogin(cString& userId, cString& password) const {
+    userId = cString();
+    password.Wipe();
+    if (!mPreferences)
+        return;
+    mPreferences->GetDefaultUserID(userId);
+    mPreferences->GetDefaultPassword(password);
+}
+
 cMainFrame* cVantorApp::GetMainFrame() const {
     return dynamic_cast<cMainFrame*>(GetMainWindow());
 }

@@ -66,6 +66,10 @@ public:
 
     // ---- accessors (null while the service does not exist) ----
     cPreferences* GetPreferences() const { return mPreferences.get(); }
+    // The default login of the preferences: the DefaultUserID and the
+    // DefaultPassword (kept in the credential store); empty texts while
+    // there are no preferences. The caller wipes the password once used.
+    void GetDefaultLogin(cString& userId, cString& password) const;
     cIniFile* GetIniFile() const { return mIniFile.get(); }
     cMenuTable* GetMenuTable() const { return mMenuTable; }
     // Puts another table (borrowed, may be null) in place of the one the

@@ -14,12 +14,15 @@
 #include "platform/win/user.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
-// No test may reach a credential store of the user's: the preferences would
-// ask it for the default password.
+// Outside the keyring run, no test may reach a credential store of the
+// user's (the preferences would ask it for the default password): the
+// session bus is pointed at a place where none listens.
 const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    if (!std::getenv("ZV_SECRET_STORE_TEST"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
     return true;
 }();
 } // namespace
@@ -59,6 +62,12 @@ ProgramApp::~ProgramApp() {
 
 cFrontEndRegistry& ProgramApp::registry() {
     return mApp->GetRegistry();
+}
+
+std::string HostName() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
 }
 
 std::string MenuBarTitles(HWND window) {

@@ -56,6 +56,9 @@ struct Box {
 // The command id of the tool bar's mode button that is down, 0 for none.
 unsigned short ModeButtonDown(const cToolDirector& tools);
 
+// This machine's name, as the engine names the hosts of a database's users.
+std::string HostName();
+
 // The titles of the window's menu bar, one blank between each two.
 std::string MenuBarTitles(HWND window);
 

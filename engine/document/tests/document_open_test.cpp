@@ -314,13 +314,7 @@ TEST_F(DocumentOpen, CancelledIndexRebuildAnswersUserAbortAndChangesNothing) {
     EXPECT_EQ(DisplayRows(*doc.GetSession(), f).size(), 3u);
 }
 
-namespace {
-std::string HostName() {
-    char name[256] = {};
-    gethostname(name, sizeof name - 1);
-    return name;
-}
-} // namespace
+using doctest::HostName;
 
 TEST_F(DocumentOpen, DatabaseHeldByAnotherProcessNamesTheHolder) {
     const std::string file = MakeShop();

@@ -59,8 +59,7 @@ TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
          "/data/people.zdb is in use by ann on box1. Try again when it has been closed there.",
          program},
         {DBERR_DAMAGED, "/data/people.zdb is damaged and cannot be used.", program},
-        {kStatusWrongVersion, "/data/people.zdb cannot be opened by this version of the program.",
-         "Error"},
+        {DBERR_LOGIN, "/data/people.zdb was not opened: the login was refused.", "Error"},
         {kStatusNoAccess, GroupText(kGroupOpenMessages, 7), program},
         // Everything else is the reporter's engine failure with the words
         // for this one: the engine's own, or the front end's for the
@@ -254,16 +253,6 @@ TEST_F(SessionAnswers, FatalErrorShowsItsCodeAndStopsAtTheCallbackBoundary) {
     } catch (const cFatalException& e) {
         EXPECT_EQ(e.GetCode(), 61234);
     }
-}
-
-TEST_F(SessionAnswers, PasswordRequestsAreRefusedWhileDatabasesHaveNoUsers) {
-    char user[64] = "x", password[64] = "y";
-    WORD change = 7;
-    EXPECT_EQ(mSession->GetPassword(user, password, 0, &change), cDbSession::kCallbackStop);
-    EXPECT_STREQ(user, "x");
-    EXPECT_STREQ(password, "y");
-    EXPECT_EQ(mSession->TakePromptFlag(), 1); // not open: counts as declined
-    EXPECT_EQ(mSession->TakePromptFlag(), 0);
 }
 
 TEST(StatusDialog, DelayedDialogAppearsOnlyOnAnUpdateAfterItsDelay) {

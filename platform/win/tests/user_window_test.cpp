@@ -297,6 +297,28 @@ TEST_F(WindowTest, ChildWindowsGoWithTheirParent) {
     EXPECT_EQ(Count(WM_DESTROY), 2);
 }
 
+TEST_F(WindowTest, OwnedWindowsKeepTheirOwnEnabledStateWhenTheOwnerIsDisabled) {
+    HWND owner = Make();
+    auto owned = [owner](DWORD style) {
+        return CreateWindow("RecordingWindow", "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE | style,
+                            20, 20, 80, 60, owner, nullptr, nullptr, nullptr);
+    };
+    HWND before = owned(0);
+    HWND disabled = owned(WS_DISABLED);
+    // A modal dialog disables its owner, and one made after that (as a
+    // dialog box is) takes input all the same.
+    EnableWindow(owner, FALSE);
+    HWND after = owned(0);
+    EXPECT_FALSE(IsWindowEnabled(owner));
+    EXPECT_TRUE(IsWindowEnabled(before));
+    EXPECT_TRUE(IsWindowEnabled(after));
+    EXPECT_FALSE(IsWindowEnabled(disabled));
+    EnableWindow(owner, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(before));
+    EXPECT_FALSE(IsWindowEnabled(disabled));
+    DestroyWindow(owner);
+}
+
 TEST_F(WindowTest, TimerFiresUnderAPumpedLoop) {
     HWND window = Make();
     ASSERT_NE(SetTimer(window, 7, 10, nullptr), 0u);

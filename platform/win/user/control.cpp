@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 
 #include "platform/win/user/owner_draw.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 
 namespace win {
 
@@ -287,7 +289,65 @@ public:
     using QListWidget::QListWidget;
 };
 
+// A single-line edit whose text is masked: its text is a secret.
+bool IsPasswordEdit(const Window& w) {
+    return w.kind == ControlKind::Edit && (w.style & ES_PASSWORD) && !(w.style & ES_MULTILINE);
+}
+
+void WipeBytes(std::string& text) {
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+// Takes the copy and cut keys from a password edit: Qt refuses to copy a
+// masked text but would still delete the selection for a cut.
+class PasswordKeys : public QObject {
+public:
+    PasswordKeys(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const Window* w = FindWindowEntry(mHandle);
+        if (!w || !IsPasswordEdit(*w))
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->matches(QKeySequence::Copy) && !key->matches(QKeySequence::Cut))
+            return false;
+        // Accepted, the key overrides any shortcut of the same keys too.
+        event->accept();
+        return true;
+    }
+
+private:
+    HWND mHandle;
+};
+
 } // namespace
+
+void WipePasswordEdit(Window& w) {
+    if (!IsPasswordEdit(w))
+        return;
+    WipeBytes(w.text);
+    auto* line = qobject_cast<QLineEdit*>(w.frame.data());
+    if (!line)
+        return;
+    // The copy shares the widget's own buffer: zeros written through it
+    // reach the characters the widget holds, and those a shortening left
+    // behind in the room after them.
+    QString text = line->text();
+    if (!text.isEmpty()) {
+        auto& data = text.data_ptr();
+        explicit_bzero(data.data(), static_cast<std::size_t>(text.size() + data.freeSpaceAtEnd()) *
+                                        sizeof(char16_t));
+    }
+    text = QString();
+    // Nobody hears of it: the window and its parent are going.
+    const QSignalBlocker quiet(line);
+    line->setText(QString());
+}
 
 bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     w.control = std::make_unique<ControlState>();
@@ -456,8 +516,10 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     else if (w.style & WS_TABSTOP)
         widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(new FocusWatcher(handle, widget));
-    if (qobject_cast<QLineEdit*>(widget))
+    if (qobject_cast<QLineEdit*>(widget)) {
         widget->installEventFilter(new InputRouter(handle, widget));
+        widget->installEventFilter(new PasswordKeys(handle, widget));
+    }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
     w.frame = widget;
@@ -480,8 +542,10 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     // Texts common to all controls.
     switch (message) {
     case WM_SETTEXT: {
-        const std::string text = In(lParam);
-        w->text = text;
+        std::string text = In(lParam);
+        // A password edit keeps its text in its widget alone.
+        const bool secret = IsPasswordEdit(*w);
+        w->text = secret ? std::string() : text;
         state.settingText = true;
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(ToQString(text));
@@ -499,6 +563,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             combo->setEditText(ToQString(text));
         state.settingText = false;
         state.modified = false;
+        if (secret)
+            WipeBytes(text);
         // An edit tells its parent that the text changed, even from SetWindowText.
         if (w->kind == ControlKind::Edit)
             Notify(handle, EN_CHANGE);
@@ -515,7 +581,10 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             text = FromQString(combo->currentText());
         if (message == WM_GETTEXTLENGTH)
             return static_cast<LRESULT>(text.size());
-        return CopyOut(text, wParam, lParam);
+        const LRESULT copied = CopyOut(text, wParam, lParam);
+        if (IsPasswordEdit(*w))
+            WipeBytes(text);
+        return copied;
     }
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
@@ -718,8 +787,15 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                 w->style &= ~static_cast<DWORD>(ES_READONLY);
             return TRUE;
         case EM_SETPASSWORDCHAR:
-            if (line)
+            // A single-line edit only; the style follows, so that copying
+            // and cutting are refused exactly while the text is masked.
+            if (line) {
                 line->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+                if (wParam)
+                    w->style |= ES_PASSWORD;
+                else
+                    w->style &= ~static_cast<DWORD>(ES_PASSWORD);
+            }
             return 0;
         case EM_CANUNDO:
             return line ? line->isUndoAvailable() : multi->document()->isUndoAvailable();
@@ -739,12 +815,17 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                 multi->ensureCursorVisible();
             return TRUE;
         case WM_CUT:
+            // A password never reaches the clipboard.
+            if (IsPasswordEdit(*w))
+                return 0;
             if (line)
                 line->cut();
             else
                 multi->cut();
             return 0;
         case WM_COPY:
+            if (IsPasswordEdit(*w))
+                return 0;
             if (line)
                 line->copy();
             else

@@ -32,6 +32,7 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_owner_draw_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_password_edit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)
 include(${ZV_WIN_USER_DIR}/keyboard.cmake)

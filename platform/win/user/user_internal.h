@@ -155,6 +155,9 @@ void QueueInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 // Makes a Qt control for a standard class; in control.cpp.
 bool MakeControl(Window& window, const std::string& upperClass, QWidget* parentWidget);
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Overwrites the text of a password edit (ES_PASSWORD) with zeros and
+// empties it; other windows are left alone. Run when the window goes.
+void WipePasswordEdit(Window& window);
 // Standard class names answered upper-cased when `name` is one, else "".
 std::string StandardClassName(LPCSTR name);
 

@@ -497,8 +497,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         w.frame->setWindowTitle(ToQString(w.text));
         if (parentWindow && parentWindow->frame) {
             // An owned window stays above its owner; Qt expresses owning as
-            // a parent with the Window flag.
+            // a parent with the Window flag. It does not take its owner's
+            // disabled state (a dialog is made while its owner is disabled).
             w.frame->setParent(parentWindow->frame->window(), w.frame->windowFlags() | Qt::Window);
+            if (!(style & WS_DISABLED))
+                w.frame->setEnabled(true);
         }
         // A pop-up without a caption (a palette, a list that drops down) is
         // a bare window over its owner.
@@ -577,6 +580,9 @@ void Release(HWND handle) {
     w = FindWindowEntry(handle);
     if (!w)
         return;
+    // A password goes with its edit, not with the freed memory later.
+    if (w->control)
+        WipePasswordEdit(*w);
     ForgetWindow(handle);
     if (Window* parent = FindWindowEntry(w->parent)) {
         auto& list = parent->children;
@@ -652,6 +658,14 @@ BOOL EnableWindow(HWND window, BOOL enable) {
             w->style &= ~WS_DISABLED;
         else
             w->style |= WS_DISABLED;
+        if (!enable) {
+            // Qt disables a widget's windows with it; the windows it owns (a
+            // modal dialog over it among them) keep their own state.
+            for (auto& slot : win::table().entries)
+                if (slot && slot->frame && !(slot->style & (WS_CHILD | WS_DISABLED)) &&
+                    slot->parent == window)
+                    slot->frame->setEnabled(true);
+        }
         SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
     }
     return wasDisabled ? TRUE : FALSE;
