@@ -174,7 +174,13 @@ bool cTargetFile::Create() {
 }
 
 bool cTargetFile::Write(std::string_view bytes) {
-    return _lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+    if (mFile == HFILE_ERROR)
+        return Refuse("Can't write " + Quoted(mTarget) + ": it is not open.");
+    errno = 0;
+    if (_lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size())
+        return true;
+    return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno != 0 ? errno : EIO) +
+                  ".");
 }
 
 bool cTargetFile::Commit() {

@@ -162,14 +162,12 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
     }
 
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    }
     auto cannotWrite = [&]() {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     };
+    if (!file.Create())
+        return cannotWrite();
     if (!writer->WriteHeader(file, fields, toWrite))
         return cannotWrite();
 

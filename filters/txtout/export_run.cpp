@@ -1,5 +1,6 @@
 #include "filters/txtout/export_run.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/option_string.h"
 #include "filters/common/target_file.h"
@@ -75,13 +76,11 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         classes.push_back(classWord);
     }
 
-    const std::size_t pathLength =
-        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
-    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
+    std::string target;
+    if (!filters::TargetPathOf(block, target)) {
         filters::SetFilterMessage("No target file is named.");
         return IEERR_CANNOT_OPEN;
     }
-    const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
     if (!file.Create()) {
         filters::SetFilterMessage(file.failure());
@@ -150,7 +149,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             writer.End();
             if (!file.Write(writer.line())) {
                 block.recordCounter = n;
-                filters::SetFilterMessage("Can't write \"" + target + "\".");
+                filters::SetFilterMessage(file.failure());
                 return IEERR_CANNOT_OPEN;
             }
             // Called once more than `step` records have passed since the last

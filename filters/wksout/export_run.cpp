@@ -1,7 +1,7 @@
 #include "filters/wksout/export_run.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
-#include "filters/common/option_string.h"
 #include "filters/common/sheet_numbers.h"
 #include "filters/common/target_file.h"
 #include "filters/wksout/wks_writer.h"
@@ -85,22 +85,18 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
         return IEERR_CANNOT_OPEN;
     }
 
-    const std::size_t pathLength =
-        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
-    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
+    std::string target;
+    if (!filters::TargetPathOf(block, target)) {
         filters::SetFilterMessage("No target file is named.");
         return IEERR_CANNOT_OPEN;
     }
-    const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    }
     auto cannotWrite = [&]() {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
+        filters::SetFilterMessage(file.failure());
         return IEERR_CANNOT_OPEN;
     };
+    if (!file.Create())
+        return cannotWrite();
     bool any = false;
     if (const SHORT status = source.FirstRecord(any); status != 0)
         return fail(status);

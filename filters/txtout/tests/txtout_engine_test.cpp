@@ -2,6 +2,7 @@
 // records kept in a database on a temporary file, exported by txtout.so
 // through IexRunExport and read back by txtin.so into a second database.
 
+#include "filters/common/tests/refused_targets.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/text_reader.h"
 #include "platform/dbeng/tests/test_session.h"
@@ -287,23 +288,17 @@ TEST_F(TxtoutEngine, ProgressReachesTheFrontEndAndCancelLeavesNoFile) {
 }
 
 TEST_F(TxtoutEngine, RefusalsAreClearAndLeaveNoFile) {
-    struct Case {
-        const char* name;
-        std::string target;
-        const char* message;
-    } cases[] = {
-        {"a target that cannot be created", dir.file("no/such/dir/out.txt"), "Can't create"},
-        {"a pipe", dir.file("pipe"), "it is a pipe"},
-    };
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     ASSERT_EQ(source.addRecord({{fields[0], "first"}}), 0);
-    for (const Case& c : cases) {
+    const std::vector<filtertest::RefusedTarget> cases = filtertest::RefusedTargets(dir);
+    const std::size_t files = FilesInDir();
+    for (const filtertest::RefusedTarget& c : cases) {
         SCOPED_TRACE(c.name);
         MakeBlock("103,1,0", fields);
         std::strncpy(block->targetPath, c.target.c_str(), IE_PATH_SIZE - 1);
-        EXPECT_EQ(IexRunExport(block.get()), IEERR_CANNOT_OPEN);
-        EXPECT_NE(iexdb::LastMessage().find(c.message), std::string::npos) << iexdb::LastMessage();
-        EXPECT_EQ(FilesInDir(), 3u) << "only the database's two files and the pipe";
+        EXPECT_EQ(filtertest::RunFor(c, [&] { return IexRunExport(block.get()); }),
+                  IEERR_CANNOT_OPEN);
+        EXPECT_NE(iexdb::LastMessage().find(c.reason), std::string::npos) << iexdb::LastMessage();
+        EXPECT_EQ(FilesInDir(), files) << "only the database's two files and the pipe";
     }
 }
 
