@@ -97,7 +97,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         const WORD delimiter = filters::DelimiterCodeOfButton(options.delimiterButton) != 0
                                    ? filters::DelimiterCodeOfButton(options.delimiterButton)
                                    : IE_DELIM_COMMA;
-        cLineWriter writer(delimiter);
+        cLineWriter writer(delimiter, LineEndOf(block.formatId));
         writer.Reserve(LINE_BUFFER_SIZE);
         LONG sinceCallback = 0;
         for (; n <= count; ++n) {

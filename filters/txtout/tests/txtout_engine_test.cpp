@@ -130,15 +130,16 @@ protected:
         block->progress = Progress;
     }
 
-    // Reads the exported file back through TXTIN (format 1, quotes on) and
+    // Reads the exported file back through TXTIN (quotes on) and
     // stores each record in a second database, as the import manager does;
     // answers the stored records' plain texts.
-    std::vector<std::vector<std::string>> ImportBack(WORD delimiter, int button) {
+    std::vector<std::vector<std::string>> ImportBack(WORD delimiter, int button,
+                                                     WORD format = IE_FORMAT_TEXT) {
         std::vector<std::vector<std::string>> records;
         auto in = std::make_unique<IMCONTROLBLOCK>();
         std::strncpy(in->filterDirectory, testkit::BinDir().string().c_str(), IE_PATH_SIZE - 1);
         std::strncpy(in->sourcePath, target.c_str(), IE_PATH_SIZE - 1);
-        in->formatId = IE_FORMAT_TEXT;
+        in->formatId = format;
         in->delimiter = delimiter;
         in->quotes = 1;
         in->optionString = OptionString(std::to_string(button) + ",1");
@@ -220,19 +221,24 @@ TEST_F(TxtoutEngine, ExportThenImportRoundTripsAwkwardTexts) {
         {"tab", 104, IE_DELIM_TAB, 0},
         {"semicolon", 106, IE_DELIM_SEMICOLON, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MakeBlock(std::to_string(c.button) + "," + std::to_string(c.quotes) + ",0", fields);
-        ASSERT_EQ(IexRunExport(block.get()), 0) << iexdb::LastMessage();
-        EXPECT_EQ(block->recordCounter, static_cast<LONG>(kAwkward.size()) + 1);
-        EXPECT_EQ(block->delimiter, c.delimiter);
-        EXPECT_EQ(block->quotes, c.quotes);
-        const auto records = ImportBack(c.delimiter, c.button);
-        ASSERT_EQ(records.size(), kAwkward.size());
-        for (std::size_t r = 0; r < records.size(); ++r)
-            for (int col = 0; col < kColumns; ++col)
-                EXPECT_EQ(records[r][static_cast<std::size_t>(col)], Cell(r, col))
-                    << "record " << r + 1 << ", column " << col + 1;
+    for (WORD format : {IE_FORMAT_TEXT, IE_FORMAT_TEXT_LF}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(format));
+            MakeBlock(std::to_string(c.button) + "," + std::to_string(c.quotes) + ",0", fields);
+            block->formatId = format;
+            ASSERT_EQ(IexRunExport(block.get()), 0) << iexdb::LastMessage();
+            EXPECT_EQ(block->recordCounter, static_cast<LONG>(kAwkward.size()) + 1);
+            EXPECT_EQ(block->delimiter, c.delimiter);
+            EXPECT_EQ(block->quotes, c.quotes);
+            const std::string written = testkit::ReadFileBytes(target);
+            EXPECT_EQ(written.find("\r\n") == std::string::npos, format == IE_FORMAT_TEXT_LF);
+            const auto records = ImportBack(c.delimiter, c.button, format);
+            ASSERT_EQ(records.size(), kAwkward.size());
+            for (std::size_t r = 0; r < records.size(); ++r)
+                for (int col = 0; col < kColumns; ++col)
+                    EXPECT_EQ(records[r][static_cast<std::size_t>(col)], Cell(r, col))
+                        << "record " << r + 1 << ", column " << col + 1;
+        }
     }
 }
 
