@@ -21,4 +21,15 @@ function(zv_deliverable_library target output)
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output})
 endfunction()
+
+# zv_no_undefined(<target>)
+# Every symbol of the shared library resolves when it is linked, inside it or
+# in what it links, so that a missing one fails the build rather than the
+# load. Not in the fuzz build: there clang keeps the sanitizers' run time in
+# the programs, and the libraries find it in the program that loads them.
+function(zv_no_undefined target)
+  if(NOT ZV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)

@@ -1,14 +1,31 @@
 // fuzz_seeds OUT CORPUS RES...: writes the generated seeds of the fuzz
 // targets into OUT/<target>/: each compiled resource image of the build as
 // it stands, its dialog templates and menu definitions as resources of their
-// own, a few profiles, and the delimited-text files of the shared corpus
-// (CORPUS/csv, if it is there) behind the option bytes of the text target.
-// Nothing here is kept in the repository: the seeds live in the build.
+// own, a few profiles, the delimited-text files of the shared corpus
+// (CORPUS/csv, if it is there) behind the option bytes of the text target,
+// its dBASE and Paradox tables (with their memo files) and worksheets behind
+// the format bytes of the table and sheet targets, a few metafiles, and the
+// stored forms of the program's persistable value classes as the object
+// stream writes them. Nothing here is kept in the repository: the seeds live
+// in the build.
 
+#include "shell/persist/font_registry.h"
+#include "shell/persist/object_stream.h"
+#include "shell/persist/picture_fit.h"
+#include "shell/persist/value_types.h"
+
+#include "platform/ostrel/memory_stream.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
 #include "platform/win/resource_image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,6 +57,157 @@ constexpr unsigned char kTextOptions[] = {
     0x0A, // the Return delimiter
     0x02, // comma, no quotes
 };
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Le16(std::size_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+std::string Le32(std::size_t v) {
+    return Le16(v & 0xFFFF) + Le16((v >> 16) & 0xFFFF);
+}
+
+// The memo file beside a dBASE table: its base name, ".dbt" in any case.
+std::string MemoBeside(const fs::path& table) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(table.parent_path(), error))
+        if (entry.path().stem() == table.stem() && Lower(entry.path().extension().string()) == ".dbt")
+            return Read(entry.path());
+    return {};
+}
+
+// The table target's input: the format byte, the table's length, the table
+// and the memo file, each cut to the 64 KB the length can say.
+void PutTables(const fs::path& out, const fs::path& corpus) {
+    constexpr std::size_t kLongest = 0xFFFF;
+    for (const char* kind : {"dbase", "paradox"}) {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / kind, error)) {
+            const std::string extension = Lower(entry.path().extension().string());
+            const bool paradox = extension == ".db";
+            if (!entry.is_regular_file() || (!paradox && extension != ".dbf"))
+                continue;
+            const std::string table = Read(entry.path()).substr(0, kLongest);
+            const std::string memo = paradox ? "" : MemoBeside(entry.path()).substr(0, kLongest);
+            const std::vector<int> formats = paradox ? std::vector<int>{7, 8}
+                                                     : std::vector<int>{4, 5, 6};
+            for (int format : formats)
+                Put(out / "table_import",
+                    entry.path().filename().string() + "_" + std::to_string(format),
+                    std::string(1, static_cast<char>(format - 4)) + Le16(table.size()) + table +
+                        memo);
+        }
+    }
+}
+
+// The sheet target's input: the format byte (10 + it), then the file. A file
+// of a kind's folder gets that kind; a refused one every kind.
+void PutSheets(const fs::path& out, const fs::path& corpus) {
+    const std::map<std::string, int> kinds = {{"wks", 10},   {"wk1", 10},   {"wk3", 11},
+                                              {"biff2", 12}, {"biff3", 13}, {"biff4", 14}};
+    for (const char* kind : {"lotus", "excel"}) {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / kind, error)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string bytes = Read(entry.path());
+            const auto own = kinds.find(entry.path().parent_path().filename().string());
+            for (int format = 10; format <= 14; ++format)
+                if (own == kinds.end() || own->second == format)
+                    Put(out / "sheet_import",
+                        entry.path().filename().string() + "_" + std::to_string(format),
+                        std::string(1, static_cast<char>(format - 10)) + bytes);
+        }
+    }
+}
+
+// A standard metafile of the records given (each its function and parameter
+// words), in memory or on disk.
+std::string Metafile(WORD type, WORD version, const std::vector<std::vector<WORD>>& records) {
+    std::string body;
+    std::size_t largest = 3;
+    for (const std::vector<WORD>& r : records) {
+        const std::size_t words = 2 + r.size();
+        largest = std::max(largest, words);
+        body += Le32(words);
+        for (WORD w : r)
+            body += Le16(w);
+    }
+    body += Le32(3) + Le16(0); // the end record
+    const std::size_t words = 9 + body.size() / 2;
+    return Le16(type) + Le16(9) + Le16(version) + Le32(words) + Le16(0) + Le32(largest) + Le16(0) +
+           body;
+}
+
+std::vector<std::string> Metafiles() {
+    return {
+        Metafile(1, 0x0300, {}),
+        // Window origin and extent, a rectangle, a line.
+        Metafile(1, 0x0300,
+                 {{0x020B, 0, 0}, {0x020C, 200, 100}, {0x041B, 80, 60, 10, 5}, {0x0213, 32, 16}}),
+        // A pen made and chosen, a polyline, on disk.
+        Metafile(2, 0x0100,
+                 {{0x02FA, 0, 1, 0, 0xFF, 0}, {0x012D, 0}, {0x0325, 3, 0, 0, 10, 10, 20, 0}}),
+    };
+}
+
+// The stored forms of the value classes, one record each, as the object
+// stream writes them.
+std::vector<std::string> StoredObjects() {
+    std::vector<std::function<void(cObjectStream&)>> writes = {
+        [](cObjectStream& s) {
+            const cPersistentString text("A stored text");
+            s.WriteObject(&text, true);
+        },
+        [](cObjectStream& s) {
+            const cPersistentString empty("");
+            s.WriteObject(&empty, true);
+        },
+        [](cObjectStream& s) {
+            const cPersistentPoint point(12, -7);
+            s.WriteObject(&point, true);
+        },
+        [](cObjectStream& s) {
+            const cPersistentRect rect(cRect{1, 2, 300, 400});
+            s.WriteObject(&rect, true);
+        },
+        [](cObjectStream& s) {
+            const cPictureFit fit;
+            s.WriteObject(&fit, true);
+        },
+        [](cObjectStream& s) {
+            const std::string bits = Metafiles()[1];
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bits.size()));
+            std::memcpy(GlobalLock(block), bits.data(), bits.size());
+            GlobalUnlock(block);
+            const cPersistentMetafile picture(SetMetaFileBits(block), cRect{0, 0, 40, 20});
+            s.WriteObject(&picture, true);
+        },
+        [](cObjectStream& s) {
+            cPersistentBitmap bitmap(3, 2);
+            bitmap.mFirstRect = cRect{0, 0, 3, 2};
+            s.WriteObject(&bitmap, true);
+        },
+        [](cObjectStream& s) {
+            const cFontRegistry fonts;
+            s.WriteObject(&fonts, true);
+        },
+        [](cObjectStream& s) { s.WriteObject(nullptr, true); },
+    };
+    std::vector<std::string> stored;
+    for (const auto& write : writes) {
+        cMemoryStream bytes;
+        cObjectStream stream(&bytes);
+        write(stream);
+        stored.push_back(bytes.Bytes());
+    }
+    return stored;
+}
 
 } // namespace
 
@@ -106,6 +274,15 @@ int main(int argc, char** argv) {
         for (unsigned char option : kTextOptions)
             Put(out / "text_import", "text_" + std::to_string(i) + "_" + std::to_string(option),
                 std::string(1, static_cast<char>(option)) + texts[i]);
+
+    PutTables(out, corpus);
+    PutSheets(out, corpus);
+    const std::vector<std::string> metafiles = Metafiles();
+    for (std::size_t i = 0; i < metafiles.size(); ++i)
+        Put(out / "metafile", "metafile_" + std::to_string(i), metafiles[i]);
+    const std::vector<std::string> stored = StoredObjects();
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        Put(out / "object_stream", "object_" + std::to_string(i), stored[i]);
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;

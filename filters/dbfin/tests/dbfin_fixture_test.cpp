@@ -327,15 +327,19 @@ TEST_F(DbfinFixture, UnknownFieldTypesAreRefusedByName) {
 
 TEST_F(DbfinFixture, Dbase4MemosOfBadLengthsAreEmptyWithAWarning) {
     const std::vector<DbfField> fields = {{"K", 'C', 2}, {"MEMO", 'M', 10}};
-    const std::string table =
-        Dbase3(fields, {"a          1", "b          2", "c          3", "d          9"}, 0x8B);
+    const std::string table = Dbase3(
+        fields, {"a          1", "b          2", "c          3", "d          9", "e 9980122190"},
+        0x8B);
     session.dir().write("t.dbt", Dbase4Memo({{"first", 13}, {"", 8}, {"xyz", 60000}}));
     const TableImport r = Import("t.dbf", table, 6);
     ASSERT_EQ(r.status, IE_DBF_END_OF_SOURCE) << r.refusal;
-    EXPECT_EQ(r.records, (std::vector<Record>{{"a", "first"}, {"b", ""}, {"c", ""}, {"d", ""}}));
+    EXPECT_EQ(r.records, (std::vector<Record>{
+                             {"a", "first"}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}));
     EXPECT_TRUE(Mentions(r, "Record 2, field MEMO: the memo at block 2 gives a length of 8"));
     EXPECT_TRUE(Mentions(r, "Record 3, field MEMO: the memo at block 3 gives a length of 60000"));
     EXPECT_TRUE(Mentions(r, "Record 4, field MEMO: the memo's block 9 lies past the end"));
+    // A block number beyond 32 bits is no block of any memo file.
+    EXPECT_TRUE(Mentions(r, "Record 5, field MEMO: the memo's block 9980122190 lies past the end"));
 }
 
 TEST_F(DbfinFixture, MemoKindsDecideBetweenDbase3AndDbase4) {

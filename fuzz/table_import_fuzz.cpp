@@ -1,0 +1,56 @@
+// The dBASE and Paradox import over any bytes: the first byte chooses the
+// format (4 to 8), the next two the length of the table (little-endian); the
+// table's bytes follow, and whatever is left is the memo file beside it. The
+// table is read as an import reads it: record 0, then every record, the
+// Paradox numbers and dates through one engine session on a database of the
+// run's own. The reader's answer must be one of its statuses.
+
+#include "filters/dbfin/table_import.h"
+#include "tools/common/probe_session.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Check(bool ok) {
+    if (!ok)
+        __builtin_trap();
+}
+
+probe::cProbeSession gSession;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                      : tmp != nullptr              ? tmp
+                                                                    : "/tmp") +
+                          "/zv_table_fuzz.XXXXXX";
+    Check(mkdtemp(pattern.data()) != nullptr);
+    // The reader writes each table into a folder of its own below TMPDIR.
+    setenv("TMPDIR", pattern.c_str(), 1);
+    Check(gSession.Start(pattern + "/fuzz.zdb") == 0);
+    Check(DbCreateDatabase(gSession.n()) == 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3)
+        return 0;
+    const WORD format = static_cast<WORD>(4 + data[0] % 5);
+    const std::size_t declared = data[1] | (static_cast<std::size_t>(data[2]) << 8);
+    const std::span<const BYTE> rest(data + 3, size - 3);
+    const std::size_t tableSize = declared < rest.size() ? declared : rest.size();
+    const WORD status =
+        dbfin::ReadTableBytes(format, rest.first(tableSize), rest.subspan(tableSize), gSession.n());
+    Check(status == dbfin::READER_OK || status == dbfin::READER_CANNOT_OPEN ||
+          status == dbfin::READER_BAD_FORMAT || status == dbfin::READER_NO_MEMORY ||
+          status == dbfin::READER_UNSUPPORTED);
+    return 0;
+}
