@@ -22,7 +22,9 @@ void Check(bool ok) {
         __builtin_trap();
 }
 
-probe::cProbeSession gSession;
+// Made once and never destroyed: the run ends with the engine's own statics
+// gone, after which the session could not be closed.
+probe::cProbeSession& gSession = *new probe::cProbeSession;
 
 } // namespace
 

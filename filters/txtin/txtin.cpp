@@ -8,6 +8,7 @@
 #include "filters/common/library_instance.h"
 #include "filters/common/option_string.h"
 #include "filters/txtin/import_options.h"
+#include "filters/txtin/line_ends.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/resume_point.h"
 #include "filters/txtin/text_reader.h"
@@ -26,6 +27,9 @@ namespace {
 
 std::unique_ptr<cTextReader> gReader;
 cResumePoint gResume;
+// The open file is in the CR LF format but its lines end in LF alone: it is
+// read as LF lines.
+bool gLfLines = false;
 
 const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT, 1, 1, "Text   (*.txt)", {"TXT", "ASC", "PRN", "CSV"}},
@@ -55,6 +59,7 @@ using namespace txtin;
 IE_EXPORT int WEP(int) {
     gReader.reset();
     gResume.Forget();
+    gLfLines = false;
     return 1;
 }
 
@@ -146,6 +151,7 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
     try {
         gReader.reset();
         gResume.Forget();
+        gLfLines = false;
         if (block->formatId != IE_FORMAT_TEXT && block->formatId != IE_FORMAT_TEXT_LF) {
             filters::SetFilterMessage("The text import does not handle format " +
                                       std::to_string(block->formatId) + ".");
@@ -172,6 +178,13 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("Can't read \"" + path + "\": it is not a readable file.");
             return IEERR_CANNOT_OPEN;
         }
+        // A CR LF file whose lines end in LF alone would come back as one
+        // record; where the LF is the delimiter it separates fields instead.
+        gLfLines = block->formatId == IE_FORMAT_TEXT && block->delimiter != IE_DELIM_LINEFEED &&
+                   EndsLinesWithLfAlone(*reader);
+        if (gLfLines)
+            filters::SetFilterMessage("The lines of \"" + path +
+                                      "\" end in LF alone, not in CR LF: they are read as such.");
         gReader = std::move(reader);
         return 0;
     } catch (const std::bad_alloc&) {
@@ -185,6 +198,7 @@ IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
     filters::ClearFilterMessage();
     gReader.reset();
     gResume.Forget();
+    gLfLines = false;
     return 0;
 }
 
@@ -247,8 +261,9 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
         const LONG wanted = block->recordWanted < 1 ? 1 : block->recordWanted;
 
         ReadOptions options;
-        options.format = block->formatId;
         options.delimiter = block->delimiter == 0 ? IE_DELIM_COMMA : block->delimiter;
+        options.format = gLfLines && options.delimiter != IE_DELIM_LINEFEED ? IE_FORMAT_TEXT_LF
+                                                                            : block->formatId;
         options.quotes = block->quotes != 0;
 
         AssembleResult result;
