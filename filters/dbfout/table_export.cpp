@@ -62,10 +62,8 @@ SHORT ReadValues(filters::cEngineRecordSource& source, const std::vector<ExportF
 SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source) {
     block.recordCounter = 0;
     std::string target;
-    if (!filters::TargetPathOf(block, target)) {
-        filters::SetFilterMessage("No target file is named.");
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
     std::unique_ptr<cTableWriter> writer = MakeTableWriter(block.formatId, target);
     if (writer == nullptr) {
         filters::SetFilterMessage("The dBASE and Paradox export does not write format " +

@@ -7,6 +7,7 @@
 #include "filters/common/format_table.h"
 #include "filters/common/library_instance.h"
 #include "filters/common/option_string.h"
+#include "filters/common/record_buffer.h"
 #include "filters/txtin/import_options.h"
 #include "filters/txtin/line_ends.h"
 #include "filters/txtin/record_assembler.h"
@@ -158,10 +159,8 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
             return IEERR_CANNOT_OPEN;
         }
         std::string path;
-        if (!filters::SourcePathOf(*block, path)) {
-            filters::SetFilterMessage("No source file is named.");
+        if (!filters::SourcePathOf(*block, path))
             return IEERR_CANNOT_OPEN;
-        }
         const HFILE file = OpenSource(path);
         if (file == HFILE_ERROR) {
             filters::SetFilterMessage(CannotOpenText(path));
@@ -211,20 +210,11 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("No source file is open.");
             return IEERR_CANNOT_OPEN;
         }
-        if (block->recordBuffer == nullptr) {
-            HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, IE_RECORD_BUFFER_SIZE);
-            if (handle == nullptr)
-                return IE_NO_RECORD_BUFFER;
-            block->recordBuffer = handle;
-        }
-        char* text = static_cast<char*>(GlobalLock(block->recordBuffer));
-        if (text == nullptr)
+        filters::cRecordBuffer buffer(*block);
+        if (!buffer.ok())
             return IE_NO_RECORD_BUFFER;
-        block->recordText = text;
-        // The caller may hand in a buffer of its own: never write past it.
-        std::size_t capacity = GlobalSize(block->recordBuffer);
-        if (capacity > IE_RECORD_BUFFER_SIZE)
-            capacity = IE_RECORD_BUFFER_SIZE;
+        char* const text = buffer.text();
+        const std::size_t capacity = buffer.capacity();
 
         cTextReader& reader = *gReader;
         const bool restart = block->restart != 0;
@@ -249,8 +239,6 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             } else {
                 // Going on from a wrong place would deliver wrong records
                 // under right numbers; starting again is the caller's choice.
-                GlobalUnlock(block->recordBuffer);
-                block->recordText = nullptr;
                 filters::SetFilterMessage(
                     "The import cannot go on after record " + std::to_string(current) +
                     ": that record ends more than 4 GB into the source file, beyond what the "
@@ -273,8 +261,6 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
         while (current < wanted) {
             result = AssembleRecord(reader, options, text, capacity);
             if (reader.readError()) {
-                GlobalUnlock(block->recordBuffer);
-                block->recordText = nullptr;
                 filters::SetFilterMessage("The source file could not be read to its end.");
                 return IEERR_CANNOT_OPEN;
             }
@@ -305,13 +291,8 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
                                           " fields; only the first " +
                                           std::to_string(IE_MAX_FIELDS) + " were imported.");
         }
-        GlobalUnlock(block->recordBuffer);
-        block->recordText = nullptr;
-
-        if ((!restart && !assembled) || tooLong) {
-            GlobalFree(block->recordBuffer);
-            block->recordBuffer = nullptr;
-        }
+        if ((!restart && !assembled) || tooLong)
+            buffer.FreeAfter();
         if (tooLong)
             return IEERR_RECORD_TOO_LONG;
         return ended ? IE_END_OF_SOURCE : IE_OK;

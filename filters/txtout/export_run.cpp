@@ -77,10 +77,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     }
 
     std::string target;
-    if (!filters::TargetPathOf(block, target)) {
-        filters::SetFilterMessage("No target file is named.");
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
     filters::cTargetFile file(target);
     if (!file.Create()) {
         filters::SetFilterMessage(file.failure());

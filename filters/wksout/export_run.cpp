@@ -86,10 +86,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
     }
 
     std::string target;
-    if (!filters::TargetPathOf(block, target)) {
-        filters::SetFilterMessage("No target file is named.");
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
     filters::cTargetFile file(target);
     auto cannotWrite = [&]() {
         filters::SetFilterMessage(file.failure());
