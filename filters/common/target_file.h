@@ -63,4 +63,8 @@ private:
     std::string mFailure;
 };
 
+// An export's answer when its target file refused or failed: the file's
+// reason as the filter's message, and IEERR_CANNOT_OPEN.
+SHORT CannotWrite(const cTargetFile& file);
+
 } // namespace filters

@@ -160,14 +160,10 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
     }
 
     filters::cTargetFile file(target);
-    auto cannotWrite = [&]() {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    };
     if (!file.Create())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     if (!writer->WriteHeader(file, fields, toWrite))
-        return cannotWrite();
+        return filters::CannotWrite(file);
 
     // The second pass writes them.
     LONG written = 0;
@@ -184,7 +180,7 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
         if (allEmpty)
             continue;
         if (!writer->WriteRecord(file, fields, values, r))
-            return cannotWrite();
+            return filters::CannotWrite(file);
         ++written;
     }
     if (written != toWrite) {
@@ -193,7 +189,7 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
         return IEERR_CANNOT_OPEN;
     }
     if (!writer->Finish(file) || !file.Commit())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     for (const std::string& w : writer->TakeWarnings())
         filters::SetFilterMessage(w);
     // The number of the next record: the count + 1 once every record was

@@ -80,10 +80,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
     if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    }
+    if (!file.Create())
+        return filters::CannotWrite(file);
 
     bool any = false;
     if (const SHORT status = source->FirstRecord(any); status != 0) {
@@ -147,8 +145,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             writer.End();
             if (!file.Write(writer.line())) {
                 block.recordCounter = n;
-                filters::SetFilterMessage(file.failure());
-                return IEERR_CANNOT_OPEN;
+                return filters::CannotWrite(file);
             }
             // Called once more than `step` records have passed since the last
             // call (after every record for a step of 0).
@@ -162,10 +159,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             }
         }
     }
-    if (!file.Commit()) {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    }
+    if (!file.Commit())
+        return filters::CannotWrite(file);
     block.recordCounter = n;
     return 0;
 }

@@ -26,6 +26,16 @@ void SheetRecord::Need(std::size_t count, const char* what) const {
                            " bytes, too few for its fields (" + std::to_string(count) + ").");
 }
 
+const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes) {
+    for (const RecordShape& shape : shapes) {
+        if (shape.opcode == record.opcode) {
+            record.Need(shape.need, shape.name);
+            return &shape;
+        }
+    }
+    return nullptr;
+}
+
 cRecordStream::cRecordStream(cSheetBytes& bytes) : mBytes(bytes), mSize(bytes.Size()) {
     mBody.reserve(1024);
 }

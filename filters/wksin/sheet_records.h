@@ -47,6 +47,19 @@ struct SheetRecord {
     void Need(std::size_t count, const char* what) const;
 };
 
+// A kind of record whose fields a reader reads: its opcode, the least body
+// its fields need and its name in messages ("LABEL").
+struct RecordShape {
+    WORD opcode;
+    std::size_t need;
+    const char* name;
+};
+
+// The shape of the record's opcode among `shapes`, with the record's body
+// checked against it (cSheetDamage when too short); null when the opcode has
+// none there.
+const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes);
+
 // "record 0x000F at offset 1,234" as the messages name a record.
 std::string RecordName(WORD opcode, DWORD offset);
 

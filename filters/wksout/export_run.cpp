@@ -79,9 +79,9 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
         return IEERR_CANNOT_OPEN;
     }
     if (fields > kMaxColumns) {
-        filters::SetFilterMessage("The fields are too many for a worksheet: " +
-                                  std::to_string(fields) + " fields, and a sheet holds at most " +
-                                  std::to_string(kMaxColumns) + " columns.");
+        filters::SetFilterMessage(
+            "The fields are too many for a worksheet: " + std::to_string(fields) +
+            " fields, and a sheet holds at most " + std::to_string(kMaxColumns) + " columns.");
         return IEERR_CANNOT_OPEN;
     }
 
@@ -89,12 +89,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
     if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
     filters::cTargetFile file(target);
-    auto cannotWrite = [&]() {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    };
     if (!file.Create())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     bool any = false;
     if (const SHORT status = source.FirstRecord(any); status != 0)
         return fail(status);
@@ -115,8 +111,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
             const WORD c = classes[i];
             bool empty = false;
             value[0] = '\0';
-            if (const SHORT status = source.FieldValue(ids[i], true, value.data(), value.size(),
-                                                       empty);
+            if (const SHORT status =
+                    source.FieldValue(ids[i], true, value.data(), value.size(), empty);
                 status != 0) {
                 source.FreeRecord();
                 return fail(status);
@@ -148,11 +144,11 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
         if (const SHORT status = source.FreeRecord(); status != 0)
             return fail(status);
         if (writer->failed())
-            return cannotWrite();
+            return filters::CannotWrite(file);
     }
     writer->End();
     if (!writer->Flush() || !file.Commit())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     if (cut > 0)
         filters::SetFilterMessage(Grouped(cut) + (cut == 1 ? " text was" : " texts were") +
                                   " longer than the 255 characters a cell holds and " +
