@@ -4,44 +4,36 @@
 // than the header's largest, and the end record is last, ending exactly at
 // the end. A refusal names its reason.
 
+#include "fuzz/fuzz_support.h"
 #include "platform/win/metafile_reader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     win::MetafileLayout layout;
     std::string error;
     if (!win::ReadMetafileBytes(data, size, &layout, &error)) {
-        Check(!error.empty());
-        Check(layout.records.empty());
+        fuzz::Check(!error.empty());
+        fuzz::Check(layout.records.empty());
         return 0;
     }
-    Check(static_cast<unsigned long long>(layout.header.sizeWords) * 2 == size);
-    Check(!layout.records.empty());
+    fuzz::Check(static_cast<unsigned long long>(layout.header.sizeWords) * 2 == size);
+    fuzz::Check(!layout.records.empty());
     std::size_t at = win::kMetafileHeaderBytes;
     for (std::size_t i = 0; i < layout.records.size(); ++i) {
         const win::MetafileRecord& r = layout.records[i];
-        Check(r.offset == at);
-        Check(r.sizeWords >= 3 && r.sizeWords <= layout.header.maxRecordWords);
-        Check(static_cast<unsigned long long>(r.sizeWords) * 2 <= size - at);
+        fuzz::Check(r.offset == at);
+        fuzz::Check(r.sizeWords >= 3 && r.sizeWords <= layout.header.maxRecordWords);
+        fuzz::Check(static_cast<unsigned long long>(r.sizeWords) * 2 <= size - at);
         // The record's words as the reader saw them.
-        Check((data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
-               static_cast<DWORD>(data[at + 3]) << 24) == r.sizeWords);
-        Check((data[at + 4] | data[at + 5] << 8) == r.function);
-        Check((r.function == win::kMetaEndOfFile) == (i + 1 == layout.records.size()));
+        fuzz::Check((data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
+                     static_cast<DWORD>(data[at + 3]) << 24) == r.sizeWords);
+        fuzz::Check((data[at + 4] | data[at + 5] << 8) == r.function);
+        fuzz::Check((r.function == win::kMetaEndOfFile) == (i + 1 == layout.records.size()));
         at += static_cast<std::size_t>(r.sizeWords) * 2;
     }
-    Check(at == size);
+    fuzz::Check(at == size);
     return 0;
 }

@@ -3,21 +3,13 @@
 // start-up table run first, as the program runs it). A refusal names its
 // reason; whatever a read made is destroyed again by the reader.
 
+#include "fuzz/fuzz_support.h"
 #include "shell/persist/object_stream_bytes.h"
 #include "zvwin/module_table.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RunModuleStartups(ProgramStartupTable());
@@ -27,6 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;
     if (!ReadObjectStreamBytes(data, size, &error))
-        Check(!error.empty());
+        fuzz::Check(!error.empty());
     return 0;
 }

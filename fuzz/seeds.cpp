@@ -24,10 +24,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,7 +76,8 @@ std::string Le32(std::size_t v) {
 std::string MemoBeside(const fs::path& table) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(table.parent_path(), error))
-        if (entry.path().stem() == table.stem() && Lower(entry.path().extension().string()) == ".dbt")
+        if (entry.path().stem() == table.stem() &&
+            Lower(entry.path().extension().string()) == ".dbt")
             return Read(entry.path());
     return {};
 }
@@ -94,8 +95,8 @@ void PutTables(const fs::path& out, const fs::path& corpus) {
                 continue;
             const std::string table = Read(entry.path()).substr(0, kLongest);
             const std::string memo = paradox ? "" : MemoBeside(entry.path()).substr(0, kLongest);
-            const std::vector<int> formats = paradox ? std::vector<int>{7, 8}
-                                                     : std::vector<int>{4, 5, 6};
+            const std::vector<int> formats =
+                paradox ? std::vector<int>{7, 8} : std::vector<int>{4, 5, 6};
             for (int format : formats)
                 Put(out / "table_import",
                     entry.path().filename().string() + "_" + std::to_string(format),

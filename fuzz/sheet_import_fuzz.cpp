@@ -4,26 +4,18 @@
 // refused open, a damaged file or a row too long, never anything else.
 
 #include "filters/wksin/sheet_import.h"
+#include "fuzz/fuzz_support.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const WORD format = static_cast<WORD>(10 + data[0] % 5);
     const SHORT status = wksin::ReadSheetBytes(format, std::span<const BYTE>(data + 1, size - 1));
-    Check(status == 0 || status == IEERR_CANNOT_OPEN || status == wksin::kDamagedSource ||
-          status == IEERR_RECORD_TOO_LONG || status == IEERR_NO_MEMORY);
+    fuzz::Check(status == 0 || status == IEERR_CANNOT_OPEN || status == wksin::kDamagedSource ||
+                status == IEERR_RECORD_TOO_LONG || status == IEERR_NO_MEMORY);
     return 0;
 }

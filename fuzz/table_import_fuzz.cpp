@@ -6,6 +6,7 @@
 // run's own. The reader's answer must be one of its statuses.
 
 #include "filters/dbfin/table_import.h"
+#include "fuzz/fuzz_support.h"
 #include "tools/common/probe_session.h"
 
 #include <cstddef>
@@ -17,11 +18,6 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
 // Made once and never destroyed: the run ends with the engine's own statics
 // gone, after which the session could not be closed.
 probe::cProbeSession& gSession = *new probe::cProbeSession;
@@ -29,16 +25,11 @@ probe::cProbeSession& gSession = *new probe::cProbeSession;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                                      : tmp != nullptr              ? tmp
-                                                                    : "/tmp") +
-                          "/zv_table_fuzz.XXXXXX";
-    Check(mkdtemp(pattern.data()) != nullptr);
+    const std::string folder = fuzz::RunFolder("table");
     // The reader writes each table into a folder of its own below TMPDIR.
-    setenv("TMPDIR", pattern.c_str(), 1);
-    Check(gSession.Start(pattern + "/fuzz.zdb") == 0);
-    Check(DbCreateDatabase(gSession.n()) == 0);
+    setenv("TMPDIR", folder.c_str(), 1);
+    fuzz::Check(gSession.Start(folder + "/fuzz.zdb") == 0);
+    fuzz::Check(DbCreateDatabase(gSession.n()) == 0);
     return 0;
 }
 
@@ -51,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t tableSize = declared < rest.size() ? declared : rest.size();
     const WORD status =
         dbfin::ReadTableBytes(format, rest.first(tableSize), rest.subspan(tableSize), gSession.n());
-    Check(status == dbfin::READER_OK || status == dbfin::READER_CANNOT_OPEN ||
-          status == dbfin::READER_BAD_FORMAT || status == dbfin::READER_NO_MEMORY ||
-          status == dbfin::READER_UNSUPPORTED);
+    fuzz::Check(status == dbfin::READER_OK || status == dbfin::READER_CANNOT_OPEN ||
+                status == dbfin::READER_BAD_FORMAT || status == dbfin::READER_NO_MEMORY ||
+                status == dbfin::READER_UNSUPPORTED);
     return 0;
 }

@@ -30,6 +30,7 @@ TEST(LineWriter, WritesAndQuotesFields) {
         WORD delimiter;
         std::vector<Field> fields;
         std::string expected;
+        WORD format = IE_FORMAT_TEXT;
     };
     const std::vector<Case> cases = {
         {"quoted text and a plain number", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\r\n"},
@@ -53,29 +54,15 @@ TEST(LineWriter, WritesAndQuotesFields) {
          {{"f1", false}, {"", false}, {"", true}},
          "f1\r\n \r\n\"\"\r\n\r\n"},
         {"empty fields", 1, {{"", false}, {"", true}, {"", false}}, ",\"\",\r\n"},
+        // Format 101 ends every line with LF, inside values too.
+        {"101: the record end", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\n", 101},
+        {"101: a line break inside quotes", 1, {{"x\xFF\x01y", false}}, "\"x\ny\"\n", 101},
+        {"101: a lone CR stays, quoted", 1, {{"a\rb", false}}, "\"a\rb\"\n", 101},
+        {"101: the Return delimiter", 5, {{"f1", false}, {"", false}}, "f1\n \n\n", 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Line(c.delimiter, c.fields), c.expected);
-    }
-}
-
-TEST(LineWriter, Format101EndsEveryLineWithLF) {
-    struct Case {
-        const char* name;
-        WORD delimiter;
-        std::vector<Field> fields;
-        std::string expected;
-    };
-    const std::vector<Case> cases = {
-        {"the record end", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\n"},
-        {"a line break inside quotes", 1, {{"x\xFF\x01y", false}}, "\"x\ny\"\n"},
-        {"a lone CR stays, quoted", 1, {{"a\rb", false}}, "\"a\rb\"\n"},
-        {"the Return delimiter", 5, {{"f1", false}, {"", false}}, "f1\n \n\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Line(c.delimiter, c.fields, IE_FORMAT_TEXT_LF), c.expected);
+        EXPECT_EQ(Line(c.delimiter, c.fields, c.format), c.expected);
     }
 }
 
