@@ -10,6 +10,8 @@ Usage: make_signon.py OUTPUT.bmp
 import struct
 import sys
 
+from build_output import write_replacing
+
 WIDTH, HEIGHT = 320, 160
 
 WHITE = (255, 255, 255)
@@ -94,12 +96,7 @@ def bmp_bytes(pixels):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: make_signon.py OUTPUT.bmp")
-    data = bmp_bytes(picture())
-    temp = sys.argv[1] + ".tmp"
-    with open(temp, "wb") as out:
-        out.write(data)
-    import os
-    os.replace(temp, sys.argv[1])
+    write_replacing(sys.argv[1], bmp_bytes(picture()))
 
 
 if __name__ == "__main__":

@@ -22,17 +22,6 @@ function(zv_deliverable_library target output)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${output})
 endfunction()
 
-# zv_no_undefined(<target>)
-# Every symbol of the shared library resolves when it is linked, inside it or
-# in what it links, so that a missing one fails the build rather than the
-# load. Not in the fuzz build: there clang keeps the sanitizers' run time in
-# the programs, and the libraries find it in the program that loads them.
-function(zv_no_undefined target)
-  if(NOT ZV_FUZZ)
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
-  endif()
-endfunction()
-
 # zv_hidden_symbols(<target>)
 # The target's symbols stay inside the library it is linked into: a filter
 # library keeps its own copy (and state) of every helper it links, and shows
@@ -63,9 +52,19 @@ function(zv_filter_library target output)
   zv_deliverable_library(${target} ${output} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
   zv_hidden_symbols(${target})
-  zv_no_undefined(${target})
+  zv_link_no_undefined(${target})
   zv_add_resources(${target} ${ARG_RESOURCES} INCLUDE_DIRS ${CMAKE_SOURCE_DIR}/filters/common
                    DEPENDS ${CMAKE_SOURCE_DIR}/filters/common/filter_rc.h)
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
+
+# zv_link_no_undefined(<target>)
+# A shared library whose every symbol must resolve inside it or in what it
+# links: a missing one fails the link instead of waiting for load time. Not in
+# the fuzz build, whose sanitizer runtimes are linked into the programs only.
+function(zv_link_no_undefined target)
+  if(NOT ZV_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()

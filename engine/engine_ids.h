@@ -25,8 +25,6 @@ inline constexpr WORD kCmdFirstMode = 12801;
 inline constexpr WORD kCmdPrintReport = 12807;
 inline constexpr WORD kCmdAssistant = 12808;
 inline constexpr WORD kCmdScriptPreferences = 17922;
-inline constexpr WORD kCmdFirstScript = 17952;
-inline constexpr WORD kCmdLastScript = 17961;
 
 // The rights a mode's document needs before it is built.
 inline constexpr WORD kRightMassDelete = 2;
@@ -34,17 +32,20 @@ inline constexpr WORD kRightMassUpdate = 4;
 inline constexpr WORD kRightDesign = 5;
 inline constexpr WORD kRightStructure = 14;
 
-// Statuses an open may end with that the engine names nowhere else.
-inline constexpr WORD kStatusDamaged = 0x710F;      // the database is damaged
-inline constexpr WORD kStatusWrongVersion = 0x7112; // made by a version this one cannot open
-inline constexpr WORD kStatusInUse = 0x7407;        // being changed by another user
-inline constexpr WORD kStatusNoAccess = 0x7501;     // the user may not open it
+// Statuses an open or the file utility may end with that the engine names
+// nowhere else.
+inline constexpr WORD kStatusNotADatabase = 0x7101;      // the file is no database
+inline constexpr WORD kStatusNotClosedProperly = 0x7111; // left open, then checked
+inline constexpr WORD kStatusWrongVersion = 0x7112;      // made by a version this one cannot open
+inline constexpr WORD kStatusInUse = 0x7407;             // being changed by another user
+inline constexpr WORD kStatusNoAccess = 0x7501;          // the user may not open it
 
 // Message groups.
 inline constexpr long kGroupSessionQuestions = 4520; // recovery, upgrade, standard user
 inline constexpr long kGroupLoginMessages = 4530;    // login and fatal errors
 inline constexpr long kGroupOpenMessages = 6500;     // failed opens and alerts
 inline constexpr long kGroupStatusLine = 6510;       // status line entries of alerts
+inline constexpr long kGroupEngineStatuses = 6520;   // the engine's own statuses: text N for N
 
 // Texts of group 4520.
 inline constexpr long kTextStandardUser = 10;
@@ -57,6 +58,14 @@ inline constexpr long kTextFatalError = 40;
 // Texts of group 6500 that the session shows itself.
 inline constexpr long kTextSecurityLocked = 23;
 inline constexpr long kTextRightRefused = 25;
+// Texts of group 6500 and 6510 of the file utility.
+inline constexpr long kTextNoAccess = 7;
+inline constexpr long kTextDamaged = 30;
+inline constexpr long kTextNotClosedProperly = 40;
+inline constexpr long kTextInUseBy = 50;
+inline constexpr long kTextCannotBeChecked = 60;
+inline constexpr long kTextNotADatabase = 110;
+inline constexpr long kTextFileChecked = 10000; // of group 6510
 
 // Plain strings.
 inline constexpr UINT kStringFatalCaption = 106;
@@ -65,6 +74,10 @@ inline constexpr UINT kStringLoginCaption = 110;
 
 // The caption of the open's own messages that carry no number.
 inline constexpr const char* kErrorCaption = "Error";
+
+// The accelerator tables of the six modes' views (the DOS keys): the
+// table of mode m is kFirstModeAccelerators + m - 1.
+inline constexpr WORD kFirstModeAccelerators = 201;
 
 // Dialog templates of the engine's progress.
 inline constexpr WORD kTemplateRecovery = 31651;

@@ -28,6 +28,11 @@ inline constexpr WORD kCmdRecentFile2 = 0x2021;
 inline constexpr WORD kCmdRecentFile3 = 0x2022;
 inline constexpr WORD kCmdAbout = 0x2E04;
 
+// The query assistant's script commands, as its script-menu builder fills
+// them in (script_menu_hook.h).
+inline constexpr WORD kCmdFirstScript = 17952;
+inline constexpr WORD kCmdLastScript = 17961;
+
 // The print commands every document answers.
 inline constexpr WORD kCmdPrintPreview = 0x2010;
 inline constexpr WORD kCmdPageSetup = 0x2011;
@@ -71,7 +76,16 @@ inline constexpr UINT kStrIndexExtension = 111;
 // Message group 4510: the texts of the database file dialogs (index 40: the
 // database files' type).
 inline constexpr long kGroupFileDialogTexts = 4510;
+inline constexpr long kTextFileUtilityTitle = 15;
 inline constexpr long kTextDatabaseFileType = 40;
+// Texts of group 4510 that refuse a name ("%%1" the file): another extension
+// than the database's, a missing index file, a missing database file.
+inline constexpr long kTextNotADatabaseName = 30;
+inline constexpr long kTextNoIndexFile = 50;
+inline constexpr long kTextNoDatabaseFile = 60;
+
+// The program's help file, which the dialogs' help requests name.
+inline constexpr const char* kHelpFile = "ZVWin.hlp";
 
 // ---- resources -------------------------------------------------------------------
 

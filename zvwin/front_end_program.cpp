@@ -34,6 +34,20 @@ void TellCannotStart(const std::string& why) {
 
 } // namespace
 
+int OutermostFrame(const std::function<int()>& step, int failed,
+                   const std::function<void(const std::string& why)>& tell) {
+    try {
+        return step();
+    } catch (const cException& exception) {
+        tell(exception.what());
+    } catch (const std::exception& exception) {
+        tell(exception.what());
+    } catch (...) {
+        tell("a failure of an unknown kind ended it");
+    }
+    return failed;
+}
+
 void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterShell(registry);
     RegisterEngine(registry);
@@ -61,31 +75,30 @@ bool cFrontEndProgram::Start() {
         return false;
     }
     mTaskRegistered = true;
-    try {
+    const auto standUp = [this] {
         mResources = std::make_unique<cResourceModule>(cString(kResourceLibrary));
         mApplication = std::make_unique<cVantorApp>(&mStartup, mResources.get());
         RegisterFrontEnd(mApplication->GetRegistry());
         if (const std::string missing = mApplication->GetRegistry().Missing(); !missing.empty()) {
             TellCannotStart(missing);
-            mApplication.reset();
-            mExitCode = kExitCannotStart;
-            return false;
+            return 0;
         }
         mApplication->SetArguments(mArguments);
         mApplication->InitInstance();
         mApplication->ParseCommandLine();
-        return true;
-    } catch (const cException& exception) {
-        // Past this point every operation reports its own failures; what
-        // arrives here stopped the program before it could stand up.
+        return 1;
+    };
+    // Past this point every operation reports its own failures; what
+    // arrives here stopped the program before it could stand up.
+    const int stood = OutermostFrame(standUp, 0, [this](const std::string& why) {
         if (!mResources)
             TellCannotStart(std::string("the resource library ") + kResourceLibrary +
-                            " cannot be loaded: " + exception.what());
+                            " cannot be loaded: " + why);
         else
-            TellCannotStart(exception.what());
-    } catch (const std::exception& exception) {
-        TellCannotStart(exception.what());
-    }
+            TellCannotStart(why);
+    });
+    if (stood)
+        return true;
     mApplication.reset();
     mExitCode = kExitCannotStart;
     return false;
@@ -94,6 +107,16 @@ bool cFrontEndProgram::Start() {
 int cFrontEndProgram::Run() {
     if (!mApplication)
         return mExitCode;
-    mApplication->RunProtectedLoop(0);
-    return 0;
+    // The loop reports the failures of the class library's kind itself and
+    // goes on; another kind ends it here. The program then says so and ends
+    // with a failure's code, not as if all was well.
+    return OutermostFrame(
+        [this] {
+            mApplication->RunProtectedLoop(0);
+            return 0;
+        },
+        kExitCannotStart,
+        [](const std::string& why) {
+            std::fprintf(stderr, "zvwin: the program stopped: %s\n", why.c_str());
+        });
 }

@@ -18,6 +18,7 @@
 
 #include "platform/ostrel/object.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ class cVantorApp;
 // Every front-end subsystem's registration, in order: the shell's, then the
 // engine's.
 void RegisterFrontEnd(cFrontEndRegistry& registry);
+
+// The outermost frame: runs `step` and answers what it answers. An exception
+// of any kind that leaves it (the class library's, the standard library's or
+// any other) is taken here: `tell` gets its reason as a sentence, and
+// `failed` is answered.
+int OutermostFrame(const std::function<int()>& step, int failed,
+                   const std::function<void(const std::string& why)>& tell);
 
 class cFrontEndProgram {
 public:
@@ -44,7 +52,9 @@ public:
     // the program needs is missing (1; the reason is told on stderr and in a
     // box, as the error reporter cannot be used without its resources).
     bool Start();
-    // The message loop, until the program ends; answers the exit code.
+    // The message loop, until the program ends; answers the exit code: 0,
+    // or 1 when a failure the loop could not report ended it (the reason is
+    // told on stderr).
     int Run();
 
     int GetExitCode() const { return mExitCode; }

@@ -196,3 +196,37 @@ TEST(SignOnWindow, ShowsThePictureCentredOnTheScreen) {
     EXPECT_EQ(GetPixel(dc, 160, 150), RGB(255, 255, 255));
     ReleaseDC(signOn.window(), dc);
 }
+
+TEST(BootstrapResources, TheIconGroupHelloHoldsOneWholeIcon) {
+    const HINSTANCE self = win::ThisModule();
+    HRSRC group = FindResource(self, "HELLO", RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr);
+    const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(self, group)));
+    const DWORD size = SizeofResource(self, group);
+    auto word = [](const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); };
+    auto dword = [&](const BYTE* p) {
+        return static_cast<DWORD>(word(p) | (static_cast<DWORD>(word(p + 2)) << 16));
+    };
+    // The group: reserved 0, type 1 (icons), the count, then 14 bytes an image.
+    ASSERT_GE(size, 6u + 14u);
+    EXPECT_EQ(word(dir), 0);
+    EXPECT_EQ(word(dir + 2), 1);
+    ASSERT_EQ(word(dir + 4), 1);
+    ASSERT_EQ(size, 6u + 14u);
+    const BYTE* entry = dir + 6;
+    EXPECT_EQ(entry[0], 32);        // width
+    EXPECT_EQ(entry[1], 32);        // height
+    EXPECT_EQ(word(entry + 6), 24); // bits a pixel
+    const DWORD bytes = dword(entry + 8);
+    const WORD id = word(entry + 12);
+    // The image it names is there, with as many bytes, and is a 32 x 32
+    // picture over its mask (the height counts both).
+    HRSRC icon = FindResource(self, MAKEINTRESOURCE(id), RT_ICON);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_EQ(SizeofResource(self, icon), bytes);
+    const auto* image = static_cast<const BYTE*>(LockResource(LoadResource(self, icon)));
+    EXPECT_EQ(dword(image), 40u);
+    EXPECT_EQ(dword(image + 4), 32u);
+    EXPECT_EQ(dword(image + 8), 64u);
+    EXPECT_EQ(bytes, 40u + 32u * 32u * 3u + 32u * 4u);
+}

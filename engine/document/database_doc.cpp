@@ -23,7 +23,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/ostrel/visual/window.h"
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/user.h"
 
 #include <filesystem>
@@ -112,7 +112,7 @@ cString cDatabaseDoc::MakeFullPath(const cString& fileName) {
     const std::filesystem::path cwd = std::filesystem::current_path(error);
     if (error)
         return fileName;
-    std::string full = win::Utf8ToCp1252(cwd.string());
+    std::string full = win::SystemFileName(cwd.string());
     if (full.empty() || full.back() != '/')
         full += '/';
     full += fileName.Str();
@@ -163,8 +163,14 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
         const WORD alert = session->TakeLastAlert();
         if (status == 0)
             return session;
-        bool show = IsOpenStatusMessage(status);
-        if (status == kStatusDamaged)
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session->GetSessionNumber(), &record);
+        record.text[sizeof record.text - 1] = '\0';
+        // Every failure is told, with the open's own message where it has
+        // one; only the user's own cancel, and the cases below in which the
+        // user has been told already, show nothing.
+        bool show = status != DBERR_USERABORT;
+        if (status == DBERR_DAMAGED)
             show = alert != 3; // the alert said so already
         else if (status == kStatusWrongVersion)
             show = session->TakePromptFlag() == 0 && alert == 0;
@@ -172,8 +178,8 @@ std::unique_ptr<cDbAppSession> cDatabaseDoc::OpenSession(const cString& fullPath
             show = session->TakePromptFlag() == 0 && alert != 9;
         if (show) {
             const cString holder = status == DBERR_LOCKED ? session->Op1122() : cString();
-            const cEngineMessage message =
-                EngineStatusMessage(AppResourceModule(), status, fullPath, holder);
+            const cEngineMessage message = EngineStatusMessage(
+                AppResourceModule(), status, fullPath, holder, cString(record.text));
             cStopMessage box(this, message.text, message.caption, MB_OK);
             box.Execute();
         }
@@ -222,11 +228,11 @@ WORD cDatabaseDoc::CreateNew(const cString* fileName) {
             result = EnterMode(kModeAddEdit, 1);
         }
     } catch (const cException& e) {
-        DropSession();
+        DropSession(Dropped::GivenUp);
         ReportException(e);
     }
     if (!result)
-        DropSession();
+        DropSession(Dropped::GivenUp);
     return result;
 }
 
@@ -239,11 +245,11 @@ WORD cDatabaseDoc::CreateEmpty(const cString* fileName) {
         return 0;
     if (CreateDocumentObjects())
         return 1;
-    DropSession();
+    DropSession(Dropped::GivenUp);
     return 0;
 }
 
-void cDatabaseDoc::DropSession() {
+void cDatabaseDoc::DropSession(Dropped database) {
     Discard(mModeDocument);
     mActiveView = nullptr;
     DestroyWindow();
@@ -257,7 +263,10 @@ void cDatabaseDoc::DropSession() {
         } catch (const cException&) {
             // The database is closed next, which releases its locks anyway.
         }
-        mSession->CloseDatabase();
+        if (database == Dropped::GivenUp)
+            mSession->DiscardNewDatabase();
+        else
+            mSession->CloseDatabase();
     }
     DbReleaseResources(0, 0);
     mSession.reset();
@@ -301,6 +310,8 @@ void cDatabaseDoc::CreateWindow(const cString& title) {
         return;
     MakeWithRetries(kConstructionAttempts,
                     [&] { mWindow = new cDatabaseWindow(frame, this, title); });
+    if (mWindow)
+        frame->ShowDatabaseName(title);
 }
 
 void cDatabaseDoc::DestroyWindow() {
@@ -309,6 +320,9 @@ void cDatabaseDoc::DestroyWindow() {
     if (window) {
         window->ForgetDocument();
         delete window;
+        auto* application = dynamic_cast<cVantorApp*>(mApplication);
+        if (cMainFrame* frame = application ? application->GetMainFrame() : nullptr)
+            frame->ShowDatabaseName(cString());
     }
 }
 
@@ -414,8 +428,7 @@ WORD cDatabaseDoc::SwitchMode(WORD mode) {
         result = EnterMode(made, mode, 1);
         if (!result) {
             mActiveView = activeBefore;
-            if (mMenuView != activeBefore)
-                mMenuView = nullptr;
+            ForgetMenusUnlessOf(activeBefore);
         }
     }
     // The old mode document after a switch, the new one after a failure.
@@ -488,15 +501,21 @@ WORD cDatabaseDoc::DeactivateActiveView() {
     ForgetToolsOf(nullptr);
     mActiveView = nullptr;
     // The menus shown are no longer any view's: the next view puts its own.
-    mMenuView = nullptr;
+    ForgetMenusUnlessOf(nullptr);
     return 1;
+}
+
+void cDatabaseDoc::ForgetMenusUnlessOf(const cVantorViewDoc* view) {
+    cVantorApp* app = cVantorApp::Current();
+    if (app && app->GetMenuOwner() != view)
+        app->SetMenuOwner(nullptr);
 }
 
 void cDatabaseDoc::ForgetActiveView(cVantorViewDoc* view) {
     if (!view)
         return;
-    if (mMenuView == view)
-        mMenuView = nullptr;
+    if (cVantorApp* app = cVantorApp::Current(); app && app->GetMenuOwner() == view)
+        app->SetMenuOwner(nullptr);
     if (mTemporaryView == view)
         mTemporaryView = nullptr;
     if (mViewToRestore == view)
@@ -515,12 +534,14 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
     if (!view || !app)
         return;
     cMenuTable* table = app->GetMenuTable();
-    if (table && mMenuView != view) {
+    // The application keeps which view's menus it shows, whichever of its
+    // databases that view belongs to.
+    if (table && app->GetMenuOwner() != view) {
         view->SetMenuStates(table);
         table->Rebuild();
         if (cWindow* main = app->GetMainWindow())
             main->SetMenuBar(table->GetHandle(), 2);
-        mMenuView = view;
+        app->SetMenuOwner(view);
     }
     cToolDirector* tools = app->GetToolDirector();
     if (tools && tools->mRememberedView != view) {
@@ -573,7 +594,20 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                                    dynamic_cast<cEventHandler*>(mApplication));
         return 1;
     }
-    return cDatabaseDocBase::DoCommand(command, a, b, c);
+    const char* notYet = nullptr;
+    switch (command) {
+    case kCmdPrintReport:
+        notYet = "Printing a stored report is not available in this version yet.";
+        break;
+    case kCmdAssistant:
+        notYet = "The query assistant is not available in this version yet.";
+        break;
+    default:
+        return cDatabaseDocBase::DoCommand(command, a, b, c);
+    }
+    cInfoMessage box(this, cString(notYet), cString(kProgramTitle), MB_OK);
+    box.Execute();
+    return 1;
 }
 
 void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
@@ -621,7 +655,16 @@ void cDatabaseDoc::OnRightsChanged() {
 
 // ---- closing -------------------------------------------------------------------
 
-WORD cDatabaseDoc::Close(WORD, WORD) {
+WORD cDatabaseDoc::Close(WORD closeKind, WORD query) {
+    // While a view is shown for a while (the print preview), nothing closes:
+    // the view is told what was asked and carries it out as it ends.
+    if (mTemporaryView) {
+        mTemporaryView->SetPendingClose(closeKind ? kPendingCloseProgram : kPendingCloseDatabase);
+        return 0;
+    }
+    // The document keeps nothing of its own to save: its close query, asked
+    // when `query` is set, agrees; the current mode is asked below.
+    static_cast<void>(query);
     cWaitCursor wait;
     if (!CloseCurrentMode())
         return 0;
@@ -647,4 +690,7 @@ void cDatabaseDoc::ApplyNetworkID() {
         const cString id = NetworkIdPreference();
         mSession->Check(DbSetNetworkId(mSession->GetSessionNumber(), id.Buffer()), __LINE__);
     }
+    // The default font may have changed with the preferences.
+    if (mModeDocument)
+        mModeDocument->RefreshFonts();
 }

@@ -177,12 +177,19 @@ private:
     // A new session for `fullPath` with the NetworkID handed to the engine
     // when `networkId` is set; null when building it failed every time.
     std::unique_ptr<cDbAppSession> BuildSession(const cString& fullPath, bool networkId);
-    // Closes and releases everything a failed creation left.
-    void DropSession();
+    // What becomes of the database when a failed open or creation drops it.
+    enum class Dropped { Kept, GivenUp };
+    // Closes and releases everything a failed open or creation left; a
+    // database this document just made is given up (both files removed) so
+    // that the same name can be made again.
+    void DropSession(Dropped database = Dropped::Kept);
     // Destroys the document's views and deletes it.
     void Discard(std::unique_ptr<cModeDocument>& document);
     // Sets the mode palette back to the current mode's button.
     void ResetModePalette();
+    // The application forgets whose menus it shows, unless they are `view`'s,
+    // so that the next view activated installs its own.
+    static void ForgetMenusUnlessOf(const cVantorViewDoc* view);
 
     cObject* mApplication;
     std::unique_ptr<cDbAppSession> mSession;
@@ -191,8 +198,6 @@ private:
     cVantorViewDoc* mActiveView = nullptr;
     cVantorViewDoc* mTemporaryView = nullptr;
     cVantorViewDoc* mViewToRestore = nullptr;
-    // The view whose menus the application's menu bar shows now.
-    cVantorViewDoc* mMenuView = nullptr;
     WORD mAddEditViewKind = 0;
     WORD mScriptsAvailable = 1;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;

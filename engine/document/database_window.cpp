@@ -3,6 +3,10 @@
 #include "engine/document/database_doc.h"
 
 #include "shell/app/status_bar.h"
+#include "shell/shell_ids.h"
+
+#include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/window.h"
 
 #include "platform/ostrel/visual/color.h"
 #include "platform/win/gdi.h"
@@ -13,7 +17,8 @@ namespace {
 // The gap between the strip's left edge and the caption text.
 constexpr LONG kCaptionIndent = 6;
 
-// The frame's client area left above the status bar.
+// The frame's client area left above the status bar; the default extent at
+// its top left when that leaves no room.
 cRect FreeClientArea(const cVisual* frame) {
     cRect area = frame->GetBounds();
     for (const cVisual* child : frame->GetChildren()) {
@@ -22,6 +27,11 @@ cRect FreeClientArea(const cVisual* frame) {
             if (bar.top < area.bottom && bar.top >= area.top)
                 area.bottom = bar.top;
         }
+    }
+    if (area.right <= area.left || area.bottom <= area.top) {
+        const cPoint extent = cDatabaseWindow::DefaultExtent();
+        area.right = area.left + extent.x;
+        area.bottom = area.top + extent.y;
     }
     return area;
 }
@@ -63,4 +73,43 @@ WORD cDatabaseWindow::Draw(const cRect&) {
                 bounds.top + kCaptionHeight};
     DrawText(GetText(), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, strip);
     return 1;
+}
+
+cPoint cDatabaseWindow::DefaultExtent() {
+    const cPoint measure = cWindow::DefaultMeasure();
+    return cPoint{measure.x * 3, measure.y * 2};
+}
+
+void cDatabaseWindow::Activate() {
+    if (GetHandle())
+        SetWindowPos(GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (mDocument)
+        mDocument->OnWindowActivated();
+}
+
+LRESULT cDatabaseWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PARENTNOTIFY:
+        // A press into one of its windows (the content pane, a view).
+        if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN ||
+            LOWORD(wParam) == WM_MBUTTONDOWN)
+            Activate();
+        return cPane::WindowProc(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        // A press on the caption strip.
+        Activate();
+        return cPane::WindowProc(message, wParam, lParam);
+    case WM_CLOSE:
+        // The application closes the active database: this window's.
+        if (mDocument) {
+            mDocument->OnWindowActivated();
+            if (cEventHandler* application = GetApplication())
+                application->DoCommand(kCmdClose, 0, 0, 1);
+        }
+        return 0;
+    default:
+        return cPane::WindowProc(message, wParam, lParam);
+    }
 }

@@ -11,9 +11,13 @@
 // of its children: should the frame go first, the window tells its document,
 // which then no longer holds it.
 //
-// Not here yet: the close request and the activation of a window among
-// several; the frame does not tell the window when its size changes, so the
-// window is fitted when it is made and when its document activates it.
+// A request to close the window (WM_CLOSE) asks the application to close
+// the database, as File > Close does: the window's document is made the
+// active one first. A press into the window or any of its children
+// activates it among the frame's windows: it comes to the top
+// and its document becomes the application's active document, with its
+// menus. When the frame gives it no room, the window takes its default
+// extent.
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/pane.h"
@@ -43,6 +47,14 @@ public:
 
     // The caption strip with the window text in it.
     WORD Draw(const cRect& area) override;
+
+    // The size of the window when the frame gives it no room: the class
+    // library's default measure, three times as wide and twice as high.
+    static cPoint DefaultExtent();
+    // Brings the window to the top of the frame's windows and tells its
+    // document (OnWindowActivated).
+    void Activate();
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     cRect ContentFrame() const;

@@ -21,8 +21,10 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_close_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/file_utility_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp)

@@ -19,4 +19,7 @@ public:
                        const cFilePath& directory, WORD* found) override;
     void SetDiagnostics(const cDiagnosticsBlock& block) override;
     void ApplyNetworkID(cDocument& document) override;
+    // DbOp1131 on a session of its own, then one message for its status
+    // (see file_services.cpp), captioned with the program's caption.
+    WORD RunFileUtility(cVantorApp& application, const cFilePath& path) override;
 };

@@ -1,7 +1,10 @@
 #include "engine/document/mode_document.h"
 
+#include "engine/engine_ids.h"
+
 #include "shell/menus/menu_table.h"
 
+#include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/visual.h"
 
 cModeDocument::cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
@@ -22,6 +25,20 @@ cMenuTable* cModeDocument::SetMenuStates(cMenuTable* table) {
     for (WORD command : mCommandsOff)
         table->SetStateByCommand(command, 0);
     return table;
+}
+
+void cModeDocument::UpdateMenus(cMenu* menu, WORD word) {
+    cVantorViewDoc::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    for (WORD command : {kCmdPrintPreview, kCmdPrint, kCmdPrinterSetup, kCmdPageSetup})
+        menu->SetEnabled(command, 1);
+}
+
+WORD cModeDocument::GetAcceleratorId() const {
+    return mMode >= kModeAddEdit && mMode <= kModeMassDelete
+               ? static_cast<WORD>(kFirstModeAccelerators + mMode - kModeAddEdit)
+               : WORD{0};
 }
 
 cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {

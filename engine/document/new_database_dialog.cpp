@@ -46,7 +46,8 @@ WORD cNewDatabaseDialog::Open() {
 
 SHORT cNewDatabaseDialog::Validate(const cFilePath& chosen) {
     if (chosen.HasExtension() && chosen.GetExtension().CompareText(mDefaultExtension, 0) != 0) {
-        cStopMessage box(GetOwner(), 30, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
+        cStopMessage box(GetOwner(), kTextNotADatabaseName, kGroupFileDialogTexts,
+                         kStrProgramCaption, -1, MB_OK);
         box.Execute();
         return 0;
     }
@@ -58,4 +59,8 @@ SHORT cNewDatabaseDialog::Validate(const cFilePath& chosen) {
         return 0;
     }
     return 1;
+}
+
+void cNewDatabaseDialog::Help() {
+    WinHelp(OwnerHandle(), kHelpFile, HELP_CONTEXT, kHelpContext);
 }

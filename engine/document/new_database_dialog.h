@@ -17,6 +17,9 @@ public:
     // Runs the dialog; on OK (2) the caller's path is set to the full path.
     WORD Open() override;
     SHORT Validate(const cFilePath& chosen) override;
+    // The Help button shows the help file at the dialog's help context.
+    bool HasHelp() const override { return true; }
+    void Help() override;
 
     const cString& GetFullPath() const { return mFullPath; }
 

@@ -66,15 +66,19 @@ SHORT cOpenDatabaseDialog::Validate(const cFilePath& chosen) {
     const bool indexExists = index.Exists();
     if (!databaseExists) {
         if (mMustExist) {
-            ShowFileMessage(GetOwner(), 60, mFullPath, false);
+            ShowFileMessage(GetOwner(), kTextNoDatabaseFile, mFullPath, false);
             return 0;
         }
         if (ShowFileMessage(GetOwner(), 70, mFullPath, true) == IDNO)
             return 0;
     } else if (mCheckIndex && !indexExists) {
-        ShowFileMessage(GetOwner(), 50, index.GetFullPath(), false);
+        ShowFileMessage(GetOwner(), kTextNoIndexFile, index.GetFullPath(), false);
         return 0;
     }
     mFound = databaseExists ? 1 : 0;
     return 1;
+}
+
+void cOpenDatabaseDialog::Help() {
+    WinHelp(OwnerHandle(), kHelpFile, HELP_CONTEXT, kHelpContext);
 }

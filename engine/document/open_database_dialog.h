@@ -17,6 +17,9 @@ public:
 
     WORD Open() override;
     SHORT Validate(const cFilePath& chosen) override;
+    // The Help button shows the help file at the dialog's help context.
+    bool HasHelp() const override { return true; }
+    void Help() override;
 
     const cString& GetFullPath() const { return mFullPath; }
     // 1 when the accepted database file exists, 0 when the user agreed to a

@@ -1,6 +1,7 @@
 #include "engine/document/status_message.h"
 
 #include "engine/engine_ids.h"
+#include "engine/session/engine_error.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
@@ -18,7 +19,7 @@ struct OpenMessage {
 // The open's own messages. %%1 is the path; %%2 the holder.
 constexpr OpenMessage kOpenMessages[] = {
     {DBERR_NOINDEX, -1, 0, "Can't open the index file for %%1.", true},
-    {kStatusDamaged, kGroupOpenMessages, 30, nullptr, false},
+    {DBERR_DAMAGED, kGroupOpenMessages, 30, nullptr, false},
     {DBERR_LOCKED, kGroupOpenMessages, 50, nullptr, false},
     {kStatusInUse, kGroupOpenMessages, 55, nullptr, false},
     {kStatusWrongVersion, kGroupOpenMessages, 80, nullptr, true},
@@ -34,12 +35,9 @@ const OpenMessage* FindOpenMessage(WORD status) {
 
 } // namespace
 
-bool IsOpenStatusMessage(WORD status) {
-    return FindOpenMessage(status) != nullptr;
-}
-
 cEngineMessage EngineStatusMessage(const cResourceModule& resources, WORD status,
-                                   const cString& path, const cString& holder) {
+                                   const cString& path, const cString& holder,
+                                   const cString& engineText) {
     cEngineMessage message;
     if (status == 0 || status == DBERR_USERABORT)
         return message;
@@ -54,6 +52,11 @@ cEngineMessage EngineStatusMessage(const cResourceModule& resources, WORD status
     }
     // What the central reporter shows for any other engine failure.
     message.text = resources.LoadGroupString(kErrorMessageGroup, kMsgEngineFailure);
+    const cString detail = EngineFailureDetail(&resources, status, path, engineText);
+    if (!detail.IsEmpty()) {
+        message.text.Append('\n');
+        message.text.Append(detail.View());
+    }
     message.caption = resources.LoadGroupString(kErrorNoteGroup, kErrorCaptionIndex);
     return message;
 }

@@ -231,13 +231,23 @@ void cDbDatabase::SetIntlSettings(const DBINTLSETTINGS* settings) {
 
 // ---- structure operations ------------------------------------------------------------------
 
-std::unique_ptr<cDbHandle> cDbDatabase::GetFieldSpec20(WORD* status) {
+template <class Get> std::unique_ptr<cDbHandle> cDbDatabase::TakeList(Get&& get, WORD* status) {
     WORD handle = 0;
-    const WORD result = DbGetFieldSpec20(Number(mSession), &handle);
+    const WORD result = get(handle);
     mSession->Check(result, __LINE__);
     if (status)
         *status = result;
-    return std::make_unique<cDbHandle>(handle, mSession);
+    try {
+        return std::make_unique<cDbHandle>(handle, mSession);
+    } catch (...) {
+        // The engine's handle must not be lost with the holder.
+        DbFreeHandle(Number(mSession), handle);
+        throw;
+    }
+}
+
+std::unique_ptr<cDbHandle> cDbDatabase::GetFieldSpec20(WORD* status) {
+    return TakeList([&](WORD& h) { return DbGetFieldSpec20(Number(mSession), &h); }, status);
 }
 
 void cDbDatabase::PutFieldSpec20(cDbHandle& list) {
@@ -289,4 +299,135 @@ WORD cDbDatabase::Op1163() {
     WORD left = 0;
     mSession->Check(DbOp1163(Number(mSession), &left), __LINE__);
     return left;
+}
+
+// ---- attributes of fields ----------------------------------------------------------------
+
+std::unique_ptr<cDbHandle> cDbDatabase::GetFieldSpec24(WORD* status) {
+    return TakeList([&](WORD& h) { return DbGetFieldSpec24(Number(mSession), &h); }, status);
+}
+
+std::unique_ptr<cDbHandle> cDbDatabase::GetFieldSpec28(WORD* status) {
+    return TakeList([&](WORD& h) { return DbGetFieldSpec28(Number(mSession), &h); }, status);
+}
+
+std::unique_ptr<cDbHandle> cDbDatabase::GetFieldSpec40(WORD* status) {
+    return TakeList([&](WORD& h) { return DbGetFieldSpec40(Number(mSession), &h); }, status);
+}
+
+void cDbDatabase::PutFieldSpec24(cDbHandle& list) {
+    mSession->Check(DbPutFieldSpec24(Number(mSession), list.GetHandle()), __LINE__);
+}
+
+void cDbDatabase::PutFieldSpec28(cDbHandle& list) {
+    mSession->Check(DbPutFieldSpec28(Number(mSession), list.GetHandle()), __LINE__);
+}
+
+void cDbDatabase::PutFieldSpec40(cDbHandle& list) {
+    mSession->Check(DbPutFieldSpec40(Number(mSession), list.GetHandle()), __LINE__);
+}
+
+void cDbDatabase::FieldAttrOp1056(WORD fieldId, LPCSTR text, WORD* position) {
+    WORD at = 0;
+    const WORD status = DbFieldAttrOp1056(Number(mSession), fieldId, text, &at);
+    if (position)
+        *position = at;
+    mSession->Check(status, __LINE__);
+}
+
+void cDbDatabase::SetFieldAttr1066(WORD fieldId, LPCSTR text, WORD length, WORD size) {
+    mSession->Check(DbSetFieldAttr1066(Number(mSession), fieldId, text, length, size), __LINE__);
+}
+
+WORD cDbDatabase::GetFieldAttr1067(WORD fieldId) {
+    WORD choice = 0;
+    mSession->Check(DbGetFieldAttr1067(Number(mSession), fieldId, &choice), __LINE__);
+    return choice;
+}
+
+void cDbDatabase::SetFieldAttr1068(WORD fieldId, WORD choice) {
+    mSession->Check(DbSetFieldAttr1068(Number(mSession), fieldId, choice), __LINE__);
+}
+
+void cDbDatabase::SetFieldAttr1073(WORD fieldId, WORD flag) {
+    mSession->Check(DbSetFieldAttr1073(Number(mSession), fieldId, flag), __LINE__);
+}
+
+// ---- programs ----------------------------------------------------------------------------
+
+std::unique_ptr<cDbHandle> cDbDatabase::GetProgramSpec(WORD* first, WORD* second, WORD* status) {
+    WORD a = 0, b = 0;
+    auto list = TakeList(
+        [&](WORD& h) { return DbGetProgramSpec(Number(mSession), &h, &a, &b); }, status);
+    if (first)
+        *first = a;
+    if (second)
+        *second = b;
+    return list;
+}
+
+void cDbDatabase::GetProgramSpecWords(WORD* first, WORD* second) {
+    GetProgramSpec(first, second, nullptr);
+}
+
+WORD cDbDatabase::PutProgramSpec(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId,
+                                 WORD* position, WORD first, WORD second,
+                                 std::unique_ptr<cDbHandle>* made, cString* message) {
+    if (made)
+        made->reset();
+    WORD handle = 0;
+    char text[DB_PROGRAMTEXTSIZE] = {};
+    const WORD status = DbPutProgramSpec(Number(mSession), list.GetHandle(), kind, &result,
+                                         fieldId, position, first, second, &handle, text);
+    mSession->Check(status, __LINE__);
+    if (kind == 3 && handle != 0 && made)
+        *made = std::make_unique<cDbHandle>(handle, mSession);
+    else if (handle != 0)
+        DbFreeHandle(Number(mSession), handle);
+    if (message)
+        *message = cString(std::string_view(text, strnlen(text, sizeof text)));
+    return status;
+}
+
+WORD cDbDatabase::PutProgramSpecEx(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId,
+                                   WORD* position, WORD, WORD, WORD first, WORD second,
+                                   std::unique_ptr<cDbHandle>* made, cString* message) {
+    return PutProgramSpec(list, kind, result, fieldId, position, first, second, made, message);
+}
+
+void cDbDatabase::CheckProgram(const cString& program, WORD kind, WORD* position) {
+    WORD at = 0;
+    const WORD status = DbCheckProgram(Number(mSession), program.Buffer(), kind, &at);
+    if (position)
+        *position = at;
+    mSession->Check(status, __LINE__);
+}
+
+// ---- the structure table and the remaining settings ------------------------------------------
+
+std::unique_ptr<cDbHandle> cDbDatabase::StructureOp1076() {
+    WORD handle = 0;
+    BYTE flag = 0;
+    mSession->Check(DbStructureOp1076(Number(mSession), &handle, &flag), __LINE__);
+    // No table: the engine keeps whatever handle it answered.
+    if (flag == 0)
+        return nullptr;
+    return std::make_unique<cDbHandle>(handle, mSession);
+}
+
+void cDbDatabase::StructureOp1077(cDbHandle& table) {
+    mSession->Check(DbStructureOp1077(Number(mSession), table.GetHandle()), __LINE__);
+}
+
+void cDbDatabase::Op1132(cDbHandle& record, WORD value) {
+    mSession->Check(DbOp1132(Number(mSession), record.GetHandle(), value), __LINE__);
+}
+
+void cDbDatabase::Op1097() {
+    DbOp1097(Number(mSession));
+    mSession->ThrowIfFailed();
+}
+
+void cDbDatabase::Op1156(WORD value) {
+    mSession->Check(DbOp1156(Number(mSession), value), __LINE__);
 }

@@ -109,7 +109,64 @@ public:
     WORD Op1153(WORD fieldId);
     WORD Op1163();
 
+    // ---- attributes of fields --------------------------------------------------
+    // The lists of one text per field (checks 24, values 28, patterns 40) as
+    // holders bound to the session, and storing such a list; `status` (when
+    // given) receives 0; checked.
+    std::unique_ptr<cDbHandle> GetFieldSpec24(WORD* status);
+    std::unique_ptr<cDbHandle> GetFieldSpec28(WORD* status);
+    std::unique_ptr<cDbHandle> GetFieldSpec40(WORD* status);
+    void PutFieldSpec24(cDbHandle& list);
+    void PutFieldSpec28(cDbHandle& list);
+    void PutFieldSpec40(cDbHandle& list);
+    // Whether `text` may be the field's check: the position of its first
+    // error through `position`, 0 when acceptable; checked.
+    void FieldAttrOp1056(WORD fieldId, LPCSTR text, WORD* position);
+    // The free text: the `length` bytes of `text` (line breaks as 0xFF
+    // 0x01), `size` its room; checked.
+    void SetFieldAttr1066(WORD fieldId, LPCSTR text, WORD length, WORD size);
+    WORD GetFieldAttr1067(WORD fieldId);
+    void SetFieldAttr1068(WORD fieldId, WORD choice);
+    void SetFieldAttr1073(WORD fieldId, WORD flag);
+
+    // ---- programs ----------------------------------------------------------------
+    // The field programs as a list bound to the session, with the two words
+    // of the record-program settings (each pointer may be null); `status`
+    // (when given) receives 0; checked.
+    std::unique_ptr<cDbHandle> GetProgramSpec(WORD* first, WORD* second, WORD* status);
+    void GetProgramSpecWords(WORD* first, WORD* second);
+    // Hands the program list and the two words to the engine. `result`,
+    // `fieldId` and `position` (the last two may be null) receive the
+    // engine's answers even when the call fails; then a failing status is
+    // thrown. `made` (may be null) is cleared first and, for kind 3, gets a
+    // holder over the handle the engine made; `message` (may be null) gets
+    // the engine's text on success. Answers the status (0 when it returns).
+    WORD PutProgramSpec(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId, WORD* position,
+                        WORD first, WORD second, std::unique_ptr<cDbHandle>* made,
+                        cString* message);
+    // The same with two words more, taken and not passed on.
+    WORD PutProgramSpecEx(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId,
+                          WORD* position, WORD, WORD, WORD first, WORD second,
+                          std::unique_ptr<cDbHandle>* made, cString* message);
+    // Whether `program` is a program of `kind`: the position of its first
+    // error through `position`, 0 when correct; checked.
+    void CheckProgram(const cString& program, WORD kind, WORD* position);
+
+    // ---- the structure table and the remaining settings ------------------------------
+    // The structure table's bytes in a holder, or null when the database has
+    // none; checked.
+    std::unique_ptr<cDbHandle> StructureOp1076();
+    // The holder's bytes (DbSetData) become the table; checked.
+    void StructureOp1077(cDbHandle& table);
+    // The entry mode word of a record's steps; checked.
+    void Op1132(cDbHandle& record, WORD value);
+    // Not checked; the status is dropped.
+    void Op1097();
+    // How field help is shown (Op1155): 0 a dialog, 1 a window; checked.
+    void Op1156(WORD value);
+
 private:
+    template <class Get> std::unique_ptr<cDbHandle> TakeList(Get&& get, WORD* status);
     cDbSession* mSession;
     WORD mRequestRound = 0;
 };

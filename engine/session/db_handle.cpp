@@ -57,6 +57,17 @@ void cDbHandle::Create(cDbSession* session, WORD kind) {
     mKind = kind;
 }
 
+namespace {
+
+// Session number 0 is a real session, so a holder without a session must not
+// reach the engine with it: it would name another session's handle.
+void RequireSession(const cDbSession* session) {
+    if (!session)
+        throw std::logic_error("A handle holder without a session has no record.");
+}
+
+} // namespace
+
 // ---- locks ------------------------------------------------------------------------
 
 WORD cDbHandle::LockAndTest(WORD* flag) {
@@ -237,11 +248,21 @@ private:
 
 } // namespace
 
-void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied) {
+void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied, bool wholeBlocks) {
     if (&source == this)
         return;
-    HeldLock sourceLock(source, source.GetSession());
+    // The source is only read: its count goes up for the copy, with no
+    // engine lock, and back down after it on every path.
+    struct SourceHold {
+        explicit SourceHold(cDbHandle& holder) : holder(holder) { ++holder.mLockCount; }
+        ~SourceHold() { --holder.mLockCount; }
+        SourceHold(const SourceHold&) = delete;
+        SourceHold& operator=(const SourceHold&) = delete;
+        cDbHandle& holder;
+    } sourceHold(source);
     HeldLock ownLock(*this, mSession);
+    if (wholeBlocks && CopyBlockFrom(source))
+        return;
     ClearFields();
     FieldDictionary fields(mSession);
     const WORD count = fields->GetFieldCount();
@@ -264,12 +285,25 @@ void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied) {
     }
 }
 
+bool cDbHandle::CopyBlockFrom(cDbHandle& source) {
+    RequireSession(source.mSession);
+    RequireSession(mSession);
+    WORD kind = 0;
+    source.mSession->Check(DbGetDataKind(source.mSessionNumber, source.mHandle, &kind), __LINE__);
+    if (kind == 0)
+        return false;
+    DWORD size = 0;
+    const void* data = source.GetData(&size);
+    mSession->Check(DbSetData(mSessionNumber, mHandle, data, size), __LINE__);
+    return true;
+}
+
 void cDbHandle::CopyValuesFrom(cDbHandle& source) {
-    CopyFrom(source, false);
+    CopyFrom(source, false, true);
 }
 
 void cDbHandle::CopyFieldsFrom(cDbHandle& source) {
-    CopyFrom(source, true);
+    CopyFrom(source, true, false);
 }
 
 // ---- record changes -----------------------------------------------------------------------
@@ -284,6 +318,10 @@ WORD cDbHandle::AddRecord() {
 }
 
 WORD cDbHandle::UpdateRecord() {
+    if (mKind > kKindRecord) {
+        RequireSession(mSession);
+        return mSession->Check(DbUpdateRecordShared(mSessionNumber, mHandle), __LINE__);
+    }
     const WORD status = DbUpdateRecord(mSessionNumber, mHandle);
     mLockCount = status == 0 ? 0 : 1;
     if (mSession)
@@ -312,17 +350,6 @@ void cDbHandle::PutHeader(void*) {}
 void cDbHandle::TakeHeader(const void*) {}
 
 // ---- record state ----------------------------------------------------------------------
-
-namespace {
-
-// Session number 0 is a real session, so a holder without a session must not
-// reach the engine with it: it would name another session's handle.
-void RequireSession(const cDbSession* session) {
-    if (!session)
-        throw std::logic_error("A handle holder without a session has no record.");
-}
-
-} // namespace
 
 void cDbHandle::Op1011(cDbHandle& source) {
     RequireSession(mSession);
@@ -360,6 +387,31 @@ WORD cDbHandle::Op1049(WORD fieldId, const cString& text, DWORD acceptWord) {
 void cDbHandle::Op1089() {
     RequireSession(mSession);
     mSession->Check(DbRecordOp1089(mSessionNumber, mHandle), __LINE__);
+}
+
+const void* cDbHandle::GetData(DWORD* size, WORD* status) {
+    RequireSession(mSession);
+    const void* data = nullptr;
+    DWORD bytes = 0;
+    mSession->Check(DbGetData(mSessionNumber, mHandle, &data, &bytes), __LINE__);
+    if (size)
+        *size = bytes;
+    if (status)
+        *status = 0;
+    return data;
+}
+
+void cDbHandle::Op1164(WORD fieldId, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a,
+                       WORD b, WORD c) {
+    RequireSession(mSession);
+    mSession->Check(DbRecordOp1164(mSessionNumber, mHandle, fieldId, buffer, size, kind, code,
+                                   PackEngineFlags(a, b, c)),
+                    __LINE__);
+}
+
+void cDbHandle::Op1167(WORD record, LPSTR buffer, WORD size, WORD fieldId) {
+    RequireSession(mSession);
+    mSession->Check(DbOp1167(mSessionNumber, record, buffer, size, fieldId), __LINE__);
 }
 
 DWORD cDbHandle::GetDataBlock() {

@@ -74,20 +74,27 @@ public:
     void ClearFields();
     // 1 when no field holds a value.
     WORD IsEmpty();
-    // Copies the source's values into this record (field by field, after
-    // clearing it). Both holders are locked for the copy and unlocked after
-    // it, on the failure path too; every lock, read and write is checked, so
-    // a failing copy throws cEngineError instead of leaving a half copy
+    // Copies the source's values into this record: a source that holds one
+    // block of data (DbGetDataKind) gives this handle a copy of the block;
+    // otherwise field by field, after clearing this record. Only this
+    // record, the one written, is locked in the engine for the copy: the
+    // source is only read, so another program's lock on it does not stop
+    // the copy; the source's own count is raised for the copy's length,
+    // so nothing of the front end unlocks it meanwhile. Locks are released
+    // on the failure path too; every lock, read and write is checked, so a
+    // failing copy throws cEngineError instead of leaving a half copy
     // unnoticed. Attached-object fields are skipped.
     void CopyValuesFrom(cDbHandle& source);
-    // As CopyValuesFrom, skipping also the fields marked not to be copied.
+    // As CopyValuesFrom, always field by field, skipping also the fields
+    // marked not to be copied.
     void CopyFieldsFrom(cDbHandle& source);
 
     // ---- record changes ----------------------------------------------------------
     // Stores the record as a new one; the lock count becomes 0; checked.
     WORD AddRecord();
-    // Writes the record; lock count 0 on success, 1 on failure; the status is
-    // returned, not thrown.
+    // Writes the record. Handle kinds 0 and 1: lock count 0 on success, 1 on
+    // failure; the status is returned, not thrown. Kinds above 1 (stored
+    // objects) are written as shared ones (DbUpdateRecordShared), checked.
     WORD UpdateRecord();
     // Deletes the record; lock count 0 on success; returns the status.
     WORD DeleteRecord();
@@ -109,6 +116,20 @@ public:
     // Prepares the record for a new entry; checked.
     void Op1089();
 
+    // ---- record data ---------------------------------------------------------------
+    // The block of data the engine keeps for the handle (valid until the
+    // handle changes or goes); `size` and `status` receive its size and 0
+    // when given; checked.
+    virtual const void* GetData(DWORD* size = nullptr, WORD* status = nullptr);
+    // The field's value formatted for output into `buffer` of `size` bytes
+    // (`kind` the field's type, `code` its format code, `a`, `b`, `c` the
+    // mode, the blank-as-zero word and the style); checked.
+    void Op1164(WORD fieldId, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a, WORD b,
+                WORD c);
+    // The value a report column reads of field `fieldId` of the record
+    // `record` (the engine call takes no handle of this holder); checked.
+    void Op1167(WORD record, LPSTR buffer, WORD size, WORD fieldId);
+
     // ---- stored-object hooks (filled in by derived classes) ------------------
     virtual WORD GetHeaderSize();
     virtual void PutHeader(void* bytes);
@@ -124,7 +145,10 @@ public:
 
 private:
     WORD FieldText(WORD fieldId, cString& text, bool display);
-    void CopyFrom(cDbHandle& source, bool skipNotCopied);
+    void CopyFrom(cDbHandle& source, bool skipNotCopied, bool wholeBlocks);
+    // Copies the source's block of data when it holds one; false when it
+    // holds field values.
+    bool CopyBlockFrom(cDbHandle& source);
     // Drops the attached objects kept in memory for this record; none are
     // kept until the stored-data stream arrives.
     void DropAttachedObjects() {}

@@ -8,6 +8,8 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/coded_exception.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -178,6 +180,29 @@ std::unique_ptr<cDbHandle> cDbRecordSet::MoveRecord(LONG step, WORD* status) {
 std::unique_ptr<cDbHandle> cDbRecordSet::GotoRecord(LONG position, WORD* status) {
     return Fetch(status,
                  [&](WORD& r) { return DbGotoRecord(mSessionNumber, mRecordSet, position, &r); });
+}
+
+cString cDbRecordSet::Op1136ToString() {
+    cString text;
+    WORD status = 0;
+    {
+        EngineBlock block(64);
+        status = DbOp1136(mSessionNumber, mRecordSet ? mRecordSet : 1, block.Value());
+        mSession->ThrowIfFailed();
+        if (status == 0)
+            text = block.Text();
+    }
+    mSession->Check(status, __LINE__);
+    return text;
+}
+
+void cDbRecordSet::Op1136ToBuffer(LPSTR buffer, std::size_t size) {
+    const cString text = Op1136ToString();
+    if (!buffer || size == 0)
+        return;
+    const std::size_t n = std::min(text.Str().size(), size - 1);
+    std::memcpy(buffer, text.Str().data(), n);
+    buffer[n] = 0;
 }
 
 WORD cDbRecordSet::IsRestricted() {

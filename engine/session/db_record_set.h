@@ -9,8 +9,10 @@
 // set leaves no current record set.
 
 #include "platform/ostrel/object.h"
+#include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
 #include <memory>
 
 class cDbHandle;
@@ -55,6 +57,12 @@ public:
     std::unique_ptr<cDbHandle> MoveRecord(LONG step, WORD* status = nullptr);
     // `position` counts from 0, the first record.
     std::unique_ptr<cDbHandle> GotoRecord(LONG position, WORD* status = nullptr);
+
+    // The text the engine gives the set for a report (DbOp1136; a set made
+    // over handle 0 asks as handle 1), in a new string or in `buffer` of
+    // `size` bytes (cut to fit, always ended by a zero); checked.
+    cString Op1136ToString();
+    void Op1136ToBuffer(LPSTR buffer, std::size_t size);
 
     // 1 when the set is known to hold a selection: a set of two
     // specs always, a set of all records never; a set of one

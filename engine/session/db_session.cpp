@@ -152,10 +152,26 @@ void cDbSession::CloseDatabase() {
 
 WORD cDbSession::CreateDatabase() {
     Check(DbCreateDatabase(mSessionNumber), __LINE__);
+    try {
+        mDatabase = MakeDatabase();
+    } catch (...) {
+        // A database this call made and cannot hand on is not left behind.
+        DiscardNewDatabase();
+        throw;
+    }
     mOpenTime = GetCurrentTime();
-    mDatabase = MakeDatabase();
     mOpenFlag = 1;
     return 0;
+}
+
+WORD cDbSession::DiscardNewDatabase() {
+    mDatabase.reset();
+    mOpenFlag = 0;
+    const WORD status = DbDiscardNewDatabase(mSessionNumber);
+    if (status)
+        DbCloseDatabase(mSessionNumber);
+    ForgetCallbackFailure();
+    return status;
 }
 
 WORD cDbSession::CheckRight(WORD right) {

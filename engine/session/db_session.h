@@ -28,6 +28,11 @@ class cDbRecordSet;
 class cDbRecordStepper;
 class cDbReportContext;
 
+// Three flag words as the engine takes them in one: a | b << 2 | c << 3.
+inline WORD PackEngineFlags(WORD a, WORD b, WORD c) {
+    return static_cast<WORD>(a | (b << 2) | (c << 3));
+}
+
 // The second root of a session: no state and no operations of its own.
 class cDbClient : public cObject {
 public:
@@ -48,7 +53,7 @@ public:
     // of the engine throws cEngineError and leaves no table entry.
     explicit cDbSession(const char* fileName);
     // Starts a session from a block the caller has filled; the session
-    // object pointer at +0x106 is set to this object.
+    // object pointer (DBSTARTBLOCK::sessionObject) is set to this object.
     explicit cDbSession(const DBSTARTBLOCK& block);
     // Ends the engine session and always clears the table entry. Does not
     // close the database object first; owners call CloseDatabase.
@@ -82,8 +87,15 @@ public:
     // database; the engine's answer is not examined.
     virtual void CloseDatabase();
     // Creates the database file named in the start block and leaves it open;
-    // any failure is thrown.
+    // any failure is thrown, after a database made before the failure was
+    // given up again.
     WORD CreateDatabase();
+    // Gives up the database this session made and nothing has been stored
+    // in yet: closed, both files removed (DbDiscardNewDatabase). When the
+    // engine keeps it (it holds records, or is open elsewhere) it is closed
+    // only. Answers the engine's status; nothing is thrown, as it runs on
+    // failure paths.
+    WORD DiscardNewDatabase();
     // DbCheckRight(right, 1): the status is returned, not thrown.
     virtual WORD CheckRight(WORD right);
     // 0x7400 (in use by another user) is returned; other failures thrown.
@@ -163,6 +175,47 @@ public:
     WORD Op1137ToString(LPCSTR expression, cString& text, WORD* flag);
     // The security flags of a derived column's expression; checked.
     WORD Op1137(LPCSTR expression);
+    // The text a user sees for a derived column's stored expression `stored`:
+    // a new string, empty unless the engine answered 0. `status` (when given)
+    // receives the engine's status before a failure is thrown. The Ex form
+    // gives the number of characters the engine read through `consumed`
+    // (when given and the call succeeded).
+    cString QueryColumns(LPCSTR stored, WORD* status);
+    cString QueryColumnsEx(LPCSTR stored, WORD* consumed, WORD* status);
+    // The security flags of a field a report or table names; checked.
+    WORD Op1160(WORD fieldId);
+
+    // ---- the database's own texts and choices --------------------------------
+    // The two texts the database keeps for the text-pair dialog; checked.
+    void Op1111(cString& first, cString& second);
+    void Op1112(const cString& first, const cString& second);
+    // The restriction's text into `text` and its mask through `mask`;
+    // checked.
+    void Op1113(cString& text, DWORD* mask);
+    // Hands the text and the mask that `mask` points to to the engine. The
+    // status is not checked; a null `mask` sends nothing, as a made-up mask
+    // would change the restriction.
+    void Op1114(const cString& text, const DWORD* mask);
+    // The engine's orders of comparing texts, one string each (the caller
+    // owns them), the one in use (1 for the first), and choosing one;
+    // checked.
+    std::unique_ptr<cOrderedCollection> Op1159();
+    WORD Op1216();
+    void Op1217(WORD choice);
+    // The number the program language gives a program text; 0 when it has
+    // none, when the engine fails and for a null text (no engine call). Not
+    // checked.
+    WORD Op1148(LPCSTR program, WORD value);
+
+    // ---- values as output shows them ------------------------------------------
+    // A real, or a text, of `kind` formatted for field `fieldId` (0: plain)
+    // into `buffer` of `size` bytes; `a`, `b`, `c` are the mode, the
+    // blank-as-zero word and the style, packed as PackEngineFlags does;
+    // checked.
+    void Op1165(WORD fieldId, double value, LPSTR buffer, WORD size, WORD kind, WORD code,
+                WORD a, WORD b, WORD c);
+    void Op1166(WORD fieldId, LPCSTR text, LPSTR buffer, WORD size, WORD kind, WORD code,
+                WORD a, WORD b, WORD c);
 
     // ---- record sets and handles ---------------------------------------------
     // The records that the retrieve spec chooses, in the order of

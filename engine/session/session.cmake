@@ -8,6 +8,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_session_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_error.cpp)
@@ -17,4 +18,5 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/wrappers_test.cpp)

@@ -3,6 +3,7 @@
 #include "filters/common/filter_message.h"
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <cerrno>
@@ -102,7 +103,7 @@ bool cTargetFile::Create() {
     mFailure.clear();
     // Follow symbolic links to the file they name at last, so that the link
     // itself stays and its target is what gets written.
-    std::filesystem::path path(win::Cp1252ToUtf8(mTarget));
+    std::filesystem::path path(win::FileSystemName(mTarget));
     struct stat st {};
     int links = 0;
     for (;;) {

@@ -4,7 +4,7 @@
 #include "libsupport/wkrfile/dos_error.h"
 #include "libsupport/wkrfile/file_record.h"
 #include "platform/gkr/counted_text.h"
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <filesystem>
@@ -22,8 +22,8 @@ constexpr DWORD kCopyBufferSize = 16384;
 // read what it writes.
 bool IsSameFile(const char* source, const char* target) {
     std::error_code ec;
-    const bool same = std::filesystem::equivalent(win::Cp1252ToUtf8(gkr::StrChars(source)),
-                                                  win::Cp1252ToUtf8(gkr::StrChars(target)), ec);
+    const bool same = std::filesystem::equivalent(win::FileSystemName(gkr::StrChars(source)),
+                                                  win::FileSystemName(gkr::StrChars(target)), ec);
     return !ec && same;
 }
 

@@ -5,7 +5,7 @@
 #include "platform/gkr/char_class.h"
 #include "platform/gkr/counted_text.h"
 #include "platform/gkr/separator_scan.h"
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 
 #include <algorithm>
 #include <cstring>
@@ -138,7 +138,7 @@ WKRFILE_API WORD OSTISPATH(const char* text, WORD length) {
     bool directory = false;
     try {
         std::error_code ec;
-        directory = std::filesystem::is_directory(win::Cp1252ToUtf8(copy), ec) && !ec;
+        directory = std::filesystem::is_directory(win::FileSystemName(copy), ec) && !ec;
     } catch (...) {
         directory = false;
     }

@@ -4,7 +4,10 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
+
+#include <string>
+#include <vector>
 
 using namespace dbeng;
 
@@ -27,7 +30,7 @@ DBSTATUS DbCreateDatabase(WORD session) {
     return Call(session, [&](EngineSession& s) {
         if (s.hasDatabase())
             throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
-        std::string name = win::Cp1252ToUtf8(s.fileName());
+        std::string name = win::FileSystemName(s.fileName());
         Require(!name.empty(), "The start block names no database file.");
         s.setDatabase(DatabaseFile::Create(name, s.identity()));
     });
@@ -43,7 +46,7 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             *security = 0;
         if (s.hasDatabase())
             throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
-        std::string name = win::Cp1252ToUtf8(s.fileName());
+        std::string name = win::FileSystemName(s.fileName());
         if (name.empty())
             throw EngineError(DBERR_CANTOPEN, "The start block names no database file.");
         s.lastHolders.clear();
@@ -59,6 +62,28 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             }
             throw;
         }
+    });
+}
+
+DBSTATUS DbDiscardNewDatabase(WORD session) {
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        if (!db.createdHere())
+            throw EngineError(DBERR_BADARGUMENT,
+                              "Only a database this session made can be given up.");
+        if (db.recordCount() != 0)
+            throw EngineError(DBERR_BADARGUMENT, "The database holds records; it is kept.");
+        bool otherLock = false;
+        const std::vector<std::string> others = db.holders(false, otherLock);
+        if (!others.empty()) {
+            std::string text;
+            for (const std::string& n : others)
+                text += (text.empty() ? "" : ", ") + n;
+            throw EngineError(DBERR_LOCKED, "The database is open for " + text + "; it is kept.");
+        }
+        const std::string file = db.fileName();
+        s.closeDatabase();
+        DatabaseFile::RemoveFiles(file);
     });
 }
 

@@ -103,6 +103,13 @@ void DatabaseFile::configure() {
                             [](const char* text) { return ValueFormat::FoldCase(text); });
 }
 
+void DatabaseFile::RemoveFiles(const std::string& databaseFile) {
+    std::error_code ignored;
+    for (const std::string& p : {databaseFile, IndexFileName(databaseFile)})
+        for (const char* suffix : {"", "-journal"})
+            std::filesystem::remove(p + suffix, ignored);
+}
+
 std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
                                                    const LockIdentity& who) {
     if (FileExists(fileName))
@@ -116,10 +123,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
             if (done)
                 return;
             file->mDb.reset();
-            std::error_code ignored;
-            for (const std::string& p : {file->mFileName, file->mIndexFileName})
-                for (const char* suffix : {"", "-journal"})
-                    std::filesystem::remove(p + suffix, ignored);
+            RemoveFiles(file->mFileName);
         }
     } cleanup{file.get()};
     Guarded("creating the database", [&] {
@@ -150,6 +154,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         meta.bind(1, std::string_view("stamp")).bind(2, std::string_view(file->mStamp)).run();
         meta.reset();
         meta.bind(1, std::string_view("next_field")).bind(2, std::int64_t{1}).run();
+        file->ensureAttributeTable();
         file->writeIndexInfo("idx", 0);
         t.commit();
         file->setSettings(ValueFormat::DefaultSettings());
@@ -157,6 +162,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         file->recordOpenLock();
     });
     cleanup.done = true;
+    file->mCreatedHere = true;
     return file;
 }
 

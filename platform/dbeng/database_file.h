@@ -21,20 +21,60 @@
 namespace dbeng {
 
 // A failure inside the engine: the status the call answers and its text.
+// A refusal of a value names its field, which the front end then puts the
+// user on.
 class EngineError : public std::runtime_error {
 public:
     EngineError(DBSTATUS status, const std::string& text)
         : std::runtime_error(text), mStatus(status) {}
+    EngineError(DBSTATUS status, const std::string& text, WORD fieldId)
+        : std::runtime_error(text), mStatus(status), mFieldId(fieldId) {}
     DBSTATUS status() const { return mStatus; }
+    // The field whose value was refused; 0 for a failure of another kind.
+    WORD fieldId() const { return mFieldId; }
 
 private:
     DBSTATUS mStatus;
+    WORD mFieldId = 0;
 };
 
 struct FieldDef {
     WORD id = 0;
     std::string label; // code page 1252
     DBFIELDFORMAT format{};
+    // The attributes kept beside the dictionary: empty or 0 until set.
+    std::string helpText; // the free text: code page 1252, a line break as 0xFF 0x01
+    std::string pattern;  // the entry pattern: code page 1252
+    WORD choice = 0;      // the entry choice word, 0 to 3
+    WORD programFlag = 0; // 1 when the field takes part in the field steps
+};
+
+// Whether a word is one of the eight field types (DBTYPE_...).
+inline bool IsFieldType(WORD type) {
+    switch (type) {
+    case DBTYPE_NUMBER:
+    case DBTYPE_MONEY:
+    case DBTYPE_DATE:
+    case DBTYPE_TIME:
+    case DBTYPE_TEXT:
+    case DBTYPE_KEYWORD:
+    case DBTYPE_YESNO:
+    case DBTYPE_PICTURE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The attributes of a field that are kept beside the dictionary.
+enum class FieldAttribute { HelpText, Pattern, Choice, ProgramFlag };
+
+// What a long change of the structure may ask the front end: whether the
+// user stopped it (_CHECKFORUSERABORT answered 2) and how far it has come
+// (-2 at its start, percentages, -1 at its end).
+struct WorkHooks {
+    std::function<bool()> userAborted;
+    std::function<void(SHORT)> percent;
 };
 
 // The field values of one record, by field id.
@@ -63,6 +103,8 @@ public:
     static std::int64_t ProcessStartTime(std::int64_t pid);
     // The index file that belongs to a database file name.
     static std::string IndexFileName(const std::string& databaseFile);
+    // Removes a database's two files and their journals, whatever is there.
+    static void RemoveFiles(const std::string& databaseFile);
 
     // Both throw EngineError. Create refuses an existing database file.
     static std::unique_ptr<DatabaseFile> Create(const std::string& fileName,
@@ -79,6 +121,14 @@ public:
 
     void lockDatabase();
     void unlockDatabase();
+    // The file utility's work (file_utility.cpp). CheckFile: SQLite's check
+    // of every page of a database file that is not open (DBERR_DAMAGED at
+    // its first fault, DBERR_CANTOPEN for a file that is no database at all,
+    // DBERR_BUSY when another program keeps it busy). rebuildIndexFile: the
+    // open database's index file built again from its records
+    // (DBERR_USERABORT when cancelled, the old index file kept).
+    static void CheckFile(const std::string& fileName);
+    void rebuildIndexFile(OpenHooks& hooks);
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
     // Record locks: answers the lock row, throws DBERR_LOCKED.
     std::int64_t lockRecord(std::int64_t rid);
@@ -91,9 +141,16 @@ public:
     const std::vector<FieldDef>& fields() const { return mFields; }
     const FieldDef* field(WORD id) const;
     WORD addField(const std::string& label, const DBFIELDFORMAT& format);
-    void deleteField(WORD id);
-    void setFormat(WORD id, const DBFIELDFORMAT& format);
+    // Both touch every record: they report progress and stop when the user
+    // asks, changing nothing then (DBERR_USERABORT).
+    void deleteField(WORD id, const WorkHooks& hooks);
+    void setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHooks& hooks);
     void setLabels(const std::map<WORD, std::string>& labels);
+    // Stores one attribute of several fields in one transaction: a text
+    // attribute from `texts`, a word attribute from `words`; an empty text or
+    // a 0 takes the attribute away. Fields not named keep theirs.
+    void setFieldAttributes(FieldAttribute which, const std::map<WORD, std::string>& texts,
+                            const std::map<WORD, WORD>& words);
     // 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME for a label of field `id`.
     DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
     // A label with its runs of blanks and tabs made one blank, and none at
@@ -107,6 +164,19 @@ public:
     std::int64_t storedSetting(const std::string& key, std::int64_t fallback);
     void storeSetting(const std::string& key, std::int64_t value);
     void setSettings(const DBINTLSETTINGS& settings);
+    // The two words of the record-program settings, 0 and 0 until stored;
+    // stored together in one transaction.
+    std::pair<WORD, WORD> recordStepWords();
+    void storeRecordStepWords(WORD first, WORD second);
+    // Bytes the database keeps under `key` (a text, a table), none when none
+    // were stored; storing none takes them away. Storing commits at once.
+    std::optional<std::string> storedBytes(const std::string& key);
+    void storeBytes(const std::string& key, const std::optional<std::string>& bytes);
+
+    // ---- the files
+    const std::string& fileName() const { return mFileName; }
+    // Whether this object made the database (Create) rather than opened it.
+    bool createdHere() const { return mCreatedHere; }
 
     // ---- records
     std::optional<FieldValues> loadRecord(std::int64_t rid);
@@ -171,6 +241,13 @@ private:
     void adjustCount(std::int64_t delta);
     void bulkAfterWrite();
     void schemaChanged();
+    // ---- field attributes
+    // Reads the attributes into the dictionary's fields, when the database
+    // has kept any.
+    void loadFieldAttributes();
+    // Makes the attributes' table when the database has none yet (one made
+    // before it existed); inside the caller's transaction.
+    void ensureAttributeTable();
 
     std::string mFileName;
     std::string mIndexFileName;
@@ -186,6 +263,7 @@ private:
     std::string mStepForward, mStepBack, mStepMany;
     bool mBulk = false;
     int mBulkPending = 0;
+    bool mCreatedHere = false;
 };
 
 } // namespace dbeng

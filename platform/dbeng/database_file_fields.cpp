@@ -4,6 +4,9 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace dbeng {
 
 using namespace detail;
@@ -28,6 +31,7 @@ void DatabaseFile::loadDictionary() {
         f.format.indexed = static_cast<BYTE>(st.columnInt(7));
         mFields.push_back(f);
     }
+    loadFieldAttributes();
     loadSettings();
 }
 
@@ -83,23 +87,94 @@ DBSTATUS DatabaseFile::checkLabel(WORD id, const std::string& label, std::string
 namespace {
 
 void CheckFormat(const DBFIELDFORMAT& f) {
-    switch (f.type) {
-    case DBTYPE_NUMBER:
-    case DBTYPE_MONEY:
-    case DBTYPE_DATE:
-    case DBTYPE_TIME:
-    case DBTYPE_TEXT:
-    case DBTYPE_KEYWORD:
-    case DBTYPE_YESNO:
-    case DBTYPE_PICTURE:
-        break;
-    default:
+    if (!IsFieldType(f.type))
         throw EngineError(DBERR_BADARGUMENT, "The field type " + std::to_string(f.type) +
                                                  " is not one of the eight types.");
-    }
     if (f.indexed && f.type != DBTYPE_TEXT && f.type != DBTYPE_KEYWORD)
         throw EngineError(DBERR_BADARGUMENT, "Only text and keyword fields can be indexed.");
 }
+
+constexpr const char* kCancelled = "The change of the structure was cancelled; nothing changed.";
+
+// The progress of a change that touches every record: -2 as it starts and -1
+// as it ends, on every path; between them percentages, each followed by the
+// question whether to stop. Inside a long statement SQLite asks as well
+// (AskingInside); when the number of its steps is known roughly, those
+// questions come with percentages too.
+class WorkProgress {
+public:
+    explicit WorkProgress(const WorkHooks& hooks) : mHooks(hooks) { report(-2); }
+    ~WorkProgress() { report(-1); }
+    WorkProgress(const WorkProgress&) = delete;
+    WorkProgress& operator=(const WorkProgress&) = delete;
+
+    // Reports `percent` and asks; a stop throws DBERR_USERABORT.
+    void at(std::int64_t percent) {
+        report(percent);
+        if (mStopped || stopAsked())
+            throw EngineError(DBERR_USERABORT, kCancelled);
+    }
+    // The statement SQLite interrupted because the user asked to stop.
+    [[noreturn]] static void Rethrow(const SqliteError& e) {
+        if ((e.code() & 0xFF) == SQLITE_INTERRUPT)
+            throw EngineError(DBERR_USERABORT, kCancelled);
+        throw e;
+    }
+
+    // SQLite asks for the length of one long statement, which takes about
+    // `expectedSteps` of its steps (0: unknown, no percentages).
+    class AskingInside {
+    public:
+        AskingInside(WorkProgress& progress, SqliteDb& db, std::int64_t expectedSteps)
+            : mProgress(progress), mHandler(db, kStepsPerQuestion, &Ask, &progress) {
+            progress.mExpectedSteps = expectedSteps;
+            progress.mQuestions = 0;
+        }
+        ~AskingInside() { mProgress.mExpectedSteps = 0; }
+        AskingInside(const AskingInside&) = delete;
+        AskingInside& operator=(const AskingInside&) = delete;
+
+    private:
+        WorkProgress& mProgress;
+        SqliteDb::ProgressHandler mHandler;
+    };
+
+private:
+    static constexpr int kStepsPerQuestion = 10000;
+
+    void report(std::int64_t percent) {
+        const auto shown =
+            static_cast<SHORT>(percent < 0 ? percent : std::min<std::int64_t>(percent, 100));
+        if (shown == mLast || !mHooks.percent)
+            return;
+        mLast = shown;
+        mHooks.percent(shown);
+    }
+    bool stopAsked() {
+        mStopped = mStopped || (mHooks.userAborted && mHooks.userAborted());
+        return mStopped;
+    }
+    // No exception may leave here: the hooks catch what the front end throws.
+    static int Ask(void* context) noexcept {
+        auto* self = static_cast<WorkProgress*>(context);
+        try {
+            ++self->mQuestions;
+            if (self->mExpectedSteps > 0)
+                self->report(std::min<std::int64_t>(
+                    99, self->mQuestions * kStepsPerQuestion * 100 / self->mExpectedSteps));
+            return self->stopAsked() ? 1 : 0;
+        } catch (...) {
+            self->mStopped = true;
+            return 1;
+        }
+    }
+
+    const WorkHooks& mHooks;
+    std::int64_t mExpectedSteps = 0;
+    std::int64_t mQuestions = 0;
+    SHORT mLast = 0x7FFF;
+    bool mStopped = false;
+};
 
 } // namespace
 
@@ -143,77 +218,141 @@ WORD DatabaseFile::addField(const std::string& label, const DBFIELDFORMAT& forma
     return id;
 }
 
-void DatabaseFile::deleteField(WORD id) {
-    const FieldDef* f = field(id);
-    if (!f)
+void DatabaseFile::deleteField(WORD id, const WorkHooks& hooks) {
+    if (!field(id))
         throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
     Guarded("deleting a field", [&] {
         schemaChanged();
         Transaction t(*mDb);
-        Statement del(*mDb, "DELETE FROM fields WHERE id = ?1");
-        del.bind(1, std::int64_t{id}).run();
-        Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
-        keys.bind(1, std::int64_t{id}).run();
-        mDb->exec("ALTER TABLE records DROP COLUMN " + Column(id));
+        const std::int64_t records = mDb->queryInt("SELECT count(*) FROM records").value_or(0);
+        // Dropping the column rewrites every record in one statement: its
+        // progress comes from SQLite's steps, some for each value a record
+        // holds.
+        std::optional<WorkProgress> progress;
+        if (records > 0)
+            progress.emplace(hooks);
+        try {
+            Statement del(*mDb, "DELETE FROM fields WHERE id = ?1");
+            del.bind(1, std::int64_t{id}).run();
+            Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
+            keys.bind(1, std::int64_t{id}).run();
+            ensureAttributeTable();
+            Statement attributes(*mDb, "DELETE FROM field_attributes WHERE field = ?1");
+            attributes.bind(1, std::int64_t{id}).run();
+            std::optional<WorkProgress::AskingInside> asking;
+            if (progress)
+                asking.emplace(*progress, *mDb,
+                               records * static_cast<std::int64_t>(mFields.size() + 8));
+            mDb->exec("ALTER TABLE records DROP COLUMN " + Column(id));
+        } catch (const SqliteError& e) {
+            WorkProgress::Rethrow(e);
+        }
+        if (progress)
+            progress->at(100);
+        // The last question is asked; the commit is not interrupted.
+        progress.reset();
         t.commit();
     });
     loadDictionary();
 }
 
-void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format) {
+void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHooks& hooks) {
     CheckFormat(format);
     const FieldDef* current = field(id);
     if (!current)
         throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
     FieldDef before = *current;
     if ((before.format.type == DBTYPE_PICTURE) != (format.type == DBTYPE_PICTURE))
-        throw EngineError(DBERR_CONVERSION, "A field cannot change to or from a picture field.");
+        throw EngineError(DBERR_CONVERSION, "A field cannot change to or from a picture field.",
+                          id);
     Guarded("changing a field's format", [&] {
         schemaChanged();
         Transaction t(*mDb);
-        if (before.format.type != format.type) {
-            // Every value is carried over through its text; one that does not
-            // fit the new type refuses the whole change.
-            Statement all(*mDb, "SELECT rid, " + Column(id) + " FROM records WHERE " + Column(id) +
-                                    " IS NOT NULL");
-            Statement put(*mDb, "UPDATE records SET " + Column(id) + " = ?1 WHERE rid = ?2");
-            FieldDef after = before;
-            after.format = format;
-            while (all.step()) {
-                const Value old = ColumnValue(all, 1);
-                std::string text =
-                    ValueFormat::PlainText(before.format.type, before.format, old, mSettings);
-                Value converted;
-                std::string why;
-                if (ValueFormat::Parse(format.type, text, mSettings, converted, why) != DB_OK)
-                    throw EngineError(DBERR_CONVERSION,
-                                      "The value \"" + text +
-                                          "\" cannot become the new type: " + why + ".");
-                put.reset();
-                bindValue(put, 1, after, converted);
-                put.bind(2, all.columnInt(0)).run();
+        std::optional<WorkProgress> progress;
+        try {
+            if (before.format.type != format.type) {
+                // Every value is carried over through its text; one that does
+                // not fit the new type refuses the whole change. The values
+                // are read a part at a time and written after each part, so
+                // no statement reads the rows another one is changing.
+                const std::string column = Column(id);
+                const std::int64_t total =
+                    mDb->queryInt("SELECT count(*) FROM records WHERE " + column +
+                                  " IS NOT NULL")
+                        .value_or(0);
+                if (total > 0)
+                    progress.emplace(hooks);
+                const std::int64_t part = std::max<std::int64_t>(1, (total + 99) / 100);
+                Statement read(*mDb, "SELECT rid, " + column + " FROM records WHERE rid > ?1 AND " +
+                                         column + " IS NOT NULL ORDER BY rid LIMIT ?2");
+                Statement put(*mDb, "UPDATE records SET " + column + " = ?1 WHERE rid = ?2");
+                FieldDef after = before;
+                after.format = format;
+                std::vector<std::pair<std::int64_t, Value>> rows;
+                std::int64_t last = 0, done = 0;
+                for (;;) {
+                    rows.clear();
+                    read.reset();
+                    read.bind(1, last).bind(2, part);
+                    while (read.step())
+                        rows.emplace_back(read.columnInt(0), ColumnValue(read, 1));
+                    read.reset();
+                    if (rows.empty())
+                        break;
+                    for (const auto& [rid, old] : rows) {
+                        std::string text = ValueFormat::PlainText(before.format.type, before.format,
+                                                                  old, mSettings);
+                        Value converted;
+                        std::string why;
+                        if (ValueFormat::Parse(format.type, text, mSettings, converted, why) !=
+                            DB_OK)
+                            throw EngineError(DBERR_CONVERSION,
+                                              "The value \"" + text +
+                                                  "\" cannot become the new type: " + why + ".",
+                                              id);
+                        put.reset();
+                        bindValue(put, 1, after, converted);
+                        put.bind(2, rid).run();
+                    }
+                    last = rows.back().first;
+                    done += static_cast<std::int64_t>(rows.size());
+                    progress->at(done * 100 / total);
+                }
             }
+            Statement upd(*mDb, "UPDATE fields SET type = ?1, alignment = ?2, "
+                                "format_code = ?3, decimals = ?4, commas = ?5, indexed = ?6 "
+                                "WHERE id = ?7");
+            upd.bind(1, std::int64_t{format.type})
+                .bind(2, std::int64_t{format.alignment})
+                .bind(3, std::int64_t{format.formatCode})
+                .bind(4, std::int64_t{format.decimals})
+                .bind(5, std::int64_t{format.commas ? 1 : 0})
+                .bind(6, std::int64_t{format.indexed ? 1 : 0})
+                .bind(7, std::int64_t{id})
+                .run();
+            Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
+            keys.bind(1, std::int64_t{id}).run();
+            if (format.indexed) {
+                // Making the keys reads every value: it reports and asks too.
+                if (!progress && mDb->queryInt("SELECT EXISTS (SELECT 1 FROM records WHERE " +
+                                               Column(id) + " IS NOT NULL)")
+                                         .value_or(0))
+                    progress.emplace(hooks);
+                std::optional<WorkProgress::AskingInside> asking;
+                if (progress)
+                    asking.emplace(*progress, *mDb, 0);
+                Statement fill(*mDb, "INSERT OR IGNORE INTO idx.keys(field, key, rid) SELECT ?1, "
+                                     "zv_fold(" +
+                                         Column(id) + "), rid FROM records WHERE " + Column(id) +
+                                         " IS NOT NULL");
+                fill.bind(1, std::int64_t{id}).run();
+            }
+        } catch (const SqliteError& e) {
+            WorkProgress::Rethrow(e);
         }
-        Statement upd(*mDb, "UPDATE fields SET type = ?1, alignment = ?2, "
-                            "format_code = ?3, decimals = ?4, commas = ?5, indexed = ?6 "
-                            "WHERE id = ?7");
-        upd.bind(1, std::int64_t{format.type})
-            .bind(2, std::int64_t{format.alignment})
-            .bind(3, std::int64_t{format.formatCode})
-            .bind(4, std::int64_t{format.decimals})
-            .bind(5, std::int64_t{format.commas ? 1 : 0})
-            .bind(6, std::int64_t{format.indexed ? 1 : 0})
-            .bind(7, std::int64_t{id})
-            .run();
-        Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
-        keys.bind(1, std::int64_t{id}).run();
-        if (format.indexed) {
-            Statement fill(*mDb, "INSERT OR IGNORE INTO idx.keys(field, key, rid) SELECT ?1, "
-                                 "zv_fold(" +
-                                     Column(id) + "), rid FROM records WHERE " + Column(id) +
-                                     " IS NOT NULL");
-            fill.bind(1, std::int64_t{id}).run();
-        }
+        if (progress)
+            progress->at(100);
+        progress.reset();
         t.commit();
     });
     loadDictionary();

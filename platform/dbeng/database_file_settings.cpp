@@ -30,6 +30,44 @@ void DatabaseFile::storeSetting(const std::string& key, std::int64_t value) {
     });
 }
 
+std::pair<WORD, WORD> DatabaseFile::recordStepWords() {
+    return {static_cast<WORD>(storedSetting("entry.record_steps_1", 0)),
+            static_cast<WORD>(storedSetting("entry.record_steps_2", 0))};
+}
+
+void DatabaseFile::storeRecordStepWords(WORD first, WORD second) {
+    Guarded("storing the record-program settings", [&] {
+        Transaction t(*mDb);
+        storeSetting("entry.record_steps_1", first);
+        storeSetting("entry.record_steps_2", second);
+        t.commit();
+    });
+}
+
+std::optional<std::string> DatabaseFile::storedBytes(const std::string& key) {
+    return Guarded("reading a setting", [&]() -> std::optional<std::string> {
+        Statement get(*mDb, "SELECT value FROM meta WHERE key = ?1");
+        get.bind(1, std::string_view(key));
+        if (!get.step() || get.columnIsNull(0))
+            return std::nullopt;
+        return get.columnBlob(0);
+    });
+}
+
+void DatabaseFile::storeBytes(const std::string& key, const std::optional<std::string>& bytes) {
+    Guarded("storing a setting", [&] {
+        Transaction t(*mDb);
+        if (bytes) {
+            Statement put(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES (?1, ?2)");
+            put.bind(1, std::string_view(key)).bindBlob(2, *bytes).run();
+        } else {
+            Statement drop(*mDb, "DELETE FROM meta WHERE key = ?1");
+            drop.bind(1, std::string_view(key)).run();
+        }
+        t.commit();
+    });
+}
+
 void DatabaseFile::loadSettings() {
     DBINTLSETTINGS s = ValueFormat::DefaultSettings();
     Statement get(*mDb, "SELECT key, value FROM meta WHERE key LIKE 'intl.%'");

@@ -26,6 +26,8 @@
 #include "platform/dbeng/dbstatus.h"
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
+
 // ---- file names ---------------------------------------------------------------
 // The extensions of the two files (the resource library holds the same texts
 // as strings 107 and 111 for the dialogs).
@@ -78,7 +80,8 @@ using DBFIELDINLAYOUTPROC = WORD (*)(WORD session, WORD unused, WORD* answer);
 using DBTEXTPROC = WORD (*)(WORD session, LPCSTR text);
 using DBTEXTWORDPROC = WORD (*)(WORD session, LPCSTR text, WORD value);
 
-// The 31 entries, in the order of their offsets (0x10E to 0x186).
+// The 31 entries, pointers in this order (at +0x1090 to +0x1180 of the start
+// block, one pointer apart).
 struct DBCALLBACKS {
     DBPERCENTPROC percentIndex;          // _PERCENTINDEX
     DBPERCENTPROC percentSearch;         // _PERCENTSEARCH
@@ -116,29 +119,48 @@ struct DBCALLBACKS {
 // The start block. The engine copies it at DbStartSession; DbGetSessionBlock
 // and DbSetSessionBlock read and replace the copy, so a report run can swap
 // its three entries and put them back. Clear it before filling it. The
-// offsets in the comments are those that name the fields in the system's
-// design; the file name is longer here, so the later fields lie further on.
+// offsets are those of this layout: the file name is carried whole
+// (DB_MAXFILENAME), so everything after it lies further on than a 128-byte
+// name would put it, and the pointers are of this platform's width.
 #define DB_STARTBLOCK_VERSION 1007
 struct DBSTARTBLOCK {
-    BYTE reserved0[128];               // +0x000
-    char fileName[DB_MAXFILENAME + 1]; // +0x080: the database file name, whole
-    void* sessionObject;               // +0x106: the front end's session object
-    WORD keyboardCodePage;             // +0x10A
-    WORD version;                      // +0x10C: DB_STARTBLOCK_VERSION
-    DBCALLBACKS callbacks;             // +0x10E
-    BYTE reserved1[8];                 // +0x18A
-    WORD defaults;                     // +0x192: filled by DbGetStartDefaults
-    HINSTANCE instance;                // +0x194: the program's instance
+    BYTE reserved0[128];               // +0x0000
+    char fileName[DB_MAXFILENAME + 1]; // +0x0080: the database file name, whole
+    void* sessionObject;               // +0x1080: the front end's session object
+    WORD keyboardCodePage;             // +0x1088
+    WORD version;                      // +0x108A: DB_STARTBLOCK_VERSION
+    DBCALLBACKS callbacks;             // +0x1090
+    BYTE reserved1[8];                 // +0x1188
+    WORD defaults;                     // +0x1190: filled by DbGetStartDefaults
+    HINSTANCE instance;                // +0x1198: the program's instance
 };
 
-// The session's status record (DbGetSessionStatus).
+// The session's status record (DbGetSessionStatus), of its last failure.
 struct DBSTATUSRECORD {
-    WORD reserved0;
-    WORD reserved1;
-    WORD status; // +4: the status of the last failure, 0 when none
-    WORD reserved2;
+    WORD status;   // +0: the status of the last failure, 0 when none
+    WORD reserved; // +2
+    // +4: what the failure concerned: the id of the field whose value was
+    // refused (DBERR_BADVALUE, DBERR_CONVERSION, and every later refusal of
+    // a value), the field record entry puts the user on; for any other
+    // failure the number of the stored record the call was about (its id in
+    // the database, 0xFFFF for a higher one), 0 when it was about none.
+    WORD subject;
+    WORD reserved2; // +6
     char text[256]; // +8: what went wrong, zero-terminated, code page 1252
 };
+
+// The offsets above, held to the code (pointers of eight bytes).
+static_assert(sizeof(void*) != 8 || (offsetof(DBSTARTBLOCK, fileName) == 0x0080 &&
+                                     offsetof(DBSTARTBLOCK, sessionObject) == 0x1080 &&
+                                     offsetof(DBSTARTBLOCK, keyboardCodePage) == 0x1088 &&
+                                     offsetof(DBSTARTBLOCK, version) == 0x108A &&
+                                     offsetof(DBSTARTBLOCK, callbacks) == 0x1090 &&
+                                     offsetof(DBSTARTBLOCK, reserved1) == 0x1188 &&
+                                     offsetof(DBSTARTBLOCK, defaults) == 0x1190 &&
+                                     offsetof(DBSTARTBLOCK, instance) == 0x1198),
+              "the start block's offsets are those its comments give");
+static_assert(offsetof(DBSTATUSRECORD, subject) == 4 && offsetof(DBSTATUSRECORD, text) == 8,
+              "the status record's offsets are those its comments give");
 
 // A field's type and format (DbGetFieldFormat, DbSetFieldFormat).
 struct DBFIELDFORMAT {
@@ -174,7 +196,7 @@ struct DBINTLSETTINGS {
 extern "C" {
 
 // ---- sessions ---------------------------------------------------------------------
-// Fills the start block's defaults word (+0x192) before the front end fills
+// Fills the start block's defaults word (+0x1190) before the front end fills
 // the rest. No session number.
 DBSTATUS DbGetStartDefaults(WORD* defaults);
 // Starts a session from a copy of the block and answers its number (0 to 10).
@@ -208,7 +230,9 @@ DBSTATUS DbGetDiagnostics(WORD* block);
 // ---- opening, creating, closing, locking ------------------------------------------
 // Creates the database named in the start block (both files) with no fields
 // and the fixed international settings, and leaves it open. An existing
-// database file is never overwritten (DBERR_FILEEXISTS).
+// database file is never overwritten (DBERR_FILEEXISTS); a creation that fails
+// part-way removes what it made. A caller that cannot finish what it makes
+// of the new database gives it up with DbDiscardNewDatabase.
 DBSTATUS DbCreateDatabase(WORD session);
 // Opens the database named in the start block. `how` is not used. The mode
 // word, the byte argument and the security byte are answered 0: databases
@@ -240,6 +264,16 @@ DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag);
 // The text that names whoever else holds the database ("NAME on HOST", several
 // joined by ", "), for the message of DBERR_LOCKED. Needs no open database.
 DBSTATUS DbOp1122(WORD session, DWORD block);
+// The file utility on the database named in the start block, which the
+// session must not have open (DBERR_ALREADYOPEN): checks every page of the
+// database file (DBERR_DAMAGED at its first fault, DBERR_CANTOPEN for a
+// missing file or one that is no database), takes it for this session alone
+// (DBERR_LOCKED while another session or program has it open; DbOp1122 then
+// names the holders) and builds its index file again from the records, with
+// progress through _PERCENTRECOVERY and _RECOVERPHASE (cancelled with
+// _CHECKFORUSERABORT: DBERR_USERABORT, the old index file kept). The
+// database is let go again at the end; 0 when it is in order.
+DBSTATUS DbOp1131(WORD session);
 // Groups additions into few transactions until DbEndBulkUpdate (for imports
 // and copies of many records): a crash then loses at most the additions since
 // the last group of 10,000, never part of a record. DbEndBulkUpdate commits.
@@ -258,8 +292,13 @@ DBSTATUS DbGetFieldInfo(WORD session, WORD fieldId, WORD* info);
 DBSTATUS DbGetFieldLabel(WORD session, WORD fieldId, LPSTR buffer);
 DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format);
 // Changes a field's type and format. A type change converts every stored
-// value; when one cannot take the new type, nothing changes (DBERR_CONVERSION).
-// Picture fields cannot change type, nor can a field become one.
+// value through its plain text; when one cannot take the new type, nothing
+// changes (DBERR_CONVERSION, the status record naming the field). Picture
+// fields cannot change type, nor can a field become one. While values are
+// converted, progress goes to _PERCENTINDEX (-2 at the start, a percentage
+// after each hundredth of the values, -1 at the end, also after a failure)
+// and _CHECKFORUSERABORT is asked after each report; its answer 2 ends the
+// call with DBERR_USERABORT, every value and the old format kept.
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format);
 DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings);
 DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings);
@@ -269,12 +308,24 @@ DBSTATUS DbGetAttr1116(WORD session, WORD fieldId, BYTE* value);
 DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value);
 
 // ---- structure changes ------------------------------------------------------------
-// Creates a field with the label and format and answers its id. Answers
-// DBERR_TOOMANYFIELDS when the database holds DB_MAXFIELDS, DBERR_BADFIELDNAME
-// or DBERR_DUPFIELDNAME for a label that cannot be used. A null format makes a
-// text field.
+// Adds a field after the last one with the label (kept as given) and the
+// format, empty in every record, and answers its id through `fieldId`: an id
+// never given before in this database. A null format makes a text field
+// (decimals -1, nothing else set). Refusals, with nothing made:
+// DBERR_TOOMANYFIELDS when the database holds DB_MAXFIELDS fields or has given
+// every id; DBERR_BADFIELDNAME for a label that is empty once its blanks are
+// collapsed, longer than DB_MAXLABEL or holding a control character;
+// DBERR_DUPFIELDNAME when another field's label has the same key (DbOp1169,
+// then DbOp1162); DBERR_BADARGUMENT for a null label or `fieldId`, a type
+// that is not one of the eight, or an index asked for a field that is not a
+// text or keyword field.
 DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format, WORD* fieldId);
-// Deletes a field and every value of it.
+// Deletes a field and every value of it, with its attributes. With records
+// in the database this rewrites every record: progress goes to
+// _PERCENTINDEX (-2 at the start, percentages, -1 at the end, also after a
+// failure) and _CHECKFORUSERABORT is asked along the way; its answer 2 ends
+// the call with DBERR_USERABORT and the field, its values and attributes
+// kept.
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId);
 // Announces deletions and additions; nothing needs preparing here: answers 0.
 DBSTATUS DbFieldAttrOp1094(WORD session);
@@ -483,21 +534,36 @@ DBSTATUS DbOp1135(WORD session, LPSTR dateText, LPSTR timeText);
 // have no users). A null expression is an empty one. `length` and `flag`
 // are 0 after a failure.
 DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BYTE* flag);
+// The converse of DbOp1137: the text a user sees for a derived column's
+// stored expression, read from the start of `stored` (null: empty). Until the
+// expression language exists both forms are one: the block receives the text
+// with its zero and `consumed` the number of characters read, all of them.
+// `consumed` is 0 after a failure.
+DBSTATUS DbQueryColumns(WORD session, LPCSTR stored, DWORD block, WORD* consumed);
+// The security flags of a field a report or a table names (the one-byte
+// answer DbOp1137 gives for an expression): 0, as databases have no users
+// yet; the security of databases gives them their meaning. DBERR_NOFIELD
+// when no field has that id.
+DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags);
 // Whether a picture field must not be left empty: fields here carry no such
 // rule, so the byte is 0. DBERR_NOFIELD when no field has that id.
 DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value);
-// The field's help text into `buffer` (at most `size` bytes, a line break as
-// 0xFF 0x01), its length in bytes without a zero through `length`. No zero is
-// written. Fields carry no help text yet: the length is 0.
+// The field's free text, the help that entry shows for it (set with
+// DbSetFieldAttr1066), into `buffer` (a line break as 0xFF 0x01), its length
+// in bytes through `length`; no zero is written. A text longer than `size`
+// fills the buffer and answers DBERR_BUFFERTOOSMALL with `length` = `size`.
+// A field without one answers length 0.
 DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size, WORD* length);
 
 // ---- record entry settings of the database -------------------------------------------------
-// Whether the field takes part in the field steps because it has a field
-// program: fields carry no programs yet, so the byte is 0. DBERR_NOFIELD when
-// no field has that id.
+// The field's program flag (DbSetFieldAttr1073): 1 when the field takes
+// part in the field steps, else 0. DBERR_NOFIELD when no field has that id.
 DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value);
-// How field help is shown: 0 in a help dialog (every database here).
+// How field help is shown, kept in the database: 0 in a help dialog (a new
+// database), 1 in a help window. DbOp1156 sets it; any other value is
+// refused (DBERR_BADARGUMENT).
 DBSTATUS DbOp1155(WORD session, WORD* value);
+DBSTATUS DbOp1156(WORD session, WORD value);
 // The two words of the record-program settings (which record steps run and
 // in which order), kept in the database file; 0 and 0 until set.
 DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second);
@@ -524,5 +590,193 @@ DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sor
 DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* recordSet);
 // Whether the set holds a selection rather than every record (1) or not (0).
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
+
+} // extern "C"
+
+// ======== attributes of fields, programs, the database's own texts and
+// choices, record data as one block, values as output shows them
+// Where what a call asks for arrives with a later part of the program, the
+// call answers DBERR_NOTYET, its text saying which, and changes nothing; it
+// never answers success for work it did not do.
+
+// The room of each text of DbOp1111 and of DbOp1113's text, its zero included.
+#define DB_TEXTPAIRSIZE 32
+// The longest free text of a field (DbSetFieldAttr1066), in bytes.
+#define DB_MAXFREETEXT 559
+// The longest entry pattern of a field (DbPutFieldSpec40), in bytes.
+#define DB_MAXPATTERN 65
+// The room of DbPutProgramSpec's text, its zero included.
+#define DB_PROGRAMTEXTSIZE 80
+// DbPutProgramSpec's result word: every program taken, or none.
+#define DBPROGRAM_ACCEPTED 0
+#define DBPROGRAM_NOTTAKEN 0xFFFF
+// The longest block a handle's data (DbSetData) or the structure table
+// may hold, in bytes.
+#define DB_MAXDATA (16u * 1024u * 1024u)
+
+extern "C" {
+
+// ---- lists of one text per field ----------------------------------------------------
+// Like DbGetFieldSpec20's list of labels: a record-like handle whose value
+// for each field is that field's text, changed with DbPutFieldText, read
+// with DbGetFieldText, DbListItem and DbListCount, stored whole with the
+// matching Put call and freed with DbFreeHandle. A Put call takes only a
+// list of its own kind (DBERR_BADHANDLE) and stores all of it or nothing.
+//
+// 24, the checks: the criterion each value of the field must meet. Until
+// the criteria language of search and sort exists no field has one: the
+// list holds empty texts, and a list with a text is refused (DBERR_NOTYET).
+DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle);
+DBSTATUS DbPutFieldSpec24(WORD session, WORD handle);
+// 28, the values a new record starts with. They are preset by
+// DbRecordOp1089 once the structure editor gives them their codes: until
+// then no field has one and a list with a text is refused (DBERR_NOTYET).
+DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle);
+DBSTATUS DbPutFieldSpec28(WORD session, WORD handle);
+// 40, the entry patterns: the template a field's entry follows, kept for
+// the form view's editors; at most DB_MAXPATTERN bytes without control
+// characters (DBERR_BADARGUMENT); an empty text takes a pattern away.
+DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle);
+DBSTATUS DbPutFieldSpec40(WORD session, WORD handle);
+// Whether `text` may be a field's check: 0 through `position` when it is
+// empty, which takes the check away. Any other text answers DBERR_NOTYET
+// (the criteria language comes with search and sort) with position 1.
+DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* position);
+
+// ---- other attributes of a field --------------------------------------------------------
+// The free text (DbGetFieldAttr1065): the `length` bytes of `text`, a line
+// break as 0xFF 0x01 (or CR LF, kept as a line break), up to a zero byte;
+// `size` is the room of the caller's text and may not be less than
+// `length`. Longer than DB_MAXFREETEXT is refused (DBERR_BADARGUMENT), never
+// cut; empty takes the text away.
+DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size);
+// The entry choice word, 0 to 3 (0 none), kept for the form view; other
+// values are refused (DBERR_BADARGUMENT).
+DBSTATUS DbGetFieldAttr1067(WORD session, WORD fieldId, WORD* choice);
+DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice);
+// The program flag (DbGetFieldAttr1072): 0 or 1, other values refused.
+DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag);
+
+// ---- programs -----------------------------------------------------------------------
+// The field programs as a list of one text per field (see above) and the
+// two words of the record-program settings (DbRecordOp1081; `first` and
+// `second` may be null). No field has a program until the program language
+// of search and sort exists, so the texts are empty.
+DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second);
+// Takes a program list (DbGetProgramSpec) as the database's field programs,
+// with the two words. `result` (required) receives DBPROGRAM_ACCEPTED or
+// DBPROGRAM_NOTTAKEN, also when the call fails; `fieldId` and `position`
+// (each may be null) the field and the 1-based position in its text where a
+// program was not taken, else 0; `made` (may be null) receives 0, the
+// handle a kind that answers one makes; `message` (may be null,
+// DB_PROGRAMTEXTSIZE bytes) the engine's text. `kind` 0 is the field
+// programs; the programs of forms and specs (other kinds) come with them
+// (DBERR_NOTYET). A list whose texts are all empty stores the two words
+// (their meaning is the record steps'); a list with a program answers
+// DBERR_NOTYET: the program language comes with search and sort.
+DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
+                          WORD* position, WORD first, WORD second, WORD* made, LPSTR message);
+// Whether `program` is a program of `kind`: `position` receives 0 for an
+// empty or blank text; any other answers DBERR_NOTYET with position 1 (the
+// program language comes with search and sort).
+DBSTATUS DbCheckProgram(WORD session, LPCSTR program, WORD kind, WORD* position);
+// The number the program language gives a program text, 0 for none
+// (`value` is taken and not used): an empty or blank text has none; any
+// other answers DBERR_NOTYET with 0, as the language comes with search and
+// sort.
+DBSTATUS DbOp1148(WORD session, LPCSTR program, WORD value, WORD* number);
+
+// ---- the structure table ---------------------------------------------------------------
+// The five-column table of texts the database keeps for the structure
+// editor: rows one after the other, each of five zero-terminated cells. 1076
+// answers a handle holding the table's bytes (DbGetData, DbGetDataSize) with
+// `flag` 1, or handle 0 and flag 0 when the database has none. 1077 takes the
+// bytes of a handle filled by DbSetData as the table: a block that is not
+// whole rows of five zero-terminated cells is refused (DBERR_BADARGUMENT);
+// an empty block takes the table away.
+DBSTATUS DbStructureOp1076(WORD session, WORD* handle, BYTE* flag);
+DBSTATUS DbStructureOp1077(WORD session, WORD handle);
+// No part of the program gives this call its meaning yet: it answers
+// DBERR_NOTYET.
+DBSTATUS DbOp1097(WORD session);
+
+// ---- the database's own texts and choices ----------------------------------------------
+// Two texts the database keeps for the structure editor's text-pair
+// dialog, each at most DB_TEXTPAIRSIZE - 1 bytes without control characters
+// (DBERR_BADARGUMENT), empty until set. 1111 reads them into two buffers of
+// DB_TEXTPAIRSIZE bytes, 1112 stores them.
+DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second);
+DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second);
+// The database's restriction mask (bit 31: the protection of form design)
+// and its text. Databases have no restriction until the security of
+// databases: `mask` 0 and the text (a buffer of DB_TEXTPAIRSIZE bytes)
+// empty; the text never carries a password. 1114 sets them with the
+// security of databases: until then it answers DBERR_NOTYET.
+DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
+DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
+// The orders in which the engine compares texts, as a list of `count`
+// texts one after the other in the block, each with its zero, and the one
+// the database uses (1216: 1 for the first); 1217 chooses another. The
+// engine has one order (letters A to Z alike in either case, every other
+// byte by its value): choosing it answers 0, any other number
+// DBERR_BADARGUMENT.
+DBSTATUS DbOp1159(WORD session, WORD* count, DWORD block);
+DBSTATUS DbOp1216(WORD session, WORD* choice);
+DBSTATUS DbOp1217(WORD session, WORD choice);
+
+// ---- values as output shows them ------------------------------------------------------
+// The three calls write a value as output shows it into `buffer` (at most
+// `size` bytes with its zero; a longer text answers DBERR_BUFFERTOOSMALL).
+// `kind` is a field type (DBTYPE_...). `code` gives the decimal places
+// plus one for a number (0: the format's own). `flags` packs three words as
+// A | B << 2 | C << 3: A the mode (0: the field's own format), B 1 to show an
+// empty number or amount as 0, C a style of the text. The other modes,
+// styles and codes (dates, times, money) are the formats of reports and
+// tables, which come with them (DBERR_NOTYET).
+//
+// The field's value of the record (`kind` the field's type).
+DBSTATUS DbRecordOp1164(WORD session, WORD record, WORD fieldId, LPSTR buffer, WORD size,
+                        WORD kind, WORD code, WORD flags);
+// A value given as a real, read as the filters give it (DbTextToNumber):
+// a number or an amount, a date's day number, a time's minutes, 1 or 0 for
+// yes/no; formatted by the field's format, or a plain one for field 0.
+DBSTATUS DbOp1165(WORD session, WORD fieldId, double value, LPSTR buffer, WORD size, WORD kind,
+                  WORD code, WORD flags);
+// A value given as text, read by `kind` and the database's settings
+// (DBERR_BADVALUE when it does not fit), formatted as DbOp1165 does.
+DBSTATUS DbOp1166(WORD session, WORD fieldId, LPCSTR text, LPSTR buffer, WORD size, WORD kind,
+                  WORD code, WORD flags);
+// The record's value of a field as a column of a report reads it, in the
+// form it is typed in, into `buffer` (as above). Derived columns, which get
+// field numbers of their own, come with the program language.
+DBSTATUS DbOp1167(WORD session, WORD record, LPSTR buffer, WORD size, WORD fieldId);
+// The text a record set gives a report for a key-ordered keyword field:
+// reports give it its meaning, so it answers DBERR_NOTYET.
+DBSTATUS DbOp1136(WORD session, WORD recordSet, DWORD block);
+
+// ---- record data as one block ---------------------------------------------------------
+// A handle holds either field values (a record, a list of texts: kind 0) or
+// one block of bytes (kind 1): a handle the engine answered with data, or a
+// new record's handle DbSetData filled (its values then go). The data
+// DbGetData points to is the engine's, valid until the handle changes or is
+// freed; a handle without a block answers DBERR_BADHANDLE.
+DBSTATUS DbGetDataKind(WORD session, WORD handle, WORD* kind);
+DBSTATUS DbGetData(WORD session, WORD handle, const void** data, DWORD* size);
+DBSTATUS DbGetDataSize(WORD session, WORD handle, DWORD* size);
+// Copies `size` bytes (at most DB_MAXDATA) into the handle as its block; a
+// stored record keeps its values (DBERR_BADHANDLE).
+DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size);
+// Writes a stored object that several users share. Stored objects come with
+// the stored items: until then it answers DBERR_NOTYET for any handle of the
+// session.
+DBSTATUS DbUpdateRecordShared(WORD session, WORD handle);
+
+// ---- a new database given up ------------------------------------------------------------
+// Closes the session's database and removes both its files (and their
+// journals), for a database this session made (DbCreateDatabase) that holds
+// no records and that no other session has open; else DBERR_BADARGUMENT (not
+// made here, or holding records) or DBERR_LOCKED (open elsewhere), the
+// database staying open.
+DBSTATUS DbDiscardNewDatabase(WORD session);
 
 } // extern "C"

@@ -17,6 +17,7 @@ using DBSTATUS = WORD;
 #define DBERR_BADFIELDNAME 0x710A  // a field name is empty, too long or holds control characters
 #define DBERR_TOOMANYFIELDS 0x710B // no further field can be added
 #define DBERR_DUPFIELDNAME 0x710C  // another field already has that name
+#define DBERR_DAMAGED 0x710F       // the database file is damaged
 #define DBERR_RIGHTWARNING 0x710D  // a right or field program was refused (a warning only)
 #define DBERR_LOCKED 0x7400        // the database or record is in use by another user
 #define DBERR_ALREADYLOCKED 0x7403 // the handle is already locked; counts as a lock
@@ -44,3 +45,5 @@ using DBSTATUS = WORD;
 #define DBERR_CONVERSION 0x7F10      // a stored value cannot take the field's new type
 #define DBERR_CALLBACK 0x7F11        // a callback of the front end failed
 #define DBERR_RECORDGONE 0x7F12      // the record was deleted meanwhile
+#define DBERR_NOTYET 0x7F13          // what the call asks for comes with a later part of the
+                                     // program (its text says which); nothing was changed

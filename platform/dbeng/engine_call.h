@@ -22,12 +22,15 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
         return DBERR_BADSESSION;
     DBSTATUS status = DB_OK;
     std::string text;
+    WORD field = 0;
+    session->noteRecord(0);
     try {
         work(*session);
         return DB_OK;
     } catch (const EngineError& e) {
         status = e.status();
         text = e.what();
+        field = e.fieldId();
     } catch (const SqliteError& e) {
         status = DBERR_STORAGE;
         text = std::string("The database files could not be read or written: ") + e.what();
@@ -44,7 +47,12 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
     try {
         if (session->callbackFailed() && status == DBERR_USERABORT)
             text = "A callback of the front end failed; the call was stopped.";
-        session->fail(status, text);
+        // A refused value names its field; any other failure the stored
+        // record the call concerned, its number cut to the word's range.
+        const std::int64_t rid = session->callRecord();
+        const WORD subject =
+            field ? field : static_cast<WORD>(std::clamp<std::int64_t>(rid, 0, 0xFFFF));
+        session->fail(status, text, subject);
     } catch (...) {
     }
     return status;
@@ -87,6 +95,7 @@ inline RecordObject& RecordOf(EngineSession& s, WORD handle) {
     RecordObject& r = s.record(handle);
     if (r.kind != RecordObject::Kind::Record)
         throw EngineError(DBERR_BADHANDLE, "The handle is no record.");
+    s.noteRecord(r.rid);
     return r;
 }
 

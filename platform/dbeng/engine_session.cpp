@@ -1,6 +1,7 @@
 #include "platform/dbeng/engine_session.h"
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <array>
@@ -58,12 +59,14 @@ std::string EngineSession::fileName() const {
     return std::string(mBlock.fileName, strnlen(mBlock.fileName, sizeof mBlock.fileName));
 }
 
-void EngineSession::fail(DBSTATUS status, const std::string& text) {
+void EngineSession::fail(DBSTATUS status, const std::string& text, WORD subject) {
     mStatus.status = status;
+    mStatus.subject = subject;
     std::memset(mStatus.text, 0, sizeof mStatus.text);
     // The texts are the engine's own in UTF-8 (file names among them); the
-    // record is read in code page 1252. A long text is cut at its end.
-    std::string cp = win::Utf8ToCp1252(text);
+    // record is read in code page 1252, a file name as the front end named
+    // it. A long text is cut at its end.
+    std::string cp = win::SystemTextFromUtf8(text);
     std::memcpy(mStatus.text, cp.data(), std::min(cp.size(), sizeof mStatus.text - 1));
 }
 

@@ -17,15 +17,21 @@
 
 namespace dbeng {
 
-// A record in memory (or the list of field labels, which behaves like one).
+// A record in memory, a list of one text per field (which behaves like a
+// record), or a block of bytes handed over as one (a record handle that
+// DbSetData filled, or a table the engine answered).
 struct RecordObject {
-    enum class Kind { Record, LabelList };
+    enum class Kind { Record, FieldTexts, Data };
+    // What the texts of a FieldTexts list are.
+    enum class Texts { Labels, Checks, Values, Patterns, Programs };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
     FieldValues values;   // by field id; a field not listed is empty
     std::vector<WORD> changed;
     std::int64_t lockRow = 0;
-    std::map<WORD, std::string> labels; // the label list's values (code page 1252)
+    Texts textsOf = Texts::Labels;
+    std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)
+    std::string data;                  // a Data handle's bytes
 
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
@@ -50,7 +56,14 @@ public:
     DBSTARTBLOCK& block() { return mBlock; }
     std::string fileName() const;
 
-    void fail(DBSTATUS status, const std::string& text);
+    // Records a failure: its status, text and the word the front end reads
+    // at +4 of the status record (the field a refused value belongs to,
+    // else the number of the stored record the call concerned).
+    void fail(DBSTATUS status, const std::string& text, WORD subject);
+    // The stored record the current call concerns (0 for none): set as a
+    // call takes a record handle, cleared as the next call starts.
+    void noteRecord(std::int64_t rid) { mCallRecord = rid; }
+    std::int64_t callRecord() const { return mCallRecord; }
     const DBSTATUSRECORD& statusRecord() const { return mStatus; }
 
     // ---- callbacks: a throwing callback counts as "stop"
@@ -96,6 +109,7 @@ private:
     std::map<WORD, Entry> mHandles;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
+    std::int64_t mCallRecord = 0;
 };
 
 } // namespace dbeng

@@ -9,6 +9,19 @@
 
 using namespace dbeng;
 
+namespace {
+
+// A change that touches every record reports through _PERCENTINDEX and asks
+// _CHECKFORUSERABORT.
+WorkHooks StructureHooks(EngineSession& s) {
+    WorkHooks hooks;
+    hooks.userAborted = [&s] { return s.userAborted(); };
+    hooks.percent = [&s](SHORT v) { s.percent(&DBCALLBACKS::percentIndex, v); };
+    return hooks;
+}
+
+} // namespace
+
 extern "C" {
 
 DBSTATUS DbGetFieldCount(WORD session, WORD* count) {
@@ -53,7 +66,7 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format) {
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format) {
     return Call(session, [&](EngineSession& s) {
         Require(format != nullptr, "No format record was given.");
-        s.database().setFormat(fieldId, *format);
+        s.database().setFormat(fieldId, *format, StructureHooks(s));
     });
 }
 
@@ -84,7 +97,8 @@ DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format,
 }
 
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId) {
-    return Call(session, [&](EngineSession& s) { s.database().deleteField(fieldId); });
+    return Call(session,
+                [&](EngineSession& s) { s.database().deleteField(fieldId, StructureHooks(s)); });
 }
 
 DBSTATUS DbFieldAttrOp1094(WORD session) {
@@ -136,9 +150,10 @@ DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle) {
     return Call(session, [&](EngineSession& s) {
         Require(handle != nullptr, "No place for the handle was given.");
         auto list = std::make_unique<RecordObject>();
-        list->kind = RecordObject::Kind::LabelList;
+        list->kind = RecordObject::Kind::FieldTexts;
+        list->textsOf = RecordObject::Texts::Labels;
         for (const FieldDef& f : s.database().fields())
-            list->labels[f.id] = f.label;
+            list->texts[f.id] = f.label;
         *handle = s.addRecord(std::move(list));
     });
 }
@@ -146,9 +161,10 @@ DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle) {
 DBSTATUS DbPutFieldSpec20(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& list = s.record(handle);
-        if (list.kind != RecordObject::Kind::LabelList)
+        if (list.kind != RecordObject::Kind::FieldTexts ||
+            list.textsOf != RecordObject::Texts::Labels)
             throw EngineError(DBERR_BADHANDLE, "The handle is no list of field names.");
-        s.database().setLabels(list.labels);
+        s.database().setLabels(list.texts);
     });
 }
 

@@ -65,6 +65,7 @@ DBSTATUS DbLockHandle(WORD session, WORD handle, BYTE* flag) {
         RecordObject& r = s.record(handle);
         if (r.kind != RecordObject::Kind::Record || r.rid == 0)
             return;
+        s.noteRecord(r.rid);
         if (r.lockRow)
             throw EngineError(DBERR_ALREADYLOCKED, "The record is already locked.");
         r.lockRow = s.database().lockRecord(r.rid);

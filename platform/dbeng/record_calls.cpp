@@ -11,19 +11,19 @@ using namespace dbeng;
 
 namespace {
 
-// The label of a field in a list of field names: DBERR_NOFIELD when the list
-// has none for that id.
-std::string& LabelOf(RecordObject& list, WORD fieldId) {
-    auto it = list.labels.find(fieldId);
-    if (it == list.labels.end())
+// A field's text in a list of one text per field: DBERR_NOFIELD when the
+// list has none for that id.
+std::string& TextOf(RecordObject& list, WORD fieldId) {
+    auto it = list.texts.find(fieldId);
+    if (it == list.texts.end())
         throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(fieldId) + ".");
     return it->second;
 }
 
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
-    if (r.kind == RecordObject::Kind::LabelList)
-        return LabelOf(r, fieldId);
+    if (r.kind == RecordObject::Kind::FieldTexts)
+        return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
     const Value* v = r.find(fieldId);
     if (!v)
@@ -70,16 +70,20 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
-        if (r.kind == RecordObject::Kind::LabelList) {
-            LabelOf(r, fieldId) = std::string(in);
+        if (r.kind == RecordObject::Kind::FieldTexts) {
+            TextOf(r, fieldId) = std::string(in);
             return;
         }
+        if (r.kind == RecordObject::Kind::Data)
+            throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
         const FieldDef& f = FieldOf(s, fieldId);
         Value v;
         std::string why;
         if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-            throw EngineError(st, "\"" + std::string(in) + "\" does not fit the field " + f.label +
-                                      ": " + why + ".");
+            throw EngineError(st,
+                              "\"" + std::string(in) + "\" does not fit the field " + f.label +
+                                  ": " + why + ".",
+                              f.id);
         r.set(fieldId, std::move(v));
         if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
             r.changed.push_back(fieldId);
@@ -100,8 +104,8 @@ WORD DbListCount(WORD session, WORD handle) {
     WORD count = 0;
     Call(session, [&](EngineSession& s) {
         RecordObject& r = s.record(handle);
-        count = static_cast<WORD>(r.kind == RecordObject::Kind::LabelList
-                                      ? r.labels.size()
+        count = static_cast<WORD>(r.kind == RecordObject::Kind::FieldTexts
+                                      ? r.texts.size()
                                       : s.database().fields().size());
     });
     return count;

@@ -1,6 +1,8 @@
 // The session's and fields' texts: today's date and time in the database's
-// settings, the stored form of a derived column's expression, a field's help
-// text and its picture rule.
+// settings, the stored and the shown form of a derived column's expression
+// and the security flags of what a column names, a field's help text, its
+// picture rule and program flag, how help is shown, and the record-program
+// settings.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <tuple>
 
 using namespace dbeng;
 
@@ -18,6 +21,21 @@ void CopyText(LPSTR buffer, std::size_t size, const std::string& text) {
     std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
 }
+
+// Writes an expression's text (null: empty) with its zero into the block and
+// answers its length without the zero.
+WORD WriteExpression(EngineSession& s, LPCSTR expression, DWORD block) {
+    s.database();
+    std::string text = expression ? std::string(expression) : std::string();
+    if (text.size() >= 0xFFFF)
+        throw EngineError(DBERR_BADARGUMENT, "The expression is too long.");
+    const auto length = static_cast<WORD>(text.size());
+    text.push_back('\0');
+    s.writeBlock(block, text);
+    return length;
+}
+
+constexpr const char* kHelpDisplay = "entry.help_display";
 
 } // namespace
 
@@ -57,13 +75,25 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
     return Call(session, [&](EngineSession& s) {
         Require(length != nullptr && flag != nullptr,
                 "No place for the length or the flag was given.");
-        s.database();
-        std::string text = expression ? std::string(expression) : std::string();
-        if (text.size() >= 0xFFFF)
-            throw EngineError(DBERR_BADARGUMENT, "The expression is too long.");
-        text.push_back('\0');
-        s.writeBlock(block, text);
-        *length = static_cast<WORD>(text.size());
+        *length = static_cast<WORD>(WriteExpression(s, expression, block) + 1);
+    });
+}
+
+DBSTATUS DbQueryColumns(WORD session, LPCSTR stored, DWORD block, WORD* consumed) {
+    if (consumed)
+        *consumed = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(consumed != nullptr, "No place for the number of characters read was given.");
+        *consumed = WriteExpression(s, stored, block);
+    });
+}
+
+DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags) {
+    if (flags)
+        *flags = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(flags != nullptr, "No place for the flags was given.");
+        FieldOf(s, fieldId);
     });
 }
 
@@ -82,8 +112,13 @@ DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size,
     return Call(session, [&](EngineSession& s) {
         Require(buffer != nullptr && length != nullptr,
                 "No buffer or no place for the length was given.");
-        (void)size;
-        FieldOf(s, fieldId);
+        const std::string& text = FieldOf(s, fieldId).helpText;
+        const std::size_t n = std::min<std::size_t>(text.size(), size);
+        std::memcpy(buffer, text.data(), n);
+        *length = static_cast<WORD>(n);
+        if (text.size() > size)
+            throw EngineError(DBERR_BUFFERTOOSMALL, "The field's free text is longer than the " +
+                                                        std::to_string(size) + " bytes given.");
     });
 }
 
@@ -92,7 +127,7 @@ DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value) {
         *value = 0;
     return Call(session, [&](EngineSession& s) {
         Require(value != nullptr, "No place for the answer was given.");
-        FieldOf(s, fieldId);
+        *value = static_cast<BYTE>(FieldOf(s, fieldId).programFlag);
     });
 }
 
@@ -101,7 +136,17 @@ DBSTATUS DbOp1155(WORD session, WORD* value) {
         *value = 0;
     return Call(session, [&](EngineSession& s) {
         Require(value != nullptr, "No place for the answer was given.");
-        s.database();
+        *value = static_cast<WORD>(s.database().storedSetting(kHelpDisplay, 0));
+    });
+}
+
+DBSTATUS DbOp1156(WORD session, WORD value) {
+    return Call(session, [&](EngineSession& s) {
+        if (value > 1)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "Field help is shown in a dialog (0) or a window (1), not " +
+                                  std::to_string(value) + ".");
+        s.database().storeSetting(kHelpDisplay, value);
     });
 }
 
@@ -112,21 +157,13 @@ DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second) {
         *second = 0;
     return Call(session, [&](EngineSession& s) {
         Require(first != nullptr && second != nullptr, "No place for the words was given.");
-        DatabaseFile& db = s.database();
-        *first = static_cast<WORD>(db.storedSetting("entry.record_steps_1", 0));
-        *second = static_cast<WORD>(db.storedSetting("entry.record_steps_2", 0));
+        std::tie(*first, *second) = s.database().recordStepWords();
     });
 }
 
 DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second) {
-    return Call(session, [&](EngineSession& s) {
-        DatabaseFile& db = s.database();
-        // One transaction for both, so the pair is never half stored.
-        Transaction t(db.db());
-        db.storeSetting("entry.record_steps_1", first);
-        db.storeSetting("entry.record_steps_2", second);
-        t.commit();
-    });
+    return Call(session,
+                [&](EngineSession& s) { s.database().storeRecordStepWords(first, second); });
 }
 
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block) {

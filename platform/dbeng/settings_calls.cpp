@@ -32,7 +32,7 @@ DBSTATUS DbTextToNumber(WORD session, WORD fieldId, LPCSTR text, double* value) 
         std::string why;
         if (DBSTATUS st =
                 NumberText::Parse(f.format.type, text, s.database().settings(), *value, why))
-            throw EngineError(st, why + " (field " + f.label + ")");
+            throw EngineError(st, why + " (field " + f.label + ")", f.id);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
+#include "platform/win/user.h"
 
 #include <string_view>
 #include <vector>
@@ -14,8 +15,6 @@ OSTREL_DEFINE_CLASS(cResourceModule, cObject)
 namespace {
 
 constexpr const char* kMessageGroupType = "MSGGROUP";
-constexpr WORD kAccelEndMark = 0x80;
-constexpr std::size_t kAccelEntrySize = 8;
 
 WORD ReadWord(const BYTE* p) {
     return static_cast<WORD>(p[0] | (p[1] << 8));
@@ -154,25 +153,12 @@ cDibData cResourceModule::LoadBitmap(UINT id) const {
     return dib;
 }
 
-std::vector<cAccelEntry> cResourceModule::LoadAccelerators(UINT id) const {
-    cResourceData data(*this, RT_ACCELERATOR, id);
-    const BYTE* p = data.Data();
-    const DWORD size = data.Size();
-    const std::string what = "accelerator table " + std::to_string(id);
-    if (size == 0 || size % kAccelEntrySize != 0)
-        Damaged(*this, what);
-    std::vector<cAccelEntry> entries;
-    for (DWORD at = 0; at < size; at += kAccelEntrySize) {
-        const WORD flags = ReadWord(p + at);
-        entries.push_back({static_cast<WORD>(flags & ~kAccelEndMark), ReadWord(p + at + 2),
-                           ReadWord(p + at + 4)});
-        if (flags & kAccelEndMark) {
-            if (at + kAccelEntrySize != size)
-                Damaged(*this, what); // entries after the end mark
-            return entries;
-        }
-    }
-    Damaged(*this, what); // no end mark
+HACCEL cResourceModule::LoadAccelerators(UINT id) const {
+    // The table is the window layer's; its bytes are checked there.
+    const cResourceData data(*this, RT_ACCELERATOR, id); // NotFound when it is not there
+    if (HACCEL table = ::LoadAccelerators(mInstance, MAKEINTRESOURCE(id)))
+        return table;
+    Damaged(*this, "accelerator table " + std::to_string(id));
 }
 
 win::DialogTemplate cResourceModule::LoadDialogTemplate(UINT id) const {

@@ -15,20 +15,6 @@
 #include <string>
 #include <vector>
 
-// One entry of an accelerator table.
-struct cAccelEntry {
-    // Flag bits as the table stores them.
-    static constexpr WORD kVirtKey = 0x01; // key is a virtual-key code, else a character
-    static constexpr WORD kNoInvert = 0x02;
-    static constexpr WORD kShift = 0x04;
-    static constexpr WORD kControl = 0x08;
-    static constexpr WORD kAlt = 0x10;
-
-    WORD flags = 0; // the bits above; the table's end mark is not kept
-    WORD key = 0;   // virtual-key code or character
-    WORD command = 0;
-};
-
 // A device-independent bitmap as the module holds it: the header, the
 // colour table and the pixels (the bitmap file without its 14-byte file
 // header), with the header's size fields read out.
@@ -75,9 +61,10 @@ public:
     // Bitmap `id`; a header that does not fit its bytes throws Damaged.
     cDibData LoadBitmap(UINT id) const;
 
-    // Accelerator table `id`, in table order; a table whose size is not a
-    // whole number of entries, or that lacks its end mark, throws Damaged.
-    std::vector<cAccelEntry> LoadAccelerators(UINT id) const;
+    // Accelerator table `id` as the window layer's table (the caller frees
+    // it with DestroyAcceleratorTable); a table whose size is not a whole
+    // number of entries, or that lacks its end mark, throws Damaged.
+    HACCEL LoadAccelerators(UINT id) const;
 
     // Dialog template `id`, parsed into typed records (the window layer
     // builds the dialog from them); a damaged template throws Damaged.

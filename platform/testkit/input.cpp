@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/pump.h"
@@ -60,6 +61,17 @@ void PressKey(HWND window, int virtualKey, unsigned modifiers) {
         return;
     QTest::keyClick(target, static_cast<Qt::Key>(key), QtModifiers(modifiers));
     Pump();
+}
+
+void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers, bool drain) {
+    QWidget* frame = win::FrameWidget(win::TopLevelOf(window));
+    QWindow* handle = frame ? frame->windowHandle() : nullptr;
+    const int key = win::QtKeyFromVirtualKey(virtualKey);
+    if (!handle || !key)
+        return;
+    QTest::keyClick(handle, static_cast<Qt::Key>(key), QtModifiers(modifiers));
+    if (drain)
+        Pump();
 }
 
 void TypeText(HWND window, std::string_view text) {

@@ -17,6 +17,12 @@ enum Modifier : unsigned { kNone = 0, kShift = 1, kControl = 2, kAlt = 4 };
 // modifiers, sent to the widget that has the focus inside the window's
 // top-level window when there is one, else to the window itself.
 void PressKey(HWND window, int virtualKey, unsigned modifiers = kNone);
+// Presses and releases the key as the window system delivers it to the
+// window's top-level frame: Qt's shortcut handling sees it first, and while
+// a menu is open the menu takes it, as it takes the user's keys. With
+// `drain` false the key messages are left queued, for the program's own
+// loop (which pre-translates them) to take.
+void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers = kNone, bool drain = true);
 // Types the 1252 text character by character.
 void TypeText(HWND window, std::string_view text);
 // A click (press and release) of the left button at client point (x, y);

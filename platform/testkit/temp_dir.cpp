@@ -20,7 +20,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
-std::string TempDir::file(std::string_view name) const { return (mPath / name).string(); }
+std::string TempDir::file(std::string_view name) const {
+    return (mPath / name).string();
+}
 
 std::string TempDir::write(std::string_view name, std::string_view bytes) const {
     std::string full = file(name);
@@ -55,11 +57,15 @@ std::filesystem::path BinDir() {
 }
 
 std::filesystem::path CorpusDir() {
-    auto dir = SourceDir().parent_path() / "shared" / "corpus";
+    const char* named = std::getenv("ZV_CORPUS_DIR");
+    const std::filesystem::path dir = named && *named
+                                          ? std::filesystem::path(named)
+                                          : SourceDir().parent_path() / "shared" / "corpus";
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
         return dir;
-    return {};
+    throw std::runtime_error("the corpus of sample files is missing: no directory " +
+                             std::filesystem::absolute(dir).lexically_normal().string());
 }
 
 } // namespace testkit

@@ -28,8 +28,10 @@ private:
 // Reads a whole file; throws std::runtime_error when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
-// The shared corpus of real files of the import formats (../shared/corpus
-// beside the source tree); empty when it is not there.
+// The shared corpus of real files of the import formats: ../shared/corpus
+// beside the source tree, or the directory ZV_CORPUS_DIR names. A test that
+// reads the corpus never passes without it: when the directory is not there
+// this throws std::runtime_error naming it, which fails the test.
 std::filesystem::path CorpusDir();
 
 // The directory that holds the built programs and libraries (build/bin).

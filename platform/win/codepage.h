@@ -16,6 +16,18 @@ std::string Utf8ToCp1252(std::string_view text);
 std::u16string Cp1252ToUtf16(std::string_view text);
 std::string Utf16ToCp1252(std::u16string_view text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong form, surrogate or
+// code point beyond U+10FFFF). Plain ASCII is.
+bool IsValidUtf8(std::string_view text);
+
+// The UTF-8 character at text[at] (at < size), moving `at` past it; for
+// bytes that are no UTF-8, kNoCharacter, `at` moved past the lead byte and
+// the continuation bytes that went with it.
+inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+char32_t NextUtf8Character(std::string_view text, std::size_t& at);
+// A code point in UTF-16, appended.
+void AppendUtf16(std::u16string& out, char32_t codePoint);
+
 // One character each way: the UTF-16 unit of a 1252 byte, and the byte of a
 // code point ('?' when there is none).
 char16_t Cp1252CharToUtf16(unsigned char byte);

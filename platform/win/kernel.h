@@ -49,7 +49,9 @@ void hmemcpy(void* dest, const void* src, long count);
 
 // ---- files ---------------------------------------------------------------
 // An HFILE is a POSIX descriptor. File names are code page 1252 text, turned
-// into UTF-8 at the system call; relative names are relative to the working
+// into the file system's names at the system call, aliases of names 1252
+// cannot hold standing for their real names (file_names.h; a name with an
+// alias this run never gave is not found); relative names are relative to the working
 // directory; OpenFile of a bare "NAME.DLL"/"NAME.EXE" follows the module
 // naming rule (win::ResolveModulePath). Only regular files open: a directory,
 // device or pipe fails with DOS error 5. A failure leaves the DOS error code
@@ -135,7 +137,11 @@ UINT GetTempDrive(char driveLetter);
 // key, a NULL key the section; a text with a line end, a key with "=" or a
 // leading ";" or "[", or a section with "]" is refused (FALSE), as it would
 // change the file's shape. The file is written whole beside itself, synced
-// and renamed into place, keeping its mode and its line ends.
+// and renamed into place, keeping its mode and its line ends. Files are
+// written in UTF-8; one that is no valid UTF-8 is read as code page 1252 (and
+// written in UTF-8 at its next change). A value beginning with "/" is read
+// as a file name (aliases for names 1252 cannot hold, file_names.h); aliases
+// in a written value are stored as the real names.
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text);
@@ -255,6 +261,11 @@ std::string ProgramDirectory();
 // used nor moved. Answers the bytes read (fewer only at the end of the file),
 // or (UINT)HFILE_ERROR with the DOS error in GetLastDosError().
 UINT ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes);
+
+// The user's home folder as the system names it (code page 1252, an alias
+// where 1252 cannot hold a name), with no trailing "/": $HOME, else the
+// account's home directory, else "/".
+std::string UserHomeDirectory();
 
 // The readable reason of the calling thread's last failure of LoadLibrary,
 // FindResource or a dialog template ("" after a success).

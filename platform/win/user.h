@@ -10,6 +10,9 @@
 
 #include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
+
+#include <vector>
+
 // Style numbers shared with the resource scripts.
 #include "platform/win/rc_styles.h"
 
@@ -45,7 +48,6 @@ using UINT_PTR = std::uintptr_t;
 #define MB_TASKMODAL 0x2000
 #define MB_NOFOCUS 0x8000
 
-
 // Shows a modal box and answers the button pressed (IDOK ... IDNO), or 0 when
 // no box could be shown (no window system). Escape and the close box answer
 // IDCANCEL where the box has a Cancel button (IDOK for MB_OK).
@@ -68,8 +70,9 @@ BOOL MessageBeep(UINT type);
 // Opens a help file at a topic, a keyword (HELP_KEY, HELP_PARTIALKEY: `data`
 // is the address of the keyword text) or its contents. This platform has no
 // help viewer: every request but HELP_QUIT tells the user in a message box
-// over `owner` that no help file is installed and answers FALSE. HELP_QUIT
-// has no help to close and answers TRUE without a box.
+// over `owner` that no help file is installed (naming the topic's context
+// number for HELP_CONTEXT) and answers FALSE. HELP_QUIT has no help to close
+// and answers TRUE without a box.
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data);
 
 // ---- structures ------------------------------------------------------------------
@@ -832,6 +835,37 @@ HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                     const RECT* rect);
 
+// ---- accelerators
+// ---------------------------------------------------------------------------------------------
+// An accelerator table binds keys to commands. fVirt: FVIRTKEY when `key`
+// is a virtual-key code (else a character), and the modifiers the key needs,
+// all of them and no others.
+#define FVIRTKEY 0x01
+#define FNOINVERT 0x02
+#define FSHIFT 0x04
+#define FCONTROL 0x08
+#define FALT 0x10
+struct ACCEL {
+    BYTE fVirt;
+    WORD key;
+    WORD cmd;
+};
+// The accelerator table `name` (RT_ACCELERATOR) of the module, or null when
+// there is none or its bytes are not a whole table ending with its end mark.
+// The caller frees it with DestroyAcceleratorTable.
+HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
+BOOL DestroyAcceleratorTable(HACCEL table);
+// The table's entries into `entries` (at most `count`); with null, answers
+// how many there are.
+int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int count);
+// For WM_KEYDOWN and WM_SYSKEYDOWN (virtual-key entries, with the modifiers
+// held as the message was taken) and WM_CHAR and WM_SYSCHAR (character
+// entries): when the table binds the key, `window` gets WM_INITMENU for its
+// menu and then WM_COMMAND with the command and 1 in the high word, unless
+// its menu holds the command greyed or disabled, and the answer is nonzero.
+// Answers 0 for every other message and key.
+int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
+
 // ---- common file dialogs ------------------------------------------------------------
 // The open and save dialogs. File names in the structure are code page 1252
 // text; the file system sees them as UTF-8. The dialog is the layer's own
@@ -874,6 +908,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // the dialog open. No other message reaches the hook, and its window handle
 // is null (the dialog is not a window of the layer).
 #define FILEOKSTRING "commdlg_FileNameOK"
+// With OFN_SHOWHELP the dialog has a Help button (pshHelp); pressing it
+// calls the hook with the message registered for this text, lParam the
+// OPENFILENAME, and the dialog stays open.
+#define HELPMSGSTRING "commdlg_help"
+#define pshHelp 0x040E
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
@@ -886,7 +925,8 @@ struct OPENFILENAME {
     LPSTR lpstrCustomFilter; // not kept
     DWORD nMaxCustFilter;
     DWORD nFilterIndex; // 1-based, in and out
-    LPSTR lpstrFile;    // the starting name in, the chosen full name out
+    LPSTR lpstrFile;    // the starting name in (a pattern leaves the name field empty), the chosen
+                        // full name out
     DWORD nMaxFile;     // bytes of lpstrFile, the closing zero included
     LPSTR lpstrFileTitle;
     DWORD nMaxFileTitle;
@@ -909,7 +949,11 @@ using LPOPENFILENAME = OPENFILENAME*;
 // CDERR_INITIALIZATION), or a chosen name longer than lpstrFile can hold
 // (FNERR_BUFFERTOOSMALL; the name is never cut and lpstrFile is left as it
 // was). OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, the read-only box and custom
-// templates are not offered.
+// templates are not offered. A name 1252 cannot hold is handed back as its
+// alias (file_names.h). Message boxes and file dialogs give the activation
+// back to their owner (else to the window active before) when they end; a
+// message box is centred on its owner's window, one without an owner on the
+// program's active window.
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
 // The reason the last file dialog answered FALSE, 0 after Cancel or success.
@@ -934,5 +978,13 @@ bool WindowSystemReachable(const char** reason);
 // show a box before the program started the window system). Answers false
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
+
+// The places on the screen (as GetWindowRect gives them) of the shown
+// captioned top-level windows of `className` (null: of every class) that the
+// other running processes of this layer show: another instance of the
+// program finds the first one's windows as Windows would let it. Each
+// process publishes its own windows in the user's runtime directory as they
+// are shown, moved, sized and hidden; a process that has ended counts no more.
+std::vector<RECT> OtherProcessWindowPlaces(LPCSTR className);
 
 } // namespace win

@@ -9,4 +9,5 @@ target_sources(zv_shell PRIVATE
 
 list(APPEND ZV_SHELL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/front_end_registry_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/front_end_registry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/status_bar_test.cpp)

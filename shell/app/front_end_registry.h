@@ -9,6 +9,7 @@
 //  - the structure editor a new database starts with;
 //  - the documents' print hooks and the query assistant's script-menu
 //    builder;
+//  - the dialog procedure of the About box;
 //  - one service object of any further kind that a subsystem declares for
 //    the subsystems above it (SetService, GetService).
 // A registration names what it relies on the others to register
@@ -21,7 +22,7 @@
 #include "shell/docs/print_hooks.h"
 #include "shell/docs/script_menu_hook.h"
 
-#include "platform/win/wintypes.h"
+#include "platform/win/windows.h"
 
 #include <functional>
 #include <map>
@@ -90,6 +91,12 @@ public:
     void BuildScriptMenu(cDatabaseDocBase* database, cDbAppSession* session,
                          cMenuTable& table) const;
 
+    // ---- the About box ----
+    // The dialog procedure of the resource library's template "ABOUTBOX".
+    void SetAboutBox(DLGPROC procedure) { mAboutBox = procedure; }
+    // Null when none is registered.
+    DLGPROC GetAboutBox() const { return mAboutBox; }
+
     // ---- services of further kinds, one object per type ----
     // Registers `service` (owned from then on) as the one of its type.
     template <class Service> void SetService(std::unique_ptr<Service> service) {
@@ -114,6 +121,7 @@ private:
     StructureEditorStart mStructureEditor;
     cPrintHooks mPrintHooks;
     cScriptMenuBuild mScriptMenu;
+    DLGPROC mAboutBox = nullptr;
     std::unordered_map<std::type_index, std::shared_ptr<void>> mServices;
     bool mServicesRequired = false;
     std::set<WORD> mRequiredModes;

@@ -6,6 +6,8 @@
 #include "platform/ostrel/visual/color.h"
 #include "platform/ostrel/visual/draw_context.h"
 
+#include <algorithm>
+
 OSTREL_DEFINE_CLASS(cVantorStatusBar, cPane)
 
 namespace {
@@ -31,9 +33,21 @@ cRect BottomOf(const cVisual* owner, WORD height) {
 
 cVantorStatusBar::cVantorStatusBar(cVisual* owner, WORD height)
     : cPane(owner, BottomOf(owner, height), 0, WS_VISIBLE, kPaneBordered), mHeight(height) {
+    SetUp();
+}
+
+cVantorStatusBar::cVantorStatusBar(cVisual* enclosing, cDirector* director,
+                                   const cResourceModule* resources, cDialogItemBlock* block)
+    : cPane(enclosing, director, resources, block, kPaneBordered),
+      mHeight(static_cast<WORD>(std::max<LONG>(0, GetBounds().bottom - GetBounds().top))) {
+    SetUp();
+}
+
+void cVantorStatusBar::SetUp() {
     SetBackColor(kBarColor);
     mFont = std::make_unique<cFont>(2, 10, 0);
     SetFont(mFont.get());
+    mBarMessageShown = 0;
 }
 
 cVantorStatusBar::~cVantorStatusBar() {
@@ -199,12 +213,12 @@ void cVantorStatusBar::ShowBarMessage(const cString& text) {
         area.top += 1;
         mBarMessageShown = 1;
         FillRect(area, kBarColor);
-        const DWORD previous = mFont->GetColor();
-        mFont->SetColor(kBarMessageColor);
-        SetFont(mFont.get());
+        // The text colour of the drawing open now, put back afterwards; the
+        // pane's own text colour is not changed, as that would repaint the
+        // bar over the message.
+        const COLORREF previous = ::SetTextColor(GetOpenDC(), cColor::ToRGB(kBarMessageColor));
         DrawText(text, kFieldFormat, area);
-        mFont->SetColor(previous);
-        SetFont(mFont.get());
+        ::SetTextColor(GetOpenDC(), previous);
     } catch (const cException& exception) {
         ReportException(exception);
     }

@@ -15,6 +15,10 @@ class cVantorStatusBar : public cPane {
 public:
     // A bar `height` pixels high along the bottom of `owner`'s client area.
     cVantorStatusBar(cVisual* owner, WORD height);
+    // A bar from a dialog template item (its four construction values),
+    // set up as the other.
+    cVantorStatusBar(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
+                     cDialogItemBlock* block);
     ~cVantorStatusBar() override;
 
     // Does nothing; answers 0.
@@ -52,6 +56,9 @@ public:
     void FitToOwner();
 
 private:
+    // The set-up both constructors end with: the background, the bar's own
+    // font, no bar message.
+    void SetUp();
     void PlaceBoxes();
     void SetField(cRect& box, cString& text, const cString& newText);
     void ClearFields(bool message, bool second, bool third);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 WORD cControlBuildFlag = 0;
 
@@ -212,6 +213,7 @@ void cVantorApp::ResetToNoDatabase(WORD) {
         if (cWindow* main = GetMainWindow())
             main->SetMenuBar(mMenuTable->GetHandle(), 2);
     }
+    mMenuOwner = cHandlerRef();
     if (mToolDirector) {
         mToolDirector->mCurrentDocument = nullptr;
         mToolDirector->BuildToolPalette(kDefaultToolPalette);
@@ -263,14 +265,20 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdCopyDatabase:
         case kCmdImport:
         case kCmdExport:
+            ShowNotAvailable("Copying, importing and exporting databases are not available in "
+                             "this version yet.");
+            return 1;
         case kCmdFileUtility:
-            ShowNotAvailable("This command is not available in this version yet.");
+            OnFileUtility();
             return 1;
         case kCmdPreferences:
             ShowNotAvailable("The preferences dialog is not available in this version yet.");
             return 1;
         case kCmdAbout:
-            ShowNotAvailable("Zevra for Windows");
+            OnAbout();
+            return 1;
+        case kCmdExitProgram:
+            OnExit();
             return 1;
         default:
             break;
@@ -294,9 +302,20 @@ WORD cVantorApp::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
 }
 
 void cVantorApp::UpdateMenus(cMenu* menu, WORD word) {
-    // The application's own entries are enabled through the menu table,
-    // which arrives with the menu bar.
     cApplication::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    // The About box is the application's command as Exit is, in every state.
+    for (WORD command : {kCmdExitProgram, kCmdPreferences, kCmdRecentFile1, kCmdRecentFile2,
+                         kCmdRecentFile3, kCmdNew, kCmdOpen, kCmdImport, kCmdAbout})
+        menu->SetEnabled(command, 1);
+    if (!mDocuments.empty()) {
+        for (WORD command : {kCmdCopyDatabase, kCmdExport, kCmdCloseDatabase, kCmdClose})
+            menu->SetEnabled(command, 1);
+        menu->SetEnabled(kCmdFileUtility, 0);
+    } else {
+        menu->SetEnabled(kCmdFileUtility, 1);
+    }
 }
 
 cVisual* cVantorApp::CreateControl(cDialogTemplateItem& item, WORD number) {
@@ -306,12 +325,73 @@ cVisual* cVantorApp::CreateControl(cDialogTemplateItem& item, WORD number) {
 }
 
 WORD cVantorApp::CloseAll() {
-    // The open database is asked first; when it refuses the program stays.
-    if (!mDocuments.empty() && !CloseDocument(mDocuments.front()))
-        return 0;
+    // Each open database is asked to close as the program ends (close kind
+    // 1); one that refuses keeps the program running, with the ones closed
+    // before it closed.
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    for (std::size_t count = mDocuments.size(); count > 0 && !mDocuments.empty(); --count) {
+        cDocument* document = mDocuments.front();
+        if (!services || !services->CloseDocument(*document, 1, 1))
+            return 0;
+        delete document;
+        // A document that did not leave the list on its own is taken out.
+        RemoveDocument(document);
+    }
+    if (mDocuments.empty())
+        ResetToNoDatabase(0);
     if (mPreferences)
         mPreferences->Write();
     return 1;
+}
+
+void cVantorApp::OnExit() {
+    // As closing the main window: every document is asked to close
+    // (CloseAll) and the loop ends; a refusal keeps the program running.
+    if (cWindow* main = GetMainWindow()) {
+        main->Close();
+        return;
+    }
+    if (CloseAll())
+        PostQuitMessage(0);
+}
+
+void cVantorApp::OnAbout() {
+    DLGPROC about = mRegistry.GetAboutBox();
+    cResourceModule* resources = GetResourceModule();
+    if (!about || !resources) {
+        ShowNotAvailable(kProgramTitle);
+        return;
+    }
+    // The box loads its texts from the resource library, whose instance is
+    // its parameter.
+    const HINSTANCE instance = resources->GetInstance();
+    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(about), GetInstance());
+    DialogBoxParam(instance, "ABOUTBOX", nullptr, reinterpret_cast<DLGPROC>(procedure),
+                   static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(instance)));
+    FreeProcInstance(procedure);
+}
+
+void cVantorApp::OnFileUtility() {
+    try {
+        cFileFilter filter;
+        cFilePath path;
+        PrepareDatabaseFilter(filter, path);
+        const cString text =
+            GetResourceModule()->LoadGroupString(kGroupFileDialogTexts, kTextFileUtilityTitle);
+        if (RunOpenDialog(path, filter, &text, 0))
+            RunFileUtility(path);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    }
+}
+
+void cVantorApp::RunFileUtility(const cFilePath& path) {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return;
+    }
+    services->RunFileUtility(*this, path);
 }
 
 void cVantorApp::HandleLoopException(const cException& exception) {
@@ -360,6 +440,9 @@ cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
     if (mDocuments.size() == 1 && !CloseActiveDocument())
         return nullptr;
     std::unique_ptr<cDocument> document(services->MakeDocument(*this));
+    std::vector<cFilePath> before;
+    for (const auto& recent : mRecentFiles)
+        before.push_back(*recent);
     cFilePath dropped;
     cFilePath* entry = AddRecentFile(path, &dropped);
     if (document && services->OpenDocument(*document, path)) {
@@ -368,10 +451,17 @@ cDocument* cVantorApp::OpenDatabase(const cFilePath& path, WORD keep) {
         UpdateRecentFileMenu(mMenuTable);
         return mActiveDocument;
     }
-    if (!keep)
+    if (keep) {
+        // A recent file that failed keeps its entry where it stood: the list
+        // is as it was before.
+        mRecentFiles.clear();
+        for (const cFilePath& recent : before)
+            mRecentFiles.push_back(std::make_unique<cFilePath>(recent));
+    } else {
         RemoveRecentFile(entry);
-    if (!dropped.IsEmpty())
-        mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+        if (!dropped.IsEmpty())
+            mRecentFiles.push_back(std::make_unique<cFilePath>(dropped));
+    }
     document.reset();
     ResetToNoDatabase(0);
     return nullptr;
@@ -451,15 +541,23 @@ void cVantorApp::PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path) {
     path.Set(pattern);
 }
 
-namespace {
-// A copy of the DefaultPath preference: every dialog starts there.
-cFilePath DefaultDirectory(const cPreferences* preferences) {
+cFilePath cVantorApp::DialogFolder() const {
+    if (!mLastFolder.IsEmpty() && mLastFolder.Exists())
+        return mLastFolder;
     cFilePath directory;
-    if (preferences)
-        preferences->GetDefaultPath(directory);
+    if (mPreferences)
+        mPreferences->GetDefaultPath(directory);
     return directory;
 }
-} // namespace
+
+void cVantorApp::RememberFolder(const cFilePath& chosen) {
+    cString folder = chosen.GetDrive();
+    folder.Append(chosen.GetDirectory().View());
+    if (folder.Length() > 1 && folder.View().back() == '/')
+        folder.SetLength(folder.Length() - 1);
+    if (!folder.IsEmpty())
+        mLastFolder = cFilePath(folder);
+}
 
 WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex) {
@@ -468,10 +566,11 @@ WORD cVantorApp::RunOpenDialog(cFilePath& path, const cFileFilter& filter, const
         ShowNotAvailable("Databases cannot be opened in this version yet.");
         return 0;
     }
-    return services->RunOpenDialog(*this, path, filter, 1, checkIndex, text,
-                                   DefaultDirectory(mPreferences.get()), nullptr) == 2
-               ? 1
-               : 0;
+    if (services->RunOpenDialog(*this, path, filter, 1, checkIndex, text, DialogFolder(),
+                                nullptr) != 2)
+        return 0;
+    RememberFolder(path);
+    return 1;
 }
 
 void cVantorApp::OnNew() {
@@ -484,8 +583,10 @@ void cVantorApp::OnNew() {
         cFileFilter filter;
         cFilePath path;
         PrepareDatabaseFilter(filter, path);
-        if (services->RunNewDialog(*this, path, filter, DefaultDirectory(mPreferences.get())) == 2)
+        if (services->RunNewDialog(*this, path, filter, DialogFolder()) == 2) {
+            RememberFolder(path);
             PostCommand(std::make_unique<cNewDatabaseCommand>(this, path), this);
+        }
     } catch (const cException& exception) {
         ReportException(exception);
     }
@@ -504,7 +605,9 @@ void cVantorApp::OnOpen() {
 }
 
 void cVantorApp::OnClose() {
-    PostCommand(std::make_unique<cDeferredAppCommand>(this, mActiveDocument), this);
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    PostCommand(std::make_unique<cDeferredAppCommand>(this, document), this);
 }
 
 void cVantorApp::OnRecentFile(WORD index) {
@@ -522,12 +625,24 @@ void cVantorApp::ParseCommandLine() {
 
 WORD cVantorApp::OpenFileArgument(const cString& token) {
     cFilePath database;
-    if (!cCommandLine::FindDatabaseFile(
+    cCommandLine::Refusal why = cCommandLine::Refusal::None;
+    cFilePath missing;
+    if (cCommandLine::FindDatabaseFile(
             token, GetResourceModule()->LoadString(kStrDatabaseExtension),
-            GetResourceModule()->LoadString(kStrIndexExtension), database))
-        return 0;
-    PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
-    return 1;
+            GetResourceModule()->LoadString(kStrIndexExtension), database, &why, &missing)) {
+        PostCommand(std::make_unique<cOpenDatabaseCommand>(this, database), this);
+        return 1;
+    }
+    // A name that opens nothing says why, with the open dialog's words.
+    long text = kTextNoDatabaseFile;
+    if (why == cCommandLine::Refusal::OtherExtension)
+        text = kTextNotADatabaseName;
+    else if (why == cCommandLine::Refusal::NoIndexFile)
+        text = kTextNoIndexFile;
+    cStopMessage box(this, text, kGroupFileDialogTexts, kStrProgramCaption, -1, MB_OK);
+    box.GetText().Substitute(missing.GetFullPath(), 1);
+    box.Execute();
+    return 0;
 }
 
 bool cVantorApp::IsDocumentListed(const cDocument* document) const {
@@ -550,7 +665,31 @@ void cVantorApp::RemoveDocument(cDocument* document) {
 }
 
 WORD cVantorApp::LookUpText(cString& target, DWORD id) {
+    // The view window of the active database may name a message group of
+    // its own, whose text of that number wins.
+    if (mActiveDocument)
+        if (cVisual* view = mActiveDocument->GetAttachedPane())
+            if (const WORD group = view->GetMessageGroup())
+                if (LoadGroupText(target, id, group))
+                    return 1;
     return DefaultLookUpText(target, id, this);
+}
+
+WORD cVantorApp::LoadGroupText(cString& target, DWORD index, WORD group) {
+    try {
+        if (!GetResourceModule())
+            return 0;
+        GetResourceModule()->LoadGroupString(group, static_cast<long>(index), target);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void cVantorApp::CreateClipboard() {
+    // The private format of layout objects; the kinds of data the clipboard
+    // carries are the program's controls'.
+    mLayoutClipFormat = RegisterClipboardFormat(kLayoutClipFormatName);
 }
 
 void cVantorApp::RunProtectedLoop(WORD argument) {

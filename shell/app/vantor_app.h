@@ -8,10 +8,10 @@
 // shell reaches only through it (front_end_registry.h).
 //
 // Not here yet, each left to the work that builds it: the colour and
-// pattern palettes (the program's own controls), the
-// clipboard kinds, the copy, import, export and file-utility commands (they
-// say they are not available yet), the preferences dialog and the
-// About box (their commands say they are not available yet).
+// pattern palettes and the clipboard's kinds of data (the program's own
+// controls), the copy, import and export commands (the mass operations; they
+// say they are not available yet), the preferences dialog (its command says
+// it is not available yet).
 
 #include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
@@ -19,6 +19,7 @@
 #include "platform/ostrel/file_path.h"
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/handler_ref.h"
 
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
@@ -38,6 +39,8 @@ class cVantorStatusBar;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
+// The name of the private clipboard format of layout objects.
+inline constexpr const char* kLayoutClipFormatName = "&Zevra Layout";
 
 // The control build flag: 0 at load, 1 once the application has initialised.
 // The program's control classes read it after building their library base.
@@ -77,6 +80,10 @@ public:
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
     cDocument* GetActiveDocument() const { return mActiveDocument; }
+    // The view whose menus the main window's bar shows now (set by the
+    // database document that installed them), or null.
+    cEventHandler* GetMenuOwner() const { return mMenuOwner.Get(); }
+    void SetMenuOwner(const cEventHandler* view) { mMenuOwner = cHandlerRef(view); }
     // Makes `document` (listed with the application, or null) the active one.
     void SetActiveDocument(cDocument* document) { mActiveDocument = document; }
 
@@ -93,7 +100,7 @@ public:
     void SaveMRUList();
     // The database filter of the file dialogs; `path` gets its pattern.
     void PrepareDatabaseFilter(cFileFilter& filter, cFilePath& path);
-    // Runs the open-database dialog starting in DefaultPath: 1 when the
+    // Runs the open-database dialog starting in DialogFolder: 1 when the
     // user confirmed a name (then in `path`), else 0.
     virtual WORD RunOpenDialog(cFilePath& path, const cFileFilter& filter, const cString* text,
                                WORD checkIndex);
@@ -105,11 +112,24 @@ public:
     void OnOpen();
     void OnClose();
     void OnRecentFile(WORD index);
+    // The folder the file dialogs start in: the one a file dialog of this
+    // run was last confirmed in, else the DefaultPath preference.
+    cFilePath DialogFolder() const;
+    // File > Exit: ends the program as closing its window does.
+    void OnExit();
+    // Help > About: the About box of the resource library, run modally with
+    // the dialog procedure registered for it.
+    void OnAbout();
+    // The file utility on a database that is not open: the open dialog, then
+    // RunFileUtility on the chosen file.
+    void OnFileUtility();
+    void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.
     void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
     void ParseCommandLine() override;
-    // 1 when an open of the database `token` names was posted, else 0.
+    // 1 when an open of the database `token` names was posted; else 0,
+    // after a box that says why the name opens nothing.
     WORD OpenFileArgument(const cString& token);
 
     // ---- operations the class library calls ----
@@ -123,7 +143,17 @@ public:
     void HandleLoopException(const cException& exception) override;
     void AddDocument(cDocument* document) override;
     void RemoveDocument(cDocument* document) override;
+    // Text `id`: from the message group of the active database's view
+    // window when it names one that holds the text, else the library's
+    // lookup.
     WORD LookUpText(cString& target, DWORD id) override;
+    // Text `index` of message group `group` into `target`: 1, or 0 (the
+    // failure swallowed) when it cannot be loaded.
+    WORD LoadGroupText(cString& target, DWORD index, WORD group);
+    // Registers the private clipboard format of layout objects.
+    void CreateClipboard() override;
+    // Its number, 0 before CreateClipboard.
+    UINT GetLayoutClipFormat() const { return mLayoutClipFormat; }
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
@@ -167,6 +197,8 @@ private:
     void ReadRecentFiles();
     void LoadMenuTable();
     void ShowNotAvailable(const char* what);
+    // Takes the folder of a name a file dialog was confirmed with.
+    void RememberFolder(const cFilePath& chosen);
 
     // First, so that it outlives every document the application deletes.
     cFrontEndRegistry mRegistry;
@@ -176,10 +208,13 @@ private:
     std::unique_ptr<cMenuTable> mOwnedMenuTable;
     cMenuTable* mMenuTable = nullptr;
     std::vector<std::unique_ptr<cFilePath>> mRecentFiles;
+    cFilePath mLastFolder; // empty until a file dialog is confirmed
     std::vector<std::string> mArguments;
     std::vector<cString> mRecentFileTemplates;
     std::vector<HWND> mDisabledWindows;
     std::unique_ptr<cIniFile> mIniFile;
     std::unique_ptr<cPreferences> mPreferences;
     std::unique_ptr<cToolDirector> mToolDirector;
+    UINT mLayoutClipFormat = 0;
+    cHandlerRef mMenuOwner;
 };

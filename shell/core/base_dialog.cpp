@@ -1,5 +1,7 @@
 #include "shell/core/base_dialog.h"
 
+#include "shell/shell_ids.h"
+
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/application.h"
@@ -106,7 +108,7 @@ int cBaseDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         // The dialog's windows report no help context of their own here, so
         // the help file is asked for its contents; the dialog stays open.
         const cWindow* window = GetWindow();
-        WinHelp(window ? window->GetHandle() : nullptr, "ZVWin.hlp", HELP_CONTENTS, 0);
+        WinHelp(window ? window->GetHandle() : nullptr, kHelpFile, HELP_CONTENTS, 0);
         return 1;
     }
     default:

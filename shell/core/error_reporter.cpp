@@ -40,6 +40,7 @@ struct ReporterState {
     int lowMemoryReleased = 0;
     std::vector<cTrackedEntry*> purgeList;
     const cClassDesc* engineErrorClass = nullptr;
+    EngineErrorDetail engineErrorDetail = nullptr;
     LibraryClassLookup lookup = nullptr;
 };
 
@@ -92,8 +93,9 @@ const cResourceModule& Resources() {
     return *module;
 }
 
-// Builds the text of message `index` (and its note) and shows it.
-void ShowErrorBox(WORD index, WORD note) {
+// Builds the text of message `index` (and its note, and a line of detail)
+// and shows it.
+void ShowErrorBox(WORD index, WORD note, const cString& detail) {
     // The text is put together in a buffer taken before anything else, so
     // that a shortage of memory shows here, where the last-resort box can
     // still be reached.
@@ -113,6 +115,10 @@ void ShowErrorBox(WORD index, WORD note) {
             message.Append('\n');
             message.Append(noteText.View());
         }
+    }
+    if (!detail.IsEmpty()) {
+        message.Append('\n');
+        message.Append(detail.View());
     }
     // Our own texts fit the buffer; one that does not is shown whole from
     // the string rather than cut.
@@ -220,12 +226,16 @@ void TerminateProgram(WORD code) {
 }
 
 void ShowErrorMessage(WORD index, WORD note) {
+    ShowErrorMessage(index, note, cString());
+}
+
+void ShowErrorMessage(WORD index, WORD note, const cString& detail) {
     ReporterState& s = State();
     if (index == kMsgLowMemory10 || index == kMsgLowMemory11)
         ReleaseReserveBlock();
     try {
         FreeBlock(s.displayBlock);
-        ShowErrorBox(index, note);
+        ShowErrorBox(index, note, detail);
         s.displayBlock = TakeLargeBlock();
     } catch (...) {
         // The message cannot be shown (no memory, no text): the last-resort
@@ -276,7 +286,17 @@ void ReportException(const cException& exception) {
         const auto* engine = dynamic_cast<const cMessageException*>(&exception);
         if (engine && engine->GetCode() == DBERR_USERABORT)
             return;
-        ShowEngineError();
+        // The engine's words for what went wrong follow the general message;
+        // a failure to find them leaves the general message alone.
+        cString detail;
+        if (s.engineErrorDetail) {
+            try {
+                detail = s.engineErrorDetail(exception);
+            } catch (...) {
+                detail = cString();
+            }
+        }
+        ShowErrorMessage(kMsgEngineFailure, 0, detail);
         return;
     }
     if (exception.IsKindOf(cMessageException::Type())) {
@@ -360,8 +380,9 @@ int ReleaseReserveBlock() {
     return 0;
 }
 
-void SetEngineErrorClass(const cClassDesc* engineErrorClass) {
+void SetEngineErrorClass(const cClassDesc* engineErrorClass, EngineErrorDetail detail) {
     State().engineErrorClass = engineErrorClass;
+    State().engineErrorDetail = detail;
 }
 
 cErrorReserveState GetErrorReserveState() {

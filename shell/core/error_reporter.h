@@ -19,6 +19,7 @@
 #include "platform/win/wintypes.h"
 
 class cException;
+class cString;
 class cResourceModule;
 
 // What the reporter asks of the application around each error box. The
@@ -81,6 +82,8 @@ void ReportTopLevelException(const cException* exception);
 // the box cannot be shown, the last-resort box follows and
 // cTerminateException (index) is thrown.
 void ShowErrorMessage(WORD index, WORD note);
+// The same with a line of detail (when not empty) after the message and note.
+void ShowErrorMessage(WORD index, WORD note, const cString& detail);
 void ShowErrorById(WORD index);
 void ShowError10();
 void ShowError11();
@@ -104,8 +107,12 @@ int ReleaseReserveBlock();
 
 // The engine's exception class, made known by the engine layer when it
 // starts, so that the reporter can tell engine failures apart without
-// depending on the layer above it. Its code is the engine status.
-void SetEngineErrorClass(const cClassDesc* engineErrorClass);
+// depending on the layer above it. Its code is the engine status. `detail`
+// (may be null) gives the line that follows message 14 for a caught engine
+// error: what the engine said about this failure, so that every status
+// reaches the user with words of its own.
+using EngineErrorDetail = cString (*)(const cException& engineError);
+void SetEngineErrorClass(const cClassDesc* engineErrorClass, EngineErrorDetail detail = nullptr);
 
 // What the reserve holds now, for diagnostics and tests.
 struct cErrorReserveState {

@@ -33,13 +33,6 @@ SHORT Low16(LONG value) {
     return static_cast<SHORT>(static_cast<WORD>(static_cast<DWORD>(value) & 0xFFFF));
 }
 
-cString ProgramFileName() {
-    std::string buffer(4096, '\0');
-    const int length = GetModuleFileName(nullptr, buffer.data(), static_cast<int>(buffer.size()));
-    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-    return cString(buffer);
-}
-
 // One trailing "/" goes, except from the root, which would become nothing.
 cString WithoutTrailingSlash(const cString& text) {
     cString result = text;
@@ -85,8 +78,8 @@ cPreferencesDefaults cPreferencesDefaults::Parse(std::string_view bytes) {
 }
 
 cPreferences::cPreferences(const cResourceModule& resources, cIniFile& iniFile,
-                           const cString& programFileName)
-    : mResources(resources), mIniFile(iniFile), mProgramFileName(programFileName) {
+                           const cString& homeDirectory)
+    : mResources(resources), mIniFile(iniFile), mHomeDirectory(homeDirectory) {
     if (mIniFile.Exists())
         Read();
     else
@@ -94,7 +87,7 @@ cPreferences::cPreferences(const cResourceModule& resources, cIniFile& iniFile,
 }
 
 cPreferences::cPreferences(const cResourceModule& resources, cIniFile& iniFile)
-    : cPreferences(resources, iniFile, ProgramFileName()) {}
+    : cPreferences(resources, iniFile, cString(win::UserHomeDirectory())) {}
 
 cPreferences::~cPreferences() = default;
 
@@ -102,10 +95,7 @@ cPreferencesDefaults cPreferences::LoadDefaultsRecord() const {
     cPreferencesDefaults d = cPreferencesDefaults::Parse(
         mResources.LoadCustom(MAKEINTRESOURCE(kPreferenceDefaultsType), kPreferenceDefaultsId));
     d.units = static_cast<SHORT>(SystemMeasurementUnit());
-    const cFilePath program(mProgramFileName);
-    cString directory = program.GetDrive();
-    directory.Append(program.GetDirectory().View());
-    d.defaultPath = directory;
+    d.defaultPath = mHomeDirectory;
     return d;
 }
 
@@ -146,7 +136,7 @@ void cPreferences::SetPathFromText(const cString& text, const cString& fallback)
         mDefaultPath.Set(WithoutTrailingSlash(text));
     } catch (const cFileException&) {
         // A value the path parser refuses (a damaged or hand-edited file)
-        // must not stop the program's start: the program's directory serves.
+        // must not stop the program's start: the home folder serves.
         mDefaultPath.Set(WithoutTrailingSlash(fallback));
     }
 }

@@ -65,12 +65,11 @@ class cPreferences : public cExcObject {
 public:
     // Builds the preferences and reads them (Read when the INI file exists,
     // else ReadDefaults). `resources` holds the defaults record,
-    // `programFileName` is the program's file, whose directory is the default
-    // path. Both the module and the INI file are borrowed and must outlive
-    // the object.
-    cPreferences(const cResourceModule& resources, cIniFile& iniFile,
-                 const cString& programFileName);
-    // The same, for the running program.
+    // `homeDirectory` is the user's home folder, the default path (the file
+    // dialogs start there, not among the program's own files). Both the
+    // module and the INI file are borrowed and must outlive the object.
+    cPreferences(const cResourceModule& resources, cIniFile& iniFile, const cString& homeDirectory);
+    // The same, for the user running the program.
     cPreferences(const cResourceModule& resources, cIniFile& iniFile);
     cPreferences(const cPreferences&) = delete;
     cPreferences& operator=(const cPreferences&) = delete;
@@ -78,7 +77,7 @@ public:
     ~cPreferences() override;
 
     // The defaults record with Units from the system's measurement setting
-    // and DefaultPath the program's directory (with its trailing "/").
+    // and DefaultPath the user's home folder.
     cPreferencesDefaults LoadDefaultsRecord() const;
 
     // Reads every value from the INI file, a missing key giving the default.
@@ -137,7 +136,7 @@ private:
 
     const cResourceModule& mResources;
     cIniFile& mIniFile;
-    cString mProgramFileName;
+    cString mHomeDirectory;
     cString mNetworkID;
     cFontSpec mDefaultFont;
     cFilePath mDefaultPath;

@@ -1,7 +1,6 @@
 # Posted command objects, the document bases and the main frame's key
 # pre-translation.
 target_sources(zv_shell PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/accelerator_table.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/command_event.cpp
     ${CMAKE_CURRENT_LIST_DIR}/database_doc_base.cpp

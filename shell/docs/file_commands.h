@@ -46,6 +46,12 @@ public:
     // Hands the NetworkID preference to the document's engine session
     // after the preferences changed.
     virtual void ApplyNetworkID(cDocument& document) = 0;
+    // The file utility on the database at `path`, which no document has
+    // open: a session of its own runs the engine's check of the file and
+    // ends again, and the user is told the outcome (nothing when the user
+    // stopped it). Answers the engine's status, 0 when the file was checked
+    // and is in order.
+    virtual WORD RunFileUtility(cVantorApp& application, const cFilePath& path) = 0;
 };
 
 // The path's full text shortened to `maximum` characters for a menu entry:

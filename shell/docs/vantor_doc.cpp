@@ -7,8 +7,12 @@
 #include "shell/docs/print_hooks.h"
 #include "shell/menus/menu_table.h"
 
+#include "controls/owner_draw_object.h"
+
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/menu.h"
+
+#include <new>
 
 OSTREL_DEFINE_CLASS(cVantorDoc, cDocument)
 
@@ -139,6 +143,17 @@ void cVantorDoc::CountPages(DWORD, DWORD* out1, DWORD* out2) {
         *out1 = 0;
     if (out2)
         *out2 = 0;
+}
+
+std::unique_ptr<cOwnerDrawStrObject> cVantorDoc::CreateNameItem() {
+    try {
+        return std::make_unique<cOwnerDrawStrObject>(cString(), cOwnerDrawStrObject::kOwnCopy);
+    } catch (const cException& exception) {
+        ReportException(exception);
+    } catch (const std::bad_alloc&) {
+        ReportException(cCodedException(sizeof(cOwnerDrawStrObject), 1, "no memory for the name"));
+    }
+    return nullptr;
 }
 
 cObject* cVantorDoc::GetPrintInfo() {

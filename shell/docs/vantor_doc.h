@@ -11,8 +11,6 @@
 // parent document; one made without (a sub-document) has its owner as
 // parent and passes SetMenuStates, OnMenuObject and Activate up to it.
 //
-// Not here yet: the owner-drawn name item for the print preview (the
-// program's list item control does not exist yet).
 
 #include "shell/shell_ids.h"
 
@@ -21,6 +19,7 @@
 #include <memory>
 
 class cDatabaseDocBase;
+class cOwnerDrawStrObject;
 class cDbAppSession;
 class cMenu;
 class cMenuTable;
@@ -72,6 +71,11 @@ public:
     virtual cObject* GetCurrentForm();
     virtual cDbAppSession* GetContext() const { return mContext; }
     virtual void CountPages(DWORD, DWORD* out1, DWORD* out2);
+    // The entry that names the document in a list (the print preview shows
+    // it): an owner-drawn text entry with a copy of its own of an empty text;
+    // the mode documents name their form. The caller owns it; null after a
+    // reported failure.
+    virtual std::unique_ptr<cOwnerDrawStrObject> CreateNameItem();
     // The print information, made on first use and kept. Making it is tried
     // kConstructionAttempts times, each failure reported; null when it
     // could not be made.

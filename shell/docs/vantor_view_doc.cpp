@@ -4,17 +4,17 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
 #include "shell/core/global_lock.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/record_text_source.h"
 #include "shell/docs/render_file_grant.h"
 #include "shell/menus/menu_table.h"
 
+#include "platform/gkr/date_text.h"
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/visual.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 
 #include <cstring>
 #include <filesystem>
@@ -72,6 +72,10 @@ cMenuTable* cVantorViewDoc::SetMenuStates(cMenuTable* table) {
         return table;
     for (WORD group : kViewCommandGroups)
         table->SetStateByGroup(group, 1);
+    // The script commands show only as the query assistant's builder fills
+    // them in: an entry nobody filled would run no script.
+    for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
+        table->SetStateByCommand(command, 0);
     if (cVantorApp* app = cVantorApp::Current()) {
         app->UpdateRecentFileMenu(table);
         app->GetRegistry().BuildScriptMenu(GetDatabase(), GetContext(), *table);
@@ -125,6 +129,27 @@ WORD cVantorViewDoc::GetFieldLabelTextFor(WORD fieldId, cObject*, cString& text)
     return GetFieldLabelText(fieldId, text);
 }
 
+namespace {
+
+// Now, as the class library's time operation gives it; a record of zeros
+// when the clock cannot be read.
+gkr::DateTimeRecord Now() {
+    gkr::DateTimeRecord now{};
+    if (gkr::TimeOp26(&now, gkr::kTimeNowLocal) != gkr::kTimeOk)
+        now = gkr::DateTimeRecord{};
+    return now;
+}
+
+} // namespace
+
+void cVantorViewDoc::GetDateText(cString& text) {
+    text = cString(gkr::DateToText(Now(), gkr::IntlDateFormat()));
+}
+
+void cVantorViewDoc::GetTimeText(cString& text) {
+    text = cString(gkr::TimeToText(Now(), gkr::IntlTimeFormat()));
+}
+
 cVisual* cVantorViewDoc::OpenView(WORD value1, WORD value2, WORD show) {
     // Each failure is reported; one that persists is given up rather than
     // asked about for ever.
@@ -154,8 +179,7 @@ void cVantorViewDoc::LoadAcceleratorTable() {
     if (id == 0 || !app || !app->GetResourceModule())
         return;
     try {
-        mAccelerators =
-            std::make_unique<cAcceleratorTable>(app->GetResourceModule()->LoadAccelerators(id));
+        mAccelerators.reset(app->GetResourceModule()->LoadAccelerators(id));
     } catch (const cException& exception) {
         // The view works without its shortcuts; the user is told once.
         ReportException(exception);
@@ -281,7 +305,7 @@ bool cVantorViewDoc::WriteRecordSetText(cRecordTextSource& source, const cString
 
     // Written beside the target and renamed over it, so a failure leaves
     // the file the user had (or none), never a part of the records.
-    const std::filesystem::path target(win::Cp1252ToUtf8(path.View()));
+    const std::filesystem::path target(win::FileSystemName(path.View()));
     TempFile temp(target.parent_path() /
                   (target.filename().string() + ".part" + std::to_string(::getpid())));
     {

@@ -13,9 +13,6 @@
 // block too small for them; kind 3 writes the current record set as text to
 // the file the block names, but only to a file the user chose in the save
 // dialog for it (render_file_grant.h).
-//
-// Not here yet: the date and time texts of layouts (the library's date and
-// time conversions to text do not exist yet).
 
 #include "shell/docs/vantor_doc.h"
 
@@ -24,8 +21,8 @@
 #include "platform/win/windows.h"
 
 #include <memory>
+#include <type_traits>
 
-class cAcceleratorTable;
 class cRecordTextSource;
 class cVantorStatusBar;
 class cVisual;
@@ -33,6 +30,11 @@ class cVisual;
 inline constexpr WORD kCmdRenderData = 0x7000;
 inline constexpr WORD kRenderStatusTexts = 1;
 inline constexpr WORD kRenderRecordSetText = 3;
+// What a view shown for a while (the print preview) is asked to do when it
+// ends, because the database or the program was to close meanwhile.
+inline constexpr WORD kPendingCloseNone = 0;
+inline constexpr WORD kPendingCloseDatabase = 2;
+inline constexpr WORD kPendingCloseProgram = 3;
 // The groups of commands every view document switches on.
 inline constexpr WORD kViewCommandGroups[] = {0x2000, 0x2100, 0x3200};
 
@@ -73,6 +75,10 @@ public:
     virtual WORD GetFieldLabelText(WORD fieldId, cString& text);
     virtual WORD GetFieldLabelTextFor(WORD fieldId, cObject* asker, cString& text);
     virtual WORD GetPageNumber() { return 1; }
+    // Today's date and the time now, in the short forms of the
+    // international settings (the class library's conversions to text).
+    virtual void GetDateText(cString& text);
+    virtual void GetTimeText(cString& text);
     virtual cVisual* GetView() const { return mView; }
     // CreateViews, tried kConstructionAttempts times with each failure
     // reported; stores the view, loads the accelerator table, shows the
@@ -91,13 +97,19 @@ public:
     // The id of the document's accelerator table; 0 for none.
     virtual WORD GetAcceleratorId() const { return 0; }
 
+    // The close asked for while the view was shown for a while
+    // (kPendingClose...); the view carries it out as it ends.
+    void SetPendingClose(WORD what) { mPendingClose = what; }
+    WORD GetPendingClose() const { return mPendingClose; }
+
     // The render request that command 0x7000 answers.
     void SetRenderRequest(WORD kind, HGLOBAL block) {
         mRenderKind = kind;
         mRenderHandle = block;
     }
-    // The accelerator table, or null when the document has none.
-    const cAcceleratorTable* GetAccelerators() const { return mAccelerators.get(); }
+    // The accelerator table loaded for the document (the window layer's
+    // table, owned by the document), or null when it has none.
+    HACCEL GetAccelerators() const { return mAccelerators.get(); }
 
     // Writes the records of `source` from its position on to `path` as
     // text: each field in double quotes (quotes inside doubled), commas
@@ -117,5 +129,9 @@ private:
     HGLOBAL mRenderHandle = nullptr;
     WORD mRenderKind = 0;
     WORD mViewFlag = 1;
-    std::unique_ptr<cAcceleratorTable> mAccelerators;
+    WORD mPendingClose = kPendingCloseNone;
+    struct AcceleratorsFree {
+        void operator()(HACCEL table) const { DestroyAcceleratorTable(table); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HACCEL>, AcceleratorsFree> mAccelerators;
 };

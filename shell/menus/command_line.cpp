@@ -5,19 +5,14 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/file_path.h"
 
+#include "platform/win/file_names.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
 constexpr const char* kKeywords[4] = {"BCIT", "BIDX", "BSEQ", "BMAP"};
-
-// The argument in code page 1252, or false when 1252 cannot hold it: such a
-// name would turn into another one.
-bool ToWindowsText(const std::string& argument, cString& text) {
-    text = cString::FromUtf8(argument);
-    return text.ToUtf8() == argument;
-}
 
 } // namespace
 
@@ -59,11 +54,9 @@ void cCommandLine::Parse(const FileHandler& openFile,
                     anyMatch = true;
                 continue;
             }
-            cString token;
-            if (!ToWindowsText(argument, token))
-                continue;
+            // A name 1252 cannot hold arrives as its alias.
             if (openFile)
-                openFile(token);
+                openFile(cString(win::SystemFileName(argument)));
         }
         if (anyMatch && setDiagnostics)
             setDiagnostics(block);
@@ -73,9 +66,19 @@ void cCommandLine::Parse(const FileHandler& openFile,
 }
 
 bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databaseExtension,
-                                    const cString& indexExtension, cFilePath& databaseFile) {
-    if (token.IsEmpty())
+                                    const cString& indexExtension, cFilePath& databaseFile,
+                                    Refusal* why, cFilePath* missing) {
+    const auto refuse = [&](Refusal reason, const cFilePath* file) {
+        if (why)
+            *why = reason;
+        if (missing && file)
+            *missing = *file;
         return false;
+    };
+    if (why)
+        *why = Refusal::None;
+    if (token.IsEmpty())
+        return refuse(Refusal::NoDatabaseFile, nullptr);
     // A name is a path of this platform: a relative one is made whole from
     // the working directory, so that it still names the same file when it is
     // kept (in the recent-file list) and the directory changes.
@@ -84,7 +87,9 @@ bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databas
         std::error_code error;
         const std::string cwd = std::filesystem::current_path(error).string();
         cString directory;
-        if (!error && ToWindowsText(cwd, directory) && !directory.IsEmpty()) {
+        if (!error)
+            directory = cString(win::SystemFileName(cwd));
+        if (!directory.IsEmpty()) {
             text = directory;
             if (directory[directory.Length() - 1] != '/')
                 text.Append('/');
@@ -95,11 +100,13 @@ bool cCommandLine::FindDatabaseFile(const cString& token, const cString& databas
     }
     const cFilePath path(text);
     if (path.HasExtension() && path.GetExtension().CompareText(databaseExtension, 0) != 0)
-        return false;
+        return refuse(Refusal::OtherExtension, &path);
     const cFilePath database = path.HasExtension() ? path : path.WithExtension(databaseExtension);
     const cFilePath companion = path.WithExtension(indexExtension);
-    if (!database.Exists() || !companion.Exists())
-        return false;
+    if (!database.Exists())
+        return refuse(Refusal::NoDatabaseFile, &database);
+    if (!companion.Exists())
+        return refuse(Refusal::NoIndexFile, &companion);
     databaseFile = database;
     return true;
 }

@@ -42,16 +42,24 @@ public:
     // Goes through the tokens from left to right: a diagnostic switch sets
     // its word to the number written after its four letters (0 when none; a
     // later switch of the same kind wins); another switch is skipped; a file
-    // name goes to `openFile`. Empty arguments and names that code page 1252
-    // cannot hold are skipped. Then, when any diagnostic switch was given,
-    // `setDiagnostics` gets the block. A cException thrown on the way is
-    // reported (ReportException) and ends the parse: the rest of the line
-    // is not processed and the engine is not called. Other exceptions pass.
+    // name goes to `openFile`, a name that code page 1252 cannot hold as its
+    // alias (platform/win/file_names.h). Empty arguments are skipped. Then, when any diagnostic
+    // switch was given, `setDiagnostics` gets the block. A cException thrown on the way is reported
+    // (ReportException) and ends the parse: the rest of the line is not processed and the engine is
+    // not called. Other exceptions pass.
     void Parse(const FileHandler& openFile, const DiagnosticsHandler& setDiagnostics) const;
 
     // Applies one switch token ("-" included) to the block; true when it is
     // one of the four diagnostic switches.
     static bool ApplySwitch(std::string_view token, cDiagnosticsBlock& block);
+
+    // Why a file-name token names no database to open.
+    enum class Refusal {
+        None,
+        OtherExtension, // the name has another extension than the database's
+        NoDatabaseFile, // the database file is not there
+        NoIndexFile,    // the database file is, its companion file is not
+    };
 
     // The database file a file-name token names, as the application opens
     // it: a name without an extension gets `databaseExtension`; a name with
@@ -59,10 +67,13 @@ public:
     // database. A relative name is taken from the working directory. The
     // database file keeps the extension as written ("DATA.ZDB" stays so);
     // its companion file has the same name with `indexExtension`. True, with
-    // `databaseFile` set, when both files exist; false otherwise, silently.
-    // A name the path parser refuses throws its cFileException.
+    // `databaseFile` set, when both files exist; false otherwise, with the
+    // reason in `why` and the file that is not there in `missing` (both may
+    // be null), for the message the caller shows. A name the path parser
+    // refuses throws its cFileException.
     static bool FindDatabaseFile(const cString& token, const cString& databaseExtension,
-                                 const cString& indexExtension, cFilePath& databaseFile);
+                                 const cString& indexExtension, cFilePath& databaseFile,
+                                 Refusal* why = nullptr, cFilePath* missing = nullptr);
 
 private:
     std::vector<std::string> mArguments;

@@ -135,7 +135,7 @@ void cMenuTable::AppendNodes(HMENU menu, const std::vector<cMenuNode>& nodes) {
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
             break;
         case cMenuNode::Kind::Item:
-            AppendMenu(menu, MF_STRING, node.command, node.text.Buffer());
+            AppendMenu(menu, MF_STRING | MF_GRAYED, node.command, node.text.Buffer());
             break;
         case cMenuNode::Kind::DropDown: {
             HMENU dropDown = CreatePopupMenu();
@@ -151,6 +151,26 @@ void cMenuTable::AppendNodes(HMENU menu, const std::vector<cMenuNode>& nodes) {
 void cMenuTable::Rebuild() {
     ClearMenu();
     AppendNodes(GetHandle(), Layout());
+}
+
+void cMenuTable::ResetItems(HMENU menu) {
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (HMENU dropDown = GetSubMenu(menu, position)) {
+            ResetItems(dropDown);
+            continue;
+        }
+        const UINT at = static_cast<UINT>(position);
+        if (GetMenuState(menu, at, MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        EnableMenuItem(menu, at, MF_BYPOSITION | MF_GRAYED);
+        CheckMenuItem(menu, at, MF_BYPOSITION | MF_UNCHECKED);
+    }
+}
+
+void cMenuTable::UpdateItems(cEventHandler* target) {
+    ResetItems(GetHandle());
+    if (target)
+        target->UpdateMenus(this, 1);
 }
 
 void cMenuTable::SetAllStates(WORD state) {
@@ -213,8 +233,7 @@ WORD cMenuTable::IsChecked(WORD command) const {
 }
 
 WORD cMenuTable::FindCommandByKey(cEventHandler* target, WORD modifiers, WORD key) {
-    if (target)
-        target->UpdateMenus(this, 1);
+    UpdateItems(target);
     for (std::size_t i = 0; i < mEntries.size(); ++i) {
         const cMenuEntry& e = mEntries[i];
         if (!IsLeaf(i) || e.modifiers != modifiers || e.key != key || e.state != 1)

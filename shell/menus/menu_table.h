@@ -65,7 +65,14 @@ public:
     void LoadDefinition(std::string_view bytes);
 
     // Empties the menu bar and builds it again from the entries in state 1.
+    // Every item is built greyed: it is enabled only when the current target
+    // enables it (UpdateItems).
     void Rebuild();
+    // Brings the items' states up to date for `target` (may be null): every
+    // item of the bar goes back to greyed and unchecked, then the target's
+    // UpdateMenus (with this menu and 1) enables and checks what the
+    // handlers of its chain answer.
+    void UpdateItems(cEventHandler* target);
     // The bar as Rebuild builds it, without touching the menu: hidden entries
     // left out, an entry in state 0 left out with every entry below it,
     // consecutive separators as one, a separator after the last item of a
@@ -94,10 +101,10 @@ public:
     WORD IsChecked(WORD command) const;
 
     // The command the key combination stands for in the current mode, or 0:
-    // the target (the main frame's current target; may be null) first
-    // brings the command states up to date (its UpdateMenus with this menu
-    // and 1); then the first leaf entry with these modifiers and key, in
-    // state 1, whose command is enabled in the menu, gives its command.
+    // the items are brought up to date for the target (the main frame's
+    // current target; may be null, UpdateItems); then the first leaf entry
+    // with these modifiers and key, in state 1, whose command is enabled in
+    // the menu, gives its command.
     WORD FindCommandByKey(cEventHandler* target, WORD modifiers, WORD key);
 
     // The text shown for an entry: its text, and when it has a shortcut, "="
@@ -118,6 +125,7 @@ private:
     std::size_t BuildMenu(std::size_t start, SHORT parentLevel, std::vector<cMenuNode>& menu) const;
     void ClearMenu();
     void AppendNodes(HMENU menu, const std::vector<cMenuNode>& nodes);
+    static void ResetItems(HMENU menu);
 
     cObject* mOwner;
     const cResourceModule* mResourceModule;

@@ -1,6 +1,6 @@
 #include "tools/common/probe_session.h"
 
-#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 
 #include <cstring>
 #include <memory>
@@ -37,7 +37,7 @@ std::string cProbeSession::FailureText(WORD status) const {
     if (!mStarted || DbGetSessionStatus(mNumber, &record) != 0 || record.status != status)
         return {};
     record.text[sizeof record.text - 1] = '\0';
-    return win::Cp1252ToUtf8(record.text);
+    return win::RealNamesUtf8(record.text);
 }
 
 } // namespace probe

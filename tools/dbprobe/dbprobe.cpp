@@ -6,6 +6,8 @@
 //   dbprobe dump DB                   the labels, then every record for display
 //   dbprobe goto DB N                 the record at position N (0 is the first)
 //   dbprobe lock DB                   take the database lock until stdin closes
+//   dbprobe lock DB N                 lock the record at position N for a change
+//                                     until stdin closes
 //
 // Records are tab-separated UTF-8 lines; inside a value the escapes
 // backslash-t, -n, -r and a doubled backslash stand for a tab, a line break, a carriage return and
@@ -18,6 +20,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 #include "tools/common/probe_session.h"
 #include "tools/common/record_text.h"
@@ -36,8 +39,8 @@ namespace {
 probe::cProbeSession gSession;
 
 // The front end's message for a status, as a user of the program would read
-// it; the engine's own text follows in brackets. Without the resource library
-// only the engine's text is there to show.
+// it, with the engine's own words where the program shows them. Without the
+// resource library only the engine's text is there to show.
 std::string MessageForStatus(WORD status, const std::string& engineText) {
     std::string message;
     try {
@@ -60,14 +63,19 @@ std::string MessageForStatus(WORD status, const std::string& engineText) {
             if (text)
                 GlobalFree(text);
         }
-        message =
-            win::Cp1252ToUtf8(EngineStatusMessage(resources, status, path, holder).text.Str());
+        const cEngineMessage shown = EngineStatusMessage(
+            resources, status, path, holder, cString(win::SystemTextFromUtf8(engineText)));
+        message = win::RealNamesUtf8(shown.text.Str());
     } catch (const std::exception&) {
         // No resource library beside the tool: the engine's text alone.
     }
     if (message.empty())
         return engineText;
-    return engineText.empty() ? message : message + " (" + engineText + ")";
+    // One line: the box's lines side by side.
+    for (char& c : message)
+        if (c == '\n')
+            c = ' ';
+    return message;
 }
 
 struct Failure {
@@ -120,7 +128,7 @@ void StartSession(const std::string& file) {
     callbacks.recoverWarning = AnswerRecovery;
     callbacks.upgradePrompt = AnswerUpgrade;
     callbacks.expandHandle = ExpandHandle;
-    WORD status = gSession.Start(win::Utf8ToCp1252(file), callbacks);
+    WORD status = gSession.Start(win::SystemFileName(file), callbacks);
     if (status == DBERR_NAMETOOLONG)
         throw Failure{status, "the database file name is too long"};
     if (status)
@@ -139,12 +147,12 @@ void Open(const std::string& file) {
         DBSTATUSRECORD record{};
         DbGetSessionStatus(gSession.n(), &record);
         if (DbOp1122(gSession.n(), value) == 0) {
-            holders = win::Cp1252ToUtf8(static_cast<const char*>(GlobalLock(block)));
+            holders = win::RealNamesUtf8(static_cast<const char*>(GlobalLock(block)));
             GlobalUnlock(block);
         }
         GlobalFree(block);
         throw Failure{status, "opening " + file + ": " +
-                                  MessageForStatus(status, win::Cp1252ToUtf8(record.text)) +
+                                  MessageForStatus(status, win::RealNamesUtf8(record.text)) +
                                   (holders.empty() ? "" : " (held by " + holders + ")")};
     }
     Check(status, ("opening " + file).c_str());
@@ -224,13 +232,19 @@ int CommandCreate(const std::string& file, const std::string& spec) {
     std::string name = WithExtension(file);
     StartSession(name);
     Check(DbCreateDatabase(gSession.n()), ("creating " + name).c_str());
-    for (auto& [label, code] : fields) {
-        DBFIELDFORMAT format{};
-        format.type = code;
-        format.decimals = -1;
-        WORD id = 0;
-        Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
-              ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
+    try {
+        for (auto& [label, code] : fields) {
+            DBFIELDFORMAT format{};
+            format.type = code;
+            format.decimals = -1;
+            WORD id = 0;
+            Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
+                  ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
+        }
+    } catch (const Failure&) {
+        // A database without the fields asked for is not left behind.
+        DbDiscardNewDatabase(gSession.n());
+        throw;
     }
     Check(DbCloseDatabase(gSession.n()), "closing the database");
     std::string index = std::filesystem::path(name).replace_extension(DB_INDEX_EXTENSION).string();
@@ -296,16 +310,19 @@ int CommandDump(const std::string& file) {
     return 0;
 }
 
-int CommandGoto(const std::string& file, const std::string& position) {
-    long n = 0;
+long Position(const std::string& position) {
     try {
         std::size_t used = 0;
-        n = std::stol(position, &used);
-        if (used != position.size())
-            throw std::invalid_argument("trailing");
+        const long n = std::stol(position, &used);
+        if (used == position.size())
+            return n;
     } catch (...) {
-        throw Failure{DBERR_BADARGUMENT, "\"" + position + "\" is not a record position"};
     }
+    throw Failure{DBERR_BADARGUMENT, "\"" + position + "\" is not a record position"};
+}
+
+int CommandGoto(const std::string& file, const std::string& position) {
+    const long n = Position(position);
     Open(WithExtension(file));
     auto fields = Fields();
     WORD set = 0, record = 0;
@@ -316,14 +333,33 @@ int CommandGoto(const std::string& file, const std::string& position) {
     return 0;
 }
 
-int CommandLock(const std::string& file) {
-    Open(WithExtension(file));
-    Check(DbLockDatabase(gSession.n()), "locking the database");
+// Holds until standard input closes.
+void WaitForInputEnd() {
     std::cout << "locked" << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
     }
+}
+
+int CommandLock(const std::string& file) {
+    Open(WithExtension(file));
+    Check(DbLockDatabase(gSession.n()), "locking the database");
+    WaitForInputEnd();
     Check(DbUnlockDatabase(gSession.n()), "unlocking the database");
+    return 0;
+}
+
+int CommandLockRecord(const std::string& file, const std::string& position) {
+    const long n = Position(position);
+    Open(WithExtension(file));
+    WORD set = 0, record = 0;
+    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
+    Check(DbGotoRecord(gSession.n(), set, static_cast<LONG>(n), &record),
+          ("going to record " + position).c_str());
+    BYTE flag = 0;
+    Check(DbLockHandle(gSession.n(), record, &flag), ("locking record " + position).c_str());
+    WaitForInputEnd();
+    Check(DbUnlockHandle(gSession.n(), record), "unlocking the record");
     return 0;
 }
 
@@ -332,7 +368,7 @@ int Usage() {
                  "       dbprobe add DB < records.tsv\n"
                  "       dbprobe dump DB\n"
                  "       dbprobe goto DB N\n"
-                 "       dbprobe lock DB\n";
+                 "       dbprobe lock DB [N]\n";
     return 2;
 }
 
@@ -352,6 +388,8 @@ int main(int argc, char** argv) {
             result = CommandGoto(args[1], args[2]);
         else if (args.size() == 2 && args[0] == "lock")
             result = CommandLock(args[1]);
+        else if (args.size() == 3 && args[0] == "lock")
+            result = CommandLockRecord(args[1], args[2]);
         else
             return Usage();
     } catch (const Failure& f) {

@@ -18,14 +18,18 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/visual.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -136,4 +140,103 @@ TEST_F(ProgramStart, WithoutANetworkIdTheSessionIsNamedOtherwise) {
     EXPECT_EQ(other.OpenDatabase(), DBERR_LOCKED);
     EXPECT_EQ(other.Op1122().Str().find("ANN.LEE"), std::string::npos);
     document->GetSession()->UnlockDatabase();
+}
+
+TEST_F(ProgramStart, TheFramesPlaceIsKeptAsItClosesAndTakenAtTheNextStart) {
+    const cRect kept{60, 50, 460, 350};
+    // The user moves and sizes the frame, then closes it: its place is kept.
+    {
+        cFrontEndProgram program({});
+        ASSERT_TRUE(program.Start());
+        const HWND frame = program.GetApplication()->GetMainFrame()->GetHandle();
+        MoveWindow(frame, kept.left, kept.top, kept.Width(), kept.Height(), TRUE);
+        PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+        EXPECT_EQ(program.Run(), 0);
+    }
+    {
+        cIniFile ini;
+        cString place;
+        ASSERT_TRUE(
+            ini.GetString(cString(kIniSection), cString(cMainFrame::kKeyFramePlace), place));
+        EXPECT_EQ(place.Str(), "60,50,400,300");
+    }
+    // The next start comes up there.
+    cFrontEndProgram program({});
+    ASSERT_TRUE(program.Start());
+    testkit::Pump();
+    const HWND frame = program.GetApplication()->GetMainFrame()->GetHandle();
+    RECT shown{};
+    ASSERT_TRUE(GetWindowRect(frame, &shown));
+    EXPECT_EQ(cRect::FromRECT(shown), kept);
+
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.Run(), 0);
+}
+
+namespace {
+// The places of the frames the other programs show, once there are `count`
+// of them (empty when they do not come).
+std::vector<cRect> WaitForFrames(std::size_t count) {
+    std::vector<cRect> frames;
+    for (int wait = 0; wait < 300 && frames.size() != count; ++wait) {
+        testkit::PumpFor(100);
+        frames.clear();
+        for (const RECT& place : win::OtherProcessWindowPlaces(VisualClassName()))
+            frames.push_back(cRect::FromRECT(place));
+    }
+    return frames.size() == count ? frames : std::vector<cRect>();
+}
+} // namespace
+
+TEST_F(ProgramStart, ASecondInstanceDoesNotOpenOnTopOfTheFirst) {
+    // Both programs read the place the last one kept.
+    ASSERT_TRUE(WritePrivateProfileString(kIniSection, cMainFrame::kKeyFramePlace, "60,50,400,300",
+                                          "zvwin.ini"));
+    const cRect kept{60, 50, 460, 350};
+    testkit::ChildProcess first({(testkit::BinDir() / "zvwin").string()});
+    ASSERT_TRUE(first.Started());
+    const std::vector<cRect> one = WaitForFrames(1);
+    ASSERT_EQ(one.size(), 1u) << "the first instance showed no frame";
+    EXPECT_EQ(one[0], kept);
+
+    testkit::ChildProcess second({(testkit::BinDir() / "zvwin").string()});
+    ASSERT_TRUE(second.Started());
+    const std::vector<cRect> two = WaitForFrames(2);
+    ASSERT_EQ(two.size(), 2u) << "the second instance showed no frame";
+    const cRect placed = two[0] == kept ? two[1] : two[0];
+    // A caption's height down and right, the same size.
+    const LONG step = std::max<LONG>(GetSystemMetrics(SM_CYCAPTION), 20);
+    cRect expected = kept;
+    expected.Offset(step, step);
+    EXPECT_EQ(placed, expected);
+    second.Stop();
+    first.Stop();
+}
+
+TEST(FrameCascade, AFrameMovesOffTheFramesItWouldCover) {
+    const cRect screen{0, 0, 800, 600};
+    const cRect wanted{40, 40, 440, 340};
+    struct Case {
+        const char* what;
+        cRect start;
+        std::vector<cRect> others;
+        cRect expected;
+    };
+    const std::vector<Case> cases = {
+        {"alone", wanted, {}, wanted},
+        {"another elsewhere", wanted, {{300, 200, 700, 500}}, wanted},
+        {"one on its place", wanted, {wanted}, {64, 64, 464, 364}},
+        {"one a little off", wanted, {{50, 30, 450, 330}}, {64, 64, 464, 364}},
+        {"two cascaded already", wanted, {wanted, {64, 64, 464, 364}}, {88, 88, 488, 388}},
+        // Past the screen's edge it starts again at the corner.
+        {"at the edge", {380, 260, 780, 560}, {{380, 260, 780, 560}}, {0, 0, 400, 300}},
+        {"at the corner too",
+         {380, 260, 780, 560},
+         {{380, 260, 780, 560}, {0, 0, 400, 300}},
+         {24, 24, 424, 324}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CascadeFrame(c.start, c.others, screen, 24), c.expected);
+    }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,3 +132,46 @@ TEST_F(DatabaseDialogs, OpenDatabaseChecksTheFilesAndSetsFound) {
 }
 
 } // namespace
+
+TEST_F(DatabaseDialogs, TheHelpButtonShowsEachDialogsHelpTopicAndTheDialogStays) {
+    cFileFilter filter = Filter();
+    struct Case {
+        const char* dialog;
+        std::function<WORD(cFilePath&)> run;
+        DWORD context;
+    } cases[] = {
+        {"new database",
+         [&](cFilePath& path) {
+             cNewDatabaseDialog dialog(nullptr, path, filter);
+             return dialog.Open();
+         },
+         31500},
+        {"open database",
+         [&](cFilePath& path) {
+             cOpenDatabaseDialog dialog(nullptr, path, filter, 1, 1);
+             return dialog.Open();
+         },
+         31510},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        bool stayed = false;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+                return;
+            }
+            modal.press(pshHelp);
+            stayed = !modal.ended();
+            modal.press(IDCANCEL);
+        });
+        cFilePath path = Start();
+        EXPECT_EQ(c.run(path), 3) << c.dialog;
+        EXPECT_TRUE(stayed) << c.dialog;
+        ASSERT_EQ(boxes.size(), 1u) << c.dialog;
+        EXPECT_NE(boxes[0].find("\"ZVWin.hlp\""), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("topic " + std::to_string(c.context)), std::string::npos)
+            << boxes[0];
+    }
+}

@@ -5,12 +5,15 @@
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
 #include "engine/document/tests/document_env.h"
+#include "engine/engine_ids.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/pane.h"
+#include "platform/testkit/input.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -131,6 +134,78 @@ TEST_F(DatabaseWindowTest, PictureOfTheFrameShowsTheWindowAndItsCaption) {
     const std::filesystem::path png =
         testkit::SaveWindowPng(Frame(), "main_window_database_window");
     EXPECT_FALSE(png.empty());
+}
+
+// Two databases open at once, each in its own window in the frame.
+class TwoWindowsTest : public DatabaseWindowTest {
+protected:
+    std::unique_ptr<cDatabaseDoc> Open(const std::string& name) {
+        const cString file((mDir.path() / name).string());
+        {
+            cDatabaseDoc maker(mApp);
+            EXPECT_EQ(maker.CreateNew(&file), 1);
+            EXPECT_EQ(maker.Close(0, 0), 1);
+        }
+        auto document = std::make_unique<cDatabaseDoc>(mApp);
+        EXPECT_EQ(document->Open(&file), 1);
+        return document;
+    }
+};
+
+TEST_F(TwoWindowsTest, APressIntoAWindowMakesItsDatabaseTheActiveOneWithItsMenus) {
+    std::unique_ptr<cDatabaseDoc> sales = Open("Sales.zdb");
+    std::unique_ptr<cDatabaseDoc> stock = Open("Stock.zdb");
+    ASSERT_EQ(stock->SwitchMode(kModeMassUpdate), 1);
+    struct Case {
+        cDatabaseDoc* document;
+        const char* titles;
+    } cases[] = {
+        {sales.get(), "&File &Edit &Mode &Records &Help"},
+        {stock.get(), "&File &Edit &Mode &Update &Help"},
+        {sales.get(), "&File &Edit &Mode &Records &Help"},
+    };
+    for (const Case& c : cases) {
+        // A press into the window's content pane, where the views sit.
+        testkit::Click(c.document->GetWindow()->GetContentPane()->GetHandle(), 10, 10);
+        EXPECT_EQ(mApp->GetActiveDocument(), c.document);
+        EXPECT_EQ(doctest::MenuBarTitles(Frame()), c.titles);
+    }
+    // A press on a window's caption strip does the same.
+    testkit::Click(stock->GetWindow()->GetHandle(), 10, 5);
+    EXPECT_EQ(mApp->GetActiveDocument(), stock.get());
+    mApp->SetActiveDocument(nullptr);
+}
+
+TEST_F(DatabaseWindowTest, TheCloseRequestClosesTheWindowsDatabase) {
+    const std::string path = (mDir.path() / "Sales.zdb").string();
+    {
+        cDatabaseDoc maker(mApp);
+        const cString file(path);
+        ASSERT_EQ(maker.CreateNew(&file), 1);
+        ASSERT_EQ(maker.Close(0, 0), 1);
+    }
+    // The application's own document, as an open from the menu makes it.
+    auto* document = dynamic_cast<cDatabaseDoc*>(mApp->OpenDatabase(cFilePath(cString(path)), 0));
+    ASSERT_NE(document, nullptr);
+    const HWND window = document->GetWindow()->GetHandle();
+    SendMessage(window, WM_CLOSE, 0, 0);
+    testkit::Pump();
+    EXPECT_EQ(mApp->GetActiveDocument(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(doctest::MenuBarTitles(Frame()), "&File &Help");
+}
+
+TEST(DatabaseWindow, TakesItsDefaultExtentWhenTheFrameGivesItNoRoom) {
+    doctest::ProgramApp program;
+    const cPoint extent = cDatabaseWindow::DefaultExtent();
+    EXPECT_EQ(extent.x, GetSystemMetrics(SM_CXSCREEN) / 8 * 3);
+    EXPECT_EQ(extent.y, GetSystemMetrics(SM_CYSCREEN) / 6 * 2);
+    // A frame of no size at all.
+    cPane frame(program->GetMainFrame(), cRect{0, 0, 0, 0});
+    cDatabaseWindow window(&frame, nullptr, cString("Sales"));
+    const cRect made = window.GetFrame();
+    EXPECT_EQ(made.right - made.left, extent.x);
+    EXPECT_EQ(made.bottom - made.top, extent.y);
 }
 
 } // namespace

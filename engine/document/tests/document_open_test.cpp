@@ -17,6 +17,7 @@
 #include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
 
@@ -25,12 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -196,7 +193,9 @@ TEST_F(DocumentOpen, NullNamesAndAFileThatIsNoDatabaseOpenNothing) {
     EXPECT_EQ(doc.Open(&name), 0);
     EXPECT_EQ(doc.GetSession(), nullptr);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure));
+    // The engine's words follow the general message: what is wrong with it.
+    EXPECT_EQ(boxes.boxes[0].text, Text(kErrorMessageGroup, kMsgEngineFailure) + "\n" + file +
+                                       " is not a database of this program.");
     EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONSTOP));
     // The file is left as it was.
     std::ifstream in(file);
@@ -218,7 +217,7 @@ TEST_F(DocumentOpen, CreatingOverAnExistingDatabaseIsRefusedAndKeepsIt) {
     EXPECT_EQ(DisplayRows(*doc.GetSession(), f).size(), 3u);
 }
 
-TEST_F(DocumentOpen, StructureEditorLeftUnfinishedLeavesNoSession) {
+TEST_F(DocumentOpen, StructureEditorLeftUnfinishedLeavesNoSessionAndNoFile) {
     ShopEditor::Registry().SetStructureEditorStart(
         [](cDatabaseDoc&, cDbAppSession&) -> WORD { return 0; });
     cDatabaseDoc doc(nullptr);
@@ -227,6 +226,13 @@ TEST_F(DocumentOpen, StructureEditorLeftUnfinishedLeavesNoSession) {
     EXPECT_EQ(doc.GetSession(), nullptr);
     EXPECT_EQ(doc.GetCurrentMode(), kModeNone);
     ShopEditor::Registry().SetStructureEditorStart(nullptr);
+    // The database it began is given up, so the name can be made again.
+    EXPECT_FALSE(std::filesystem::exists(name.Str()));
+    EXPECT_FALSE(std::filesystem::exists(IndexFileOf(name.Str())));
+    doctest::BoxRecorder boxes;
+    cDatabaseDoc retry(nullptr);
+    EXPECT_EQ(retry.CreateNew(&name), 1);
+    EXPECT_TRUE(boxes.boxes.empty());
 
     // An import's empty database: shared objects, no mode.
     cDatabaseDoc target(nullptr);
@@ -309,55 +315,6 @@ TEST_F(DocumentOpen, CancelledIndexRebuildAnswersUserAbortAndChangesNothing) {
 }
 
 namespace {
-// A child process, its standard input and output as pipes.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
-    }
-    ~Child() {
-        CloseInput();
-        close(mOut);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-    }
-    std::string ReadLine() {
-        std::string line;
-        char c;
-        while (read(mOut, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    void CloseInput() {
-        if (mIn >= 0)
-            close(mIn);
-        mIn = -1;
-    }
-
-private:
-    pid_t mPid = 0;
-    int mIn = -1;
-    int mOut = -1;
-};
-
 std::string HostName() {
     char name[256] = {};
     gethostname(name, sizeof name - 1);
@@ -367,7 +324,7 @@ std::string HostName() {
 
 TEST_F(DocumentOpen, DatabaseHeldByAnotherProcessNamesTheHolder) {
     const std::string file = MakeShop();
-    Child holder({(testkit::BinDir() / "dbprobe").string(), "lock", file});
+    testkit::ChildProcess holder({(testkit::BinDir() / "dbprobe").string(), "lock", file});
     ASSERT_EQ(holder.ReadLine(), "locked");
 
     doctest::BoxRecorder boxes;
@@ -389,15 +346,13 @@ TEST_F(DocumentOpen, DbprobePrintsTheStatusAndTheFrontEndsMessage) {
     std::ofstream(file) << "no database here";
     const std::string command =
         (testkit::BinDir() / "dbprobe").string() + " dump '" + file + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_NE(pclose(pipe), 0);
+    const testkit::CommandResult run = testkit::RunCommand(command);
+    const std::string& output = run.output;
+    EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(output.find("status 7001"), std::string::npos) << output;
     EXPECT_NE(output.find(Text(kErrorMessageGroup, kMsgEngineFailure)), std::string::npos)
+        << output;
+    EXPECT_NE(output.find(file + " is not a database of this program."), std::string::npos)
         << output;
 }
 

@@ -58,20 +58,38 @@ TEST(StatusMessage, GivesEachStatusTheFrontEndsText) {
         {DBERR_LOCKED,
          "/data/people.zdb is in use by ann on box1. Try again when it has been closed there.",
          program},
-        {kStatusDamaged, "/data/people.zdb is damaged and cannot be used.", program},
+        {DBERR_DAMAGED, "/data/people.zdb is damaged and cannot be used.", program},
         {kStatusWrongVersion, "/data/people.zdb cannot be opened by this version of the program.",
          "Error"},
         {kStatusNoAccess, GroupText(kGroupOpenMessages, 7), program},
-        // Everything else is the reporter's engine failure.
-        {DBERR_CANTOPEN, GroupText(kErrorMessageGroup, kMsgEngineFailure), reporter},
-        {DBERR_STORAGE, GroupText(kErrorMessageGroup, kMsgEngineFailure), reporter},
+        // Everything else is the reporter's engine failure with the words
+        // for this one: the engine's own, or the front end's for the
+        // engine's own statuses.
+        {DBERR_CANTOPEN,
+         GroupText(kErrorMessageGroup, kMsgEngineFailure) +
+             "\n/data/people.zdb is not a database of this program.",
+         reporter},
+        {DBERR_STORAGE,
+         GroupText(kErrorMessageGroup, kMsgEngineFailure) +
+             "\n/data/people.zdb could not be read or written.\n"
+             "/data/people.zdb is not a database of this program.",
+         reporter},
+        {DBERR_BUSY,
+         GroupText(kErrorMessageGroup, kMsgEngineFailure) +
+             "\n/data/people.zdb is kept busy by another program. Try again when that program "
+             "has finished its work.",
+         reporter},
+        {0x7123, GroupText(kErrorMessageGroup, kMsgEngineFailure) + "\n7123", reporter},
         // Nothing at all.
         {DBERR_USERABORT, "", ""},
         {0, "", ""},
     };
     for (const Case& c : cases) {
+        // What the engine said of the failure; nothing for the made-up status.
+        const cString engineText(
+            c.status == 0x7123 ? "" : "/data/people.zdb is not a database of this program.");
         const cEngineMessage m =
-            EngineStatusMessage(AppResourceModule(), c.status, path, "ann on box1");
+            EngineStatusMessage(AppResourceModule(), c.status, path, "ann on box1", engineText);
         EXPECT_EQ(m.text.Str(), c.text) << std::hex << c.status;
         EXPECT_EQ(m.caption.Str(), c.caption) << std::hex << c.status;
     }

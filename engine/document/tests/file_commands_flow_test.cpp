@@ -8,6 +8,7 @@
 #include "engine/document/tests/document_env.h"
 #include "engine/session/db_database.h"
 
+#include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
@@ -19,15 +20,21 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
+#include "platform/testkit/shown_text.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/windows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -381,9 +388,159 @@ TEST_F(FileCommandsFlow, CommandLineSwitchesReachTheEngine) {
     EXPECT_EQ(block[1], 0);
     EXPECT_EQ(block[2], 0);
     EXPECT_EQ(block[3], 7);
-    // "x" names no database: nothing opens and nothing is said.
+    // "x" names no database: nothing opens, and the user is told why.
     EXPECT_EQ(mApp->GetActiveDocument(), nullptr);
-    EXPECT_TRUE(user.boxes.empty());
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_NE(user.boxes[0].find("/x.zdb cannot be found"), std::string::npos) << user.boxes[0];
+}
+
+// "Łódź Straße": Ł and ź have no byte in code page 1252.
+const std::string kLodz = "\xc5\x81\xc3\xb3"
+                          "d\xc5\xba Stra\xc3\x9f"
+                          "e";
+
+TEST_F(FileCommandsFlow, ANameOutside1252IsCreatedReopenedAndShownByItsRealName) {
+    User user;
+    // The user types the name in the dialog as it is (the driver's texts are
+    // the system's, so the name's alias stands for it).
+    user.typed = win::SystemFileName(kLodz);
+    Run(&cVantorApp::OnNew);
+    const fs::path real = mDir.path() / (kLodz + ".zdb");
+    EXPECT_TRUE(fs::exists(real));
+    EXPECT_TRUE(fs::exists(mDir.path() / (kLodz + ".zdx")));
+    ASSERT_NE(mApp->GetActiveDocument(), nullptr);
+    const std::string name = OpenName();
+    EXPECT_EQ(win::FileSystemName(name), real.string());
+    // The caption names the database as the user knows it.
+    HWND frame = mApp->GetMainFrame()->GetHandle();
+    EXPECT_EQ(testkit::ShownTitle(frame), "Zevra - " + real.string());
+    EXPECT_EQ(Recent(), std::vector<std::string>{name});
+    Run(&cVantorApp::OnClose);
+    EXPECT_EQ(testkit::ShownTitle(frame), "Zevra");
+
+    // The recent-file entry shows the real name and opens the database.
+    const std::vector<std::string> items = testkit::ShownMenuTexts(frame);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const std::string& item) {
+        return item.find(kLodz + ".zdb") != std::string::npos;
+    })) << "no menu item shows the name";
+    mApp->OnRecentFile(0);
+    RunLoop();
+    EXPECT_EQ(win::FileSystemName(OpenName()), real.string());
+    EXPECT_EQ(testkit::ShownTitle(frame), "Zevra - " + real.string());
+    Run(&cVantorApp::OnClose);
+
+    // The INI file keeps the real name, in UTF-8: another run, which gives
+    // the name another alias, finds the same file.
+    const std::string ini = testkit::ReadFileBytes(mIni);
+    EXPECT_TRUE(win::IsValidUtf8(ini));
+    EXPECT_NE(ini.find("MRUFile1=" + real.string() + "\n"), std::string::npos) << ini;
+    StartApp();
+    ASSERT_EQ(Recent().size(), 1u);
+    EXPECT_EQ(win::FileSystemName(Recent()[0]), real.string());
+    mApp->OnRecentFile(0);
+    RunLoop();
+    EXPECT_EQ(win::FileSystemName(OpenName()), real.string());
+    Run(&cVantorApp::OnClose);
+
+    // On the command line, as the shell hands the name over (UTF-8).
+    StartApp();
+    mApp->SetArguments({real.string()});
+    mApp->ParseCommandLine();
+    RunLoop();
+    EXPECT_EQ(win::FileSystemName(OpenName()), real.string());
+    EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
+}
+
+TEST_F(FileCommandsFlow, ARealNameLeftInTheIniFileByAnEarlierRunOpens) {
+    // Made by another program, whose aliases this run never saw.
+    const fs::path real = mDir.path() / "\xc4\x8c"
+                                        "esk\xc3\xbd.zdb"; // "Český"
+    const std::string made = (testkit::BinDir() / "dbprobe").string() + " create '" +
+                             real.string() + "' Name:text >/dev/null 2>&1";
+    ASSERT_EQ(std::system(made.c_str()), 0);
+    mApp.reset();
+    {
+        std::ofstream out(mIni, std::ios::trunc);
+        out << "[Zevra]\nMRUFile1=" << real.string() << "\n";
+    }
+    StartApp();
+    User user;
+    ASSERT_EQ(Recent().size(), 1u);
+    mApp->OnRecentFile(0);
+    RunLoop();
+    EXPECT_EQ(win::FileSystemName(OpenName()), real.string());
+    EXPECT_TRUE(user.boxes.empty()) << user.boxes.front();
+}
+
+TEST_F(FileCommandsFlow, DialogsStartEmptyInDefaultPathThenInTheLastFolderUsed) {
+    fs::create_directory(mDir.path() / "Sub");
+    struct Seen {
+        std::string folder, name;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::string> typed = {mDir.file("Sub/First"), "First", "<cancel>"};
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() != testkit::Modal::Kind::FileDialog) {
+            modal.press(IDOK);
+            return;
+        }
+        seen.push_back({modal.itemText(stc1), modal.itemText(edt1)});
+        const std::string name = seen.size() <= typed.size() ? typed[seen.size() - 1] : "<cancel>";
+        if (name == "<cancel>") {
+            modal.press(IDCANCEL);
+            return;
+        }
+        modal.setItemText(edt1, name);
+        modal.press(IDOK);
+    });
+    Run(&cVantorApp::OnNew);
+    ASSERT_NE(mApp->GetActiveDocument(), nullptr);
+    Run(&cVantorApp::OnClose);
+    Run(&cVantorApp::OnOpen);
+    EXPECT_EQ(OpenName(), mDir.file("Sub/First.zdb"));
+    Run(&cVantorApp::OnNew);
+    ASSERT_EQ(seen.size(), 3u);
+    // The first starts in DefaultPath, with no name; the later ones where
+    // the last was confirmed.
+    EXPECT_EQ(seen[0].folder, mDir.path().string());
+    EXPECT_EQ(seen[0].name, "");
+    EXPECT_EQ(seen[1].folder, mDir.file("Sub"));
+    EXPECT_EQ(seen[1].name, "");
+    EXPECT_EQ(seen[2].folder, mDir.file("Sub"));
+    // A new run starts in DefaultPath again.
+    StartApp();
+    EXPECT_EQ(mApp->DialogFolder().GetFullPath().Str(), mDir.path().string());
+}
+
+TEST_F(FileCommandsFlow, ADatabaseKeptBusyByAnotherProgramSaysSoAndKeepsTheList) {
+    User user;
+    for (const char* name : {"Busy", "One", "Two"})
+        CreateAndClose(user, name);
+    const std::vector<std::string> before = Recent();
+    const std::string iniBefore = testkit::ReadFileBytes(mIni);
+    const std::string busy = mDir.file("Busy.zdb");
+    ASSERT_EQ(before.back(), busy);
+
+    testkit::ChildProcess holder({(testkit::BinDir() / "dbeng_test_busy").string(), busy});
+    ASSERT_EQ(holder.ReadLine(), "busy");
+    // The engine waits a bounded time for the other program, then gives up.
+    mApp->OnRecentFile(2);
+    RunLoop();
+    holder.CloseInput();
+    EXPECT_EQ(mApp->GetActiveDocument(), nullptr);
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0],
+              AppResourceModule().LoadGroupString(kErrorMessageGroup, kMsgEngineFailure).Str() +
+                  "\n" + busy +
+                  " is kept busy by another program. Try again when that "
+                  "program has finished its work.");
+    EXPECT_EQ(Recent(), before);
+    EXPECT_EQ(testkit::ReadFileBytes(mIni), iniBefore);
+    // Once the other program has finished, the database opens.
+    holder.Stop();
+    mApp->OnRecentFile(2);
+    RunLoop();
+    EXPECT_EQ(OpenName(), busy);
 }
 
 } // namespace

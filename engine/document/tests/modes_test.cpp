@@ -102,8 +102,10 @@ protected:
     HWND Frame() const { return mApp->GetMainFrame()->GetHandle(); }
     // The titles of the main frame's menu bar.
     std::string Titles() const { return doctest::MenuBarTitles(Frame()); }
+    // The command a key gives for the frame's current target.
     WORD Key(WORD modifiers, WORD key) {
-        return mApp->GetMenuTable()->FindCommandByKey(mDoc.get(), modifiers, key);
+        return mApp->GetMenuTable()->FindCommandByKey(mApp->GetMainFrame()->CommandTarget(),
+                                                      modifiers, key);
     }
 
     testkit::TempDir mDir;
@@ -163,16 +165,23 @@ TEST_F(ModesTest, KeysFollowTheCurrentMode) {
         WORD key;
         WORD command;
     };
+    // The file commands' keys work in every mode; the keys of a mode's own
+    // menus give nothing while their commands are greyed (the modes' own
+    // parts are not here), and a key of another mode's menu never does.
     const Case cases[] = {
-        {kModeAddEdit, kCtrl, VK_NEXT, 0x290B},
-        {kModeAddEdit, kCtrl | kShift, 'N', 0x2901},
+        {kModeAddEdit, kCtrl, VK_NEXT, 0},
+        {kModeAddEdit, kCtrl | kShift, 'N', 0},
         {kModeAddEdit, kCtrl, 'S', 0},
         {kModeAddEdit, kCtrl, 'O', 0x0101},
-        {kModeFormDesign, kCtrl, 'S', 0x2202},
+        {kModeAddEdit, kCtrl, 'N', 0x0100},
+        {kModeAddEdit, kCtrl, 'P', 0x2012},
+        {kModeFormDesign, kCtrl, 'S', 0},
+        {kModeFormDesign, kCtrl, 'O', 0x0101},
         {kModeFormDesign, kCtrl, VK_NEXT, 0},
         {kModeMassDelete, kCtrl, VK_NEXT, 0},
-        {kModeMassDelete, kCtrl, 'C', 0x0202},
-        {kModeReportManager, kCtrl, 'S', 0x430A},
+        {kModeMassDelete, kCtrl, 'C', 0},
+        {kModeReportManager, kCtrl, 'S', 0},
+        {kModeReportManager, kCtrl, 'P', 0x2012},
         {kModeMassDelete, kCtrl, 'S', 0},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/engine_error.h"
+#include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 #include "shell/shell_ids.h"
 
@@ -61,7 +62,9 @@ TEST_F(MissingDatabase, AFailedOpenArrivesAsEngineErrorAndAsMessageException) {
         const auto& engine = dynamic_cast<const cEngineError&>(e);
         EXPECT_EQ(engine.GetStatus(), 0x7001);
         EXPECT_EQ(engine.GetSession(), session);
-        EXPECT_EQ(engine.GetRecordValue(), 0x7001);
+        EXPECT_EQ(engine.GetStatusRecord().status, 0x7001);
+        // An open concerns no record.
+        EXPECT_EQ(engine.GetRecordValue(), 0);
         EXPECT_GT(std::strlen(engine.GetRecordText()), 0u);
     }
     EXPECT_TRUE(ExcIsRegistered(cEngineError::Type()));
@@ -74,30 +77,64 @@ TEST(EngineError, KeepsTheSessionNumberItWasGiven) {
     EXPECT_EQ(e.GetStatus(), 0x7602);
 }
 
-TEST(EngineError, TheReporterShowsMessage14ForEveryStatusButUserAbort) {
+// Every status but the user's abort shows message 14 with a line that says
+// what this failure was: the front end's words for the engine's own statuses,
+// the engine's own text for the others, the status in hexadecimal digits when
+// the engine said nothing.
+TEST_F(MissingDatabase, TheReporterShowsMessage14WithTheWordsForTheStatus) {
     const cResourceModule resources(cString("ZVWinRes.dll"));
     InitErrorReporter(&resources);
-    const std::string engineText =
+    const cResourceModule* before = GetAppResourceModule();
+    SetAppResourceModule(&resources);
+    const std::string general =
         resources.LoadGroupString(kErrorMessageGroup, kMsgEngineFailure).Str();
-    for (WORD status : {WORD(0x7100), WORD(0x7001), WORD(0x7400), WORD(0x730A), WORD(0x7602)}) {
-        std::vector<std::string> shown;
+    const std::string file = dir.file("missing.zdb");
+    const auto shown = [&](WORD status) {
+        std::vector<std::string> boxes;
         testkit::ModalDriver driver([&](testkit::Modal& box) {
-            shown.push_back(box.text());
+            boxes.push_back(box.text());
             box.press(IDOK);
         });
         try {
-            CheckEngineStatus(3, status, __LINE__, 0);
+            CheckEngineStatus(session, status, __LINE__, 0);
         } catch (const cException& e) {
             ReportException(e);
         }
-        if (status == DBERR_USERABORT) {
-            EXPECT_TRUE(shown.empty()) << std::hex << status;
-        } else {
-            ASSERT_EQ(shown.size(), 1u) << std::hex << status;
-            // Message 14, not message <status> of the message group.
-            EXPECT_EQ(shown[0], engineText) << std::hex << status;
+        return boxes;
+    };
+    struct Case {
+        WORD status;
+        std::string detail; // "-": no box at all
+    };
+    const std::vector<Case> cases = {
+        {DBERR_USERABORT, "-"},
+        {DBERR_LOCKED, "7400"},
+        {DBERR_SECURITY, "730A"},
+        {DBERR_NOFORM, "7602"},
+        {DBERR_BUSY,
+         file + " is kept busy by another program. Try again when that program has finished "
+                "its work."},
+        {DBERR_RECORDGONE, "The record has been deleted by another user."},
+        {DBERR_STORAGE, file + " could not be read or written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status));
+        const std::vector<std::string> boxes = shown(c.status);
+        if (c.detail == "-") {
+            EXPECT_TRUE(boxes.empty());
+            continue;
         }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], general + "\n" + c.detail);
     }
+    // A real failure carries the engine's own words, naming the file.
+    const WORD status = OpenStatus();
+    ASSERT_EQ(status, DBERR_CANTOPEN);
+    const std::vector<std::string> boxes = shown(status);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(general + "\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(file), std::string::npos) << boxes[0];
+    SetAppResourceModule(before);
     FreeErrorReserves();
 }
 

@@ -4,6 +4,8 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/tests/engine_fixture.h"
 
+#include "platform/testkit/child_process.h"
+
 using enginetest::CleanupLog;
 using enginetest::EngineFixture;
 
@@ -200,31 +202,42 @@ TEST_F(Records, CopiesValuesFieldByFieldAndIgnoresItself) {
     EXPECT_EQ(target->FieldHasValue(mAmount), 0);
 }
 
-TEST_F(Records, CopyFromARecordLockedElsewhereThrowsAndLeavesNoLock) {
-    cDbSession other(mFile.c_str());
-    ASSERT_EQ(other.OpenDatabase(), 0);
-    auto otherSet = other.OpenAllRecords();
-    auto held = otherSet->GotoRecord(0);
-    ASSERT_TRUE(held);
-    ASSERT_EQ(held->Lock(), 0);
+TEST_F(Records, CopyFromARecordAnotherProgramLockedReadsItAndOnlyWritesNeedTheLock) {
+    testkit::ChildProcess holder({(testkit::BinDir() / "dbprobe").string(), "lock", mFile, "0"});
+    ASSERT_EQ(holder.ReadLine(), "locked");
 
+    // Reading the record the other program holds for a change needs no lock.
     auto set = mSession->OpenAllRecords();
-    auto source = set->GotoRecord(0);
-    auto target = mSession->NewRecordHandle();
-    ASSERT_EQ(target->PutFieldText(mName, "kept"), 0);
+    auto locked = set->GotoRecord(0);
+    ASSERT_TRUE(locked);
+    auto copy = mSession->NewRecordHandle();
+    copy->CopyValuesFrom(*locked);
+    EXPECT_EQ(NameOf(*copy, mName), "P0");
+    EXPECT_EQ(NameOf(*copy, mAmount), "0");
+    EXPECT_EQ(locked->GetLockCount(), 0);
+    EXPECT_EQ(copy->GetLockCount(), 0);
+    auto fields = mSession->NewRecordHandle();
+    fields->CopyFieldsFrom(*locked);
+    EXPECT_EQ(NameOf(*fields, mName), "P0");
+
+    // Writing into it does: refused, nothing of it changed, no lock left.
+    auto other = set->GotoRecord(1);
+    ASSERT_TRUE(other);
     try {
-        target->CopyValuesFrom(*source);
-        FAIL() << "the copy went on without the source's lock";
+        locked->CopyValuesFrom(*other);
+        FAIL() << "the copy wrote a record another program holds";
     } catch (const cEngineError& e) {
         EXPECT_EQ(e.GetStatus(), DBERR_LOCKED);
     }
-    EXPECT_EQ(source->GetLockCount(), 0);
-    EXPECT_EQ(target->GetLockCount(), 0);
-    EXPECT_EQ(NameOf(*target, mName), "kept");
-    EXPECT_EQ(held->Unlock(), 0);
-    held.reset();
-    otherSet.reset();
-    other.CloseDatabase();
+    EXPECT_EQ(NameOf(*locked, mName), "P0");
+    EXPECT_EQ(locked->GetLockCount(), 0);
+    EXPECT_EQ(other->GetLockCount(), 0);
+
+    holder.CloseInput();
+    EXPECT_EQ(holder.Wait(), 0);
+    locked->CopyValuesFrom(*other);
+    EXPECT_EQ(locked->UpdateRecord(), 0);
+    EXPECT_EQ(NameOf(*set->GotoRecord(0), mName), "P1");
 }
 
 TEST_F(Records, ClearFieldsEmptiesTheRecord) {

@@ -248,8 +248,6 @@ TEST(TxtinCorpus, TextInOtherEncodingsArrivesAsCodePage1252) {
 // the LF format, and the filter says why; a CR LF file and a file that mixes
 // both keep the CR LF format's rule.
 TEST(TxtinCorpus, LfLinesReadAsLinesInTheCrLfFormat) {
-    if (testkit::CorpusDir().empty())
-        GTEST_SKIP() << "no corpus";
     const char* const lfFiles[] = {
         "exceldatareader/edr_MOCK_DATA.csv",
         "csvkit/csvkit_realdata_ks_1033_data.csv",

@@ -21,7 +21,8 @@ struct CallbackLog {
     int checks = 0;
     int recoverWarnings = 0;
     WORD lastRecoverTotal = 0;
-    std::vector<SHORT> percents;
+    std::vector<SHORT> percents;      // _PERCENTRECOVERY
+    std::vector<SHORT> indexPercents; // _PERCENTINDEX
     std::vector<WORD> phases;
 };
 
@@ -41,6 +42,10 @@ inline WORD OnRecoverPhase(WORD, WORD phase) {
 }
 inline WORD OnPercentRecovery(WORD, SHORT value) {
     Log().percents.push_back(value);
+    return 0;
+}
+inline WORD OnPercentIndex(WORD, SHORT value) {
+    Log().indexPercents.push_back(value);
     return 0;
 }
 inline WORD OnCheckForUserAbort(WORD) {
@@ -70,6 +75,7 @@ inline DBSTARTBLOCK MakeBlock(const std::string& file) {
     block.callbacks.recoverWarning = OnRecoverWarning;
     block.callbacks.recoverPhase = OnRecoverPhase;
     block.callbacks.percentRecovery = OnPercentRecovery;
+    block.callbacks.percentIndex = OnPercentIndex;
     block.callbacks.checkForUserAbort = OnCheckForUserAbort;
     block.callbacks.expandHandle = OnExpandHandle;
     return block;

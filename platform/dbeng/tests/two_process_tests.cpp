@@ -2,6 +2,7 @@
 // killed in the middle of its additions, and the dbprobe tool.
 
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,73 +18,6 @@ using dbtest::Log;
 using dbtest::Session;
 
 namespace {
-
-// A child process with pipes to its standard input and output.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0)
-            return;
-        mPid = fork();
-        if (mPid == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
-    }
-    ~Child() {
-        closeInput();
-        if (mOut >= 0)
-            close(mOut);
-        if (mPid > 0) {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-    }
-    // The next line of output, "" at its end.
-    std::string readLine() {
-        std::string line;
-        char c;
-        while (read(mOut, &c, 1) == 1) {
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-        return line;
-    }
-    void closeInput() {
-        if (mIn >= 0)
-            close(mIn);
-        mIn = -1;
-    }
-    void killHard() {
-        kill(mPid, SIGKILL);
-        waitpid(mPid, nullptr, 0);
-        mPid = -1;
-    }
-    int wait() {
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t mPid = -1;
-    int mIn = -1, mOut = -1;
-};
 
 struct ToolResult {
     int exit = -1;
@@ -144,8 +78,8 @@ TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     for (bool killed : {false, true}) {
-        Child holder({Probe(), "lock", file});
-        ASSERT_EQ(holder.readLine(), "locked");
+        testkit::ChildProcess holder({Probe(), "lock", file});
+        ASSERT_EQ(holder.ReadLine(), "locked");
         {
             Session s(file);
             EXPECT_EQ(s.open(), DBERR_LOCKED);
@@ -161,10 +95,10 @@ TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
         if (killed) {
             // A holder that ended without unlocking leaves a stale row, which
             // the next open releases.
-            holder.killHard();
+            holder.KillHard();
         } else {
-            holder.closeInput();
-            EXPECT_EQ(holder.wait(), 0);
+            holder.CloseInput();
+            EXPECT_EQ(holder.Wait(), 0);
         }
         Session s(file);
         EXPECT_EQ(s.open(), 0) << s.statusText();
@@ -182,16 +116,16 @@ TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
 }
 
 TEST_F(TwoProcesses, KilledWriterLeavesExactlyTheFinishedAdditions) {
-    Child writer({(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
+    testkit::ChildProcess writer({(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
     long finished = 0;
     while (finished < 150) {
-        std::string line = writer.readLine();
+        std::string line = writer.ReadLine();
         ASSERT_FALSE(line.empty()) << "the writer stopped early";
         finished = std::stol(line);
     }
-    writer.killHard();
+    writer.KillHard();
     // Lines written before the kill that were not read yet count as finished.
-    for (std::string line = writer.readLine(); !line.empty(); line = writer.readLine())
+    for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
         finished = std::stol(line);
 
     Session s(file);
@@ -259,6 +193,40 @@ TEST(Dbprobe, CreateAddDumpAndGotoRoundTrip) {
     auto notDb = RunTool(dir, {Probe(), "dump", dir.write("junk.zdb", "junk")});
     EXPECT_NE(notDb.exit, 0);
     EXPECT_NE(notDb.err.find("7001"), std::string::npos) << notDb.err;
+}
+
+TEST(Dbprobe, FailedCreateLeavesNoFileSoARetrySucceeds) {
+    testkit::TempDir dir;
+    const std::string db = dir.file("twice");
+    // The second field's name is the first's: the database is given up.
+    auto failed = RunTool(dir, {Probe(), "create", db, "Name,name:number"});
+    EXPECT_NE(failed.exit, 0);
+    EXPECT_NE(failed.err.find("710C"), std::string::npos) << failed.err;
+    EXPECT_FALSE(std::filesystem::exists(db + ".zdb"));
+    EXPECT_FALSE(std::filesystem::exists(db + ".zdx"));
+    auto retried = RunTool(dir, {Probe(), "create", db, "Name,Qty:number"});
+    EXPECT_EQ(retried.exit, 0) << retried.err;
+    EXPECT_TRUE(std::filesystem::exists(db + ".zdb"));
+}
+
+TEST_F(TwoProcesses, RecordLockedForAChangeByAnotherProgramStillReads) {
+    testkit::ChildProcess holder({Probe(), "lock", file, "0"});
+    ASSERT_EQ(holder.ReadLine(), "locked");
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0, rec = 0, field = 0;
+    ASSERT_EQ(DbGetFieldIdByIndex(s.n(), 0, &field), 0);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 0, &rec), 0);
+    EXPECT_EQ(s.text(rec, field), "first");
+    // A change needs the lock the other program holds.
+    BYTE flag = 0;
+    EXPECT_EQ(DbLockHandle(s.n(), rec, &flag), DBERR_LOCKED);
+    ASSERT_EQ(DbPutFieldText(s.n(), rec, field, "second", 6), 0);
+    EXPECT_EQ(DbUpdateRecord(s.n(), rec), DBERR_LOCKED);
+    holder.CloseInput();
+    EXPECT_EQ(holder.Wait(), 0);
+    EXPECT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
 }
 
 } // namespace

@@ -312,3 +312,80 @@ TEST_F(DateTime, TimeOp26FillsTheCurrentTimeOnlyForItsCode) {
 }
 
 } // namespace
+
+#include "platform/gkr/date_text.h"
+#include "platform/win/kernel.h"
+
+namespace {
+
+gkr::DateTimeRecord Moment(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
+    gkr::DateTimeRecord record{};
+    record.year = year;
+    record.month = month;
+    record.day = day;
+    record.hour = hour;
+    record.minute = minute;
+    record.second = second;
+    return record;
+}
+
+TEST(DateText, DatesFollowThePicture) {
+    const gkr::DateTimeRecord march = Moment(2024, 3, 7, 9, 5, 4);
+    const gkr::DateTimeRecord december = Moment(1999, 12, 31, 23, 59, 59);
+    struct Case {
+        const char* picture;
+        const char* march;
+        const char* december;
+    } cases[] = {
+        {"M/d/yy", "3/7/24", "12/31/99"},
+        {"MM/dd/yyyy", "03/07/2024", "12/31/1999"},
+        {"dd.MM.yyyy", "07.03.2024", "31.12.1999"},
+        {"yyyy-MM-dd", "2024-03-07", "1999-12-31"},
+        {"d. M. yy", "7. 3. 24", "31. 12. 99"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gkr::DateToText(march, {c.picture}), c.march) << c.picture;
+        EXPECT_EQ(gkr::DateToText(december, {c.picture}), c.december) << c.picture;
+    }
+}
+
+TEST(DateText, TimesFollowTheClockAndItsSeparators) {
+    struct Case {
+        WORD hour;
+        gkr::TimeTextFormat format;
+        const char* text;
+    } cases[] = {
+        {9, {}, "9:05:04 AM"},
+        {0, {}, "12:05:04 AM"},  // midnight on a 12-hour clock
+        {12, {}, "12:05:04 PM"}, // noon
+        {21, {}, "9:05:04 PM"},
+        {21, {true, ":", false, "AM", "PM"}, "21:05:04"},
+        {9, {true, ".", true, "", ""}, "09.05.04"},
+        {9, {false, ":", true, "am", "pm"}, "09:05:04 am"},
+        {15, {false, ":", false, "", ""}, "3:05:04"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gkr::TimeToText(Moment(2024, 1, 1, c.hour, 5, 4), c.format), c.text) << c.hour;
+}
+
+TEST(DateText, TheInternationalSettingsGiveTheForms) {
+    // Not there: the defaults.
+    WriteProfileString("intl", "sShortDate", nullptr);
+    WriteProfileString("intl", "iTime", nullptr);
+    EXPECT_EQ(gkr::IntlDateFormat().picture, "M/d/yy");
+    EXPECT_FALSE(gkr::IntlTimeFormat().twentyFourHours);
+    EXPECT_EQ(gkr::IntlTimeFormat().am, "AM");
+    // As WIN.INI holds them.
+    WriteProfileString("intl", "sShortDate", "dd.MM.yyyy");
+    WriteProfileString("intl", "iTime", "1");
+    WriteProfileString("intl", "sTime", ".");
+    WriteProfileString("intl", "iTLZero", "1");
+    const gkr::DateTimeRecord moment = Moment(2024, 3, 7, 9, 5, 4);
+    EXPECT_EQ(gkr::DateToText(moment, gkr::IntlDateFormat()), "07.03.2024");
+    EXPECT_EQ(gkr::TimeToText(moment, gkr::IntlTimeFormat()), "09.05.04");
+    for (const char* key : {"sShortDate", "iTime", "sTime", "iTLZero"})
+        WriteProfileString("intl", key, nullptr);
+}
+
+} // namespace

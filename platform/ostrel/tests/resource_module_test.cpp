@@ -1,6 +1,7 @@
 #include "platform/ostrel/resource_data.h"
 #include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST(ResourceModule, LoadsTheResourceLibrarysTexts) {
               cResourceException::Cause::NotFound);
     EXPECT_EQ(CauseOf([&] { module.LoadGroupString(4511, 40, target); }),
               cResourceException::Cause::NotFound);
-    EXPECT_EQ(CauseOf([&] { module.LoadString(9, target); }),
-              cResourceException::Cause::NotFound);
+    EXPECT_EQ(CauseOf([&] { module.LoadString(9, target); }), cResourceException::Cause::NotFound);
     EXPECT_EQ(target.Str(), "unchanged");
 }
 
@@ -122,19 +122,23 @@ TEST_F(TestResources, DamagedMessageGroupsAreRefused) {
               cResourceException::Cause::NotFound);
 }
 
-TEST_F(TestResources, ParsesAcceleratorTables) {
-    const std::vector<cAccelEntry> table = mModule.LoadAccelerators(7);
-    ASSERT_EQ(table.size(), 3u);
-    EXPECT_EQ(table[0].flags, 0);
-    EXPECT_EQ(table[0].key, 3); // "^C" is the control character
-    EXPECT_EQ(table[0].command, 100);
-    EXPECT_EQ(table[1].flags, cAccelEntry::kVirtKey | cAccelEntry::kControl | cAccelEntry::kShift);
-    EXPECT_EQ(table[1].key, 65);
-    EXPECT_EQ(table[1].command, 101);
-    EXPECT_EQ(table[2].flags, cAccelEntry::kVirtKey | cAccelEntry::kAlt); // end mark dropped
-    EXPECT_EQ(table[2].key, 112);
+TEST_F(TestResources, LoadsAcceleratorTablesAsTheWindowLayersTables) {
+    HACCEL table = mModule.LoadAccelerators(7);
+    ASSERT_NE(table, nullptr);
+    ACCEL entries[4] = {};
+    ASSERT_EQ(CopyAcceleratorTable(table, entries, 4), 3);
+    EXPECT_EQ(entries[0].fVirt, 0);
+    EXPECT_EQ(entries[0].key, 3); // "^C" is the control character
+    EXPECT_EQ(entries[0].cmd, 100);
+    EXPECT_EQ(entries[1].fVirt, FVIRTKEY | FCONTROL | FSHIFT);
+    EXPECT_EQ(entries[1].key, 65);
+    EXPECT_EQ(entries[1].cmd, 101);
+    EXPECT_EQ(entries[2].fVirt, FVIRTKEY | FALT); // end mark dropped
+    EXPECT_EQ(entries[2].key, 112);
+    DestroyAcceleratorTable(table);
 
     EXPECT_EQ(CauseOf([&] { mModule.LoadAccelerators(9); }), cResourceException::Cause::NotFound);
+    EXPECT_EQ(CauseOf([&] { mModule.LoadAccelerators(10); }), cResourceException::Cause::Damaged);
 }
 
 TEST_F(TestResources, GivesBitmapBits) {

@@ -136,6 +136,7 @@ void cApplication::OpenMainWindow() {
         mOwnedMainWindow.reset(window);
     mMainWindow = window;
     window->Show(1);
+    CreateClipboard();
 }
 
 void cApplication::RunProtectedLoop(WORD argument) {

@@ -65,8 +65,12 @@ public:
     virtual void ParseCommandLine();
     // The program's main window, or null; called by OpenMainWindow.
     virtual cWindow* CreateMainWindow();
-    // Builds the main window through CreateMainWindow and shows it.
+    // Builds the main window through CreateMainWindow and shows it; then
+    // the application makes its clipboard (CreateClipboard).
     void OpenMainWindow();
+    // Makes the program's clipboard with the kinds of data it carries; the
+    // default has none of its own.
+    virtual void CreateClipboard() {}
 
     // The message loop, entered again after every exception of the class
     // library's base class (reported through HandleLoopException); returns

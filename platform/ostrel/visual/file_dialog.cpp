@@ -73,11 +73,17 @@ bool PatternMatches(std::string_view pattern, std::string_view name) {
 // The window layer calls this with the name the user chose; a nonzero answer
 // keeps the dialog open. Nothing may leave it as an exception.
 UINT FileNameHook(HWND, UINT message, WPARAM, LPARAM lParam) {
-    if (message != RegisterWindowMessage(FILEOKSTRING) || !lParam)
+    if (!lParam)
         return 0;
     const auto* ofn = reinterpret_cast<const OPENFILENAME*>(lParam);
     auto* dialog = reinterpret_cast<cFileDialog*>(ofn->lCustData);
     if (!dialog)
+        return 0;
+    if (message == RegisterWindowMessage(HELPMSGSTRING)) {
+        dialog->HelpRequested();
+        return 0;
+    }
+    if (message != RegisterWindowMessage(FILEOKSTRING))
         return 0;
     return dialog->NameChosen(ofn->lpstrFile);
 }
@@ -217,6 +223,16 @@ UINT cFileDialog::NameChosen(LPCSTR fullName) {
     }
 }
 
+void cFileDialog::HelpRequested() {
+    try {
+        Help();
+    } catch (...) {
+        // Passed on by Open once the dialog has closed.
+        if (!mFailure)
+            mFailure = std::current_exception();
+    }
+}
+
 WORD cFileDialog::Open() {
     std::vector<char> file(kMaxPathBytes + 1, '\0');
     const cString& start = mPath.GetFullPath();
@@ -234,7 +250,7 @@ WORD cFileDialog::Open() {
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrInitialDir = mDirectory.IsEmpty() ? nullptr : mDirectory.GetFullPath().Buffer();
     ofn.lpstrTitle = mName.IsEmpty() ? nullptr : mName.Buffer();
-    ofn.Flags = mFlags | OFN_ENABLEHOOK;
+    ofn.Flags = mFlags | OFN_ENABLEHOOK | (HasHelp() ? OFN_SHOWHELP : 0);
     ofn.lpstrDefExt = mDefaultExtension.IsEmpty() ? nullptr : mDefaultExtension.Buffer();
     ofn.lCustData = reinterpret_cast<LPARAM>(this);
     ofn.lpfnHook = FileNameHook;

@@ -124,6 +124,10 @@ public:
     // Asked about the name the user chose (a full path): 1 accepts it, 0
     // keeps the dialog open. The default accepts every name.
     virtual SHORT Validate(const cFilePath& chosen);
+    // A dialog with help has a Help button; pressing it asks Help, and the
+    // dialog stays open. The defaults have none.
+    virtual bool HasHelp() const { return false; }
+    virtual void Help() {}
 
     // The file type chosen last (a position in the filter).
     std::size_t GetChosenType() const { return mChosenType; }
@@ -131,8 +135,10 @@ public:
     cFilePath& GetPath() const { return mPath; }
     cEventHandler* GetOwner() const { return mOwner; }
 
-    // Inside the library: the window layer's name check calls this.
+    // Inside the library: the window layer's name check and help request
+    // call these.
     UINT NameChosen(LPCSTR fullName);
+    void HelpRequested();
 
 protected:
     // The window the dialog and its messages belong to, or null.

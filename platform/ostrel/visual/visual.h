@@ -94,6 +94,9 @@ public:
     // Whether this visual is a dialog's window (the one that takes the
     // dialog keys: Escape, Enter, Tab).
     virtual bool IsDialogWindow() const { return false; }
+    // The message group the visual's numbered texts are looked up in first
+    // (the application's LookUpText); 0 for none.
+    virtual WORD GetMessageGroup() const { return 0; }
     // The dialog window this visual stands in, or null.
     cVisual* GetDialogWindow() const;
     // A dialog key (VK_ESCAPE, VK_RETURN, VK_TAB) pressed in `from`; 1 when

@@ -37,6 +37,10 @@ cEventHandler* cWindow::GetFocusTarget() const {
     return visual;
 }
 
+cPoint cWindow::DefaultMeasure() {
+    return cPoint{GetSystemMetrics(SM_CXSCREEN) / 8, GetSystemMetrics(SM_CYSCREEN) / 6};
+}
+
 WORD cWindow::GetFrameWord() const {
     if (!GetHandle())
         return 0;

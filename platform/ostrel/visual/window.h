@@ -32,6 +32,10 @@ public:
     // or null. `flags` bit 1: redraw the bar at once.
     HMENU SetMenuBar(HMENU menu, WORD flags);
 
+    // The class library's default measure of a document window's size: an
+    // eighth of the screen's width and a sixth of its height.
+    static cPoint DefaultMeasure();
+
     // Asks to close: the director (or, for the main window, the
     // application's CloseAll) may refuse. Answers true when it closed.
     virtual bool Close();

@@ -234,6 +234,8 @@ QFont MakeQFont(const LOGFONT& font, int deviceHeightScaleNum = 1, int deviceHei
 const LOGFONT& SelectedFont(const DeviceContext& dc);
 
 // ---- text ------------------------------------------------------------------------
-QString ToQString(const char* text, int count);
+// The text as drawn: aliases of file names show as the real names, unless
+// each byte must stay one character (widths given per character).
+QString ToQString(const char* text, int count, bool realNames = true);
 
 } // namespace win::gdi

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/gdi/gdi_state.h"
 #include "platform/win/user.h"
@@ -22,11 +23,11 @@ bool EnsureApplication() {
     return win::EnsureWindowSystem();
 }
 
-QString ToQString(const char* text, int count) {
+QString ToQString(const char* text, int count, bool realNames) {
     if (!text || count <= 0)
         return QString();
-    std::u16string wide =
-        win::Cp1252ToUtf16(std::string_view(text, static_cast<std::size_t>(count)));
+    const std::string_view bytes(text, static_cast<std::size_t>(count));
+    std::u16string wide = realNames ? win::RealNamesUtf16(bytes) : win::Cp1252ToUtf16(bytes);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 
@@ -315,7 +316,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
         return FALSE;
     QFont font = DcFont(*dc);
     QFontMetrics metrics(font);
-    QString s = ToQString(text, static_cast<int>(count));
+    QString s = ToQString(text, static_cast<int>(count), widths == nullptr);
     std::vector<int> advances;
     if (widths) {
         for (UINT i = 0; i < count; ++i)

@@ -60,7 +60,7 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; 0xFFFFFFFF for a broken one.
+// Decodes one UTF-8 sequence at text[i], advancing i; kNoCharacter for a broken one.
 char32_t NextUtf8(std::string_view text, std::size_t& i) {
     const unsigned char lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80)
@@ -75,15 +75,15 @@ char32_t NextUtf8(std::string_view text, std::size_t& i) {
     } else if ((lead & 0xF8) == 0xF0) {
         extra = 3, c = lead & 0x07, least = 0x10000;
     } else {
-        return 0xFFFFFFFF;
+        return win::kNoCharacter;
     }
     for (int k = 0; k < extra; ++k) {
         if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            return 0xFFFFFFFF;
+            return win::kNoCharacter;
         c = (c << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
     }
     if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return 0xFFFFFFFF;
+        return win::kNoCharacter;
     return c;
 }
 
@@ -115,9 +115,31 @@ std::string Utf8ToCp1252(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const char32_t c = NextUtf8(text, i);
-        out += c == 0xFFFFFFFF ? '?' : Utf16CharToCp1252(c);
+        out += c == kNoCharacter ? '?' : Utf16CharToCp1252(c);
     }
     return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size())
+        if (NextUtf8(text, i) == kNoCharacter)
+            return false;
+    return true;
+}
+
+char32_t NextUtf8Character(std::string_view text, std::size_t& at) {
+    return NextUtf8(text, at);
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(c);
+    }
 }
 
 std::u16string Cp1252ToUtf16(std::string_view text) {

@@ -1,6 +1,7 @@
 // Files: OpenFile and the _l calls over POSIX descriptors, with DOS error
 // codes mapped from errno by one table.
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <algorithm>
@@ -62,8 +63,9 @@ UINT Fail(int error) {
     return tLastDosError;
 }
 
+// The file system's name; "" (which no file has) for an alias this run never gave.
 std::string SystemName(LPCSTR name) {
-    return win::Cp1252ToUtf8(name);
+    return win::FileSystemName(name);
 }
 
 bool IsBareModuleName(const std::string& name) {
@@ -169,7 +171,7 @@ long ReadAll(int fd, char* data, std::size_t bytes) {
 }
 
 void SetPathName(OFSTRUCT* of, const std::string& utf8Path) {
-    const std::string text = win::Utf8ToCp1252(utf8Path);
+    const std::string text = win::SystemFileName(utf8Path);
     const std::size_t n = std::min(text.size(), sizeof of->szPathName - 1);
     std::memcpy(of->szPathName, text.data(), n);
     of->szPathName[n] = '\0';
@@ -410,10 +412,10 @@ int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     const auto make = [&](UINT number) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "%04X", number & 0xFFFF);
-        return dir + "/" + win::Cp1252ToUtf8(stem) + hex + ".TMP";
+        return dir + "/" + win::FileSystemName(stem) + hex + ".TMP";
     };
     const auto answer = [&](const std::string& utf8) {
-        const std::string text = win::Utf8ToCp1252(utf8);
+        const std::string text = win::SystemFileName(utf8);
         if (text.size() >= win::kTempFileNameMax) {
             Fail(ENAMETOOLONG);
             return false;
@@ -432,7 +434,7 @@ int GetTempFileName(BYTE, LPCSTR prefix, UINT unique, LPSTR tempFileName) {
     for (UINT i = 0; i < 0x10000; ++i) {
         const UINT number = ((start + i) & 0xFFFF) ? ((start + i) & 0xFFFF) : 1;
         const std::string path = make(number);
-        if (win::Utf8ToCp1252(path).size() >= win::kTempFileNameMax) {
+        if (win::SystemFileName(path).size() >= win::kTempFileNameMax) {
             Fail(ENAMETOOLONG);
             return 0;
         }

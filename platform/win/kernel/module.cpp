@@ -2,6 +2,7 @@
 // by the one naming rule, with their start and exit entries and the resource
 // images their builds embed.
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 #include "platform/win/resource_image.h"
 
@@ -281,7 +282,7 @@ HINSTANCE LoadLibrary(LPCSTR libFileName) {
         win::SetLastErrorText("LoadLibrary: no module name");
         return nullptr;
     }
-    const std::string path = win::ResolveModulePath(win::Cp1252ToUtf8(libFileName));
+    const std::string path = win::ResolveModulePath(win::FileSystemName(libFileName));
     if (path.empty()) {
         win::SetLastErrorText(std::string("LoadLibrary: \"") + libFileName +
                               "\" is not a module name (NAME.DLL)");
@@ -432,7 +433,7 @@ int GetModuleFileName(HINSTANCE instance, LPSTR fileName, int size) {
         }
         path = module->path;
     }
-    const std::string text = win::Utf8ToCp1252(path);
+    const std::string text = win::SystemFileName(path);
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
     std::memcpy(fileName, text.data(), n);
     fileName[n] = '\0';
@@ -445,7 +446,7 @@ HMODULE GetModuleHandle(LPCSTR moduleName) {
         std::lock_guard lock(table.mutex);
         return reinterpret_cast<HMODULE>(table.program());
     }
-    const std::string path = win::ResolveModulePath(win::Cp1252ToUtf8(moduleName));
+    const std::string path = win::ResolveModulePath(win::FileSystemName(moduleName));
     if (path.empty())
         return nullptr;
     void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);

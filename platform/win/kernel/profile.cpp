@@ -1,7 +1,16 @@
 // Profile strings: INI files in the configuration directory, read on every
 // call and written whole through a temporary file and a rename, so that a
 // reader never sees a half-written file.
+//
+// The files are UTF-8, the calls' texts code page 1252: names and values are
+// converted at this edge. A file that is no valid UTF-8 was written in 1252
+// before and is read so; the next write stores it whole in UTF-8. A value
+// that is an absolute path ("/...") is read as a file name, so that a name
+// 1252 cannot hold comes back as its alias (file_names.h); an alias written
+// is stored as its real name, and a value from the file that names a file
+// opens it again in the next run.
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <algorithm>
@@ -10,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +39,9 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+// `a` is a name as the file holds it (UTF-8), `b` one of the caller's (1252).
+bool SameName(std::string_view fileName, std::string_view b) {
+    const std::string a = win::Utf8ToCp1252(fileName);
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -104,7 +116,13 @@ std::string ReadWhole(const std::string& path, bool& ok) {
 
 Profile Load(const std::string& path, bool& ok) {
     Profile profile;
-    const std::string data = ReadWhole(path, ok);
+    std::string data = ReadWhole(path, ok);
+    // The lines are held in UTF-8: a file written in 1252 before is turned
+    // into UTF-8 as it is read.
+    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        data.erase(0, 3);
+    if (!win::IsValidUtf8(data))
+        data = win::Cp1252ToUtf8(data);
     std::size_t pos = 0;
     while (pos < data.size()) {
         auto end = data.find('\n', pos);
@@ -183,7 +201,7 @@ std::string WindowsDirectoryPath() {
 }
 
 std::string ProfilePath(LPCSTR fileName) {
-    const std::string name = win::Cp1252ToUtf8(fileName);
+    const std::string name = win::FileSystemName(fileName);
     if (name.find('/') == std::string::npos)
         return WindowsDirectoryPath() + "/" + name;
     return name;
@@ -233,6 +251,18 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
+// A value of the file (UTF-8) as the caller reads it (1252).
+std::string ValueFromFile(std::string_view value) {
+    return !value.empty() && value.front() == '/' ? win::SystemFileName(value)
+                                                  : win::Utf8ToCp1252(value);
+}
+
+std::vector<std::string> NamesFromFile(std::vector<std::string> names) {
+    for (std::string& name : names)
+        name = win::Utf8ToCp1252(name);
+    return names;
+}
+
 int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size,
                 const std::string& path) {
     if (returned == nullptr || size <= 0)
@@ -247,7 +277,7 @@ int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, 
         for (const auto& line : profile.lines)
             if (SectionOf(line, name))
                 names.emplace_back(name);
-        return CopyList(names, returned, size);
+        return CopyList(NamesFromFile(std::move(names)), returned, size);
     }
 
     // The names asked for lose their blanks at both ends, as the file's
@@ -273,11 +303,11 @@ int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, 
         if (key == nullptr) {
             keys.emplace_back(k);
         } else if (SameName(k, wantedKey)) {
-            return CopyText(Unquote(v), returned, size);
+            return CopyText(ValueFromFile(Unquote(v)), returned, size);
         }
     }
     if (key == nullptr)
-        return CopyList(keys, returned, size);
+        return CopyList(NamesFromFile(std::move(keys)), returned, size);
     // The default loses its trailing blanks, as Windows trims it.
     return CopyText(Trim(defaultText ? defaultText : ""), returned, size);
 }
@@ -307,6 +337,7 @@ BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR text, const std::string& pa
         return FALSE; // never replace a file that could not be read
 
     const std::string_view wantedSection = Trim(section);
+    const std::string value = text ? win::RealNamesUtf8(text) : std::string();
     // Find the first section of the name: [begin, end) are its lines.
     std::size_t begin = profile.lines.size();
     std::size_t end = profile.lines.size();
@@ -342,7 +373,7 @@ BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR text, const std::string& pa
             if (text == nullptr)
                 profile.lines.erase(profile.lines.begin() + static_cast<long>(i));
             else
-                profile.lines[i] = std::string(k) + "=" + text;
+                profile.lines[i] = std::string(k) + "=" + value;
             return Store(path, profile) ? TRUE : FALSE;
         }
         if (text == nullptr)
@@ -352,15 +383,15 @@ BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR text, const std::string& pa
         while (at > begin + 1 && Trim(profile.lines[at - 1]).empty())
             --at;
         profile.lines.insert(profile.lines.begin() + static_cast<long>(at),
-                             std::string(wantedKey) + "=" + text);
+                             win::Cp1252ToUtf8(wantedKey) + "=" + value);
         return Store(path, profile) ? TRUE : FALSE;
     }
     if (text == nullptr)
         return TRUE;
     if (!profile.lines.empty() && !Trim(profile.lines.back()).empty())
         profile.lines.emplace_back();
-    profile.lines.push_back("[" + std::string(wantedSection) + "]");
-    profile.lines.push_back(std::string(wantedKey) + "=" + text);
+    profile.lines.push_back("[" + win::Cp1252ToUtf8(wantedSection) + "]");
+    profile.lines.push_back(win::Cp1252ToUtf8(wantedKey) + "=" + value);
     return Store(path, profile) ? TRUE : FALSE;
 }
 
@@ -413,7 +444,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
 }
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::Utf8ToCp1252(WindowsDirectoryPath());
+    const std::string dir = win::SystemFileName(WindowsDirectoryPath());
     if (buffer == nullptr || size <= dir.size()) {
         if (buffer && size > 0)
             buffer[0] = '\0';
@@ -424,7 +455,7 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
 }
 
 UINT GetSystemDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::Utf8ToCp1252(win::ProgramDirectory());
+    const std::string dir = win::SystemFileName(win::ProgramDirectory());
     if (buffer == nullptr || size <= dir.size()) {
         if (buffer && size > 0)
             buffer[0] = '\0';
@@ -432,4 +463,17 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
     }
     std::memcpy(buffer, dir.c_str(), dir.size() + 1);
     return static_cast<UINT>(dir.size());
+}
+
+std::string win::UserHomeDirectory() {
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable && variable[0] == '/') {
+        home = variable;
+    } else if (const struct passwd* account = getpwuid(getuid());
+               account && account->pw_dir && account->pw_dir[0] == '/') {
+        home = account->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/')
+        home.pop_back();
+    return home.empty() ? std::string("/") : SystemFileName(home);
 }

@@ -2,7 +2,10 @@
 
 #include "platform/win/tests/gdi_canvas.h"
 
+#include "platform/win/file_names.h"
+
 #include <cstring>
+#include <string>
 
 using namespace gditest;
 
@@ -245,4 +248,35 @@ TEST(GdiText, ExpandTabsMovesToTheNextStop) {
     GetTextExtentPoint(canvas.dc(), "b", 1, &b);
     EXPECT_GE(tabbed.right, 8 * tm.tmAveCharWidth + b.cx - 2);
     EXPECT_LE(tabbed.right, 8 * tm.tmAveCharWidth + b.cx + tm.tmAveCharWidth);
+}
+
+// A file name's alias is drawn as the real name: the real name "a", U+0081,
+// "b" (its alias is a token of its own) draws as the same three characters
+// written with 1252's byte for U+0081, which alone is no alias.
+TEST(GdiText, AnAliasIsDrawnAsTheRealName) {
+    const std::string alias = win::SystemFileName("a\xc2\x81"
+                                                  "b");
+    ASSERT_TRUE(win::HoldsAlias(alias));
+    ASSERT_NE(alias, "a\x81"
+                     "b");
+    Canvas real(80, 24);
+    Canvas shown(80, 24);
+    RECT box{0, 0, 80, 24};
+    for (Canvas* canvas : {&real, &shown}) {
+        SetTextColor(canvas->dc(), kBlack);
+        SetBkMode(canvas->dc(), TRANSPARENT);
+    }
+    DrawText(real.dc(),
+             "a\x81"
+             "b",
+             -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(shown.dc(), alias.c_str(), -1, &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(shown.Pixels(80, 24), real.Pixels(80, 24));
+    SIZE a{}, b{};
+    GetTextExtentPoint(real.dc(),
+                       "a\x81"
+                       "b",
+                       3, &a);
+    GetTextExtentPoint(shown.dc(), alias.c_str(), static_cast<int>(alias.size()), &b);
+    EXPECT_EQ(a.cx, b.cx);
 }

@@ -1,4 +1,6 @@
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,80 @@ TEST_F(Profile, WinIniAndBareNamesLiveInTheWindowsDirectory) {
     EXPECT_TRUE(std::filesystem::exists(std::string(dir) + "/win.ini"));
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "zvwin.ini"));
     EXPECT_TRUE(std::filesystem::exists(std::string(dir) + "/zvwin.ini"));
+}
+
+TEST_F(Profile, FilesAreWrittenInUtf8AndOld1252FilesAreStillRead) {
+    // The 1252 text "Müller, café, 5 €" and what it is in UTF-8.
+    const std::string text1252 = "M\xfcller, caf\xe9, 5 \x80";
+    const std::string text8 = "M\xc3\xbcller, caf\xc3\xa9, 5 \xe2\x82\xac";
+    ASSERT_TRUE(WritePrivateProfileString("Stra\xdf"
+                                          "e",
+                                          "Name", text1252.c_str(), mFile.c_str()));
+    const std::string bytes = testkit::ReadFileBytes(mFile);
+    EXPECT_TRUE(win::IsValidUtf8(bytes));
+    EXPECT_EQ(bytes, "[Stra\xc3\x9f"
+                     "e]\nName=" +
+                         text8 + "\n");
+    char buffer[64];
+    GetPrivateProfileString("STRASSE", "name", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_STREQ(buffer, "") << "a section is found by its own name, not a spelling of it";
+    GetPrivateProfileString("Stra\xdf"
+                            "e",
+                            "name", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_EQ(std::string(buffer), text1252);
+
+    // A file an older version wrote in 1252 reads the same, section and key
+    // names included; its next change stores it whole in UTF-8.
+    const std::string old = "[Stra\xdf"
+                            "e]\r\nName=" +
+                            text1252 + "\r\nCity=K\xf6ln\r\n";
+    mDir.write("test.ini", old);
+    GetPrivateProfileString("Stra\xdf"
+                            "e",
+                            "Name", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_EQ(std::string(buffer), text1252);
+    const int keys = GetPrivateProfileString("Stra\xdf"
+                                             "e",
+                                             nullptr, "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_EQ(List(buffer, keys + 1), "Name|City||");
+    ASSERT_TRUE(WritePrivateProfileString("Stra\xdf"
+                                          "e",
+                                          "Zip", "50667", mFile.c_str()));
+    EXPECT_EQ(testkit::ReadFileBytes(mFile), "[Stra\xc3\x9f"
+                                             "e]\r\nName=" +
+                                                 text8 + "\r\nCity=K\xc3\xb6ln\r\nZip=50667\r\n");
+    GetPrivateProfileString("Stra\xdf"
+                            "e",
+                            "City", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_STREQ(buffer, "K\xf6ln");
+
+    // A byte order mark in front is no part of the first line.
+    mDir.write("test.ini", "\xef\xbb\xbf[A]\nx=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, mFile.c_str()), 1u);
+}
+
+TEST_F(Profile, APathIsKeptByItsRealNameAndComesBackAsItsAlias) {
+    const std::string real = "/home/u\xc5\xbcytkownik/\xc5\x81\xc3\xb3"
+                             "d\xc5\xba.zdb";
+    const std::string alias = win::SystemFileName(real);
+    ASSERT_TRUE(win::HoldsAlias(alias));
+    ASSERT_TRUE(WritePrivateProfileString("Zevra", "MRUFile1", alias.c_str(), mFile.c_str()));
+    // The file holds the real name, which means the same in any later run.
+    EXPECT_EQ(testkit::ReadFileBytes(mFile), "[Zevra]\nMRUFile1=" + real + "\n");
+    char buffer[256];
+    GetPrivateProfileString("Zevra", "MRUFile1", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_EQ(std::string(buffer), alias);
+    // A real name left by an earlier run is given its alias as it is read.
+    const std::string earlier = "/data/\xc4\x8c"
+                                "esk\xc3\xbd.zdb"; // "Český"
+    mDir.write("test.ini", "[Zevra]\nMRUFile2=" + earlier +
+                               "\nName=\xc4\x8c"
+                               "ech\n");
+    GetPrivateProfileString("Zevra", "MRUFile2", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_EQ(win::FileSystemName(buffer), earlier);
+    // A text that is no path loses only what 1252 cannot hold.
+    GetPrivateProfileString("Zevra", "Name", "", buffer, sizeof buffer, mFile.c_str());
+    EXPECT_STREQ(buffer, "?ech");
 }
 
 } // namespace

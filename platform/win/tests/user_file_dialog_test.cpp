@@ -2,6 +2,7 @@
 // name typed into edt1 and the Open/Save button pressed, with the checks and
 // messages a user would meet.
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/file_names.h"
 #include "platform/win/windows.h"
 
 #include <unistd.h>
@@ -274,7 +276,8 @@ TEST(FileDialog, CancelAnswersFalseAndLeavesTheBuffer) {
         });
         EXPECT_FALSE(save ? GetSaveFileName(&request.ofn) : GetOpenFileName(&request.ofn));
         EXPECT_EQ(CommDlgExtendedError(), 0u);
-        EXPECT_EQ(shown, "*.zdb");
+        // The pattern is the list's filter; the name field starts empty.
+        EXPECT_EQ(shown, "");
         EXPECT_EQ(request.file(), "*.zdb");
         EXPECT_EQ(driver.unanswered(), 0);
     }
@@ -344,10 +347,16 @@ QLineEdit* NameField() {
     return nullptr;
 }
 
-TEST(FileDialog, RefusesANameWithoutA1252Form) {
+// A folder and a name that code page 1252 cannot hold: the dialog starts in
+// the folder its alias names, shows the real names, and hands back the alias
+// of the typed name, which every file call takes for the real file.
+TEST(FileDialog, ANameWithout1252FormArrivesAsItsAlias) {
     testkit::TempDir dir;
-    FileRequest request(dir.path().string());
+    const std::filesystem::path folder = dir.path() / "Dzia\xc5\x82";
+    std::filesystem::create_directory(folder);
+    FileRequest request(win::SystemFileName(folder.string()));
     std::vector<std::string> boxes;
+    QString shownFolder;
     testkit::ModalDriver driver([&](testkit::Modal& modal) {
         if (modal.kind() == testkit::Modal::Kind::MessageBox) {
             boxes.push_back(modal.text());
@@ -356,17 +365,31 @@ TEST(FileDialog, RefusesANameWithoutA1252Form) {
         }
         QLineEdit* edit = NameField();
         ASSERT_NE(edit, nullptr);
-        edit->setText(QString::fromUtf8("\xce\xa9mega \xe6\x97\xa5"));
-        modal.press(IDOK);
-        EXPECT_FALSE(modal.ended());
-        modal.setItemText(edt1, "Omega");
+        if (QWidget* dialog = edit->window())
+            if (auto* chooser = qobject_cast<QFileDialog*>(dialog))
+                shownFolder = chooser->directory().absolutePath();
+        edit->setText(QString::fromUtf8("\xc5\x81\xc3\xb3"
+                                        "d\xc5\xba Stra\xc3\x9f"
+                                        "e"));
         modal.press(IDOK);
     });
     ASSERT_TRUE(GetSaveFileName(&request.ofn));
-    EXPECT_EQ(request.file(), dir.file("Omega.zdb"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("cannot be used here"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "?mega ?.zdb"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(shownFolder.toStdString(), folder.string());
+    const std::string real = (folder / "\xc5\x81\xc3\xb3"
+                                       "d\xc5\xba Stra\xc3\x9f"
+                                       "e.zdb")
+                                 .string();
+    EXPECT_EQ(request.file(), win::SystemFileName(real));
+    EXPECT_NE(request.file().find('\x81'), std::string::npos);
+    EXPECT_EQ(win::FileSystemName(request.file()), real);
+    // The file name and extension offsets point into the alias as they
+    // would into any name.
+    EXPECT_EQ(request.file().substr(request.ofn.nFileExtension), "zdb");
+    const HFILE file = _lcreat(request.file().c_str(), 0);
+    ASSERT_NE(file, HFILE_ERROR);
+    _lclose(file);
+    EXPECT_TRUE(std::filesystem::exists(real));
 }
 
 TEST(FileDialog, ATypedFolderIsEnteredNotChosen) {

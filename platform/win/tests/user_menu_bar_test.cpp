@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/user/menu_bar.h"
@@ -29,6 +31,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
     if (message == WM_INITMENUPOPUP)
         gInitPopups.push_back(wParam);
+
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -182,6 +185,48 @@ TEST_F(MenuBarTest, ChildWindowsAndDeadMenusGetNoBar) {
     DestroyMenu(gone);
     EXPECT_FALSE(SetMenu(mWindow, gone));
     EXPECT_EQ(Bar(), nullptr);
+}
+
+TEST_F(MenuBarTest, AltAndAMnemonicOpensItsMenuWhicheverWindowIsActive) {
+    SetMenu(mWindow, mBar);
+    testkit::Pump();
+    // Qt's own shortcut for a bar title works only while the frame is the
+    // active window; after a modal loop, or with another window active, the
+    // key still reaches the frame and must open the menu all the same.
+    HWND other = CreateWindow("MenuBarWindow", "Other", WS_OVERLAPPEDWINDOW, 400, 10, 120, 80,
+                              nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Case {
+        const char* state;
+        void (*arrange)(HWND frame, HWND other);
+    } cases[] = {
+        {"the frame active", [](HWND frame, HWND) { SetActiveWindow(frame); }},
+        {"another window active",
+         [](HWND, HWND other) {
+             ShowWindow(other, SW_SHOW);
+             SetActiveWindow(other);
+         }},
+        {"the active window hidden", [](HWND, HWND other) { ShowWindow(other, SW_HIDE); }},
+    };
+    for (const Case& c : cases) {
+        c.arrange(mWindow, other);
+        testkit::Pump();
+        int opened = 0;
+        for (int press = 0; press < 30; ++press) {
+            testkit::PressKeyAtFrame(mWindow, 'F', testkit::kAlt);
+            if (testkit::OpenMenuTitle() == "&File")
+                ++opened;
+            // Out of the menu and out of the bar, as the user leaves them.
+            testkit::PressKeyAtFrame(mWindow, VK_ESCAPE);
+            testkit::PressKeyAtFrame(mWindow, VK_ESCAPE);
+            testkit::CloseMenus();
+        }
+        EXPECT_EQ(opened, 30) << c.state;
+    }
+    // Alt and a letter no title has opens nothing.
+    testkit::PressKeyAtFrame(mWindow, 'Q', testkit::kAlt);
+    EXPECT_EQ(testkit::OpenMenuTitle(), "");
+    DestroyWindow(other);
 }
 
 } // namespace

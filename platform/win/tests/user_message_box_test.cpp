@@ -1,10 +1,17 @@
 // Message boxes answered through the modal driver, headless.
+#include <QApplication>
+#include <QMessageBox>
+#include <QPoint>
+
 #include <gtest/gtest.h>
 
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +130,88 @@ TEST(MessageBox, PostedMessagesAreDispatchedWhileABoxRuns) {
 
 TEST(MessageBeep, AnswersTrue) {
     EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+}
+
+// Two frames of the program, the first active; a box and a file dialog, each
+// with and without an owner, and where each box stands and who is active
+// when it has gone.
+class BoxOwner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASS cls{};
+        cls.lpfnWndProc = DefWindowProc;
+        cls.lpszClassName = "BoxOwner";
+        RegisterClass(&cls);
+        mFirst = CreateWindow("BoxOwner", "First", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 400,
+                              300, nullptr, nullptr, nullptr, nullptr);
+        mSecond = CreateWindow("BoxOwner", "Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200,
+                               150, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(mFirst, nullptr);
+        ASSERT_NE(mSecond, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(mFirst);
+        DestroyWindow(mSecond);
+        testkit::Pump();
+        UnregisterClass("BoxOwner", nullptr);
+    }
+    // The centre of the box shown now.
+    static QPoint ShownBoxCentre() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                return box->frameGeometry().center();
+        return {-1, -1};
+    }
+    static QPoint Centre(HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    HWND mFirst = nullptr;
+    HWND mSecond = nullptr;
+};
+
+TEST_F(BoxOwner, ABoxIsCentredOnItsOwnerWhichIsActiveAgainAfterwards) {
+    struct Case {
+        const char* what;
+        HWND owner;
+        HWND active; // active before the box
+        HWND centredOn;
+    };
+    const std::vector<Case> cases = {
+        {"owned by the first", mFirst, mSecond, mFirst},
+        {"owned by the second", mSecond, mFirst, mSecond},
+        // Without an owner the box belongs to the program's active window.
+        {"no owner, the first active", nullptr, mFirst, mFirst},
+        {"no owner, the second active", nullptr, mSecond, mSecond},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetActiveWindow(c.active);
+        QPoint centre;
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            centre = ShownBoxCentre();
+            box.press(IDOK);
+        });
+        EXPECT_EQ(MessageBox(c.owner, "Text", "Caption", MB_OK), IDOK);
+        const QPoint expected = Centre(c.centredOn);
+        EXPECT_LE(std::abs(centre.x() - expected.x()), 1) << centre.x() << " " << expected.x();
+        EXPECT_LE(std::abs(centre.y() - expected.y()), 1) << centre.y() << " " << expected.y();
+        EXPECT_EQ(GetActiveWindow(), c.owner ? c.owner : c.active);
+    }
+}
+
+TEST_F(BoxOwner, AFileDialogGivesTheActivationBackToItsOwner) {
+    SetActiveWindow(mSecond);
+    char file[260] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = mFirst;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    testkit::ModalDriver driver([](testkit::Modal& dialog) { dialog.press(IDCANCEL); });
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(GetActiveWindow(), mFirst);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
@@ -10,8 +11,12 @@
 #include "platform/win/user/user_internal.h"
 #include "platform/win/windows.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -328,4 +333,94 @@ TEST_F(WindowTest, PictureIsWrittenUnderTheBuildTree) {
     DestroyWindow(window);
 }
 
+} // namespace
+
+namespace {
+TEST_F(WindowTest, AWindowMovedBeforeItIsShownComesUpThere) {
+    HWND window = Make(WS_OVERLAPPEDWINDOW);
+    ASSERT_TRUE(MoveWindow(window, 60, 50, 400, 300, TRUE));
+    RECT before{};
+    GetWindowRect(window, &before);
+    ShowWindow(window, SW_SHOW);
+    testkit::Pump();
+    RECT shown{};
+    ASSERT_TRUE(GetWindowRect(window, &shown));
+    EXPECT_EQ(before.left, 60);
+    EXPECT_EQ(shown.left, 60);
+    EXPECT_EQ(shown.top, 50);
+    EXPECT_EQ(shown.right, 460);
+    EXPECT_EQ(shown.bottom, 350);
+    DestroyWindow(window);
+}
+} // namespace
+
+namespace {
+// The start time /proc gives a process (field 22 of its stat line).
+std::string StartTimeOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    return field;
+}
+
+TEST(ProcessWindows, OnlyProcessesThatStillRunCount) {
+    const std::filesystem::path dir =
+        std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) / "zevra" / "windows";
+    win::OtherProcessWindowPlaces(nullptr); // makes the directory
+    pid_t ended = 0;
+    {
+        testkit::ChildProcess child({"/bin/true"});
+        ASSERT_TRUE(child.Started());
+        ended = child.Pid();
+    }
+    const pid_t parent = getppid();
+    struct Case {
+        const char* what;
+        pid_t pid;
+        std::string started;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {"a process that ended", ended, "1", false},
+        {"its number taken by another process", parent, "1", false},
+        {"a process that runs", parent, StartTimeOf(parent), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path file = dir / std::to_string(c.pid);
+        std::ofstream(file) << c.started << "\n10 20 210 170 Frame Class\n";
+        const std::vector<RECT> places = win::OtherProcessWindowPlaces("Frame Class");
+        ASSERT_EQ(places.size(), c.counts ? 1u : 0u);
+        if (c.counts) {
+            EXPECT_EQ(places[0].left, 10);
+            EXPECT_EQ(places[0].bottom, 170);
+            EXPECT_TRUE(win::OtherProcessWindowPlaces("Another Class").empty());
+        }
+        // A file of a process that does not run is cleared away.
+        EXPECT_EQ(std::filesystem::exists(file), c.counts);
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(WindowTest, ShownCaptionedWindowsArePublishedForTheOtherProcesses) {
+    const std::filesystem::path file = std::filesystem::path(std::getenv("XDG_RUNTIME_DIR")) /
+                                       "zevra" / "windows" / std::to_string(getpid());
+    HWND window = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    MoveWindow(window, 30, 40, 300, 200, TRUE);
+    testkit::Pump();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ifstream in(file);
+    std::string started, line;
+    std::getline(in, started);
+    std::getline(in, line);
+    EXPECT_EQ(started, StartTimeOf(getpid()));
+    EXPECT_EQ(line, "30 40 330 240 RecordingWindow");
+    ShowWindow(window, SW_HIDE);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    DestroyWindow(window);
+}
 } // namespace

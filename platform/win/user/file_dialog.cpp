@@ -3,17 +3,21 @@
 // modal loop of the layer that the modal start hook sees.
 //
 // Qt's chooser only shows the directory and takes the typed name: every check
-// of the chosen name (existence, overwriting, the default extension, code page
-// 1252, the caller's buffer) is made here, so its messages are the layer's own
-// message boxes, which the modal driver answers like any other.
+// of the chosen name (existence, overwriting, the default extension, the
+// caller's buffer) is made here, so its messages are the layer's own message
+// boxes, which the modal driver answers like any other. A name that code page
+// 1252 cannot hold reaches the caller as its alias (file_names.h).
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/user/file_dialog_loop.h"
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
@@ -77,10 +81,12 @@ std::vector<FileType> ParseFilter(LPCSTR filter) {
     return types;
 }
 
-// The text in 1252 when every character has a byte there, else false.
-bool To1252(const QString& text, std::string* out) {
-    *out = FromQString(text);
-    return ToQString(*out) == text;
+// A name or path as the system holds it: 1252, an alias where 1252 cannot
+// hold the name.
+std::string SystemPath(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    return SystemFileName(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 bool HasWildcard(const QString& name) {
@@ -143,13 +149,13 @@ public:
     std::string itemText(int id) const override {
         switch (id) {
         case edt1:
-            return FromQString(typedText());
+            return SystemPath(typedText());
         case cmb1: {
             const int index = typeIndex();
             return index >= 0 ? mTypes[static_cast<std::size_t>(index)].description : std::string();
         }
         case stc1:
-            return FromQString(mChooser.directory().absolutePath());
+            return SystemPath(mChooser.directory().absolutePath());
         default:
             return {};
         }
@@ -186,6 +192,20 @@ public:
             mChooser.accept();
         else if (id == IDCANCEL)
             mChooser.reject();
+        else if (id == pshHelp && (mOfn.Flags & OFN_SHOWHELP))
+            help();
+    }
+
+    // The Help button: the caller's hook shows the help; the dialog stays.
+    void help() {
+        if (!(mOfn.Flags & OFN_ENABLEHOOK) || !mOfn.lpfnHook)
+            return;
+        try {
+            mOfn.lpfnHook(nullptr, RegisterWindowMessage(HELPMSGSTRING), 0,
+                          reinterpret_cast<LPARAM>(&mOfn));
+        } catch (...) {
+            std::fprintf(stderr, "file dialog: the help request failed\n");
+        }
     }
     bool ended() const override { return mEnded; }
     void cancel() override { finish(false, 0); }
@@ -254,12 +274,6 @@ private:
         const QString typed = typedText().trimmed();
         if (typed.isEmpty())
             return;
-        std::string typed1252;
-        if (!To1252(typed, &typed1252)) {
-            tell(typed1252 + "\nThis name holds characters that cannot be used here.\n"
-                             "Choose another name.");
-            return;
-        }
         // A pattern is not a name; the list keeps its file type.
         if (HasWildcard(typed))
             return;
@@ -286,20 +300,15 @@ private:
                 info = QFileInfo(path);
             }
         }
-        std::string path1252;
-        if (!To1252(path, &path1252)) {
-            tell(path1252 + "\nThis path holds characters that cannot be used here.\n"
-                            "Choose another folder or name.");
-            return;
-        }
+        const std::string path1252 = SystemPath(path);
         if (info.fileName().toUtf8().size() > kMaxNameBytes) {
-            tell(FromQString(info.fileName()) + "\nThis name is too long.\nChoose a shorter name.");
+            tell(SystemPath(info.fileName()) + "\nThis name is too long.\nChoose a shorter name.");
             return;
         }
         const DWORD flags = mOfn.Flags;
         const QString directory = info.absolutePath();
         if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !QFileInfo(directory).isDir()) {
-            tell(FromQString(directory) +
+            tell(SystemPath(directory) +
                  "\nThe folder cannot be found.\nCheck the path and try again.");
             return;
         }
@@ -314,7 +323,7 @@ private:
                 return;
         }
         // The name is never cut: a buffer too small for it fails the dialog.
-        const std::string title1252 = FromQString(info.fileName());
+        const std::string title1252 = SystemPath(info.fileName());
         if (path1252.size() + 1 > mOfn.nMaxFile || (mOfn.lpstrFileTitle && mOfn.nMaxFileTitle > 0 &&
                                                     title1252.size() + 1 > mOfn.nMaxFileTitle)) {
             finish(false, FNERR_BUFFERTOOSMALL);
@@ -411,6 +420,10 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
         startDir = slash == 0 ? QStringLiteral("/") : startName.left(slash);
         startName = startName.mid(slash + 1);
     }
+    // A pattern ("*.zdb") is the list's filter, not a name: the name field
+    // starts empty, ready for the user's name.
+    if (HasWildcard(startName))
+        startName.clear();
     if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
         startDir = ToQString(ofn->lpstrInitialDir);
     if (startDir.isEmpty() || !QFileInfo(startDir).isDir())
@@ -419,6 +432,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     QWidget* parent = nullptr;
     if (QWidget* frame = FrameWidget(ofn->hwndOwner))
         parent = frame->window();
+    const ActivationKeeper activation(ofn->hwndOwner);
     Chooser chooser(parent);
     chooser.setOption(QFileDialog::DontUseNativeDialog, true);
     // The checks are ours (their messages must reach the modal driver).
@@ -444,7 +458,13 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     chooser.setDirectory(startDir);
 
     FileRun run(*ofn, save, chooser, std::move(types));
-    run.setItemText(edt1, FromQString(startName));
+    run.setItemText(edt1, SystemPath(startName));
+    if (ofn->Flags & OFN_SHOWHELP) {
+        if (auto* buttons = chooser.findChild<QDialogButtonBox*>("buttonBox")) {
+            QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+            QObject::connect(help, &QPushButton::clicked, help, [&run] { run.help(); });
+        }
+    }
     chooser.show();
     NotifyModalStart(run);
     if (!RunModalLoop([&run] { return run.ended(); }))

@@ -5,14 +5,19 @@
 
 #include <string>
 
-BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t) {
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data) {
     // Closing help that was never opened has nothing to do.
     if (command == HELP_QUIT)
         return TRUE;
     try {
         std::string text = "No help file is installed.";
-        if (helpFile != nullptr && *helpFile != '\0')
-            text += std::string("\n\nThe help file \"") + helpFile + "\" cannot be shown.";
+        if (helpFile != nullptr && *helpFile != '\0') {
+            text += std::string("\n\nThe help file \"") + helpFile + "\" cannot be shown";
+            // A topic asked for by its context number is named with it.
+            if (command == HELP_CONTEXT)
+                text += " at topic " + std::to_string(data);
+            text += ".";
+        }
         MessageBox(owner, text.c_str(), "Help", MB_OK | MB_ICONINFORMATION);
     } catch (...) {
         // Without memory for the text there is nothing to show; the answer

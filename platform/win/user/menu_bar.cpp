@@ -78,10 +78,19 @@ void PostChoice(HWND window, UINT id) {
 
 void FillMenu(QMenu& qmenu, HWND window, HMENU menu);
 
-// A drop-down menu for the pop-up `menu`, refilled each time it opens.
-QMenu* MakeDropDown(QWidget* parent, const QString& title, HWND window, HMENU menu, int position) {
+// A drop-down menu for the pop-up `menu`, refilled each time it opens. A
+// menu of the bar itself (`bar` is the bar's menu) first sends WM_INITMENU
+// for the whole bar, as the bar opens: the window brings the items' states up
+// to date there, before the drop-down's own WM_INITMENUPOPUP and its items
+// are read.
+QMenu* MakeDropDown(QWidget* parent, const QString& title, HWND window, HMENU menu, int position,
+                    HMENU bar = nullptr) {
     auto* qmenu = new QMenu(title, parent);
-    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, window, menu, position] {
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, window, menu, position, bar] {
+        if (!IsWindow(window) || !IsMenu(menu))
+            return;
+        if (bar)
+            SendMessage(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
         if (!IsWindow(window) || !IsMenu(menu))
             return;
         SendMessage(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
@@ -119,6 +128,7 @@ void FillMenu(QMenu& qmenu, HWND window, HMENU menu) {
         // right-aligned in a column of its own.
         QAction* action = qmenu.addAction(ToQString(ItemText(menu, i)));
         const UINT id = GetMenuItemID(menu, i);
+        action->setData(QVariant::fromValue(id));
         action->setEnabled(enabled);
         action->setCheckable((state & MF_CHECKED) != 0);
         action->setChecked((state & MF_CHECKED) != 0);
@@ -136,11 +146,7 @@ void FillBar(QMenuBar& bar, HWND window, HMENU menu) {
         const bool enabled = !(state & (MF_GRAYED | MF_DISABLED));
         const QString text = ToQString(ItemText(menu, i));
         if (HMENU sub = GetSubMenu(menu, i)) {
-            QMenu* dropDown = MakeDropDown(&bar, text, window, sub, i);
-            QObject::connect(dropDown, &QMenu::aboutToShow, dropDown, [window, menu] {
-                if (IsWindow(window))
-                    SendMessage(window, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            });
+            QMenu* dropDown = MakeDropDown(&bar, text, window, sub, i, menu);
             bar.addMenu(dropDown)->setEnabled(enabled);
             continue;
         }
@@ -200,6 +206,43 @@ bool BarFitter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 } // namespace
+
+bool OpenMenuBarMnemonic(HWND window, char letter) {
+    QMenuBar* bar = BarOf(TopLevelOf(window));
+
+    if (!bar || bar->isHidden() || !bar->isEnabled())
+        return false;
+    const QString typed = ToQString(std::string(1, letter));
+    if (typed.isEmpty())
+        return false;
+    const QChar wanted = typed.at(0).toUpper();
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible() || !action->isEnabled() || action->isSeparator())
+            continue;
+        // The mnemonic is the character after the first "&" that is not
+        // itself doubled.
+        const QString text = action->text();
+        QChar mnemonic;
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            mnemonic = text[i + 1].toUpper();
+            break;
+        }
+        if (mnemonic.isNull() || mnemonic != wanted)
+            continue;
+        if (action->menu())
+            bar->setActiveAction(action);
+        else
+            action->trigger();
+        return true;
+    }
+    return false;
+}
 
 int MenuBarHeight(HWND window) {
     QMenuBar* bar = BarOf(window);

@@ -12,6 +12,11 @@ namespace win {
 void ShowMenuBar(HWND window, HMENU menu);
 // Fills the window's bar again from its menu (the items, texts and states).
 void RefreshMenuBar(HWND window);
+// Opens the drop-down menu of the bar of `window`'s top-level window whose
+// mnemonic (the letter after "&") is `letter`, without regard to case, or
+// chooses the plain item of the bar that has it. False when the bar has no
+// enabled item with that mnemonic (or there is no bar).
+bool OpenMenuBarMnemonic(HWND window, char letter);
 // The height the window's bar takes from the frame; 0 without one.
 int MenuBarHeight(HWND window);
 

@@ -5,10 +5,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
+#include "platform/win/user/window_widgets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -102,6 +105,24 @@ private:
     int mAnswer = 0;
 };
 
+// Puts the shown box in the middle of the window it belongs to (when that
+// window is shown), kept on that window's screen.
+void CentreOn(QWidget& box, HWND anchor) {
+    QWidget* frame = FrameWidget(anchor);
+    QWidget* top = frame ? frame->window() : nullptr;
+    if (!top || !top->isVisible())
+        return;
+    const QRect around = top->frameGeometry();
+    QRect place(QPoint(0, 0), box.frameGeometry().size());
+    place.moveCenter(around.center());
+    if (const QScreen* screen = top->screen()) {
+        const QRect room = screen->availableGeometry();
+        place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width())));
+        place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height())));
+    }
+    box.move(place.topLeft());
+}
+
 } // namespace
 } // namespace win
 
@@ -119,6 +140,10 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     QWidget* parent = nullptr;
     if (QWidget* frame = FrameWidget(owner))
         parent = frame->window();
+    // The window the box belongs to: centred on it, and active again when
+    // the box has gone. A box without an owner belongs to the program's
+    // active window.
+    const ActivationKeeper activation(owner);
     QMessageBox box(parent);
     box.setWindowTitle(ToQString(title));
     box.setTextFormat(Qt::PlainText);
@@ -146,6 +171,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         loop.answer(button->property("zvId").toInt());
     });
     box.show();
+    CentreOn(box, activation.window());
     NotifyModalStart(loop);
     if (!RunModalLoop([&loop] { return loop.ended(); })) {
         // WM_QUIT ended the loop: the box answers as Escape would.

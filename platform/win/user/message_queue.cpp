@@ -357,6 +357,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     if (!msg->hwnd)
         return 0;
+    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
+        msg->message == WM_MBUTTONDOWN)
+        win::NotifyParentsOfPress(msg->hwnd, msg->message, msg->lParam);
     if (msg->message == WM_PAINT) {
         win::Window* w = win::FindWindowEntry(msg->hwnd);
         const QRegion before = w ? w->update : QRegion();

@@ -4,6 +4,7 @@
 
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <cstdio>
 #include <exception>
@@ -78,6 +79,14 @@ void NotifyModalStart(ModalLoop& loop) {
         if (!loop.ended())
             loop.cancel();
     }
+}
+
+ActivationKeeper::ActivationKeeper(HWND owner)
+    : mWindow(owner && IsWindow(owner) ? TopLevelOf(owner) : GetActiveWindow()) {}
+
+ActivationKeeper::~ActivationKeeper() {
+    if (mWindow && IsWindow(mWindow))
+        SetActiveWindow(mWindow);
 }
 
 bool RefusesUnattendedModal() {

@@ -53,6 +53,22 @@ void NotifyModalStart(ModalLoop& loop);
 // window of the layer runs; `dialog` gets IsDialogMessage.
 bool RunModalLoop(const std::function<bool()>& done, HWND dialog = nullptr);
 
+// Gives the activation back when a modal loop ends (the loop's window takes
+// it while it runs): to the owner's top-level window, else to the window
+// that was active when the loop began, when that window still exists.
+class ActivationKeeper {
+public:
+    explicit ActivationKeeper(HWND owner);
+    ~ActivationKeeper();
+    ActivationKeeper(const ActivationKeeper&) = delete;
+    ActivationKeeper& operator=(const ActivationKeeper&) = delete;
+    // The window that is given the activation back (null: none).
+    HWND window() const { return mWindow; }
+
+private:
+    HWND mWindow;
+};
+
 // Whether modal loops without a hook are refused: on the offscreen platform
 // nobody could answer them, so they answer "not shown" (MessageBox 0,
 // DialogBox -1) with a line on stderr instead of waiting forever.

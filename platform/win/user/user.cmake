@@ -2,6 +2,7 @@
 # message boxes, clipboard) over Qt Widgets.
 set(ZV_WIN_USER_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_sources(zv_win PRIVATE
+  ${ZV_WIN_USER_DIR}/accelerators.cpp
   ${ZV_WIN_USER_DIR}/clipboard.cpp
   ${ZV_WIN_USER_DIR}/control.cpp
   ${ZV_WIN_USER_DIR}/dialog.cpp
@@ -14,11 +15,13 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/misc.cpp
   ${ZV_WIN_USER_DIR}/modal_hook.cpp
   ${ZV_WIN_USER_DIR}/paint.cpp
+  ${ZV_WIN_USER_DIR}/process_windows.cpp
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
 
 list(APPEND ZV_WIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_accelerator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_file_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_menu_bar_test.cpp

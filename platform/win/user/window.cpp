@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "platform/win/user/menu_bar.h"
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/user/window_widgets.h"
@@ -218,6 +219,25 @@ QImage WindowPicture(HWND window) {
     if (w->frame)
         return w->frame->grab().toImage();
     return w->image;
+}
+
+void NotifyParentsOfPress(HWND window, UINT message, LPARAM position) {
+    // Every window from the pressed child up to (not including) its
+    // top-level window tells its parent, unless it asks not to; the point is
+    // given in the parent's client coordinates.
+    POINT at{static_cast<SHORT>(LOWORD(position)), static_cast<SHORT>(HIWORD(position))};
+    for (HWND child = window; child;) {
+        Window* w = FindWindowEntry(child);
+        if (!w || !(w->style & WS_CHILD) || !w->parent)
+            return;
+        const HWND parent = w->parent;
+        ClientToScreen(child, &at);
+        ScreenToClient(parent, &at);
+        if (!(w->exStyle & WS_EX_NOPARENTNOTIFY))
+            SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(message, 0),
+                        MAKELPARAM(static_cast<SHORT>(at.x), static_cast<SHORT>(at.y)));
+        child = parent;
+    }
 }
 
 HWND TopLevelOf(HWND window) {
@@ -1143,10 +1163,21 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_KEYMENU:
             if (lParam == ' ')
                 RunSystemMenu(window);
+            else if (lParam != 0 && !OpenMenuBarMnemonic(window, static_cast<char>(lParam)))
+                MessageBeep(0);
             return 0;
         default:
             return 0;
         }
+    case WM_SYSCHAR:
+        // Alt and a letter opens the menu of the top-level window's bar whose
+        // mnemonic it is, as the menu bar's own shortcut would: that one
+        // works only while Qt counts the frame as its active window, which it
+        // does not after every modal loop or with every window manager. (The
+        // space of Alt+Space is the system menu's, opened at its key-down.)
+        if (wParam != ' ')
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the top-level window, Alt+Space opens its system menu:
         // the window layer does it, as there may be no window manager.

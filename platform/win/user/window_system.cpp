@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/win/codepage.h"
+#include "platform/win/file_names.h"
 #include "platform/win/user/user_internal.h"
 
 #include <cstdlib>
@@ -147,7 +148,8 @@ bool EnsureWindowSystem() {
 }
 
 QString ToQString(std::string_view cp1252) {
-    const std::u16string wide = Cp1252ToUtf16(cp1252);
+    // What the user reads names every file by its real name, never by an alias.
+    const std::u16string wide = RealNamesUtf16(cp1252);
     return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
 }
 

@@ -10,6 +10,8 @@
 
 #include "platform/win/user/window_widgets.h"
 
+#include "platform/win/user/process_windows.h"
+
 namespace win {
 
 int ScrollCodeOfSliderAction(int action) {
@@ -199,9 +201,25 @@ void FrameArea::resizeEvent(QResizeEvent*) {
     EventScope scope;
     if (Window* w = FindWindowEntry(mHandle))
         LayoutFrame(*w);
+    NotePlace();
 }
 
-void FrameArea::moveEvent(QMoveEvent*) {}
+void FrameArea::moveEvent(QMoveEvent*) {
+    NotePlace();
+}
+
+void FrameArea::showEvent(QShowEvent*) {
+    NotePlace();
+}
+
+void FrameArea::hideEvent(QHideEvent*) {
+    NotePlace();
+}
+
+void FrameArea::NotePlace() {
+    if (isWindow())
+        NoteTopLevelPlace(mHandle);
+}
 
 void FrameArea::closeEvent(QCloseEvent* event) {
     EventScope scope;

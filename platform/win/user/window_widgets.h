@@ -19,11 +19,16 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // A top-level frame's place, for the other processes (process_windows.h).
+    void NotePlace();
+
     HWND mHandle;
 };
 
@@ -59,6 +64,10 @@ int VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(int vk);
 // Answers the top-level (non-child) window that holds `window`.
 HWND TopLevelOf(HWND window);
+// A button was pressed over `window`: its parents are told (WM_PARENTNOTIFY
+// with the press message in the low word), from its own parent up to its
+// top-level window.
+void NotifyParentsOfPress(HWND window, UINT message, LPARAM position);
 // Focus bookkeeping shared by SetFocus and the widgets' focus events.
 void MoveFocusTo(HWND window);
 

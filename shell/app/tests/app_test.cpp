@@ -145,10 +145,85 @@ TEST_F(AppTest, BaseDialogReadsAndSetsNumbers) {
 #include "platform/ostrel/visual/window.h"
 #include "shell/app/control_factory.h"
 
-TEST_F(AppTest, ControlFactoryBuildsEveryClassOfItsTable) {
+namespace {
+
+// What each class name of the dialog templates is, as the program's list of
+// them gives it: until the program's own control classes arrive each is
+// built as the standard control of that kind (a pane where none fits).
+enum class Standard {
+    Push,
+    Group,
+    Check,
+    Radio,
+    Static,
+    Edit,
+    MultiEdit,
+    ReadOnlyEdit,
+    List,
+    Combo,
+    Pane
+};
+struct ProgramClass {
+    const char* name;
+    Standard kind;
+};
+constexpr ProgramClass kProgramClasses[] = {
+    {"cVantorDialogPane", Standard::Pane},                 // dialog pane
+    {"cVantorPushButton", Standard::Push},                 // push button
+    {"cVantorGroupBox", Standard::Group},                  // group box
+    {"cVantorShadeBox", Standard::Pane},                   // shaded box
+    {"cVantorCheckBox", Standard::Check},                  // check box
+    {"cVantorRadioButton", Standard::Radio},               // radio button
+    {"cVantorDrawText", Standard::Static},                 // static text
+    {"cVantorEditText", Standard::Edit},                   // single-line edit
+    {"cVantorListBox", Standard::List},                    // list box
+    {"cVantorComboBox", Standard::Combo},                  // combo box
+    {"cVantorKeyText", Standard::Edit},                    // edit showing a key combination
+    {"cVantorMaskText", Standard::Edit},                   // masked text
+    {"cBaseOwnerDrawListBox", Standard::List},             // owner-drawn list box
+    {"cOwnerDrawBitmapListBox", Standard::List},           // bitmap-and-string list box
+    {"cOwnerDrawStrListBox", Standard::List},              // string list box
+    {"cThermometer", Standard::Pane},                      // progress bar
+    {"cBarberPole", Standard::Pane},                       // moving-stripes bar
+    {"cOwnerDrawSortListBox", Standard::List},             // list of sort entries
+    {"cOwnerDrawIAListBox", Standard::List},               // the query assistant's choices
+    {"cVantorIAMultiEditText", Standard::MultiEdit},       // the query assistant's multi-line edit
+    {"cLabelPreviewArea", Standard::Pane},                 // label-sheet preview
+    {"cOptionsLabelPreviewArea", Standard::Pane},          // preview of the label options
+    {"cDerivedSpinEditControl", Standard::Edit},           // spin edit of the derived columns
+    {"cFFShortSpinEditControl", Standard::Edit},           // integer spin edit of free-form reports
+    {"cPictureFormatPane", Standard::Pane},                // picture sample pane
+    {"cShortSpinEditControl", Standard::Edit},             // integer spin edit
+    {"cDoubleSpinEditControl", Standard::Edit},            // decimal spin edit
+    {"cLengthSpinEditControl", Standard::Edit},            // length spin edit
+    {"cZevraLBItemHelper", Standard::Pane},                // list-box item helper
+    {"cReadOnlyMultiEditControl", Standard::ReadOnlyEdit}, // read-only multi-line edit
+    {"cToolBar", Standard::Pane},                          // tool bar
+    {"cModalButtonGroup", Standard::Pane},                 // group keeping one modal button down
+    {"cVantorModalButton", Standard::Push},                // button that stays down as a mode
+    {"cToggleButton", Standard::Check},                    // two-state button
+    {"cToolPane", Standard::Pane},                         // pane of drawing attributes and tools
+    {"cToolSelector", Standard::Pane},                     // selector of drawing tools
+    {"cPopUpSelector", Standard::Push},                    // button that opens a pop-up palette
+    {"cPatternPopUpSelector", Standard::Push},             // pop-up selector of fill patterns
+    {"cColorPopUpSelector", Standard::Push},               // pop-up selector of colours
+    {"cPenDashPopUpSelector", Standard::Push},             // pop-up selector of pen dash styles
+    {"cPenSizePopUpSelector", Standard::Push},             // pop-up selector of pen sizes
+};
+
+} // namespace
+
+TEST_F(AppTest, ControlFactoryBuildsEveryClassOfTheProgramsList) {
+    // The factory's table holds exactly the list's names, in its order
+    // (the first match wins, so the order is the list's).
+    const auto table = ProgramControlClasses();
+    ASSERT_EQ(table.size(), std::size(kProgramClasses));
+    for (std::size_t i = 0; i < table.size(); ++i)
+        EXPECT_STREQ(table[i].name, kProgramClasses[i].name) << i;
+
     cWindow parent(mApp.get(), cString("controls"));
     WORD id = 200;
-    for (const cControlClass& cls : ProgramControlClasses()) {
+    for (const ProgramClass& cls : kProgramClasses) {
         SCOPED_TRACE(cls.name);
         cDialogItemBlock block;
         block.rect = cRect{10, 10, 110, 30};
@@ -159,38 +234,55 @@ TEST_F(AppTest, ControlFactoryBuildsEveryClassOfItsTable) {
         std::unique_ptr<cVisual> control(mApp->CreateControl(item, kProviderControls));
         ASSERT_NE(control, nullptr);
         ASSERT_NE(control->GetHandle(), nullptr);
+        EXPECT_EQ(control->GetId(), block.id);
         char className[64] = {};
         GetClassName(control->GetHandle(), className, sizeof className);
-        const char* expected = nullptr;
+        const DWORD style = static_cast<DWORD>(GetWindowLong(control->GetHandle(), GWL_STYLE));
+        const DWORD buttonType = style & 0x0F;
         switch (cls.kind) {
-        case cControlKind::PushButton:
-        case cControlKind::GroupBox:
-        case cControlKind::CheckBox:
-        case cControlKind::RadioButton:
-            expected = "BUTTON";
+        case Standard::Push:
+            EXPECT_EQ(strcasecmp(className, "BUTTON"), 0) << className;
+            EXPECT_TRUE(buttonType == BS_PUSHBUTTON || buttonType == BS_DEFPUSHBUTTON);
             break;
-        case cControlKind::StaticText:
-            expected = "STATIC";
+        case Standard::Group:
+            EXPECT_EQ(strcasecmp(className, "BUTTON"), 0) << className;
+            EXPECT_EQ(buttonType, static_cast<DWORD>(BS_GROUPBOX));
             break;
-        case cControlKind::Edit:
-        case cControlKind::MultiLineEdit:
-        case cControlKind::ReadOnlyMultiLineEdit:
-            expected = "EDIT";
+        case Standard::Check:
+            EXPECT_EQ(strcasecmp(className, "BUTTON"), 0) << className;
+            EXPECT_EQ(buttonType, static_cast<DWORD>(BS_AUTOCHECKBOX));
             break;
-        case cControlKind::ListBox:
-            expected = "LISTBOX";
+        case Standard::Radio:
+            EXPECT_EQ(strcasecmp(className, "BUTTON"), 0) << className;
+            EXPECT_EQ(buttonType, static_cast<DWORD>(BS_AUTORADIOBUTTON));
             break;
-        case cControlKind::ComboBox:
-            expected = "COMBOBOX";
+        case Standard::Static:
+            EXPECT_EQ(strcasecmp(className, "STATIC"), 0) << className;
             break;
-        case cControlKind::Pane:
+        case Standard::Edit:
+            EXPECT_EQ(strcasecmp(className, "EDIT"), 0) << className;
+            EXPECT_EQ(style & ES_MULTILINE, 0u);
+            break;
+        case Standard::MultiEdit:
+            EXPECT_EQ(strcasecmp(className, "EDIT"), 0) << className;
+            EXPECT_NE(style & ES_MULTILINE, 0u);
+            EXPECT_EQ(style & ES_READONLY, 0u);
+            break;
+        case Standard::ReadOnlyEdit:
+            EXPECT_EQ(strcasecmp(className, "EDIT"), 0) << className;
+            EXPECT_NE(style & ES_MULTILINE, 0u);
+            EXPECT_NE(style & ES_READONLY, 0u);
+            break;
+        case Standard::List:
+            EXPECT_EQ(strcasecmp(className, "LISTBOX"), 0) << className;
+            break;
+        case Standard::Combo:
+            EXPECT_EQ(strcasecmp(className, "COMBOBOX"), 0) << className;
+            break;
+        case Standard::Pane:
+            EXPECT_NE(dynamic_cast<cPane*>(control.get()), nullptr);
             break;
         }
-        if (expected)
-            EXPECT_EQ(strcasecmp(className, expected), 0) << className;
-        else
-            EXPECT_NE(dynamic_cast<cPane*>(control.get()), nullptr);
-        EXPECT_EQ(control->GetId(), block.id);
     }
 }
 
@@ -220,4 +312,63 @@ TEST_F(AppTest, AltF4ClosesTheMainWindowAndWritesThePreferences) {
     cString value;
     ASSERT_TRUE(mApp->GetIniFile()->GetString(cString("Zevra"), cString("ShowStatusBar"), value));
     EXPECT_EQ(std::string(value.Buffer()), "0");
+}
+
+// ---- texts, clipboard ---------------------------------------------------------
+
+#include "shell/docs/tests/doc_model.h"
+
+namespace {
+
+// A view window that names a message group of its own.
+class GroupedPane : public cPane {
+public:
+    GroupedPane(cVisual* parent, WORD group) : cPane(parent, cRect{0, 0, 10, 10}), mGroup(group) {}
+    WORD GetMessageGroup() const override { return mGroup; }
+
+private:
+    WORD mGroup;
+};
+
+} // namespace
+
+TEST_F(AppTest, LookUpTextTriesTheActiveViewsMessageGroupFirst) {
+    mApp->InitInstance();
+    doctest::ModelDatabase database(mApp.get());
+    struct Case {
+        WORD group; // of the view window; 0: none
+        DWORD id;
+        const char* text; // null: not found
+    } cases[] = {
+        {4510, 15, "Database to Check"}, // text 15 of the view's group
+        {4510, 107, "zdb"},              // not in the group: string 107
+        {0, 107, "zdb"},                 // no group: the string
+        {0, 15, nullptr},                // no string 15
+    };
+    for (const Case& c : cases) {
+        GroupedPane view(mApp->GetMainFrame(), c.group);
+        database.AttachPane(&view);
+        mApp->SetActiveDocument(&database);
+        cString text;
+        EXPECT_EQ(mApp->LookUpText(text, c.id), c.text ? 1 : 0) << c.group << " " << c.id;
+        if (c.text) {
+            EXPECT_EQ(text.Str(), c.text);
+        }
+        database.DetachPane(&view);
+    }
+    // Without an active database, the library's lookup alone.
+    mApp->SetActiveDocument(nullptr);
+    cString text;
+    EXPECT_EQ(mApp->LookUpText(text, 15), 0);
+    EXPECT_EQ(mApp->LoadGroupText(text, 15, 4510), 1);
+    EXPECT_EQ(text.Str(), "Database to Check");
+    EXPECT_EQ(mApp->LoadGroupText(text, 15, 1), 0) << "a group that is not there answers 0";
+}
+
+TEST_F(AppTest, TheClipboardFormatOfLayoutsIsRegisteredWithTheMainWindow) {
+    EXPECT_EQ(mApp->GetLayoutClipFormat(), 0u);
+    mApp->InitInstance();
+    const UINT format = mApp->GetLayoutClipFormat();
+    EXPECT_NE(format, 0u);
+    EXPECT_EQ(RegisterClipboardFormat("&Zevra Layout"), format);
 }

@@ -30,6 +30,7 @@ public:
     }
     void SetDiagnostics(const cDiagnosticsBlock&) override {}
     void ApplyNetworkID(cDocument&) override {}
+    WORD RunFileUtility(cVantorApp&, const cFilePath&) override { return 0; }
 };
 
 // A manager that is registered; nothing here builds its document.

@@ -74,7 +74,9 @@ protected:
     }
 
     // The program's directory, as the default path is written.
-    static std::string ProgramDirectoryWithSlash() { return (testkit::BinDir() / "").string(); }
+    // The test's private home folder (the test main sets HOME).
+    static std::string Home() { return std::getenv("HOME"); }
+    static std::string HomeWithSlash() { return Home() + "/"; }
 
     const cResourceModule& resources = shelltest::Resources();
     cIniFile ini{cString("/opt/zevra/zvwin")};
@@ -105,13 +107,15 @@ TEST_F(Preferences, FirstStartWritesEveryKeyFromTheDefaults) {
     EXPECT_EQ(IniValue("Units"), "1");
     EXPECT_EQ(IniValue("ShowStatusBar"), "1");
     EXPECT_EQ(IniValue("DefaultFont"), "Arial,10,0");
-    EXPECT_EQ(IniValue("DefaultPath"), ProgramDirectoryWithSlash());
+    // The file dialogs start in the user's home folder, not among the
+    // program's files.
+    EXPECT_EQ(IniValue("DefaultPath"), HomeWithSlash());
     EXPECT_EQ(prefs.mUnits, 1);
 
     // Held without the trailing "/".
     cFilePath path;
     prefs.GetDefaultPath(path);
-    EXPECT_EQ(path.GetFullPath().Str(), testkit::BinDir().string());
+    EXPECT_EQ(path.GetFullPath().Str(), Home());
 }
 
 TEST_F(Preferences, EveryKeyRoundTripsThroughTheIniFile) {
@@ -198,7 +202,7 @@ TEST_F(Preferences, DefaultPathIsHeldWithoutItsTrailingSlash) {
         {"/data/", "/data", "/data/"},
         {"/data", "/data", "/data/"},
         {"/", "/", "/"},
-        // A value the path parser refuses falls back to the program's directory.
+        // A value the path parser refuses falls back to the home folder.
         {"FARTOOLONGNAME.X", nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -206,8 +210,8 @@ TEST_F(Preferences, DefaultPathIsHeldWithoutItsTrailingSlash) {
         cPreferences prefs(resources, ini);
         cFilePath path;
         prefs.GetDefaultPath(path);
-        const std::string held = c.held ? c.held : testkit::BinDir().string();
-        const std::string written = c.written ? c.written : ProgramDirectoryWithSlash();
+        const std::string held = c.held ? c.held : Home();
+        const std::string written = c.written ? c.written : HomeWithSlash();
         EXPECT_EQ(path.GetFullPath().Str(), held) << c.inFile;
         prefs.Write();
         EXPECT_EQ(IniValue("DefaultPath"), written) << c.inFile;

@@ -5,11 +5,12 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/docs/print_hooks.h"
 #include "shell/docs/render_file_grant.h"
 #include "shell/menus/menu_table.h"
 #include "shell/menus/tests/menu_dump.h"
+
+#include "controls/owner_draw_object.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -19,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 using menutest::Definition;
 
@@ -189,6 +192,41 @@ TEST_F(DocTest, FieldDefaultsAreWhatALayoutShowsWithoutBetterAnswers) {
     EXPECT_EQ(std::string(text.View()), "Override GetDocName and my name will appear!");
     EXPECT_EQ(view.GetPageNumber(), 1);
     EXPECT_EQ(view.GetToolPaneId(), 700);
+    // The name entry of a document with no form: an empty text of its own.
+    std::unique_ptr<cOwnerDrawStrObject> name = view.CreateNameItem();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText().Str(), "");
+    EXPECT_EQ(name->GetFlags() & cOwnerDrawStrObject::kOwnCopy, cOwnerDrawStrObject::kOwnCopy);
+    EXPECT_EQ(name->GetEnabled(), 1);
+}
+
+TEST_F(DocTest, TodaysDateAndTheTimeFollowTheInternationalSettings) {
+    doctest::ModelView view(mDatabase.get());
+    WriteProfileString("intl", "sShortDate", "yyyy-MM-dd");
+    WriteProfileString("intl", "iTime", "1");
+    // Read around the call, so that a day or second passing in between is
+    // seen on one side of it.
+    auto stamp = [](const char* format) {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[32];
+        std::strftime(text, sizeof text, format, &local);
+        return std::string(text);
+    };
+    const std::string dayBefore = stamp("%Y-%m-%d");
+    cString date;
+    view.GetDateText(date);
+    EXPECT_TRUE(date.Str() == dayBefore || date.Str() == stamp("%Y-%m-%d")) << date.Str();
+    const std::string before = stamp("%H:%M:%S");
+    cString time;
+    view.GetTimeText(time);
+    const std::string after = stamp("%H:%M:%S");
+    // 24 hours without a leading zero for the hour.
+    const std::string shown = time.Str().size() == 7 ? "0" + time.Str() : time.Str();
+    EXPECT_TRUE(shown >= before && shown <= after) << time.Str();
+    WriteProfileString("intl", "sShortDate", nullptr);
+    WriteProfileString("intl", "iTime", nullptr);
 }
 
 // ---- render requests -------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/preferences.h"
-#include "shell/docs/accelerator_table.h"
 #include "shell/menus/menu_table.h"
 #include "shell/menus/tests/menu_dump.h"
 
@@ -25,6 +24,7 @@ namespace {
 constexpr WORD kBrowse = 0x4001;  // mode group 0x4000, F5
 constexpr WORD kDesign = 0x4101;  // mode group 0x4100, F5 as well
 constexpr WORD kViewCmd = 0x2105; // view group 0x2100, F6
+constexpr WORD kPageCmd = 0x2106; // view group 0x2100, PgDn
 
 class RecordingApp : public cVantorApp {
 public:
@@ -57,6 +57,7 @@ protected:
             {2, 0x4100, kDesign, 0, VK_F5, "Design layout"},
             {1, 0x2100, 0x62, 0, 0, "&View"},
             {2, 0x2100, kViewCmd, 0, VK_F6, "Zoom"},
+            {2, 0x2100, kPageCmd, 0, VK_NEXT, "Page"},
         }));
         mTable->Rebuild();
         mApp->SetMenuTable(mTable.get());
@@ -150,31 +151,37 @@ TEST_F(FrameTest, KeysPassWhileSuspendedAndForOtherMessages) {
 }
 
 TEST_F(FrameTest, ActiveViewAcceleratorsWinOnlyWithTheSwitchOn) {
-    // The real resource library's accelerator tables are the views'; a
-    // model table stands here, bound to the key the menu table binds too.
+    // Add/edit mode's real table of the resource library (201) binds PgDn to
+    // the next record, 0x290B; the menu table here binds PgDn as well.
     doctest::ModelDatabase database(mApp.get());
     mApp->SetActiveDocument(&database);
     SetMode(0x4000);
-    cAcceleratorTable table({{cAccelEntry::kVirtKey, VK_F6, 0x7777}});
-    MSG msg{};
-    msg.message = WM_KEYDOWN;
-    msg.wParam = VK_F6;
-    EXPECT_EQ(table.FindCommand(VK_F6, 0), 0x7777);
-    EXPECT_EQ(table.FindCommand(VK_F6, kModShift), 0);
-    EXPECT_TRUE(table.Translate(mApp->GetMainFrame()->GetHandle(), msg, 0));
-    EXPECT_TRUE(Ran(mApp->commands, 0x7777));
-
-    // A view without an accelerator id keeps none; the menu table answers.
-    doctest::ModelView view(&database);
+    doctest::ModelView view(&database, 201);
     view.parent = mApp->GetMainFrame();
-    view.OpenView(0, 0, 0);
+    view.enable = kPageCmd;
+    ASSERT_NE(view.OpenView(0, 0, 0), nullptr);
+    ASSERT_NE(view.GetAccelerators(), nullptr);
     database.activeView = &view;
-    EXPECT_EQ(view.GetAccelerators(), nullptr);
+
+    auto ran = [&](WORD key) {
+        view.commands.clear();
+        SendKey(key);
+        mApp->ProcessMessages();
+        return view.commands.empty() ? WORD{0} : view.commands.back();
+    };
+    // Switch off: the menu table's binding.
+    EXPECT_EQ(ran(VK_NEXT), kPageCmd);
+    // Switch on: the view's table wins, and the command reaches the view.
     mApp->GetPreferences()->mDosAccelerators = 1;
     mApp->GetMainFrame()->ReloadAcceleratorSwitch();
-    database.commands.clear();
-    SendKey(VK_F6);
-    ASSERT_FALSE(database.commands.empty());
-    EXPECT_EQ(database.commands.back(), kViewCmd);
+    EXPECT_EQ(ran(VK_NEXT), 0x290B);
+    // A key its table does not bind still goes to the menu table.
+    EXPECT_EQ(ran(VK_F6), kViewCmd);
+
+    // A view without an accelerator id keeps none.
+    doctest::ModelView plain(&database);
+    plain.parent = mApp->GetMainFrame();
+    plain.OpenView(0, 0, 0);
+    EXPECT_EQ(plain.GetAccelerators(), nullptr);
     database.activeView = nullptr;
 }

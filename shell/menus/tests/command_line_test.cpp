@@ -11,6 +11,7 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/file_names.h"
 
 #include <unistd.h>
 
@@ -79,10 +80,13 @@ TEST(CommandLine, FileNamesKeepTheirCaseAndBlanks) {
     EXPECT_EQ(p.files, (std::vector<std::string>{"My Data.ZDB", "/tmp/Two Words/x"}));
 }
 
-TEST(CommandLine, NameCodePage1252CannotHoldIsSkipped) {
+TEST(CommandLine, NameCodePage1252CannotHoldArrivesAsItsAlias) {
     // "\xe4\xb8\xad" is one character outside 1252; "\xc3\xa9" is e-acute.
     const Parsed p = Parse({"\xe4\xb8\xad.zdb", "caf\xc3\xa9.zdb"});
-    EXPECT_EQ(p.files, (std::vector<std::string>{"caf\xe9.zdb"}));
+    ASSERT_EQ(p.files.size(), 2u);
+    EXPECT_EQ(win::FileSystemName(p.files[0]), "\xe4\xb8\xad.zdb");
+    EXPECT_TRUE(win::HoldsAlias(p.files[0]));
+    EXPECT_EQ(p.files[1], "caf\xe9.zdb");
 }
 
 TEST(CommandLine, TakesTheArgumentsAfterTheProgramName) {

@@ -7,6 +7,7 @@
 #include "shell/menus/tests/menu_dump.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/event_handler.h"
 
 #include <cstdio>
 #include <functional>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using menutest::Dump;
 
 constexpr WORD kCtrl = 2;
 constexpr WORD kShift = 4;
@@ -94,6 +93,19 @@ void Preview(cMenuTable& t) {
     t.SetStateByGroup(0x3200, 0);
 }
 
+// A target whose chain handles every command of the table.
+class EveryCommand : public cEventHandler {
+public:
+    explicit EveryCommand(const cMenuTable& table) : mTable(table) {}
+    void UpdateMenus(cMenu* menu, WORD) override {
+        for (std::size_t i = 0; i < mTable.EntryCount(); ++i)
+            menu->SetEnabled(mTable.EntryAt(i).command, 1);
+    }
+
+private:
+    const cMenuTable& mTable;
+};
+
 struct Fixture {
     Fixture() : table(nullptr, &Resources(), cString("vantor.mnu"), cMenuTable::kDefinitionId) {
         table.Load();
@@ -101,7 +113,7 @@ struct Fixture {
     std::string Bar(const std::function<void(cMenuTable&)>& mode) {
         mode(table);
         table.Rebuild();
-        return Dump(table.GetHandle());
+        return menutest::Layout(table.GetHandle());
     }
     // The titles of the menu bar, one line each.
     std::string Titles(const std::function<void(cMenuTable&)>& mode) {
@@ -178,7 +190,7 @@ std::string MenuAt(cMenuTable& table, int position) {
     GetMenuString(bar, static_cast<UINT>(position), title, sizeof title, MF_BYPOSITION);
     return std::string(title) + " >\n" + [&] {
         std::string items;
-        menutest::DumpInto(GetSubMenu(bar, position), 1, items);
+        menutest::DumpInto(GetSubMenu(bar, position), 1, items, false);
         return items;
     }();
 }
@@ -308,9 +320,11 @@ TEST(MenuDefinition, ShortcutsFollowTheMode) {
         {"add/edit", AddEdit, 0, VK_ESCAPE, 0},
     };
     Fixture f;
+    // Each mode's documents handle every command of their menus.
+    EveryCommand handlers(f.table);
     for (const Case& c : cases) {
         f.Bar(c.states);
-        EXPECT_EQ(f.table.FindCommandByKey(nullptr, c.modifiers, c.key), c.command)
+        EXPECT_EQ(f.table.FindCommandByKey(&handlers, c.modifiers, c.key), c.command)
             << c.mode << " " << c.modifiers << "+" << c.key;
     }
 }

@@ -44,7 +44,8 @@ inline std::string Definition(const std::vector<Record>& records, bool terminate
     return out;
 }
 
-inline void DumpInto(HMENU menu, int depth, std::string& out) {
+// `states`: each item's greyed and checked marks follow it.
+inline void DumpInto(HMENU menu, int depth, std::string& out, bool states = true) {
     const int count = GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         out.append(static_cast<std::size_t>(depth) * 2, ' ');
@@ -61,12 +62,15 @@ inline void DumpInto(HMENU menu, int depth, std::string& out) {
             shown += *p == '\t' ? std::string("\\t") : std::string(1, *p);
         if (HMENU sub = GetSubMenu(menu, i)) {
             out += shown + " >\n";
-            DumpInto(sub, depth + 1, out);
+            DumpInto(sub, depth + 1, out, states);
         } else {
             char id[16];
             std::snprintf(id, sizeof id, " [%04X]", GetMenuItemID(menu, i));
-            out += shown + id + (state & MF_GRAYED ? " grey" : "") +
-                   (state & MF_CHECKED ? " checked" : "") + "\n";
+            out += shown + id;
+            if (states)
+                out += std::string(state & MF_GRAYED ? " grey" : "") +
+                       (state & MF_CHECKED ? " checked" : "");
+            out += "\n";
         }
     }
 }
@@ -74,6 +78,13 @@ inline void DumpInto(HMENU menu, int depth, std::string& out) {
 inline std::string Dump(HMENU menu) {
     std::string out;
     DumpInto(menu, 0, out);
+    return out;
+}
+
+// The menu's items alone, without their states.
+inline std::string Layout(HMENU menu) {
+    std::string out;
+    DumpInto(menu, 0, out, false);
     return out;
 }
 

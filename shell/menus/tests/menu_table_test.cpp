@@ -35,9 +35,10 @@ struct Table {
         : table(nullptr, nullptr, cString("vantor.mnu"), cMenuTable::kDefinitionId) {
         table.LoadDefinition(Definition(records, terminate));
     }
+    // The bar's items as Rebuild builds them (their states aside).
     std::string Rebuilt() {
         table.Rebuild();
-        return Dump(table.GetHandle());
+        return menutest::Layout(table.GetHandle());
     }
     cMenuTable table;
 };
@@ -220,11 +221,12 @@ TEST(MenuTable, ApplyGroupGreysAndEnablesWithoutRebuilding) {
         {2, 0x5100, 0x12, 0, 0, "C"},
     });
     t.Rebuilt();
+    t.table.ApplyGroup(0x5000, 1);
+    t.table.ApplyGroup(0x5100, 1);
+    EXPECT_EQ(Dump(t.table.GetHandle()), "Menu >\n  A [0010]\n  B [0011]\n  -\n  C [0012]\n");
     t.table.ApplyGroup(0x5100, 0);
     EXPECT_EQ(Dump(t.table.GetHandle()),
               "Menu >\n  A [0010]\n  B [0011] grey\n  -\n  C [0012] grey\n");
-    t.table.ApplyGroup(0x5100, 1);
-    EXPECT_EQ(Dump(t.table.GetHandle()), "Menu >\n  A [0010]\n  B [0011]\n  -\n  C [0012]\n");
 }
 
 TEST(MenuTable, FirstEntryOfACommandServesFindEntryAndSetItemText) {
@@ -239,58 +241,95 @@ TEST(MenuTable, FirstEntryOfACommandServesFindEntryAndSetItemText) {
     EXPECT_EQ(t.table.FindEntry(0x10)->text.Str(), "First");
     EXPECT_EQ(t.table.FindEntry(0x99), nullptr);
     t.Rebuilt();
+    t.table.ApplyGroup(1, 1);
     t.table.SetEnabled(0x10, 0);
     t.table.SetChecked(0x10, 1);
     t.table.SetItemText(0x10, 1);
-    // The item keeps its grey and checked states with the new text.
+    // The item keeps its grey and checked states with the new text; the
+    // second item of the same command is never reached by it (it stays as
+    // built).
     EXPECT_EQ(Dump(t.table.GetHandle()), "Menu >\n"
                                          "  First, other text [0010] grey checked\n"
-                                         "  Second\\tCtrl+K [0010]\n");
+                                         "  Second\\tCtrl+K [0010] grey\n");
     EXPECT_EQ(t.table.IsChecked(0x10), 1);
     t.table.SetItemText(0x10, 0);
     EXPECT_EQ(Dump(t.table.GetHandle()),
-              "Menu >\n  First [0010] grey checked\n  Second\\tCtrl+K [0010]\n");
+              "Menu >\n  First [0010] grey checked\n  Second\\tCtrl+K [0010] grey\n");
     // Unknown commands and offsets outside the table change nothing.
     t.table.SetItemText(0x99, 0);
     t.table.SetItemText(0x10, 40);
     t.table.SetItemText(0x10, -5);
     EXPECT_EQ(Dump(t.table.GetHandle()),
-              "Menu >\n  First [0010] grey checked\n  Second\\tCtrl+K [0010]\n");
+              "Menu >\n  First [0010] grey checked\n  Second\\tCtrl+K [0010] grey\n");
     EXPECT_EQ(t.table.IsChecked(0x99), 0);
 }
 
-// A target that greys one command whenever the menus are brought up to date.
-class GreyingTarget : public cEventHandler {
+// A target that enables the commands it handles whenever the menus are
+// brought up to date, and checks one of them.
+class EnablingTarget : public cEventHandler {
 public:
-    explicit GreyingTarget(WORD command) : mCommand(command) {}
+    explicit EnablingTarget(std::vector<WORD> commands, WORD checked = 0)
+        : mCommands(std::move(commands)), mChecked(checked) {}
     void UpdateMenus(cMenu* menu, WORD word) override {
         ++calls;
         lastWord = word;
-        menu->SetEnabled(mCommand, 0);
+        for (WORD command : mCommands)
+            menu->SetEnabled(command, 1);
+        if (mChecked)
+            menu->SetChecked(mChecked, 1);
     }
     int calls = 0;
     WORD lastWord = 0;
-
-private:
-    WORD mCommand;
+    std::vector<WORD> mCommands;
+    WORD mChecked;
 };
+
+TEST(MenuTable, AnItemIsGreyedUnlessTheTargetEnablesIt) {
+    Table t(FourEntries());
+    t.Rebuilt();
+    // As built, before anyone brought the states up to date.
+    EXPECT_EQ(Dump(t.table.GetHandle()), "T1 >\n"
+                                         "  T2\\tCtrl+O [2001] grey\n"
+                                         "  -\n"
+                                         "  T3 [2002] grey\n");
+    EnablingTarget target({0x2002}, 0x2002);
+    t.table.UpdateItems(&target);
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_EQ(target.lastWord, 1);
+    EXPECT_EQ(Dump(t.table.GetHandle()), "T1 >\n"
+                                         "  T2\\tCtrl+O [2001] grey\n"
+                                         "  -\n"
+                                         "  T3 [2002] checked\n");
+    // What one target enabled and checked does not stay for the next.
+    EnablingTarget other({0x2001});
+    t.table.UpdateItems(&other);
+    EXPECT_EQ(Dump(t.table.GetHandle()), "T1 >\n"
+                                         "  T2\\tCtrl+O [2001]\n"
+                                         "  -\n"
+                                         "  T3 [2002] grey\n");
+    t.table.UpdateItems(nullptr);
+    EXPECT_FALSE(t.table.IsEnabled(0x2001));
+}
 
 TEST(MenuTable, FindCommandByKeyFollowsStatesAndEnabledCommands) {
     Table t(FourEntries());
     t.Rebuilt();
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'O'), 0x2001);
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, 0, 'O'), 0);
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl | 4, 'O'), 0);
-
-    GreyingTarget target(0x2001);
-    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'O'), 0);
+    EnablingTarget target({0x2001, 0x2002});
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'O'), 0x2001);
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(target.lastWord, 1);
+    EXPECT_EQ(t.table.FindCommandByKey(&target, 0, 'O'), 0);
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl | 4, 'O'), 0);
 
-    t.table.SetEnabled(0x2001, 1);
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'O'), 0x2001);
-    t.table.SetStateByGroup(0x2000, 0);
+    // A command the target does not enable gives nothing, nor does one
+    // without a target.
+    EnablingTarget greying({0x2002});
+    EXPECT_EQ(t.table.FindCommandByKey(&greying, kCtrl, 'O'), 0);
     EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'O'), 0);
+
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'O'), 0x2001);
+    t.table.SetStateByGroup(0x2000, 0);
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'O'), 0);
 }
 
 TEST(MenuTable, FindCommandByKeyTakesTheFirstUsableEntry) {
@@ -303,11 +342,12 @@ TEST(MenuTable, FindCommandByKeyTakesTheFirstUsableEntry) {
         {3, 0x4200, 0x430C, 0, 0, "child"},
     });
     t.Rebuilt();
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'S'), 0x2202);
+    EnablingTarget target({0x2202, 0x430A, 0x430B, 0x430C});
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'S'), 0x2202);
     t.table.SetStateByGroup(0x2200, 0);
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'S'), 0x430A);
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'S'), 0x430A);
     // A drop-down head is no command.
-    EXPECT_EQ(t.table.FindCommandByKey(nullptr, kCtrl, 'T'), 0);
+    EXPECT_EQ(t.table.FindCommandByKey(&target, kCtrl, 'T'), 0);
 }
 
 TEST(MenuTable, LoadNeedsTheResource) {

@@ -242,11 +242,6 @@ std::vector<std::string> Lines(const std::string& out) {
 }
 
 TEST(FilterProbe, ImportsWorksheetsWithTheirMakersValues) {
-    if (testkit::CorpusDir().empty()) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << "the corpus (../shared/corpus) is missing";
-        GTEST_SKIP() << "no corpus";
-    }
     struct Case {
         const char* file;
         int format;

@@ -95,7 +95,7 @@ TEST(FileDialog, StartsWithTheCallersNameDirectoryTypeAndTitle) {
     });
     EXPECT_EQ(dialog.Open(), 3);
     EXPECT_EQ(caption, "Open Database");
-    EXPECT_EQ(name, "*.zdb");
+    EXPECT_EQ(name, ""); // a pattern is no name: the field starts empty
     EXPECT_EQ(type, "Text files");
     EXPECT_EQ(directory, dir.path().string());
     // Cancel leaves the caller's path as it was.

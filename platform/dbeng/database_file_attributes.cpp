@@ -1,0 +1,108 @@
+// The attributes of fields kept beside the dictionary: a field's free text,
+// entry pattern, choice word and program flag, one row for each attribute a
+// field has, in a table of their own so that a later attribute needs no new
+// column. A database made before the table existed gets it at its first
+// write of an attribute; until then it has none.
+
+#include "platform/dbeng/database_file_internal.h"
+
+namespace dbeng {
+
+using namespace detail;
+
+namespace {
+
+// The name of each attribute's rows: the stored form, never changed.
+const char* StoredName(FieldAttribute which) {
+    switch (which) {
+    case FieldAttribute::HelpText:
+        return "help";
+    case FieldAttribute::Pattern:
+        return "pattern";
+    case FieldAttribute::Choice:
+        return "choice";
+    case FieldAttribute::ProgramFlag:
+        return "program_flag";
+    }
+    return "";
+}
+
+} // namespace
+
+void DatabaseFile::ensureAttributeTable() {
+    mDb->exec("CREATE TABLE IF NOT EXISTS field_attributes(field INTEGER NOT NULL,"
+              " name TEXT NOT NULL, value, PRIMARY KEY(field, name)) WITHOUT ROWID");
+}
+
+void DatabaseFile::loadFieldAttributes() {
+    const bool kept = mDb->queryInt("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                    "AND name = 'field_attributes'")
+                          .value_or(0) != 0;
+    if (!kept)
+        return;
+    Statement st(*mDb, "SELECT field, name, value FROM field_attributes");
+    while (st.step()) {
+        FieldDef* f = nullptr;
+        for (FieldDef& each : mFields)
+            if (each.id == st.columnInt(0))
+                f = &each;
+        if (!f)
+            continue;
+        const std::string name = st.columnText(1);
+        const auto word = static_cast<WORD>(st.columnInt(2));
+        if (name == StoredName(FieldAttribute::HelpText))
+            f->helpText = ValueFormat::TextFromUtf8(st.columnText(2));
+        else if (name == StoredName(FieldAttribute::Pattern))
+            f->pattern = ValueFormat::TextFromUtf8(st.columnText(2));
+        else if (name == StoredName(FieldAttribute::Choice))
+            f->choice = word;
+        else if (name == StoredName(FieldAttribute::ProgramFlag))
+            f->programFlag = word;
+    }
+}
+
+void DatabaseFile::setFieldAttributes(FieldAttribute which,
+                                      const std::map<WORD, std::string>& texts,
+                                      const std::map<WORD, WORD>& words) {
+    for (const auto& [id, text] : texts)
+        if (!field(id))
+            throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    for (const auto& [id, word] : words)
+        if (!field(id))
+            throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
+    const std::string_view name = StoredName(which);
+    Guarded("storing a field's attribute", [&] {
+        Transaction t(*mDb);
+        ensureAttributeTable();
+        Statement put(*mDb, "INSERT OR REPLACE INTO field_attributes(field, name, value) "
+                            "VALUES (?1, ?2, ?3)");
+        Statement drop(*mDb, "DELETE FROM field_attributes WHERE field = ?1 AND name = ?2");
+        auto remove = [&](WORD id) {
+            drop.reset();
+            drop.bind(1, std::int64_t{id}).bind(2, name).run();
+        };
+        for (const auto& [id, text] : texts) {
+            if (text.empty()) {
+                remove(id);
+                continue;
+            }
+            put.reset();
+            put.bind(1, std::int64_t{id})
+                .bind(2, name)
+                .bind(3, std::string_view(ValueFormat::TextToUtf8(text)))
+                .run();
+        }
+        for (const auto& [id, word] : words) {
+            if (word == 0) {
+                remove(id);
+                continue;
+            }
+            put.reset();
+            put.bind(1, std::int64_t{id}).bind(2, name).bind(3, std::int64_t{word}).run();
+        }
+        t.commit();
+    });
+    loadDictionary();
+}
+
+} // namespace dbeng

@@ -1,0 +1,125 @@
+// The database's own texts and choices: the text pair of the structure
+// editor, the restriction mask, and the orders in which texts are compared.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
+
+#include "platform/win/codepage.h"
+
+#include <string_view>
+
+using namespace dbeng;
+
+namespace {
+
+constexpr const char* kFirstText = "text_pair.first";
+constexpr const char* kSecondText = "text_pair.second";
+
+// The one order in which this engine compares texts.
+constexpr std::string_view kCollation = "Standard";
+
+std::string StoredText(DatabaseFile& db, const char* key) {
+    return win::Utf8ToCp1252(db.storedBytes(key).value_or(std::string()));
+}
+
+void CheckPairText(LPCSTR text, const char* which) {
+    Require(text != nullptr, "A text of the pair is missing.");
+    const std::string_view view(text);
+    if (view.size() >= DB_TEXTPAIRSIZE)
+        throw EngineError(DBERR_BADARGUMENT, std::string("The ") + which +
+                                                 " text can have at most 31 characters.");
+    for (unsigned char c : view)
+        if (c < 0x20)
+            throw EngineError(DBERR_BADARGUMENT,
+                              std::string("The ") + which + " text cannot hold control characters.");
+}
+
+} // namespace
+
+extern "C" {
+
+DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second) {
+    if (first)
+        first[0] = 0;
+    if (second)
+        second[0] = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(first != nullptr && second != nullptr, "No buffers were given.");
+        DatabaseFile& db = s.database();
+        CopyOut(first, DB_TEXTPAIRSIZE, StoredText(db, kFirstText));
+        CopyOut(second, DB_TEXTPAIRSIZE, StoredText(db, kSecondText));
+    });
+}
+
+DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second) {
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        CheckPairText(first, "first");
+        CheckPairText(second, "second");
+        auto stored = [](LPCSTR text) -> std::optional<std::string> {
+            if (!*text)
+                return std::nullopt;
+            return win::Cp1252ToUtf8(text);
+        };
+        // Both or neither.
+        Transaction t(db.db());
+        db.storeBytes(kFirstText, stored(first));
+        db.storeBytes(kSecondText, stored(second));
+        t.commit();
+    });
+}
+
+DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask) {
+    if (text)
+        text[0] = 0;
+    if (mask)
+        *mask = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(text != nullptr && mask != nullptr, "No buffer or no place for the mask.");
+        s.database();
+    });
+}
+
+DBSTATUS DbOp1114(WORD session, LPCSTR, DWORD) {
+    return Call(session, [&](EngineSession& s) {
+        s.database();
+        throw EngineError(DBERR_NOTYET, "A database's restriction and its password come with "
+                                        "the security of databases, which this version does "
+                                        "not have yet.");
+    });
+}
+
+DBSTATUS DbOp1159(WORD session, WORD* count, DWORD block) {
+    if (count)
+        *count = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(count != nullptr, "No place for the count was given.");
+        s.database();
+        std::string list(kCollation);
+        list.push_back('\0');
+        s.writeBlock(block, list);
+        *count = 1;
+    });
+}
+
+DBSTATUS DbOp1216(WORD session, WORD* choice) {
+    if (choice)
+        *choice = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(choice != nullptr, "No place for the choice was given.");
+        s.database();
+        *choice = 1;
+    });
+}
+
+DBSTATUS DbOp1217(WORD session, WORD choice) {
+    return Call(session, [&](EngineSession& s) {
+        s.database();
+        if (choice != 1)
+            throw EngineError(DBERR_BADARGUMENT, "The engine compares texts in one order only, "
+                                                 "number 1, not " +
+                                                     std::to_string(choice) + ".");
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,321 @@
+// The attribute calls of the structure: the lists of one text per field
+// (checks, values, patterns, programs), a field's free text, choice word and
+// program flag, the program checks, and the structure table.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/engine_call.h"
+
+#include <cstring>
+#include <memory>
+
+using namespace dbeng;
+
+namespace {
+
+using Texts = RecordObject::Texts;
+
+constexpr const char* kNoCriteria =
+    "Checks on a field's values need the criteria language of search and sort, which "
+    "this version does not have yet.";
+constexpr const char* kNoStartValues =
+    "Values a new record starts with are not available yet: the structure editor "
+    "brings them.";
+constexpr const char* kNoPrograms =
+    "Programs need the program language of search and sort, which this version does "
+    "not have yet.";
+constexpr const char* kTableKey = "structure.table";
+
+// Whether a text holds nothing but blanks.
+bool Blank(LPCSTR text) {
+    for (const char* p = text ? text : ""; *p; ++p)
+        if (*p != ' ' && *p != '\t')
+            return false;
+    return true;
+}
+
+// A new list of one text per field, each from `text`.
+template <class F> WORD MakeList(EngineSession& s, Texts of, F&& text) {
+    auto list = std::make_unique<RecordObject>();
+    list->kind = RecordObject::Kind::FieldTexts;
+    list->textsOf = of;
+    for (const FieldDef& f : s.database().fields())
+        list->texts[f.id] = text(f);
+    return s.addRecord(std::move(list));
+}
+
+// The text of a field that no field has yet.
+std::string NoText(const FieldDef&) {
+    return {};
+}
+
+// A Get call's frame: the new list through `handle`.
+template <class F> DBSTATUS GetList(WORD session, WORD* handle, Texts of, F&& text) {
+    return Call(session, [&](EngineSession& s) {
+        Require(handle != nullptr, "No place for the handle was given.");
+        *handle = MakeList(s, of, text);
+    });
+}
+
+// A Set call of a word attribute of a field, at most `largest`.
+DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, WORD largest,
+                 const char* range) {
+    return Call(session, [&](EngineSession& s) {
+        FieldOf(s, fieldId);
+        if (value > largest)
+            throw EngineError(DBERR_BADARGUMENT,
+                              std::string("A field's ") + range + ", not " +
+                                  std::to_string(value) + ".",
+                              fieldId);
+        s.database().setFieldAttributes(which, {}, {{fieldId, value}});
+    });
+}
+
+// The list behind a handle, of the kind a Put call takes.
+RecordObject& ListOf(EngineSession& s, WORD handle, Texts of) {
+    s.database();
+    RecordObject& list = s.record(handle);
+    if (list.kind != RecordObject::Kind::FieldTexts || list.textsOf != of)
+        throw EngineError(DBERR_BADHANDLE, "The handle is no list of that kind.");
+    return list;
+}
+
+// The first field of a list whose text is not blank, 0 when none.
+WORD FirstWithText(const RecordObject& list) {
+    for (const auto& [id, text] : list.texts)
+        if (!Blank(text.c_str()))
+            return id;
+    return 0;
+}
+
+// Refuses a list that holds a text the engine cannot take yet.
+void RefuseTexts(const RecordObject& list, const char* why) {
+    if (WORD id = FirstWithText(list))
+        throw EngineError(DBERR_NOTYET, why, id);
+}
+
+void CheckPattern(WORD id, const std::string& pattern) {
+    if (pattern.size() > DB_MAXPATTERN)
+        throw EngineError(DBERR_BADARGUMENT,
+                          "An entry pattern can have at most 65 characters.", id);
+    for (unsigned char c : pattern)
+        if (c < 0x20)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "An entry pattern cannot hold control characters.", id);
+}
+
+// Whether a block is whole rows of five zero-terminated cells.
+bool WholeRows(const std::string& block) {
+    if (block.empty())
+        return true;
+    if (block.back() != '\0')
+        return false;
+    std::size_t cells = 0;
+    for (char c : block)
+        if (c == '\0')
+            ++cells;
+    return cells % 5 == 0;
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- lists of one text per field ------------------------------------------------------
+
+DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
+    return GetList(session, handle, Texts::Checks, NoText);
+}
+
+DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
+    return Call(session,
+                [&](EngineSession& s) { RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria); });
+}
+
+DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
+    return GetList(session, handle, Texts::Values, NoText);
+}
+
+DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
+    });
+}
+
+DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle) {
+    return GetList(session, handle, Texts::Patterns,
+                   [](const FieldDef& f) { return f.pattern; });
+}
+
+DBSTATUS DbPutFieldSpec40(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& list = ListOf(s, handle, Texts::Patterns);
+        for (const auto& [id, pattern] : list.texts)
+            CheckPattern(id, pattern);
+        s.database().setFieldAttributes(FieldAttribute::Pattern, list.texts, {});
+    });
+}
+
+DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* position) {
+    if (position)
+        *position = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(position != nullptr, "No place for the position was given.");
+        FieldOf(s, fieldId);
+        if (Blank(text))
+            return;
+        *position = 1;
+        throw EngineError(DBERR_NOTYET, kNoCriteria, fieldId);
+    });
+}
+
+// ---- other attributes of a field --------------------------------------------------------
+
+DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size) {
+    return Call(session, [&](EngineSession& s) {
+        FieldOf(s, fieldId);
+        Require(length <= size, "The free text's length is larger than its room.");
+        Require(text != nullptr || length == 0, "No free text was given.");
+        if (length > DB_MAXFREETEXT)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "A field's free text can have at most 559 characters.", fieldId);
+        const std::string value = length ? std::string(text, strnlen(text, length)) : "";
+        s.database().setFieldAttributes(FieldAttribute::HelpText, {{fieldId, value}}, {});
+    });
+}
+
+DBSTATUS DbGetFieldAttr1067(WORD session, WORD fieldId, WORD* choice) {
+    if (choice)
+        *choice = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(choice != nullptr, "No place for the choice was given.");
+        *choice = FieldOf(s, fieldId).choice;
+    });
+}
+
+DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice) {
+    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3");
+}
+
+DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
+    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1,
+                   "program flag is 0 or 1");
+}
+
+// ---- programs -----------------------------------------------------------------------
+
+DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second) {
+    return Call(session, [&](EngineSession& s) {
+        Require(handle != nullptr, "No place for the handle was given.");
+        const auto [a, b] = s.database().recordStepWords();
+        *handle = MakeList(s, Texts::Programs, NoText);
+        if (first)
+            *first = a;
+        if (second)
+            *second = b;
+    });
+}
+
+DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
+                          WORD* position, WORD first, WORD second, WORD* made, LPSTR message) {
+    if (result)
+        *result = DBPROGRAM_NOTTAKEN;
+    if (fieldId)
+        *fieldId = 0;
+    if (position)
+        *position = 0;
+    if (made)
+        *made = 0;
+    if (message)
+        message[0] = 0;
+    const DBSTATUS status = Call(session, [&](EngineSession& s) {
+        Require(result != nullptr, "No place for the result was given.");
+        RecordObject& list = ListOf(s, handle, Texts::Programs);
+        if (kind != 0)
+            throw EngineError(DBERR_NOTYET,
+                              "Programs of forms and specs come with the program language of "
+                              "search and sort.");
+        if (WORD id = FirstWithText(list)) {
+            if (fieldId)
+                *fieldId = id;
+            if (position)
+                *position = 1;
+            throw EngineError(DBERR_NOTYET, kNoPrograms, id);
+        }
+        s.database().storeRecordStepWords(first, second);
+        *result = DBPROGRAM_ACCEPTED;
+    });
+    if (message && status) {
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session, &record);
+        std::strncpy(message, record.text, DB_PROGRAMTEXTSIZE - 1);
+        message[DB_PROGRAMTEXTSIZE - 1] = 0;
+    }
+    return status;
+}
+
+DBSTATUS DbCheckProgram(WORD session, LPCSTR program, WORD, WORD* position) {
+    if (position)
+        *position = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(position != nullptr, "No place for the position was given.");
+        s.database();
+        if (Blank(program))
+            return;
+        *position = 1;
+        throw EngineError(DBERR_NOTYET, kNoPrograms);
+    });
+}
+
+DBSTATUS DbOp1148(WORD session, LPCSTR program, WORD, WORD* number) {
+    if (number)
+        *number = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(number != nullptr, "No place for the number was given.");
+        s.database();
+        if (!Blank(program))
+            throw EngineError(DBERR_NOTYET, kNoPrograms);
+    });
+}
+
+// ---- the structure table ---------------------------------------------------------------
+
+DBSTATUS DbStructureOp1076(WORD session, WORD* handle, BYTE* flag) {
+    if (handle)
+        *handle = 0;
+    if (flag)
+        *flag = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(handle != nullptr && flag != nullptr, "No place for the handle or the flag.");
+        std::optional<std::string> table = s.database().storedBytes(kTableKey);
+        if (!table)
+            return;
+        auto data = std::make_unique<RecordObject>();
+        data->kind = RecordObject::Kind::Data;
+        data->data = std::move(*table);
+        *handle = s.addRecord(std::move(data));
+        *flag = 1;
+    });
+}
+
+DBSTATUS DbStructureOp1077(WORD session, WORD handle) {
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        const RecordObject& data = s.record(handle);
+        if (data.kind != RecordObject::Kind::Data)
+            throw EngineError(DBERR_BADHANDLE, "The handle holds no block of data.");
+        if (!WholeRows(data.data))
+            throw EngineError(DBERR_BADARGUMENT,
+                              "The table is not made of whole rows of five texts.");
+        db.storeBytes(kTableKey, data.data.empty() ? std::nullopt
+                                                   : std::optional<std::string>(data.data));
+    });
+}
+
+DBSTATUS DbOp1097(WORD session) {
+    return Call(session, [&](EngineSession& s) {
+        s.database();
+        throw EngineError(DBERR_NOTYET, "No part of this version gives this call a meaning.");
+    });
+}
+
+} // extern "C"
