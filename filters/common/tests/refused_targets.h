@@ -40,16 +40,15 @@ private:
 struct RefusedTarget {
     const char* name;
     std::string target;
-    const char* reason;      // a part of the message
-    bool noGrowth = false;   // run the export under cNoFileGrowth
+    const char* reason;    // a part of the message
+    bool noGrowth = false; // run the export under cNoFileGrowth
 };
 
 // The cases, made in `dir` (a pipe among them).
 inline std::vector<RefusedTarget> RefusedTargets(const testkit::TempDir& dir) {
     mkfifo(dir.file("pipe").c_str(), 0600);
     return {
-        {"a folder that is not there", dir.file("no/such/dir/out"),
-         "No such file or directory"},
+        {"a folder that is not there", dir.file("no/such/dir/out"), "No such file or directory"},
         {"a pipe", dir.file("pipe"), "it is a pipe"},
         {"a folder", dir.path().string(), "it is a folder"},
         {"a write that fails", dir.file("full"), "File too large", true},

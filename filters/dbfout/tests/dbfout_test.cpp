@@ -348,7 +348,8 @@ TEST_F(DbfoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     for (const filtertest::RefusedTarget& c : filtertest::RefusedTargets(targets)) {
         for (WORD format : {IE_FORMAT_DBASE3, IE_FORMAT_PARADOX3}) {
             SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(format));
-            const ExportResult e = filtertest::RunFor(c, [&] { return Export(format, c.target, ids); });
+            const ExportResult e =
+                filtertest::RunFor(c, [&] { return Export(format, c.target, ids); });
             EXPECT_EQ(e.status, IEERR_CANNOT_OPEN);
             EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
             EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 1)

@@ -28,8 +28,16 @@ TEST(LineEnds, LfAloneIsJudgedFromTheFirst64KB) {
         {"empty", "", false},
         {"a CR LF beyond the first 64 KB", "a\n" + filler + "\r\n", true},
         {"an LF beyond the first 64 KB only", filler + "\n", false},
-        {"UTF-16 LF lines", std::string("\xFF\xFE" "a\0\n\0b\0\n\0", 10), true},
-        {"UTF-16 CR LF lines", std::string("\xFF\xFE" "a\0\r\0\n\0", 8), false},
+        {"UTF-16 LF lines",
+         std::string("\xFF\xFE"
+                     "a\0\n\0b\0\n\0",
+                     10),
+         true},
+        {"UTF-16 CR LF lines",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0",
+                     8),
+         false},
     };
     testkit::TempDir dir;
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The real sample files of the corpus, imported through the engine and TXTIN.
 
+#include "filters/common/tests/import_support.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/codepage.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Record = std::vector<std::string>;
+using filtertest::Record;
 namespace fs = std::filesystem;
 
 struct Import {
@@ -32,11 +33,7 @@ struct Import {
 Import ImportFile(const fs::path& file, WORD format, WORD delimiter, bool quotes,
                   std::size_t limit = 100000) {
     Import result;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, file.string().c_str(), sizeof block->sourcePath - 1);
-    block->formatId = format;
+    auto block = filtertest::ImportBlock(file, format);
     block->delimiter = delimiter;
     block->quotes = quotes ? 1 : 0;
     result.status = iexdb::OpenSourceWithoutPrompt(block.get());
@@ -56,16 +53,9 @@ Import ImportFile(const fs::path& file, WORD format, WORD delimiter, bool quotes
             }
             break;
         }
-        const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-        Record fields(1);
-        for (const char* p = text; *p != '\0'; ++p) {
-            if (*p == '\n')
-                fields.emplace_back();
-            else
-                fields.back() += *p;
-        }
+        result.records.push_back(
+            filtertest::SplitRecord(static_cast<const char*>(GlobalLock(block->recordBuffer))));
         GlobalUnlock(block->recordBuffer);
-        result.records.push_back(std::move(fields));
     }
     IexCloseSource(block.get());
     IexEndImport(block.get());
@@ -249,10 +239,8 @@ TEST(TxtinCorpus, TextInOtherEncodingsArrivesAsCodePage1252) {
 // both keep the CR LF format's rule.
 TEST(TxtinCorpus, LfLinesReadAsLinesInTheCrLfFormat) {
     const char* const lfFiles[] = {
-        "exceldatareader/edr_MOCK_DATA.csv",
-        "csvkit/csvkit_realdata_ks_1033_data.csv",
-        "spectrum/spectrum_newlines.csv",
-        "spectrum/spectrum_quotes_and_newlines.csv",
+        "exceldatareader/edr_MOCK_DATA.csv",   "csvkit/csvkit_realdata_ks_1033_data.csv",
+        "spectrum/spectrum_newlines.csv",      "spectrum/spectrum_quotes_and_newlines.csv",
         "csvkit/csvkit_test_utf16_little.csv",
     };
     for (const char* file : lfFiles) {
@@ -279,7 +267,10 @@ TEST(TxtinCorpus, LfLinesReadAsLinesInTheCrLfFormat) {
     // Mixed: CR LF ends the records, a lone LF is a line break in the value.
     const Import mixed =
         ImportFile(dir.write("mixed.csv", "a,b\r\nc\nd,e\r\n"), 1, IE_DELIM_COMMA, true);
-    EXPECT_EQ(mixed.records, (std::vector<Record>{{"a", "b"}, {"c\xFF\x01" "d", "e"}}));
+    EXPECT_EQ(mixed.records, (std::vector<Record>{{"a", "b"},
+                                                  {"c\xFF\x01"
+                                                   "d",
+                                                   "e"}}));
     EXPECT_EQ(mixed.openMessage, "");
 }
 

@@ -2,6 +2,7 @@
 // records kept in a database on a temporary file, exported by txtout.so
 // through IexRunExport and read back by txtin.so into a second database.
 
+#include "filters/common/tests/import_support.h"
 #include "filters/common/tests/refused_targets.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/text_reader.h"
@@ -75,16 +76,7 @@ HGLOBAL OptionString(const std::string& text) {
     return handle;
 }
 
-std::vector<std::string> Split(const char* record) {
-    std::vector<std::string> fields(1);
-    for (const char* p = record; *p; ++p) {
-        if (*p == '\n')
-            fields.emplace_back();
-        else
-            fields.back() += *p;
-    }
-    return fields;
-}
+using filtertest::SplitRecord;
 
 class TxtoutEngine : public ::testing::Test {
 protected:
@@ -136,10 +128,7 @@ protected:
     std::vector<std::vector<std::string>> ImportBack(WORD delimiter, int button,
                                                      WORD format = IE_FORMAT_TEXT) {
         std::vector<std::vector<std::string>> records;
-        auto in = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(in->filterDirectory, testkit::BinDir().string().c_str(), IE_PATH_SIZE - 1);
-        std::strncpy(in->sourcePath, target.c_str(), IE_PATH_SIZE - 1);
-        in->formatId = format;
+        auto in = filtertest::ImportBlock(target, format);
         in->delimiter = delimiter;
         in->quotes = 1;
         in->optionString = OptionString(std::to_string(button) + ",1");
@@ -160,7 +149,7 @@ protected:
             EXPECT_EQ(status, 0) << iexdb::LastMessage();
             if (status != 0 || in->recordBuffer == nullptr)
                 break;
-            const auto values = Split(static_cast<const char*>(GlobalLock(in->recordBuffer)));
+            const auto values = SplitRecord(static_cast<const char*>(GlobalLock(in->recordBuffer)));
             GlobalUnlock(in->recordBuffer);
             EXPECT_EQ(values.size(), static_cast<std::size_t>(kColumns)) << "record " << n;
             std::vector<std::pair<WORD, std::string>> put;
@@ -338,10 +327,10 @@ TEST_F(TxtoutEngine, ExportsTheLongestValuesWhole) {
     std::vector<char> buffer(4 * 65536);
     ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::Record);
-    EXPECT_EQ(Split(buffer.data()), (std::vector<std::string>{"first", "", ""}));
+    EXPECT_EQ(SplitRecord(buffer.data()), (std::vector<std::string>{"first", "", ""}));
     ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::Record);
-    EXPECT_EQ(Split(buffer.data()), longest);
+    EXPECT_EQ(SplitRecord(buffer.data()), longest);
     EXPECT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::End);
 }

@@ -156,9 +156,10 @@ TEST_F(WksoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
 }
 
 // The awkward values of the round trip, as plain texts of their fields.
-const std::vector<Field> kFields = {
-    {"Number", DBTYPE_NUMBER}, {"Money", DBTYPE_MONEY}, {"Date", DBTYPE_DATE},
-    {"Text", DBTYPE_TEXT}};
+const std::vector<Field> kFields = {{"Number", DBTYPE_NUMBER},
+                                    {"Money", DBTYPE_MONEY},
+                                    {"Date", DBTYPE_DATE},
+                                    {"Text", DBTYPE_TEXT}};
 std::vector<Record> AwkwardRecords() {
     const std::string latin(255, '\xE9');
     std::string mixed;
