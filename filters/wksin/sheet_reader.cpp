@@ -38,8 +38,7 @@ void cSheetReader::WarnCut(Place place) {
          GetColumnName(place.column) + " runs past its record and was cut there.");
 }
 
-void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn,
-                                WORD lastColumn) {
+void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn) {
     if (firstRow > lastRow || firstColumn > lastColumn || lastColumn > 255)
         return;
     mDeclared = true;
@@ -146,10 +145,10 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         return;
     // The declared range stands when it covers every cell; otherwise the
     // cells say where the sheet lies.
-    const bool covers = mDeclared && (!any || (mDeclaredFirstRow <= minRow &&
-                                               mDeclaredLastRow >= maxRow &&
-                                               mDeclaredFirstColumn <= minColumn &&
-                                               mDeclaredLastColumn >= maxColumn));
+    const bool covers =
+        mDeclared &&
+        (!any || (mDeclaredFirstRow <= minRow && mDeclaredLastRow >= maxRow &&
+                  mDeclaredFirstColumn <= minColumn && mDeclaredLastColumn >= maxColumn));
     if (covers) {
         mFirstColumn = mDeclaredFirstColumn;
         mLastColumn = mDeclaredLastColumn;
@@ -163,6 +162,16 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         mLastColumn = 0;
         mRowCount = 0;
     }
+}
+
+cSheetReader::Role cSheetReader::RoleByShape(const SheetRecord& record, WORD end,
+                                             std::span<const RecordShape> strings,
+                                             std::span<const RecordShape> cells) {
+    if (record.opcode == end)
+        return Role::End;
+    if (CheckedShape(record, strings) != nullptr)
+        return Role::String;
+    return CheckedShape(record, cells) != nullptr ? Role::Cell : Role::Other;
 }
 
 void cSheetReader::Rewind() {
@@ -365,8 +374,8 @@ void cSheetReader::ValueText(ValueKind kind, double value, WORD column, std::str
         std::string text;
         bool ok = true;
         if (kind != ValueKind::Time) {
-            ok = DbFormatNumber(mSession, field, filters::SerialToDayNumber(value), 0,
-                                DBTYPE_DATE, 0, 0, 0, 0, 0, -1, buffer) == 0;
+            ok = DbFormatNumber(mSession, field, filters::SerialToDayNumber(value), 0, DBTYPE_DATE,
+                                0, 0, 0, 0, 0, -1, buffer) == 0;
             text = buffer;
         }
         if (ok && kind != ValueKind::Date) {

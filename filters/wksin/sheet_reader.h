@@ -115,6 +115,14 @@ protected:
     // Readies the subclass's tables for a new scan.
     virtual void ResetTables() {}
 
+    // What a record is by its opcode: End for `end`, String for one of
+    // `strings` and Cell for one of `cells` (each body checked against its
+    // shape: cSheetDamage when too short), else Other. A cell's place is the
+    // caller's to read.
+    static Role RoleByShape(const SheetRecord& record, WORD end,
+                            std::span<const RecordShape> strings,
+                            std::span<const RecordShape> cells);
+
     // The range the file declares (RANGE, DIMENSIONS, the WK3 beginning).
     void DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn);
     void CheckColumn(const SheetRecord& record, DWORD column) const;

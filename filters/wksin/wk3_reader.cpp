@@ -111,18 +111,13 @@ void cWk3Reader::ScanRecord(const SheetRecord& record) {
 }
 
 cSheetReader::Role cWk3Reader::Classify(const SheetRecord& record, Place& place) {
+    static constexpr RecordShape kStrings[] = {{kString, 4, "formula text"}};
     static constexpr RecordShape kCells[] = {{kLabel, 4, "LABEL"},
                                              {kNumber, 14, "NUMBER"},
                                              {kSmallNumber, 6, "small number"},
                                              {kFormula, 14, "FORMULA"}};
-    if (record.opcode == kEof)
-        return Role::End;
-    if (record.opcode == kString) {
-        record.Need(4, "formula text");
-        return Role::String;
-    }
-    if (CheckedShape(record, kCells) == nullptr)
-        return Role::Other;
+    if (const Role role = RoleByShape(record, kEof, kStrings, kCells); role != Role::Cell)
+        return role;
     const int sheet = record.body[2];
     if (mSheet < 0)
         mSheet = sheet;

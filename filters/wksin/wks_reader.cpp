@@ -87,18 +87,13 @@ void cWksReader::ScanRecord(const SheetRecord& record) {
 }
 
 cSheetReader::Role cWksReader::Classify(const SheetRecord& record, Place& place) {
+    static constexpr RecordShape kStrings[] = {{kString, 5, "STRING"}};
     static constexpr RecordShape kCells[] = {{kInteger, 7, "INTEGER"},
                                              {kNumber, 13, "NUMBER"},
                                              {kLabel, 5, "LABEL"},
                                              {kFormula, 15, "FORMULA"}};
-    if (record.opcode == kEof)
-        return Role::End;
-    if (record.opcode == kString) {
-        record.Need(5, "STRING");
-        return Role::String;
-    }
-    if (CheckedShape(record, kCells) == nullptr)
-        return Role::Other;
+    if (const Role role = RoleByShape(record, kEof, kStrings, kCells); role != Role::Cell)
+        return role;
     if (record.opcode == kFormula && record.Get16(13) > record.size() - 15)
         throw cSheetDamage(
             "The formula of the FORMULA " + RecordName(record.opcode, record.offset) + " is " +

@@ -143,14 +143,9 @@ cSheetReader::Role cXlsReader::Classify(const SheetRecord& record, Place& place)
 
 cSheetReader::Role cXlsReader::ClassifyCell(const SheetRecord& record,
                                             std::span<const RecordShape> cells, Place& place) {
-    if (record.opcode == kEof)
-        return Role::End;
-    if (record.opcode == kString || record.opcode == kString3) {
-        record.Need(record.opcode == kString ? 1 : 2, "STRING");
-        return Role::String;
-    }
-    if (CheckedShape(record, cells) == nullptr)
-        return Role::Other;
+    static constexpr RecordShape kStrings[] = {{kString, 1, "STRING"}, {kString3, 2, "STRING"}};
+    if (const Role role = RoleByShape(record, kEof, kStrings, cells); role != Role::Cell)
+        return role;
     CheckColumn(record, record.Get16(2));
     place.row = record.Get16(0);
     place.column = record.Get16(2);
