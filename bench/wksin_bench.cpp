@@ -1,7 +1,7 @@
 // Importing generated worksheets through WKSIN and the import/export engine,
 // beside open readers reading every cell of the same files in the same run:
 // a BIFF4 sheet of 16,384 rows by 10 columns beside xlrd, and a WK1 sheet of
-// 8,192 rows by 20 columns beside ssconvert, each the best of three runs.
+// 8,192 rows by 20 columns beside ssconvert, each the best of five runs.
 // Prints a table of seconds and the growth of the peak resident size during
 // the imports.
 
@@ -159,7 +159,7 @@ int main() {
 
     // Each side's best of a few runs, so that a busy machine's pauses fall
     // on neither side alone.
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 5;
     auto best = [](auto&& run) {
         double fastest = -1;
         for (int i = 0; i < kRuns; ++i) {

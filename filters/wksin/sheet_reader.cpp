@@ -202,7 +202,7 @@ std::string cSheetReader::GetFieldNames() const {
     return text;
 }
 
-void cSheetReader::AppendField(Place place, std::string* text, WORD& next, int& fields) {
+void cSheetReader::StartField(Place place, std::string* text, WORD& next, int& fields) {
     if (text != nullptr) {
         if (fields > 0)
             *text += '\n';
@@ -211,7 +211,6 @@ void cSheetReader::AppendField(Place place, std::string* text, WORD& next, int& 
             ++fields;
             ++next;
         }
-        *text += mCellText;
     }
     ++fields;
     next = static_cast<WORD>(place.column + 1);
@@ -258,11 +257,9 @@ int cSheetReader::GetRowText(DWORD row, std::string* text) {
             ClearPrefix();
             break;
         }
-        if (text != nullptr) {
-            mCellText.clear();
-            DecodeCell(record, place, mCellText);
-        }
-        AppendField(place, text, next, fields);
+        StartField(place, text, next, fields);
+        if (text != nullptr)
+            DecodeCell(record, place, *text);
     }
     return end && fields == 0 ? 1 : 0;
 }
@@ -279,8 +276,8 @@ int cSheetReader::IndexedRowText(DWORD row, std::string* text) {
         if (it + 1 != mIndex.end() && it[1].row == row && it[1].column == it->column)
             continue;
         const Place place{it->row, it->column};
+        StartField(place, text, next, fields);
         if (text != nullptr) {
-            mCellText.clear();
             mStream.Seek(it->start);
             ClearPrefix();
             SheetRecord record;
@@ -288,14 +285,13 @@ int cSheetReader::IndexedRowText(DWORD row, std::string* text) {
                 Place found;
                 const Role role = Classify(record, found);
                 if (role == Role::Cell) {
-                    DecodeCell(record, found, mCellText);
+                    DecodeCell(record, found, *text);
                     break;
                 }
                 if (role == Role::End)
                     break;
             }
         }
-        AppendField(place, text, next, fields);
     }
     return 0;
 }
