@@ -80,3 +80,27 @@ const ResourceRegistration registration;
   target_sources(${target} PRIVATE ${asm} ${cpp} ${res})
   target_link_libraries(${target} PRIVATE zv_winkernel)
 endfunction()
+
+# zv_control_params(<outvar> <out_dir> <source.params>...)
+# Generates the bytes of a dialog's CTLPARAMS resource, NAME.ctlparams in
+# <out_dir>, from each readable source NAME.params with
+# resources/gen_control_params.py; <outvar> gets the files made, for the
+# DEPENDS of zv_add_resources (give <out_dir> as one of its INCLUDE_DIRS).
+function(zv_control_params outvar out_dir)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(generator ${PROJECT_SOURCE_DIR}/resources/gen_control_params.py)
+  set(outputs "")
+  foreach(source IN LISTS ARGN)
+    get_filename_component(source_path ${source} ABSOLUTE)
+    get_filename_component(name ${source_path} NAME_WE)
+    set(output ${out_dir}/${name}.ctlparams)
+    add_custom_command(
+      OUTPUT ${output}
+      COMMAND ${Python3_EXECUTABLE} ${generator} ${source_path} ${output}
+      DEPENDS ${generator} ${source_path}
+      COMMENT "Generating the control parameters ${name}.ctlparams"
+      VERBATIM)
+    list(APPEND outputs ${output})
+  endforeach()
+  set(${outvar} ${outputs} PARENT_SCOPE)
+endfunction()

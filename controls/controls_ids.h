@@ -1,13 +1,46 @@
 #pragma once
 // The numbers of the program's own controls that the rest of the front end
-// and the resource library share: the tool director's window, palettes and
-// panes.
+// and the resource library share.
 
 #include "platform/win/wintypes.h"
 
-// The child window id of the tool director's window in the main window.
+// Commands of 0x2000 and above are the application's: controls, tool
+// directors and tool panes pass them up to their owner or target document.
+inline constexpr WORD kFirstApplicationCommand = 0x2000;
+
+// ---- the tool bar
+// Its dialog template, and its window's child id in the main window (the one
+// child that the application's window disabling leaves out).
 inline constexpr WORD kToolWindowId = 10000;
-// The default palette, built when no database is open.
-inline constexpr WORD kDefaultToolPalette = 100;
-// The pane of the mode buttons.
-inline constexpr WORD kModeToolPane = 0x4832;
+// The layout shown when a document asks for none, and when no database is
+// open.
+inline constexpr WORD kDefaultToolBarLayout = 100;
+// The group of the mode buttons (add and edit, design, reports: the
+// commands 0x3201 to 0x3203) and that of the view buttons (form 0x2917,
+// table 0x2918).
+inline constexpr WORD kModeButtonGroup = 0x4832;
+inline constexpr WORD kViewButtonGroup = 0x4833;
+// The form list and the two panes beside it, which take the tool bar's font.
+inline constexpr WORD kFormListPane = 0x4846;
+
+// ---- the tool panes of the drawing documents
+inline constexpr WORD kToolPaneTemplate = 100;
+// The tool selector in a tool pane and its eight tools, 0x5401 to 0x5408.
+inline constexpr WORD kToolSelectorId = 0x5400;
+inline constexpr WORD kFirstToolCode = 0x5401;
+inline constexpr WORD kToolCount = 8;
+// The tool pane's fill and line icons.
+inline constexpr WORD kFillIconBitmap = 0x5411;
+inline constexpr WORD kLineIconBitmap = 0x5412;
+
+// The colour list (type 1024) and the pattern list (type 1025) of the
+// resource library that the application's pattern palette, and the
+// palettes built without the application's, are made from.
+inline constexpr UINT kPaletteListId = 128;
+
+// ---- the application's palettes, which the controls ask the application
+// for through its service objects (cEventHandler::GetProvider): the
+// cPatternPalette and the cColorPalette the drawing attributes name their
+// patterns and colours by.
+inline constexpr WORD kProviderPatternPalette = 600;
+inline constexpr WORD kProviderColorPalette = 601;

@@ -57,6 +57,7 @@ void KeyComboToText(WORD modifiers, WORD virtualKey, cString& text) {
         break;
     default: {
         const UINT scan = MapVirtualKey(virtualKey, MAPVK_VK_TO_VSC);
+        // Key names are at most 63 characters.
         char name[64] = "";
         LONG lParam = static_cast<LONG>(scan << 16);
         if (IsExtendedKey(virtualKey))
@@ -71,12 +72,5 @@ void KeyComboToText(WORD modifiers, WORD virtualKey, cString& text) {
 }
 
 WORD GetModifierState(const void*) {
-    WORD bits = 0;
-    if (GetKeyState(VK_MENU) < 0)
-        bits |= kModAlt;
-    if (GetKeyState(VK_CONTROL) < 0)
-        bits |= kModControl;
-    if (GetKeyState(VK_SHIFT) < 0)
-        bits |= kModShift;
-    return bits;
+    return GetModifierState();
 }

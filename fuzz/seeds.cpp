@@ -4,16 +4,17 @@
 // own, a few profiles, the delimited-text files of the shared corpus
 // (CORPUS/csv, if it is there) behind the option bytes of the text target,
 // its dBASE and Paradox tables (with their memo files) and worksheets behind
-// the format bytes of the table and sheet targets, a few metafiles, and the
+// the format bytes of the table and sheet targets, a few metafiles, the
 // stored forms of the program's persistable value classes as the object
-// stream writes them. Nothing here is kept in the repository: the seeds live
-// in the build.
+// stream writes them, and the engine's stored objects and character screens.
+// Nothing here is kept in the repository: the seeds live in the build.
 
 #include "shell/persist/font_registry.h"
 #include "shell/persist/object_stream.h"
 #include "shell/persist/picture_fit.h"
 #include "shell/persist/value_types.h"
 
+#include "platform/dbeng/object_data.h"
 #include "platform/ostrel/memory_stream.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
@@ -284,6 +285,41 @@ int main(int argc, char** argv) {
     const std::vector<std::string> stored = StoredObjects();
     for (std::size_t i = 0; i < stored.size(); ++i)
         Put(out / "object_stream", "object_" + std::to_string(i), stored[i]);
+    // Stored objects as the engine writes them, behind their owner kind.
+    const std::vector<std::pair<WORD, dbeng::ObjectTexts>> objects = {
+        {9,
+         {{1, std::string("\x01\x00"
+                          "A\x00",
+                          4)},
+          {3, std::string("\x02\x00"
+                          "D\x00",
+                          4)}}},
+        {8,
+         {{2, "Boston"},
+          {7, "a\xFF\x01"
+              "b"}}},
+        {11, {}},
+    };
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const WORD owner = objects[i].first;
+        std::string bytes{static_cast<char>(owner & 0xFF), static_cast<char>(owner >> 8)};
+        bytes += dbeng::WriteObjectData(owner, objects[i].second);
+        Put(out / "object_data", "object_" + std::to_string(i), bytes);
+    }
+    // Character screens: a text run with line characters, a label and a
+    // field area, field parts of one group, the end byte alone.
+    const std::string header(dbeng::kScreenHeaderSize, '\0');
+    const std::vector<std::string> screens = {
+        header + std::string("\x81\x02\x09", 3) + "Name \xDA\xC4\xC4\xC4" + "\xFF",
+        header + std::string("\x00\x00\x00\x00\x02\x03\x00\x00\x00\x05", 10) +
+            "Name:" + std::string("\x00\x00\x01\x00\x82\x09\x00\x00\x00\x0A", 10) +
+            std::string(10, ' ') + "\xFF",
+        header + std::string("\x10\x00\x02\x0A\x04\x05", 6) + std::string(12, '\0') +
+            std::string("\x10\x00\x02\x0A\x05\x05", 6) + std::string(12, '\0') + "\xFF",
+        header + "\xFF",
+    };
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;

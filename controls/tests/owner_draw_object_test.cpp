@@ -1,6 +1,6 @@
 // The entries of owner-drawn lists: enabled and unmeasured when made, and a
 // text entry that keeps its own copy of the text or the caller's string.
-#include "controls/owner_draw_object.h"
+#include "controls/lists/owner_draw_object.h"
 
 #include <gtest/gtest.h>
 

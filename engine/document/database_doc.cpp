@@ -364,6 +364,7 @@ WORD cDatabaseDoc::EnterMode(std::unique_ptr<cModeDocument>& document, WORD mode
         return 0;
     std::swap(document, mModeDocument);
     mCurrentMode = mode;
+    ResetModePalette();
     return 1;
 }
 
@@ -445,15 +446,16 @@ namespace {
 void ForgetToolsOf(cVantorViewDoc* view) {
     cVantorApp* app = cVantorApp::Current();
     cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
-    if (tools && (!view || tools->mRememberedView == view))
-        tools->mRememberedView = nullptr;
+    if (tools && (!view || tools->GetTarget() == view))
+        tools->SetTarget(nullptr);
 }
 
 } // namespace
 
 void cDatabaseDoc::ResetModePalette() {
-    // The mode buttons show the mode still in force: a refused or failed
-    // switch must not leave the button the user pressed selected.
+    // The mode buttons show the mode in force: the one entered, and after a
+    // refused or failed switch the one still in force, not the button the
+    // user pressed.
     cVantorApp* app = cVantorApp::Current();
     cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
     if (!tools)
@@ -461,7 +463,7 @@ void cDatabaseDoc::ResetModePalette() {
     const WORD command = mCurrentMode >= kModeAddEdit && mCurrentMode <= kModeReportManager
                              ? static_cast<WORD>(kCmdFirstMode + mCurrentMode - 1)
                              : WORD{0};
-    tools->SelectToolCommand(kModeToolPane, command);
+    tools->SetControlValue(kModeButtonGroup, command);
 }
 
 // ---- views -----------------------------------------------------------------------
@@ -544,13 +546,17 @@ void cDatabaseDoc::OnViewActivated(cVantorViewDoc* view) {
         app->SetMenuOwner(view);
     }
     cToolDirector* tools = app->GetToolDirector();
-    if (tools && tools->mRememberedView != view) {
-        const WORD palette = view->GetToolPaneId();
-        if (palette == 0)
-            tools->BuildToolPalette(kDefaultToolPalette);
-        else if (palette != tools->mCurrentPalette)
-            tools->BuildToolPalette(palette);
-        tools->mRememberedView = view;
+    if (tools && tools->GetTarget() != view) {
+        // The layout the view asks for (none: the default one), loaded when
+        // it is not the one shown; then the view gets the tool bar's
+        // commands and is activated with the director.
+        const WORD layout = view->GetToolPaneId();
+        if (layout == 0)
+            tools->BuildToolPalette(kDefaultToolBarLayout);
+        else if (layout != tools->GetCurrentLayoutId())
+            tools->BuildToolPalette(layout);
+        tools->SetTarget(view);
+        view->Activate(tools);
     }
     view->SetStatusBar(app->GetStatusBar());
 }

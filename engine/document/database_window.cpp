@@ -8,6 +8,8 @@
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/window.h"
 
+#include "controls/controls_ids.h"
+
 #include "platform/ostrel/visual/color.h"
 #include "platform/win/gdi.h"
 #include "platform/win/user.h"
@@ -17,15 +19,20 @@ namespace {
 // The gap between the strip's left edge and the caption text.
 constexpr LONG kCaptionIndent = 6;
 
-// The frame's client area left above the status bar; the default extent at
-// its top left when that leaves no room.
+// The frame's client area left between the tool bar and the status bar; the
+// default extent at its top left when that leaves no room.
 cRect FreeClientArea(const cVisual* frame) {
     cRect area = frame->GetBounds();
     for (const cVisual* child : frame->GetChildren()) {
-        if (dynamic_cast<const cVantorStatusBar*>(child) && child->IsVisible()) {
-            const cRect bar = child->GetFrame();
+        if (!child->IsVisible())
+            continue;
+        const cRect bar = child->GetFrame();
+        if (dynamic_cast<const cVantorStatusBar*>(child)) {
             if (bar.top < area.bottom && bar.top >= area.top)
                 area.bottom = bar.top;
+        } else if (child->GetId() == kToolWindowId) {
+            if (bar.bottom > area.top && bar.bottom <= area.bottom)
+                area.top = bar.bottom;
         }
     }
     if (area.right <= area.left || area.bottom <= area.top) {

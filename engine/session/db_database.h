@@ -145,9 +145,9 @@ public:
                         WORD first, WORD second, std::unique_ptr<cDbHandle>* made,
                         cString* message);
     // The same with two words more, taken and not passed on.
-    WORD PutProgramSpecEx(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId,
-                          WORD* position, WORD, WORD, WORD first, WORD second,
-                          std::unique_ptr<cDbHandle>* made, cString* message);
+    WORD PutProgramSpecEx(cDbHandle& list, WORD kind, WORD& result, WORD* fieldId, WORD* position,
+                          WORD, WORD, WORD first, WORD second, std::unique_ptr<cDbHandle>* made,
+                          cString* message);
     // Whether `program` is a program of `kind`: the position of its first
     // error through `position`, 0 when correct; checked.
     void CheckProgram(const cString& program, WORD kind, WORD* position);
@@ -165,7 +165,58 @@ public:
     // How field help is shown (Op1155): 0 a dialog, 1 a window; checked.
     void Op1156(WORD value);
 
+    // ---- request rounds (users, groups and their access levels) -----------------
+    // Each fills a request block (dbeng.h) and sends it; a text longer than
+    // its field (names of 20 characters, group names of 32) is refused
+    // before anything is sent: DBERR_BADARGUMENT, returned or thrown as the
+    // operation's status is. A block that carried a password is wiped.
+    // `entry` is a 20-byte entry record.
+    //
+    // Opens a round; the status is returned; the round flag is 1 after 0.
+    WORD RequestBegin();
+    // Ends the round; checked; the round flag is 0 after 0.
+    WORD RequestEnd();
+    // Commits the round through the session's Request15; the round flag is
+    // 0 after 0; checked.
+    WORD RunSessionRequest();
+    // A user's entry into `entry` (whatever the status); the status is
+    // returned.
+    WORD Request1(const cString& name, BYTE* entry);
+    // Creates a user; checked.
+    void Request2(const cString& name, const BYTE* entry);
+    // Deletes a user; checked.
+    void Request3(const cString& name);
+    // Writes a user's entry; checked; answers the status.
+    WORD Request4(const cString& name, const BYTE* entry);
+    // Renames a user; checked.
+    void Request5(const cString& from, const cString& to);
+    // The name of group `number` into `name` (empty when unused); checked.
+    WORD Request7Text(BYTE number, cString& name);
+    // Creates, deletes and renames a group; the statuses are returned.
+    WORD Request8(const cString& name);
+    WORD Request9(BYTE number);
+    WORD Request10(BYTE number, const cString& name);
+    // A field's access level for a group, and setting it; checked.
+    BYTE Request12(WORD fieldId, BYTE group);
+    void Request13(WORD fieldId, BYTE group, BYTE level);
+    // The names of the groups in use, in number order (a round is opened and
+    // closed when none is open); their number; the number of the group named
+    // `name` (A to Z folded), 0 for none.
+    std::unique_ptr<cOrderedCollection> Request7List();
+    WORD Request7Count();
+    WORD Request7Find(const cString& name);
+    // The user names of a class (selector -16 every user, -15 the
+    // privileged, -14 those in no group, a group number its users): a name
+    // whose own lookup fails is left out, except for -16.
+    std::unique_ptr<cOrderedCollection> Request1WithData(SHORT selector);
+    // The class of an entry: -15 privileged, -14 in no group, else its group.
+    static SHORT ClassifyRequestEntry(const BYTE* entry);
+    // 1 when a user of that name exists; a round is opened only when none is
+    // open, and closed only when this operation opened it.
+    WORD RequestEntryExists(const cString& name);
+
 private:
+    WORD Send(BYTE* block);
     template <class Get> std::unique_ptr<cDbHandle> TakeList(Get&& get, WORD* status);
     cDbSession* mSession;
     WORD mRequestRound = 0;

@@ -462,3 +462,40 @@ std::unique_ptr<cDbRecordSet> cDbSession::OpenAllRecords() {
 std::unique_ptr<cDbHandle> cDbSession::NewRecordHandle() {
     return std::make_unique<cDbHandle>(this, cDbHandle::kKindRecord);
 }
+
+WORD cDbSession::Request15() {
+    BYTE block[DB_REQUESTSIZE] = {};
+    block[DBREQ_CODE] = DBREQ_COMMIT;
+    return Check(DbRequest(mSessionNumber, block), __LINE__);
+}
+
+namespace {
+
+// A holder over a list the engine answered, or null.
+std::unique_ptr<cDbHandle> ListHolder(cDbSession* session, WORD status, WORD handle,
+                                      WORD* statusOut) {
+    if (statusOut)
+        *statusOut = status;
+    if (status != 0)
+        return nullptr;
+    return std::make_unique<cDbHandle>(handle, session);
+}
+
+} // namespace
+
+std::unique_ptr<cDbHandle> cDbSession::QueryStoredItems(WORD kind, WORD second, WORD* status) {
+    WORD handle = 0;
+    const WORD st = DbQueryStoredItems(mSessionNumber, kind, second, &handle);
+    ForgetCallbackFailure();
+    auto list = ListHolder(this, st, handle, status);
+    if (list)
+        list->SetKind(kind);
+    return list;
+}
+
+std::unique_ptr<cDbHandle> cDbSession::QueryList(const void* query, WORD size, WORD* status) {
+    WORD handle = 0;
+    const WORD st = DbQueryList(mSessionNumber, query, size, &handle);
+    ForgetCallbackFailure();
+    return ListHolder(this, st, handle, status);
+}

@@ -134,6 +134,8 @@ public:
     virtual WORD OnDitto(WORD value);
     virtual WORD InAdd();
     virtual WORD InUpdate();
+    // Commits the open request round (request code 15); checked.
+    virtual WORD Request15();
     virtual WORD CreateInputForm(WORD value);
     virtual WORD UpdateToLatest(WORD value);
     virtual WORD OnAtLayout(void* p);
@@ -212,10 +214,10 @@ public:
     // into `buffer` of `size` bytes; `a`, `b`, `c` are the mode, the
     // blank-as-zero word and the style, packed as PackEngineFlags does;
     // checked.
-    void Op1165(WORD fieldId, double value, LPSTR buffer, WORD size, WORD kind, WORD code,
-                WORD a, WORD b, WORD c);
-    void Op1166(WORD fieldId, LPCSTR text, LPSTR buffer, WORD size, WORD kind, WORD code,
-                WORD a, WORD b, WORD c);
+    void Op1165(WORD fieldId, double value, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a,
+                WORD b, WORD c);
+    void Op1166(WORD fieldId, LPCSTR text, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a,
+                WORD b, WORD c);
 
     // ---- record sets and handles ---------------------------------------------
     // The records that the retrieve spec chooses, in the order of
@@ -227,6 +229,14 @@ public:
     std::unique_ptr<cDbRecordSet> OpenAllRecords();
     // A holder for a new empty record.
     std::unique_ptr<cDbHandle> NewRecordHandle();
+    // The list of stored items of `kind` (the kinds' table, the report
+    // specifications, the screens) over a holder whose kind word is `kind`,
+    // or null; `status` (when given) receives the engine's status. Nothing
+    // is thrown.
+    std::unique_ptr<cDbHandle> QueryStoredItems(WORD kind, WORD second, WORD* status);
+    // The list a query names (`size` bytes at `query`: a kind's items, a
+    // screen), or null; as QueryStoredItems without the kind word.
+    std::unique_ptr<cDbHandle> QueryList(const void* query, WORD size, WORD* status);
 
     // ---- callback failures ---------------------------------------------------
     // Keeps the first exception a callback caught during the current engine

@@ -7,6 +7,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_requests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_session_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
@@ -19,4 +20,5 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/records_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/wrappers_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/wrappers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/requests_test.cpp)

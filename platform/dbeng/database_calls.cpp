@@ -3,6 +3,8 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
+#include "platform/dbeng/stored_items.h"
 
 #include "platform/win/file_names.h"
 
@@ -12,6 +14,17 @@
 using namespace dbeng;
 
 namespace {
+
+// The mode an open answers: 2 for a database of character screens without
+// a form, 1 when fields came since the forms were made, else 0.
+WORD OpenMode(DatabaseFile& db, ItemStore& store) {
+    const bool forms = store.anyOfKind(DBITEM_FORM);
+    if (!forms && store.anyOfKind(DBITEM_SCREEN))
+        return 2;
+    if (forms && db.storedSetting(kFieldsAddedSetting, 0) != 0)
+        return 1;
+    return 0;
+}
 
 OpenHooks HooksFor(EngineSession& s) {
     OpenHooks hooks;
@@ -32,7 +45,17 @@ DBSTATUS DbCreateDatabase(WORD session) {
             throw EngineError(DBERR_ALREADYOPEN, "The session already has an open database.");
         std::string name = win::FileSystemName(s.fileName());
         Require(!name.empty(), "The start block names no database file.");
-        s.setDatabase(DatabaseFile::Create(name, s.identity()));
+        std::unique_ptr<DatabaseFile> file = DatabaseFile::Create(name, s.identity());
+        try {
+            ItemStore(*file).ensureTables();
+            SecurityStore(*file).ensureTables();
+        } catch (...) {
+            file.reset();
+            DatabaseFile::RemoveFiles(name);
+            throw;
+        }
+        s.setDatabase(std::move(file));
+        OpenSecurity(s);
     });
 }
 
@@ -62,6 +85,28 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             }
             throw;
         }
+        // The user logs in before anything else is read or changed.
+        BYTE byte = 0;
+        try {
+            byte = OpenSecurity(s);
+        } catch (...) {
+            s.closeDatabase();
+            throw;
+        }
+        s.security().openAskedRecalc = byte != 0;
+        if (security)
+            *security = byte;
+        ItemStore store(s.database());
+        store.ensureTables();
+        store.dropOrphans(0);
+        const WORD opened = OpenMode(s.database(), store);
+        ItemSessionState& items = s.items();
+        items.openMode = opened;
+        items.afterOpenPending = opened != 0;
+        if (mode)
+            *mode = opened;
+        if (byteArgument)
+            *byteArgument = opened == 1 ? 1 : 0;
     });
 }
 
@@ -88,15 +133,22 @@ DBSTATUS DbDiscardNewDatabase(WORD session) {
 }
 
 DBSTATUS DbAfterOpen(WORD session) {
-    return Call(session, [&](EngineSession& s) { s.database(); });
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        ItemSessionState& items = s.items();
+        if (items.afterOpenPending && items.openMode == 1)
+            db.storeSetting(kFieldsAddedSetting, 0);
+        items.afterOpenPending = false;
+        // The front end recalculated the access levels the open asked for.
+        SessionSecurity& sec = s.security();
+        if (sec.openAskedRecalc)
+            SecurityStore(db).setRecalcPending(false);
+        sec.openAskedRecalc = false;
+    });
 }
 
 DBSTATUS DbCloseDatabase(WORD session) {
     return Call(session, [&](EngineSession& s) { s.closeDatabase(); });
-}
-
-DBSTATUS DbCheckRight(WORD session, WORD, WORD) {
-    return Call(session, [&](EngineSession&) {});
 }
 
 DBSTATUS DbBeginBulkUpdate(WORD session) {

@@ -101,6 +101,11 @@ void DatabaseFile::configure() {
     // The index keys: a text folded as the engine compares it.
     mDb->defineTextFunction("zv_fold",
                             [](const char* text) { return ValueFormat::FoldCase(text); });
+    // The order of a kept text in the engine's collation: its code page 1252
+    // bytes, A to Z folded, compared by their values.
+    mDb->defineTextFunction("zv_sortkey", [](const char* text) {
+        return ValueFormat::FoldCase(ValueFormat::TextFromUtf8(text));
+    });
 }
 
 void DatabaseFile::RemoveFiles(const std::string& databaseFile) {

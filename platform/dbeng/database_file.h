@@ -136,6 +136,21 @@ public:
     // The user name of whoever else holds a lock on the record, empty when
     // no other session does.
     std::string recordHolder(std::int64_t rid);
+    // Holds of a stored item (by its number) or of the security (a request
+    // round, 0): this program's hold, DBERR_LOCKED naming the holder when
+    // another holds it (a hold of its own stands); whoever else holds it
+    // ("NAME on HOST"), empty when no one; whether this program holds it;
+    // and its release.
+    enum class Hold { Item = 3, Security = 4 };
+    void hold(Hold kind, std::int64_t what);
+    std::string holder(Hold kind, std::int64_t what);
+    bool holds(Hold kind, std::int64_t what);
+    void release(Hold kind, std::int64_t what);
+    // Enters this program's holds under another user name (the user who
+    // logged in).
+    void renameHolder(const std::string& user);
+    // This open's mark in the lock table (unique for each open).
+    std::int64_t owner() const { return mWho.owner; }
 
     // ---- dictionary
     const std::vector<FieldDef>& fields() const { return mFields; }

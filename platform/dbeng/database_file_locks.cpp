@@ -141,4 +141,53 @@ void DatabaseFile::unlockRow(std::int64_t row) {
     });
 }
 
+std::string DatabaseFile::holder(Hold kind, std::int64_t what) {
+    return Guarded("reading a hold", [&] {
+        purgeStaleLocks();
+        Statement other(*mDb, "SELECT user, host FROM locks WHERE kind = ?1 AND rid = ?2 "
+                              "AND owner <> ?3 ORDER BY id");
+        other.bind(1, static_cast<std::int64_t>(kind)).bind(2, what).bind(3, mWho.owner);
+        return other.step() ? other.columnText(0) + " on " + other.columnText(1) : std::string();
+    });
+}
+
+bool DatabaseFile::holds(Hold kind, std::int64_t what) {
+    return Guarded("reading a hold", [&] {
+        Statement mine(*mDb, "SELECT 1 FROM locks WHERE kind = ?1 AND rid = ?2 AND owner = ?3");
+        mine.bind(1, static_cast<std::int64_t>(kind)).bind(2, what).bind(3, mWho.owner);
+        return mine.step();
+    });
+}
+
+void DatabaseFile::hold(Hold kind, std::int64_t what) {
+    Guarded("taking a hold", [&] {
+        Transaction t(*mDb);
+        const std::string other = holder(kind, what);
+        if (!other.empty())
+            throw EngineError(DBERR_LOCKED, "It is in use by " + other + ".");
+        if (!holds(kind, what))
+            insertLock(static_cast<LockKind>(kind), what);
+        t.commit();
+    });
+}
+
+void DatabaseFile::release(Hold kind, std::int64_t what) {
+    Guarded("releasing a hold", [&] {
+        Transaction t(*mDb);
+        Statement drop(*mDb, "DELETE FROM locks WHERE kind = ?1 AND rid = ?2 AND owner = ?3");
+        drop.bind(1, static_cast<std::int64_t>(kind)).bind(2, what).bind(3, mWho.owner).run();
+        t.commit();
+    });
+}
+
+void DatabaseFile::renameHolder(const std::string& user) {
+    Guarded("naming the lock table's holder", [&] {
+        Transaction t(*mDb);
+        Statement rename(*mDb, "UPDATE locks SET user = ?1 WHERE owner = ?2");
+        rename.bind(1, std::string_view(user)).bind(2, mWho.owner).run();
+        t.commit();
+        mWho.user = user;
+    });
+}
+
 } // namespace dbeng

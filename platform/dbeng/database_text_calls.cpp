@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include "platform/win/codepage.h"
 
@@ -26,12 +27,12 @@ void CheckPairText(LPCSTR text, const char* which) {
     Require(text != nullptr, "A text of the pair is missing.");
     const std::string_view view(text);
     if (view.size() >= DB_TEXTPAIRSIZE)
-        throw EngineError(DBERR_BADARGUMENT, std::string("The ") + which +
-                                                 " text can have at most 31 characters.");
+        throw EngineError(DBERR_BADARGUMENT,
+                          std::string("The ") + which + " text can have at most 31 characters.");
     for (unsigned char c : view)
         if (c < 0x20)
-            throw EngineError(DBERR_BADARGUMENT,
-                              std::string("The ") + which + " text cannot hold control characters.");
+            throw EngineError(DBERR_BADARGUMENT, std::string("The ") + which +
+                                                     " text cannot hold control characters.");
 }
 
 } // namespace
@@ -54,6 +55,7 @@ DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second) {
 DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second) {
     return Call(session, [&](EngineSession& s) {
         DatabaseFile& db = s.database();
+        RequireRight(s, kRightStructure, "Changing the database's texts");
         CheckPairText(first, "first");
         CheckPairText(second, "second");
         auto stored = [](LPCSTR text) -> std::optional<std::string> {
@@ -66,26 +68,6 @@ DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second) {
         db.storeBytes(kFirstText, stored(first));
         db.storeBytes(kSecondText, stored(second));
         t.commit();
-    });
-}
-
-DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask) {
-    if (text)
-        text[0] = 0;
-    if (mask)
-        *mask = 0;
-    return Call(session, [&](EngineSession& s) {
-        Require(text != nullptr && mask != nullptr, "No buffer or no place for the mask.");
-        s.database();
-    });
-}
-
-DBSTATUS DbOp1114(WORD session, LPCSTR, DWORD) {
-    return Call(session, [&](EngineSession& s) {
-        s.database();
-        throw EngineError(DBERR_NOTYET, "A database's restriction and its password come with "
-                                        "the security of databases, which this version does "
-                                        "not have yet.");
     });
 }
 
@@ -115,6 +97,7 @@ DBSTATUS DbOp1216(WORD session, WORD* choice) {
 DBSTATUS DbOp1217(WORD session, WORD choice) {
     return Call(session, [&](EngineSession& s) {
         s.database();
+        RequireRight(s, kRightStructure, "Choosing the order of comparison");
         if (choice != 1)
             throw EngineError(DBERR_BADARGUMENT, "The engine compares texts in one order only, "
                                                  "number 1, not " +

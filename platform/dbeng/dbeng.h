@@ -70,6 +70,10 @@ using DBAGGRCELLPROC = WORD (*)(WORD session, WORD v1, WORD v2, WORD v3, WORD v4
 // Grows the block to at least `wanted` bytes and stores its locked address
 // through `address`; answers 0 when the block kept its handle, else 1.
 using DBEXPANDHANDLEPROC = WORD (*)(DWORD block, WORD wanted, void** address);
+// The password callbacks fill buffers of DB_PASSWORDBUFFER bytes (31
+// characters and the zero); kind 0 asks for the first time, 1 after a
+// refusal. The engine wipes them once used.
+#define DB_PASSWORDBUFFER 32
 using DBGETPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, WORD kind,
                                    WORD* changeRequest);
 using DBGETNEWPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, LPSTR newPassword,
@@ -92,7 +96,7 @@ struct DBCALLBACKS {
     DBPROGASSIGNPROC progAssign;         // _PROGASSIGN
     DBAGGRCELLPROC aggrCell;             // _AGGRCELL
     DBEXPANDHANDLEPROC expandHandle;     // _EXPANDHANDLE
-    DBGETPASSWORDPROC getPassword;       // _GETPASSWORD (never called: no users yet)
+    DBGETPASSWORDPROC getPassword;       // _GETPASSWORD (buffers of DB_PASSWORDBUFFER)
     DBGETNEWPASSWORDPROC getNewPassword; // _GETNEWPASSWORD
     DBSESSIONPROC changedRights;         // _CHANGEDRIGHTS
     DBSESSIONPROC removePasswordPrompt;  // _REMOVEPASSWORDPROMPT
@@ -192,6 +196,14 @@ struct DBINTLSETTINGS {
 
 // The handle kinds of DbCreateHandle.
 #define DBHANDLE_RECORD 1
+// A stored object: one text per field id of the open database, set with
+// DbPutFieldText and read with DbGetFieldText, DbListItem and DbListCount.
+// Its texts are taken as bytes, exactly `length` of them (a sort entry holds
+// zero bytes), at most DB_MAXOBJECTTEXT each; an empty text takes the
+// field's text away. Only ids of fields the database has are taken
+// (DBERR_NOFIELD); a field deleted later takes its text with it.
+#define DBHANDLE_OBJECT 24
+#define DB_MAXOBJECTTEXT 4096
 
 extern "C" {
 
@@ -235,16 +247,31 @@ DBSTATUS DbGetDiagnostics(WORD* block);
 // of the new database gives it up with DbDiscardNewDatabase.
 DBSTATUS DbCreateDatabase(WORD session);
 // Opens the database named in the start block. `how` is not used. The mode
-// word, the byte argument and the security byte are answered 0: databases
-// here need no conversion and have no users. Answers DBERR_CANTOPEN for a
+// word asks the front end for work on its forms before DbAfterOpen: 2 for a
+// database that holds stored character screens and no form (the input form
+// is to be built from them), 1 when fields were added since its forms were
+// stored (the forms are to take them; the byte argument is then 1: with a
+// heading), else 0 (the byte argument 0). The security byte is 0xFF when a
+// commit's recalculation of access levels did not end (the front end then
+// recalculates, and DbAfterOpen takes it as done), else 0. A database with
+// users logs its user in: _GETPASSWORD with kind 0, then 1 after each
+// refusal; an answer asking for a change brings _GETNEWPASSWORD, whose new
+// password is kept once the old one is right; success calls
+// _REMOVEPASSWORDPROMPT and enters the session in the lock table under the
+// user's name; an answer of 2 or a fifth refusal in a row ends the open with
+// DBERR_LOGIN, the database closed. Answers DBERR_CANTOPEN for a
 // missing file or one that is no database, DBERR_LOCKED when another session
 // holds the database lock (DbOp1122 then names the holder), DBERR_NOINDEX when
 // the index file is missing or damaged and the user declined its rebuild
 // (_RECOVERWARNING answered 2); on Yes the index file is rebuilt with progress
 // through _PERCENTRECOVERY and _RECOVERPHASE, and cancelling the rebuild
 // (_CHECKFORUSERABORT answered 2) answers DBERR_USERABORT and changes nothing.
+// Bodies of stored items whose writers ended before anything named them are
+// removed.
 DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
-// The work after an open: nothing is left to do here; answers 0 when open.
+// The work after an open: after an open that answered mode 1 the forms are
+// taken as up to date with the fields, after a security byte of 0xFF the
+// access levels as recalculated. Answers 0 when open.
 DBSTATUS DbAfterOpen(WORD session);
 // Closes the session's database: frees its handles and record sets, releases
 // its locks. Answers 0 also when nothing was open.
@@ -253,8 +280,10 @@ DBSTATUS DbCloseDatabase(WORD session);
 // session (of this or another program) has it open or locked.
 DBSTATUS DbLockDatabase(WORD session);
 DBSTATUS DbUnlockDatabase(WORD session);
-// Whether the user holds a right. Databases have no users yet, so every right
-// is held: answers 0. `ask` is not used (no password is ever asked).
+// Whether the session's user holds `right` (security.h gives the table):
+// 0, or DBERR_SECURITY. With `ask` 1 a right not held is asked for through
+// _GETPASSWORD: the password of a user who holds it logs that user in
+// (_CHANGEDRIGHTS follows); with 0 nothing is asked.
 DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
 // The holders of the database as a text list in the block, "NAME on HOST"
 // each, ending with an empty text. `kind` 0 lists everyone who has the
@@ -262,7 +291,9 @@ DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
 // when someone other than this session holds the database lock.
 DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag);
 // The text that names whoever else holds the database ("NAME on HOST", several
-// joined by ", "), for the message of DBERR_LOCKED. Needs no open database.
+// joined by ", "), for the message of DBERR_LOCKED; after a lookup of an item
+// another session holds (DbFindStoredItem), that item's holder. Needs no
+// open database.
 DBSTATUS DbOp1122(WORD session, DWORD block);
 // The file utility on the database named in the start block, which the
 // session must not have open (DBERR_ALREADYOPEN): checks every page of the
@@ -302,8 +333,9 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format);
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format);
 DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings);
 DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings);
-// Two attribute bytes of a field: hidden (1116) and not copied (1118). Fields
-// here are never hidden and always copied: both answer 0.
+// Two attribute bytes of a field: hidden (1116: 1 for a field of access level
+// 3 to the session's user, whose values read as empty) and not copied (1118:
+// fields here are always copied, 0).
 DBSTATUS DbGetAttr1116(WORD session, WORD fieldId, BYTE* value);
 DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value);
 
@@ -352,7 +384,9 @@ DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec20(WORD session, WORD handle);
 
 // ---- handles and record data -------------------------------------------------------
-// A new empty record (kind DBHANDLE_RECORD) until DbAddRecord stores it.
+// A new empty record (kind DBHANDLE_RECORD) until DbAddRecord stores it, or
+// a new empty stored object (kind DBHANDLE_OBJECT). Other kinds answer
+// DBERR_BADARGUMENT.
 DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind);
 // Frees a record or list handle (record sets: DbCloseRecordSet). A lock the
 // handle held is released.
@@ -541,9 +575,12 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
 // `consumed` is 0 after a failure.
 DBSTATUS DbQueryColumns(WORD session, LPCSTR stored, DWORD block, WORD* consumed);
 // The security flags of a field a report or a table names (the one-byte
-// answer DbOp1137 gives for an expression): 0, as databases have no users
-// yet; the security of databases gives them their meaning. DBERR_NOFIELD
-// when no field has that id.
+// answer DbOp1137 gives for an expression), for the session's user:
+// DBFIELD_NOACCESS | DBFIELD_READONLY for a field of access level 3 to the
+// user's group, DBFIELD_READONLY for level 1, else 0. DBERR_NOFIELD when no
+// field has that id.
+#define DBFIELD_NOACCESS 0x01
+#define DBFIELD_READONLY 0x02
 DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags);
 // Whether a picture field must not be left empty: fields here carry no such
 // rule, so the byte is 0. DBERR_NOFIELD when no field has that id.
@@ -574,14 +611,18 @@ DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second);
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 
 // ---- record sets from specs ----------------------------------------------------
-// A spec's data, as a stored retrieve or sort spec will
-// hand it over, starts with the front end's header bytes (one for a retrieve
-// spec, none for a sort spec), then a 16-bit
-// little-endian count of entries (criteria or sort levels). Until the
-// criteria and sort language exists only empty specs are taken: a
-// null pointer or a count of 0 means "no spec"; a set from no
-// retrieve and no sort spec is every record in the order added.
-// Any other count answers DBERR_BADARGUMENT and opens nothing.
+// A spec's data (DbStoredObjectOp1144, in an engine block: no byte past the
+// block is read) starts with the front end's header bytes (one for a
+// retrieve spec, none for a sort spec), then entries of a 16-bit field id
+// and a zero-terminated text, ended by a field id of 0. A null pointer is no
+// spec. A sort spec's entries are its levels in order, each text a direction
+// letter ("D" descending, any other ascending; a letter after it is the
+// report's): the set holds every record in that order, in the engine's
+// collation (ordered_record_set.h). A set from no sort spec holds every
+// record in the order added. A retrieve spec with an entry answers
+// DBERR_NOTYET: choosing records by criteria comes with search and sort. A
+// field of a sort that the database lacks answers DBERR_NOFIELD, a picture
+// field DBERR_BADARGUMENT.
 #define DB_RETRIEVEHEADERSIZE 1
 #define DB_SORTHEADERSIZE 0
 DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sortData,
@@ -707,13 +748,18 @@ DBSTATUS DbOp1097(WORD session);
 // DB_TEXTPAIRSIZE bytes, 1112 stores them.
 DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second);
 DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second);
-// The database's restriction mask (bit 31: the protection of form design)
-// and its text. Databases have no restriction until the security of
-// databases: `mask` 0 and the text (a buffer of DB_TEXTPAIRSIZE bytes)
-// empty; the text never carries a password. 1114 sets them with the
-// security of databases: until then it answers DBERR_NOTYET.
+// The database's restriction mask (bit 31: storing or deleting a form needs
+// right 15 rather than 5; bits 0 to 30 lock nothing yet) and its text, which
+// is always empty: the restriction's password is kept only as an Argon2id
+// string and checked with DbCheckRestriction. 1114 sets the mask, and the
+// password when `password` is not empty, for a session that holds right 0
+// and, when a password is set, gave it to DbCheckRestriction (else
+// DBERR_SECURITY).
 DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
+// Whether `password` is the restriction's: 0 (also when none is set), else
+// DBERR_SECURITY. The session may then change the restriction.
+DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
 // the database uses (1216: 1 for the first); 1217 chooses another. The
@@ -735,8 +781,8 @@ DBSTATUS DbOp1217(WORD session, WORD choice);
 // tables, which come with them (DBERR_NOTYET).
 //
 // The field's value of the record (`kind` the field's type).
-DBSTATUS DbRecordOp1164(WORD session, WORD record, WORD fieldId, LPSTR buffer, WORD size,
-                        WORD kind, WORD code, WORD flags);
+DBSTATUS DbRecordOp1164(WORD session, WORD record, WORD fieldId, LPSTR buffer, WORD size, WORD kind,
+                        WORD code, WORD flags);
 // A value given as a real, read as the filters give it (DbTextToNumber):
 // a number or an amount, a date's day number, a time's minutes, 1 or 0 for
 // yes/no; formatted by the field's format, or a plain one for field 0.
@@ -766,9 +812,10 @@ DBSTATUS DbGetDataSize(WORD session, WORD handle, DWORD* size);
 // Copies `size` bytes (at most DB_MAXDATA) into the handle as its block; a
 // stored record keeps its values (DBERR_BADHANDLE).
 DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size);
-// Writes a stored object that several users share. Stored objects come with
-// the stored items: until then it answers DBERR_NOTYET for any handle of the
-// session.
+// Writes a stored object that several users share: the list of report
+// specifications (DbQueryStoredItems DBITEM_REPORTSPEC) gives each named
+// item the access level in the low byte of its entry's access word. Other
+// stored objects are written with the reports (DBERR_NOTYET).
 DBSTATUS DbUpdateRecordShared(WORD session, WORD handle);
 
 // ---- a new database given up ------------------------------------------------------------
@@ -778,5 +825,295 @@ DBSTATUS DbUpdateRecordShared(WORD session, WORD handle);
 // made here, or holding records) or DBERR_LOCKED (open elsewhere), the
 // database staying open.
 DBSTATUS DbDiscardNewDatabase(WORD session);
+
+} // extern "C"
+
+// ======== stored items: the directory, item bodies, blocks, the data of
+// stored objects, attached objects
+//
+// The directory keeps named items of a kind: forms (20), specs and settings
+// of tasks, reports, scripts, stored character screens (DBITEM_SCREEN) and
+// report specification records (DBITEM_REPORTSPEC). Each has a number, a
+// subkind, a name, a link word, an access level and a body: the front end's
+// bytes, kept unchanged. A body is written in chunks and taken as one
+// transaction when its last (empty) chunk arrives; it then waits for the
+// DbStoreItem (or the record of an attached object) that names it, so a
+// program that ends in between leaves the previous body whole, and a body
+// that nothing came to name is removed when its program has ended.
+
+// The longest name of a stored item in bytes, without its zero. A longer one
+// is refused (DBERR_ITEMNAMETOOLONG), never cut; names hold no control
+// characters and no 0xFF, and compare with the letters A to Z folded.
+#define DB_MAXITEMNAME 31
+// The largest body of a stored item, in bytes.
+#define DB_MAXBODY (64u * 1024u * 1024u)
+// The bytes of one chunk of a body, reading and writing.
+#define DB_BODYCHUNK 4096
+// The room of the buffer DbLoadObjectData reads, the header bytes included:
+// the engine reads no byte past it.
+#define DB_OBJECTDATASIZE 32769
+// The most items of kind DBITEM_REPORTSPEC (the entries of their list).
+#define DB_MAXREPORTSPECS 200
+
+// Item kinds with a meaning of the engine's own.
+#define DBITEM_SCREEN 2     // a stored character screen (DbQueryStoredItems 2)
+#define DBITEM_REPORTSPEC 3 // a report's specification record (DbQueryStoredItems 3)
+#define DBITEM_OBJECTBODY 5 // the body of an attached object: a body of no item
+#define DBITEM_FORM 20
+#define DBITEM_KINDLIST 24 // DbQueryStoredItems: the table of the kinds' lists
+// The kinds an item may have: 1 to DBITEM_LASTKIND, but for
+// DBITEM_OBJECTBODY, DBITEM_KINDLIST and the block kinds.
+#define DBITEM_LASTKIND 39
+// Items of kinds DBITEM_FIRSTHELD to DBITEM_LASTHELD stored with the held
+// flag are held for their session (forms, labels, reports, scripts).
+#define DBITEM_FIRSTHELD 20
+#define DBITEM_LASTHELD 25
+
+// Block kinds of DbAllocBlock. A task kind (an item kind) as a block kind
+// names the item array of that kind.
+#define DBBLOCK_SETTINGS 30  // the per-user settings records: the front end's bytes
+#define DBBLOCK_TASKTABLE 35 // the kinds whose items carry access levels (engine's)
+// The largest block (DbReallocBlock's size is a 16-bit word).
+#define DB_MAXBLOCK 65535
+
+// The record of one directory item, filled by a lookup and read by a store.
+// The offsets are those of this layout.
+struct DBITEMRECORD {
+    WORD number;    // the item number, 1 to 65535 (the lookup key's high word)
+    WORD link;      // the link word, kept as given
+    BYTE access;    // the access level: bit g - 1 set when group g may not use it
+    WORD reserved5; // not used; cleared
+    WORD kind;
+    WORD subkind;
+    char name[DB_MAXITEMNAME + 1]; // zero-terminated
+    DWORD reference;               // non-zero while the record designates an item
+    WORD held;                     // non-zero while this session holds the item
+};
+
+// The record through which a body travels in chunks. The front end clears
+// it before its first use. Reading: a lookup (or DbStoredItemOp1207) starts
+// it, each DbStoredItemOp1208 points `chunk` at the next `length` bytes
+// (engine memory, valid until the next call with this record), `length` 0 at
+// the end. Writing: the front end sets `total`, DbStoredItemOp1209 points
+// `chunk` at a room of `capacity` bytes; the front end fills `length` of them
+// and calls DbStoredItemOp1210, and a `length` of 0 ends the body, which
+// answers its `reference`.
+struct DBBODYRECORD {
+    BYTE flag;       // cleared by the front end
+    BYTE* chunk;     // the current chunk
+    DWORD capacity;  // writing: the room of the chunk
+    DWORD reference; // writing: the reference of the body taken
+    DWORD transfer;  // the engine's: which transfer of the session this is
+    DWORD reserved;  // the engine's
+    DWORD total;     // the whole body's length: given for writing, answered for reading
+    DWORD length;    // the current chunk's length
+};
+
+// The object record of an attached object: one per record handle and
+// picture field (its slot). The engine keeps the front end's object pointer
+// and state as given; the reference names the stored body.
+struct DBOBJECTRECORD {
+    WORD slot;       // the field id; in a walk 0 = no further record
+    DWORD engine;    // the engine's; passed back unchanged
+    DWORD reference; // the stored body (kind DBITEM_OBJECTBODY), 0 for none
+    void* object;    // the front end's data object, or null
+    WORD state;      // 0 to be dropped, 1 changed, 2 loaded whole or stored, 3 loaded in part
+};
+
+extern "C" {
+
+// ---- the directory ------------------------------------------------------------------
+// Looks an item of `kind` up and fills `record` (and, when `body` is given,
+// starts reading its body). The key's high word is an item number, its low
+// word a second number:
+// - a name: the item of that name (A to Z folded); a number in either half
+//   of the key must then be the item's;
+// - no name, a high word: the item of that number;
+// - no name, high word 0: the first item of the kind in the order of their
+//   numbers (so key 0, 1 names the oldest form, the default form), the n-th
+//   for a low word n above 1.
+// `subkind` 0 takes items of any subkind; another takes those of that
+// subkind and those of subkind 0. `reserved` is not used. Answers
+// DBERR_NOFORM when no item fits, DBERR_LOCKED (its text naming the holder,
+// as DbOp1122 does after it) when another session holds the item,
+// DBERR_ITEMNAMETOOLONG for a name over DB_MAXITEMNAME. The record's held
+// flag is set when this session holds the item.
+DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DWORD key,
+                          DWORD reserved, DBITEMRECORD* record, DBBODYRECORD* body);
+// Stores the body `reference` (written through DbStoredItemOp1209) as the
+// item named by the record's kind, subkind and name, with its link word and
+// access level. An item of that kind and name is replaced (keeping its
+// number) when `replace` is not 0, else DBERR_ITEMEXISTS. The record then
+// holds the item's number and reference; for kinds DBITEM_FIRSTHELD to
+// DBITEM_LASTHELD a held flag asks that this session hold the item until
+// DbFreeStoredItem or its end. DBERR_LOCKED when another session holds it;
+// a body of kind DBITEM_SCREEN must be one whole screen (DBERR_DAMAGEDOBJECT).
+DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD replace);
+// Gives up this session's hold on the record's item and clears its held flag.
+DBSTATUS DbFreeStoredItem(WORD session, DBITEMRECORD* record);
+// Removes the item of `kind` named `name` with its body: DBERR_NOFORM when
+// there is none, DBERR_LOCKED when another session holds it.
+DBSTATUS DbStoredItemOp1205(WORD session, WORD kind, LPCSTR name);
+// Starts reading the body of `kind` whose 32-bit reference `selector`
+// points to (the attached objects' bodies): DBERR_NOFORM when there is none.
+DBSTATUS DbStoredItemOp1207(WORD session, WORD kind, const void* selector, DBBODYRECORD* body);
+// The next chunk of a body being read; `length` 0 at its end.
+DBSTATUS DbStoredItemOp1208(WORD session, DBBODYRECORD* body);
+// Starts writing a body of `total` bytes (at most DB_MAXBODY) for items of
+// `kind`.
+DBSTATUS DbStoredItemOp1209(WORD session, WORD kind, DBBODYRECORD* body);
+// Takes the chunk's `length` bytes; `length` 0 ends the body (which must then
+// hold `total` bytes) and answers its reference in one transaction. A failure
+// ends the writing and takes nothing.
+DBSTATUS DbStoredItemOp1210(WORD session, DBBODYRECORD* body);
+
+// ---- lists ----------------------------------------------------------------------------
+// A list as a handle holding one block of data (DbGetData), for `kind`
+// (`second` is not used):
+// - DBITEM_KINDLIST: from offset 27 one 32-bit query per kind 0 to
+//   DBITEM_LASTKIND (entry k at 27 + 4k), 0 for a kind that has no items
+//   of its own; the word at 0 is the number of entries;
+// - DBITEM_REPORTSPEC: the word at 0 counts the entries; from offset 8,
+//   DB_MAXREPORTSPECS entries of 58 bytes (unused ones zero): the name at 0
+//   (zero-terminated), the subkind at 52 (a byte), the access word at 55;
+// - DBITEM_SCREEN: for n screens, n 32-bit queries (for DbQueryList) and
+//   then n 16-bit page numbers, 6n bytes in all.
+// Items the user may not see are left out.
+DBSTATUS DbQueryStoredItems(WORD session, WORD kind, WORD second, WORD* handle);
+// The list a 32-bit query names, read from the `size` (4) bytes at `query`:
+// a kind's items (the word at 0 the kind, the count at 31, from 35 entries of
+// 44 bytes: the access word at 4, the name at 9, the subkind byte at 43), or
+// a screen's bytes. DBERR_BADARGUMENT for any other query.
+DBSTATUS DbQueryList(WORD session, const void* query, WORD size, WORD* handle);
+// 1 while another program has the database open, else 0.
+DBSTATUS DbGetExclusiveFlag(WORD session, BYTE* flag);
+
+// ---- blocks ---------------------------------------------------------------------------
+// Writes the block of `kind` into the growable block `buffer`, its id through
+// `blockId` (for DbReallocBlock), 0 through `engineWord`; `update` is not
+// used. DBBLOCK_SETTINGS: the bytes stored, or 16 zero bytes when none.
+// DBBLOCK_TASKTABLE: 12-byte entries, ended by one whose first word is 0: the
+// kind at 0, the byte at 4 0, the byte at 6 0x04 (its items carry access
+// levels). An item kind: its item array, the count at 6 and from 14 one
+// 44-byte entry per item, the access level at 0 and the name at 5.
+DBSTATUS DbAllocBlock(WORD session, DWORD buffer, WORD kind, WORD update, DWORD* blockId,
+                      WORD* engineWord);
+// Stores `size` bytes as the block `blockId`: DBBLOCK_SETTINGS keeps them; an
+// item array gives each named item the access level of its entry (a name no
+// item has is passed over). The task table is the engine's (DBERR_BADARGUMENT).
+DBSTATUS DbReallocBlock(WORD session, const void* data, WORD size, DWORD blockId);
+
+// ---- the data of stored objects (handles of kind DBHANDLE_OBJECT) ------------------------
+// Writes the object's texts in the engine's own versioned form into the
+// growable block behind `headerSize` bytes (zeros, which the front end
+// fills), the form's length through `size`: the owner kind, then each text
+// with its field id and length. Refused when header and form would not fit
+// DB_OBJECTDATASIZE (DBERR_BADARGUMENT).
+DBSTATUS DbSaveObjectData(WORD session, WORD handle, DWORD block, WORD ownerKind, WORD headerSize,
+                          WORD* size);
+// Reads that form from `buffer` (DB_OBJECTDATASIZE bytes of which the first
+// `headerSize` are the front end's) into the object, replacing its texts, and
+// answers the bytes it used after the header through `used`. `answer` is 1
+// when texts of fields the database no longer has were left out, else 0. A
+// form that is damaged, of another version or of another owner kind answers
+// DBERR_DAMAGEDOBJECT and changes nothing.
+DBSTATUS DbLoadObjectData(WORD session, WORD handle, const void* buffer, WORD headerSize,
+                          WORD* used, WORD ownerKind, BYTE* answer);
+// The data a record set is opened from, written behind `headerSize` bytes of
+// the block, its length through `size`: one entry per field with a text,
+// its field id (16-bit) and a zero-terminated text, ended by a field id of 0.
+// Owner kind 9 (a sort spec): the entries of the sort levels in the order of
+// their levels (the level word at 0 of the value, then the field id), each
+// text the direction letter ("A", or "D" for a value whose byte 2 is "D").
+// Any other owner kind: each text as it is (a text holding a zero byte is
+// refused, DBERR_BADARGUMENT).
+DBSTATUS DbStoredObjectOp1144(WORD session, WORD handle, DWORD block, WORD ownerKind,
+                              WORD headerSize, WORD* size);
+// The access level of the object: the groups that may not use it (bit g - 1).
+DBSTATUS DbStoredObjectOp1115(WORD session, WORD handle, WORD ownerKind, BYTE* level);
+// Whether the user may use an item of the access level in the low byte of
+// `accessWord`: 0 yes, 1 no.
+DBSTATUS DbGetStoredItemInfo(WORD session, WORD accessWord, BYTE* out);
+
+// ---- attached objects ------------------------------------------------------------------
+// The object record of the picture field `slot` of a record handle; with slot
+// 0 the next record of a walk over the record's picture fields (the record's
+// slot says where the walk stands, 0 at its start; 0 again after the last).
+// A stored record's field starts with its stored body's reference, no
+// object and state 0. DBERR_BADARGUMENT for a field that is no picture field.
+DBSTATUS DbGetObjectData(WORD session, WORD handle, WORD slot, DBOBJECTRECORD* record);
+// Keeps the record for the slot. Its reference must be 0, the body the
+// record's field holds, or a body of kind DBITEM_OBJECTBODY this session has
+// written and nothing names yet (DBERR_BADARGUMENT). DbAddRecord and
+// DbUpdateRecord store the references with the record, and a body the field
+// no longer names goes; deleting the record removes its bodies.
+DBSTATUS DbSetObjectData(WORD session, WORD handle, WORD slot, const DBOBJECTRECORD* record);
+
+// ---- the input form's field programs ---------------------------------------------------
+// The field programs that stored character screens carry: none here, so the
+// handle and the value are 0 and the flag byte 0.
+DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
+
+} // extern "C"
+
+// ======== users, groups and request rounds
+// Users have names of at most 20 characters and groups (1 to 8, a new one
+// taking the lowest free number) of at most 31; names collide with the
+// letters A to Z folded. A user's 20-byte entry record: bytes 0 to 10 a
+// password (at most 10 characters) and byte 11 a mark that it is not shown;
+// privilege flags A and B at 12 and 13, the user flags at 14 to 18, the
+// group at 19 (0 with a privilege flag). Per group and field an access
+// level: 0 full, 1 read only, 3 none (2 is taken as 3). Passwords are
+// upper-cased and kept only as Argon2id strings; no request answers one.
+//
+// DbRequest carries a family of requests in one 100-byte block that the
+// engine reads and answers field by field at these offsets (a 16-bit word
+// little-endian):
+#define DB_REQUESTSIZE 100
+#define DBREQ_FIRSTTEXT 0   // 21 bytes: a user name, zero-terminated
+#define DBREQ_ENTRY 21      // 20 bytes: the entry record
+#define DBREQ_BYTE 40       // a group number (byte 19 of the entry record too)
+#define DBREQ_CODE 41       // the request code (16-bit)
+#define DBREQ_WORD 43       // a field id (16-bit)
+#define DBREQ_ANSWERBYTE 45 // an access level answered or given
+#define DBREQ_SECONDTEXT 46 // 21 bytes: a second user name
+#define DBREQ_THIRDTEXT 67  // 33 bytes: a group name
+// The codes (each refusing a text longer than its field, never cutting it):
+#define DBREQ_BEGIN                                                                                \
+    0 // opens a round (right 0): the session holds the security;
+      // another session's answers DBERR_LOCKED naming the holder
+#define DBREQ_USER                                                                                 \
+    1 // the user's entry: bytes 0 to 10 zero, byte 11 1 (the password
+      // is never answered); outside a round only whether the user
+      // exists (DBERR_NOUSER), with a zero entry
+#define DBREQ_CREATE                                                                               \
+    2                     // a user (DBERR_NAMETAKEN), a password only when byte 11 is 0:
+                          // one made with byte 11 set cannot log in until one is set
+#define DBREQ_DELETE 3    // a user (DBERR_NOUSER)
+#define DBREQ_WRITE 4     // the user's flags and group, the password when byte 11 is 0
+#define DBREQ_RENAME 5    // first name to second name
+#define DBREQ_GROUPNAME 7 // the group's name into the third text, empty when unused
+#define DBREQ_NEWGROUP                                                                             \
+    8                       // a group named by the third text; DBERR_TOOMANYGROUPS for a
+                            // ninth; its number answered at DBREQ_BYTE
+#define DBREQ_DELETEGROUP 9 // its users move to no group, its levels go
+#define DBREQ_RENAMEGROUP 10
+#define DBREQ_LEVEL 12 // the field's level for the group, at DBREQ_ANSWERBYTE
+#define DBREQ_SETLEVEL 13
+#define DBREQ_END 14 // ends the round, dropping its changes (0 when none is open)
+#define DBREQ_COMMIT                                                                               \
+    15 // writes the round in one transaction and ends it: refused
+       // (DBERR_NOADMIN) when users are left but none holds flag A;
+       // _RECALCSECURITY 0 and _CHANGEDRIGHTS follow
+
+extern "C" {
+
+// Answers a request. Codes 1 to 13 work on the round's copy, which its own
+// requests see at once; a round's end, or its session's, drops it.
+DBSTATUS DbRequest(WORD session, BYTE* block);
+// The names of the users (the round's within a round), a text list ending
+// with an empty text; their number through `count`, 0 through `second`.
+// Right 0 outside a round.
+DBSTATUS DbOp1109(WORD session, DWORD block, WORD* count, WORD* second);
 
 } // extern "C"

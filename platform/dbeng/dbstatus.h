@@ -13,6 +13,7 @@ using DBSTATUS = WORD;
 #define DBERR_EMPTYVALUE 0x7006    // a value asked for is empty (the filters take it as success)
 #define DBERR_NOINDEX 0x700B       // the index file cannot be opened and was not rebuilt
 #define DBERR_USERABORT 0x7100     // the user stopped the call; nothing was changed
+#define DBERR_LOGIN 0x7112         // the login was refused or given up; the open ends
 #define DBERR_NORECORD 0x7102      // no (further) record
 #define DBERR_BADFIELDNAME 0x710A  // a field name is empty, too long or holds control characters
 #define DBERR_TOOMANYFIELDS 0x710B // no further field can be added
@@ -24,6 +25,7 @@ using DBSTATUS = WORD;
 #define DBERR_LOCKLIST 0x7502      // the list of lock holders could not be built
 #define DBERR_ITEMEXISTS 0x7601    // a stored item of that name exists
 #define DBERR_NOFORM 0x7602        // the form no longer exists
+#define DBERR_HIDDEN 0x7605        // the item exists but the user may not see it
 #define DBERR_SECURITY 0x730A      // the function is locked by security
 
 // ---- this engine's own statuses ---------------------------------------------
@@ -45,5 +47,12 @@ using DBSTATUS = WORD;
 #define DBERR_CONVERSION 0x7F10      // a stored value cannot take the field's new type
 #define DBERR_CALLBACK 0x7F11        // a callback of the front end failed
 #define DBERR_RECORDGONE 0x7F12      // the record was deleted meanwhile
-#define DBERR_NOTYET 0x7F13          // what the call asks for comes with a later part of the
+#define DBERR_NOTYET                                                                               \
+    0x7F13                           // what the call asks for comes with a later part of the
                                      // program (its text says which); nothing was changed
+#define DBERR_ITEMNAMETOOLONG 0x7F14 // a stored item's name is longer than 31 characters
+#define DBERR_DAMAGEDOBJECT 0x7F15   // a stored object's data or a stored screen is damaged
+#define DBERR_NOUSER 0x7F16          // no user of that name
+#define DBERR_NAMETAKEN 0x7F17       // a user or group of that name exists
+#define DBERR_TOOMANYGROUPS 0x7F18   // a database has at most eight groups
+#define DBERR_NOADMIN 0x7F19         // users would be left but none with privilege flag A

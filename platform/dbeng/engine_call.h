@@ -25,6 +25,7 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
     WORD field = 0;
     session->noteRecord(0);
     try {
+        session->beforeCall();
         work(*session);
         return DB_OK;
     } catch (const EngineError& e) {

@@ -1,5 +1,8 @@
 #include "platform/dbeng/engine_session.h"
 
+#include "platform/dbeng/security.h"
+#include "platform/dbeng/stored_items.h"
+
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
@@ -50,9 +53,26 @@ EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
     : mNumber(number), mBlock(block) {}
 
 EngineSession::~EngineSession() {
-    // Handles go before the database they read from.
-    mHandles.clear();
-    mDatabase.reset();
+    closeDatabase();
+}
+
+SessionSecurity& EngineSession::security() {
+    if (!mSecurity)
+        mSecurity = std::make_unique<SessionSecurity>();
+    return *mSecurity;
+}
+
+void EngineSession::beforeCall() {
+    if (mSecurity)
+        mSecurity->lookedThisCall = false;
+    if (mDatabase)
+        PollSecurity(*this, false);
+}
+
+ItemSessionState& EngineSession::items() {
+    if (!mItems)
+        mItems = std::make_unique<ItemSessionState>();
+    return *mItems;
 }
 
 std::string EngineSession::fileName() const {
@@ -204,7 +224,17 @@ DatabaseFile& EngineSession::database() {
 }
 
 void EngineSession::closeDatabase() {
+    // Handles go before the database they read from.
     mHandles.clear();
+    mItems.reset();
+    mSecurity.reset(); // a round open drops its changes
+    if (mDatabase) {
+        try {
+            // Bodies this session wrote and nothing came to name.
+            ItemStore(*mDatabase).dropOrphans(mDatabase->owner());
+        } catch (...) {
+        }
+    }
     mDatabase.reset(); // releases the session's rows of the lock table
 }
 

@@ -17,13 +17,26 @@
 
 namespace dbeng {
 
+struct ItemSessionState;
+struct SessionSecurity;
+
+// What a record handle keeps of an attached object of one picture field:
+// the front end's object record (DBOBJECTRECORD) but for its slot.
+struct ObjectSlot {
+    DWORD engine = 0;
+    DWORD reference = 0;
+    void* object = nullptr;
+    WORD state = 0;
+};
+
 // A record in memory, a list of one text per field (which behaves like a
 // record), or a block of bytes handed over as one (a record handle that
 // DbSetData filled, or a table the engine answered).
 struct RecordObject {
     enum class Kind { Record, FieldTexts, Data };
-    // What the texts of a FieldTexts list are.
-    enum class Texts { Labels, Checks, Values, Patterns, Programs };
+    // What the texts of a FieldTexts list are. An Object list (a stored
+    // object, DBHANDLE_OBJECT) holds only the texts set, as bytes.
+    enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
     FieldValues values;   // by field id; a field not listed is empty
@@ -32,6 +45,8 @@ struct RecordObject {
     Texts textsOf = Texts::Labels;
     std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)
     std::string data;                  // a Data handle's bytes
+    WORD listKind = 0;                 // a Data handle's list of stored items: its kind
+    std::map<WORD, ObjectSlot> slots;  // a record's attached objects, by field id
 
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
@@ -93,6 +108,15 @@ public:
     void setNetworkId(std::string id) { mNetworkId = std::move(id); }
     // Whoever else held the database when the last open was refused.
     std::string lastHolders;
+    // The session's state of stored items (its bodies in transfer, the open's
+    // mode), made at first use and dropped with the database.
+    ItemSessionState& items();
+    // The session's security (its user, rights and round), made when the
+    // database opens and dropped with it.
+    SessionSecurity& security();
+    // At the start of every call: finds what other programs changed of the
+    // security.
+    void beforeCall();
 
 private:
     struct Entry {
@@ -106,6 +130,8 @@ private:
     DBSTATUSRECORD mStatus{};
     std::string mNetworkId;
     std::unique_ptr<DatabaseFile> mDatabase;
+    std::unique_ptr<ItemSessionState> mItems;
+    std::unique_ptr<SessionSecurity> mSecurity;
     std::map<WORD, Entry> mHandles;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;

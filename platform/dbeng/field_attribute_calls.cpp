@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include <cstring>
 #include <memory>
@@ -61,10 +62,11 @@ DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, W
                  const char* range) {
     return Call(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
+        RequireRight(s, kRightFormats, "Changing a field's attributes");
         if (value > largest)
             throw EngineError(DBERR_BADARGUMENT,
-                              std::string("A field's ") + range + ", not " +
-                                  std::to_string(value) + ".",
+                              std::string("A field's ") + range + ", not " + std::to_string(value) +
+                                  ".",
                               fieldId);
         s.database().setFieldAttributes(which, {}, {{fieldId, value}});
     });
@@ -95,12 +97,12 @@ void RefuseTexts(const RecordObject& list, const char* why) {
 
 void CheckPattern(WORD id, const std::string& pattern) {
     if (pattern.size() > DB_MAXPATTERN)
-        throw EngineError(DBERR_BADARGUMENT,
-                          "An entry pattern can have at most 65 characters.", id);
+        throw EngineError(DBERR_BADARGUMENT, "An entry pattern can have at most 65 characters.",
+                          id);
     for (unsigned char c : pattern)
         if (c < 0x20)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "An entry pattern cannot hold control characters.", id);
+            throw EngineError(DBERR_BADARGUMENT, "An entry pattern cannot hold control characters.",
+                              id);
 }
 
 // Whether a block is whole rows of five zero-terminated cells.
@@ -127,8 +129,10 @@ DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
-    return Call(session,
-                [&](EngineSession& s) { RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria); });
+    return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightFormats, "Changing the checks of fields");
+        RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria);
+    });
 }
 
 DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
@@ -137,18 +141,19 @@ DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightFormats, "Changing the start values of fields");
         RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
     });
 }
 
 DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle) {
-    return GetList(session, handle, Texts::Patterns,
-                   [](const FieldDef& f) { return f.pattern; });
+    return GetList(session, handle, Texts::Patterns, [](const FieldDef& f) { return f.pattern; });
 }
 
 DBSTATUS DbPutFieldSpec40(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& list = ListOf(s, handle, Texts::Patterns);
+        RequireRight(s, kRightFormats, "Changing the entry patterns of fields");
         for (const auto& [id, pattern] : list.texts)
             CheckPattern(id, pattern);
         s.database().setFieldAttributes(FieldAttribute::Pattern, list.texts, {});
@@ -173,6 +178,7 @@ DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* positi
 DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size) {
     return Call(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
+        RequireRight(s, kRightFormats, "Changing a field's free text");
         Require(length <= size, "The free text's length is larger than its room.");
         Require(text != nullptr || length == 0, "No free text was given.");
         if (length > DB_MAXFREETEXT)
@@ -230,6 +236,7 @@ DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WO
     const DBSTATUS status = Call(session, [&](EngineSession& s) {
         Require(result != nullptr, "No place for the result was given.");
         RecordObject& list = ListOf(s, handle, Texts::Programs);
+        RequireRight(s, kRightFormats, "Changing the programs");
         if (kind != 0)
             throw EngineError(DBERR_NOTYET,
                               "Programs of forms and specs come with the program language of "
@@ -303,11 +310,12 @@ DBSTATUS DbStructureOp1077(WORD session, WORD handle) {
         const RecordObject& data = s.record(handle);
         if (data.kind != RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds no block of data.");
+        RequireRight(s, kRightStructure, "Changing the structure table");
         if (!WholeRows(data.data))
             throw EngineError(DBERR_BADARGUMENT,
                               "The table is not made of whole rows of five texts.");
-        db.storeBytes(kTableKey, data.data.empty() ? std::nullopt
-                                                   : std::optional<std::string>(data.data));
+        db.storeBytes(kTableKey,
+                      data.data.empty() ? std::nullopt : std::optional<std::string>(data.data));
     });
 }
 

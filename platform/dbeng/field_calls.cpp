@@ -2,8 +2,11 @@
 // labels, formats and attributes, adding and deleting fields, checking and
 // changing labels, and the list of field names.
 
+#include "platform/dbeng/attached_objects.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
+#include "platform/dbeng/stored_items.h"
 
 #include <memory>
 
@@ -66,6 +69,7 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format) {
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format) {
     return Call(session, [&](EngineSession& s) {
         Require(format != nullptr, "No format record was given.");
+        RequireRight(s, kRightFormats, "Changing a field's format");
         s.database().setFormat(fieldId, *format, StructureHooks(s));
     });
 }
@@ -74,17 +78,22 @@ DBSTATUS DbGetAttr1116(WORD session, WORD fieldId, BYTE* value) {
     return Call(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
         if (value)
-            *value = 0;
+            *value = FieldHidden(s, fieldId) ? 1 : 0;
     });
 }
 
 DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value) {
-    return DbGetAttr1116(session, fieldId, value);
+    return Call(session, [&](EngineSession& s) {
+        FieldOf(s, fieldId);
+        if (value)
+            *value = 0;
+    });
 }
 
 DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format, WORD* fieldId) {
     return Call(session, [&](EngineSession& s) {
         Require(label != nullptr && fieldId != nullptr, "No label or no place for the id.");
+        RequireRight(s, kRightStructure, "Adding a field");
         DBFIELDFORMAT f{};
         if (format)
             f = *format;
@@ -92,13 +101,19 @@ DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format,
             f.type = DBTYPE_TEXT;
             f.decimals = -1;
         }
-        *fieldId = s.database().addField(label, f);
+        DatabaseFile& db = s.database();
+        *fieldId = db.addField(label, f);
+        if (ItemStore(db).anyOfKind(DBITEM_FORM))
+            db.storeSetting(kFieldsAddedSetting, 1);
     });
 }
 
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId) {
-    return Call(session,
-                [&](EngineSession& s) { s.database().deleteField(fieldId, StructureHooks(s)); });
+    return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightStructure, "Deleting a field");
+        DropFieldWithBodies(s, fieldId,
+                            [&] { s.database().deleteField(fieldId, StructureHooks(s)); });
+    });
 }
 
 DBSTATUS DbFieldAttrOp1094(WORD session) {
@@ -164,6 +179,7 @@ DBSTATUS DbPutFieldSpec20(WORD session, WORD handle) {
         if (list.kind != RecordObject::Kind::FieldTexts ||
             list.textsOf != RecordObject::Texts::Labels)
             throw EngineError(DBERR_BADHANDLE, "The handle is no list of field names.");
+        RequireRight(s, kRightStructure, "Renaming fields");
         s.database().setLabels(list.texts);
     });
 }

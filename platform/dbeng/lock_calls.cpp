@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/stored_items.h"
 
 #include "platform/win/codepage.h"
 
@@ -25,7 +26,10 @@ std::string TextList(const std::vector<std::string>& items) {
 extern "C" {
 
 DBSTATUS DbLockDatabase(WORD session) {
-    return Call(session, [&](EngineSession& s) { s.database().lockDatabase(); });
+    return Call(session, [&](EngineSession& s) {
+        s.items().itemHolder.clear();
+        s.database().lockDatabase();
+    });
 }
 
 DBSTATUS DbUnlockDatabase(WORD session) {
@@ -45,7 +49,10 @@ DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag) {
 DBSTATUS DbOp1122(WORD session, DWORD block) {
     return Call(session, [&](EngineSession& s) {
         std::string text;
-        if (s.hasDatabase()) {
+        if (s.hasDatabase() && !s.items().itemHolder.empty()) {
+            // The holder of the item the last lookup found held.
+            text = s.items().itemHolder;
+        } else if (s.hasDatabase()) {
             bool otherLock = false;
             for (auto& n : s.database().holders(false, otherLock))
                 text += (text.empty() ? "" : ", ") + n;

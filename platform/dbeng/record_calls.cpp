@@ -1,8 +1,10 @@
 // The record calls: record handles, reading and putting field texts, and
 // adding, changing and deleting records.
 
+#include "platform/dbeng/attached_objects.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,12 +22,33 @@ std::string& TextOf(RecordObject& list, WORD fieldId) {
     return it->second;
 }
 
+// A stored object's text: `length` bytes taken as they are.
+void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR text, WORD length) {
+    FieldOf(s, fieldId);
+    Require(text != nullptr || length == 0, "No text was given.");
+    if (length > DB_MAXOBJECTTEXT)
+        throw EngineError(DBERR_BADARGUMENT,
+                          "A stored object's text can have at most " +
+                              std::to_string(DB_MAXOBJECTTEXT) + " bytes.",
+                          fieldId);
+    if (length == 0)
+        list.texts.erase(fieldId);
+    else
+        list.texts[fieldId] = std::string(text, length);
+}
+
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
+    if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
+        // A field of the database without a text reads empty.
+        FieldOf(s, fieldId);
+        auto it = r.texts.find(fieldId);
+        return it == r.texts.end() ? std::string() : it->second;
+    }
     if (r.kind == RecordObject::Kind::FieldTexts)
         return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
-    const Value* v = r.find(fieldId);
+    const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
     if (!v)
         return {};
     DatabaseFile& db = s.database();
@@ -40,11 +63,16 @@ extern "C" {
 DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
     return Call(session, [&](EngineSession& s) {
         Require(handle != nullptr, "No place for the handle was given.");
-        if (kind != DBHANDLE_RECORD)
+        if (kind != DBHANDLE_RECORD && kind != DBHANDLE_OBJECT)
             throw EngineError(DBERR_BADARGUMENT,
                               "Handles of kind " + std::to_string(kind) + " are not made here.");
         s.database();
-        *handle = s.addRecord(std::make_unique<RecordObject>());
+        auto made = std::make_unique<RecordObject>();
+        if (kind == DBHANDLE_OBJECT) {
+            made->kind = RecordObject::Kind::FieldTexts;
+            made->textsOf = RecordObject::Texts::Object;
+        }
+        *handle = s.addRecord(std::move(made));
     });
 }
 
@@ -70,6 +98,10 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
+        if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
+            PutObjectText(s, r, fieldId, text, length);
+            return;
+        }
         if (r.kind == RecordObject::Kind::FieldTexts) {
             TextOf(r, fieldId) = std::string(in);
             return;
@@ -77,6 +109,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (r.kind == RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
         const FieldDef& f = FieldOf(s, fieldId);
+        RequireWritable(s, fieldId);
         Value v;
         std::string why;
         if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
@@ -104,7 +137,8 @@ WORD DbListCount(WORD session, WORD handle) {
     WORD count = 0;
     Call(session, [&](EngineSession& s) {
         RecordObject& r = s.record(handle);
-        count = static_cast<WORD>(r.kind == RecordObject::Kind::FieldTexts
+        count = static_cast<WORD>(r.kind == RecordObject::Kind::FieldTexts &&
+                                          r.textsOf != RecordObject::Texts::Object
                                       ? r.texts.size()
                                       : s.database().fields().size());
     });
@@ -114,7 +148,8 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
-        r.rid = s.database().insertRecord(r.values);
+        RequireRight(s, kRightRecords, "Adding a record");
+        WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
         r.changed.clear();
         ReleaseLock(s, r);
     });
@@ -122,12 +157,15 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
-        FieldValues changed;
-        for (WORD id : r.changed)
-            if (const Value* v = r.find(id))
-                changed.emplace_back(id, *v);
-        s.database().updateRecord(r.rid, changed);
+        WriteWithBodies(s, r, [&] {
+            FieldValues changed;
+            for (WORD id : r.changed)
+                if (const Value* v = r.find(id))
+                    changed.emplace_back(id, *v);
+            s.database().updateRecord(r.rid, changed);
+        });
         r.changed.clear();
         ReleaseLock(s, r);
     });
@@ -135,8 +173,9 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
 
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightDelete, "Deleting a record");
         RecordObject& r = LockedForChange(s, handle);
-        s.database().deleteRecord(r.rid);
+        EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); });
         ReleaseLock(s, r);
         r.rid = 0;
         r.values.clear();

@@ -73,15 +73,6 @@ DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size) {
     });
 }
 
-DBSTATUS DbUpdateRecordShared(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
-        s.database();
-        s.record(handle);
-        throw EngineError(DBERR_NOTYET, "Stored objects shared by several users come with the "
-                                        "stored items, which this version does not have yet.");
-    });
-}
-
 DBSTATUS DbOp1136(WORD session, WORD, DWORD) {
     return Call(session, [&](EngineSession& s) {
         s.database();

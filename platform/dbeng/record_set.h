@@ -21,18 +21,20 @@ public:
     using Row = std::pair<std::int64_t, FieldValues>;
 
     explicit RecordSet(DatabaseFile& file) : mFile(file) {}
+    // A set in another order (ordered_record_set.h) replaces the steps.
+    virtual ~RecordSet() = default;
 
     // Each answers the row reached, or nothing (the cursor then stays).
-    std::optional<Row> next();
-    std::optional<Row> prev();
-    std::optional<Row> current();
-    std::optional<Row> move(std::int64_t step);
-    std::optional<Row> gotoPosition(std::int64_t position);
-    std::int64_t count();
+    virtual std::optional<Row> next();
+    virtual std::optional<Row> prev();
+    virtual std::optional<Row> current();
+    virtual std::optional<Row> move(std::int64_t step);
+    virtual std::optional<Row> gotoPosition(std::int64_t position);
+    virtual std::int64_t count();
     // Puts the cursor on a stored record, so that stepping goes on from it
     // (after a record was added through another handle). Answers false,
     // leaving the cursor, when no stored record has that id.
-    bool standOn(std::int64_t rid);
+    virtual bool standOn(std::int64_t rid);
     // Whether the set holds a selection rather than every record. Sets are
     // not narrowed by a retrieve spec yet, so this answers false.
     bool restricted() const { return false; }

@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include "platform/win/codepage.h"
 
@@ -92,6 +93,7 @@ DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WO
         if (!f)
             throw EngineError(DBERR_NOFIELD,
                               "No field has the id " + std::to_string(fieldId) + ".");
+        RequireWritable(s, fieldId);
         std::string_view in = text ? std::string_view(text) : std::string_view();
         Value v;
         std::string why;

@@ -6,6 +6,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/security.h"
 
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,10 @@ DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags) {
     return Call(session, [&](EngineSession& s) {
         Require(flags != nullptr, "No place for the flags was given.");
         FieldOf(s, fieldId);
+        const BYTE level = FieldLevel(s, fieldId);
+        *flags = level == kLevelNone       ? DBFIELD_NOACCESS | DBFIELD_READONLY
+                 : level == kLevelReadOnly ? DBFIELD_READONLY
+                                           : 0;
     });
 }
 
@@ -162,8 +167,10 @@ DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second) {
 }
 
 DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second) {
-    return Call(session,
-                [&](EngineSession& s) { s.database().storeRecordStepWords(first, second); });
+    return Call(session, [&](EngineSession& s) {
+        RequireRight(s, kRightFormats, "Changing the record programs' settings");
+        s.database().storeRecordStepWords(first, second);
+    });
 }
 
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block) {

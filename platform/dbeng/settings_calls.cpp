@@ -4,6 +4,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/number_text.h"
+#include "platform/dbeng/security.h"
 
 using namespace dbeng;
 
@@ -19,6 +20,7 @@ DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings) {
 DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings) {
     return Call(session, [&](EngineSession& s) {
         Require(settings != nullptr, "No settings record was given.");
+        RequireRight(s, kRightStructure, "Changing the database's settings");
         s.database().setSettings(*settings);
     });
 }

@@ -3,18 +3,65 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/object_data.h"
+#include "platform/dbeng/ordered_record_set.h"
+#include "platform/dbeng/security.h"
+
+#include "platform/win/kernel.h"
+
+#include <cstring>
+#include <vector>
 
 using namespace dbeng;
 
 namespace {
 
-// The entries a spec's data holds, read from the 16-bit count behind
-// its header bytes; a null pointer holds none.
-WORD EntryCount(const void* data, std::size_t headerSize) {
+// The bytes from `data` to the end of the global block that holds it; a spec's
+// data always lies in one (DbStoredObjectOp1144 fills an engine block), and
+// no byte past the block is read.
+std::size_t BytesThere(const void* data) {
+    HGLOBAL block = GlobalHandle(data);
+    if (!block)
+        throw EngineError(DBERR_BADARGUMENT, "A spec's data must lie in an engine block.");
+    const auto* start = static_cast<const unsigned char*>(GlobalLock(block));
+    const DWORD size = GlobalSize(block);
+    GlobalUnlock(block);
+    const auto* at = static_cast<const unsigned char*>(data);
+    if (!start || at < start || at >= start + size)
+        throw EngineError(DBERR_BADARGUMENT, "A spec's data must lie in an engine block.");
+    return static_cast<std::size_t>(start + size - at);
+}
+
+struct SpecEntry {
+    WORD field;
+    std::string text;
+};
+
+// The entries of a spec's data behind its header bytes: a field id and a
+// zero-terminated text each, ended by a field id of 0.
+std::vector<SpecEntry> Entries(const void* data, std::size_t headerSize) {
+    std::vector<SpecEntry> out;
     if (!data)
-        return 0;
-    const auto* bytes = static_cast<const unsigned char*>(data) + headerSize;
-    return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
+        return out;
+    const std::size_t size = BytesThere(data);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t at = headerSize;
+    for (;;) {
+        if (size < 2 || at > size - 2)
+            throw EngineError(DBERR_BADARGUMENT, "A spec's data ends without its closing word.");
+        const WORD field = static_cast<WORD>(GetLe16(bytes + at));
+        at += 2;
+        if (field == 0)
+            return out;
+        const void* zero = std::memchr(bytes + at, 0, size - at);
+        if (!zero)
+            throw EngineError(DBERR_BADARGUMENT, "A spec's entry ends without its zero.");
+        const std::size_t length = static_cast<const unsigned char*>(zero) - (bytes + at);
+        out.push_back({field, std::string(reinterpret_cast<const char*>(bytes + at), length)});
+        at += length + 1;
+        if (out.size() > DB_MAXFIELDS)
+            throw EngineError(DBERR_BADARGUMENT, "A spec names more fields than a database has.");
+    }
 }
 
 DBSTATUS Open(WORD session, const void* retrieveData, const void* sortData, WORD* recordSet) {
@@ -23,13 +70,18 @@ DBSTATUS Open(WORD session, const void* retrieveData, const void* sortData, WORD
     return Call(session, [&](EngineSession& s) {
         Require(recordSet != nullptr, "No place for the handle was given.");
         DatabaseFile& db = s.database();
-        if (EntryCount(retrieveData, DB_RETRIEVEHEADERSIZE) != 0)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "Retrieve criteria cannot be used to choose records yet.");
-        if (EntryCount(sortData, DB_SORTHEADERSIZE) != 0)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "Sort levels cannot be used to order records yet.");
-        *recordSet = s.addRecordSet(std::make_unique<RecordSet>(db));
+        if (!Entries(retrieveData, DB_RETRIEVEHEADERSIZE).empty())
+            throw EngineError(DBERR_NOTYET, "Choosing records by criteria comes with search and "
+                                            "sort, which this version does not have yet.");
+        std::vector<SortLevel> levels;
+        for (const SpecEntry& e : Entries(sortData, DB_SORTHEADERSIZE)) {
+            RequireSearchable(s, e.field);
+            levels.push_back({e.field, !e.text.empty() && e.text[0] == 'D'});
+        }
+        if (levels.empty())
+            *recordSet = s.addRecordSet(std::make_unique<RecordSet>(db));
+        else
+            *recordSet = s.addRecordSet(std::make_unique<OrderedRecordSet>(db, levels));
     });
 }
 

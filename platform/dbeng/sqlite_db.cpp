@@ -146,6 +146,17 @@ void SqliteDb::setBusyTimeout(int milliseconds) {
         Fail(mDb, rc, "busy timeout");
 }
 
+std::string SqliteDb::fileChangeBytes() {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(mDb, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return {};
+    char bytes[16] = {};
+    if (file->pMethods->xRead(file, bytes, sizeof bytes, 24) != SQLITE_OK)
+        return {};
+    return std::string(bytes, sizeof bytes);
+}
+
 Statement& SqliteDb::cached(const std::string& sql) {
     auto it = mCache.find(sql);
     if (it == mCache.end())

@@ -87,6 +87,11 @@ public:
     int changes() const { return sqlite3_changes(mDb); }
     // How long a statement waits for another connection's lock.
     void setBusyTimeout(int milliseconds);
+    // The 16 bytes at offset 24 of the main database file, its change
+    // counter first, read as the file holds them now without taking a lock:
+    // a commit by any connection changes them. A cheap look for whether
+    // another program changed the file; empty when they cannot be read.
+    std::string fileChangeBytes();
 
     // The connection's prepared statement for `sql`, made on first use and
     // kept; answered reset, ready to bind. Valid until forgetStatements.

@@ -5,6 +5,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/number_text.h"
+#include "platform/dbeng/security.h"
 
 using namespace dbeng;
 
@@ -57,19 +58,19 @@ std::string OutputText(EngineSession& s, WORD kind, const DBFIELDFORMAT& format,
 
 extern "C" {
 
-DBSTATUS DbRecordOp1164(WORD session, WORD record, WORD fieldId, LPSTR buffer, WORD size,
-                        WORD kind, WORD code, WORD flags) {
+DBSTATUS DbRecordOp1164(WORD session, WORD record, WORD fieldId, LPSTR buffer, WORD size, WORD kind,
+                        WORD code, WORD flags) {
     if (buffer && size)
         buffer[0] = 0;
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, record);
         const FieldDef& f = FieldOf(s, fieldId);
         if (kind != f.format.type)
-            throw EngineError(DBERR_BADARGUMENT,
-                              "The kind " + std::to_string(kind) + " is not the type of the field " +
-                                  f.label + ".");
+            throw EngineError(DBERR_BADARGUMENT, "The kind " + std::to_string(kind) +
+                                                     " is not the type of the field " + f.label +
+                                                     ".");
         const DBFIELDFORMAT format = OutputFormat(s, fieldId, kind, code, flags);
-        const Value* v = r.find(fieldId);
+        const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
         CopyOut(buffer, size, OutputText(s, kind, format, v ? *v : Value{}, flags));
     });
 }
@@ -95,8 +96,8 @@ DBSTATUS DbOp1165(WORD session, WORD fieldId, double value, LPSTR buffer, WORD s
             const WORD as = (kind == DBTYPE_TEXT || kind == DBTYPE_KEYWORD) ? DBTYPE_NUMBER : kind;
             if (DBSTATUS st = NumberText::Format(as, value, -1, settings, text, why))
                 throw EngineError(st, why);
-            if (DBSTATUS st = ValueFormat::Parse(as == kind ? kind : DBTYPE_TEXT, text, settings,
-                                                 kept, why))
+            if (DBSTATUS st =
+                    ValueFormat::Parse(as == kind ? kind : DBTYPE_TEXT, text, settings, kept, why))
                 throw EngineError(st, why);
         }
         }
@@ -125,7 +126,7 @@ DBSTATUS DbOp1167(WORD session, WORD record, LPSTR buffer, WORD size, WORD field
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, record);
         const FieldDef& f = FieldOf(s, fieldId);
-        const Value* v = r.find(fieldId);
+        const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
         CopyOut(buffer, size,
                 v ? ValueFormat::PlainText(f.format.type, f.format, *v, s.database().settings())
                   : std::string());

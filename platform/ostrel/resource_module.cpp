@@ -124,6 +124,10 @@ std::string cResourceModule::LoadCustom(LPCSTR type, UINT id) const {
     return std::string(data.Bytes());
 }
 
+bool cResourceModule::HasCustom(LPCSTR type, UINT id) const {
+    return id <= 0xFFFF && FindResource(mInstance, MAKEINTRESOURCE(id), type) != nullptr;
+}
+
 cDibData cResourceModule::LoadBitmap(UINT id) const {
     cResourceData data(*this, RT_BITMAP, id);
     const BYTE* p = data.Data();

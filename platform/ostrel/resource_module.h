@@ -57,6 +57,8 @@ public:
 
     // A copy of the bytes of custom resource `id` of `type`.
     std::string LoadCustom(LPCSTR type, UINT id) const;
+    // Whether the module holds custom resource `id` of `type`.
+    bool HasCustom(LPCSTR type, UINT id) const;
 
     // Bitmap `id`; a header that does not fit its bytes throws Damaged.
     cDibData LoadBitmap(UINT id) const;

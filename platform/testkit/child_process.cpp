@@ -63,6 +63,16 @@ std::string ChildProcess::ReadLine() {
     return line;
 }
 
+void ChildProcess::Write(const std::string& bytes) {
+    std::size_t at = 0;
+    while (mIn >= 0 && at < bytes.size()) {
+        const ssize_t n = write(mIn, bytes.data() + at, bytes.size() - at);
+        if (n <= 0)
+            break;
+        at += static_cast<std::size_t>(n);
+    }
+}
+
 void ChildProcess::CloseInput() {
     if (mIn >= 0)
         close(mIn);

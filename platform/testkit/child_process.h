@@ -26,7 +26,9 @@ public:
     pid_t Pid() const { return mPid; }
     // The next line of its output without the line end; "" at its end.
     std::string ReadLine();
-    // Closes its standard input.
+    // Writes to its standard input (a password the program reads there).
+    void Write(const std::string& bytes);
+    // Closes its standard input (the programs here end their work then).
     void CloseInput();
     // Waits for it to end and answers its exit code, -1 when a signal ended
     // it.

@@ -2,6 +2,7 @@
 // shortcut handling the way real input does.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +37,12 @@ Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
     if (modifiers & kAlt)
         out |= Qt::AltModifier;
     return out;
+}
+
+// The buttons PressMouse holds down until ReleaseMouse.
+Qt::MouseButtons& HeldButtons() {
+    static Qt::MouseButtons held;
+    return held;
 }
 
 QPoint At(int x, int y) {
@@ -119,7 +126,34 @@ void MoveMouse(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    QTest::mouseMove(widget, At(x, y));
+    // A move while the button is held carries it, as the window system's does.
+    const Qt::MouseButtons buttons = HeldButtons();
+    if (buttons == Qt::NoButton) {
+        QTest::mouseMove(widget, At(x, y));
+    } else {
+        QMouseEvent move(QEvent::MouseMove, QPointF(At(x, y)),
+                         QPointF(widget->mapToGlobal(At(x, y))), Qt::NoButton, buttons,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    Pump();
+}
+
+void PressMouse(HWND window, int x, int y) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget)
+        return;
+    HeldButtons() = Qt::LeftButton;
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
+    Pump();
+}
+
+void ReleaseMouse(HWND window, int x, int y) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget)
+        return;
+    HeldButtons() = Qt::NoButton;
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
     Pump();
 }
 

@@ -30,5 +30,10 @@ void TypeText(HWND window, std::string_view text);
 void Click(HWND window, int x, int y, int button = 1);
 void DoubleClick(HWND window, int x, int y);
 void MoveMouse(HWND window, int x, int y);
+// The left button pressed (and held) or released at client point (x, y), for
+// a press that is dragged or held while time passes. A move between them
+// carries the held button.
+void PressMouse(HWND window, int x, int y);
+void ReleaseMouse(HWND window, int x, int y);
 
 } // namespace testkit

@@ -21,6 +21,10 @@ public:
             return Kind::MessageBox;
         case win::ModalLoop::Kind::ClassDialog:
             return Kind::ClassDialog;
+        case win::ModalLoop::Kind::PopupWindow:
+            return Kind::PopupWindow;
+        case win::ModalLoop::Kind::FontDialog:
+            return Kind::FontDialog;
         default:
             return Kind::DialogBox;
         }

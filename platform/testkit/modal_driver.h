@@ -19,7 +19,11 @@ public:
     // Open or Save button, with the checks it makes (messages about the name
     // come to the handler as message boxes of their own), press(IDCANCEL)
     // cancels.
-    enum class Kind { MessageBox, DialogBox, ClassDialog, FileDialog };
+    // PopupWindow: a pop-up tracked modally (TrackPopupWindow); window() is
+    // the pop-up, which the test clicks with the input injection, and
+    // press(id) sends it WM_COMMAND with the id. FontDialog: ChooseFont; its
+    // items are named in platform/win/user.h.
+    enum class Kind { MessageBox, DialogBox, ClassDialog, FileDialog, PopupWindow, FontDialog };
     virtual ~Modal() = default;
     virtual Kind kind() const = 0;
     virtual HWND window() const = 0;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "platform/testkit/clock.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
@@ -44,6 +45,11 @@ void PumpFor(int milliseconds) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         Pump();
     }
+}
+
+void ManualClock::Advance(DWORD milliseconds) {
+    win::AdvanceClockForTesting(milliseconds);
+    Pump();
 }
 
 } // namespace testkit

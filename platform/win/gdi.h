@@ -544,8 +544,29 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
 // ---- metafiles ---------------------------------------------------------------------
 // A metafile handle owns one block of global memory holding standard metafile
 // bytes (platform/win/metafile_reader.h), checked by the one bounded reader
-// when the handle is made. Recording and playback are not made yet. Handles
-// are never reused, so a stale one fails instead of reaching another metafile.
+// when the handle is made. Handles are never reused, so a stale one fails
+// instead of reaching another metafile.
+//
+// CreateMetaFile(null) gives a metafile DC: its drawing calls (lines,
+// figures, fills, pattern transfers, text, DrawText, bitmap transfers from a
+// memory DC) and its attribute, mapping, saved-state and rectangle-clip
+// calls are written as records, and the pens, brushes (solid, hatched,
+// pattern) and fonts it selects into the metafile's object table; regions,
+// palettes and bitmaps are not recorded, and a call whose coordinates do not
+// fit 16 bits is refused (FALSE) without writing. It measures text in its
+// font and lays out in MM_TEXT. Metafiles on disk are not made: a file name
+// answers null. CloseMetaFile ends the DC and answers the metafile (null when
+// no memory is left).
+HDC CreateMetaFile(LPCSTR file);
+HMETAFILE CloseMetaFile(HDC metafileDC);
+// Plays the metafile's drawing records on the DC, and only those: the
+// bounded reader (win::ReadMetafileDrawing) checks the whole metafile first,
+// with its limits of size, records and objects, and leaves out escapes,
+// printer and file records and every other record that does not draw. A
+// metafile it refuses draws nothing and answers FALSE (win::LastErrorText
+// says why). The DC's attributes and selected objects are as they were
+// afterwards, and the objects the records made are deleted.
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
 //
 // SetMetaFileBits: a metafile over the block when its bytes are a whole
 // standard metafile; the block then belongs to the metafile. Bytes that are
@@ -586,5 +607,18 @@ bool SetUnpaddedDIBits(HBITMAP bitmap, const BITMAPINFOHEADER& header, const voi
 // 96 unless a test sets another (the test kit's ScopedLogicalResolution);
 // values below 1 mean 96.
 void SetLogicalPixelsPerInchForTesting(int x, int y);
+
+// ---- the screen's size --------------------------------------------------------------
+// GetDeviceCaps answers HORZRES and VERTRES (pixels) and HORZSIZE and VERTSIZE
+// (millimetres) from the screen, unless a test gives them (the test kit's
+// ScopedScreenMeasures): then exactly the values given, 0 included. Null
+// gives the screen's own again. GetSystemMetrics is not changed.
+struct ScreenMeasures {
+    int horzRes = 0;
+    int vertRes = 0;
+    int horzSize = 0;
+    int vertSize = 0;
+};
+void SetScreenMeasuresForTesting(const ScreenMeasures* measures);
 
 } // namespace win

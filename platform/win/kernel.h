@@ -205,7 +205,8 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 // ---- tasks, time, errors -------------------------------------------------
 // A task is the process: GetCurrentTask answers one non-null handle for it
 // (tests may pretend otherwise: win::SetCurrentTaskForTesting). GetTickCount
-// counts milliseconds on the monotonic clock. SetErrorMode keeps the mode and
+// counts milliseconds on the monotonic clock, or on the clock a test drives
+// by hand (win::UseManualClockForTesting). SetErrorMode keeps the mode and
 // answers the previous one; nothing else reads it here. DebugBreak raises
 // SIGTRAP only when a debugger is attached, otherwise it writes a line to
 // stderr and returns. OutputDebugString writes to stderr.
@@ -302,5 +303,15 @@ void UnregisterModuleResources(const void* image) noexcept;
 void SetGlobalMemoryLimitForTesting(std::size_t bytes);
 // For tests: pretend to be another task (nullptr: the real one again).
 void SetCurrentTaskForTesting(HTASK task);
+
+// For tests: a clock that moves only when the test moves it. While it is on,
+// GetTickCount answers its time and the window layer's timers fall due by it
+// (SetTimer counts from the moment it is called); the real clock's passing
+// fires nothing. It starts at the real clock's time. The test kit's
+// ManualClock turns it on for a scope.
+void UseManualClockForTesting(bool manual);
+bool ClockIsManual();
+// Moves the hand-driven clock on (nothing while it is off).
+void AdvanceClockForTesting(DWORD milliseconds);
 
 } // namespace win

@@ -123,6 +123,62 @@ struct PAINTSTRUCT {
     BYTE rgbReserved[16];
 };
 
+// ---- owner-drawn controls ------------------------------------------------------------
+// An owner-drawn button (BS_OWNERDRAW) or list box (LBS_OWNERDRAWFIXED,
+// LBS_OWNERDRAWVARIABLE) is drawn by its parent: the control sends
+// WM_DRAWITEM with a DRAWITEMSTRUCT whenever it or one of its items must be
+// painted, and a list asks its parent for the height of its items with
+// WM_MEASUREITEM (a fixed list once, before its first item is shown; a
+// variable one for every item when it is added). A sorted owner-drawn list
+// without LBS_HASSTRINGS places each new item by WM_COMPAREITEM. The parent
+// answers TRUE for a message it handled. The structures are the caller's for
+// the length of the message; hDC draws on the control (for a list item, over
+// the item's rectangle, in the list's client coordinates).
+#define ODT_MENU 1
+#define ODT_LISTBOX 2
+#define ODT_COMBOBOX 3
+#define ODT_BUTTON 4
+#define ODA_DRAWENTIRE 0x0001
+#define ODA_SELECT 0x0002
+#define ODA_FOCUS 0x0004
+#define ODS_SELECTED 0x0001
+#define ODS_GRAYED 0x0002
+#define ODS_DISABLED 0x0004
+#define ODS_CHECKED 0x0008
+#define ODS_FOCUS 0x0010
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;     // the list item's index; 0 for a button
+    UINT itemAction; // ODA_ bits: what is asked (ODA_DRAWENTIRE here)
+    UINT itemState;  // ODS_ bits: selected (a pressed button), disabled, focus
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    std::uintptr_t itemData; // the list item's data
+};
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight; // in: the height of a line of the list's font; out: the answer
+    std::uintptr_t itemData;
+};
+struct COMPAREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    HWND hwndItem;
+    UINT itemID1;
+    std::uintptr_t itemData1;
+    UINT itemID2;
+    std::uintptr_t itemData2;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
+
 // ---- class styles ------------------------------------------------------------------
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -165,8 +221,10 @@ struct PAINTSTRUCT {
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
 #define WM_MEASUREITEM 0x002C
+#define WM_DELETEITEM 0x002D
 #define WM_SETFONT 0x0030
 #define WM_GETFONT 0x0031
+#define WM_COMPAREITEM 0x0039
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087
@@ -435,6 +493,8 @@ UINT RegisterWindowMessage(LPCSTR name);
 // ---- painting -------------------------------------------------------------------------------
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// A window's device context draws on its image; a control that Qt draws
+// gives one that measures (text in the control's font) and shows nothing.
 HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
@@ -484,7 +544,8 @@ UINT GetDoubleClickTime();
 // ---- timers
 // -------------------------------------------------------------------------------------- A timer
 // posts WM_TIMER (at most one waiting per timer) while a loop pumps; with a procedure,
-// DispatchMessage calls it instead of the window procedure.
+// DispatchMessage calls it instead of the window procedure. On the clock a
+// test drives (win::UseManualClockForTesting) timers fall due as it moves.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, UINT_PTR id);
 
@@ -602,14 +663,26 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors);
 #define CF_DIB 8
 // Text (CF_TEXT, 1252 bytes, a global memory block ending in a zero) goes to
 // the desktop clipboard as Unicode text; registered formats travel as bytes
-// under their own name; bitmaps as images. SetClipboardData takes ownership
-// of the handle.
+// under a type of their own name; bitmaps as images; metafile pictures
+// (CF_METAFILEPICT: a global memory block holding a METAFILEPICT) as their
+// mapping mode, extents and metafile bytes under a type of their own, read
+// back through the bounded metafile reader. SetClipboardData takes
+// ownership of the handle (for a picture, of the block and its metafile)
+// when it answers it; null leaves it the caller's.
+struct METAFILEPICT {
+    LONG mm;   // the mapping mode to play the metafile in
+    LONG xExt; // extents: 0.01 mm in MM_ISOTROPIC and MM_ANISOTROPIC when
+    LONG yExt; // positive, only the aspect when negative; 0 none given
+    HMETAFILE hMF;
+};
+using LPMETAFILEPICT = METAFILEPICT*;
 BOOL OpenClipboard(HWND owner);
 BOOL CloseClipboard();
 BOOL EmptyClipboard();
 HANDLE SetClipboardData(UINT format, HANDLE data);
 // A fresh global memory block (or HBITMAP for CF_BITMAP) owned by the
-// clipboard until the next EmptyClipboard or read; null when absent.
+// clipboard until the next EmptyClipboard or read; null when absent, and
+// for a picture whose metafile bytes the bounded reader refuses.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
 UINT RegisterClipboardFormat(LPCSTR name);
@@ -683,6 +756,10 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 #define EM_GETSEL 0x00B0
 #define EM_SETSEL 0x00B1
 #define EM_GETRECT 0x00B2
+// The formatting rectangle (lParam a RECT in client coordinates) inside which
+// a single-line edit shows its text; EM_SETRECTNP does not repaint.
+#define EM_SETRECT 0x00B3
+#define EM_SETRECTNP 0x00B4
 #define EM_SCROLL 0x00B5
 #define EM_LINESCROLL 0x00B6
 #define EM_SCROLLCARET 0x00B7
@@ -729,9 +806,15 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 #define LB_GETSELCOUNT 0x0190
 #define LB_GETSELITEMS 0x0191
 #define LB_SETTOPINDEX 0x0197
+#define LB_GETITEMRECT 0x0198
 #define LB_GETITEMDATA 0x0199
 #define LB_SETITEMDATA 0x019A
+#define LB_SETITEMHEIGHT 0x01A0
+#define LB_GETITEMHEIGHT 0x01A1
 #define LB_FINDSTRINGEXACT 0x01A2
+// Owner-drawn lists without LBS_HASSTRINGS: LB_ADDSTRING and LB_INSERTSTRING
+// take the item's data in lParam; LB_GETTEXT copies that data (as many bytes
+// as LB_GETTEXTLEN answers, the size of a pointer) and LB_FINDSTRING compares it.
 #define LBN_ERRSPACE (-2)
 #define LBN_SELCHANGE 1
 #define LBN_DBLCLK 2
@@ -959,6 +1042,63 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn);
 // The reason the last file dialog answered FALSE, 0 after Cancel or success.
 DWORD CommDlgExtendedError();
 
+// ---- the common font dialog ---------------------------------------------------------
+// ChooseFont: the layer's own font chooser (Qt's font dialog, never the
+// desktop's), with a colour list beside it under CF_EFFECTS, run as a modal
+// loop of the layer that the test kit's modal driver sees and answers by the
+// ids below. The starting font comes from lpLogFont with
+// CF_INITTOLOGFONTSTRUCT, the starting colour from rgbColors. On OK the
+// chosen font is written to lpLogFont (its height in the logical pixels of
+// hDC, or of the screen without one: -points x LOGPIXELSY / 72), iPointSize
+// (tenths of a point) and, with CF_EFFECTS, rgbColors, and ChooseFont
+// answers TRUE; Cancel changes nothing and answers FALSE with
+// CommDlgExtendedError 0. A face whose name has no bytes in code page 1252
+// is refused (FALSE with CDERR_DIALOGFAILURE).
+#define CF_SCREENFONTS 0x00000001
+#define CF_PRINTERFONTS 0x00000002
+#define CF_BOTH 0x00000003
+#define CF_SHOWHELP 0x00000004
+#define CF_ENABLEHOOK 0x00000008
+#define CF_INITTOLOGFONTSTRUCT 0x00000040
+#define CF_EFFECTS 0x00000100
+#define CF_ANSIONLY 0x00000400
+#define CF_LIMITSIZE 0x00002000
+#define CF_FIXEDPITCHONLY 0x00004000
+#define CF_FORCEFONTEXIST 0x00010000
+#define SCREEN_FONTTYPE 0x2000
+
+// Items of the font dialog for the modal driver: the face (cmb1, its family
+// name), the style (cmb2: "Regular", "Bold", "Italic" or "Bold Italic"),
+// the size in points (cmb3), the colour (cmb4, by the name of one of the
+// sixteen colours, "Black" to "White"), strikeout (chx1) and underline
+// (chx2); press(IDOK) and press(IDCANCEL) end it.
+#define chx1 0x0410
+#define chx2 0x0411
+#define cmb2 0x0471
+#define cmb3 0x0472
+#define cmb4 0x0473
+
+struct LOGFONT;
+struct CHOOSEFONT {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    HDC hDC;
+    LOGFONT* lpLogFont;
+    INT iPointSize; // out: tenths of a point
+    DWORD Flags;
+    COLORREF rgbColors;
+    LPARAM lCustData;
+    void* lpfnHook;        // not called
+    LPCSTR lpTemplateName; // not used: the dialog has no template
+    HINSTANCE hInstance;
+    LPSTR lpszStyle; // not kept
+    WORD nFontType;  // out
+    INT nSizeMin;    // CF_LIMITSIZE: the sizes offered, in points
+    INT nSizeMax;
+};
+using LPCHOOSEFONT = CHOOSEFONT*;
+BOOL ChooseFont(LPCHOOSEFONT chooseFont);
+
 // ---- the window layer's own entries (not Windows calls)
 // ------------------------------------------------------------
 namespace win {
@@ -978,6 +1118,25 @@ bool WindowSystemReachable(const char** reason);
 // show a box before the program started the window system). Answers false
 // when the window system cannot be reached.
 bool EnsureWindowSystem();
+
+// How many times MessageBeep has sounded since the program started.
+unsigned long BeepCount();
+
+// ---- pop-up windows tracked modally ---------------------------------------------
+// Shows the top-level window `popup` (a WS_POPUP window: a palette, a list
+// that drops down) where it stands and tracks it modally: it holds the mouse
+// capture, so every mouse message comes to it in its client coordinates, and
+// so do the keys; messages run until EndPopupTracking(popup, result) is
+// called (by the pop-up's procedure, when a choice is made), Escape is
+// pressed, a button is pressed outside the pop-up (that press is spent), or
+// the pop-up is hidden, destroyed or loses the capture. Then the capture is
+// released and the pop-up hidden. Answers the result given to
+// EndPopupTracking, 0 when the pop-up was dismissed. The modal start hook
+// sees the tracking as a loop of its own kind; its press(id) sends the
+// pop-up WM_COMMAND with the id. Where nobody could answer (the offscreen
+// platform without a hook) it answers 0 at once without showing anything.
+int TrackPopupWindow(HWND popup);
+void EndPopupTracking(HWND popup, int result);
 
 // The places on the screen (as GetWindowRect gives them) of the shown
 // captioned top-level windows of `className` (null: of every class) that the

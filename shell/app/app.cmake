@@ -9,5 +9,14 @@ target_sources(zv_shell PRIVATE
 
 list(APPEND ZV_SHELL_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/app_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/control_gallery_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/tool_pane_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/front_end_registry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/status_bar_test.cpp)
+
+# The dialog of one control of each class that the control factory's tests
+# build, with its control parameters.
+zv_control_params(ZV_GALLERY_PARAMS ${CMAKE_CURRENT_BINARY_DIR}/gallery
+    ${CMAKE_CURRENT_LIST_DIR}/tests/data/control_gallery.params)
+set(ZV_GALLERY_RC ${CMAKE_CURRENT_LIST_DIR}/tests/data/control_gallery.rc)
+set(ZV_GALLERY_DIR ${CMAKE_CURRENT_BINARY_DIR}/gallery)

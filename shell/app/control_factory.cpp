@@ -1,5 +1,33 @@
 #include "shell/app/control_factory.h"
 
+#include "controls/edit/vantor_key_text.h"
+#include "controls/edit/vantor_mask_text.h"
+#include "controls/lists/lb_item_helper.h"
+#include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "controls/lists/owner_draw_list_box.h"
+#include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
+#include "controls/plain/toggle_button.h"
+#include "controls/plain/vantor_check_box.h"
+#include "controls/plain/vantor_dialog_pane.h"
+#include "controls/plain/vantor_draw_text.h"
+#include "controls/plain/vantor_edit_text.h"
+#include "controls/plain/vantor_group_box.h"
+#include "controls/plain/vantor_list_box.h"
+#include "controls/plain/vantor_modal_button.h"
+#include "controls/plain/vantor_push_button.h"
+#include "controls/plain/vantor_shade_box.h"
+#include "controls/progress/barber_pole.h"
+#include "controls/progress/thermometer.h"
+#include "controls/spin/derived_spin_edit_control.h"
+#include "controls/spin/double_spin_edit_control.h"
+#include "controls/spin/ff_short_spin_edit_control.h"
+#include "controls/spin/length_spin_edit_control.h"
+#include "controls/spin/short_spin_edit_control.h"
+#include "controls/tools/tool_bar.h"
+#include "controls/tools/tool_pane.h"
+#include "controls/tools/tool_selector.h"
+
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
@@ -12,48 +40,53 @@ namespace {
 
 using K = cControlKind;
 
+// A program class built from the item's four construction values.
+template <class T> cVisual* Make(cDialogTemplateItem& item) {
+    return new T(item.GetParam1(), item.GetParam2(), item.GetParam3(), item.GetParam4());
+}
+
 const std::array<cControlClass, 41> kClasses = {{
-    {"cVantorDialogPane", K::Pane},
-    {"cVantorPushButton", K::PushButton},
-    {"cVantorGroupBox", K::GroupBox},
-    {"cVantorShadeBox", K::Pane},
-    {"cVantorCheckBox", K::CheckBox},
-    {"cVantorRadioButton", K::RadioButton},
-    {"cVantorDrawText", K::StaticText},
-    {"cVantorEditText", K::Edit},
-    {"cVantorListBox", K::ListBox},
-    {"cVantorComboBox", K::ComboBox},
-    {"cVantorKeyText", K::Edit},
-    {"cVantorMaskText", K::Edit},
-    {"cBaseOwnerDrawListBox", K::ListBox},
-    {"cOwnerDrawBitmapListBox", K::ListBox},
-    {"cOwnerDrawStrListBox", K::ListBox},
-    {"cThermometer", K::Pane},
-    {"cBarberPole", K::Pane},
-    {"cOwnerDrawSortListBox", K::ListBox},
-    {"cOwnerDrawIAListBox", K::ListBox},
-    {"cVantorIAMultiEditText", K::MultiLineEdit},
-    {"cLabelPreviewArea", K::Pane},
-    {"cOptionsLabelPreviewArea", K::Pane},
-    {"cDerivedSpinEditControl", K::Edit},
-    {"cFFShortSpinEditControl", K::Edit},
-    {"cPictureFormatPane", K::Pane},
-    {"cShortSpinEditControl", K::Edit},
-    {"cDoubleSpinEditControl", K::Edit},
-    {"cLengthSpinEditControl", K::Edit},
-    {"cZevraLBItemHelper", K::Pane},
-    {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit},
-    {"cToolBar", K::Pane},
-    {"cModalButtonGroup", K::Pane},
-    {"cVantorModalButton", K::PushButton},
-    {"cToggleButton", K::CheckBox},
-    {"cToolPane", K::Pane},
-    {"cToolSelector", K::Pane},
-    {"cPopUpSelector", K::PushButton},
-    {"cPatternPopUpSelector", K::PushButton},
-    {"cColorPopUpSelector", K::PushButton},
-    {"cPenDashPopUpSelector", K::PushButton},
-    {"cPenSizePopUpSelector", K::PushButton},
+    {"cVantorDialogPane", K::Pane, &Make<cVantorDialogPane>},
+    {"cVantorPushButton", K::PushButton, &Make<cVantorPushButton>},
+    {"cVantorGroupBox", K::GroupBox, &Make<cVantorGroupBox>},
+    {"cVantorShadeBox", K::Pane, &Make<cVantorShadeBox>},
+    {"cVantorCheckBox", K::CheckBox, &Make<cVantorCheckBox>},
+    {"cVantorRadioButton", K::RadioButton, &Make<cVantorRadioButton>},
+    {"cVantorDrawText", K::StaticText, &Make<cVantorDrawText>},
+    {"cVantorEditText", K::Edit, &Make<cVantorEditText>},
+    {"cVantorListBox", K::ListBox, &Make<cVantorListBox>},
+    {"cVantorComboBox", K::ComboBox, &Make<cVantorComboBox>},
+    {"cVantorKeyText", K::Edit, &Make<cVantorKeyText>},
+    {"cVantorMaskText", K::Edit, &Make<cVantorMaskText>},
+    {"cBaseOwnerDrawListBox", K::ListBox, &Make<cBaseOwnerDrawListBox>},
+    {"cOwnerDrawBitmapListBox", K::ListBox, &Make<cOwnerDrawBitmapListBox>},
+    {"cOwnerDrawStrListBox", K::ListBox, &Make<cOwnerDrawStrListBox>},
+    {"cThermometer", K::Pane, &Make<cThermometer>},
+    {"cBarberPole", K::Pane, &Make<cBarberPole>},
+    {"cOwnerDrawSortListBox", K::ListBox, nullptr},
+    {"cOwnerDrawIAListBox", K::ListBox, nullptr},
+    {"cVantorIAMultiEditText", K::MultiLineEdit, nullptr},
+    {"cLabelPreviewArea", K::Pane, nullptr},
+    {"cOptionsLabelPreviewArea", K::Pane, nullptr},
+    {"cDerivedSpinEditControl", K::Edit, &Make<cDerivedSpinEditControl>},
+    {"cFFShortSpinEditControl", K::Edit, &Make<cFFShortSpinEditControl>},
+    {"cPictureFormatPane", K::Pane, &Make<cPictureFormatPane>},
+    {"cShortSpinEditControl", K::Edit, &Make<cShortSpinEditControl>},
+    {"cDoubleSpinEditControl", K::Edit, &Make<cDoubleSpinEditControl>},
+    {"cLengthSpinEditControl", K::Edit, &Make<cLengthSpinEditControl>},
+    {"cZevraLBItemHelper", K::Pane, &Make<cZevraLBItemHelper>},
+    {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, nullptr},
+    {"cToolBar", K::Pane, &Make<cToolBar>},
+    {"cModalButtonGroup", K::Pane, &Make<cModalButtonGroup>},
+    {"cVantorModalButton", K::PushButton, &Make<cVantorModalButton>},
+    {"cToggleButton", K::PushButton, &Make<cToggleButton>},
+    {"cToolPane", K::Pane, &Make<cToolPane>},
+    {"cToolSelector", K::Pane, &Make<cToolSelector>},
+    {"cPopUpSelector", K::Pane, &Make<cPopUpSelector>},
+    {"cPatternPopUpSelector", K::Pane, &Make<cPatternPopUpSelector>},
+    {"cColorPopUpSelector", K::Pane, &Make<cColorPopUpSelector>},
+    {"cPenDashPopUpSelector", K::Pane, &Make<cPenDashPopUpSelector>},
+    {"cPenSizePopUpSelector", K::Pane, &Make<cPenSizePopUpSelector>},
 }};
 
 constexpr DWORD kButtonTypeMask = 0x0F;
@@ -139,6 +172,8 @@ cVisual* CreateProgramControl(cDialogTemplateItem& item) {
     for (const cControlClass& cls : kClasses) {
         if (!cDialogTemplateItem::IsClass(item, cls.name))
             continue;
+        if (cls.make)
+            return cls.make(item);
         cDialogItemBlock block = *item.GetParam4();
         if (!StandInFor(cls.kind, block)) {
             // A plain pane under the item's own class name: the library's

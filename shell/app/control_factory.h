@@ -4,10 +4,11 @@
 // own control classes. The application's CreateControl asks it first; a
 // class name that is not in the table goes to the class library's factory.
 //
-// The program's own control classes arrive with the custom controls; until
-// then each class of the table is built as the class library's control of
-// the same kind (a push button as a button, a masked-text control as an
-// edit field, a thermometer as a plain pane), so every dialog stands and
+// Each class of the table is built with the template item's four
+// construction values (the list-box item helper with the last two). The
+// classes that later subsystems bring (the query assistant's and the
+// labels' controls, the read-only multi-line edit) stand in until then as
+// the class library's control of the same kind, so every dialog stands and
 // works with standard behaviour.
 
 #include "platform/win/wintypes.h"
@@ -32,9 +33,15 @@ enum class cControlKind {
     Pane,
 };
 
+// Builds the program's class from a template item (the caller owns it).
+using cControlMaker = cVisual* (*)(cDialogTemplateItem& item);
+
 struct cControlClass {
     const char* name;
     cControlKind kind;
+    // The program's own class; null while a class library control of the
+    // kind stands in for it.
+    cControlMaker make;
 };
 
 // The table, in the order the names are tested (the first match wins).
@@ -42,5 +49,6 @@ std::span<const cControlClass> ProgramControlClasses();
 
 // Builds the control that `item` names when its class is in the table, and
 // answers it (the dialog owns it); null when the class is not the
-// program's. A failure to build it throws the class library's exception.
+// program's. A failure to build it throws the class library's exception
+// (the memory of a half-built control is freed).
 cVisual* CreateProgramControl(cDialogTemplateItem& item);

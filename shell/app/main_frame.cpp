@@ -9,6 +9,7 @@
 #include "shell/docs/vantor_view_doc.h"
 #include "shell/menus/menu_table.h"
 
+#include "controls/tools/tool_bar.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/user.h"
 
@@ -208,11 +209,19 @@ LRESULT cMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             table->UpdateItems(CommandTarget());
     }
     const LRESULT result = cWindow::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE) {
-        if (cVantorStatusBar* bar = mApplication.GetStatusBar())
-            bar->FitToOwner();
-        if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
-            database->FitWindowToFrame();
-    }
+    if (message == WM_SIZE)
+        AdjustFrame();
     return result;
+}
+
+void cMainFrame::AdjustFrame() {
+    if (cToolDirector* tools = mApplication.GetToolDirector())
+        if (cToolBar* bar = tools->GetToolBar()) {
+            const cRect frame = bar->GetFrame();
+            tools->SetToolBarBounds(cRect{0, frame.top, GetBounds().right, frame.bottom}, 1);
+        }
+    if (cVantorStatusBar* bar = mApplication.GetStatusBar())
+        bar->FitToOwner();
+    if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
+        database->FitWindowToFrame();
 }

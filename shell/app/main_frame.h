@@ -51,10 +51,14 @@ public:
     // command target like a shortcut; a command the bar shows greyed for
     // that target is dropped, as choosing a greyed item does nothing.
     LRESULT OnCommand(WORD id, WORD code, HWND control) override;
-    // Keeps the status bar along the bottom edge when the frame's size
-    // changes; brings the menu's states up to date when the bar opens; keeps
-    // the frame's place in the INI file as it is destroyed.
+    // Lays the frame out when its size changes (the tool bar along the top
+    // edge, the status bar along the bottom one); brings the menu's states up
+    // to date when the bar opens; keeps the frame's place in the INI file as
+    // it is destroyed.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The tool bar along the top edge, the status bar along the bottom one,
+    // the active database's window between them.
+    void AdjustFrame() override;
 
     static constexpr const char* kKeyFramePlace = "FramePlace";
 

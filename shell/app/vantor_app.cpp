@@ -13,9 +13,13 @@
 #include "shell/docs/new_database_command.h"
 #include "shell/docs/open_database_command.h"
 #include "shell/docs/open_recent_command.h"
-#include "shell/units/length_units.h"
 #include "shell/menus/command_line.h"
 #include "shell/menus/menu_table.h"
+#include "shell/units/length_units.h"
+
+#include "controls/palettes/color_palette.h"
+#include "controls/palettes/pattern_palette.h"
+#include "controls/plain/control_build_flag.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -25,8 +29,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-
-WORD cControlBuildFlag = 0;
 
 namespace {
 
@@ -59,6 +61,8 @@ cVantorApp::~cVantorApp() {
     // Its window is a child of the main window: whichever goes first, the
     // other lets go of it.
     mToolDirector.reset();
+    mPatternPalette.reset();
+    mColorPalette.reset();
     for (auto& text : gSharedTexts)
         text.reset();
     mRecentFiles.clear();
@@ -160,7 +164,9 @@ void cVantorApp::InitInstance() {
         SetWaitCursor(LoadCursor(nullptr, IDC_WAIT));
         InitLengthUnits(static_cast<WORD>(mPreferences->mUnits));
         SetAppResourceModule(GetResourceModule());
-        cControlBuildFlag = 1;
+        cControlBuildFlag::Set(1);
+        mColorPalette = std::make_unique<cColorPalette>(16);
+        mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), kPaletteListId);
         for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
             gSharedTexts[i] = std::make_unique<cString>(
                 GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));
@@ -186,9 +192,9 @@ cWindow* cVantorApp::CreateMainWindow() {
             bar->Show(1);
         else
             bar->Hide();
-        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 3,
+        mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 0,
                                                         frame.get());
-        mToolDirector->Show(1);
+        mToolDirector->ShowToolBar(1);
         if (mPreferences && mPreferences->mMaximizeOnStartup)
             SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         return frame.release();
@@ -215,10 +221,8 @@ void cVantorApp::ResetToNoDatabase(WORD) {
     }
     mMenuOwner = cHandlerRef();
     if (mToolDirector) {
-        mToolDirector->mCurrentDocument = nullptr;
-        mToolDirector->BuildToolPalette(kDefaultToolPalette);
-        // The form-list and preview panes get no selection once they exist;
-        // the director has none yet.
+        mToolDirector->SetTarget(nullptr);
+        mToolDirector->BuildToolPalette(kDefaultToolBarLayout);
     }
     mActiveDocument = nullptr;
 }
@@ -315,6 +319,17 @@ void cVantorApp::UpdateMenus(cMenu* menu, WORD word) {
         menu->SetEnabled(kCmdFileUtility, 0);
     } else {
         menu->SetEnabled(kCmdFileUtility, 1);
+    }
+}
+
+cObject* cVantorApp::GetProvider(WORD number) {
+    switch (number) {
+    case kProviderColorPalette:
+        return mColorPalette.get();
+    case kProviderPatternPalette:
+        return mPatternPalette.get();
+    default:
+        return cApplication::GetProvider(number);
     }
 }
 

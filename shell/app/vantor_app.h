@@ -7,11 +7,10 @@
 // also owns the front end's registry, where the subsystems register what the
 // shell reaches only through it (front_end_registry.h).
 //
-// Not here yet, each left to the work that builds it: the colour and
-// pattern palettes and the clipboard's kinds of data (the program's own
-// controls), the copy, import and export commands (the mass operations; they
-// say they are not available yet), the preferences dialog (its command says
-// it is not available yet).
+// Not here yet, each left to the work that builds it: the clipboard's
+// kinds of data, the copy, import and export commands (the mass operations;
+// they say they are not available yet), the preferences dialog (its command
+// says it is not available yet).
 
 #include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
@@ -24,13 +23,15 @@
 #include "shell/menus/menu_table.h"
 #include "shell/shell_ids.h"
 
-#include "controls/tool_director.h"
+#include "controls/tools/tool_director.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+class cColorPalette;
 class cFileFilter;
+class cPatternPalette;
 class cIniFile;
 class cMainFrame;
 class cMenuTable;
@@ -41,10 +42,6 @@ class cVantorStatusBar;
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
 // The name of the private clipboard format of layout objects.
 inline constexpr const char* kLayoutClipFormatName = "&Zevra Layout";
-
-// The control build flag: 0 at load, 1 once the application has initialised.
-// The program's control classes read it after building their library base.
-extern WORD cControlBuildFlag;
 
 // The four shared texts of layouts (0: the placeholder marker, 1: the date,
 // 2: the time, 3: the page number), loaded when the application starts;
@@ -79,6 +76,13 @@ public:
     cMainFrame* GetMainFrame() const;
     // The tool director, made with the main window; null before that.
     cToolDirector* GetToolDirector() const { return mToolDirector.get(); }
+    // The colour and pattern palettes the drawing attributes name their
+    // colours and patterns by, made at start-up; null before that. The
+    // controls ask for them as the service objects kProviderColorPalette
+    // and kProviderPatternPalette.
+    cColorPalette* GetColorPalette() const { return mColorPalette.get(); }
+    cPatternPalette* GetPatternPalette() const { return mPatternPalette.get(); }
+    cObject* GetProvider(WORD number) override;
     cDocument* GetActiveDocument() const { return mActiveDocument; }
     // The view whose menus the main window's bar shows now (set by the
     // database document that installed them), or null.
@@ -157,7 +161,7 @@ public:
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
-    virtual WORD ShowStatusText(const cString& text);
+    WORD ShowStatusText(const cString& text) override;
 
     // Puts menus and tools into the state in which no database is open.
     void ResetToNoDatabase(WORD flag);
@@ -214,6 +218,8 @@ private:
     std::vector<HWND> mDisabledWindows;
     std::unique_ptr<cIniFile> mIniFile;
     std::unique_ptr<cPreferences> mPreferences;
+    std::unique_ptr<cColorPalette> mColorPalette;
+    std::unique_ptr<cPatternPalette> mPatternPalette;
     std::unique_ptr<cToolDirector> mToolDirector;
     UINT mLayoutClipFormat = 0;
     cHandlerRef mMenuOwner;

@@ -10,7 +10,7 @@
 
 #include "platform/win/windows.h"
 
-OSTREL_DEFINE_CLASS(cBaseDialog, cObject)
+OSTREL_DEFINE_CLASS(cBaseDialog, cDialog)
 
 namespace {
 
@@ -22,36 +22,18 @@ constexpr WORD kOkAlternate = 5;
 constexpr WORD kCancelAlternate = 6;
 
 cEventHandler* OwnerHandler(cObject* owner) {
-    if (auto* dialog = dynamic_cast<cBaseDialog*>(owner))
-        return &dialog->GetDialog();
     return dynamic_cast<cEventHandler*>(owner);
 }
 
 } // namespace
 
-// The library dialog, whose commands go to the program's dialog.
-class cBaseDialog::Inner : public cDialog {
-public:
-    Inner(cEventHandler* owner, cBaseDialog& outer) : cDialog(owner), mOuter(outer) {}
-    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override {
-        return static_cast<WORD>(mOuter.DoCommand(command, a, b, c));
-    }
-    WORD LibraryCommand(WORD command, WORD a, WORD b, WORD c) {
-        return cDialog::DoCommand(command, a, b, c);
-    }
-
-private:
-    cBaseDialog& mOuter;
-};
-
 cBaseDialog::cBaseDialog(cObject* owner, WORD centre)
-    : mOwner(owner), mDialog(std::make_unique<Inner>(OwnerHandler(owner), *this)), mCentre(centre) {
-}
+    : cDialog(OwnerHandler(owner)), mOwner(owner), mCentre(centre) {}
 
 cBaseDialog::~cBaseDialog() = default;
 
 void cBaseDialog::SetTemplate(cObject*, WORD templateId) {
-    cApplication* app = mDialog->GetApplication();
+    cApplication* app = GetApplication();
     if (!app)
         app = cApplication::Current();
     const cResourceModule* module = app ? app->GetResourceModule() : nullptr;
@@ -82,7 +64,7 @@ void cBaseDialog::Place() {
 void cBaseDialog::RunModal() {
     if (mCentre)
         Place();
-    mDialog->Open(1);
+    Open(1);
 }
 
 int cBaseDialog::Execute() {
@@ -90,7 +72,7 @@ int cBaseDialog::Execute() {
     return GetResult();
 }
 
-int cBaseDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+WORD cBaseDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kOk:
     case kOkAlternate:
@@ -112,7 +94,7 @@ int cBaseDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         return 1;
     }
     default:
-        return static_cast<Inner&>(*mDialog).LibraryCommand(command, a, b, c);
+        return cDialog::DoCommand(command, a, b, c);
     }
 }
 
@@ -146,20 +128,16 @@ void cBaseDialog::SetItemCheck(WORD id, WORD flag) {
 }
 
 void cBaseDialog::GetItemText(WORD id, cString& text) const {
-    text = mDialog->GetItemText(id);
-}
-
-void cBaseDialog::SetItemText(WORD id, const cString& text) {
-    mDialog->SetItemText(id, text);
+    text = cDialog::GetItemText(id);
 }
 
 SHORT cBaseDialog::GetItemInt(WORD id) const {
-    cLongString text(mDialog->GetItemText(id));
+    cLongString text(cDialog::GetItemText(id));
     return static_cast<SHORT>(text.GetInt());
 }
 
 void cBaseDialog::SetItemInt(WORD id, SHORT value) {
     cShortString text;
     text.SetInt(value);
-    mDialog->SetItemText(id, text);
+    cDialog::SetItemText(id, text);
 }

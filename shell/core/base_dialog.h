@@ -9,19 +9,17 @@
 // Command numbers are the class library's: 2 OK (5 as well), 3 Cancel (6 as
 // well), 4 Help. Escape and the close box give 3.
 //
-// The class library's dialog is held inside (GetDialog) rather than being
-// the base: the program's dialogs answer their commands with an int, which
-// the library's handler chain cannot carry as an override. Every command of
-// the library dialog comes to DoCommand here.
+// It is the class library's dialog: the notifications of its controls and
+// every command of its window come to it through the library's handler
+// chain. Execute answers an int, which carries the answer of the message
+// boxes (the Windows button codes) beside the commands.
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/dialog.h"
 
 #include "platform/win/wintypes.h"
 
-#include <memory>
-
-class cBaseDialog : public cObject {
+class cBaseDialog : public cDialog {
     OSTREL_DECLARE_CLASS()
 public:
     // `owner` is the director that asks (the application, a document or
@@ -34,7 +32,7 @@ public:
 
     // Answers 1 for the commands it handles; other commands go to the
     // library dialog's own handling.
-    virtual int DoCommand(WORD command, WORD a, WORD b, WORD c);
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // Builds the window and controls from template `templateId` of the
     // application's resource module. `owner` is not used (callers pass the
     // dialog itself). Failures are the class library's exceptions.
@@ -47,20 +45,11 @@ public:
     WORD GetResult() const { return mResult; }
     void SetResult(WORD command) { mResult = command; }
     WORD GetCentre() const { return mCentre; }
-    cObject* GetOwner() const { return mOwner; }
+    // The director that asked for the dialog, as it was given.
+    cObject* GetRequester() const { return mOwner; }
 
     // Accepts the dialog's fields on OK; derived dialogs check theirs.
     virtual WORD Validate() { return 1; }
-
-    // The library dialog: its window, its controls, its modal run.
-    cDialog& GetDialog() { return *mDialog; }
-    const cDialog& GetDialog() const { return *mDialog; }
-    cWindow* GetWindow() const { return mDialog->GetWindow(); }
-    cVisual* GetItem(WORD id) const { return mDialog->GetItem(id); }
-    void InitFromTemplate(const cResourceModule& module, WORD templateId) {
-        mDialog->InitFromTemplate(module, templateId);
-    }
-    void EndDialog(WORD command) { mDialog->EndDialog(command); }
 
     // ---- controls by id; every id must name a control of the template
     void MakeItemCurrent(WORD id);
@@ -69,7 +58,7 @@ public:
     void UncheckItem(WORD id);
     void SetItemCheck(WORD id, WORD flag);
     void GetItemText(WORD id, cString& text) const;
-    void SetItemText(WORD id, const cString& text);
+    using cDialog::GetItemText;
     SHORT GetItemInt(WORD id) const;
     void SetItemInt(WORD id, SHORT value);
 
@@ -79,12 +68,10 @@ public:
     static cRect CentredFrame(LONG screenWidth, LONG screenHeight, LONG width, LONG height);
 
 private:
-    class Inner;
     HWND ItemHandle(WORD id) const;
     void Place();
 
     cObject* mOwner;
-    std::unique_ptr<cDialog> mDialog;
     WORD mResult = 0;
     WORD mCentre;
 };

@@ -2,7 +2,7 @@
 # message boxes, the base dialog and the progress dialog, the INI file and
 # wait cursor, and the preferences with the default password in the
 # credential store.
-target_sources(zv_shell PRIVATE
+target_sources(zv_shellbase PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/app_resources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/base_dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/buffer_guard.cpp

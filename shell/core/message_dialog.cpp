@@ -28,7 +28,7 @@ cMessageDialog::cMessageDialog(cObject* owner, long textIndex, long textGroup, l
 
 cMessageDialog::~cMessageDialog() = default;
 
-int cMessageDialog::DoCommand(WORD, WORD, WORD, WORD) {
+WORD cMessageDialog::DoCommand(WORD, WORD, WORD, WORD) {
     return 1;
 }
 

@@ -29,7 +29,7 @@ public:
     ~cMessageDialog() override;
 
     // A message box has no controls and no template.
-    int DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void SetTemplate(cObject* owner, WORD templateId) override;
 
     // The text itself, for the caller to fill its placeholders.

@@ -1,6 +1,7 @@
 #include "shell/core/status_dialog.h"
 
 #include "shell/core/app_resources.h"
+#include "shell/core/percent_display.h"
 
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/visual.h"
@@ -20,7 +21,7 @@ cStatusDlg::cStatusDlg(cObject* owner, WORD templateId, WORD delayedShow, DWORD 
 
 cStatusDlg::~cStatusDlg() = default;
 
-int cStatusDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+WORD cStatusDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (command == kCancelCommand) {
         mCancelFlag = 1;
         return 1;
@@ -52,7 +53,7 @@ void cStatusDlg::ShowNow() {
                                       current.right - current.left, current.bottom - current.top),
                          false);
     }
-    GetDialog().Open(0);
+    Open(0);
     mShownFlag = 1;
 }
 
@@ -75,4 +76,6 @@ void cStatusDlg::Update(WORD percent) {
     if (cApplication* app = cApplication::Current())
         app->ProcessMessages();
     mPercent = std::min<WORD>(percent, 100);
+    if (auto* thermometer = dynamic_cast<cPercentDisplay*>(GetItem(kThermometerId)))
+        thermometer->SetPercent(static_cast<SHORT>(mPercent));
 }

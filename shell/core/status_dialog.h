@@ -8,9 +8,8 @@
 // delayed-show flag appears only on the first Update that comes more than
 // its delay after Show, so work that ends quickly shows nothing.
 //
-// The thermometer control of the templates is not built yet (the dialog
-// stands with a plain pane in its place); the percentage it would show is
-// kept here.
+// The thermometer (control 100, a cPercentDisplay) shows the percentage;
+// the dialog keeps it too.
 
 #include "shell/core/base_dialog.h"
 
@@ -33,7 +32,7 @@ public:
 
     // Command 3 (Cancel) sets the cancel flag and answers 1; the dialog
     // stays until its caller deletes it. Other commands go to the base.
-    int DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // Show, then answers 0: a progress dialog runs no modal loop.
     int Execute() override;
     void RunModal() override { Show(); }

@@ -7,7 +7,7 @@
 #include "shell/docs/print_hooks.h"
 #include "shell/menus/menu_table.h"
 
-#include "controls/owner_draw_object.h"
+#include "controls/lists/owner_draw_object.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/menu.h"
@@ -198,7 +198,7 @@ void cVantorDoc::OnMenuObject(cObject* object) {
         parent->OnMenuObject(object);
 }
 
-void cVantorDoc::Activate(WORD a, WORD b) {
+void cVantorDoc::Activate(cToolDirector* tools) {
     if (cVantorDoc* parent = GetParentDoc())
-        parent->Activate(a, b);
+        parent->Activate(tools);
 }

@@ -23,6 +23,7 @@ class cOwnerDrawStrObject;
 class cDbAppSession;
 class cMenu;
 class cMenuTable;
+class cToolDirector;
 
 class cVantorDoc : public cDocument {
     OSTREL_DECLARE_CLASS()
@@ -97,7 +98,10 @@ public:
     // passes the call to its parent. Answers the table.
     virtual cMenuTable* SetMenuStates(cMenuTable* table);
     virtual void OnMenuObject(cObject* object);
-    virtual void Activate(WORD a, WORD b);
+    // The document becomes the active one, handed the tool director whose
+    // target it now is (to set its tools, such as its view buttons); a
+    // sub-document passes it to its parent.
+    virtual void Activate(cToolDirector* tools);
 
     bool OwnsPrintInfo() const { return mOwnsPrintInfo; }
 

@@ -1,6 +1,6 @@
 # The persistence framework and object stream, the persistable value types,
 # picture-fit settings and the font registry.
-target_sources(zv_shell PRIVATE
+target_sources(zv_shellbase PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/persistent.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stream_ref.cpp
     ${CMAKE_CURRENT_LIST_DIR}/object_stream.cpp

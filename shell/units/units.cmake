@@ -1,7 +1,7 @@
 # Units of length: the unit the user sees, the display resolution, the
 # conversions between inches, screen pixels and layout units with the text
 # form of lengths, and the length, point and rectangle value classes.
-target_sources(zv_shell PRIVATE
+target_sources(zv_shellbase PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/length_units.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lengths.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_geometry.cpp)

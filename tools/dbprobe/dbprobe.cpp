@@ -8,6 +8,20 @@
 //   dbprobe lock DB                   take the database lock until stdin closes
 //   dbprobe lock DB N                 lock the record at position N for a change
 //                                     until stdin closes
+//   dbprobe items DB [KIND]           the stored items (of one kind): number,
+//                                     kind, subkind, name, access level, body size
+//   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
+//                                     stdin closes
+//   dbprobe screens DB FILE           store the character screens FILE holds
+//   dbprobe store DB KIND NAME FILE   store FILE's bytes as the item NAME
+//   dbprobe open DB                   hold the database open until stdin closes
+//   dbprobe round DB                  hold a request round until stdin closes
+//   dbprobe users DB [CHANGE]         the users, or one change of them
+//   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//
+// Before the command, --user NAME logs in as that user; the password is the
+// first line of standard input (never the command line, which other users
+// can see), and a new password the line after it.
 //
 // Records are tab-separated UTF-8 lines; inside a value the escapes
 // backslash-t, -n, -r and a doubled backslash stand for a tab, a line break, a carriage return and
@@ -15,14 +29,10 @@
 // standard error. On failure it exits with 1 and prints the engine's status in
 // hexadecimal with the message for it.
 
-#include "engine/document/status_message.h"
+#include "tools/dbprobe/probe_tool.h"
 
 #include "platform/dbeng/dbeng.h"
-#include "platform/ostrel/resource_module.h"
 #include "platform/win/codepage.h"
-#include "platform/win/file_names.h"
-#include "platform/win/kernel.h"
-#include "tools/common/probe_session.h"
 #include "tools/common/record_text.h"
 
 #include <cstdio>
@@ -35,128 +45,7 @@
 
 namespace {
 
-// Ended at the end of main; the tool has one session at most.
-probe::cProbeSession gSession;
-
-// The front end's message for a status, as a user of the program would read
-// it, with the engine's own words where the program shows them. Without the
-// resource library only the engine's text is there to show.
-std::string MessageForStatus(WORD status, const std::string& engineText) {
-    std::string message;
-    try {
-        static const cResourceModule resources(cString("ZVWinRes.dll"));
-        // The open's messages name the database and whoever holds it.
-        cString path, holder;
-        auto block = std::make_unique<DBSTARTBLOCK>();
-        if (gSession.started() && DbGetSessionBlock(gSession.n(), block.get()) == 0) {
-            block->fileName[DB_MAXFILENAME] = '\0';
-            path = block->fileName;
-        }
-        if (status == DBERR_LOCKED) {
-            HGLOBAL text = GlobalAlloc(GHND, 1024);
-            const DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(text));
-            if (text && gSession.started() && DbOp1122(gSession.n(), value) == 0) {
-                if (const char* named = static_cast<const char*>(GlobalLock(text)))
-                    holder = named;
-                GlobalUnlock(text);
-            }
-            if (text)
-                GlobalFree(text);
-        }
-        const cEngineMessage shown = EngineStatusMessage(
-            resources, status, path, holder, cString(win::SystemTextFromUtf8(engineText)));
-        message = win::RealNamesUtf8(shown.text.Str());
-    } catch (const std::exception&) {
-        // No resource library beside the tool: the engine's text alone.
-    }
-    if (message.empty())
-        return engineText;
-    // One line: the box's lines side by side.
-    for (char& c : message)
-        if (c == '\n')
-            c = ' ';
-    return message;
-}
-
-struct Failure {
-    WORD status;
-    std::string text;
-};
-
-void Check(WORD status, const char* what) {
-    if (status == 0)
-        return;
-    throw Failure{status, std::string(what) + ": " +
-                              MessageForStatus(status, gSession.FailureText(status))};
-}
-
-// ---- answers to the engine ---------------------------------------------------
-
-WORD AnswerRecovery(WORD, WORD total) {
-    std::cerr << "dbprobe: the index file is missing or damaged; rebuilding it for " << total
-              << " records (answered Yes)\n";
-    return 0;
-}
-
-WORD AnswerUpgrade(WORD, void* answer) {
-    std::cerr << "dbprobe: the engine asks to upgrade the database (answered Yes)\n";
-    if (answer)
-        *static_cast<BYTE*>(answer) = 1;
-    return 0;
-}
-
-WORD ExpandHandle(DWORD block, WORD wanted, void** address) {
-    HGLOBAL memory = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(block));
-    GlobalUnlock(memory);
-    HGLOBAL grown = memory;
-    if (GlobalSize(memory) < wanted)
-        grown = GlobalReAlloc(memory, wanted, GMEM_MOVEABLE);
-    void* p = GlobalLock(memory);
-    if (address)
-        *address = p;
-    return (grown == memory && p) ? 0 : 1;
-}
-
-std::string WithExtension(std::string name) {
-    if (std::filesystem::path(name).extension().empty())
-        name += "." DB_FILE_EXTENSION;
-    return name;
-}
-
-void StartSession(const std::string& file) {
-    DBCALLBACKS callbacks{};
-    callbacks.recoverWarning = AnswerRecovery;
-    callbacks.upgradePrompt = AnswerUpgrade;
-    callbacks.expandHandle = ExpandHandle;
-    WORD status = gSession.Start(win::SystemFileName(file), callbacks);
-    if (status == DBERR_NAMETOOLONG)
-        throw Failure{status, "the database file name is too long"};
-    if (status)
-        throw Failure{status, "starting the engine session"};
-}
-
-void Open(const std::string& file) {
-    StartSession(file);
-    WORD mode = 0;
-    BYTE arg = 0, security = 0;
-    WORD status = DbOpenDatabase(gSession.n(), 1, &mode, &arg, &security);
-    if (status == DBERR_LOCKED) {
-        HGLOBAL block = GlobalAlloc(GHND, 256);
-        DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(block));
-        std::string holders;
-        DBSTATUSRECORD record{};
-        DbGetSessionStatus(gSession.n(), &record);
-        if (DbOp1122(gSession.n(), value) == 0) {
-            holders = win::RealNamesUtf8(static_cast<const char*>(GlobalLock(block)));
-            GlobalUnlock(block);
-        }
-        GlobalFree(block);
-        throw Failure{status, "opening " + file + ": " +
-                                  MessageForStatus(status, win::RealNamesUtf8(record.text)) +
-                                  (holders.empty() ? "" : " (held by " + holders + ")")};
-    }
-    Check(status, ("opening " + file).c_str());
-}
+using namespace dbprobe;
 
 struct FieldInfo {
     WORD id;
@@ -165,13 +54,13 @@ struct FieldInfo {
 
 std::vector<FieldInfo> Fields() {
     WORD count = 0;
-    Check(DbGetFieldCount(gSession.n(), &count), "counting the fields");
+    Check(DbGetFieldCount(Session().n(), &count), "counting the fields");
     std::vector<FieldInfo> out;
     for (WORD i = 0; i < count; ++i) {
         FieldInfo f{};
-        Check(DbGetFieldIdByIndex(gSession.n(), i, &f.id), "reading the fields");
+        Check(DbGetFieldIdByIndex(Session().n(), i, &f.id), "reading the fields");
         char label[DB_MAXLABEL + 1] = {};
-        Check(DbGetFieldLabel(gSession.n(), f.id, label), "reading a field label");
+        Check(DbGetFieldLabel(Session().n(), f.id, label), "reading a field label");
         f.label = win::Cp1252ToUtf8(label);
         out.push_back(f);
     }
@@ -182,9 +71,9 @@ std::string RecordLine(WORD record, const std::vector<FieldInfo>& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         WORD length = 0;
-        Check(DbListItem(gSession.n(), record, fields[i].id, &length), "reading a value");
+        Check(DbListItem(Session().n(), record, fields[i].id, &length), "reading a value");
         std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-        Check(DbGetFieldDisplayText(gSession.n(), record, fields[i].id, buffer.data(),
+        Check(DbGetFieldDisplayText(Session().n(), record, fields[i].id, buffer.data(),
                                     static_cast<WORD>(buffer.size())),
               "reading a value");
         buffer.resize(std::strlen(buffer.c_str()));
@@ -231,22 +120,22 @@ int CommandCreate(const std::string& file, const std::string& spec) {
     }
     std::string name = WithExtension(file);
     StartSession(name);
-    Check(DbCreateDatabase(gSession.n()), ("creating " + name).c_str());
+    Check(DbCreateDatabase(Session().n()), ("creating " + name).c_str());
     try {
         for (auto& [label, code] : fields) {
             DBFIELDFORMAT format{};
             format.type = code;
             format.decimals = -1;
             WORD id = 0;
-            Check(DbGetFieldList(gSession.n(), label.c_str(), &format, &id),
+            Check(DbGetFieldList(Session().n(), label.c_str(), &format, &id),
                   ("adding the field " + win::Cp1252ToUtf8(label)).c_str());
         }
     } catch (const Failure&) {
         // A database without the fields asked for is not left behind.
-        DbDiscardNewDatabase(gSession.n());
+        DbDiscardNewDatabase(Session().n());
         throw;
     }
-    Check(DbCloseDatabase(gSession.n()), "closing the database");
+    Check(DbCloseDatabase(Session().n()), "closing the database");
     std::string index = std::filesystem::path(name).replace_extension(DB_INDEX_EXTENSION).string();
     std::cout << name << "\n" << index << "\n";
     return 0;
@@ -269,19 +158,19 @@ int CommandAdd(const std::string& file) {
                                                  " values, the database has " +
                                                  std::to_string(fields.size()) + " fields"};
         WORD record = 0;
-        Check(DbCreateHandle(gSession.n(), &record, DBHANDLE_RECORD), "making a record");
+        Check(DbCreateHandle(Session().n(), &record, DBHANDLE_RECORD), "making a record");
         for (std::size_t i = 0; i < values.size(); ++i) {
             std::string text;
             if (!probe::ToEngineText(values[i], text, why))
                 throw Failure{DBERR_BADVALUE, where + ": " + why};
             if (text.size() > 0xFFFE)
                 throw Failure{DBERR_BADVALUE, where + ": a value is longer than 65,534 bytes"};
-            Check(DbPutFieldText(gSession.n(), record, fields[i].id, text.c_str(),
+            Check(DbPutFieldText(Session().n(), record, fields[i].id, text.c_str(),
                                  static_cast<WORD>(text.size())),
                   where.c_str());
         }
-        Check(DbAddRecord(gSession.n(), record), where.c_str());
-        Check(DbFreeHandle(gSession.n(), record), "freeing a record");
+        Check(DbAddRecord(Session().n(), record), where.c_str());
+        Check(DbFreeHandle(Session().n(), record), "freeing a record");
         ++added;
     }
     std::cerr << "dbprobe: added " << added << " records\n";
@@ -296,17 +185,17 @@ int CommandDump(const std::string& file) {
         header += (i ? "\t" : "") + probe::EscapeValue(win::Utf8ToCp1252(fields[i].label));
     std::cout << header << "\n";
     WORD set = 0;
-    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
+    Check(DbOpenAllRecords(Session().n(), &set), "opening the records");
     for (;;) {
         WORD record = 0;
-        WORD status = DbNextRecord(gSession.n(), set, &record);
+        WORD status = DbNextRecord(Session().n(), set, &record);
         if (status == DBERR_NORECORD)
             break;
         Check(status, "reading the records");
         std::cout << RecordLine(record, fields) << "\n";
-        Check(DbFreeHandle(gSession.n(), record), "freeing a record");
+        Check(DbFreeHandle(Session().n(), record), "freeing a record");
     }
-    Check(DbCloseRecordSet(gSession.n(), set), "closing the records");
+    Check(DbCloseRecordSet(Session().n(), set), "closing the records");
     return 0;
 }
 
@@ -326,26 +215,18 @@ int CommandGoto(const std::string& file, const std::string& position) {
     Open(WithExtension(file));
     auto fields = Fields();
     WORD set = 0, record = 0;
-    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
-    Check(DbGotoRecord(gSession.n(), set, static_cast<LONG>(n), &record),
+    Check(DbOpenAllRecords(Session().n(), &set), "opening the records");
+    Check(DbGotoRecord(Session().n(), set, static_cast<LONG>(n), &record),
           ("going to record " + position).c_str());
     std::cout << RecordLine(record, fields) << "\n";
     return 0;
 }
 
-// Holds until standard input closes.
-void WaitForInputEnd() {
-    std::cout << "locked" << std::endl;
-    std::string ignored;
-    while (std::getline(std::cin, ignored)) {
-    }
-}
-
 int CommandLock(const std::string& file) {
     Open(WithExtension(file));
-    Check(DbLockDatabase(gSession.n()), "locking the database");
-    WaitForInputEnd();
-    Check(DbUnlockDatabase(gSession.n()), "unlocking the database");
+    Check(DbLockDatabase(Session().n()), "locking the database");
+    WaitForInputEnd("locked");
+    Check(DbUnlockDatabase(Session().n()), "unlocking the database");
     return 0;
 }
 
@@ -353,13 +234,13 @@ int CommandLockRecord(const std::string& file, const std::string& position) {
     const long n = Position(position);
     Open(WithExtension(file));
     WORD set = 0, record = 0;
-    Check(DbOpenAllRecords(gSession.n(), &set), "opening the records");
-    Check(DbGotoRecord(gSession.n(), set, static_cast<LONG>(n), &record),
+    Check(DbOpenAllRecords(Session().n(), &set), "opening the records");
+    Check(DbGotoRecord(Session().n(), set, static_cast<LONG>(n), &record),
           ("going to record " + position).c_str());
     BYTE flag = 0;
-    Check(DbLockHandle(gSession.n(), record, &flag), ("locking record " + position).c_str());
-    WaitForInputEnd();
-    Check(DbUnlockHandle(gSession.n(), record), "unlocking the record");
+    Check(DbLockHandle(Session().n(), record, &flag), ("locking record " + position).c_str());
+    WaitForInputEnd("locked");
+    Check(DbUnlockHandle(Session().n(), record), "unlocking the record");
     return 0;
 }
 
@@ -368,7 +249,17 @@ int Usage() {
                  "       dbprobe add DB < records.tsv\n"
                  "       dbprobe dump DB\n"
                  "       dbprobe goto DB N\n"
-                 "       dbprobe lock DB [N]\n";
+                 "       dbprobe lock DB [N]\n"
+                 "       dbprobe items DB [KIND]\n"
+                 "       dbprobe find DB KIND NAME [hold]\n"
+                 "       dbprobe screens DB FILE\n"
+                 "       dbprobe store DB KIND NAME FILE\n"
+                 "       dbprobe open DB | round DB\n"
+                 "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
+                 "                         password NAME | delete NAME | rename OLD NEW]\n"
+                 "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
+                 "                          level NAME FIELD LEVEL]\n"
+                 "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
 
@@ -378,6 +269,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     int result = 0;
     try {
+        if (args.size() >= 2 && args[0] == "--user") {
+            LogInAs(args[1]);
+            args.erase(args.begin(), args.begin() + 2);
+        }
         if (args.size() == 3 && args[0] == "create")
             result = CommandCreate(args[1], args[2]);
         else if (args.size() == 2 && args[0] == "add")
@@ -390,6 +285,24 @@ int main(int argc, char** argv) {
             result = CommandLock(args[1]);
         else if (args.size() == 3 && args[0] == "lock")
             result = CommandLockRecord(args[1], args[2]);
+        else if ((args.size() == 2 || args.size() == 3) && args[0] == "items")
+            result = CommandItems(args[1], args.size() == 3 ? &args[2] : nullptr);
+        else if (args.size() == 4 && args[0] == "find")
+            result = CommandFind(args[1], args[2], args[3], false);
+        else if (args.size() == 5 && args[0] == "find" && args[4] == "hold")
+            result = CommandFind(args[1], args[2], args[3], true);
+        else if (args.size() == 3 && args[0] == "screens")
+            result = CommandScreens(args[1], args[2]);
+        else if (args.size() == 5 && args[0] == "store")
+            result = CommandStore(args[1], args[2], args[3], args[4]);
+        else if (args.size() == 2 && args[0] == "open")
+            result = CommandOpen(args[1]);
+        else if (args.size() == 2 && args[0] == "round")
+            result = CommandRound(args[1]);
+        else if (args.size() >= 2 && args[0] == "users")
+            result = CommandUsers(args[1], {args.begin() + 2, args.end()});
+        else if (args.size() >= 2 && args[0] == "groups")
+            result = CommandGroups(args[1], {args.begin() + 2, args.end()});
         else
             return Usage();
     } catch (const Failure& f) {
@@ -401,6 +314,6 @@ int main(int argc, char** argv) {
         std::cerr << "dbprobe: " << e.what() << "\n";
         result = 1;
     }
-    gSession.End();
+    Session().End();
     return result;
 }

@@ -351,6 +351,8 @@ protected:
             modal.press(3);
             break;
         case testkit::Modal::Kind::FileDialog:
+        case testkit::Modal::Kind::FontDialog:
+        case testkit::Modal::Kind::PopupWindow:
             modal.press(IDCANCEL);
             break;
         }

@@ -4,12 +4,15 @@
 // database closes; and a picture of the frame with it.
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
+
 #include "engine/document/tests/document_env.h"
 #include "engine/engine_ids.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
+
+#include "controls/controls_ids.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/pane.h"
@@ -88,16 +91,21 @@ TEST_F(DatabaseWindowTest, OpeningMakesAChildOfTheFrameCaptionedWithThePath) {
     }
 }
 
-TEST_F(DatabaseWindowTest, FillsTheFrameAboveTheStatusBarAndFollowsItsSize) {
+TEST_F(DatabaseWindowTest, FillsTheFrameBetweenTheToolBarAndTheStatusBarAndFollowsItsSize) {
     OpenDatabase("Sales.zdb");
     cDatabaseWindow* window = mDoc->GetWindow();
     ASSERT_NE(window, nullptr);
     cVantorStatusBar* bar = mApp->GetStatusBar();
+    const HWND tools = GetDlgItem(Frame(), kToolWindowId);
+    ASSERT_NE(tools, nullptr);
     auto expect_fit = [&] {
         const cRect client = mApp->GetMainFrame()->GetBounds();
         const cRect frame = window->GetFrame();
+        RECT toolBar{};
+        GetWindowRect(tools, &toolBar);
         EXPECT_EQ(frame.left, client.left);
-        EXPECT_EQ(frame.top, client.top);
+        EXPECT_EQ(frame.top, toolBar.bottom - toolBar.top) << "below the tool bar";
+        EXPECT_EQ(toolBar.right - toolBar.left, client.right) << "the tool bar spans the frame";
         EXPECT_EQ(frame.right, client.right);
         EXPECT_EQ(frame.bottom, bar ? bar->GetFrame().top : client.bottom);
         const cRect content = window->GetContentPane()->GetFrame();

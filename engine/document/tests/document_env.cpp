@@ -7,6 +7,9 @@
 #include "shell/core/error_reporter.h"
 #include "shell/registration.h"
 
+#include "controls/plain/vantor_modal_button.h"
+#include "controls/tools/tool_director.h"
+
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"
 
@@ -76,3 +79,9 @@ BoxRecorder::BoxRecorder(int answerWith)
       }) {}
 
 } // namespace doctest
+
+unsigned short doctest::ModeButtonDown(const cToolDirector& tools) {
+    auto* group = ObjectCast<cModalButtonGroup>(tools.GetControl(kModeButtonGroup));
+    cVantorModalButton* down = group ? group->GetCurrentButton() : nullptr;
+    return down ? down->GetId() : 0;
+}

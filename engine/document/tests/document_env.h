@@ -11,6 +11,7 @@
 #include <vector>
 
 class cFrontEndRegistry;
+class cToolDirector;
 class cResourceModule;
 class cVantorApp;
 
@@ -51,6 +52,9 @@ struct Box {
     std::string caption;
     unsigned style = 0;
 };
+
+// The command id of the tool bar's mode button that is down, 0 for none.
+unsigned short ModeButtonDown(const cToolDirector& tools);
 
 // The titles of the window's menu bar, one blank between each two.
 std::string MenuBarTitles(HWND window);

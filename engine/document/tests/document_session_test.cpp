@@ -297,7 +297,7 @@ TEST(StatusDialog, ShowsAtMostAHundredPercentAndKeepsCancel) {
     EXPECT_EQ(dialog.GetPercent(), 100);
     EXPECT_EQ(dialog.GetCancelFlag(), 0);
     // Cancel through the dialog's own command chain, as the button sends it.
-    dialog.GetDialog().DispatchCommand(cStatusDlg::kCancelCommand);
+    dialog.DispatchCommand(cStatusDlg::kCancelCommand);
     EXPECT_EQ(dialog.GetCancelFlag(), 1);
     dialog.Update(60);
     EXPECT_EQ(dialog.GetCancelFlag(), 1);

@@ -7,7 +7,8 @@
 #include "engine/document/mode_switch_command.h"
 #include "engine/document/tests/document_env.h"
 
-#include "controls/tool_director.h"
+#include "controls/tools/tool_bar.h"
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -17,6 +18,7 @@
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/input.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -342,8 +345,8 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(mDoc->SwitchMode(c.from), 1) << c.from;
-        // The button the user pressed.
-        tools->SelectToolCommand(kModeToolPane, 12806);
+        // The button the user pressed: another mode's.
+        tools->SetControlValue(kModeButtonGroup, c.from == kModeReportManager ? 12801 : 12803);
         doctest::BoxRecorder boxes;
         mDoc->refused = {2};
         mDoc->throwingMode = kModeStructure;
@@ -351,8 +354,122 @@ TEST_F(ModesTest, ARefusedOrFailedSwitchSetsTheModeButtonsBack) {
         mDoc->refused.clear();
         mDoc->throwingMode = 0;
         EXPECT_EQ(mDoc->GetCurrentMode(), c.from);
-        EXPECT_EQ(tools->GetSelectedToolCommand(kModeToolPane), c.expected) << c.from;
+        EXPECT_EQ(doctest::ModeButtonDown(*tools), c.expected) << c.from;
     }
+}
+
+namespace {
+
+// A mode document that asks for a layout of its choice and keeps the
+// commands that reach it.
+class LayoutAsking : public cAddEditDocMgr {
+public:
+    LayoutAsking(cDatabaseDocBase* owner, cDbAppSession* session, WORD layout)
+        : cAddEditDocMgr(owner, session, 0), mLayout(layout) {}
+    WORD GetToolPaneId() const override { return mLayout; }
+    WORD DoCommand(WORD command, WORD, WORD, WORD) override {
+        commands.push_back(command);
+        return 1;
+    }
+    std::vector<WORD> commands;
+
+private:
+    WORD mLayout;
+};
+
+bool Shown(const cToolDirector& tools, WORD id) {
+    const cVisual* control = tools.GetControl(id);
+    return control && control->IsVisible();
+}
+
+bool Enabled(const cToolDirector& tools, WORD id) {
+    const cVisual* control = tools.GetControl(id);
+    return control && control->IsEnabled();
+}
+
+} // namespace
+
+TEST_F(ModesTest, TheToolBarIsBuiltFromItsTemplateAndShowsTheDefaultLayout) {
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    const HWND window = GetDlgItem(Frame(), kToolWindowId);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ObjectCast<cToolBar>(cVisual::FromHandle(window)), tools->GetToolBar());
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(tools->GetTemplateId(), kToolWindowId);
+    EXPECT_EQ(tools->GetCurrentLayoutId(), kDefaultToolBarLayout);
+    // No database: the mode buttons are there, with nothing to act on.
+    for (WORD id : {0x3201, 0x3202, 0x3203}) {
+        EXPECT_TRUE(Shown(*tools, id)) << id;
+        EXPECT_FALSE(Enabled(*tools, id)) << id;
+    }
+    EXPECT_FALSE(Shown(*tools, kViewButtonGroup)) << "the views are add and edit's";
+    testkit::Pump();
+    EXPECT_FALSE(testkit::SaveWindowPng(Frame(), "tool_bar_no_database").empty());
+}
+
+TEST_F(ModesTest, AnActiveDocumentGetsTheLayoutItAsksFor) {
+    Open();
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    // The mode's view asks for layout 700: the mode buttons, its own down.
+    EXPECT_EQ(tools->GetCurrentLayoutId(), 700);
+    EXPECT_TRUE(Enabled(*tools, 0x3202));
+    EXPECT_EQ(doctest::ModeButtonDown(*tools), 12801);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::SaveWindowPng(Frame(), "tool_bar_add_edit").empty());
+
+    // A document that asks for no layout gets the default one, every time.
+    LayoutAsking none(mDoc.get(), mDoc->GetSession(), 0);
+    mDoc->OnViewActivated(&none);
+    EXPECT_EQ(tools->GetCurrentLayoutId(), kDefaultToolBarLayout);
+    EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(&none));
+    EXPECT_FALSE(Enabled(*tools, 0x3202));
+    tools->HideControl(0x3203);
+    LayoutAsking noneEither(mDoc.get(), mDoc->GetSession(), 0);
+    mDoc->OnViewActivated(&noneEither);
+    EXPECT_TRUE(Shown(*tools, 0x3203)) << "layout 100 is loaded again";
+
+    // Another layout is loaded once: a document asking for the one shown
+    // does not load it again, and neither does the same document twice.
+    LayoutAsking first(mDoc.get(), mDoc->GetSession(), 700);
+    LayoutAsking second(mDoc.get(), mDoc->GetSession(), 700);
+    mDoc->OnViewActivated(&first);
+    EXPECT_EQ(tools->GetCurrentLayoutId(), 700);
+    tools->HideControl(0x3203);
+    mDoc->OnViewActivated(&second);
+    mDoc->OnViewActivated(&second);
+    EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(&second));
+    EXPECT_FALSE(Shown(*tools, 0x3203)) << "not loaded again";
+    // Once every control was hidden, the layout is loaded afresh.
+    tools->HideAllControls();
+    mDoc->OnViewActivated(&first);
+    EXPECT_TRUE(Shown(*tools, 0x3203));
+    mDoc->DeactivateActiveView();
+}
+
+TEST_F(ModesTest, TheToolBarsApplicationCommandsGoToItsTarget) {
+    Open();
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    // The design button pressed: its command goes to the active view, whose
+    // database document switches the mode.
+    cVisual* design = tools->GetControl(0x3202);
+    ASSERT_NE(design, nullptr);
+    testkit::Click(design->GetHandle(), 5, 5);
+    testkit::Pump();
+    EXPECT_EQ(mDoc->GetCurrentMode(), kModeFormDesign);
+    EXPECT_EQ(doctest::ModeButtonDown(*tools), 12802);
+
+    LayoutAsking target(mDoc.get(), mDoc->GetSession(), 700);
+    mDoc->OnViewActivated(&target);
+    tools->DoCommand(0x2345, 0, 0, 0);
+    tools->DoCommand(kFirstApplicationCommand, 0, 0, 0);
+    tools->DoCommand(0x1FFF, 0, 0, 0);
+    tools->DoCommand(0x0200, 0, 0, 0);
+    EXPECT_EQ(target.commands, (std::vector<WORD>{0x2345, kFirstApplicationCommand}))
+        << "commands below 0x2000 stay with the class library";
+    mDoc->DeactivateActiveView();
 }
 
 TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
@@ -361,19 +478,18 @@ TEST_F(ModesTest, TheActiveViewsToolsAreShown) {
     HWND strip = GetDlgItem(Frame(), kToolWindowId);
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(IsWindowVisible(strip));
-    // No database: the default palette and no document.
-    EXPECT_EQ(tools->mCurrentPalette, kDefaultToolPalette);
-    EXPECT_EQ(tools->mCurrentDocument, nullptr);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    // No database: the default layout and no target.
+    EXPECT_EQ(tools->GetCurrentLayoutId(), kDefaultToolBarLayout);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     Open();
     for (WORD mode : {kModeAddEdit, kModeMassUpdate, kModeFormDesign}) {
         ASSERT_EQ(mDoc->SwitchMode(mode), 1) << mode;
         cVantorViewDoc* view = mDoc->GetActiveView();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view)) << mode;
-        const WORD palette = view->GetToolPaneId();
-        EXPECT_EQ(tools->mCurrentPalette, palette ? palette : kDefaultToolPalette) << mode;
+        EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view)) << mode;
+        const WORD layout = view->GetToolPaneId();
+        EXPECT_EQ(tools->GetCurrentLayoutId(), layout ? layout : kDefaultToolBarLayout) << mode;
         EXPECT_EQ(view->GetStatusBar(), mApp->GetStatusBar()) << mode;
     }
 }
@@ -383,19 +499,19 @@ TEST_F(ModesTest, AViewThatIsDeactivatedOrGoesIsForgotten) {
     cToolDirector* tools = mApp->GetToolDirector();
     ASSERT_NE(tools, nullptr);
     cVantorViewDoc* view = mDoc->GetActiveView();
-    ASSERT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    ASSERT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view));
     EXPECT_EQ(mDoc->DeactivateActiveView(), 1);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
-    EXPECT_EQ(tools->mRememberedView, static_cast<cObject*>(view));
+    EXPECT_EQ(tools->GetTarget(), static_cast<cEventHandler*>(view));
     // A view that goes (its document closed) leaves no pointer behind.
     mDoc->ForgetActiveView(view);
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 
     ASSERT_EQ(mDoc->ActivateView(view, 1), 1);
     mDoc.reset();
-    EXPECT_EQ(tools->mRememberedView, nullptr);
+    EXPECT_EQ(tools->GetTarget(), nullptr);
 }
 
 TEST_F(ModesTest, TheToolsStayEnabledAroundAnErrorBox) {

@@ -7,7 +7,7 @@
 #include "engine/document/mode_document.h"
 #include "engine/document/tests/document_env.h"
 
-#include "controls/tool_director.h"
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
@@ -121,7 +121,7 @@ TEST_F(RegisteredModes, AModeWithNoManagerIsRefusedAndTheOldModeStays) {
     cToolDirector* tools = App().GetToolDirector();
     ASSERT_NE(tools, nullptr);
     // The button the user pressed.
-    tools->SelectToolCommand(kModeToolPane, kCmdFirstMode + kModeReportManager - 1);
+    tools->SetControlValue(kModeButtonGroup, kCmdFirstMode + kModeReportManager - 1);
     doctest::BoxRecorder boxes;
     Choose(static_cast<WORD>(kCmdFirstMode + kModeReportManager - 1));
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -131,7 +131,7 @@ TEST_F(RegisteredModes, AModeWithNoManagerIsRefusedAndTheOldModeStays) {
     EXPECT_EQ(mDoc->GetModeDocument(), before);
     EXPECT_EQ(mDoc->GetActiveView(), before);
     EXPECT_EQ(Titles(), titles);
-    EXPECT_EQ(tools->GetSelectedToolCommand(kModeToolPane), kCmdFirstMode + kModeAddEdit - 1);
+    EXPECT_EQ(doctest::ModeButtonDown(*tools), kCmdFirstMode + kModeAddEdit - 1);
 }
 
 namespace {

@@ -12,11 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace enginetest {
+
+// The status a call throws as a cEngineError, 0 when it returns.
+inline WORD ThrownStatus(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const cEngineError& e) {
+        return e.GetStatus();
+    }
+    return 0;
+}
 
 inline WORD AddField(cDbDatabase& db, const char* label, WORD type) {
     DBFIELDFORMAT format{};

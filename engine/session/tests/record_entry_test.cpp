@@ -21,18 +21,13 @@ protected:
         for (const char* n : {"Ann", "Bob", "Cy"})
             AddPerson(n, "1");
     }
-    WORD StatusOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const cEngineError& e) {
-            return e.GetStatus();
-        }
-        return 0;
-    }
+    WORD StatusOf(const std::function<void()>& call) { return enginetest::ThrownStatus(call); }
 };
 
 // A spec over an engine handle whose data block holds `entries`
-// entries behind `header` header bytes, as a stored spec's would.
+// entries for field 1 with empty texts behind `header` header bytes, as a
+// stored spec's would: each entry a field id and a zero-terminated text,
+// the last followed by a field id of 0.
 class FakeSpecification : public cDbHandle {
 public:
     FakeSpecification(cDbSession* session, WORD header, WORD entries)
@@ -44,10 +39,11 @@ public:
     }
     WORD FillDataBlock(DWORD block, WORD* size) override {
         auto* bytes = static_cast<BYTE*>(LockEngineBlock(block));
-        bytes[mHeader] = static_cast<BYTE>(mEntries);
-        bytes[mHeader + 1] = static_cast<BYTE>(mEntries >> 8);
+        std::memset(bytes, 0, mHeader + 3u * mEntries + 2);
+        for (WORD i = 0; i < mEntries; ++i)
+            bytes[mHeader + 3 * i] = 1;
         UnlockEngineBlock(block);
-        *size = static_cast<WORD>(mHeader + 2);
+        *size = static_cast<WORD>(3 * mEntries + 2);
         return 0;
     }
 
@@ -181,7 +177,7 @@ TEST(HelpText, TakesLineBreakPairsAndNeverGoesPastTheBuffer) {
 TEST_F(RecordEntry, RecordSetsFromSpecifications) {
     FakeSpecification retrieve(mSession.get(), 1, 0);
     FakeSpecification emptySort(mSession.get(), 0, 0);
-    FakeSpecification sortLevels(mSession.get(), 0, 1);
+    FakeSpecification criteria(mSession.get(), 1, 1);
     ASSERT_EQ(emptySort.IsEmpty(), 1);
     {
         auto set = mSession->OpenSpecRecordSet(retrieve, emptySort);
@@ -198,10 +194,10 @@ TEST_F(RecordEntry, RecordSetsFromSpecifications) {
         EXPECT_EQ(set->GetKind(), cDbRecordSet::kTwoSpecifications);
         EXPECT_EQ(set->IsRestricted(), 1);
     }
-    // Entries the engine cannot use yet are refused; the locks are released.
-    EXPECT_EQ(StatusOf([&] { mSession->OpenRecordSet(retrieve, &sortLevels); }), DBERR_BADARGUMENT);
-    EXPECT_EQ(retrieve.GetLockCount(), 0);
-    EXPECT_EQ(sortLevels.GetLockCount(), 0);
+    // Criteria the engine cannot use yet are refused; the locks are released.
+    EXPECT_EQ(StatusOf([&] { mSession->OpenRecordSet(criteria, &emptySort); }), DBERR_NOTYET);
+    EXPECT_EQ(criteria.GetLockCount(), 0);
+    EXPECT_EQ(emptySort.GetLockCount(), 0);
 }
 
 TEST_F(RecordEntry, RecordProgramSettingsAndFieldEntryAttributes) {

@@ -20,14 +20,7 @@ protected:
     cDbDatabase& Db() { return *mSession->GetDatabase(); }
 
     // The status a call throws, 0 when it returns.
-    static WORD Thrown(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const cEngineError& e) {
-            return e.GetStatus();
-        }
-        return 0;
-    }
+    static WORD Thrown(const std::function<void()>& call) { return enginetest::ThrownStatus(call); }
 };
 
 std::vector<std::string> Texts(const cOrderedCollection& list) {
@@ -59,8 +52,9 @@ TEST_F(Wrappers, SessionTextsAndChoicesAnswerAsTheEngineKeepsThem) {
     EXPECT_EQ(Thrown([&] { mSession->Op1112(cString(std::string(40, 'a')), cString()); }),
               DBERR_BADARGUMENT);
 
-    // No restriction; setting one is not there yet, and the wrapper drops
-    // the engine's answer as its callers expect.
+    // No restriction; one set keeps its mask and never answers its
+    // password, and the wrapper drops the engine's answer as its callers
+    // expect.
     cString text("x");
     DWORD mask = 7;
     mSession->Op1113(text, &mask);
@@ -70,7 +64,8 @@ TEST_F(Wrappers, SessionTextsAndChoicesAnswerAsTheEngineKeepsThem) {
     EXPECT_EQ(Thrown([&] { mSession->Op1114(cString("pw"), &protect); }), 0);
     EXPECT_EQ(Thrown([&] { mSession->Op1114(cString("pw"), nullptr); }), 0);
     mSession->Op1113(text, &mask);
-    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(text.Str(), "");
+    EXPECT_EQ(mask, protect);
 
     auto orders = mSession->Op1159();
     ASSERT_TRUE(orders);
@@ -100,10 +95,9 @@ TEST_F(Wrappers, SessionTextsAndChoicesAnswerAsTheEngineKeepsThem) {
     EXPECT_STREQ(buffer, "03/04/2024");
     mSession->Op1165(0, 0, buffer, sizeof buffer, DBTYPE_NUMBER, 0, 0, 1, 0);
     EXPECT_STREQ(buffer, "0");
-    EXPECT_EQ(Thrown([&] {
-                  mSession->Op1165(0, 1, buffer, sizeof buffer, DBTYPE_NUMBER, 0, 1, 0, 0);
-              }),
-              DBERR_NOTYET);
+    EXPECT_EQ(
+        Thrown([&] { mSession->Op1165(0, 1, buffer, sizeof buffer, DBTYPE_NUMBER, 0, 1, 0, 0); }),
+        DBERR_NOTYET);
 }
 
 TEST_F(Wrappers, QueryColumnsGivesTheStatusBeforeItThrows) {
@@ -229,8 +223,7 @@ TEST_F(Wrappers, ProgramSpecWritesItsAnswersEvenWhenItFails) {
     position = 9;
     db.CheckProgram(cString(""), 3, &position);
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(Thrown([&] { db.CheckProgram(cString("Amount + 1"), 3, &position); }),
-              DBERR_NOTYET);
+    EXPECT_EQ(Thrown([&] { db.CheckProgram(cString("Amount + 1"), 3, &position); }), DBERR_NOTYET);
     EXPECT_EQ(position, 1);
 }
 
@@ -283,13 +276,10 @@ TEST_F(Wrappers, RecordValuesForOutput) {
     EXPECT_STREQ(buffer, "1234.50");
     record->Op1167(record->GetHandle(), buffer, sizeof buffer, mName);
     EXPECT_STREQ(buffer, "Ann");
-    EXPECT_EQ(Thrown([&] {
-                  record->Op1164(mName, buffer, sizeof buffer, DBTYPE_NUMBER, 0, 0, 0, 0);
-              }),
-              DBERR_BADARGUMENT);
-    EXPECT_EQ(Thrown([&] {
-                  record->Op1164(mAmount, buffer, 4, DBTYPE_NUMBER, 0, 0, 0, 0);
-              }),
+    EXPECT_EQ(
+        Thrown([&] { record->Op1164(mName, buffer, sizeof buffer, DBTYPE_NUMBER, 0, 0, 0, 0); }),
+        DBERR_BADARGUMENT);
+    EXPECT_EQ(Thrown([&] { record->Op1164(mAmount, buffer, 4, DBTYPE_NUMBER, 0, 0, 0, 0); }),
               DBERR_BUFFERTOOSMALL);
 }
 

@@ -249,8 +249,9 @@ TEST_F(RecordCalls, FieldHelpAndPictureRuleAreEmptyAndCheckTheField) {
 }
 
 TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
-    const unsigned char emptyRetrieve[3] = {0x03, 0, 0}; // header byte, no criteria
-    const unsigned char emptySort[2] = {0, 0};
+    // A header byte and no criteria; no sort levels.
+    const dbtest::GlobalBytes emptyRetrieve(std::string("\x03\0\0", 3));
+    const dbtest::GlobalBytes emptySort(std::string("\0\0", 2));
     struct Case {
         const char* what;
         const void* retrieve;
@@ -258,8 +259,8 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
         bool one;
     } cases[] = {
         {"no specs", nullptr, nullptr, false},
-        {"empty specs", emptyRetrieve, emptySort, false},
-        {"one empty spec", emptyRetrieve, nullptr, true},
+        {"empty specs", emptyRetrieve.data(), emptySort.data(), false},
+        {"one empty spec", emptyRetrieve.data(), nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -285,14 +286,16 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
 }
 
 TEST_F(RecordCalls, SpecificationsWithEntriesAreRefusedNotIgnored) {
-    const unsigned char criteria[3] = {0, 1, 0};
-    const unsigned char levels[2] = {2, 0};
+    // A criterion for field 1 chooses records, which comes with search and sort.
+    const dbtest::GlobalBytes criteria(std::string("\0\x01\0Ann\0\0\0", 9));
+    const unsigned char onStack[3] = {0, 0, 0};
     WORD set = 5;
-    EXPECT_EQ(DbOpenRecordSet(s.n(), criteria, nullptr, &set), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbOpenRecordSet(s.n(), criteria.data(), nullptr, &set), DBERR_NOTYET);
     EXPECT_EQ(set, 0);
-    EXPECT_NE(s.statusText().find("Retrieve"), std::string::npos);
-    EXPECT_EQ(DbOpenRecordSet(s.n(), nullptr, levels, &set), DBERR_BADARGUMENT);
-    EXPECT_EQ(DbOpenRecordSetFromSpec(s.n(), criteria, &set), DBERR_BADARGUMENT);
+    EXPECT_NE(s.statusText().find("criteria"), std::string::npos);
+    EXPECT_EQ(DbOpenRecordSetFromSpec(s.n(), criteria.data(), &set), DBERR_NOTYET);
+    // Data that lies in no engine block has no known end: it is not read.
+    EXPECT_EQ(DbOpenRecordSet(s.n(), onStack, nullptr, &set), DBERR_BADARGUMENT);
     BYTE restricted = 0;
     WORD rec = NewRecord();
     EXPECT_EQ(DbIsRestricted(s.n(), rec, &restricted), DBERR_BADHANDLE);

@@ -207,15 +207,14 @@ TEST_F(Structure, StatusRecordNamesTheRefusedFieldOrTheRecord) {
     const Case cases[] = {
         {"a text that is no number", [&] { return DbPutFieldText(s.n(), rec, qty, "x", 1); },
          DBERR_BADVALUE, qty},
-        {"a text that is no number to read", [&] { return DbTextToNumber(s.n(), qty, "x", &number); },
-         DBERR_BADVALUE, qty},
-        {"a type the values cannot take",
-         [&] { return DbSetFieldFormat(s.n(), name, &picture); }, DBERR_CONVERSION, name},
+        {"a text that is no number to read",
+         [&] { return DbTextToNumber(s.n(), qty, "x", &number); }, DBERR_BADVALUE, qty},
+        {"a type the values cannot take", [&] { return DbSetFieldFormat(s.n(), name, &picture); },
+         DBERR_CONVERSION, name},
         {"a record locked elsewhere", [&] { return DbUpdateRecord(s.n(), rec); }, DBERR_LOCKED, 1},
         {"a record locked elsewhere, locked", [&] { return DbLockHandle(s.n(), rec, &flag); },
          DBERR_LOCKED, 1},
-        {"no record at all", [&] { return DbGetFieldInfo(s.n(), 999, nullptr); }, DBERR_NOFIELD,
-         0},
+        {"no record at all", [&] { return DbGetFieldInfo(s.n(), 999, nullptr); }, DBERR_NOFIELD, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -392,8 +391,7 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
               DBERR_NOTYET);
     WORD labels = 0;
     ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
-    EXPECT_EQ(DbPutProgramSpec(s.n(), labels, 0, &result, nullptr, nullptr, 0, 0, nullptr,
-                               nullptr),
+    EXPECT_EQ(DbPutProgramSpec(s.n(), labels, 0, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
               DBERR_BADHANDLE);
     EXPECT_EQ(result, DBPROGRAM_NOTTAKEN);
     DbFreeHandle(s.n(), labels);
@@ -505,8 +503,7 @@ TEST_F(Structure, HandlesHoldValuesOrOneBlockOfData) {
          DBERR_BADARGUMENT},
         {"no bytes for a size", [&] { return DbSetData(s.n(), block, nullptr, 2); },
          DBERR_BADARGUMENT},
-        {"a block is no record to add", [&] { return DbAddRecord(s.n(), block); },
-         DBERR_BADHANDLE},
+        {"a block is no record to add", [&] { return DbAddRecord(s.n(), block); }, DBERR_BADHANDLE},
         {"a block has no fields", [&] { return DbPutFieldText(s.n(), block, name, "x", 1); },
          DBERR_BADHANDLE},
         {"a record set holds neither", [&] { return DbGetDataKind(s.n(), set, &kind); },
@@ -544,16 +541,16 @@ TEST_F(Structure, DatabaseTextsAndChoicesAreKept) {
     ASSERT_EQ(DbOp1155(s.n(), &help), 0);
     EXPECT_EQ(help, 1);
 
-    // No restriction yet, and none can be set.
+    // No restriction yet; one set keeps its mask, never answers its password.
     char text[DB_TEXTPAIRSIZE] = "x";
     DWORD mask = 9;
     ASSERT_EQ(DbOp1113(s.n(), text, &mask), 0);
     EXPECT_EQ(mask, 0u);
     EXPECT_STREQ(text, "");
-    EXPECT_EQ(DbOp1114(s.n(), "secret", 0x80000000u), DBERR_NOTYET);
-    EXPECT_EQ(std::string(Status().text).find("secret"), std::string::npos);
+    EXPECT_EQ(DbOp1114(s.n(), "secret", 0x80000000u), 0);
     ASSERT_EQ(DbOp1113(s.n(), text, &mask), 0);
-    EXPECT_EQ(mask, 0u);
+    EXPECT_EQ(mask, 0x80000000u);
+    EXPECT_STREQ(text, "");
 
     // One order of comparison.
     HGLOBAL memory = GlobalAlloc(GHND, 2);
@@ -623,8 +620,7 @@ TEST_F(Structure, ValuesAreWrittenAsOutputShowsThem) {
          },
          0, "0.00"},
         {"an empty number as nothing",
-         [&] { return DbRecordOp1164(s.n(), empty, qty, buffer, 64, DBTYPE_NUMBER, 0, 0); }, 0,
-         ""},
+         [&] { return DbRecordOp1164(s.n(), empty, qty, buffer, 64, DBTYPE_NUMBER, 0, 0); }, 0, ""},
         {"a text", [&] { return DbRecordOp1164(s.n(), rec, name, buffer, 64, DBTYPE_TEXT, 0, 0); },
          0, "Ann"},
         {"a kind that is not the field's",
@@ -639,16 +635,16 @@ TEST_F(Structure, ValuesAreWrittenAsOutputShowsThem) {
         {"an amount by its field",
          [&] { return DbOp1165(s.n(), price, 1234.5, buffer, 64, DBTYPE_MONEY, 0, 0); }, 0,
          "$1,234.50"},
-        {"a plain number", [&] { return DbOp1165(s.n(), 0, 2.25, buffer, 64, DBTYPE_NUMBER, 0, 0); },
-         0, "2.25"},
+        {"a plain number",
+         [&] { return DbOp1165(s.n(), 0, 2.25, buffer, 64, DBTYPE_NUMBER, 0, 0); }, 0, "2.25"},
         {"a day number", [&] { return DbOp1165(s.n(), 0, 693596, buffer, 64, DBTYPE_DATE, 0, 0); },
          0, "01/01/1900"},
         {"minutes", [&] { return DbOp1165(s.n(), 0, 90.5, buffer, 64, DBTYPE_TIME, 0, 0); }, 0,
          "01:30:30"},
         {"yes", [&] { return DbOp1165(s.n(), 0, 1, buffer, 64, DBTYPE_YESNO, 0, 0); }, 0, "Yes"},
         {"a date's style",
-         [&] { return DbOp1165(s.n(), when, 693596, buffer, 64, DBTYPE_DATE, 2, 0); },
-         DBERR_NOTYET, ""},
+         [&] { return DbOp1165(s.n(), when, 693596, buffer, 64, DBTYPE_DATE, 2, 0); }, DBERR_NOTYET,
+         ""},
         {"a text's style",
          [&] { return DbOp1165(s.n(), 0, 1, buffer, 64, DBTYPE_TEXT, 0, 1 << 3); }, DBERR_NOTYET,
          ""},
@@ -662,8 +658,8 @@ TEST_F(Structure, ValuesAreWrittenAsOutputShowsThem) {
         {"a text that is no date",
          [&] { return DbOp1166(s.n(), when, "soon", buffer, 64, DBTYPE_DATE, 0, 0); },
          DBERR_BADVALUE, ""},
-        {"a report column's value",
-         [&] { return DbOp1167(s.n(), rec, buffer, 64, qty); }, 0, "1234.5"},
+        {"a report column's value", [&] { return DbOp1167(s.n(), rec, buffer, 64, qty); }, 0,
+         "1234.5"},
         {"a column of no field", [&] { return DbOp1167(s.n(), rec, buffer, 64, 99); },
          DBERR_NOFIELD, ""},
     };
@@ -687,7 +683,6 @@ TEST_F(Structure, CallsWhoseMeaningComesLaterAnswerTheirOwnStatus) {
         std::function<WORD()> call;
     };
     const Case cases[] = {
-        {"the restriction", [&] { return DbOp1114(s.n(), "", 1); }},
         {"a record set's text for a report", [&] { return DbOp1136(s.n(), set, block); }},
         {"a shared stored object", [&] { return DbUpdateRecordShared(s.n(), rec); }},
         {"the call no part gives a meaning", [&] { return DbOp1097(s.n()); }},
@@ -732,8 +727,7 @@ TEST_F(Structure, NewDatabaseIsGivenUpOnlyWhenMadeHereAndEmpty) {
     ASSERT_NE(made.addField("Name", DBTYPE_TEXT), 0);
     ASSERT_EQ(DbDiscardNewDatabase(made.n()), 0);
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    EXPECT_FALSE(std::filesystem::exists(
-        std::filesystem::path(fresh).replace_extension("zdx")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fresh).replace_extension("zdx")));
     WORD count = 0;
     EXPECT_EQ(DbGetFieldCount(made.n(), &count), DBERR_NODATABASE);
     EXPECT_EQ(DbCreateDatabase(made.n()), 0);

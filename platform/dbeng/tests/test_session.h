@@ -3,7 +3,10 @@
 // test sets and whose calls it can count.
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -81,6 +84,28 @@ inline DBSTARTBLOCK MakeBlock(const std::string& file) {
     return block;
 }
 
+// Bytes in a locked global block, as the front end hands a spec's data over;
+// freed when it goes.
+class GlobalBytes {
+public:
+    explicit GlobalBytes(const std::string& bytes) {
+        mBlock = GlobalAlloc(GHND, static_cast<DWORD>(std::max<std::size_t>(bytes.size(), 1)));
+        mData = GlobalLock(mBlock);
+        std::memcpy(mData, bytes.data(), bytes.size());
+    }
+    ~GlobalBytes() {
+        GlobalUnlock(mBlock);
+        GlobalFree(mBlock);
+    }
+    GlobalBytes(const GlobalBytes&) = delete;
+    GlobalBytes& operator=(const GlobalBytes&) = delete;
+    const void* data() const { return mData; }
+
+private:
+    HGLOBAL mBlock = nullptr;
+    void* mData = nullptr;
+};
+
 // A started session; ended (and its database closed) when it goes.
 class Session {
 public:
@@ -146,6 +171,23 @@ public:
 private:
     WORD mNumber = 0xFFFF;
     WORD mStart = 0;
+};
+
+// A test on a new database of the real engine in a temporary directory with
+// a text field Name and a number field Qty.
+class SmallDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log() = CallbackLog{};
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        name = s.addField("Name", DBTYPE_TEXT);
+        qty = s.addField("Qty", DBTYPE_NUMBER);
+    }
+
+    testkit::TempDir dir;
+    std::string file = dir.file("small.zdb");
+    Session s{file};
+    WORD name = 0, qty = 0;
 };
 
 } // namespace dbtest

@@ -3,6 +3,7 @@
 //   dbeng_test_writer DB COUNT
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/writer_session.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +14,8 @@
 int main(int argc, char** argv) {
     if (argc != 3)
         return 2;
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strncpy(block->fileName, argv[1], DB_MAXFILENAME);
-    block->version = DB_STARTBLOCK_VERSION;
     WORD s = 0;
-    if (DbStartSession(block.get(), &s, 0) || DbOpenDatabase(s, 1, nullptr, nullptr, nullptr))
+    if (dbtest::OpenForWriting(argv[1], s))
         return 3;
     WORD field = 0;
     if (DbGetFieldIdByIndex(s, 0, &field))

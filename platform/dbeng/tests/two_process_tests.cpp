@@ -2,6 +2,7 @@
 // killed in the middle of its additions, and the dbprobe tool.
 
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
@@ -19,43 +20,8 @@ using dbtest::Session;
 
 namespace {
 
-struct ToolResult {
-    int exit = -1;
-    std::string out, err;
-};
-
-// Runs a program with stdin from a file's bytes, collecting its output.
-ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::string>& args,
-                   const std::string& input = "") {
-    std::string inFile = dir.write("stdin.txt", input);
-    std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open(inFile.c_str(), O_RDONLY);
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ToolResult r;
-    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = testkit::ReadFileBytes(outFile);
-    r.err = testkit::ReadFileBytes(errFile);
-    return r;
-}
-
-std::string Probe() {
-    return (testkit::BinDir() / "dbprobe").string();
-}
+using dbtest::Probe;
+using dbtest::RunTool;
 
 class TwoProcesses : public ::testing::Test {
 protected:
@@ -116,7 +82,8 @@ TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
 }
 
 TEST_F(TwoProcesses, KilledWriterLeavesExactlyTheFinishedAdditions) {
-    testkit::ChildProcess writer({(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
+    testkit::ChildProcess writer(
+        {(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
     long finished = 0;
     while (finished < 150) {
         std::string line = writer.ReadLine();

@@ -1,5 +1,7 @@
 #include "platform/ostrel/visual/application.h"
 
+#include "platform/ostrel/visual/button_group.h"
+
 #include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/button.h"
@@ -73,6 +75,8 @@ cVisual* cControlFactory::CreateControl(cDialogTemplateItem& item) {
         return new cComboBox(enclosing, director, resources, block);
     if (is("SCROLLBAR"))
         return new cControl(enclosing, director, resources, block, "SCROLLBAR", block->style);
+    if (is("cButtonGroup"))
+        return new cButtonGroup(enclosing, director, resources, block);
     // A class of a window class registered by name is built over that class.
     WNDCLASS registered{};
     if (!cls.IsEmpty() && GetClassInfo(nullptr, cls.Buffer(), &registered))
@@ -342,4 +346,8 @@ LRESULT cApplication::QueueWindowProc(HWND window, UINT message, WPARAM wParam, 
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
+}
+
+WORD cApplication::ShowStatusText(const cString&) {
+    return 0;
 }

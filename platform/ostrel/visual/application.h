@@ -101,6 +101,10 @@ public:
     virtual cVisual* CreateControl(cDialogTemplateItem& item, WORD number);
     cObject* GetProvider(WORD number) override;
 
+    // Shows a text in the program's status line; answers 1 when it was shown.
+    // The default has no status line and answers 0.
+    virtual WORD ShowStatusText(const cString& text);
+
     // Asked before the program quits: 1 when everything closed.
     virtual WORD CloseAll();
     virtual void AddDocument(cDocument* document);

@@ -17,4 +17,6 @@ public:
 
     // Draws the box into the pane; the default draws a frame of the pane's pen.
     virtual void Draw(cPane& pane);
+    // As a static item the box draws itself into its enclosure.
+    void PaintItem(cPane& pane) override { Draw(pane); }
 };

@@ -1,9 +1,11 @@
 #pragma once
 // cBrush: a brush of a solid colour, or of a pattern drawn in a foreground
-// and a background colour. Pattern numbers: 0 none (hollow), 1 solid
-// foreground, 2 to 7 the Windows hatches (horizontal, vertical, forward and
-// backward diagonal, cross, diagonal cross), 8 a 50% grey dither, 9 a 25%
-// dither. A brush of "no colour" paints nothing.
+// and a background colour. Pattern numbers: 0 none (hollow), 1 the
+// background colour alone, 2 the foreground colour alone (solid), 3 to 31
+// patterns of 8 by 8 pixels in the two colours: greys from dark to light,
+// lines, hatches, bricks, weaves and shapes (the table in brush.cpp). A
+// brush whose foreground is "no colour", or of a number past the table,
+// paints nothing; a background of "no colour" is painted white.
 
 #include "platform/ostrel/visual/color.h"
 #include "platform/ostrel/visual/draw_tool.h"
@@ -26,8 +28,9 @@ public:
     WORD GetPattern() const { return mPattern; }
 
     static constexpr WORD kPatternNone = 0;
-    static constexpr WORD kPatternSolid = 1;
-    static constexpr WORD kPatternCount = 10;
+    static constexpr WORD kPatternBackground = 1;
+    static constexpr WORD kPatternSolid = 2;
+    static constexpr WORD kPatternCount = 32;
 
 protected:
     void* MakeObject() const override;

@@ -79,3 +79,42 @@ void cRadioButton::SetCheck(bool on) {
     if (GetHandle())
         SendMessage(GetHandle(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
 }
+
+std::vector<cRadioButton*> cRadioButton::GetGroup() const {
+    std::vector<cRadioButton*> group;
+    const cVisual* parent = GetParentVisual();
+    if (!parent)
+        return group;
+    auto isGroupStart = [](const cVisual* v) {
+        return v->GetHandle() && (GetWindowLong(v->GetHandle(), GWL_STYLE) & WS_GROUP);
+    };
+    const auto& siblings = parent->GetChildren();
+    std::size_t at = 0;
+    while (at < siblings.size() && siblings[at] != this)
+        ++at;
+    if (at == siblings.size())
+        return group;
+    std::size_t first = at;
+    while (first > 0 && !isGroupStart(siblings[first]))
+        --first;
+    for (std::size_t i = first; i < siblings.size(); ++i) {
+        if (i != first && isGroupStart(siblings[i]))
+            break;
+        if (auto* radio = ObjectCast<cRadioButton>(siblings[i]))
+            group.push_back(radio);
+    }
+    return group;
+}
+
+WORD cRadioButton::OnNotify(WORD code) {
+    const bool automatic =
+        GetHandle() && (GetWindowLong(GetHandle(), GWL_STYLE) & 0x0F) == BS_AUTORADIOBUTTON;
+    if (code == BN_CLICKED && !automatic) {
+        for (cRadioButton* radio : GetGroup())
+            if (radio != this && radio->IsChecked())
+                radio->Uncheck();
+        if (!IsChecked())
+            Check();
+    }
+    return cButton::OnNotify(code);
+}

@@ -4,6 +4,8 @@
 
 #include "platform/ostrel/visual/control.h"
 
+#include <vector>
+
 class cButton : public cControl {
     OSTREL_DECLARE_CLASS()
 public:
@@ -35,12 +37,15 @@ public:
               cDialogItemBlock* block);
     ~cCheckBox() override;
 
-    bool IsChecked() const;
+    virtual bool IsChecked() const;
     void SetCheck(bool on);
-    void Check() { SetCheck(true); }
-    void Uncheck() { SetCheck(false); }
+    virtual void Check() { SetCheck(true); }
+    virtual void Uncheck() { SetCheck(false); }
 };
 
+// A radio button. A click on one that is not automatic checks it and
+// unchecks the other radio buttons of its group (the siblings from the last
+// WS_GROUP control before it up to the next one).
 class cRadioButton : public cButton {
     OSTREL_DECLARE_CLASS()
 public:
@@ -49,8 +54,12 @@ public:
                  cDialogItemBlock* block);
     ~cRadioButton() override;
 
-    bool IsChecked() const;
+    virtual bool IsChecked() const;
     void SetCheck(bool on);
-    void Check() { SetCheck(true); }
-    void Uncheck() { SetCheck(false); }
+    virtual void Check() { SetCheck(true); }
+    virtual void Uncheck() { SetCheck(false); }
+
+    WORD OnNotify(WORD code) override;
+    // The radio buttons of the group, this one included, in their order.
+    std::vector<cRadioButton*> GetGroup() const;
 };

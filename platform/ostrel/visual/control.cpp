@@ -1,15 +1,16 @@
 #include "platform/ostrel/visual/control.h"
 
 #include "platform/ostrel/visual/dialog_template_item.h"
+#include "platform/ostrel/visual/draw_context.h"
 
 #include <cstring>
 #include <strings.h>
 
-OSTREL_DEFINE_CLASS(cControl, cVisual)
+OSTREL_DEFINE_CLASS(cControl, cPane)
 
 cControl::cControl(cVisual* parent, LPCSTR windowClass, const cRect& frame, WORD id, DWORD style,
                    const cString& text)
-    : cVisual(parent), mId(id), mFrame(frame) {
+    : cPane(parent, NoWindow{}), mId(id), mFrame(frame) {
     mIsButton = windowClass && strcasecmp(windowClass, "BUTTON") == 0;
     if (windowClass)
         CreateVisualWindow(windowClass, style, 0, frame, text, id);
@@ -17,7 +18,8 @@ cControl::cControl(cVisual* parent, LPCSTR windowClass, const cRect& frame, WORD
 
 cControl::cControl(cVisual* enclosing, cDirector*, const cResourceModule*, cDialogItemBlock* block,
                    LPCSTR windowClass, DWORD style)
-    : cVisual(enclosing), mId(block ? block->id : 0), mFrame(block ? block->rect : cRect{}) {
+    : cPane(enclosing, NoWindow{}), mId(block ? block->id : 0),
+      mFrame(block ? block->rect : cRect{}) {
     mIsButton = windowClass && strcasecmp(windowClass, "BUTTON") == 0;
     if (windowClass && block)
         CreateVisualWindow(windowClass, style, block->exStyle, block->rect, block->title,
@@ -25,6 +27,21 @@ cControl::cControl(cVisual* enclosing, cDirector*, const cResourceModule*, cDial
 }
 
 cControl::~cControl() = default;
+
+LRESULT cControl::OnPaint() {
+    return cVisual::OnPaint();
+}
+
+LRESULT cControl::OnEraseBackground(HDC dc) {
+    return cVisual::OnEraseBackground(dc);
+}
+
+LRESULT cControl::OnDrawItem(DRAWITEMSTRUCT& item) {
+    mOwnerDrawState = static_cast<WORD>(item.itemState);
+    cDrawContext context(*this, item.hDC);
+    Draw(cRect::FromRECT(item.rcItem));
+    return TRUE;
+}
 
 WORD cControl::OnNotify(WORD code) {
     if (mIsButton && code == BN_CLICKED)

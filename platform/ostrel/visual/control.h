@@ -5,13 +5,15 @@
 // dialog's command 3, Enter the default button's command, Tab the next
 // control.
 
-#include "platform/ostrel/visual/visual.h"
+#include "platform/ostrel/visual/pane.h"
 
 class cDialogItemBlock;
 class cDirector;
 class cResourceModule;
 
-class cControl : public cVisual {
+// A control is a pane: an owner-drawn one (BS_OWNERDRAW, an owner-drawn
+// list) draws with the pane's operations when its parent is asked to draw it.
+class cControl : public cPane {
     OSTREL_DECLARE_CLASS()
 public:
     // A control of the standard class `windowClass` ("BUTTON", "EDIT", ...)
@@ -38,12 +40,25 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // An owner-drawn control asked to draw: the state is kept for
+    // GetOwnerDrawState, and Draw runs for the item's rectangle in a drawing
+    // context on the item's device context. Answers TRUE.
+    LRESULT OnDrawItem(DRAWITEMSTRUCT& item) override;
+    // The owner-draw state bits (ODS_SELECTED while a button is pressed,
+    // ODS_DISABLED, ODS_FOCUS, ODS_CHECKED) of the drawing under way, or of
+    // the last one.
+    WORD GetOwnerDrawState() const { return mOwnerDrawState; }
+
 protected:
     // Whether the control is a button of any kind.
     bool IsButton() const { return mIsButton; }
+    // The control's window paints itself (or asks its parent to).
+    LRESULT OnPaint() override;
+    LRESULT OnEraseBackground(HDC dc) override;
 
 private:
     WORD mId;
     cRect mFrame;
     bool mIsButton = false;
+    WORD mOwnerDrawState = 0;
 };

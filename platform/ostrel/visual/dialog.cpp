@@ -10,30 +10,13 @@
 #include "platform/win/user/modal_hook.h"
 
 #include <cstdio>
+#include <map>
+#include <span>
 #include <strings.h>
 
 OSTREL_DEFINE_CLASS(cDialog, cDirector)
 
 namespace {
-
-const char* ClassOfAtom(WORD atom) {
-    switch (atom) {
-    case win::kButtonAtom:
-        return "BUTTON";
-    case win::kEditAtom:
-        return "EDIT";
-    case win::kStaticAtom:
-        return "STATIC";
-    case win::kListBoxAtom:
-        return "LISTBOX";
-    case win::kScrollBarAtom:
-        return "SCROLLBAR";
-    case win::kComboBoxAtom:
-        return "COMBOBOX";
-    default:
-        return "";
-    }
-}
 
 bool HasClass(HWND window, const char* name) {
     char className[32] = "";
@@ -62,6 +45,18 @@ public:
 
     bool IsDialogWindow() const override { return true; }
 
+protected:
+    // The dialog's face in its colour.
+    LRESULT OnEraseBackground(HDC dc) override {
+        RECT r{};
+        GetClientRect(GetHandle(), &r);
+        HBRUSH brush = CreateSolidBrush(cColor::ToRGB(mBackColor));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        return 1;
+    }
+
+public:
     WORD HandleDialogKey(WORD key, cVisual* from) override {
         switch (key) {
         case VK_ESCAPE:
@@ -212,28 +207,12 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
     SetWindow(std::move(owned));
 
     try {
+        // The items' parameter blocks, from the dialog's own resource.
+        const std::map<WORD, cControlParams> params = LoadControlParams(module, templateId);
         cApplication* app = GetApplication();
         cControlFactory fallback;
         for (const win::DialogItemTemplate& item : full.items) {
-            cDialogItemBlock block;
-            RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
-            MapDialogRect(handle, &r);
-            block.rect = cRect::FromRECT(r);
-            block.id = static_cast<WORD>(item.id & 0xFFFF);
-            block.style = item.style | WS_CHILD;
-            block.exStyle = item.exStyle;
-            block.helpId = item.helpId;
-            if (item.windowClass.isOrdinal()) {
-                block.classAtom = item.windowClass.ordinal;
-                block.className = ClassOfAtom(item.windowClass.ordinal);
-            } else {
-                block.className = item.windowClass.text;
-            }
-            if (item.title.isText())
-                block.title = item.title.text;
-            else if (item.title.isOrdinal())
-                block.titleOrdinal = item.title.ordinal;
-            block.creationData = item.creationData;
+            cDialogItemBlock block = BlockOfItem(item, handle, params);
             cDialogTemplateItem templateItem(window, this, &module, std::move(block));
             cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
                                 : fallback.CreateControl(templateItem);

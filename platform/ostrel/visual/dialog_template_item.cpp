@@ -1,5 +1,11 @@
 #include "platform/ostrel/visual/dialog_template_item.h"
 
+#include "platform/ostrel/resource_module.h"
+
+#include "platform/win/windows.h"
+
+#include <string>
+
 OSTREL_DEFINE_CLASS(cDialogTemplateItem, cObject)
 
 cDialogTemplateItem::cDialogTemplateItem(cVisual* enclosing, cDirector* dialog,
@@ -10,4 +16,61 @@ cDialogTemplateItem::~cDialogTemplateItem() = default;
 
 bool cDialogTemplateItem::IsClass(const char* className) const {
     return className && mBlock.className.CompareText(std::string_view(className), 0) == 0;
+}
+
+namespace {
+
+const char* ClassOfAtom(WORD atom) {
+    switch (atom) {
+    case win::kButtonAtom:
+        return "BUTTON";
+    case win::kEditAtom:
+        return "EDIT";
+    case win::kStaticAtom:
+        return "STATIC";
+    case win::kListBoxAtom:
+        return "LISTBOX";
+    case win::kScrollBarAtom:
+        return "SCROLLBAR";
+    case win::kComboBoxAtom:
+        return "COMBOBOX";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::map<WORD, cControlParams> LoadControlParams(const cResourceModule& module, WORD templateId) {
+    if (!module.HasCustom(kControlParamsType, templateId))
+        return {};
+    const std::string bytes = module.LoadCustom(kControlParamsType, templateId);
+    return ReadControlParams(std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()),
+                             "dialog " + std::to_string(templateId));
+}
+
+cDialogItemBlock BlockOfItem(const win::DialogItemTemplate& item, HWND unitsWindow,
+                             const std::map<WORD, cControlParams>& params) {
+    cDialogItemBlock block;
+    RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
+    MapDialogRect(unitsWindow, &r);
+    block.rect = cRect::FromRECT(r);
+    block.id = static_cast<WORD>(item.id & 0xFFFF);
+    block.style = item.style | WS_CHILD;
+    block.exStyle = item.exStyle;
+    block.helpId = item.helpId;
+    if (item.windowClass.isOrdinal()) {
+        block.classAtom = item.windowClass.ordinal;
+        block.className = ClassOfAtom(item.windowClass.ordinal);
+    } else {
+        block.className = item.windowClass.text;
+    }
+    if (item.title.isText())
+        block.title = item.title.text;
+    else if (item.title.isOrdinal())
+        block.titleOrdinal = item.title.ordinal;
+    block.creationData = item.creationData;
+    if (auto given = params.find(block.id); given != params.end())
+        block.params = given->second;
+    return block;
 }

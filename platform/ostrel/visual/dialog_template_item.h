@@ -11,10 +11,12 @@
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/control_params.h"
 #include "platform/ostrel/visual/rect.h"
 
 #include "platform/win/dialog_template.h"
 
+#include <map>
 #include <vector>
 
 class cDirector;
@@ -35,6 +37,9 @@ public:
     cString title;         // the item's text
     WORD titleOrdinal = 0; // a resource id given instead of a text (icons)
     std::vector<BYTE> creationData;
+    // The rest of the parameter block: what the dialog's control parameter
+    // resource gives the item, else the defaults.
+    cControlParams params;
 };
 
 class cDialogTemplateItem : public cObject {
@@ -62,3 +67,14 @@ private:
     const cResourceModule* mResources;
     cDialogItemBlock mBlock;
 };
+
+// The parameter blocks of the items of dialog template `templateId`, by
+// control id, from the dialog's CTLPARAMS resource (none without one). A
+// damaged resource throws cResourceException (Damaged).
+std::map<WORD, cControlParams> LoadControlParams(const cResourceModule& module, WORD templateId);
+
+// The block of a template item: its place converted to pixels with the base
+// units of `unitsWindow` (a dialog window of the template), its id, style
+// (WS_CHILD added), class, text and the parameters `params` gives it.
+cDialogItemBlock BlockOfItem(const win::DialogItemTemplate& item, HWND unitsWindow,
+                             const std::map<WORD, cControlParams>& params);

@@ -15,7 +15,7 @@ void cDrawContext::Open(HDC given) {
     ++mPane.mDepth;
     if (mPane.mDC)
         return;
-    HDC dc = given ? given : ::GetDC(mPane.GetHandle());
+    HDC dc = given ? given : mPane.AcquireDC();
     if (!dc) {
         --mPane.mDepth;
         throw cCodedException(0, kCodedKindRefused, "Windows gave no device context");
@@ -29,7 +29,7 @@ void cDrawContext::Open(HDC given) {
     } catch (...) {
         RestoreDC(dc, mSaved);
         if (mReleases)
-            ReleaseDC(mPane.GetHandle(), dc);
+            mPane.ReleaseAcquiredDC(dc);
         mPane.mDC = nullptr;
         --mPane.mDepth;
         throw;
@@ -46,7 +46,7 @@ cDrawContext::~cDrawContext() {
         return;
     RestoreDC(dc, mSaved);
     if (mReleases)
-        ReleaseDC(mPane.GetHandle(), dc);
+        mPane.ReleaseAcquiredDC(dc);
 }
 
 HDC cDrawContext::GetDC() const {

@@ -6,6 +6,7 @@
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/pen.h"
+#include "platform/ostrel/visual/picture.h"
 
 OSTREL_DEFINE_CLASS(cPane, cVisual)
 
@@ -25,6 +26,8 @@ cPane::cPane(cVisual* enclosing, cDirector* director, const cResourceModule*,
     CreateVisualWindow(nullptr, style, block ? block->exStyle : 0, block ? block->rect : cRect{},
                        block ? block->title : cString(), block ? block->id : 0);
 }
+
+cPane::cPane(cVisual* parent, NoWindow, WORD options) : cVisual(parent), mOptions(options) {}
 
 cPane::~cPane() = default;
 
@@ -57,7 +60,10 @@ void cPane::ApplyTools(HDC dc) {
     SetROP2(dc, mPenMode);
     ::SetTextColor(dc, cColor::ToRGB(mTextColor));
     SetBkMode(dc, TRANSPARENT);
-    SetViewportOrgEx(dc, -mOrigin.x, -mOrigin.y, nullptr);
+    // A scrolled pane draws in its content coordinates. (An unscrolled one
+    // sets nothing: a picture being recorded keeps no origin of the pane's.)
+    if (mOrigin.x || mOrigin.y)
+        SetViewportOrgEx(dc, -mOrigin.x, -mOrigin.y, nullptr);
 }
 
 void cPane::SetPen(cPen* pen) {
@@ -197,6 +203,30 @@ void cPane::DrawPicture(const cBitmap& bitmap, const cRect& dest, DWORD rop) {
     DrawBitmapIn(bitmap, whole, dest, rop);
 }
 
+HDC cPane::AcquireDC() {
+    return GetHandle() ? ::GetDC(GetHandle()) : nullptr;
+}
+
+void cPane::ReleaseAcquiredDC(HDC dc) {
+    ReleaseDC(GetHandle(), dc);
+}
+
+bool cPane::DrawPicture(const cPicture& picture, const cRect& dest) {
+    const cRect frame = picture.GetFrame();
+    if (!picture.GetMetaFile() || frame.IsEmpty() || dest.IsEmpty())
+        return false;
+    cDrawContext context(*this);
+    const int saved = SaveDC(mDC);
+    SetMapMode(mDC, MM_ANISOTROPIC);
+    SetWindowOrgEx(mDC, frame.left, frame.top, nullptr);
+    SetWindowExtEx(mDC, frame.Width(), frame.Height(), nullptr);
+    SetViewportOrgEx(mDC, dest.left - mOrigin.x, dest.top - mOrigin.y, nullptr);
+    SetViewportExtEx(mDC, dest.Width(), dest.Height(), nullptr);
+    const bool played = PlayMetaFile(mDC, picture.GetMetaFile()) != FALSE;
+    RestoreDC(mDC, saved);
+    return played;
+}
+
 void cPane::ScrollTo(cPoint point) {
     MoveOrigin(point);
 }
@@ -267,7 +297,7 @@ LRESULT cPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         event.where.y += mOrigin.y;
         WORD handled = 0;
         if (message == WM_MOUSEMOVE)
-            handled = DoMouseMove(event);
+            handled = ((wParam & MK_LBUTTON) && DoMouseStillDown(event)) || DoMouseMove(event);
         else if (message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP)
             handled = DoMouseUp(event);
         else

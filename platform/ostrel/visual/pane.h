@@ -12,6 +12,7 @@
 
 class cBitmap;
 class cBrush;
+class cPicture;
 class cDialogItemBlock;
 class cDirector;
 class cDrawContext;
@@ -104,13 +105,28 @@ public:
     // The drawing context open now (null when none).
     HDC GetOpenDC() const { return mDC; }
 
+    // Plays the metafile picture stretched into `dest` (content
+    // coordinates): the picture's frame is mapped onto it. A picture
+    // without a metafile, or with an empty frame, draws nothing; a metafile
+    // the bounded reader refuses draws nothing either (answers false).
+    bool DrawPicture(const cPicture& picture, const cRect& dest);
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // A pane whose window the derived class makes itself (a control over a
+    // standard control window, a pop-up).
+    struct NoWindow {};
+    cPane(cVisual* parent, NoWindow, WORD options = 0);
+
     LRESULT OnPaint() override;
     LRESULT OnEraseBackground(HDC dc) override;
     // Moves the origin without checks and scrolls the pixels along.
     void MoveOrigin(cPoint origin);
+    // The device context a drawing context opens on the pane (the window's
+    // by default; null when there is none), and its giving back.
+    virtual HDC AcquireDC();
+    virtual void ReleaseAcquiredDC(HDC dc);
 
 private:
     friend class cDrawContext;

@@ -52,9 +52,12 @@ void cPanorama::ScrollToUnits(cPoint units) {
     const cPoint max = GetMaxUnits();
     units.x = std::clamp<LONG>(units.x, 0, max.x);
     units.y = std::clamp<LONG>(units.y, 0, max.y);
+    const bool moved = units != mUnits;
     mUnits = units;
     MoveOrigin(cPoint{units.x * mStep.x, units.y * mStep.y});
     UpdateBars();
+    if (moved)
+        Scrolled(GetScrollPos());
 }
 
 cPoint cPanorama::GetScrollPos() const {

@@ -42,6 +42,10 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+protected:
+    // The scroll position has changed (content pixels); the default does nothing.
+    virtual void Scrolled(cPoint position) { (void)position; }
+
 private:
     void UpdateBars();
     LONG PageUnits(WORD axis) const;

@@ -22,12 +22,14 @@ HMETAFILE CopyOf(HMETAFILE metafile) {
 cPicture::cPicture(HMETAFILE metafile, const cRect& frame) : mMetaFile(metafile), mFrame(frame) {}
 
 cPicture::cPicture(const cPicture& other)
-    : cObject(other), mMetaFile(CopyOf(other.mMetaFile)), mFrame(other.mFrame) {}
+    : cObject(other), mMetaFile(CopyOf(other.mMetaFile)), mFrame(other.mFrame),
+      mMapMode(other.mMapMode), mXExtent(other.mXExtent), mYExtent(other.mYExtent) {}
 
 cPicture& cPicture::operator=(const cPicture& other) {
     if (&other != this) {
         SetMetaFile(CopyOf(other.mMetaFile));
         mFrame = other.mFrame;
+        SetMapping(other.mMapMode, other.mXExtent, other.mYExtent);
     }
     return *this;
 }

@@ -26,8 +26,21 @@ public:
     void SetMetaFile(HMETAFILE metafile);
     const cRect& GetFrame() const { return mFrame; }
     void SetFrame(const cRect& frame) { mFrame = frame; }
+    // The mapping mode and extents that came with the picture (from the
+    // clipboard's METAFILEPICT); MM_ANISOTROPIC without extents by default.
+    void SetMapping(LONG mapMode, LONG xExtent, LONG yExtent) {
+        mMapMode = mapMode;
+        mXExtent = xExtent;
+        mYExtent = yExtent;
+    }
+    LONG GetMapMode() const { return mMapMode; }
+    LONG GetXExtent() const { return mXExtent; }
+    LONG GetYExtent() const { return mYExtent; }
 
 private:
     HMETAFILE mMetaFile = nullptr;
     cRect mFrame;
+    LONG mMapMode = 8; // MM_ANISOTROPIC
+    LONG mXExtent = 0;
+    LONG mYExtent = 0;
 };

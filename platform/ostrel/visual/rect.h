@@ -47,6 +47,10 @@ struct cRect {
                      right > other.right ? right : other.right,
                      bottom > other.bottom ? bottom : other.bottom};
     }
+    // Whether the two share a pixel.
+    bool Intersects(const cRect& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
     RECT ToRECT() const { return RECT{left, top, right, bottom}; }
     static cRect FromRECT(const RECT& r) { return cRect{r.left, r.top, r.right, r.bottom}; }
 

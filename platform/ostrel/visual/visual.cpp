@@ -3,6 +3,8 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/director.h"
+#include "platform/ostrel/visual/draw_context.h"
+#include "platform/ostrel/visual/pane.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -133,10 +135,10 @@ void cVisual::Unregister() {
 }
 
 void cVisual::CreateVisualWindow(LPCSTR className, DWORD style, DWORD exStyle, const cRect& frame,
-                                 const cString& text, WORD id) {
+                                 const cString& text, WORD id, HWND owner) {
     const bool own = className == nullptr;
     LPCSTR cls = own ? VisualClassName() : className;
-    HWND parent = mParent ? mParent->GetHandle() : nullptr;
+    HWND parent = mParent ? mParent->GetHandle() : owner;
     if (mParent)
         style |= WS_CHILD;
     int x = frame.left, y = frame.top, width = frame.Width(), height = frame.Height();
@@ -335,6 +337,62 @@ WORD cVisual::DoMouseMove(const cMouseEvent&) {
     return 0;
 }
 
+void cVisual::PaintItem(cPane&) {}
+
+namespace {
+
+// A pane without a window of its own that draws on the device context of
+// an enclosure that is no pane (a dialog's window).
+class cItemCanvas : public cPane {
+public:
+    cItemCanvas() : cPane(nullptr, NoWindow{}) {}
+};
+
+} // namespace
+
+void cVisual::PaintStaticItems() {
+    if (!mHandle)
+        return;
+    std::vector<cVisual*> items;
+    for (cVisual* child : mChildren)
+        if (child->IsStaticItem())
+            items.push_back(child);
+    if (items.empty())
+        return;
+    if (auto* pane = dynamic_cast<cPane*>(this)) {
+        cDrawContext context(*pane);
+        for (cVisual* item : items)
+            item->PaintItem(*pane);
+        return;
+    }
+    HDC dc = GetDC(mHandle);
+    if (!dc)
+        return;
+    {
+        cItemCanvas canvas;
+        cDrawContext context(canvas, dc);
+        for (cVisual* item : items)
+            item->PaintItem(canvas);
+    }
+    ReleaseDC(mHandle, dc);
+}
+
+WORD cVisual::DoMouseStillDown(const cMouseEvent&) {
+    return 0;
+}
+
+LRESULT cVisual::OnDrawItem(DRAWITEMSTRUCT&) {
+    return FALSE;
+}
+
+LRESULT cVisual::OnMeasureItem(MEASUREITEMSTRUCT&) {
+    return FALSE;
+}
+
+LRESULT cVisual::OnCompareItem(const COMPAREITEMSTRUCT&) {
+    return 0;
+}
+
 cVisual* cVisual::GetDialogWindow() const {
     for (cVisual* v = mParent; v; v = v->mParent)
         if (v->IsDialogWindow())
@@ -430,8 +488,11 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnDestroyed();
         return result;
     }
-    case WM_PAINT:
-        return OnPaint();
+    case WM_PAINT: {
+        const LRESULT result = OnPaint();
+        PaintStaticItems();
+        return result;
+    }
     case WM_ERASEBKGND:
         return OnEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_KEYDOWN:
@@ -461,10 +522,36 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (DoMouseUp(MouseEventOf(message, wParam, lParam)))
             return 0;
         return DefaultProc(message, wParam, lParam);
-    case WM_MOUSEMOVE:
-        if (DoMouseMove(MouseEventOf(message, wParam, lParam)))
+    case WM_MOUSEMOVE: {
+        const cMouseEvent event = MouseEventOf(message, wParam, lParam);
+        if ((wParam & MK_LBUTTON) && DoMouseStillDown(event))
+            return 0;
+        if (DoMouseMove(event))
             return 0;
         return DefaultProc(message, wParam, lParam);
+    }
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlType != ODT_MENU)
+            if (cVisual* control = FromHandle(item->hwndItem); control && control != this)
+                return control->OnDrawItem(*item);
+        return DefaultProc(message, wParam, lParam);
+    }
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item && item->CtlType != ODT_MENU)
+            if (cVisual* control = FromHandle(GetDlgItem(mHandle, static_cast<int>(item->CtlID)));
+                control && control != this)
+                return control->OnMeasureItem(*item);
+        return DefaultProc(message, wParam, lParam);
+    }
+    case WM_COMPAREITEM: {
+        const auto* item = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+        if (item)
+            if (cVisual* control = FromHandle(item->hwndItem); control && control != this)
+                return control->OnCompareItem(*item);
+        return DefaultProc(message, wParam, lParam);
+    }
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
     default:

@@ -19,6 +19,7 @@
 #include <vector>
 
 class cDirector;
+class cPane;
 
 class cVisual : public cEventHandler {
     OSTREL_DECLARE_CLASS()
@@ -63,8 +64,9 @@ public:
     // a top-level visual).
     cRect GetFrame() const;
     void SetFrame(const cRect& frame, bool repaint = true);
-    // The client area: (0, 0, width, height).
-    cRect GetBounds() const;
+    // The client area: (0, 0, width, height); a visual without a window
+    // answers what it stands for (a picture recorder, its picture's frame).
+    virtual cRect GetBounds() const;
     // Border measures: `units` border widths or heights of the platform.
     LONG GetWidth(WORD units) const;
     LONG GetHeight(WORD units) const;
@@ -91,6 +93,10 @@ public:
     virtual WORD DoMouseDown(const cMouseEvent& event);
     virtual WORD DoMouseUp(const cMouseEvent& event);
     virtual WORD DoMouseMove(const cMouseEvent& event);
+    // The mouse moved with the left button held (before DoMouseMove): 1
+    // when handled, and then the window's own handling of the move (a list
+    // following the pointer with its selection) does not run.
+    virtual WORD DoMouseStillDown(const cMouseEvent& event);
     // Whether this visual is a dialog's window (the one that takes the
     // dialog keys: Escape, Enter, Tab).
     virtual bool IsDialogWindow() const { return false; }
@@ -106,6 +112,13 @@ public:
     // sent by the window layer to the parent; 1 when handled.
     virtual WORD OnNotify(WORD code);
 
+    // Static items: a visual without a window of its own (a frame, a shade)
+    // that its enclosing visual paints, after painting itself, through
+    // PaintItem with a pane drawing on the enclosure. The defaults: a
+    // windowless visual is a static item and paints nothing.
+    virtual bool IsStaticItem() const { return mHandle == nullptr; }
+    virtual void PaintItem(cPane& pane);
+
     // The visual's children, in the order they were made.
     const std::vector<cVisual*>& GetChildren() const { return mChildren; }
 
@@ -118,8 +131,10 @@ protected:
     // is a parent (WS_CHILD is added), else a top-level window. `className`
     // null uses the library's own class. Throws cCodedException (0, 0) when
     // Windows refuses it.
+    // A top-level visual's window may have an `owner` window, above which
+    // it stays (a pop-up over the window it belongs to).
     void CreateVisualWindow(LPCSTR className, DWORD style, DWORD exStyle, const cRect& frame,
-                            const cString& text, WORD id);
+                            const cString& text, WORD id, HWND owner = nullptr);
     // Takes an existing window (of any class) as this visual's; messages of
     // a subclassed window go to WindowProc, the rest to its old procedure.
     void Attach(HWND window, bool subclass);
@@ -138,6 +153,16 @@ protected:
     // WM_COMMAND from a child control or a menu.
     virtual LRESULT OnCommand(WORD id, WORD code, HWND control);
 
+public:
+    // Owner drawing: the parent's WM_DRAWITEM, WM_MEASUREITEM and
+    // WM_COMPAREITEM come to the visual of the control they name (menus'
+    // own, ODT_MENU, stay with the parent). Each answers TRUE when it did
+    // the work; the defaults answer FALSE and do nothing.
+    virtual LRESULT OnDrawItem(DRAWITEMSTRUCT& item);
+    virtual LRESULT OnMeasureItem(MEASUREITEMSTRUCT& item);
+    virtual LRESULT OnCompareItem(const COMPAREITEMSTRUCT& item);
+
+protected:
     static cKeyEvent KeyEventOf(WPARAM wParam, LPARAM lParam);
     static cMouseEvent MouseEventOf(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -147,6 +172,8 @@ protected:
 private:
     friend LRESULT VisualWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT VisualSubclassProc(HWND, UINT, WPARAM, LPARAM);
+    // Paints the static items among the children.
+    void PaintStaticItems();
     void AddChild(cVisual* child);
     void RemoveChild(cVisual* child);
     void Register(HWND window);

@@ -32,6 +32,9 @@ public:
     // or null. `flags` bit 1: redraw the bar at once.
     HMENU SetMenuBar(HMENU menu, WORD flags);
 
+    // Lays the window's panes out again after one of them came or went (a
+    // tool bar shown or hidden); the default does nothing.
+    virtual void AdjustFrame() {}
     // The class library's default measure of a document window's size: an
     // eighth of the screen's width and a sixth of its height.
     static cPoint DefaultMeasure();

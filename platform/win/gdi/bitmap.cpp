@@ -3,6 +3,7 @@
 
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/metafile_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -269,6 +270,32 @@ BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC srcHandle, in
     QImage* srcImage = TargetImage(*src);
     if (!srcImage)
         return FALSE;
+    if (dest->recording) {
+        // A metafile keeps the source's pixels with the transfer.
+        bool ignoreX = false, ignoreY = false;
+        const QRect area = DeviceSpan(*src, xSrc, ySrc, srcWidth, srcHeight, &ignoreX, &ignoreY)
+                               .translated(src->baseOrigin);
+        if (area.isEmpty() || static_cast<long long>(area.width()) * area.height() > (16ll << 20))
+            return FALSE;
+        for (long long v : {static_cast<long long>(x), static_cast<long long>(y),
+                            static_cast<long long>(width), static_cast<long long>(height)})
+            if (!FitsWord(v))
+                return FALSE;
+        std::vector<WORD> words = {static_cast<WORD>(rop & 0xFFFF),
+                                   static_cast<WORD>(rop >> 16),
+                                   static_cast<WORD>(area.height()),
+                                   static_cast<WORD>(area.width()),
+                                   0,
+                                   0,
+                                   static_cast<WORD>(height),
+                                   static_cast<WORD>(width),
+                                   static_cast<WORD>(y),
+                                   static_cast<WORD>(x)};
+        if (!FitsWord(area.width()) || !FitsWord(area.height()))
+            return FALSE;
+        AppendPackedBitmap(words, *srcImage, area);
+        return dest->recording->RecordWords(win::kMetaDibStretchBlt, words) ? TRUE : FALSE;
+    }
     bool flipX = false, flipY = false, srcFlipX = false, srcFlipY = false;
     QRect destRect = DeviceSpan(*dest, x, y, width, height, &flipX, &flipY);
     QRect srcRect = DeviceSpan(*src, xSrc, ySrc, srcWidth, srcHeight, &srcFlipX, &srcFlipY);

@@ -6,10 +6,12 @@
 
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/metafile_reader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace win::gdi {
 
@@ -263,6 +265,8 @@ int SaveDC(HDC handle) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return 0;
+    if (dc->recording && !dc->recording->Record(win::kMetaSaveDC, {}))
+        return 0;
     RetainAll(dc->a);
     dc->saved.push_back(dc->a);
     return static_cast<int>(dc->saved.size());
@@ -275,6 +279,9 @@ BOOL RestoreDC(HDC handle, int level) {
     int count = static_cast<int>(dc->saved.size());
     int target = level < 0 ? count + level + 1 : level;
     if (target < 1 || target > count)
+        return FALSE;
+    // A metafile restores by counting back from its newest saved state.
+    if (dc->recording && !dc->recording->Record(win::kMetaRestoreDC, {target - count - 1}))
         return FALSE;
     // Everything saved above the target goes, the target becomes current.
     while (static_cast<int>(dc->saved.size()) > target) {
@@ -312,6 +319,20 @@ void win::SetLogicalPixelsPerInchForTesting(int x, int y) {
     gLogPixelsY = y > 0 ? y : 96;
 }
 
+namespace {
+
+// The screen's measures a test gave, or none (the screen's own).
+std::optional<win::ScreenMeasures> gScreenMeasures;
+
+} // namespace
+
+void win::SetScreenMeasuresForTesting(const ScreenMeasures* measures) {
+    if (measures)
+        gScreenMeasures = *measures;
+    else
+        gScreenMeasures.reset();
+}
+
 int GetDeviceCaps(HDC handle, int index) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
@@ -323,13 +344,17 @@ int GetDeviceCaps(HDC handle, int index) {
     case TECHNOLOGY:
         return DT_RASDISPLAY;
     case HORZSIZE:
+        if (gScreenMeasures)
+            return gScreenMeasures->horzSize;
         return static_cast<int>(std::lround(screen.width() * 25.4 / gLogPixelsX));
     case VERTSIZE:
+        if (gScreenMeasures)
+            return gScreenMeasures->vertSize;
         return static_cast<int>(std::lround(screen.height() * 25.4 / gLogPixelsY));
     case HORZRES:
-        return screen.width();
+        return gScreenMeasures ? gScreenMeasures->horzRes : screen.width();
     case VERTRES:
-        return screen.height();
+        return gScreenMeasures ? gScreenMeasures->vertRes : screen.height();
     case BITSPIXEL:
         return 24;
     case PLANES:
@@ -363,10 +388,10 @@ int GetDeviceCaps(HDC handle, int index) {
 
 // ---- attributes ----------------------------------------------------------------
 
-#define ZV_DC_ATTRIBUTE(Set, Get, Type, field, bad)                                                \
+#define ZV_DC_ATTRIBUTE(Set, Get, Type, field, bad, record)                                        \
     Type Set(HDC handle, Type value) {                                                             \
         DeviceContext* dc = FindDc(handle);                                                        \
-        if (!dc)                                                                                   \
+        if (!dc || (dc->recording && !(record)))                                                   \
             return bad;                                                                            \
         Type previous = dc->a.field;                                                               \
         dc->a.field = value;                                                                       \
@@ -377,18 +402,24 @@ int GetDeviceCaps(HDC handle, int index) {
         return dc ? dc->a.field : bad;                                                             \
     }
 
-ZV_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID)
-ZV_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bkColor, CLR_INVALID)
-ZV_DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, textAlign, 0)
-ZV_DC_ATTRIBUTE(SetTextCharacterExtra, GetTextCharacterExtra, int, charExtra, 0x80000000)
+ZV_DC_ATTRIBUTE(SetTextColor, GetTextColor, COLORREF, textColor, CLR_INVALID,
+                dc->recording->Record(win::kMetaSetTextColor, {value & 0xFFFF, value >> 16}))
+ZV_DC_ATTRIBUTE(SetBkColor, GetBkColor, COLORREF, bkColor, CLR_INVALID,
+                dc->recording->Record(win::kMetaSetBkColor, {value & 0xFFFF, value >> 16}))
+ZV_DC_ATTRIBUTE(SetTextAlign, GetTextAlign, UINT, textAlign, 0,
+                dc->recording->Record(win::kMetaSetTextAlign, {value}))
+ZV_DC_ATTRIBUTE(SetTextCharacterExtra, GetTextCharacterExtra, int, charExtra, 0x80000000,
+                dc->recording->Record(win::kMetaSetTextCharExtra, {value}))
 
 #undef ZV_DC_ATTRIBUTE
 
 namespace {
 
-int SetChecked(HDC handle, int DcAttributes::*field, int value, int low, int high) {
+int SetChecked(HDC handle, int DcAttributes::*field, int value, int low, int high, WORD function) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || value < low || value > high)
+        return 0;
+    if (dc->recording && !dc->recording->Record(function, {value}))
         return 0;
     int previous = dc->a.*field;
     dc->a.*field = value;
@@ -403,25 +434,27 @@ int GetField(HDC handle, int DcAttributes::*field) {
 } // namespace
 
 int SetBkMode(HDC dc, int mode) {
-    return SetChecked(dc, &DcAttributes::bkMode, mode, TRANSPARENT, OPAQUE);
+    return SetChecked(dc, &DcAttributes::bkMode, mode, TRANSPARENT, OPAQUE, win::kMetaSetBkMode);
 }
 int GetBkMode(HDC dc) {
     return GetField(dc, &DcAttributes::bkMode);
 }
 int SetROP2(HDC dc, int mode) {
-    return SetChecked(dc, &DcAttributes::rop2, mode, R2_BLACK, R2_WHITE);
+    return SetChecked(dc, &DcAttributes::rop2, mode, R2_BLACK, R2_WHITE, win::kMetaSetROP2);
 }
 int GetROP2(HDC dc) {
     return GetField(dc, &DcAttributes::rop2);
 }
 int SetPolyFillMode(HDC dc, int mode) {
-    return SetChecked(dc, &DcAttributes::polyFillMode, mode, ALTERNATE, WINDING);
+    return SetChecked(dc, &DcAttributes::polyFillMode, mode, ALTERNATE, WINDING,
+                      win::kMetaSetPolyFillMode);
 }
 int GetPolyFillMode(HDC dc) {
     return GetField(dc, &DcAttributes::polyFillMode);
 }
 int SetStretchBltMode(HDC dc, int mode) {
-    return SetChecked(dc, &DcAttributes::stretchMode, mode, BLACKONWHITE, COLORONCOLOR);
+    return SetChecked(dc, &DcAttributes::stretchMode, mode, BLACKONWHITE, COLORONCOLOR,
+                      win::kMetaSetStretchBltMode);
 }
 int GetStretchBltMode(HDC dc) {
     return GetField(dc, &DcAttributes::stretchMode);
@@ -461,6 +494,14 @@ int SetMapMode(HDC handle, int mode) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
+    if (dc->recording) {
+        // A metafile DC records its mapping for playback and keeps MM_TEXT.
+        if (!dc->recording->Record(win::kMetaSetMapMode, {mode}))
+            return 0;
+        const int previous = dc->a.mapMode;
+        dc->a.mapMode = mode;
+        return previous;
+    }
     DcAttributes& a = dc->a;
     int previous = a.mapMode;
     a.mapMode = mode;
@@ -509,13 +550,17 @@ int GetMapMode(HDC dc) {
 namespace {
 
 template <typename T>
-BOOL SetPair(HDC handle, T DcAttributes::*field, int x, int y, T* previous, bool extent) {
+BOOL SetPair(HDC handle, T DcAttributes::*field, int x, int y, T* previous, bool extent,
+             WORD function) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
     T& slot = dc->a.*field;
     if (previous)
         *previous = slot;
+    // A metafile DC records its mapping for playback and keeps MM_TEXT.
+    if (dc->recording)
+        return dc->recording->Record(function, {y, x}) ? TRUE : FALSE;
     if (extent) {
         // Extents only move in the two scalable modes; zero would divide by zero.
         if (dc->a.mapMode != MM_ISOTROPIC && dc->a.mapMode != MM_ANISOTROPIC)
@@ -547,16 +592,16 @@ template <typename T> DWORD PackPair(const T& value) {
 } // namespace
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous) {
-    return SetPair(dc, &DcAttributes::windowOrg, x, y, previous, false);
+    return SetPair(dc, &DcAttributes::windowOrg, x, y, previous, false, win::kMetaSetWindowOrg);
 }
 BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous) {
-    return SetPair(dc, &DcAttributes::viewportOrg, x, y, previous, false);
+    return SetPair(dc, &DcAttributes::viewportOrg, x, y, previous, false, win::kMetaSetViewportOrg);
 }
 BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous) {
-    return SetPair(dc, &DcAttributes::windowExt, x, y, previous, true);
+    return SetPair(dc, &DcAttributes::windowExt, x, y, previous, true, win::kMetaSetWindowExt);
 }
 BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous) {
-    return SetPair(dc, &DcAttributes::viewportExt, x, y, previous, true);
+    return SetPair(dc, &DcAttributes::viewportExt, x, y, previous, true, win::kMetaSetViewportExt);
 }
 BOOL GetWindowOrgEx(HDC dc, POINT* point) {
     return GetPair(dc, &DcAttributes::windowOrg, point);
@@ -572,6 +617,10 @@ BOOL GetViewportExtEx(HDC dc, SIZE* size) {
 }
 
 BOOL OffsetWindowOrgEx(HDC handle, int x, int y, POINT* previous) {
+    if (MetafileRecording* recording = RecordingOf(handle)) {
+        GetWindowOrgEx(handle, previous);
+        return recording->Record(win::kMetaOffsetWindowOrg, {y, x}) ? TRUE : FALSE;
+    }
     POINT now{0, 0};
     if (!GetWindowOrgEx(handle, &now))
         return FALSE;
@@ -579,6 +628,10 @@ BOOL OffsetWindowOrgEx(HDC handle, int x, int y, POINT* previous) {
 }
 
 BOOL OffsetViewportOrgEx(HDC handle, int x, int y, POINT* previous) {
+    if (MetafileRecording* recording = RecordingOf(handle)) {
+        GetViewportOrgEx(handle, previous);
+        return recording->Record(win::kMetaOffsetViewportOrg, {y, x}) ? TRUE : FALSE;
+    }
     POINT now{0, 0};
     if (!GetViewportOrgEx(handle, &now))
         return FALSE;
@@ -639,7 +692,8 @@ BOOL LPtoDP(HDC handle, POINT* points, int count) {
 
 int SelectClipRgn(HDC handle, HRGN region) {
     DeviceContext* dc = FindDc(handle);
-    if (!dc)
+    // Regions are not recorded in metafiles here.
+    if (!dc || dc->recording)
         return ERROR;
     if (!region) {
         dc->a.clip.reset();
@@ -656,6 +710,10 @@ int IntersectClipRect(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return ERROR;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaIntersectClipRect, {bottom, right, top, left})
+                   ? SIMPLEREGION
+                   : ERROR;
     QRegion rect(ToDeviceRect(*dc, left, top, right, bottom));
     dc->a.clip = dc->a.clip ? (*dc->a.clip & rect) : rect;
     return ClipType(*dc);
@@ -665,6 +723,10 @@ int ExcludeClipRect(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return ERROR;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaExcludeClipRect, {bottom, right, top, left})
+                   ? COMPLEXREGION
+                   : ERROR;
     QRegion rect(ToDeviceRect(*dc, left, top, right, bottom));
     QRegion current =
         dc->a.clip ? *dc->a.clip : QRegion(QRect(-kHuge, -kHuge, 2 * kHuge, 2 * kHuge));
@@ -676,6 +738,8 @@ int OffsetClipRgn(HDC handle, int x, int y) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return ERROR;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaOffsetClipRgn, {y, x}) ? SIMPLEREGION : ERROR;
     if (dc->a.clip)
         dc->a.clip->translate(ToDeviceWidth(*dc, x) * (x < 0 ? -1 : 1),
                               ToDeviceHeight(*dc, y) * (y < 0 ? -1 : 1));

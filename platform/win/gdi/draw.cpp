@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/metafile_reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,6 +194,48 @@ void FillDeviceRect(DeviceContext& dc, const QRect& rect, HBRUSH brushHandle, in
     PaintMaskBrush(dc, mask, brush, rop2);
 }
 
+// Points of a polyline, a polygon or several polygons as a metafile record.
+bool RecordPoints(MetafileRecording& recording, WORD function, const POINT* points,
+                  const int* counts, int polygons) {
+    std::vector<WORD> words;
+    if (function == win::kMetaPolyPolygon)
+        words.push_back(static_cast<WORD>(polygons));
+    long long total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2 || !FitsWord(counts[i]))
+            return false;
+        total += counts[i];
+        if (function == win::kMetaPolyPolygon)
+            words.push_back(static_cast<WORD>(counts[i]));
+    }
+    if (function != win::kMetaPolyPolygon)
+        words.push_back(static_cast<WORD>(total));
+    if (!FitsWord(polygons) || !FitsWord(total))
+        return false;
+    for (long long i = 0; i < total; ++i) {
+        if (!FitsWord(points[i].x) || !FitsWord(points[i].y))
+            return false;
+        words.push_back(static_cast<WORD>(points[i].x));
+        words.push_back(static_cast<WORD>(points[i].y));
+    }
+    return recording.RecordWords(function, words);
+}
+
+// Rectangles filled with a brush, as the brush selected, pattern copies and
+// the brush before it selected again.
+BOOL RecordBrushBlts(HDC handle, HBRUSH brush, std::initializer_list<RECT> rects) {
+    HGDIOBJ previous = SelectObject(handle, brush);
+    if (!previous)
+        return FALSE;
+    bool done = true;
+    for (const RECT& r : rects)
+        if (r.right > r.left && r.bottom > r.top)
+            done =
+                PatBlt(handle, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY) && done;
+    SelectObject(handle, previous);
+    return done ? TRUE : FALSE;
+}
+
 } // namespace
 
 // ---- lines ---------------------------------------------------------------------
@@ -200,6 +243,8 @@ void FillDeviceRect(DeviceContext& dc, const QRect& rect, HBRUSH brushHandle, in
 BOOL MoveToEx(HDC handle, int x, int y, POINT* previous) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
+        return FALSE;
+    if (dc->recording && !dc->recording->Record(win::kMetaMoveTo, {y, x}))
         return FALSE;
     if (previous)
         *previous = dc->a.position;
@@ -233,6 +278,12 @@ BOOL LineTo(HDC handle, int x, int y) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
+    if (dc->recording) {
+        if (!dc->recording->Record(win::kMetaLineTo, {y, x}))
+            return FALSE;
+        dc->a.position = POINT{x, y};
+        return TRUE;
+    }
     Stroke stroke;
     stroke.points = {ToDevice(*dc, dc->a.position.x, dc->a.position.y), ToDevice(*dc, x, y)};
     DrawStroke(*dc, stroke);
@@ -244,6 +295,8 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !points || count < 2)
         return FALSE;
+    if (dc->recording)
+        return RecordPoints(*dc->recording, win::kMetaPolyline, points, &count, 1);
     Stroke stroke;
     stroke.points = DevicePoints(*dc, points, count);
     DrawStroke(*dc, stroke);
@@ -254,6 +307,10 @@ BOOL PolyPolygon(HDC handle, const POINT* points, const int* counts, int polygon
     DeviceContext* dc = FindDc(handle);
     if (!dc || !points || !counts || polygons <= 0)
         return FALSE;
+    if (dc->recording)
+        return RecordPoints(*dc->recording,
+                            polygons == 1 ? win::kMetaPolygon : win::kMetaPolyPolygon, points,
+                            counts, polygons);
     std::vector<std::vector<QPoint>> figures;
     std::vector<QPoint> all;
     int offset = 0;
@@ -307,6 +364,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaRectangle, {bottom, right, top, left});
     QRect box = FigureBox(*dc, left, top, right, bottom);
     if (box.width() <= 0 || box.height() <= 0)
         return TRUE;
@@ -351,6 +410,9 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaRoundRect,
+                                     {height, width, bottom, right, top, left});
     ShapeSpec spec{Shape::RoundRect, FigureBox(*dc, left, top, right, bottom)};
     spec.cornerWidth = std::min(ToDeviceWidth(*dc, width), spec.box.width());
     spec.cornerHeight = std::min(ToDeviceHeight(*dc, height), spec.box.height());
@@ -362,22 +424,33 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return FALSE;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaEllipse, {bottom, right, top, left});
     DrawShape(*dc, ShapeSpec{Shape::Ellipse, FigureBox(*dc, left, top, right, bottom)});
     return TRUE;
 }
 
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
          int yEnd) {
+    if (MetafileRecording* recording = RecordingOf(dc))
+        return recording->Record(win::kMetaArc,
+                                 {yEnd, xEnd, yStart, xStart, bottom, right, top, left});
     return ArcFigure(dc, Shape::Arc, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
 }
 
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
            int yEnd) {
+    if (MetafileRecording* recording = RecordingOf(dc))
+        return recording->Record(win::kMetaChord,
+                                 {yEnd, xEnd, yStart, xStart, bottom, right, top, left});
     return ArcFigure(dc, Shape::Chord, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
 }
 
 BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
          int yEnd) {
+    if (MetafileRecording* recording = RecordingOf(dc))
+        return recording->Record(win::kMetaPie,
+                                 {yEnd, xEnd, yStart, xStart, bottom, right, top, left});
     return ArcFigure(dc, Shape::Pie, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
 }
 
@@ -387,6 +460,11 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return CLR_INVALID;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaSetPixel,
+                                     {color & 0xFFFF, (color >> 16) & 0xFF, y, x})
+                   ? color
+                   : CLR_INVALID;
     QImage* image = TargetImage(*dc);
     QPoint p = ToDevice(*dc, x, y);
     if (!image || !EffectiveClip(*dc, *image).contains(p))
@@ -417,6 +495,8 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !rect || !FindLive(brush, ObjectKind::Brush))
         return FALSE;
+    if (dc->recording)
+        return RecordBrushBlts(handle, brush, {*rect});
     // A fill copies the brush whatever the drawing mode.
     FillDeviceRect(*dc, ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom), brush,
                    R2_COPYPEN);
@@ -427,6 +507,14 @@ int FrameRect(HDC handle, const RECT* rect, HBRUSH brush) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !rect || !FindLive(brush, ObjectKind::Brush))
         return FALSE;
+    if (dc->recording) {
+        const RECT& r = *rect;
+        return RecordBrushBlts(handle, brush,
+                               {RECT{r.left, r.top, r.right, r.top + 1},
+                                RECT{r.left, r.bottom - 1, r.right, r.bottom},
+                                RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                                RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}});
+    }
     QRect r = ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty())
         return TRUE;
@@ -442,6 +530,11 @@ void InvertRect(HDC handle, const RECT* rect) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !rect)
         return;
+    if (dc->recording) {
+        PatBlt(handle, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top,
+               DSTINVERT);
+        return;
+    }
     QRect r = ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty())
         return;
@@ -453,6 +546,9 @@ void InvertRect(HDC handle, const RECT* rect) {
 void DrawFocusRect(HDC handle, const RECT* rect) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !rect)
+        return;
+    // The dotted frame is a screen mark: a picture holds none.
+    if (dc->recording)
         return;
     QRect r = ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (r.isEmpty())
@@ -484,6 +580,9 @@ BOOL PatBlt(HDC handle, int x, int y, int width, int height, DWORD rop) {
     bool usesSource = ((table >> 2) & 0x33) != (table & 0x33);
     if (usesSource)
         return FALSE;
+    if (dc->recording)
+        return dc->recording->Record(win::kMetaPatBlt,
+                                     {rop & 0xFFFF, rop >> 16, height, width, y, x});
     QRect r = ToDeviceRect(*dc, x, y, AddClamped(x, width), AddClamped(y, height));
     if (r.isEmpty())
         return TRUE;

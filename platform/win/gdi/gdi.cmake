@@ -8,6 +8,7 @@ target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/bitmap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/metafile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/metafile_record.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unpadded_dib.cpp)
 list(APPEND ZV_WIN_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_draw_test.cpp

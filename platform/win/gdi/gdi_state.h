@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include "platform/win/gdi.h"
+#include "platform/win/gdi/metafile_record.h"
 
 #include <array>
 #include <cstdint>
@@ -76,7 +77,7 @@ void Retain(void* handle);
 void Release(void* handle);
 
 // ---- device contexts ------------------------------------------------------------
-enum class DcKind { Memory, Image, Printer };
+enum class DcKind { Memory, Image, Printer, Metafile };
 
 struct DcAttributes {
     HPEN pen = nullptr;
@@ -111,6 +112,9 @@ struct DeviceContext {
     int bitsPixel = 32;
     DcAttributes a;
     std::vector<DcAttributes> saved;
+    // Metafile DCs: the records written so far (their drawing calls record
+    // instead of drawing).
+    std::unique_ptr<MetafileRecording> recording;
 };
 
 DeviceContext* FindDc(HDC dc);

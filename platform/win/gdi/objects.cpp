@@ -304,6 +304,17 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ objectHandle) {
     Object* object = FindLive(objectHandle);
     if (!dc || !object)
         return nullptr;
+    // A metafile DC holds pens, brushes and fonts, each made in the
+    // metafile's table the first time it is selected.
+    if (dc->recording) {
+        if (object->kind == ObjectKind::Palette)
+            return dc->a.palette;
+        if (object->kind != ObjectKind::Pen && object->kind != ObjectKind::Brush &&
+            object->kind != ObjectKind::Font)
+            return nullptr;
+        if (!dc->recording->Select(objectHandle))
+            return nullptr;
+    }
     auto swap = [&](auto& slot) -> HGDIOBJ {
         using Handle = std::remove_reference_t<decltype(slot)>;
         Handle previous = slot;
@@ -337,6 +348,11 @@ BOOL DeleteObject(HGDIOBJ handle) {
         return FALSE;
     if (object->stock)
         return TRUE;
+    // The object leaves the tables of the metafiles being recorded.
+    ForEachDc([handle](DeviceContext& dc) {
+        if (dc.recording)
+            dc.recording->Forget(handle);
+    });
     if (object->selectCount > 0) {
         object->deletePending = true;
         return TRUE;

@@ -10,6 +10,7 @@
 #include "platform/win/file_names.h"
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/metafile_reader.h"
 #include "platform/win/user.h"
 
 #include <algorithm>
@@ -306,11 +307,44 @@ BOOL GetCharWidth(HDC handle, UINT first, UINT last, int* widths) {
 
 // ---- drawing text ------------------------------------------------------------------
 
+namespace {
+
+// A text as a metafile's ExtTextOut record: its place, options, the
+// rectangle when the options use one, the bytes and the advances.
+BOOL RecordExtTextOut(MetafileRecording& recording, int x, int y, UINT options, const RECT* rect,
+                      LPCSTR text, UINT count, const int* widths) {
+    const UINT rectOptions = options & (ETO_OPAQUE | ETO_CLIPPED);
+    if (!FitsWord(x) || !FitsWord(y) || count > 0x7FFF || (rectOptions && !rect))
+        return FALSE;
+    std::vector<WORD> words = {static_cast<WORD>(y), static_cast<WORD>(x), static_cast<WORD>(count),
+                               static_cast<WORD>(rectOptions)};
+    if (rectOptions) {
+        for (LONG v : {rect->left, rect->top, rect->right, rect->bottom}) {
+            if (!FitsWord(v))
+                return FALSE;
+            words.push_back(static_cast<WORD>(v));
+        }
+    }
+    AppendText(words, text, count);
+    if (widths) {
+        for (UINT i = 0; i < count; ++i) {
+            if (!FitsWord(widths[i]))
+                return FALSE;
+            words.push_back(static_cast<WORD>(widths[i]));
+        }
+    }
+    return recording.RecordWords(win::kMetaExtTextOut, words) ? TRUE : FALSE;
+}
+
+} // namespace
+
 BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const int* widths) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !EnsureApplication() || (!text && count > 0))
         return FALSE;
+    if (dc->recording)
+        return RecordExtTextOut(*dc->recording, x, y, options, rect, text, count, widths);
     QImage* image = TargetImage(*dc);
     if (!image)
         return FALSE;
@@ -521,6 +555,37 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
         return ToLogicalHeight(*dc, totalHeight);
     }
 
+    if (dc->recording) {
+        // Each line a text at its top-left corner, clipped to the box.
+        const UINT align = GetTextAlign(handle);
+        const bool aligned = align == (TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        if (!aligned)
+            SetTextAlign(handle, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+        const RECT clip{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
+        int lineTop = top;
+        bool done = true;
+        for (const TextLine& line : lines) {
+            int x = box.left();
+            const int width = metrics.horizontalAdvance(line.text);
+            if (flags & DT_CENTER)
+                x = box.left() + (box.width() - width) / 2;
+            else if (flags & DT_RIGHT)
+                x = box.left() + box.width() - width;
+            const std::string bytes = win::Utf16ToCp1252(
+                std::u16string_view(reinterpret_cast<const char16_t*>(line.text.utf16()),
+                                    static_cast<std::size_t>(line.text.size())));
+            if (!bytes.empty())
+                done = ExtTextOut(handle, x, lineTop, (flags & DT_NOCLIP) ? 0 : ETO_CLIPPED, &clip,
+                                  bytes.data(), static_cast<UINT>(bytes.size()), nullptr) &&
+                       done;
+            lineTop += lineHeight;
+        }
+        if (!aligned)
+            SetTextAlign(handle, align);
+        if (!done)
+            return 0;
+        return std::max(1, totalHeight + (top - box.top()));
+    }
     QImage* image = TargetImage(*dc);
     if (!image)
         return 0;

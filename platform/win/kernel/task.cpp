@@ -14,6 +14,9 @@ namespace {
 
 std::atomic<HTASK> gTaskOverride{nullptr};
 std::atomic<UINT> gErrorMode{0};
+// The clock a test drives by hand: GetTickCount and the timers follow it.
+std::atomic<bool> gManualClock{false};
+std::atomic<DWORD> gManualNow{0};
 
 bool UnderDebugger() {
     std::ifstream status("/proc/self/status");
@@ -34,11 +37,31 @@ HTASK GetCurrentTask() {
 }
 
 DWORD GetTickCount() {
+    if (gManualClock.load())
+        return gManualNow.load();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const unsigned long long ms =
         static_cast<unsigned long long>(now.tv_sec) * 1000ull + now.tv_nsec / 1000000;
     return static_cast<DWORD>(ms); // wraps after 49.7 days, as Windows' does
+}
+
+void win::UseManualClockForTesting(bool manual) {
+    if (manual && !gManualClock.load()) {
+        // The hand-driven clock starts where the real one stands, so a
+        // difference of tick counts taken across the switch stays small.
+        gManualNow.store(GetTickCount());
+    }
+    gManualClock.store(manual);
+}
+
+bool win::ClockIsManual() {
+    return gManualClock.load();
+}
+
+void win::AdvanceClockForTesting(DWORD milliseconds) {
+    if (gManualClock.load())
+        gManualNow.fetch_add(milliseconds);
 }
 
 DWORD GetCurrentTime() {
@@ -72,4 +95,6 @@ void SetCurrentTaskForTesting(HTASK task) {
 
 } // namespace win
 
-int GetKBCodePage() { return 437; }
+int GetKBCodePage() {
+    return 437;
+}

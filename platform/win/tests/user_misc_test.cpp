@@ -1,9 +1,11 @@
 // Clipboard, fonts, metrics, colours, key state, cursors, menus, the window
 // system check.
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +62,92 @@ TEST(Clipboard, RegisteredFormatKeepsItsBytes) {
     GlobalUnlock(got);
     char name[32];
     EXPECT_GT(GetClipboardFormatName(format, name, sizeof name), 0);
+    EXPECT_STREQ(name, "Zevra Records") << "the name as first registered";
     CloseClipboard();
     EXPECT_FALSE(CloseClipboard());
+}
+
+// A metafile of one red rectangle.
+HMETAFILE RedSquare() {
+    HDC recorder = CreateMetaFile(nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(recorder, red);
+    Rectangle(recorder, 0, 0, 10, 10);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    DeleteObject(red);
+    return metafile;
+}
+
+HGLOBAL PictureBlock(const METAFILEPICT& picture) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    return block;
+}
+
+TEST(Clipboard, MetafilePictureTravelsUnderItsOwnType) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_METAFILEPICT,
+                               PictureBlock(METAFILEPICT{MM_ANISOTROPIC, 2645, 1322, RedSquare()})),
+              nullptr);
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(
+        QApplication::clipboard()->mimeData()->hasFormat("application/x-zevra-metafilepict"));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE got = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(got, nullptr);
+    METAFILEPICT picture{};
+    std::memcpy(&picture, GlobalLock(got), sizeof picture);
+    GlobalUnlock(got);
+    EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+    EXPECT_EQ(picture.xExt, 2645);
+    EXPECT_EQ(picture.yExt, 1322);
+    // The metafile plays.
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(16, 16, 1, 24, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    EXPECT_TRUE(PlayMetaFile(memory, picture.hMF));
+    EXPECT_EQ(GetPixel(memory, 5, 5), RGB(255, 0, 0));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    CloseClipboard();
+
+    // A picture whose handle is no metafile is refused and stays the caller's.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL bad = PictureBlock(METAFILEPICT{MM_ANISOTROPIC, 1, 1, nullptr});
+    EXPECT_EQ(SetClipboardData(CF_METAFILEPICT, bad), nullptr);
+    EXPECT_EQ(GlobalFree(bad), nullptr);
+    CloseClipboard();
+}
+
+TEST(Clipboard, DamagedPictureBytesAreNotPasted) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    QByteArray header("\x08\0\0\0\x0a\0\0\0\x0a\0\0\0", 12);
+    // A metafile header whose size says more words than there are.
+    QByteArray cut = header + QByteArray("\x01\0\x09\0\0\x03\x40\0\0\0\0\0\x03\0\0\0\0\0", 18);
+    const Case cases[] = {
+        {"shorter than the extents", QByteArray("\x08\0\0", 3)},
+        {"extents without a metafile", header},
+        {"a metafile cut short", cut},
+    };
+    for (const Case& c : cases) {
+        auto* data = new QMimeData;
+        data->setData("application/x-zevra-metafilepict", c.bytes);
+        QApplication::clipboard()->setMimeData(data);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EXPECT_EQ(GetClipboardData(CF_METAFILEPICT), nullptr) << c.name;
+        CloseClipboard();
+    }
 }
 
 TEST(Fonts, PinnedDialogFaceIsReallyFound) {

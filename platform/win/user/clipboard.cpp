@@ -1,5 +1,7 @@
 // The clipboard over the desktop's: CF_TEXT as Unicode text, registered
-// formats as bytes under their own MIME name, CF_BITMAP and CF_DIB as images.
+// formats as bytes under their own MIME name, CF_BITMAP and CF_DIB as images,
+// CF_METAFILEPICT as its mapping mode, extents and metafile bytes under a type
+// of its own.
 // While the clipboard is open, data set goes to a pending record written out
 // by CloseClipboard, so several formats arrive together.
 #include <QApplication>
@@ -23,8 +25,9 @@ struct ClipboardState {
     bool emptied = false;
     std::unique_ptr<QMimeData> pending;
     std::map<std::string, UINT> formats; // upper-cased name -> id
-    std::map<UINT, std::string> names;
+    std::map<UINT, std::string> names;   // id -> the name as first registered
     std::vector<HANDLE> handed; // blocks answered by GetClipboardData, freed on the next read
+    std::vector<HMETAFILE> handedMetafiles; // and the metafiles of pictures answered
 };
 
 ClipboardState& clip() {
@@ -32,12 +35,94 @@ ClipboardState& clip() {
     return *state;
 }
 
+QByteArray BlockBytes(HANDLE data);
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+const QString kMetafilePictureType = QStringLiteral("application/x-zevra-metafilepict");
+
 QString MimeOf(UINT format) {
+    if (format == CF_METAFILEPICT)
+        return kMetafilePictureType;
     auto found = clip().names.find(format);
     if (found == clip().names.end())
         return QStringLiteral("application/x-zevra-format-%1").arg(format);
+    // Names compare without regard to case: so do their types.
     return QStringLiteral("application/x-zevra-") +
-           QString::fromLatin1(QByteArray::fromStdString(found->second).toHex());
+           QString::fromLatin1(QByteArray::fromStdString(Upper(found->second)).toHex());
+}
+
+void PutLong(QByteArray& bytes, LONG value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.append(static_cast<char>((static_cast<DWORD>(value) >> (8 * i)) & 0xFF));
+}
+
+LONG GetLong(const QByteArray& bytes, qsizetype at) {
+    DWORD value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<DWORD>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return static_cast<LONG>(value);
+}
+
+// A picture as it travels: mapping mode, x and y extent (32 bits each), then
+// the metafile's bytes. Empty when the block holds no live metafile.
+QByteArray PictureBytes(HANDLE data) {
+    if (GlobalSize(data) < sizeof(METAFILEPICT))
+        return {};
+    METAFILEPICT picture{};
+    const void* p = GlobalLock(data);
+    if (!p)
+        return {};
+    std::memcpy(&picture, p, sizeof picture);
+    GlobalUnlock(data);
+    HMETAFILE copy = CopyMetaFile(picture.hMF, nullptr);
+    if (!copy)
+        return {};
+    HGLOBAL bits = GetMetaFileBits(copy);
+    QByteArray bytes;
+    PutLong(bytes, picture.mm);
+    PutLong(bytes, picture.xExt);
+    PutLong(bytes, picture.yExt);
+    bytes += BlockBytes(bits);
+    GlobalFree(bits);
+    return bytes;
+}
+
+// The picture back from its bytes: a METAFILEPICT block over a new metafile,
+// or null when the bytes are short or the bounded reader refuses the
+// metafile's.
+HANDLE PictureOf(const QByteArray& bytes, HMETAFILE* made) {
+    if (bytes.size() < 12)
+        return nullptr;
+    const DWORD size = static_cast<DWORD>(bytes.size() - 12);
+    HGLOBAL bits = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (!bits)
+        return nullptr;
+    if (void* p = GlobalLock(bits)) {
+        std::memcpy(p, bytes.constData() + 12, size);
+        GlobalUnlock(bits);
+    }
+    HMETAFILE metafile = size ? SetMetaFileBits(bits) : nullptr;
+    if (!metafile) {
+        GlobalFree(bits);
+        return nullptr;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    auto* picture = block ? static_cast<METAFILEPICT*>(GlobalLock(block)) : nullptr;
+    if (!picture) {
+        if (block)
+            GlobalFree(block);
+        DeleteMetaFile(metafile);
+        return nullptr;
+    }
+    *picture = METAFILEPICT{GetLong(bytes, 0), GetLong(bytes, 4), GetLong(bytes, 8), metafile};
+    GlobalUnlock(block);
+    *made = metafile;
+    return block;
 }
 
 // The bytes of a global memory block.
@@ -68,6 +153,9 @@ void ReleaseHanded() {
     for (HANDLE h : clip().handed)
         GlobalFree(h);
     clip().handed.clear();
+    for (HMETAFILE m : clip().handedMetafiles)
+        DeleteMetaFile(m);
+    clip().handedMetafiles.clear();
 }
 
 const QMimeData* Current() {
@@ -131,6 +219,16 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
             return nullptr;
         clip().pending->setImageData(image);
         DeleteObject(data);
+    } else if (format == CF_METAFILEPICT) {
+        const QByteArray bytes = PictureBytes(data);
+        if (bytes.isEmpty())
+            return nullptr;
+        clip().pending->setData(kMetafilePictureType, bytes);
+        METAFILEPICT picture{};
+        std::memcpy(&picture, GlobalLock(data), sizeof picture);
+        GlobalUnlock(data);
+        DeleteMetaFile(picture.hMF);
+        GlobalFree(data);
     } else {
         clip().pending->setData(MimeOf(format), BlockBytes(data));
         GlobalFree(data);
@@ -160,6 +258,13 @@ HANDLE GetClipboardData(UINT format) {
         if (!data->hasImage())
             return nullptr;
         return CreateBitmapFromImage(qvariant_cast<QImage>(data->imageData()));
+    } else if (format == CF_METAFILEPICT) {
+        if (!data->hasFormat(kMetafilePictureType))
+            return nullptr;
+        HMETAFILE metafile = nullptr;
+        result = PictureOf(data->data(kMetafilePictureType), &metafile);
+        if (metafile)
+            clip().handedMetafiles.push_back(metafile);
     } else {
         if (!data->hasFormat(MimeOf(format)))
             return nullptr;
@@ -188,15 +293,13 @@ UINT RegisterClipboardFormat(LPCSTR name) {
     using namespace win;
     if (!name || !*name)
         return 0;
-    std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = Upper(name);
     auto found = clip().formats.find(key);
     if (found != clip().formats.end())
         return found->second;
     const UINT id = 0xC000 + static_cast<UINT>(clip().formats.size());
     clip().formats[key] = id;
-    clip().names[id] = key;
+    clip().names[id] = name;
     return id;
 }
 
@@ -218,6 +321,8 @@ UINT EnumClipboardFormats(UINT format) {
         all.push_back(CF_TEXT);
     if (IsClipboardFormatAvailable(CF_BITMAP))
         all.push_back(CF_BITMAP);
+    if (IsClipboardFormatAvailable(CF_METAFILEPICT))
+        all.push_back(CF_METAFILEPICT);
     for (const auto& entry : clip().names)
         if (IsClipboardFormatAvailable(entry.first))
             all.push_back(entry.first);

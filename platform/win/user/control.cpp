@@ -3,17 +3,20 @@
 // (wParam: id and notification code, lParam: the control).
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "platform/win/user/owner_draw.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/user/window_widgets.h"
 
@@ -22,9 +25,7 @@
 
 namespace win {
 
-namespace {
-
-void Notify(HWND control, int code) {
+void NotifyParent(HWND control, int code) {
     Window* w = FindWindowEntry(control);
     if (!w || !w->created || w->control->settingText)
         return;
@@ -32,6 +33,12 @@ void Notify(HWND control, int code) {
     if (!parent)
         return;
     SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(w->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+namespace {
+
+void Notify(HWND control, int code) {
+    NotifyParent(control, code);
 }
 
 int ButtonType(const Window& w) {
@@ -155,6 +162,126 @@ private:
     HWND mHandle;
 };
 
+// A window whose procedure is not its class's own: a program subclassed it
+// to see its messages.
+bool IsSubclassed(const Window& w) {
+    return w.cls && w.proc != w.cls->proc;
+}
+
+// The input of a subclassed edit goes through the window procedure, as on
+// Windows: the widget's key and mouse events become queued messages, and
+// the edit's own procedure hands back to the widget what the program's
+// procedure passes on (ReplayEditInput). The widget takes input directly
+// while it is being given it back and while nobody subclassed the edit.
+class InputRouter : public QObject {
+public:
+    InputRouter(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        Window* w = FindWindowEntry(mHandle);
+        if (!w || !w->control || w->control->replaying || !IsSubclassed(*w))
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            EventScope scope;
+            return QueueKeyEvent(mHandle, static_cast<QKeyEvent*>(event),
+                                 event->type() == QEvent::KeyPress);
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)
+                return false;
+            if (event->type() != QEvent::MouseMove && mouse->button() != Qt::LeftButton)
+                return false;
+            EventScope scope;
+            const UINT message = event->type() == QEvent::MouseButtonPress      ? WM_LBUTTONDOWN
+                                 : event->type() == QEvent::MouseButtonRelease  ? WM_LBUTTONUP
+                                 : event->type() == QEvent::MouseButtonDblClick ? WM_LBUTTONDBLCLK
+                                                                                : WM_MOUSEMOVE;
+            QueueMouseEvent(mHandle, static_cast<QWidget*>(parent()), mouse, message);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    HWND mHandle;
+};
+
+Qt::KeyboardModifiers HeldModifiers() {
+    Qt::KeyboardModifiers modifiers;
+    if (GetKeyState(VK_SHIFT) < 0)
+        modifiers |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0)
+        modifiers |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0)
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+// An edit's own handling of the input messages: the widget is given the
+// input. Keys move and select (WM_KEYDOWN); characters are typed, a
+// backspace deletes (WM_CHAR), as in a Windows edit.
+bool ReplayEditInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
+    struct Replaying {
+        explicit Replaying(ControlState& s) : state(s) { state.replaying = true; }
+        ~Replaying() { state.replaying = false; }
+        ControlState& state;
+    } replaying(*w.control);
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        if (wParam == VK_BACK)
+            return true; // WM_CHAR deletes
+        const int key = QtKeyFromVirtualKey(static_cast<int>(wParam));
+        if (key == 0)
+            return true;
+        QKeyEvent event(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                        HeldModifiers());
+        QCoreApplication::sendEvent(widget, &event);
+        return true;
+    }
+    case WM_CHAR: {
+        const auto byte = static_cast<unsigned char>(wParam);
+        if (byte == 8) {
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &event);
+        } else if (byte >= 0x20 && byte != 0x7F) {
+            const char text[2] = {static_cast<char>(byte), 0};
+            QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, ToQString(text));
+            QCoreApplication::sendEvent(widget, &event);
+        }
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE: {
+        const QPointF at(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+        const QEvent::Type type = message == WM_LBUTTONDOWN     ? QEvent::MouseButtonPress
+                                  : message == WM_LBUTTONUP     ? QEvent::MouseButtonRelease
+                                  : message == WM_LBUTTONDBLCLK ? QEvent::MouseButtonDblClick
+                                                                : QEvent::MouseMove;
+        const Qt::MouseButton button = message == WM_MOUSEMOVE ? Qt::NoButton : Qt::LeftButton;
+        Qt::MouseButtons buttons = (wParam & MK_LBUTTON) ? Qt::LeftButton : Qt::NoButton;
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK)
+            buttons |= Qt::LeftButton;
+        QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, HeldModifiers());
+        QCoreApplication::sendEvent(widget, &event);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 class ListBoxWidget : public QListWidget {
 public:
     using QListWidget::QListWidget;
@@ -185,6 +312,9 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
                 Clicked(handle);
             });
             widget = radio;
+        } else if (type == BS_OWNERDRAW) {
+            MakeOwnerDrawnButton(w, parentWidget);
+            widget = w.client;
         } else if (type == BS_GROUPBOX) {
             auto* group = new QGroupBox(MnemonicText(w.text), parentWidget);
             group->setFocusPolicy(Qt::NoFocus);
@@ -244,7 +374,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
             widget = edit;
         }
     } else if (upper == "LISTBOX") {
-        auto* list = new ListBoxWidget(parentWidget);
+        QListWidget* list = IsOwnerDrawnList(w.style) ? MakeOwnerDrawnList(handle, parentWidget)
+                                                      : new ListBoxWidget(parentWidget);
         list->setSelectionMode((w.style & LBS_EXTENDEDSEL)   ? QAbstractItemView::ExtendedSelection
                                : (w.style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
                                                              : QAbstractItemView::SingleSelection);
@@ -325,6 +456,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     else if (w.style & WS_TABSTOP)
         widget->setFocusPolicy(Qt::StrongFocus);
     widget->installEventFilter(new FocusWatcher(handle, widget));
+    if (qobject_cast<QLineEdit*>(widget))
+        widget->installEventFilter(new InputRouter(handle, widget));
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
     w.frame = widget;
@@ -338,6 +471,11 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(handle, message, wParam, lParam);
     ControlState& state = *w->control;
     QWidget* widget = w->frame;
+    if (w->ownerDrawn) {
+        LRESULT result = 0;
+        if (OwnerDrawnButtonMessage(*w, message, wParam, lParam, &result))
+            return result;
+    }
 
     // Texts common to all controls.
     switch (message) {
@@ -429,12 +567,48 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case ControlKind::Edit: {
         auto* line = qobject_cast<QLineEdit*>(widget);
         auto* multi = qobject_cast<QPlainTextEdit*>(widget);
+        if (line && ReplayEditInput(*w, widget, message, wParam, lParam))
+            return 0;
         switch (message) {
         case EM_LIMITTEXT:
             state.limit = static_cast<int>(wParam);
             if (line)
                 line->setMaxLength(wParam ? static_cast<int>(wParam) : 32767);
             return 0;
+        case EM_SETRECT:
+        case EM_SETRECTNP: {
+            // The text keeps inside the rectangle: margins from the client
+            // area's edges to it. A null rectangle gives the whole area back.
+            const auto* rect = reinterpret_cast<const RECT*>(lParam);
+            state.hasFormatRect = rect != nullptr;
+            if (rect)
+                state.formatRect = *rect;
+            if (line) {
+                const QRect client = line->contentsRect();
+                if (rect)
+                    line->setTextMargins(std::max<int>(rect->left - client.left(), 0),
+                                         std::max<int>(rect->top - client.top(), 0),
+                                         std::max<int>(client.right() + 1 - rect->right, 0),
+                                         std::max<int>(client.bottom() + 1 - rect->bottom, 0));
+                else
+                    line->setTextMargins(0, 0, 0, 0);
+                if (message == EM_SETRECT)
+                    line->update();
+            }
+            return 0;
+        }
+        case EM_GETRECT: {
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (!out)
+                return 0;
+            if (state.hasFormatRect) {
+                *out = state.formatRect;
+            } else {
+                const QRect client = widget->contentsRect();
+                *out = RECT{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
+            }
+            return 0;
+        }
         case EM_GETSEL: {
             int start = 0, end = 0;
             if (line) {
@@ -599,31 +773,49 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* list = static_cast<QListWidget*>(widget);
         const int count = list->count();
         const int index = static_cast<int>(static_cast<LONG>(wParam));
+        const bool ownerDrawn = IsOwnerDrawnList(w->style);
+        // An owner-drawn list without texts keeps only each item's data.
+        const bool texts = OwnerDrawnListKeepsTexts(w->style);
+        if (ownerDrawn) {
+            LRESULT result = 0;
+            if (OwnerDrawnListMessage(*w, message, wParam, lParam, &result))
+                return result;
+        }
         switch (message) {
         case LB_ADDSTRING:
         case LB_INSERTSTRING: {
-            auto* item = new QListWidgetItem(ToQString(In(lParam)));
             int at = count;
             if (message == LB_INSERTSTRING && index >= 0) {
-                if (index > count) {
-                    delete item;
+                if (index > count)
                     return LB_ERR;
-                }
                 at = index;
             }
-            state.settingText = true;
+            const QString text = texts ? ToQString(In(lParam)) : QString();
             if (message == LB_ADDSTRING && (w->style & LBS_SORT)) {
-                at = 0;
-                while (at < count && QString::compare(list->item(at)->text(), item->text(),
-                                                      Qt::CaseInsensitive) <= 0)
-                    ++at;
+                if (texts) {
+                    at = 0;
+                    while (at < count &&
+                           QString::compare(list->item(at)->text(), text, Qt::CaseInsensitive) <= 0)
+                        ++at;
+                } else {
+                    at = SortedPositionOf(*w, lParam);
+                    // The parent may have changed the list while it compared.
+                    if (!(w = FindWindowEntry(handle)) || at > list->count())
+                        return LB_ERR;
+                }
             }
+            ControlState& items = *w->control;
+            items.settingText = true;
             const bool sorting = list->isSortingEnabled();
             list->setSortingEnabled(false);
-            list->insertItem(at, item);
-            list->setSortingEnabled(sorting && message == LB_ADDSTRING);
-            state.itemData.insert(state.itemData.begin() + at, 0);
-            state.settingText = false;
+            items.itemData.insert(items.itemData.begin() + at, texts ? 0 : lParam);
+            if (ownerDrawn)
+                items.itemHeights.insert(items.itemHeights.begin() + at, 0);
+            list->insertItem(at, new QListWidgetItem(text));
+            list->setSortingEnabled(sorting && message == LB_ADDSTRING && texts);
+            items.settingText = false;
+            if (ownerDrawn)
+                MeasureOwnerDrawnItem(*w, at);
             return at;
         }
         case LB_DELETESTRING:
@@ -632,12 +824,15 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             state.settingText = true;
             delete list->takeItem(index);
             state.itemData.erase(state.itemData.begin() + index);
+            if (static_cast<std::size_t>(index) < state.itemHeights.size())
+                state.itemHeights.erase(state.itemHeights.begin() + index);
             state.settingText = false;
             return list->count();
         case LB_RESETCONTENT:
             state.settingText = true;
             list->clear();
             state.itemData.clear();
+            state.itemHeights.clear();
             state.settingText = false;
             return 0;
         case LB_GETCOUNT:
@@ -693,16 +888,23 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             if (index < 0 || index >= count)
                 return LB_ERR;
             {
-                const std::string text = FromQString(list->item(index)->text());
                 char* out = reinterpret_cast<char*>(lParam);
                 if (!out)
                     return LB_ERR;
+                if (!texts) {
+                    const LONG_PTR data = state.itemData[static_cast<std::size_t>(index)];
+                    std::memcpy(out, &data, sizeof data);
+                    return static_cast<LRESULT>(sizeof data);
+                }
+                const std::string text = FromQString(list->item(index)->text());
                 std::memcpy(out, text.c_str(), text.size() + 1);
                 return static_cast<LRESULT>(text.size());
             }
         case LB_GETTEXTLEN:
             if (index < 0 || index >= count)
                 return LB_ERR;
+            if (!texts)
+                return static_cast<LRESULT>(sizeof(LONG_PTR));
             return static_cast<LRESULT>(FromQString(list->item(index)->text()).size());
         case LB_GETITEMDATA:
             if (index < 0 || index >= count)
@@ -717,11 +919,12 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         case LB_FINDSTRINGEXACT:
         case LB_SELECTSTRING: {
             // The search starts after wParam and wraps around.
-            const QString wanted = ToQString(In(lParam));
+            const QString wanted = texts ? ToQString(In(lParam)) : QString();
             for (int step = 1; step <= count; ++step) {
                 const int i = ((index < 0 ? -1 : index) + step) % count;
                 const QString text = list->item(i)->text();
-                const bool hit = message == LB_FINDSTRINGEXACT
+                const bool hit = !texts ? state.itemData[static_cast<std::size_t>(i)] == lParam
+                                 : message == LB_FINDSTRINGEXACT
                                      ? QString::compare(text, wanted, Qt::CaseInsensitive) == 0
                                      : StartsWithNoCase(text, wanted);
                 if (hit) {

@@ -35,12 +35,12 @@ namespace win {
 
 FileDialogLoop::~FileDialogLoop() = default;
 
-namespace {
-
-DWORD& LastError() {
+DWORD& CommonDialogError() {
     static DWORD error = 0;
     return error;
 }
+
+namespace {
 
 // The longest name of one directory entry, in bytes of the file system.
 constexpr qsizetype kMaxNameBytes = 255;
@@ -391,25 +391,25 @@ private:
 };
 
 BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
-    LastError() = 0;
+    CommonDialogError() = 0;
     if (!ofn || ofn->lStructSize != sizeof(OPENFILENAME)) {
-        LastError() = CDERR_STRUCTSIZE;
+        CommonDialogError() = CDERR_STRUCTSIZE;
         return FALSE;
     }
     if (!ofn->lpstrFile || ofn->nMaxFile == 0 ||
         std::memchr(ofn->lpstrFile, '\0', ofn->nMaxFile) == nullptr) {
-        LastError() = CDERR_INITIALIZATION;
+        CommonDialogError() = CDERR_INITIALIZATION;
         return FALSE;
     }
     if (!EnsureWindowSystem()) {
-        LastError() = CDERR_DIALOGFAILURE;
+        CommonDialogError() = CDERR_DIALOGFAILURE;
         return FALSE;
     }
     const std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
     if (RefusesUnattendedModal()) {
         std::fprintf(stderr, "file dialog \"%s\" not shown: nobody can answer it here\n",
                      title.c_str());
-        LastError() = CDERR_DIALOGFAILURE;
+        CommonDialogError() = CDERR_DIALOGFAILURE;
         return FALSE;
     }
 
@@ -470,7 +470,7 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
     if (!RunModalLoop([&run] { return run.ended(); }))
         run.cancel();
     chooser.hide();
-    LastError() = run.error();
+    CommonDialogError() = run.error();
     return run.accepted() ? TRUE : FALSE;
 }
 
@@ -486,5 +486,5 @@ BOOL GetSaveFileName(LPOPENFILENAME ofn) {
 }
 
 DWORD CommDlgExtendedError() {
-    return win::LastError();
+    return win::CommonDialogError();
 }

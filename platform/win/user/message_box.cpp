@@ -182,7 +182,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return loop.answer();
 }
 
+namespace {
+unsigned long gBeeps = 0;
+} // namespace
+
+unsigned long win::BeepCount() {
+    return gBeeps;
+}
+
 BOOL MessageBeep(UINT) {
+    ++gBeeps;
     if (QApplication::instance())
         QApplication::beep();
     return TRUE;

@@ -50,6 +50,10 @@ struct Timer {
     TIMERPROC proc = nullptr;
     QTimer* timer = nullptr;
     bool due = false;
+    // For the clock a test drives: the interval, and the tick count at
+    // which the timer falls due next.
+    UINT elapse = 1;
+    DWORD nextDue = 0;
 };
 
 struct Queue {
@@ -77,13 +81,25 @@ Queue& queue() {
     return *instance;
 }
 
+// Message times are tick counts, so that they follow the clock a test drives.
 DWORD Now() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return static_cast<DWORD>(clock.elapsed());
+    return GetTickCount();
+}
+
+// On the clock a test drives, the timers whose time has come fall due; each
+// is due at most once however far the clock moved (a timer message waits
+// once), and its next time is its first multiple of the interval after now.
+void NoteManualTimers(Queue& q) {
+    if (!ClockIsManual())
+        return;
+    const DWORD now = GetTickCount();
+    for (auto& timer : q.timers) {
+        const auto late = static_cast<LONG>(now - timer->nextDue);
+        if (late < 0)
+            continue;
+        timer->due = true;
+        timer->nextDue += (static_cast<DWORD>(late) / timer->elapse + 1) * timer->elapse;
+    }
 }
 
 void Wake() {
@@ -157,6 +173,7 @@ bool Take(MSG* out, HWND window, UINT low, UINT high, bool remove) {
             return Stamp(out, Make(paint, WM_PAINT, 0, 0));
     }
     if ((low == 0 && high == 0) || (low <= WM_TIMER && WM_TIMER <= high)) {
+        NoteManualTimers(q);
         for (auto& timer : q.timers) {
             if (!timer->due)
                 continue;
@@ -347,9 +364,13 @@ BOOL TranslateMessage(const MSG* msg) {
     return TRUE;
 }
 
-LRESULT DispatchMessage(const MSG* msg) {
-    if (!msg)
+LRESULT DispatchMessage(const MSG* given) {
+    if (!given)
         return 0;
+    MSG turned = *given;
+    if (win::PopupTrackingTakes(turned))
+        return 0;
+    const MSG* msg = &turned;
     if (msg->message == WM_TIMER && msg->lParam) {
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         proc(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
@@ -419,11 +440,17 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         timer->id = id;
         timer->timer = new QTimer(qApp);
         Timer* raw = timer;
-        QObject::connect(raw->timer, &QTimer::timeout, raw->timer, [raw] { raw->due = true; });
+        // On the clock a test drives, the real one's passing fires nothing.
+        QObject::connect(raw->timer, &QTimer::timeout, raw->timer, [raw] {
+            if (!ClockIsManual())
+                raw->due = true;
+        });
     }
     timer->proc = proc;
     timer->due = false;
-    timer->timer->start(static_cast<int>(std::max<UINT>(elapse, 1)));
+    timer->elapse = std::max<UINT>(elapse, 1);
+    timer->nextDue = GetTickCount() + timer->elapse;
+    timer->timer->start(static_cast<int>(timer->elapse));
     return window ? (id ? id : 1) : id;
 }
 

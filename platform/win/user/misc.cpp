@@ -260,8 +260,11 @@ int GetSystemMetrics(int index) {
 namespace win {
 namespace {
 
+// The platform's colour scheme. Its scroll bars are drawn by Qt; their
+// colour is white, the light edge of the three-dimensional frames that the
+// front end draws with system colour 0.
 COLORREF gSysColors[] = {
-    RGB(192, 192, 192), // COLOR_SCROLLBAR
+    RGB(255, 255, 255), // COLOR_SCROLLBAR
     RGB(0, 128, 128),   // COLOR_BACKGROUND
     RGB(0, 0, 128),     // COLOR_ACTIVECAPTION
     RGB(128, 128, 128), // COLOR_INACTIVECAPTION

@@ -1,6 +1,7 @@
 #pragma once
 // The hook every modal loop calls when it starts: MessageBox, DialogBox,
-// TrackPopupMenu and the class library's own dialogs. The test kit's modal
+// TrackPopupMenu, TrackPopupWindow, ChooseFont and the class library's own
+// dialogs. The test kit's modal
 // driver sets it; without a hook a loop simply runs. Qt-free.
 
 #include "platform/win/windows.h"
@@ -14,7 +15,7 @@ namespace win {
 // A modal loop as the hook sees it, while it runs. Texts are code page 1252.
 class ModalLoop {
 public:
-    enum class Kind { MessageBox, DialogBox, ClassDialog, PopupMenu };
+    enum class Kind { MessageBox, DialogBox, ClassDialog, PopupMenu, PopupWindow, FontDialog };
     virtual ~ModalLoop() = default;
     virtual Kind kind() const = 0;
     virtual HWND window() const = 0;

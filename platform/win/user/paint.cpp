@@ -1,6 +1,7 @@
 // Painting into a window's backing image: update regions, paint and window
 // device contexts (made by GDI over the image), scrolling the client area,
 // and the window's own scroll bars.
+#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -21,9 +22,11 @@ RECT FromQRect(const QRect& r) {
     return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
 
-// Windows without a backing image of their own (controls, drawn by Qt).
+// Windows with a backing image of their own: windows of registered classes,
+// dialogs and owner-drawn controls (the other controls are drawn by Qt).
 bool Paintable(const Window* w) {
-    return w && w->client && (w->kind == ControlKind::None || w->kind == ControlKind::Dialog);
+    return w && w->client &&
+           (w->kind == ControlKind::None || w->kind == ControlKind::Dialog || w->ownerDrawn);
 }
 
 QImage& ScreenImage() {
@@ -81,8 +84,12 @@ HDC GetDC(HWND window) {
     if (!window)
         return CreateDeviceContextForImage(&ScreenImage(), nullptr);
     Window* w = FindWindowEntry(window);
-    if (!Paintable(w))
+    if (!w)
         return nullptr;
+    // A control that Qt draws has no image of ours: its DC measures text in
+    // the control's font, and what is drawn with it is not seen.
+    if (!Paintable(w))
+        return CreateDeviceContextForImage(&ScreenImage(), window);
     Blit(w, QRegion(w->image.rect()));
     return CreateDeviceContextForImage(&w->image, window);
 }
@@ -107,7 +114,10 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     if (!w)
         return FALSE;
     if (!Paintable(w)) {
-        if (w->frame)
+        // A list draws its items in its viewport.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->frame.data()))
+            rect ? area->viewport()->update(ToQRect(*rect)) : area->viewport()->update();
+        else if (w->frame)
             w->frame->update();
         return TRUE;
     }

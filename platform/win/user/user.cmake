@@ -7,6 +7,7 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/control.cpp
   ${ZV_WIN_USER_DIR}/dialog.cpp
   ${ZV_WIN_USER_DIR}/file_dialog.cpp
+  ${ZV_WIN_USER_DIR}/font_dialog.cpp
   ${ZV_WIN_USER_DIR}/help.cpp
   ${ZV_WIN_USER_DIR}/menu.cpp
   ${ZV_WIN_USER_DIR}/menu_bar.cpp
@@ -14,8 +15,10 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/message_queue.cpp
   ${ZV_WIN_USER_DIR}/misc.cpp
   ${ZV_WIN_USER_DIR}/modal_hook.cpp
+  ${ZV_WIN_USER_DIR}/owner_draw.cpp
   ${ZV_WIN_USER_DIR}/paint.cpp
   ${ZV_WIN_USER_DIR}/process_windows.cpp
+  ${ZV_WIN_USER_DIR}/popup_tracking.cpp
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
@@ -24,9 +27,11 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_accelerator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_file_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_font_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_menu_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_message_box_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_owner_draw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)
 include(${ZV_WIN_USER_DIR}/keyboard.cmake)

@@ -60,8 +60,20 @@ struct ControlState {
     bool modified = false;
     int limit = 0; // EM_LIMITTEXT; 0 is the default (no limit of ours)
     bool settingText = false;
+    bool replaying = false;         // the widget is being given input its procedure passed on
     std::vector<LONG_PTR> itemData; // list and combo boxes
     int sbMin = 0, sbMax = 100, sbPos = 0;
+    // Owner-drawn buttons: a press of the mouse (or Space) held on the
+    // button, and whether it shows pressed now (the pointer over it).
+    bool tracking = false;
+    bool highlighted = false;
+    // Owner-drawn lists: the height of every item (a fixed list keeps one
+    // for all), asked of the parent; 0 before it was asked.
+    std::vector<int> itemHeights;
+    int fixedHeight = 0;
+    // EM_SETRECT: the formatting rectangle of an edit, when one was given.
+    bool hasFormatRect = false;
+    RECT formatRect{0, 0, 0, 0};
 };
 
 struct Window {
@@ -79,6 +91,9 @@ struct Window {
     LONG_PTR userData = 0;
     HFONT font = nullptr;
     ControlKind kind = ControlKind::None;
+    // A control drawn by its parent (BS_OWNERDRAW): it has a backing image
+    // like a window of a registered class, and its input comes as messages.
+    bool ownerDrawn = false;
     // The widget placed, shown and moved, and the one that is the client area
     // (painted from `image`, parent of child windows). The same for controls.
     QPointer<QWidget> frame;
@@ -115,6 +130,12 @@ int ScrollCodeOfSliderAction(int action);
 // procedure drew). Null image for no window.
 QImage WindowPicture(HWND window);
 
+// While a pop-up is tracked (TrackPopupWindow), every message dispatched
+// passes here first, whichever loop dispatches it: mouse and key messages
+// are turned to the pop-up, and a press outside it or Escape ends the
+// tracking (answers true: the message is spent).
+bool PopupTrackingTakes(MSG& msg);
+
 // The number of loops (GetMessage waits, modal loops) running now.
 int LoopDepth();
 
@@ -136,6 +157,10 @@ bool MakeControl(Window& window, const std::string& upperClass, QWidget* parentW
 LRESULT ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Standard class names answered upper-cased when `name` is one, else "".
 std::string StandardClassName(LPCSTR name);
+
+// The reason the last common dialog (file, font) answered FALSE, 0 after
+// Cancel or success: what CommDlgExtendedError answers.
+DWORD& CommonDialogError();
 
 // The current dialog base units (from the pinned dialog face).
 int DialogBaseUnitX(HWND dialog);

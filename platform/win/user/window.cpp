@@ -270,7 +270,10 @@ void LayoutFrame(Window& w) {
 }
 
 void SyncClientSize(Window& w) {
-    if (!w.client || w.kind != ControlKind::None)
+    // Windows of registered classes, dialogs and owner-drawn controls paint
+    // into a backing image; the other controls are drawn by Qt.
+    if (!w.client ||
+        (w.kind != ControlKind::None && w.kind != ControlKind::Dialog && !w.ownerDrawn))
         return;
     const QSize size = w.client->size();
     if (w.image.size() == size && !w.image.isNull())
@@ -497,6 +500,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             // a parent with the Window flag.
             w.frame->setParent(parentWindow->frame->window(), w.frame->windowFlags() | Qt::Window);
         }
+        // A pop-up without a caption (a palette, a list that drops down) is
+        // a bare window over its owner.
+        if ((style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION)
+            w.frame->setWindowFlags(w.frame->windowFlags() | Qt::Tool | Qt::FramelessWindowHint);
         if (exStyle & WS_EX_TOPMOST)
             w.frame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }

@@ -2,10 +2,12 @@
 // aborts the process when it cannot connect), and the application object.
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
+#include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/user/user_internal.h"
 
 #include <cstdlib>
@@ -84,6 +86,13 @@ void ConfigureApplication() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(8);
     QApplication::setFont(font);
+    // Disabled controls show their text in the grey-text colour, readable on
+    // the dialogs' button face.
+    QPalette palette = QApplication::palette();
+    const QColor grey = ColorFromCOLORREF(GetSysColor(COLOR_GRAYTEXT));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, grey);
+    QApplication::setPalette(palette);
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -108,21 +108,33 @@ UINT ButtonMessage(Qt::MouseButton button, int kind) {
     return base + static_cast<UINT>(kind);
 }
 
-void QueueMouse(HWND handle, QMouseEvent* event, int kind) {
+void QueueMouse(HWND handle, QWidget* widget, QMouseEvent* event, int kind) {
     Window* w = FindWindowEntry(handle);
     if (!w)
         return;
-    NoteModifiers(event->modifiers());
-    NoteButtons(event->buttons());
     if (kind == 2 && !(w->cls->style & CS_DBLCLKS))
         kind = 0;
-    const QPoint p = event->position().toPoint();
-    QueueInputMessage(handle, ButtonMessage(event->button(), kind),
-                      MouseKeys(event->buttons(), event->modifiers()),
-                      MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y())));
+    QueueMouseEvent(handle, widget, event, ButtonMessage(event->button(), kind));
 }
 
 } // namespace
+
+void QueueMouseEvent(HWND handle, QWidget* widget, QMouseEvent* event, UINT message) {
+    NoteModifiers(event->modifiers());
+    NoteButtons(event->buttons());
+    QPoint p = event->position().toPoint();
+    // While a window holds the capture, the mouse is its own wherever the
+    // pointer is, in its client coordinates.
+    HWND target = handle;
+    if (const HWND capture = GetCapture(); capture && capture != handle) {
+        if (QWidget* client = ClientWidget(capture)) {
+            p = client->mapFromGlobal(widget->mapToGlobal(p));
+            target = capture;
+        }
+    }
+    QueueInputMessage(target, message, MouseKeys(event->buttons(), event->modifiers()),
+                      MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y())));
+}
 
 int VirtualKeyFromQt(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
@@ -280,26 +292,22 @@ void ClientArea::keyReleaseEvent(QKeyEvent* event) {
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 0);
+    QueueMouse(mHandle, this, event, 0);
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 1);
+    QueueMouse(mHandle, this, event, 1);
 }
 
 void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
     EventScope scope;
-    QueueMouse(mHandle, event, 2);
+    QueueMouse(mHandle, this, event, 2);
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
     EventScope scope;
-    NoteModifiers(event->modifiers());
-    NoteButtons(event->buttons());
-    const QPoint p = event->position().toPoint();
-    QueueInputMessage(mHandle, WM_MOUSEMOVE, MouseKeys(event->buttons(), event->modifiers()),
-                      MAKELPARAM(static_cast<SHORT>(p.x()), static_cast<SHORT>(p.y())));
+    QueueMouseEvent(mHandle, this, event, WM_MOUSEMOVE);
 }
 
 void ClientArea::focusInEvent(QFocusEvent*) {

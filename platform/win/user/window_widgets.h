@@ -7,6 +7,7 @@
 
 #include "platform/win/user/user_internal.h"
 
+class QMouseEvent;
 class QScrollBar;
 
 namespace win {
@@ -60,6 +61,10 @@ void SyncClientSize(Window& window);
 // Key events of the layer's widgets as queued messages; answers whether the
 // key became a message.
 bool QueueKeyEvent(HWND window, QKeyEvent* event, bool down);
+// A mouse event of `widget` (the window's client, or a control's) as the
+// queued message `message`: to the window holding the capture when there is
+// one, in its client coordinates, else to `window`.
+void QueueMouseEvent(HWND window, QWidget* widget, QMouseEvent* event, UINT message);
 int VirtualKeyFromQt(int qtKey);
 int QtKeyFromVirtualKey(int vk);
 // Answers the top-level (non-child) window that holds `window`.

@@ -52,7 +52,9 @@ TEST_F(AppTest, MainWindowShowsTheProgramTitleInTheStatusBar) {
 
 #include "platform/ostrel/visual/pane.h"
 
+#include <cstring>
 #include <strings.h>
+#include <typeinfo>
 
 namespace {
 
@@ -123,7 +125,7 @@ TEST_F(AppTest, BaseDialogOkWaitsForValidate) {
         EXPECT_EQ(dialog.DoCommand(2, 0, 0, 0), 1);
         EXPECT_EQ(dialog.GetResult(), 77);
         dialog.mAccept = 1;
-        dialog.GetDialog().DispatchCommand(2);
+        dialog.DispatchCommand(2);
     });
     EXPECT_EQ(dialog.Execute(), 2);
 }
@@ -223,7 +225,8 @@ TEST_F(AppTest, ControlFactoryBuildsEveryClassOfTheProgramsList) {
 
     cWindow parent(mApp.get(), cString("controls"));
     WORD id = 200;
-    for (const ProgramClass& cls : kProgramClasses) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ProgramClass& cls = kProgramClasses[i];
         SCOPED_TRACE(cls.name);
         cDialogItemBlock block;
         block.rect = cRect{10, 10, 110, 30};
@@ -233,6 +236,19 @@ TEST_F(AppTest, ControlFactoryBuildsEveryClassOfTheProgramsList) {
         cDialogTemplateItem item(&parent, nullptr, mResources.get(), block);
         std::unique_ptr<cVisual> control(mApp->CreateControl(item, kProviderControls));
         ASSERT_NE(control, nullptr);
+        if (table[i].make) {
+            // The program's own class: its C++ type is the class of the name.
+            const std::string type = typeid(*control).name();
+            const std::string name = std::to_string(std::strlen(cls.name)) + cls.name;
+            EXPECT_EQ(type.substr(type.size() - name.size()), name);
+            // Its window, if it has one, is its own: the standard kinds
+            // below describe only the library's stand-ins.
+            if (!control->IsStaticItem()) {
+                ASSERT_NE(control->GetHandle(), nullptr);
+                EXPECT_EQ(control->GetId(), block.id);
+            }
+            continue;
+        }
         ASSERT_NE(control->GetHandle(), nullptr);
         EXPECT_EQ(control->GetId(), block.id);
         char className[64] = {};

@@ -10,7 +10,7 @@
 #include "shell/menus/menu_table.h"
 #include "shell/menus/tests/menu_dump.h"
 
-#include "controls/owner_draw_object.h"
+#include "controls/lists/owner_draw_object.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"

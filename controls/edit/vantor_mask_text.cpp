@@ -1,0 +1,155 @@
+#include "controls/edit/vantor_mask_text.h"
+
+#include "platform/win/windows.h"
+
+cVantorMaskText::cVantorMaskText(cVisual* enclosing, cDirector* director,
+                                 const cResourceModule* resources, cDialogItemBlock* block)
+    : cFieldEditControl(enclosing, director, resources, block) {
+    SetTemplate(nullptr);
+}
+
+cVantorMaskText::~cVantorMaskText() = default;
+
+void cVantorMaskText::SetTemplate(const char* mask) {
+    // A template too long for the buffer leaves the control unmasked rather
+    // than cut short.
+    if (!mask || !*mask || !mBuffer.SetTemplate(mask)) {
+        mUnmasked = 1;
+        return;
+    }
+    mUnmasked = 0;
+}
+
+void cVantorMaskText::SetText(const cString& value) {
+    if (mUnmasked) {
+        cFieldEditControl::SetText(value);
+        return;
+    }
+    if (!mBuffer.SetData(value.View()) || !mBuffer.FitsTemplate()) {
+        mUnmasked = 1;
+        cFieldEditControl::SetText(value);
+    }
+    mBuffer.Reset();
+    Redisplay();
+}
+
+cString cVantorMaskText::GetText() const {
+    if (mUnmasked)
+        return cFieldEditControl::GetText();
+    return cString(mBuffer.GetShownText());
+}
+
+void cVantorMaskText::Redisplay() {
+    if (mUnmasked)
+        return;
+    cFieldEditControl::SetText(cString(mBuffer.GetShownText()));
+    SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+}
+
+void cVantorMaskText::GetSelection(WORD& start, WORD& end) const {
+    const LRESULT selection = GetHandle() ? SendMessage(GetHandle(), EM_GETSEL, 0, 0) : 0;
+    start = LOWORD(selection);
+    end = HIWORD(selection);
+}
+
+WORD cVantorMaskText::GetSelectionStart() const {
+    WORD start = 0, end = 0;
+    GetSelection(start, end);
+    return start;
+}
+
+bool cVantorMaskText::HasSelection() const {
+    WORD start = 0, end = 0;
+    GetSelection(start, end);
+    return start != end;
+}
+
+void cVantorMaskText::SetCaret(WORD column) {
+    SetSelection(MAKELONG(column, column));
+}
+
+void cVantorMaskText::DeleteSelection() {
+    WORD start = 0, end = 0;
+    GetSelection(start, end);
+    mBuffer.DeleteColumns(start, end);
+}
+
+void cVantorMaskText::ShowEdited() {
+    cFieldEditControl::SetText(cString(mBuffer.GetShownText()));
+    if (GetHandle())
+        SendMessage(GetHandle(), EM_SETMODIFY, 1, 0);
+}
+
+WORD cVantorMaskText::DoChar(const cKeyEvent& event) {
+    const auto c = static_cast<unsigned char>(event.character);
+    if (c == '\t' || mUnmasked)
+        return cFieldEditControl::DoChar(event);
+    if (HasSelection())
+        DeleteSelection();
+    if (c == '\n' || c == '\r')
+        return 1;
+    mBuffer.Execute(c == 8 ? cMaskEditBuffer::kBackspace : WORD{c});
+    ShowEdited();
+    SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+    return 1;
+}
+
+WORD cVantorMaskText::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    if (mUnmasked)
+        return cFieldEditControl::DoKeyDown(event, virtualKey);
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    WORD command = 0;
+    switch (virtualKey) {
+    case VK_HOME:
+        command = cMaskEditBuffer::kHome;
+        break;
+    case VK_END:
+        command = cMaskEditBuffer::kEnd;
+        break;
+    case VK_RIGHT:
+        command = cMaskEditBuffer::kRight;
+        break;
+    case VK_LEFT:
+        command = cMaskEditBuffer::kLeft;
+        break;
+    case VK_DELETE:
+        if (HasSelection())
+            DeleteSelection();
+        else
+            mBuffer.Execute(cMaskEditBuffer::kDelete);
+        ShowEdited();
+        SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+        return 1;
+    default:
+        return cFieldEditControl::DoKeyDown(event, virtualKey);
+    }
+    // With Shift the keys select, as in any edit.
+    if (shift)
+        return cFieldEditControl::DoKeyDown(event, virtualKey);
+    mBuffer.Execute(command);
+    SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+    return 1;
+}
+
+WORD cVantorMaskText::DoKeyUp(WORD virtualKey) {
+    return virtualKey != VK_TAB && !mUnmasked ? 1 : 0;
+}
+
+WORD cVantorMaskText::DoMouseUp(const cMouseEvent& event) {
+    if (event.button != 1)
+        return 0;
+    // The edit places the caret first; the click then lands on the nearest
+    // placeholder it can reach.
+    DefaultProc(WM_LBUTTONUP, 0, MAKELPARAM(event.where.x, event.where.y));
+    if (!mUnmasked && !HasSelection()) {
+        mBuffer.GoToColumn(GetSelectionStart());
+        SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+    }
+    return 1;
+}
+
+LRESULT cVantorMaskText::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYUP && DoKeyUp(static_cast<WORD>(wParam)))
+        return 0;
+    return cFieldEditControl::WindowProc(message, wParam, lParam);
+}

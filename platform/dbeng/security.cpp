@@ -1,0 +1,332 @@
+// The session's side of the security: logging in, rights, the access of
+// fields and items, and changes found at a call.
+
+#include "platform/dbeng/security.h"
+
+#include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/stored_items.h"
+
+#include "platform/win/codepage.h"
+
+#include <sodium.h>
+
+#include <cstring>
+
+namespace dbeng {
+
+namespace {
+
+constexpr int kMostRefusals = 5;
+constexpr std::size_t kCallbackText = DB_PASSWORDBUFFER;
+constexpr WORD kRightAll = 0;
+constexpr WORD kRightUnprivileged = 13;
+constexpr DWORD kFormDesignLocked = 0x80000000u;
+constexpr WORD kMassUpdateOwner = 11;
+constexpr std::chrono::milliseconds kLookEvery{1};
+
+// The security as the file holds it now: what another program changed is
+// found first.
+SessionSecurity& Fresh(EngineSession& s) {
+    PollSecurity(s, true);
+    return s.security();
+}
+
+const SecurityUser* UserOf(EngineSession& s) {
+    SessionSecurity& sec = s.security();
+    if (sec.userKey.empty())
+        return nullptr;
+    auto it = sec.committed.users.find(sec.userKey);
+    return it == sec.committed.users.end() ? nullptr : &it->second;
+}
+
+bool UserHolds(const SecurityUser& u, WORD right) {
+    if (u.flags[0])
+        return true;
+    if (u.flags[1])
+        return right != kRightAll && right != kRightUnprivileged;
+    switch (right) {
+    case 6:
+    case 3:
+        return u.flags[2] != 0;
+    case 4:
+        return u.flags[3] != 0;
+    case 2:
+        return u.flags[4] != 0;
+    case 5:
+        return u.flags[5] != 0;
+    case 16:
+        return u.flags[6] != 0;
+    default:
+        return false;
+    }
+}
+
+// A callback's answer; one that throws answers "stop".
+template <class F> WORD Ask(F&& call) {
+    try {
+        return call();
+    } catch (...) {
+        return 2;
+    }
+}
+
+// Asks for a user and password until one is right, with a change of the
+// password when the front end asks for one; answers the user's key, or
+// empty after an answer of 2 or a fifth refusal in a row. `accept` decides
+// whether a user whose password was right is taken.
+template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accept) {
+    SessionSecurity& sec = s.security();
+    const DBCALLBACKS& cb = s.block().callbacks;
+    WORD kind = 0;
+    for (int refusals = 0; refusals < kMostRefusals; ++refusals, kind = 1) {
+        char user[kCallbackText] = {};
+        char typed[kCallbackText] = {};
+        char fresh[kCallbackText] = {};
+        WORD change = 0;
+        WORD answer =
+            cb.getPassword
+                ? Ask([&] { return cb.getPassword(s.number(), user, typed, kind, &change); })
+                : 2;
+        if (answer != 2 && change) {
+            WORD flag = 0;
+            std::memset(user, 0, sizeof user);
+            sodium_memzero(typed, sizeof typed);
+            answer = cb.getNewPassword ? Ask([&] {
+                return cb.getNewPassword(s.number(), user, typed, fresh, kind, &flag);
+            })
+                                       : 2;
+        }
+        ClearText password, newPassword;
+        password.take(typed, sizeof typed);
+        newPassword.take(fresh, sizeof fresh);
+        if (answer == 2)
+            return {};
+        const std::string name(user, strnlen(user, kCallbackText - 1));
+        const std::string key = NameKey(name);
+        auto it = sec.committed.users.find(key);
+        if (it == sec.committed.users.end() || !PasswordMatches(it->second.hash, password))
+            continue;
+        if (change) {
+            if (newPassword.text().size() > kMostPassword)
+                continue;
+            const std::string hash = HashPassword(newPassword);
+            SecurityStore store(s.database());
+            store.savePassword(key, hash);
+            it->second.hash = hash;
+            sec.version = store.version();
+        }
+        if (!accept(it->second))
+            return {};
+        return key;
+    }
+    return {};
+}
+
+void Tell(EngineSession& s, DBSESSIONPROC DBCALLBACKS::*entry) {
+    if (DBSESSIONPROC call = s.block().callbacks.*entry)
+        Ask([&] { return call(s.number()); });
+}
+
+void EnterLogin(EngineSession& s, const std::string& key) {
+    SessionSecurity& sec = s.security();
+    sec.userKey = key;
+    s.database().renameHolder(win::Cp1252ToUtf8(sec.committed.users.at(key).name));
+}
+
+} // namespace
+
+bool Protected(EngineSession& s) {
+    return !Fresh(s).committed.users.empty();
+}
+
+BYTE OpenSecurity(EngineSession& s) {
+    SecurityStore store(s.database());
+    store.ensureTables();
+    SessionSecurity& sec = s.security();
+    sec.version = store.version();
+    sec.fileChange = s.database().db().fileChangeBytes();
+    sec.committed = store.load();
+    if (Protected(s)) {
+        const std::string key = AskForLogin(s, [](const SecurityUser&) { return true; });
+        if (key.empty())
+            throw EngineError(DBERR_LOGIN, "The login to the database was refused.");
+        Tell(s, &DBCALLBACKS::removePasswordPrompt);
+        EnterLogin(s, key);
+    }
+    return store.recalcPending() ? 0xFF : 0;
+}
+
+void PollSecurity(EngineSession& s, bool eager) noexcept {
+    try {
+        if (!s.hasDatabase())
+            return;
+        SessionSecurity& sec = s.security();
+        const auto now = std::chrono::steady_clock::now();
+        if (sec.lookedThisCall || (!eager && now - sec.lastLook < kLookEvery))
+            return;
+        sec.lookedThisCall = true;
+        sec.lastLook = now;
+        // A look at the file's change counter costs one read; only when the
+        // file changed is the security's version read.
+        std::string change = s.database().db().fileChangeBytes();
+        if (!change.empty() && change == sec.fileChange)
+            return;
+        sec.fileChange = std::move(change);
+        SecurityStore store(s.database());
+        const std::int64_t version = store.version();
+        if (version == sec.version)
+            return;
+        sec.version = version;
+        sec.committed = store.load();
+        if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey))
+            sec.userKey.clear(); // deleted: a user no longer
+        Tell(s, &DBCALLBACKS::changedRights);
+    } catch (...) {
+        // Found at a later call.
+    }
+}
+
+void CommitSecurity(EngineSession& s, const SecurityState& committed) {
+    SessionSecurity& sec = s.security();
+    if (sec.committed.users.empty() && !committed.users.empty())
+        sec.everyone = true;
+    sec.committed = committed;
+    if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey))
+        sec.userKey.clear();
+    SecurityStore store(s.database());
+    sec.version = store.version();
+    WORD answer = 2;
+    if (DBWORDPROC recalc = s.block().callbacks.recalcSecurity)
+        answer = Ask([&] { return recalc(s.number(), 0); });
+    // Left set, the next open asks for the recalculation again.
+    if (answer == 0)
+        store.setRecalcPending(false);
+    Tell(s, &DBCALLBACKS::changedRights);
+}
+
+bool HasRight(EngineSession& s, WORD right) {
+    SessionSecurity& sec = Fresh(s);
+    if (!Protected(s) || sec.everyone)
+        return true;
+    const SecurityUser* u = UserOf(s);
+    return u && UserHolds(*u, right);
+}
+
+void RequireRight(EngineSession& s, WORD right, const char* what) {
+    if (HasRight(s, right))
+        return;
+    const SecurityUser* u = UserOf(s);
+    throw EngineError(DBERR_SECURITY, std::string(what) + " needs right " + std::to_string(right) +
+                                          (u ? ", which the user " + u->name + " does not hold."
+                                             : "; the session is logged in as no user."));
+}
+
+void CheckRight(EngineSession& s, WORD right, WORD ask) {
+    s.database();
+    if (HasRight(s, right))
+        return;
+    if (ask == 1) {
+        const std::string key =
+            AskForLogin(s, [&](const SecurityUser& u) { return UserHolds(u, right); });
+        Tell(s, &DBCALLBACKS::removePasswordPrompt);
+        if (!key.empty()) {
+            EnterLogin(s, key);
+            Tell(s, &DBCALLBACKS::changedRights);
+            return;
+        }
+    }
+    RequireRight(s, right, "This function");
+}
+
+BYTE FieldLevel(EngineSession& s, WORD fieldId) {
+    // A session logged in as no one reads every field whatever changes; only
+    // a user's access needs the file's latest word.
+    if (s.security().userKey.empty())
+        return kLevelFull;
+    SessionSecurity& sec = Fresh(s);
+    if (!Protected(s) || sec.everyone)
+        return kLevelFull;
+    const SecurityUser* u = UserOf(s);
+    if (!u || u->privileged() || u->group == 0)
+        return kLevelFull;
+    return sec.committed.level(u->group, fieldId);
+}
+
+bool FieldHidden(EngineSession& s, WORD fieldId) {
+    return FieldLevel(s, fieldId) == kLevelNone;
+}
+
+void RequireWritable(EngineSession& s, WORD fieldId) {
+    if (FieldLevel(s, fieldId) == kLevelFull)
+        return;
+    const FieldDef* f = s.database().field(fieldId);
+    throw EngineError(DBERR_SECURITY,
+                      "The field " + (f ? f->label : std::to_string(fieldId)) +
+                          " cannot be changed by this user.",
+                      fieldId);
+}
+
+void RequireSearchable(EngineSession& s, WORD fieldId) {
+    if (!FieldHidden(s, fieldId))
+        return;
+    throw EngineError(
+        DBERR_SECURITY,
+        "This user cannot search or sort on the field " + std::to_string(fieldId) + ".", fieldId);
+}
+
+bool MayUse(EngineSession& s, BYTE access) {
+    SessionSecurity& sec = Fresh(s);
+    if (!Protected(s) || sec.everyone)
+        return true;
+    const SecurityUser* u = UserOf(s);
+    if (!u || u->privileged() || u->group == 0)
+        return true;
+    return (access & (1u << (u->group - 1))) == 0;
+}
+
+BYTE ObjectAccess(EngineSession& s, const RecordObject& object, WORD ownerKind) {
+    const SecurityState& state = Fresh(s).committed;
+    BYTE access = 0;
+    for (const auto& [field, text] : object.texts) {
+        if (text.empty())
+            continue;
+        for (BYTE g = 1; g <= kGroups; ++g) {
+            const BYTE level = state.level(g, field);
+            if (level == kLevelNone || (ownerKind == kMassUpdateOwner && level == kLevelReadOnly))
+                access |= static_cast<BYTE>(1u << (g - 1));
+        }
+    }
+    return access;
+}
+
+void RequireItemRight(EngineSession& s, WORD kind) {
+    WORD right = 0;
+    const char* what = nullptr;
+    if (kind == DBITEM_FORM) {
+        ItemSessionState& items = s.items();
+        const bool asked = items.afterOpenPending && (items.openMode == 1 || items.openMode == 2);
+        if (asked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM))
+            return;
+        right = (Fresh(s).committed.restrictionMask & kFormDesignLocked) ? 15 : 5;
+        what = "Storing or deleting a form";
+    } else if (kind >= 21 && kind <= 23) {
+        right = 5;
+        what = "Storing or deleting a report or label";
+    } else if (kind == 25) {
+        right = 16;
+        what = "Storing or deleting a query script";
+    } else if (kind == 11) {
+        right = 4;
+        what = "Storing or deleting a mass update";
+    } else {
+        return;
+    }
+    RequireRight(s, right, what);
+}
+
+std::string LoginName(EngineSession& s) {
+    const SecurityUser* u = UserOf(s);
+    return u ? u->name : std::string();
+}
+
+} // namespace dbeng

@@ -1,0 +1,97 @@
+#pragma once
+// The security of a database as a session meets it: its user (logged in at
+// the open through the password callbacks), the rights the user holds, the
+// access of the user's group to fields and items, a request round's working
+// copy, and changes other programs make, found at the session's next call.
+//
+// Rights: privilege flag A holds every right; B all but 0 and 13; the user
+// flags at bytes 14 to 18 of the user record rights 6 and 3, 4, 2, 5 and 16.
+// Without users everyone holds every right, and the session that made the
+// first users keeps them until it ends. A session whose database gained
+// users from another program and that logged in as no one holds none.
+
+#include "platform/dbeng/engine_session.h"
+#include "platform/dbeng/security_store.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace dbeng {
+
+// The rights the engine's calls need.
+inline constexpr WORD kRightAdmin = 0;      // users, groups, rounds, the restriction
+inline constexpr WORD kRightFormats = 1;    // field formats, programs and specs
+inline constexpr WORD kRightDelete = 3;     // deleting records
+inline constexpr WORD kRightRecords = 6;    // adding and changing records, importing
+inline constexpr WORD kRightStructure = 14; // fields, the structure and its settings
+
+struct SessionSecurity {
+    SecurityState committed;     // as the file holds it
+    std::int64_t version = -1;   // the security's version last read
+    std::string fileChange;      // the file's change bytes at the last look
+    bool lookedThisCall = false; // the current call looked already
+    std::chrono::steady_clock::time_point lastLook{};
+    std::string userKey;   // the logged-in user, empty for none
+    bool everyone = false; // holds every right until the session ends
+    // A request round's working copy and the state it started from.
+    std::optional<SecurityState> round;
+    std::optional<SecurityState> roundBase;
+    bool restrictionProven = false; // the restriction's password was given
+    bool openAskedRecalc = false;   // the open answered 0xFF, until DbAfterOpen
+};
+
+// ---- the open and every call
+// Reads the security of the database just opened or made; when it has users,
+// logs the user in through _GETPASSWORD (and _GETNEWPASSWORD): an answer of 2
+// or a fifth refusal in a row throws DBERR_LOGIN. Answers the open's
+// security byte: 0xFF after a recalculation that did not end, else 0.
+BYTE OpenSecurity(EngineSession& s);
+// Finds a change another program made to the security, reloads the user's
+// rights and calls _CHANGEDRIGHTS; nothing fails here. At the start of a
+// call (`eager` false) it looks when a millisecond has passed since the last
+// look, so that stepping through records pays nothing for it; every check of
+// a right, a field's access or an item's access looks once in its call.
+void PollSecurity(EngineSession& s, bool eager) noexcept;
+// After a commit: the state the file now holds is the session's, the
+// recalculation runs (_RECALCSECURITY 0) and the front end hears of it
+// (_CHANGEDRIGHTS).
+void CommitSecurity(EngineSession& s, const SecurityState& committed);
+
+// ---- rights
+bool HasRight(EngineSession& s, WORD right);
+// Refuses (DBERR_SECURITY) what needs `right`; `what` names it.
+void RequireRight(EngineSession& s, WORD right, const char* what);
+// DbCheckRight: held, or with `ask` a password of a user who holds it
+// (_GETPASSWORD), who is then logged in; else DBERR_SECURITY.
+void CheckRight(EngineSession& s, WORD right, WORD ask);
+// Whether the database has users (its committed state).
+bool Protected(EngineSession& s);
+
+// ---- fields, items and objects
+// The access level of the session's user to a field: 0 full, 1 read only, 3
+// none. Privileged users and users in no group have full access.
+BYTE FieldLevel(EngineSession& s, WORD fieldId);
+bool FieldHidden(EngineSession& s, WORD fieldId);
+// Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
+void RequireWritable(EngineSession& s, WORD fieldId);
+// Refuses (DBERR_SECURITY) a search or sort on a field of level 3.
+void RequireSearchable(EngineSession& s, WORD fieldId);
+// Whether the session's user may use an item of access level `access` (the
+// groups that may not, bit g - 1).
+bool MayUse(EngineSession& s, BYTE access);
+// The access level of a stored object of `ownerKind`: the groups for which a
+// field it names has level 3 (for the mass update's object, owner kind 11,
+// also level 1).
+BYTE ObjectAccess(EngineSession& s, const RecordObject& object, WORD ownerKind);
+// Refuses (DBERR_SECURITY) a store or removal of an item of `kind` that needs
+// a right the user does not hold: forms 5 (15 while bit 31 of the restriction
+// is set), labels and reports 5, scripts 16, mass updates 4. A form the engine
+// asked for (after an open answering mode 1 or 2, before DbAfterOpen) and the
+// first form of a database need no right.
+void RequireItemRight(EngineSession& s, WORD kind);
+
+// The user names for the lock table: the logged-in user's, empty for none.
+std::string LoginName(EngineSession& s);
+
+} // namespace dbeng

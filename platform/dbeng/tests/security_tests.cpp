@@ -1,0 +1,570 @@
+// The security of databases on the real engine: request rounds, users and
+// groups, passwords only as Argon2id strings, logging in, the rights table
+// enforced by the calls, field access levels, hidden items, the restriction,
+// and changes found by another session at its next call.
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/item_helpers.h"
+#include "platform/dbeng/tests/security_helpers.h"
+#include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using dbtest::Begin;
+using dbtest::Commit;
+using dbtest::CreateGroup;
+using dbtest::CreateUser;
+using dbtest::LoginAnswer;
+using dbtest::Request;
+using dbtest::Security;
+using dbtest::Session;
+using dbtest::SetLevel;
+
+namespace {
+
+constexpr WORD kSortTask = 9;
+constexpr WORD kSortOwner = 9;
+constexpr BYTE kSortTag = 3;
+
+std::string Status(WORD st) {
+    return st ? "<status " + std::to_string(st) + ">" : "ok";
+}
+
+class Protection : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dbtest::Log() = dbtest::CallbackLog{};
+        Security() = dbtest::SecurityLog{};
+        Session maker(file);
+        ASSERT_EQ(DbCreateDatabase(maker.n()), 0);
+        name = maker.addField("Name", DBTYPE_TEXT);
+        salary = maker.addField("Salary", DBTYPE_NUMBER);
+        ASSERT_EQ(maker.addRecord({{name, "Ann"}, {salary, "100"}}), 0);
+        // A first form needs no right: it is stored before the users.
+        ASSERT_EQ(dbtest::StoreItem(maker.n(), DBITEM_FORM, "Input", "form"), 0);
+        ASSERT_EQ(Begin(maker.n()), 0);
+        ASSERT_EQ(CreateGroup(maker.n(), "Sales"), 0);
+        ASSERT_EQ(CreateUser(maker.n(), "ADMIN", "A", 0, "secret"), 0);
+        ASSERT_EQ(CreateUser(maker.n(), "CLERK", "4", 1, "tiger7"), 0);
+        ASSERT_EQ(CreateUser(maker.n(), "VIEWER", "", 0, "lion5"), 0);
+        ASSERT_EQ(CreateUser(maker.n(), "DESIGNER", "B", 0, "eagle3"), 0);
+        ASSERT_EQ(SetLevel(maker.n(), 1, salary, 3), 0);
+        ASSERT_EQ(Commit(maker.n()), 0);
+    }
+    // A session logged in as `user` (its password the user's own, lower
+    // case as the front end would never send it: the engine upper-cases).
+    std::unique_ptr<Session> As(const std::string& user, const std::string& password) {
+        auto s = std::make_unique<Session>(file);
+        dbtest::AnswerSecurity(s->n());
+        Security().answers = {{user, password}};
+        Security().next = 0;
+        EXPECT_EQ(s->open(), 0) << user << ": " << s->statusText();
+        return s;
+    }
+    std::string FileBytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    testkit::TempDir dir;
+    std::string file = dir.file("secure.zdb");
+    WORD name = 0, salary = 0;
+};
+
+TEST_F(Protection, RequestsKeepUsersAndGroupsAndNeverAnswerAPassword) {
+    auto admin = As("admin", "secret");
+    const WORD s = admin->n();
+    ASSERT_EQ(Begin(s), 0);
+    Request read;
+    read.code(DBREQ_USER).first("clerk");
+    ASSERT_EQ(read.send(s), 0);
+    const BYTE* e = read.entryBytes();
+    EXPECT_TRUE(std::all_of(e, e + 11, [](BYTE b) { return b == 0; })) << "no password answered";
+    EXPECT_EQ(e[11], 1);
+    EXPECT_EQ(e[12] + e[13], 0);
+    EXPECT_EQ(e[14], 1);
+    EXPECT_EQ(e[19], 1);
+    // Names collide with A to Z folded; texts longer than their fields are
+    // refused, not cut.
+    struct Case {
+        const char* what;
+        Request request;
+        WORD status;
+    } cases[] = {
+        {"a user name in another case",
+         Request().code(DBREQ_CREATE).first("Clerk").entry("", 0, "x"), DBERR_NAMETAKEN},
+        {"a group name in another case", Request().code(DBREQ_NEWGROUP).third("SALES"),
+         DBERR_NAMETAKEN},
+        {"a user name of 21 characters",
+         Request().code(DBREQ_CREATE).first(std::string(21, 'u')).entry("", 0, "x"),
+         DBERR_BADARGUMENT},
+        {"a group name of 32 characters",
+         Request().code(DBREQ_NEWGROUP).third(std::string(32, 'g')), DBERR_BADARGUMENT},
+        {"a password of 11 characters",
+         Request().code(DBREQ_CREATE).first("LONG").entry("", 0, "12345678901"), DBERR_BADARGUMENT},
+        {"a user in a group that is not there",
+         Request().code(DBREQ_CREATE).first("X").entry("", 5, "x"), DBERR_BADARGUMENT},
+        {"no such user", Request().code(DBREQ_DELETE).first("NOBODY"), DBERR_NOUSER},
+        {"an access level of 4", Request().code(DBREQ_SETLEVEL).group(1).field(1).level(4),
+         DBERR_BADARGUMENT},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.request.send(s), c.status);
+    }
+    // The ninth group is refused; a new group takes the lowest free number.
+    for (int g = 2; g <= 8; ++g)
+        ASSERT_EQ(CreateGroup(s, "Group " + std::to_string(g)), 0);
+    EXPECT_EQ(CreateGroup(s, "Ninth"), DBERR_TOOMANYGROUPS);
+    ASSERT_EQ(Request().code(DBREQ_DELETEGROUP).group(3).send(s), 0);
+    Request made;
+    made.code(DBREQ_NEWGROUP).third("Again");
+    ASSERT_EQ(made.send(s), 0);
+    EXPECT_EQ(made.block[DBREQ_BYTE], 3);
+    Request groupName;
+    groupName.code(DBREQ_GROUPNAME).group(3);
+    ASSERT_EQ(groupName.send(s), 0);
+    EXPECT_EQ(groupName.thirdText(), "Again");
+    // Levels: 2 is taken as 3.
+    ASSERT_EQ(SetLevel(s, 2, name, 2), 0);
+    Request level;
+    level.code(DBREQ_LEVEL).group(2).field(name);
+    ASSERT_EQ(level.send(s), 0);
+    EXPECT_EQ(level.block[DBREQ_ANSWERBYTE], 3);
+    // A deleted group's users move to no group.
+    ASSERT_EQ(Request().code(DBREQ_DELETEGROUP).group(1).send(s), 0);
+    ASSERT_EQ(read.send(s), 0);
+    EXPECT_EQ(read.entryBytes()[19], 0);
+    // The round's own requests see its changes; another session sees them
+    // once committed, and a renamed user keeps its password.
+    ASSERT_EQ(Request().code(DBREQ_RENAME).first("VIEWER").second("Reader").send(s), 0);
+    HGLOBAL names = GlobalAlloc(GHND, 8);
+    WORD count = 0, second = 9;
+    ASSERT_EQ(
+        DbOp1109(s, static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(names)), &count, &second),
+        0);
+    EXPECT_EQ(count, 4);
+    std::vector<std::string> listed;
+    for (const char* p = static_cast<const char*>(GlobalLock(names)); *p; p += strlen(p) + 1)
+        listed.emplace_back(p);
+    GlobalUnlock(names);
+    GlobalFree(names);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"ADMIN", "CLERK", "DESIGNER", "Reader"}));
+    ASSERT_EQ(Commit(s), 0);
+    auto reader = As("reader", "lion5");
+    EXPECT_EQ(DbCheckRight(reader->n(), 0, 0), DBERR_SECURITY);
+}
+
+TEST_F(Protection, ACommitLeavingNoUserWithFlagARefusedAndRemovingEveryoneNeedsRight0) {
+    auto admin = As("ADMIN", "SECRET");
+    const WORD s = admin->n();
+    ASSERT_EQ(Begin(s), 0);
+    ASSERT_EQ(Request().code(DBREQ_WRITE).first("ADMIN").entry("B", 0, nullptr).send(s), 0);
+    EXPECT_EQ(Commit(s), DBERR_NOADMIN);
+    EXPECT_EQ(Begin(s), 0) << "the round stays open";
+    ASSERT_EQ(Request().code(DBREQ_WRITE).first("ADMIN").entry("A", 0, nullptr).send(s), 0);
+    for (const char* user : {"ADMIN", "CLERK", "VIEWER", "DESIGNER"})
+        ASSERT_EQ(Request().code(DBREQ_DELETE).first(user).send(s), 0);
+    ASSERT_EQ(Commit(s), 0);
+    // Without users everyone holds every right.
+    Session anyone(file);
+    ASSERT_EQ(anyone.open(), 0);
+    EXPECT_EQ(DbCheckRight(anyone.n(), 0, 0), 0);
+}
+
+TEST_F(Protection, APasswordIsKeptOnlyAsAnArgon2idString) {
+    // A change of a password at the login, and one through a round.
+    {
+        auto s = std::make_unique<Session>(file);
+        dbtest::AnswerSecurity(s->n());
+        Security().answers = {{"CLERK", "tiger7", 0, "Changed9"}};
+        ASSERT_EQ(s->open(), 0) << s->statusText();
+    }
+    auto admin = As("ADMIN", "secret");
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(
+        Request().code(DBREQ_WRITE).first("VIEWER").entry("", 0, "Pass8word").send(admin->n()), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    admin.reset();
+    auto clerk = As("CLERK", "CHANGED9");
+    EXPECT_EQ(DbCheckRight(clerk->n(), 6, 0), 0);
+    clerk.reset();
+    std::size_t hashes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string bytes = FileBytes(entry.path());
+        for (const char* clear : {"secret", "SECRET", "tiger7", "TIGER7", "Changed9", "CHANGED9",
+                                  "Pass8word", "PASS8WORD", "lion5", "LION5", "eagle3", "EAGLE3"})
+            EXPECT_EQ(bytes.find(std::string(clear)), std::string::npos) << clear;
+        for (std::size_t at = bytes.find("$argon2id$"); at != std::string::npos;
+             at = bytes.find("$argon2id$", at + 1))
+            ++hashes;
+    }
+    EXPECT_GE(hashes, 4u);
+}
+
+TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
+    struct Case {
+        const char* what;
+        std::vector<LoginAnswer> answers;
+        WORD status;
+        std::vector<WORD> kinds;
+    } cases[] = {
+        {"right at once", {{"ADMIN", "secret"}}, 0, {0}},
+        {"wrong, then right", {{"ADMIN", "wrong"}, {"admin", "secret"}}, 0, {0, 1}},
+        {"an unknown user, then right", {{"NOBODY", "x"}, {"ADMIN", "secret"}}, 0, {0, 1}},
+        {"Cancel", {{"ADMIN", "", 2}}, DBERR_LOGIN, {0}},
+        {"five refusals",
+         {{"ADMIN", "1"},
+          {"ADMIN", "2"},
+          {"ADMIN", "3"},
+          {"ADMIN", "4"},
+          {"ADMIN", "5"},
+          {"ADMIN", "secret"}},
+         DBERR_LOGIN,
+         {0, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Security() = dbtest::SecurityLog{};
+        Security().answers = c.answers;
+        Session s(file);
+        dbtest::AnswerSecurity(s.n());
+        WORD mode = 9;
+        BYTE byte = 9, security = 9;
+        EXPECT_EQ(DbOpenDatabase(s.n(), 1, &mode, &byte, &security), c.status) << s.statusText();
+        EXPECT_EQ(Security().kinds, c.kinds);
+        EXPECT_EQ(Security().removed, c.status ? 0 : 1);
+        WORD fields = 0;
+        EXPECT_EQ(DbGetFieldCount(s.n(), &fields), c.status ? DBERR_NODATABASE : 0)
+            << "a refused login leaves the database closed";
+    }
+    // A user made without a password cannot log in until one is set.
+    auto admin = As("ADMIN", "secret");
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(CreateUser(admin->n(), "COPY", "A", 0, nullptr), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    Security().answers = {{"COPY", ""}};
+    Security().next = 0;
+    Session copy(file);
+    dbtest::AnswerSecurity(copy.n());
+    EXPECT_EQ(copy.open(), DBERR_LOGIN);
+    // The lock table names the user who logged in.
+    HGLOBAL holders = GlobalAlloc(GHND, 8);
+    BYTE flag = 0;
+    auto clerk = As("CLERK", "tiger7");
+    ASSERT_EQ(DbGetLockHolders(clerk->n(),
+                               static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(holders)), 0,
+                               &flag),
+              0);
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(holders))),
+              std::string("ADMIN on ") + host);
+    GlobalUnlock(holders);
+    GlobalFree(holders);
+}
+
+TEST_F(Protection, RightsFollowTheTableInEveryCall) {
+    struct User {
+        const char* name;
+        const char* password;
+    };
+    const User admin{"ADMIN", "secret"}, clerk{"CLERK", "tiger7"}, viewer{"VIEWER", "lion5"},
+        designer{"DESIGNER", "eagle3"};
+    struct Case {
+        const char* what;
+        User user;
+        std::function<WORD(Session&)> call;
+        WORD status;
+    };
+    auto addRecord = [&](Session& s) { return s.addRecord({{name, "New"}}); };
+    auto deleteFirst = [&](Session& s) {
+        WORD set = 0, rec = 0;
+        DbOpenAllRecords(s.n(), &set);
+        WORD st = DbFirstRecord(s.n(), set, &rec);
+        if (!st)
+            st = DbDeleteRecord(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
+        return st;
+    };
+    auto storeForm = [&](Session& s) {
+        return dbtest::StoreItem(s.n(), DBITEM_FORM, "Second form", "layout");
+    };
+    auto openRound = [&](Session& s) { return Begin(s.n()); };
+    auto addField = [&](Session& s) {
+        return s.addField("City", DBTYPE_TEXT) ? 0 : DBERR_SECURITY;
+    };
+    auto storeSort = [&](Session& s) { return dbtest::StoreItem(s.n(), kSortTask, "Order", "x"); };
+    const Case cases[] = {
+        {"flag A adds a record", admin, addRecord, 0},
+        {"byte 14 adds a record", clerk, addRecord, 0},
+        {"no flags: no record added", viewer, addRecord, DBERR_SECURITY},
+        {"flag B adds a record", designer, addRecord, 0},
+        {"byte 14 deletes a record (right 3)", clerk, deleteFirst, 0},
+        {"no flags: no record deleted", viewer, deleteFirst, DBERR_SECURITY},
+        {"flag A stores a form", admin, storeForm, 0},
+        {"byte 14 stores no form (right 5)", clerk, storeForm, DBERR_SECURITY},
+        {"flag B stores a form", designer, storeForm, 0},
+        {"flag A opens a round", admin, openRound, 0},
+        {"flag B opens no round (right 0)", designer, openRound, DBERR_SECURITY},
+        {"byte 14 opens no round", clerk, openRound, DBERR_SECURITY},
+        {"flag B adds a field (right 14)", designer, addField, 0},
+        {"byte 14 adds no field", clerk, addField, DBERR_SECURITY},
+        {"a sort spec needs no right", viewer, storeSort, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = As(c.user.name, c.user.password);
+        const WORD st = c.call(*s);
+        EXPECT_EQ(Status(st), Status(c.status)) << s->statusText();
+        if (st == DBERR_SECURITY) {
+            EXPECT_NE(s->statusText().find("right"), std::string::npos) << s->statusText();
+            EXPECT_EQ(s->statusText().find(c.user.password), std::string::npos);
+        }
+    }
+    // DbCheckRight: the same table; with ask a password of a user who holds
+    // the right logs that user in.
+    struct Right {
+        User user;
+        WORD right;
+        WORD status;
+    } rights[] = {{admin, 13, 0},
+                  {designer, 13, DBERR_SECURITY},
+                  {designer, 0, DBERR_SECURITY},
+                  {designer, 15, 0},
+                  {clerk, 3, 0},
+                  {clerk, 4, DBERR_SECURITY},
+                  {viewer, 6, DBERR_SECURITY},
+                  {clerk, 1, DBERR_SECURITY}};
+    for (const Right& r : rights) {
+        SCOPED_TRACE(std::string(r.user.name) + " right " + std::to_string(r.right));
+        auto s = As(r.user.name, r.user.password);
+        EXPECT_EQ(DbCheckRight(s->n(), r.right, 0), r.status);
+    }
+    auto s = As("VIEWER", "lion5");
+    Security() = dbtest::SecurityLog{};
+    Security().answers = {{"CLERK", "tiger7"}, {"ADMIN", "wrong"}, {"ADMIN", "secret"}};
+    EXPECT_EQ(DbCheckRight(s->n(), 6, 1), 0) << "the clerk holds right 6 and is taken at once";
+    EXPECT_EQ(Security().kinds, std::vector<WORD>{0});
+    EXPECT_EQ(s->addRecord({{name, "By the clerk"}}), 0);
+    Security().next = 0;
+    Security().answers = {{"CLERK", "tiger7"}};
+    EXPECT_EQ(DbCheckRight(s->n(), 0, 1), DBERR_SECURITY) << "the clerk does not hold right 0";
+}
+
+// What the front end's recalculation does for sort specs: each item's access
+// level from its object (DbStoredObjectOp1115), written back through the
+// item array.
+void RecalculateSortSpecs(WORD session) {
+    HGLOBAL memory = GlobalAlloc(GHND, 16);
+    const DWORD buffer = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(memory));
+    DWORD id = 0;
+    WORD word = 0;
+    if (DbAllocBlock(session, buffer, kSortTask, 0, &id, &word) == 0) {
+        std::string array(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+        GlobalUnlock(memory);
+        const unsigned count = dbtest::Word(array, 6);
+        for (unsigned i = 0; i < count; ++i) {
+            const std::size_t at = 14 + 44 * i;
+            std::string body;
+            if (dbtest::FindItem(session, kSortTask, array.c_str() + at + 5, body) != 0)
+                continue;
+            WORD object = 0;
+            DbCreateHandle(session, &object, DBHANDLE_OBJECT);
+            std::string form(DB_OBJECTDATASIZE, '\0');
+            form.replace(0, body.size() - 1, body.substr(1));
+            WORD used = 0;
+            BYTE answer = 0, level = 0;
+            if (DbLoadObjectData(session, object, form.data(), 0, &used, kSortOwner, &answer) ==
+                    0 &&
+                DbStoredObjectOp1115(session, object, kSortOwner, &level) == 0)
+                array[at] = static_cast<char>(level);
+            DbFreeHandle(session, object);
+        }
+        DbReallocBlock(session, array.data(), static_cast<WORD>(array.size()), id);
+    }
+    GlobalFree(memory);
+}
+
+// The names of the sort specs' list a session is given.
+std::vector<std::string> SortSpecNames(WORD session) {
+    WORD table = 0, list = 0;
+    EXPECT_EQ(DbQueryStoredItems(session, DBITEM_KINDLIST, 0, &table), 0);
+    const std::string kinds = dbtest::HandleBytes(session, table);
+    EXPECT_EQ(DbQueryList(session, kinds.data() + 27 + 4 * kSortTask, 4, &list), 0);
+    const std::string bytes = dbtest::HandleBytes(session, list);
+    DbFreeHandle(session, table);
+    DbFreeHandle(session, list);
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < dbtest::Word(bytes, 31); ++i)
+        names.emplace_back(bytes.c_str() + 35 + 44 * i + 9);
+    return names;
+}
+
+TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
+    auto admin = As("ADMIN", "secret");
+    // A sort spec on the salary, stored as the front end stores it: its tag,
+    // then the engine's form of the object.
+    WORD sort = 0;
+    ASSERT_EQ(DbCreateHandle(admin->n(), &sort, DBHANDLE_OBJECT), 0);
+    const std::string entry("\x01\x00"
+                            "D\x00",
+                            4);
+    ASSERT_EQ(DbPutFieldText(admin->n(), sort, salary, entry.data(), 4), 0);
+    HGLOBAL memory = GlobalAlloc(GHND, 16);
+    WORD size = 0;
+    ASSERT_EQ(DbSaveObjectData(admin->n(), sort,
+                               static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(memory)),
+                               kSortOwner, 0, &size),
+              0);
+    const std::string body = std::string(1, static_cast<char>(kSortTag)) +
+                             std::string(static_cast<const char*>(GlobalLock(memory)), size) +
+                             std::string(1, '\0');
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+    ASSERT_EQ(dbtest::StoreItem(admin->n(), kSortTask, "By salary", body), 0);
+    BYTE level = 9;
+    ASSERT_EQ(DbStoredObjectOp1115(admin->n(), sort, kSortOwner, &level), 0);
+    EXPECT_EQ(level, 0x01) << "group 1 may not use it";
+    // A commit runs the recalculation, which hides the spec from the group.
+    Security().recalc = RecalculateSortSpecs;
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    EXPECT_EQ(Security().recalcs, std::vector<WORD>{0});
+    EXPECT_GE(Security().changedRights, 1);
+
+    auto clerk = As("CLERK", "tiger7");
+    const WORD s = clerk->n();
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s, &set), 0);
+    ASSERT_EQ(DbFirstRecord(s, set, &rec), 0);
+    EXPECT_EQ(clerk->text(rec, salary), "");
+    EXPECT_EQ(clerk->text(rec, name), "Ann");
+    WORD length = 9;
+    ASSERT_EQ(DbListItem(s, rec, salary, &length), 0);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(DbPutFieldText(s, rec, salary, "5", 1), DBERR_SECURITY);
+    EXPECT_EQ(clerk->addRecord({{salary, "5"}}), DBERR_SECURITY);
+    BYTE hidden = 0, flags = 0;
+    ASSERT_EQ(DbGetAttr1116(s, salary, &hidden), 0);
+    EXPECT_EQ(hidden, 1);
+    ASSERT_EQ(DbGetAttr1116(s, name, &hidden), 0);
+    EXPECT_EQ(hidden, 0);
+    ASSERT_EQ(DbOp1160(s, salary, &flags), 0);
+    EXPECT_EQ(flags, DBFIELD_NOACCESS | DBFIELD_READONLY);
+    const dbtest::GlobalBytes bySalary(std::string(1, static_cast<char>(salary)) +
+                                       std::string("\0D\0\0\0", 5));
+    WORD sorted = 0;
+    EXPECT_EQ(DbOpenRecordSet(s, nullptr, bySalary.data(), &sorted), DBERR_SECURITY);
+    std::string bytes;
+    EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), DBERR_HIDDEN);
+    EXPECT_EQ(SortSpecNames(s), std::vector<std::string>{}) << "absent from the list";
+    EXPECT_EQ(SortSpecNames(admin->n()), std::vector<std::string>{"By salary"});
+    BYTE out = 0;
+    ASSERT_EQ(DbGetStoredItemInfo(s, 0x0001, &out), 0);
+    EXPECT_EQ(out, 1);
+    // The administrator reads and sorts on it, and sees the spec.
+    EXPECT_EQ(dbtest::FindItem(admin->n(), kSortTask, "By salary", bytes), 0);
+    ASSERT_EQ(DbOpenRecordSet(admin->n(), nullptr, bySalary.data(), &sorted), 0);
+    DbCloseRecordSet(admin->n(), sorted);
+    // Read only: read, not written.
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(SetLevel(admin->n(), 1, salary, 1), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    ASSERT_EQ(DbCurrentRecord(s, set, &rec), 0);
+    EXPECT_EQ(clerk->text(rec, salary, false), "100");
+    EXPECT_EQ(DbPutFieldText(s, rec, salary, "5", 1), DBERR_SECURITY);
+    EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), 0);
+    DbCloseRecordSet(s, set);
+}
+
+TEST_F(Protection, AnotherSessionFindsTheChangeAtItsNextCall) {
+    auto clerk = As("CLERK", "tiger7");
+    EXPECT_EQ(clerk->addRecord({{name, "Before"}}), 0);
+    auto admin = As("ADMIN", "secret");
+    ASSERT_EQ(Begin(admin->n()), 0);
+    EXPECT_EQ(Begin(clerk->n()), DBERR_SECURITY);
+    ASSERT_EQ(Request().code(DBREQ_WRITE).first("CLERK").entry("", 1, nullptr).send(admin->n()), 0);
+    Security().changedRights = 0;
+    ASSERT_EQ(Commit(admin->n()), 0);
+    EXPECT_EQ(Security().changedRights, 1) << "the committing session";
+    EXPECT_EQ(clerk->addRecord({{name, "After"}}), DBERR_SECURITY);
+    EXPECT_EQ(Security().changedRights, 2) << "the other session, at its next call";
+    // A round is held for its session.
+    ASSERT_EQ(Begin(admin->n()), 0);
+    Session other(file);
+    dbtest::AnswerSecurity(other.n());
+    Security().answers = {{"ADMIN", "secret"}};
+    Security().next = 0;
+    ASSERT_EQ(other.open(), 0);
+    EXPECT_EQ(Begin(other.n()), DBERR_LOCKED);
+    EXPECT_NE(other.statusText().find("ADMIN on "), std::string::npos) << other.statusText();
+}
+
+TEST_F(Protection, TheMakerKeepsItsRightsAndAnUnfinishedRecalculationIsAskedForAgain) {
+    testkit::TempDir second;
+    const std::string fresh = second.file("fresh.zdb");
+    Session s(fresh);
+    dbtest::AnswerSecurity(s.n());
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD field = s.addField("Name", DBTYPE_TEXT);
+    Security().recalcAnswer = 2; // the recalculation could not end
+    ASSERT_EQ(Begin(s.n()), 0);
+    ASSERT_EQ(CreateUser(s.n(), "BOSS", "A", 0, "boss"), 0);
+    ASSERT_EQ(Commit(s.n()), 0);
+    EXPECT_EQ(s.addRecord({{field, "the maker keeps its rights"}}), 0);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    Security() = dbtest::SecurityLog{};
+    Security().answers = {{"BOSS", "boss"}, {"BOSS", "boss"}};
+    WORD mode = 9;
+    BYTE byte = 9, security = 9;
+    ASSERT_EQ(DbOpenDatabase(s.n(), 1, &mode, &byte, &security), 0);
+    EXPECT_EQ(security, 0xFF);
+    ASSERT_EQ(DbAfterOpen(s.n()), 0);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(DbOpenDatabase(s.n(), 1, &mode, &byte, &security), 0);
+    EXPECT_EQ(security, 0);
+}
+
+TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
+    auto admin = As("ADMIN", "secret");
+    const WORD s = admin->n();
+    ASSERT_EQ(DbOp1114(s, "lock", 0x80000000u), 0);
+    char text[DB_TEXTPAIRSIZE] = "x";
+    DWORD mask = 0;
+    ASSERT_EQ(DbOp1113(s, text, &mask), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(mask, 0x80000000u);
+    // A change needs the old password first.
+    auto again = As("ADMIN", "secret");
+    EXPECT_EQ(DbOp1114(again->n(), "other", 0), DBERR_SECURITY);
+    EXPECT_EQ(DbCheckRestriction(again->n(), "wrong"), DBERR_SECURITY);
+    EXPECT_EQ(std::string(again->statusText()).find("wrong"), std::string::npos);
+    ASSERT_EQ(DbCheckRestriction(again->n(), "LOCK"), 0);
+    // With bit 31 set a form needs right 15, which flag B holds.
+    auto designer = As("DESIGNER", "eagle3");
+    EXPECT_EQ(dbtest::StoreItem(designer->n(), DBITEM_FORM, "Locked", "x"), 0);
+    auto clerk = As("CLERK", "tiger7");
+    EXPECT_EQ(dbtest::StoreItem(clerk->n(), DBITEM_FORM, "Locked", "x"), DBERR_SECURITY);
+    ASSERT_EQ(DbOp1114(again->n(), "", 0), 0);
+    ASSERT_EQ(DbOp1113(again->n(), text, &mask), 0);
+    EXPECT_EQ(mask, 0u);
+    const std::string bytes = FileBytes(file);
+    EXPECT_EQ(bytes.find("LOCK"), std::string::npos);
+    EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
+}
+
+} // namespace

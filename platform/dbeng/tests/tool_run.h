@@ -1,0 +1,53 @@
+#pragma once
+// Runs a tool of the build (dbprobe) beside the test: its standard input
+// from a string, its output and errors collected.
+
+#include "platform/testkit/temp_dir.h"
+
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dbtest {
+
+struct ToolResult {
+    int exit = -1;
+    std::string out, err;
+};
+
+// Runs a program with stdin from a file's bytes, collecting its output.
+inline ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::string>& args,
+                          const std::string& input = "") {
+    std::string inFile = dir.write("stdin.txt", input);
+    std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open(inFile.c_str(), O_RDONLY);
+        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ToolResult r;
+    r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = testkit::ReadFileBytes(outFile);
+    r.err = testkit::ReadFileBytes(errFile);
+    return r;
+}
+
+inline std::string Probe() {
+    return (testkit::BinDir() / "dbprobe").string();
+}
+
+} // namespace dbtest

@@ -1,0 +1,53 @@
+#include "platform/ostrel/visual/list_item_helper.h"
+
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/ostrel/visual/dialog_template_item.h"
+#include "platform/ostrel/visual/draw_context.h"
+#include "platform/ostrel/visual/list_box.h"
+
+OSTREL_DEFINE_CLASS(cListItemHelper, cControl)
+
+cListItemHelper::cListItemHelper() : cControl(nullptr, nullptr, cRect{}, 0, 0) {}
+
+cListItemHelper::cListItemHelper(cVisual* enclosing, cDirector* director,
+                                 const cResourceModule* resources, cDialogItemBlock* block)
+    : cControl(enclosing, director, resources, block, nullptr, 0) {
+    auto* dialog = ObjectCast<cDialog>(director);
+    if (dialog && block)
+        if (auto* list = ObjectCast<cListBox>(dialog->GetItem(block->id)))
+            list->SetItemHelper(this);
+}
+
+cListItemHelper::~cListItemHelper() = default;
+
+int cListItemHelper::Compare(const cObject*, const cObject*) {
+    return 0;
+}
+
+void cListItemHelper::DrawItem(cPane&, cObject*, const cRect&) {}
+
+void cListItemHelper::HighlightItem(cPane& pane, cObject* item, const cRect& rect, WORD selected) {
+    pane.FillRect(rect, selected ? static_cast<DWORD>(GetSysColor(COLOR_HIGHLIGHT))
+                                 : pane.GetBackColor());
+    DrawItem(pane, item, rect);
+}
+
+void cListItemHelper::MeasureItem(cPane& pane, cObject*, LONG& width, LONG& height) {
+    width = pane.GetBounds().Width();
+    height = pane.GetLineHeight();
+}
+
+WORD cListItemHelper::GetItemTextPointer(cObject*, const char*& text) {
+    text = nullptr;
+    return 0;
+}
+
+void cListItemHelper::GetItemText(cObject*, cString& text) {
+    text = cString();
+}
+
+void cListItemHelper::DrawItemFocus(cPane& pane, cObject*, const cRect& rect) {
+    cDrawContext context(pane);
+    const RECT r = rect.ToRECT();
+    DrawFocusRect(context.GetDC(), &r);
+}

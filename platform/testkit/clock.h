@@ -1,0 +1,25 @@
+#pragma once
+// The clock for the length of a test: GetTickCount and the window layer's
+// timers follow a clock that moves only when the test moves it, so code that
+// waits for a timer (a repeat after 300 ms, a delay of two seconds) is tested
+// step by step and never by waiting.
+
+#include "platform/win/windows.h"
+
+namespace testkit {
+
+class ManualClock {
+public:
+    ManualClock() { win::UseManualClockForTesting(true); }
+    ~ManualClock() { win::UseManualClockForTesting(false); }
+    ManualClock(const ManualClock&) = delete;
+    ManualClock& operator=(const ManualClock&) = delete;
+
+    // Moves the clock on by `milliseconds`, then drains the queues (see
+    // pump.h), so that the timers that fell due have fired and what they
+    // asked to be painted has been painted.
+    void Advance(DWORD milliseconds);
+    DWORD Now() const { return GetTickCount(); }
+};
+
+} // namespace testkit

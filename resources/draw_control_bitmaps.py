@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Draws the bitmaps of the program's own controls and writes them as 24-bit
+BMP files into a directory.
+
+Usage: draw_control_bitmaps.py OUTPUT_DIRECTORY
+
+Every picture is described below in readable form: small glyphs of "#"
+(ink) and "." (nothing) drawn on raised or sunken three-dimensional faces.
+A bitmap of several images is one column of equal cells, top to bottom, in
+the order its control picks them:
+
+  spin.bmp          the spin button: normal, upper part pressed, lower part
+                    pressed, disabled (1 x 4)
+  button_ok.bmp     an image strip of a push button: normal, focus, pressed,
+                    disabled (1 x 4)
+  mode_*.bmp        modal buttons: up, up with focus, down, down with focus,
+                    disabled (1 x 5)
+  toggle_bold.bmp   a toggle button: off, off with focus, on, on with focus,
+                    disabled (1 x 5)
+  face_*.bmp        pop-up selector faces: up, pressed, and three more (1 x 5)
+  tool_*.bmp        drawing tool cells: normal, -, selected, -, disabled (1 x 5)
+  fill_icon.bmp     the tool pane's fill icon (18 x 17)
+  line_icon.bmp     the tool pane's line icon (18 x 17)
+  preview.bmp       the sample picture of the picture placement dialog
+"""
+
+import os
+import struct
+import sys
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+FACE = (192, 192, 192)
+SHADOW = (128, 128, 128)
+NAVY = (0, 0, 128)
+TEAL = (0, 128, 128)
+RED = (192, 0, 0)
+GREEN = (0, 128, 0)
+YELLOW = (255, 255, 0)
+SKY = (128, 192, 255)
+
+
+class Canvas:
+    def __init__(self, width, height, colour=FACE):
+        self.width, self.height = width, height
+        self.pixels = [[colour] * width for _ in range(height)]
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def fill(self, left, top, right, bottom, colour):
+        for y in range(top, bottom):
+            for x in range(left, right):
+                self.set(x, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.set(x0, y0, colour)
+            if x0 == x1 and y0 == y1:
+                return
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def frame(self, left, top, right, bottom, colour):
+        self.line(left, top, right - 1, top, colour)
+        self.line(left, bottom - 1, right - 1, bottom - 1, colour)
+        self.line(left, top, left, bottom - 1, colour)
+        self.line(right - 1, top, right - 1, bottom - 1, colour)
+
+    def bevel(self, left, top, right, bottom, sunken=False, face=FACE):
+        """A three-dimensional face: a black outline, light and dark edges."""
+        self.fill(left, top, right, bottom, face)
+        self.frame(left, top, right, bottom, BLACK)
+        light, dark = (SHADOW, WHITE) if sunken else (WHITE, SHADOW)
+        self.line(left + 1, top + 1, right - 2, top + 1, light)
+        self.line(left + 1, top + 1, left + 1, bottom - 2, light)
+        self.line(left + 1, bottom - 2, right - 2, bottom - 2, dark)
+        self.line(right - 2, top + 1, right - 2, bottom - 2, dark)
+
+    def glyph(self, rows, left, top, colour):
+        for y, row in enumerate(rows):
+            for x, cell in enumerate(row):
+                if cell == "#":
+                    self.set(left + x, top + y, colour)
+
+    def paste(self, other, left, top):
+        for y in range(other.height):
+            for x in range(other.width):
+                self.set(left + x, top + y, other.pixels[y][x])
+
+
+def glyph_size(rows):
+    return max(len(r) for r in rows), len(rows)
+
+
+def centred(canvas, rows, left, top, right, bottom, colour, shift=0):
+    w, h = glyph_size(rows)
+    canvas.glyph(rows, left + (right - left - w) // 2 + shift,
+                 top + (bottom - top - h) // 2 + shift, colour)
+
+
+def column(cells):
+    """One column of equal cells, top to bottom."""
+    width, height = cells[0].width, cells[0].height
+    out = Canvas(width, height * len(cells))
+    for n, cell in enumerate(cells):
+        out.paste(cell, 0, n * height)
+    return out
+
+
+# ---- glyphs ---------------------------------------------------------------------------
+
+UP = ["..#..", ".###.", "#####"]
+DOWN = ["#####", ".###.", "..#.."]
+OK = [".##..#..#", "#..#.#.#.", "#..#.##..", "#..#.#.#.", ".##..#..#"]
+FORM = ["#########", "#.......#", "#.###...#", "#.......#", "#.#####.#", "#.......#",
+        "#.####..#", "#.......#", "#########"]
+TABLE = ["#########", "#########", "#..#..#.#", "#########", "#..#..#.#", "#########",
+         "#..#..#.#", "#########"]
+DESIGN = ["#........", "##.......", "#.#......", "#..#.....", "#...#....", "#....#...",
+          "#.....#..", "#########"]
+REPORT = ["#######..", "#.....##.", "#.###..##", "#......#.", "#.####.#.", "#......#.",
+          "#.####.#.", "#......#.", "########."]
+BOLD = ["#####.", ".##.##", ".##.##", ".####.", ".##.##", ".##.##", "#####."]
+POINTER = ["#.......", "##......", "###.....", "####....", "#####...", "######..",
+           "####....", "#..##...", "...##...", "....##.."]
+FIELD = ["##########", "#........#", "#.##.##..#", "#........#", "##########"]
+TEXT = ["#######", "#..#..#", "...#...", "...#...", "...#...", "...#...", "..###.."]
+LINE = ["#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..",
+        "......#.", ".......#"]
+RECT = ["##########", "#........#", "#........#", "#........#", "#........#",
+        "#........#", "##########"]
+ROUND = [".########.", "#........#", "#........#", "#........#", "#........#",
+         "#........#", ".########."]
+OVAL = ["..######..", ".#......#.", "#........#", "#........#", "#........#",
+        ".#......#.", "..######.."]
+BUTTON = ["##########", "#........#", "#.######.#", "#........#", "##########"]
+BUCKET = ["....#....", "...#.#...", "..#...#..", ".#######.", ".#######.", "..#####..",
+          "...###..."]
+PEN = [".......##", "......###", ".....###.", "....###..", "...###...", "..###....",
+       ".##......", "##......."]
+HATCH = ["#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#", "#.#.#.#.", ".#.#.#.#"]
+DASHES = ["........", "###.###.", "........", "##.##.##", "........", "#.#.#.#."]
+WIDTHS = ["........", "########", "........", "########", "########", "........",
+          "########", "########", "########"]
+
+
+def spin_button():
+    w, h = 15, 22
+    half = h // 2
+
+    def cell(pressed_part=0, disabled=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, half, sunken=pressed_part == 1)
+        c.bevel(0, half, w, h, sunken=pressed_part == 2)
+        ink = SHADOW if disabled else BLACK
+        centred(c, UP, 0, 0, w, half, ink, 1 if pressed_part == 1 else 0)
+        centred(c, DOWN, 0, half, w, h, ink, 1 if pressed_part == 2 else 0)
+        return c
+
+    return column([cell(), cell(1), cell(2), cell(disabled=True)])
+
+
+def push_button(glyph):
+    w, h = 48, 24
+
+    def cell(focus=False, pressed=False, disabled=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, h, sunken=pressed)
+        centred(c, glyph, 0, 0, w, h, SHADOW if disabled else BLACK, 1 if pressed else 0)
+        if focus:
+            for x in range(4, w - 4, 2):
+                c.set(x, 3, BLACK)
+                c.set(x, h - 4, BLACK)
+        return c
+
+    return column([cell(), cell(focus=True), cell(pressed=True), cell(disabled=True)])
+
+
+def five_states(glyph, w, h, down_face=WHITE):
+    """up, up with focus, down, down with focus, disabled."""
+
+    def cell(down=False, focus=False, disabled=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, h, sunken=down, face=down_face if down else FACE)
+        centred(c, glyph, 0, 0, w, h, SHADOW if disabled else BLACK, 1 if down else 0)
+        if focus:
+            c.frame(3, 3, w - 3, h - 3, NAVY)
+        return c
+
+    return column([cell(), cell(focus=True), cell(down=True), cell(down=True, focus=True),
+                   cell(disabled=True)])
+
+
+def selector_face(glyph, swatch):
+    w, h = 20, 20
+
+    def cell(pressed=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, h, sunken=pressed)
+        shift = 1 if pressed else 0
+        c.fill(4 + shift, 4 + shift, 16 + shift, 16 + shift, WHITE)
+        c.frame(4 + shift, 4 + shift, 16 + shift, 16 + shift, BLACK)
+        if swatch:
+            c.fill(5 + shift, 5 + shift, 15 + shift, 15 + shift, swatch)
+        if glyph:
+            centred(c, glyph, 4, 4, 16, 16, BLACK, shift)
+        # The small arrow that says a palette opens.
+        c.glyph(["###", ".#."], 15 + shift, 16 + shift, BLACK)
+        return c
+
+    return column([cell(), cell(True), cell(), cell(), cell()])
+
+
+def tool_cell(glyph):
+    w, h = 20, 24
+
+    def cell(selected=False, disabled=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, h, sunken=selected, face=WHITE if selected else FACE)
+        centred(c, glyph, 0, 0, w, h, SHADOW if disabled else BLACK, 1 if selected else 0)
+        return c
+
+    return column([cell(), cell(), cell(selected=True), cell(selected=True),
+                   cell(disabled=True)])
+
+
+def icon(glyph):
+    c = Canvas(18, 17)
+    centred(c, glyph, 0, 0, 18, 17, BLACK)
+    return c
+
+
+def preview():
+    c = Canvas(64, 48, SKY)
+    c.fill(0, 34, 64, 48, GREEN)
+    for y in range(6):
+        for x in range(6):
+            if (x - 2.5) ** 2 + (y - 2.5) ** 2 <= 7:
+                c.set(48 + x, 6 + y, YELLOW)
+    for n in range(14):
+        c.line(20 - n, 20 + n, 20 + n, 20 + n, RED)
+    c.fill(10, 34, 31, 40, RED)
+    c.frame(0, 0, 64, 48, BLACK)
+    return c
+
+
+PICTURES = {
+    "spin.bmp": spin_button,
+    "button_ok.bmp": lambda: push_button(OK),
+    "mode_entry.bmp": lambda: five_states(FORM, 24, 22),
+    "mode_design.bmp": lambda: five_states(DESIGN, 24, 22),
+    "mode_report.bmp": lambda: five_states(REPORT, 24, 22),
+    "view_form.bmp": lambda: five_states(FORM, 24, 22),
+    "view_table.bmp": lambda: five_states(TABLE, 24, 22),
+    "toggle_bold.bmp": lambda: five_states(BOLD, 22, 22),
+    "face_pattern.bmp": lambda: selector_face(HATCH, None),
+    "face_color.bmp": lambda: selector_face(None, RED),
+    "face_pendash.bmp": lambda: selector_face(DASHES, None),
+    "face_pensize.bmp": lambda: selector_face(WIDTHS, None),
+    "tool_pointer.bmp": lambda: tool_cell(POINTER),
+    "tool_field.bmp": lambda: tool_cell(FIELD),
+    "tool_text.bmp": lambda: tool_cell(TEXT),
+    "tool_line.bmp": lambda: tool_cell(LINE),
+    "tool_rect.bmp": lambda: tool_cell(RECT),
+    "tool_round.bmp": lambda: tool_cell(ROUND),
+    "tool_oval.bmp": lambda: tool_cell(OVAL),
+    "tool_button.bmp": lambda: tool_cell(BUTTON),
+    "fill_icon.bmp": lambda: icon(BUCKET),
+    "line_icon.bmp": lambda: icon(PEN),
+    "preview.bmp": preview,
+}
+
+
+def bmp_bytes(canvas):
+    row_bytes = (canvas.width * 3 + 3) & ~3
+    image = bytearray()
+    for y in range(canvas.height - 1, -1, -1):  # bottom-up rows
+        row = bytearray()
+        for r, g, b in canvas.pixels[y]:
+            row += bytes((b, g, r))
+        row += b"\0" * (row_bytes - len(row))
+        image += row
+    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height, 1, 24, 0, len(image),
+                         2835, 2835, 0, 0)
+    offset = 14 + len(header)
+    file_header = struct.pack("<2sIHHI", b"BM", offset + len(image), 0, 0, offset)
+    return file_header + header + bytes(image)
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write("usage: draw_control_bitmaps.py OUTPUT_DIRECTORY\n")
+        return 2
+    directory = argv[1]
+    os.makedirs(directory, exist_ok=True)
+    for name, draw in PICTURES.items():
+        path = os.path.join(directory, name)
+        with open(path + ".tmp", "wb") as out:
+            out.write(bmp_bytes(draw()))
+        os.replace(path + ".tmp", path)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

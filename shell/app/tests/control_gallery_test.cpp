@@ -1,0 +1,202 @@
+// A dialog of one control of each of the program's classes, built from its
+// template through the application's control factory with both looks, and
+// the notifications of its controls reaching the program's dialog.
+#include "shell/app/control_factory.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/base_dialog.h"
+
+#include "controls/edit/vantor_key_text.h"
+#include "controls/edit/vantor_mask_text.h"
+#include "controls/lists/lb_item_helper.h"
+#include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "controls/lists/owner_draw_list_box.h"
+#include "controls/palettes/pop_up_selector.h"
+#include "controls/picture/picture_format_pane.h"
+#include "controls/plain/control_build_flag.h"
+#include "controls/plain/toggle_button.h"
+#include "controls/plain/vantor_check_box.h"
+#include "controls/plain/vantor_dialog_pane.h"
+#include "controls/plain/vantor_draw_text.h"
+#include "controls/plain/vantor_edit_text.h"
+#include "controls/plain/vantor_group_box.h"
+#include "controls/plain/vantor_list_box.h"
+#include "controls/plain/vantor_modal_button.h"
+#include "controls/plain/vantor_push_button.h"
+#include "controls/plain/vantor_shade_box.h"
+#include "controls/progress/barber_pole.h"
+#include "controls/progress/thermometer.h"
+#include "controls/spin/derived_spin_edit_control.h"
+#include "controls/spin/double_spin_edit_control.h"
+#include "controls/spin/ff_short_spin_edit_control.h"
+#include "controls/spin/length_spin_edit_control.h"
+#include "controls/spin/short_spin_edit_control.h"
+#include "controls/spin/spin_button.h"
+#include "controls/tools/tool_bar.h"
+#include "controls/tools/tool_pane.h"
+#include "controls/tools/tool_selector.h"
+
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/window.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/win/windows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr WORD kGallery = 30000;
+
+// The gallery as a program's dialog, keeping what its controls tell it.
+class Gallery : public cBaseDialog {
+public:
+    Gallery(cObject* owner, const cResourceModule& module) : cBaseDialog(owner, 1) {
+        InitFromTemplate(module, kGallery);
+    }
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override {
+        commands.push_back(command);
+        return cBaseDialog::DoCommand(command, a, b, c);
+    }
+    void ItemChanged(WORD id, WORD) override { changed.push_back(id); }
+    std::vector<WORD> commands;
+    std::vector<WORD> changed;
+};
+
+class ControlGallery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        mApp = std::make_unique<cVantorApp>(nullptr, mLibrary.get());
+        // The palettes the selectors show are the application's.
+        mApp->InitInstance();
+        ASSERT_NE(mApp->GetPatternPalette(), nullptr);
+    }
+    void TearDown() override {
+        mApp.reset();
+        cControlBuildFlag::Set(1);
+    }
+    std::unique_ptr<cResourceModule> mLibrary =
+        std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
+    const cResourceModule mOwn{win::ThisModule(), cString("shell tests")};
+    std::unique_ptr<cVantorApp> mApp;
+};
+
+template <class T> bool Is(cVisual* visual) {
+    return dynamic_cast<T*>(visual) != nullptr;
+}
+
+struct Expected {
+    WORD id;
+    const char* name;
+    std::function<bool(cVisual*)> is;
+};
+
+} // namespace
+
+TEST_F(ControlGallery, EveryClassIsBuiltAsItselfWithBothLooks) {
+    const Expected items[] = {
+        {100, "cVantorDialogPane", Is<cVantorDialogPane>},
+        {101, "cVantorDrawText", Is<cVantorDrawText>},
+        {102, "cVantorEditText", Is<cVantorEditText>},
+        {103, "cVantorMaskText", Is<cVantorMaskText>},
+        {104, "cVantorKeyText", Is<cVantorKeyText>},
+        {110, "cVantorPushButton", Is<cVantorPushButton>},
+        {112, "cVantorCheckBox", Is<cVantorCheckBox>},
+        {113, "cVantorRadioButton", Is<cVantorRadioButton>},
+        {115, "cToggleButton", Is<cToggleButton>},
+        {120, "cVantorGroupBox", Is<cVantorGroupBox>},
+        {121, "cVantorShadeBox", Is<cVantorShadeBox>},
+        {130, "cVantorListBox", Is<cVantorListBox>},
+        {131, "cVantorComboBox", Is<cVantorComboBox>},
+        {132, "cBaseOwnerDrawListBox", Is<cBaseOwnerDrawListBox>},
+        {133, "cOwnerDrawStrListBox", Is<cOwnerDrawStrListBox>},
+        {134, "cOwnerDrawBitmapListBox", Is<cOwnerDrawBitmapListBox>},
+        {140, "cDoubleSpinEditControl", Is<cDoubleSpinEditControl>},
+        {141, "cLengthSpinEditControl", Is<cLengthSpinEditControl>},
+        {142, "cShortSpinEditControl", Is<cShortSpinEditControl>},
+        {143, "cDerivedSpinEditControl", Is<cDerivedSpinEditControl>},
+        {144, "cFFShortSpinEditControl", Is<cFFShortSpinEditControl>},
+        {150, "cThermometer", Is<cThermometer>},
+        {151, "cBarberPole", Is<cBarberPole>},
+        {152, "cPictureFormatPane", Is<cPictureFormatPane>},
+        {153, "cZevraLBItemHelper", Is<cZevraLBItemHelper>},
+        {160, "cModalButtonGroup", Is<cModalButtonGroup>},
+        {161, "cVantorModalButton", Is<cVantorModalButton>},
+        {163, "cToolBar", Is<cToolBar>},
+        {170, "cToolSelector", Is<cToolSelector>},
+        {171, "cPopUpSelector", Is<cPopUpSelector>},
+        {172, "cPatternPopUpSelector", Is<cPatternPopUpSelector>},
+        {173, "cColorPopUpSelector", Is<cColorPopUpSelector>},
+        {174, "cPenDashPopUpSelector", Is<cPenDashPopUpSelector>},
+        {175, "cPenSizePopUpSelector", Is<cPenSizePopUpSelector>},
+        {180, "cToolPane", Is<cToolPane>},
+        {190, "cSpinButton", Is<cSpinButton>},
+    };
+    for (WORD flag : {1, 0}) {
+        SCOPED_TRACE(flag ? "build flag 1" : "build flag 0");
+        cControlBuildFlag::Set(flag);
+        Gallery gallery(mApp.get(), mOwn);
+        for (const Expected& item : items) {
+            cVisual* control = gallery.GetItem(item.id);
+            if (!control)
+                for (cVisual* child : gallery.GetWindow()->GetChildren())
+                    if (child->GetId() == item.id)
+                        control = child;
+            ASSERT_NE(control, nullptr) << item.name;
+            EXPECT_TRUE(item.is(control)) << item.name;
+        }
+        gallery.Open(0);
+        testkit::Pump();
+        const char* picture = flag ? "control_gallery_flag_1" : "control_gallery_flag_0";
+        EXPECT_FALSE(testkit::SaveWindowPng(gallery.GetWindow()->GetHandle(), picture).empty());
+    }
+}
+
+TEST_F(ControlGallery, ThePlainLooksFollowTheBuildFlag) {
+    for (WORD flag : {1, 0}) {
+        SCOPED_TRACE(flag ? "build flag 1" : "build flag 0");
+        cControlBuildFlag::Set(flag);
+        Gallery gallery(mApp.get(), mOwn);
+        auto* edit = dynamic_cast<cVantorEditText*>(gallery.GetItem(102));
+        ASSERT_NE(edit, nullptr);
+        const bool bordered = GetWindowLong(edit->GetHandle(), GWL_STYLE) & WS_BORDER;
+        EXPECT_EQ(bordered, flag == 1) << "the border style with the flag 1";
+        EXPECT_EQ(edit->GetFrameBox() != nullptr, flag == 0) << "the shaded frame with the flag 0";
+        const LONG check = GetWindowLong(gallery.GetItem(112)->GetHandle(), GWL_STYLE) & 0x0F;
+        EXPECT_EQ(check, flag ? BS_AUTOCHECKBOX : BS_OWNERDRAW);
+        const LONG radio = GetWindowLong(gallery.GetItem(113)->GetHandle(), GWL_STYLE) & 0x0F;
+        EXPECT_EQ(radio, flag ? BS_RADIOBUTTON : BS_OWNERDRAW);
+        auto* picture = dynamic_cast<cVantorPushButton*>(gallery.GetItem(111));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->HasImageStrip(), flag == 0);
+        EXPECT_NE(gallery.GetItem(110)->IsKindOf(cVantorPushButton::Type()), nullptr);
+        EXPECT_NE(gallery.GetItem(110)->IsKindOf(cPushButton::Type()), nullptr);
+    }
+}
+
+TEST_F(ControlGallery, TheControlsNotificationsReachTheProgramsDialog) {
+    cControlBuildFlag::Set(1);
+    Gallery gallery(mApp.get(), mOwn);
+    gallery.Open(0);
+    testkit::Pump();
+    cVisual* edit = gallery.GetItem(102);
+    edit->SetFocus();
+    testkit::TypeText(edit->GetHandle(), "x");
+    EXPECT_NE(std::find(gallery.changed.begin(), gallery.changed.end(), 102),
+              gallery.changed.end());
+    testkit::Click(gallery.GetItem(112)->GetHandle(), 4, 4);
+    EXPECT_NE(std::find(gallery.commands.begin(), gallery.commands.end(), 112),
+              gallery.commands.end());
+    // The library keeps the radio group: a click checks one and not the other.
+    testkit::Click(gallery.GetItem(114)->GetHandle(), 4, 4);
+    EXPECT_TRUE(gallery.IsItemChecked(114));
+    EXPECT_FALSE(gallery.IsItemChecked(113));
+    testkit::Click(gallery.GetItem(113)->GetHandle(), 4, 4);
+    EXPECT_TRUE(gallery.IsItemChecked(113));
+    EXPECT_FALSE(gallery.IsItemChecked(114));
+}

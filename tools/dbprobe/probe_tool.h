@@ -1,0 +1,75 @@
+#pragma once
+// What the commands of dbprobe share: the tool's one engine session, the
+// failure every command ends with, opening a database as the tool's user,
+// and holding on until standard input closes.
+
+#include "platform/dbeng/dbeng.h"
+#include "tools/common/probe_session.h"
+
+#include <string>
+#include <vector>
+
+namespace dbprobe {
+
+// The tool has one session at most; main ends it.
+probe::cProbeSession& Session();
+
+// A command's failure: the engine's status and what the tool says of it.
+struct Failure {
+    WORD status;
+    std::string text;
+};
+
+// The user the tool logs in as (`--user NAME`): its password is the first
+// line of standard input, read here, handed to the engine at the open and
+// wiped. Without a user the tool logs in as no one.
+void LogInAs(const std::string& user);
+// A password from the next line of standard input, for a request; wiped by
+// the caller once sent.
+std::string ReadPassword(const char* what);
+// Wipes a clear password.
+void Wipe(std::string& text);
+
+// Throws a Failure for a status that is not 0, with the front end's
+// message for it and the engine's text.
+void Check(WORD status, const char* what);
+// The name with the database extension when it has none.
+std::string WithExtension(std::string name);
+// Starts the session on the database file; throws a Failure.
+void StartSession(const std::string& file);
+// Starts the session and opens the database; throws a Failure naming the
+// holders when another holds it.
+void Open(const std::string& file);
+// Says `shown` on standard output and holds until standard input closes.
+void WaitForInputEnd(const char* shown);
+
+// ---- the commands on stored items (item_commands.cpp)
+// `items DB [KIND]`: one line per item: number, kind, subkind, name, access
+// level, body size, tab-separated.
+int CommandItems(const std::string& file, const std::string* kind);
+// `find DB KIND NAME [hold]`: the lookup's status; found, the item's line.
+// With hold, the item is stored back unchanged and held until standard
+// input closes.
+int CommandFind(const std::string& file, const std::string& kind, const std::string& name,
+                bool hold);
+// `screens DB FILE`: stores the character screens FILE holds, one after the
+// other in their stored form, as "Screen 1", "Screen 2", ...
+int CommandScreens(const std::string& file, const std::string& screens);
+// `store DB KIND NAME FILE`: stores FILE's bytes as the item NAME of KIND.
+int CommandStore(const std::string& file, const std::string& kind, const std::string& name,
+                 const std::string& body);
+
+// ---- the commands of the security (security_commands.cpp)
+// `open DB`: holds the database open (not locked) until standard input
+// closes.
+int CommandOpen(const std::string& file);
+// `round DB`: holds a request round open until standard input closes.
+int CommandRound(const std::string& file);
+// `users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] | password NAME |
+// delete NAME | rename OLD NEW]`; `groups DB [add NAME | delete NAME |
+// rename OLD NEW | level NAME FIELD LEVEL]`: without a change the list;
+// each change is one round, committed.
+int CommandUsers(const std::string& file, const std::vector<std::string>& args);
+int CommandGroups(const std::string& file, const std::vector<std::string>& args);
+
+} // namespace dbprobe
