@@ -146,8 +146,39 @@ std::string Metafile(WORD type, WORD version, const std::vector<std::vector<WORD
            body;
 }
 
+// A picture drawn through the window layer's metafile recorder: a pen, a
+// brush and a font made and chosen, figures, a line and a text.
+std::string RecordedMetafile() {
+    HDC recorder = CreateMetaFile(nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    SelectObject(recorder, pen);
+    SelectObject(recorder, brush);
+    SelectObject(recorder, font);
+    Rectangle(recorder, 2, 2, 30, 20);
+    Ellipse(recorder, 4, 4, 24, 16);
+    const POINT points[] = {{0, 0}, {10, 30}, {30, 10}};
+    Polygon(recorder, points, 3);
+    MoveToEx(recorder, 0, 0, nullptr);
+    LineTo(recorder, 31, 31);
+    TextOut(recorder, 1, 1, "Zevra", 5);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteObject(font);
+    std::string bytes;
+    if (HGLOBAL block = metafile != nullptr ? GetMetaFileBits(metafile) : nullptr) {
+        bytes.assign(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    return bytes;
+}
+
 std::vector<std::string> Metafiles() {
     return {
+        RecordedMetafile(),
         Metafile(1, 0x0300, {}),
         // Window origin and extent, a rectangle, a line.
         Metafile(1, 0x0300,
@@ -183,7 +214,7 @@ std::vector<std::string> StoredObjects() {
             s.WriteObject(&fit, true);
         },
         [](cObjectStream& s) {
-            const std::string bits = Metafiles()[1];
+            const std::string bits = RecordedMetafile();
             HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bits.size()));
             std::memcpy(GlobalLock(block), bits.data(), bits.size());
             GlobalUnlock(block);
