@@ -1,7 +1,8 @@
 // Importing generated worksheets through WKSIN and the import/export engine,
 // beside open readers reading every cell of the same files in the same run:
 // a BIFF4 sheet of 16,384 rows by 10 columns beside xlrd, and a WK1 sheet of
-// 8,192 rows by 20 columns beside ssconvert, each the best of five runs.
+// 8,192 rows by 20 columns beside ssconvert, each the best of five runs
+// taken in turns.
 // Prints a table of seconds and the growth of the peak resident size during
 // the imports.
 
@@ -157,31 +158,27 @@ int main() {
         return seconds;
     };
 
-    // Each side's best of a few runs, so that a busy machine's pauses fall
-    // on neither side alone.
+    // Each side's best of a few runs, the runs of both sides taking turns,
+    // so that a busy machine's pauses fall on neither side alone.
     constexpr int kRuns = 5;
-    auto best = [](auto&& run) {
-        double fastest = -1;
-        for (int i = 0; i < kRuns; ++i) {
-            const double seconds = run();
-            if (seconds >= 0 && (fastest < 0 || seconds < fastest))
-                fastest = seconds;
-        }
-        return fastest;
+    auto keepBest = [](double& best, double seconds) {
+        if (seconds >= 0 && (best < 0 || seconds < best))
+            best = seconds;
     };
     long fields = 0;
     // The growth is measured once the filter is loaded, as a run finds it.
     Import(session, xls, 14, fields); // warm the library and the page cache
     Import(session, wk1, 10, fields);
     const long rss0 = bench::PeakRssKb();
-    const double xlsOurs = best([&] { return Import(session, xls, 14, fields); });
-    const long xlsFields = fields;
-    const double wk1Ours = best([&] { return Import(session, wk1, 10, fields); });
-    const long wk1Fields = fields;
+    double xlsOurs = -1, wk1Ours = -1, xlsOpen = -1, wk1Open = -1;
+    long xlsFields = 0, wk1Fields = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        keepBest(xlsOurs, Import(session, xls, 14, xlsFields));
+        keepBest(xlsOpen, xlrd());
+        keepBest(wk1Ours, Import(session, wk1, 10, wk1Fields));
+        keepBest(wk1Open, Reader("ssconvert -T Gnumeric_stf:stf_csv " + wk1.string() + " fd://1"));
+    }
     const long rss1 = bench::PeakRssKb();
-    const double xlsOpen = best(xlrd);
-    const double wk1Open = best(
-        [&] { return Reader("ssconvert -T Gnumeric_stf:stf_csv " + wk1.string() + " fd://1"); });
 
     std::printf("%-28s %10s %12s %10s %8s\n", "sheet", "wksin s", "reader", "reader s", "ratio");
     std::printf("%-28s %10.3f %12s %10.3f %8.1f\n", "BIFF4 16,384 x 10", xlsOurs, "xlrd", xlsOpen,
