@@ -89,6 +89,7 @@ endfunction()
 function(zv_control_params outvar out_dir)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(generator ${PROJECT_SOURCE_DIR}/resources/gen_control_params.py)
+  set(shared ${PROJECT_SOURCE_DIR}/resources/generator_io.py)
   set(outputs "")
   foreach(source IN LISTS ARGN)
     get_filename_component(source_path ${source} ABSOLUTE)
@@ -97,7 +98,7 @@ function(zv_control_params outvar out_dir)
     add_custom_command(
       OUTPUT ${output}
       COMMAND ${Python3_EXECUTABLE} ${generator} ${source_path} ${output}
-      DEPENDS ${generator} ${source_path}
+      DEPENDS ${generator} ${shared} ${source_path}
       COMMENT "Generating the control parameters ${name}.ctlparams"
       VERBATIM)
     list(APPEND outputs ${output})

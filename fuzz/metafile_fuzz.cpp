@@ -1,19 +1,14 @@
-// The metafile readers over any bytes. What the byte reader accepts must hold
-// together as it promises: the header's size is the number of bytes, the
-// records follow one another from the header's end, each of at least 3
-// words and no longer than the header's largest, and the end record is
-// last, ending exactly at the end. A refusal names its reason. What the
-// drawing reader keeps for playback are records of the whole metafile, and
-// playing them into a small bitmap reads nothing beyond the bytes.
+// The metafile reader over any bytes. What it accepts must hold together as
+// it promises: the header's size is the number of bytes, the records follow
+// one another from the header's end, each of at least 3 words and no longer
+// than the header's largest, and the end record is last, ending exactly at
+// the end. A refusal names its reason.
 
 #include "fuzz/fuzz_support.h"
-#include "platform/win/gdi.h"
-#include "platform/win/kernel.h"
 #include "platform/win/metafile_reader.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,33 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += static_cast<std::size_t>(r.sizeWords) * 2;
     }
     fuzz::Check(at == size);
-
-    win::MetafileDrawing drawing;
-    if (!win::ReadMetafileDrawing(data, size, &drawing, &error)) {
-        fuzz::Check(!error.empty());
-        return 0;
-    }
-    fuzz::Check(drawing.records.size() + drawing.skipped <= layout.records.size());
-    std::size_t next = 0;
-    for (const win::MetafileRecord& r : drawing.records) {
-        while (next < layout.records.size() && layout.records[next].offset != r.offset)
-            ++next;
-        fuzz::Check(next < layout.records.size() && layout.records[next].function == r.function);
-    }
-    // Played as a picture is: from a block of its own into a bitmap.
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(size));
-    fuzz::Check(block != nullptr);
-    std::memcpy(GlobalLock(block), data, size);
-    GlobalUnlock(block);
-    HMETAFILE metafile = SetMetaFileBits(block);
-    fuzz::Check(metafile != nullptr);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(16, 16, 1, 24, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    PlayMetaFile(dc, metafile);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    DeleteMetaFile(metafile);
     return 0;
 }

@@ -4,31 +4,35 @@
 // own, a few profiles, the delimited-text files of the shared corpus
 // (CORPUS/csv, if it is there) behind the option bytes of the text target,
 // its dBASE and Paradox tables (with their memo files) and worksheets behind
-// the format bytes of the table and sheet targets, a few metafiles, the
-// stored forms of the program's persistable value classes as the object
-// stream writes them, and the engine's stored objects and character screens.
+// the format bytes of the table and sheet targets, metafiles recorded by the
+// metafile DC and a few made by hand, layout blocks the layout clipboard
+// format writes of the program's stored value classes (each one record of
+// the object stream, so the object stream's seeds too), and the engine's
+// stored objects and character screens.
 // Nothing here is kept in the repository: the seeds live in the build.
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
-
+#include "controls/clipboard/clip_data.h"
 #include "platform/dbeng/object_data.h"
-#include "platform/ostrel/memory_stream.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/resource_image.h"
+#include "platform/win/windows.h"
+#include "shell/persist/font_ref.h"
+#include "shell/persist/font_registry.h"
+#include "shell/persist/picture_fit.h"
+#include "shell/persist/value_types.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,39 +150,8 @@ std::string Metafile(WORD type, WORD version, const std::vector<std::vector<WORD
            body;
 }
 
-// A picture drawn through the window layer's metafile recorder: a pen, a
-// brush and a font made and chosen, figures, a line and a text.
-std::string RecordedMetafile() {
-    HDC recorder = CreateMetaFile(nullptr);
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 0, 0));
-    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 200));
-    HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 1, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-    SelectObject(recorder, pen);
-    SelectObject(recorder, brush);
-    SelectObject(recorder, font);
-    Rectangle(recorder, 2, 2, 30, 20);
-    Ellipse(recorder, 4, 4, 24, 16);
-    const POINT points[] = {{0, 0}, {10, 30}, {30, 10}};
-    Polygon(recorder, points, 3);
-    MoveToEx(recorder, 0, 0, nullptr);
-    LineTo(recorder, 31, 31);
-    TextOut(recorder, 1, 1, "Zevra", 5);
-    HMETAFILE metafile = CloseMetaFile(recorder);
-    DeleteObject(pen);
-    DeleteObject(brush);
-    DeleteObject(font);
-    std::string bytes;
-    if (HGLOBAL block = metafile != nullptr ? GetMetaFileBits(metafile) : nullptr) {
-        bytes.assign(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
-        GlobalUnlock(block);
-        GlobalFree(block);
-    }
-    return bytes;
-}
-
 std::vector<std::string> Metafiles() {
     return {
-        RecordedMetafile(),
         Metafile(1, 0x0300, {}),
         // Window origin and extent, a rectangle, a line.
         Metafile(1, 0x0300,
@@ -189,57 +162,116 @@ std::vector<std::string> Metafiles() {
     };
 }
 
-// The stored forms of the value classes, one record each, as the object
-// stream writes them.
-std::vector<std::string> StoredObjects() {
-    std::vector<std::function<void(cObjectStream&)>> writes = {
-        [](cObjectStream& s) {
-            const cPersistentString text("A stored text");
-            s.WriteObject(&text, true);
-        },
-        [](cObjectStream& s) {
-            const cPersistentString empty("");
-            s.WriteObject(&empty, true);
-        },
-        [](cObjectStream& s) {
-            const cPersistentPoint point(12, -7);
-            s.WriteObject(&point, true);
-        },
-        [](cObjectStream& s) {
-            const cPersistentRect rect(cRect{1, 2, 300, 400});
-            s.WriteObject(&rect, true);
-        },
-        [](cObjectStream& s) {
-            const cPictureFit fit;
-            s.WriteObject(&fit, true);
-        },
-        [](cObjectStream& s) {
-            const std::string bits = RecordedMetafile();
-            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bits.size()));
-            std::memcpy(GlobalLock(block), bits.data(), bits.size());
-            GlobalUnlock(block);
-            const cPersistentMetafile picture(SetMetaFileBits(block), cRect{0, 0, 40, 20});
-            s.WriteObject(&picture, true);
-        },
-        [](cObjectStream& s) {
-            cPersistentBitmap bitmap(3, 2);
-            bitmap.mFirstRect = cRect{0, 0, 3, 2};
-            s.WriteObject(&bitmap, true);
-        },
-        [](cObjectStream& s) {
-            const cFontRegistry fonts;
-            s.WriteObject(&fonts, true);
-        },
-        [](cObjectStream& s) { s.WriteObject(nullptr, true); },
-    };
-    std::vector<std::string> stored;
-    for (const auto& write : writes) {
-        cMemoryStream bytes;
-        cObjectStream stream(&bytes);
-        write(stream);
-        stored.push_back(bytes.Bytes());
+std::string BlockBytes(HGLOBAL block) {
+    std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return bytes;
+}
+
+// A metafile of each kind of drawing record the metafile DC writes.
+HMETAFILE RecordDrawing(int kind) {
+    HDC dc = CreateMetaFile(nullptr);
+    switch (kind) {
+    case 0: { // lines and figures with a pen and a brush of their own
+        HPEN pen = CreatePen(PS_DASH, 1, RGB(200, 0, 0));
+        HBRUSH brush = CreateHatchBrush(HS_CROSS, RGB(0, 0, 200));
+        SelectObject(dc, pen);
+        SelectObject(dc, brush);
+        MoveToEx(dc, 1, 2, nullptr);
+        LineTo(dc, 40, 30);
+        Rectangle(dc, 2, 2, 20, 10);
+        Ellipse(dc, 5, 5, 30, 25);
+        RoundRect(dc, 0, 0, 30, 20, 4, 4);
+        Arc(dc, 0, 0, 20, 20, 0, 10, 10, 0);
+        Pie(dc, 0, 0, 20, 20, 0, 10, 10, 0);
+        const POINT points[] = {{0, 0}, {10, 3}, {4, 9}, {1, 8}};
+        Polygon(dc, points, 4);
+        Polyline(dc, points, 3);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        break;
     }
-    return stored;
+    case 1: { // text in a font, with its colours and alignment
+        LOGFONT font{};
+        font.lfHeight = -11;
+        font.lfWeight = 700;
+        std::strcpy(font.lfFaceName, "Arial");
+        HFONT handle = CreateFontIndirect(&font);
+        SelectObject(dc, handle);
+        SetTextColor(dc, RGB(0, 128, 0));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_CENTER);
+        TextOut(dc, 30, 4, "Zevra", 5);
+        RECT box{0, 0, 60, 30};
+        ExtTextOut(dc, 2, 14, ETO_CLIPPED, &box, "clip", 4, nullptr);
+        DeleteObject(handle);
+        break;
+    }
+    case 2: { // mapping, saved state, clipping and fills
+        SaveDC(dc);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetWindowExtEx(dc, 100, 50, nullptr);
+        IntersectClipRect(dc, 0, 0, 50, 25);
+        PatBlt(dc, 0, 0, 100, 50, BLACKNESS);
+        SetPixel(dc, 3, 3, RGB(255, 255, 0));
+        RestoreDC(dc, -1);
+        break;
+    }
+    default: { // a bitmap transfer from a memory DC
+        HDC memory = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(6, 4, 1, 24, nullptr);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        PatBlt(memory, 0, 0, 6, 4, WHITENESS);
+        SetPixel(memory, 1, 1, RGB(10, 20, 30));
+        BitBlt(dc, 2, 2, 6, 4, memory, 0, 0, SRCCOPY);
+        StretchBlt(dc, 0, 0, 12, 8, memory, 0, 0, 6, 4, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        break;
+    }
+    }
+    return CloseMetaFile(dc);
+}
+
+void PutMetafiles(const fs::path& out) {
+    for (int kind = 0; kind < 4; ++kind) {
+        HMETAFILE metafile = RecordDrawing(kind);
+        if (metafile) {
+            const std::string bytes = BlockBytes(GetMetaFileBits(metafile));
+            Put(out / "metafile_playback", "recorded_" + std::to_string(kind), bytes);
+            Put(out / "metafile", "recorded_" + std::to_string(kind), bytes);
+        }
+    }
+}
+
+void PutLayoutBlocks(const fs::path& out) {
+    ValueTypesStartup();
+    PictureFitStartup();
+    FontRegistryStartup();
+    cLayoutClipData kind(RegisterClipboardFormat(kLayoutClipboardFormat));
+    // A block is exactly one record of the object stream.
+    auto put = [&](const std::string& name, const cObject* object) {
+        const std::string bytes = BlockBytes(kind.MakeClipboardData(object));
+        Put(out / "layout_clip", name, bytes);
+        Put(out / "object_stream", name, bytes);
+    };
+    put("null", nullptr);
+    cPictureFit fit;
+    fit.mFitMode = kFitKeepRatio;
+    fit.mVerticalAlign = kAlignCentre;
+    put("picture_fit", &fit);
+    const cPersistentString text("a layout's text");
+    put("string", &text);
+    cPersistentMetafile picture(RecordDrawing(0), cRect{0, 0, 40, 30});
+    put("metafile", &picture);
+    cPersistentBitmap bitmap(6, 3);
+    put("bitmap", &bitmap);
+    cFontRegistry registry;
+    cFontRef ref(&registry, cFont(cString("Times New Roman"), 14, 1));
+    put("font_registry", &registry);
 }
 
 } // namespace
@@ -251,6 +283,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     const fs::path corpus = argv[2];
+    setenv("QT_QPA_PLATFORM", "offscreen", 0); // the recorder measures text
 
     for (int i = 3; i < argc; ++i) {
         const fs::path file = argv[i];
@@ -313,9 +346,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> metafiles = Metafiles();
     for (std::size_t i = 0; i < metafiles.size(); ++i)
         Put(out / "metafile", "metafile_" + std::to_string(i), metafiles[i]);
-    const std::vector<std::string> stored = StoredObjects();
-    for (std::size_t i = 0; i < stored.size(); ++i)
-        Put(out / "object_stream", "object_" + std::to_string(i), stored[i]);
+    PutMetafiles(out);
+    PutLayoutBlocks(out);
+
     // Stored objects as the engine writes them, behind their owner kind.
     const std::vector<std::pair<WORD, dbeng::ObjectTexts>> objects = {
         {9,

@@ -25,10 +25,10 @@ parameter block, BYTE width (2 or 4), the value. The offsets are those of
 platform/ostrel/visual/control_params.h.
 """
 
-import os
 import struct
 import sys
-import tempfile
+
+import generator_io
 
 VERSION = 1
 
@@ -188,23 +188,7 @@ def encode(controls):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: gen_control_params.py SOURCE OUTPUT\n")
-        return 2
-    source, output = argv[1], argv[2]
-    try:
-        with open(source, encoding="utf-8") as f:
-            data = encode(parse(f))
-    except (OSError, ParamsError) as error:
-        sys.stderr.write("%s: %s\n" % (source, error))
-        return 1
-    os.makedirs(os.path.dirname(os.path.abspath(output)), exist_ok=True)
-    # Written whole or not at all.
-    fd, temporary = tempfile.mkstemp(dir=os.path.dirname(os.path.abspath(output)))
-    with os.fdopen(fd, "wb") as f:
-        f.write(data)
-    os.replace(temporary, output)
-    return 0
+    return generator_io.generate(argv, lambda source: encode(parse(source)), ParamsError)
 
 
 if __name__ == "__main__":

@@ -9,12 +9,12 @@ page 1252; a level of 0 ends the definition. Every mistake in the source is
 reported with its line and nothing is written.
 """
 
-import os
 import re
 import shlex
 import struct
 import sys
-import tempfile
+
+import generator_io
 
 HIDDEN = 0xFFFF
 MODIFIERS = {"alt": 1, "ctrl": 2, "shift": 4}
@@ -124,34 +124,7 @@ def encode(entries):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: gen_menu_definition.py SOURCE OUTPUT\n")
-        return 2
-    source, output = argv[1], argv[2]
-    try:
-        with open(source, encoding="utf-8") as handle:
-            data = encode(parse(handle))
-    except (OSError, UnicodeDecodeError) as error:
-        sys.stderr.write("%s: %s\n" % (source, error))
-        return 1
-    except DefinitionError as error:
-        sys.stderr.write("%s: %s\n" % (source, error))
-        return 1
-    # Written beside the target and renamed, so a failed run leaves no
-    # half-written definition behind.
-    directory = os.path.dirname(os.path.abspath(output))
-    os.makedirs(directory, exist_ok=True)
-    handle, temporary = tempfile.mkstemp(dir=directory, prefix=".menu_definition.")
-    try:
-        with os.fdopen(handle, "wb") as stream:
-            stream.write(data)
-        os.chmod(temporary, 0o644)
-        os.replace(temporary, output)
-    except OSError as error:
-        os.unlink(temporary)
-        sys.stderr.write("%s: %s\n" % (output, error))
-        return 1
-    return 0
+    return generator_io.generate(argv, lambda source: encode(parse(source)), DefinitionError)
 
 
 if __name__ == "__main__":

@@ -141,6 +141,8 @@ HANDLE cTextClipData::MakeClipboardData(const cObject* object) {
 }
 
 std::unique_ptr<cObject> cTextClipData::MakeObject(HANDLE data) {
+    if (data && GlobalSize(data) == 0)
+        return std::make_unique<cString>(); // an empty block holds no text
     cGlobalLock lock(data);
     const auto* bytes = static_cast<const char*>(lock.Get());
     const std::size_t size = GlobalSize(data);
@@ -172,6 +174,8 @@ HANDLE cLayoutClipData::MakeClipboardData(const cObject* object) {
 }
 
 std::unique_ptr<cObject> cLayoutClipData::MakeObject(HANDLE data) {
+    if (data && GlobalSize(data) == 0)
+        Damaged("the layout objects on the clipboard are damaged: the block is empty");
     std::string copy;
     {
         cGlobalLock lock(data);

@@ -1,11 +1,8 @@
 #include "controls/lists/owner_draw_bitmap_list_box.h"
 
 #include "platform/ostrel/visual/bitmap.h"
-#include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/draw_context.h"
-#include "platform/ostrel/visual/pen.h"
-#include "platform/ostrel/visual/tool_selection.h"
 
 OSTREL_DEFINE_CLASS(cOwnerDrawBitmapListBox, cBaseOwnerDrawListBox)
 OSTREL_DEFINE_CLASS(cOwnerDrawBitmapStrObject, cOwnerDrawStrObject)
@@ -87,25 +84,8 @@ void cOwnerDrawBitmapStrObject::DrawItem(cPane& pane, const cRect& rect, WORD ma
 
 void cOwnerDrawBitmapStrObject::HighlightItem(cPane& pane, const cRect& rect, WORD margin,
                                               WORD selected) {
-    cDrawContext context(pane);
-    HDC dc = context.GetDC();
-    const int saved = SaveDC(dc);
-    if (selected) {
-        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-        SetBkColor(dc, highlight);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        cBrush brush(highlight);
-        cPen pen(1, highlight);
-        cToolSelection useBrush(pane, brush);
-        cToolSelection usePen(pane, pen);
-        // The caption area as the last painting left it: nothing before the first.
-        if (!mTextRect.IsEmpty())
-            pane.DrawRect(mTextRect);
-    } else {
-        pane.PaintBackground(rect);
-    }
-    DrawItem(pane, rect, margin);
-    RestoreDC(dc, saved);
+    // The caption area as the last painting left it: nothing before the first.
+    PaintHighlight(pane, rect, mTextRect, margin, selected);
 }
 
 void cOwnerDrawBitmapStrObject::DrawItemFocus(cPane& pane, const cRect&, WORD) {

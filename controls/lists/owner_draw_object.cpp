@@ -112,6 +112,11 @@ void cOwnerDrawStrObject::DrawItem(cPane& pane, const cRect& rect, WORD indent) 
 
 void cOwnerDrawStrObject::HighlightItem(cPane& pane, const cRect& rect, WORD indent,
                                         WORD selected) {
+    PaintHighlight(pane, rect, rect, indent, selected);
+}
+
+void cOwnerDrawStrObject::PaintHighlight(cPane& pane, const cRect& rect, const cRect& area,
+                                         WORD indent, WORD selected) {
     cDrawContext context(pane);
     HDC dc = context.GetDC();
     const int saved = SaveDC(dc);
@@ -123,7 +128,8 @@ void cOwnerDrawStrObject::HighlightItem(cPane& pane, const cRect& rect, WORD ind
         cPen pen(1, highlight);
         cToolSelection useBrush(pane, brush);
         cToolSelection usePen(pane, pen);
-        pane.DrawRect(rect);
+        if (!area.IsEmpty())
+            pane.DrawRect(area);
     } else {
         pane.PaintBackground(rect);
     }

@@ -75,6 +75,13 @@ public:
     // By the texts (cString::CompareText with flag 0).
     int Compare(const cObject& other) const override;
 
+protected:
+    // When selected, `area` (nothing when empty) in the highlight colour and
+    // the highlight text colour set, else the rectangle's background; then
+    // DrawItem.
+    void PaintHighlight(cPane& pane, const cRect& rect, const cRect& area, WORD indent,
+                        WORD selected);
+
 private:
     std::unique_ptr<cString> mOwnText;
     const cString* mText;

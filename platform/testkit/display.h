@@ -5,10 +5,19 @@
 // answers `x` and `y` for LOGPIXELSX and LOGPIXELSY until the object goes,
 // then the platform's 96 by 96 again. Whatever read the resolution at its
 // start-up (the units of length) must be started again to see it.
+//
+// WindowPixel: the colour shown at (x, y) of the window's client area.
 
-#include "platform/win/gdi.h"
+#include "platform/win/windows.h"
 
 namespace testkit {
+
+inline COLORREF WindowPixel(HWND window, int x, int y) {
+    HDC dc = GetDC(window);
+    const COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return c;
+}
 
 class ScopedLogicalResolution {
 public:

@@ -2,11 +2,10 @@
 """Checks the control parameter generator: the bytes it writes for a good
 source, and that a bad source is refused with its line and writes nothing."""
 
-import os
 import struct
-import subprocess
 import sys
-import tempfile
+
+import generator_check
 
 GENERATOR = sys.argv[1]
 
@@ -22,15 +21,7 @@ control 7 cPopUpSelector
 
 
 def run(source):
-    with tempfile.TemporaryDirectory() as directory:
-        path = os.path.join(directory, "dialog.params")
-        output = os.path.join(directory, "out", "dialog.ctlparams")
-        with open(path, "w", encoding="utf-8") as handle:
-            handle.write(source)
-        result = subprocess.run([sys.executable, GENERATOR, path, output],
-                                capture_output=True, text=True)
-        data = open(output, "rb").read() if os.path.exists(output) else None
-        return result.returncode, result.stderr, data
+    return generator_check.run(GENERATOR, source, "dialog.params", "dialog.ctlparams")
 
 
 failures = []
@@ -59,12 +50,7 @@ BAD = [
     ("control x cThermometer\n", "line 1", "not a number"),
     ("control 1\n", "line 1", "expected"),
     ("control 1 cThermometer\n    barColor\n", "line 2", "no value"),
+    (b"control 1 cThermometer\n    barColor 0x\xff\n", "dialog.params", "decode"),
 ]
-for source, line, words in BAD:
-    code, error, data = run(source)
-    if code == 0 or line not in error or words not in error or data is not None:
-        failures.append("%r: code %d, error %r, wrote %r" % (source[:40], code, error, data))
-
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+generator_check.check_refused(run, BAD, failures)
+generator_check.finish(failures)

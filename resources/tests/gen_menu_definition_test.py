@@ -2,10 +2,9 @@
 """Checks the menu definition generator: the bytes it writes for a good
 source, and that a bad source is refused with its line and writes nothing."""
 
-import os
-import subprocess
 import sys
-import tempfile
+
+import generator_check
 
 GENERATOR = sys.argv[1]
 
@@ -19,15 +18,7 @@ GOOD = '''# comment
 
 
 def run(source):
-    with tempfile.TemporaryDirectory() as directory:
-        path = os.path.join(directory, "menu.txt")
-        output = os.path.join(directory, "out", "menu.bin")
-        with open(path, "w", encoding="utf-8") as handle:
-            handle.write(source)
-        result = subprocess.run([sys.executable, GENERATOR, path, output],
-                                capture_output=True, text=True)
-        data = open(output, "rb").read() if os.path.exists(output) else None
-        return result.returncode, result.stderr, data
+    return generator_check.run(GENERATOR, source, "menu.txt", "menu.bin")
 
 
 def record(level, group, command, modifiers, key, text):
@@ -61,11 +52,5 @@ BAD = [
     ('1 0x2000 0 - "a"\n2 0x2000 1 Ctrl+O "b"\n2 0x2000 2 Ctrl+O "c"\n', "line 3", "taken"),
     ('0 0x2000 0 - "a"\n', "line 1", "at least 1"),
 ]
-for source, line, words in BAD:
-    code, error, data = run(source)
-    if code == 0 or line not in error or words not in error or data is not None:
-        failures.append("%r: code %d, error %r, wrote %r" % (source[:40], code, error, data))
-
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+generator_check.check_refused(run, BAD, failures)
+generator_check.finish(failures)

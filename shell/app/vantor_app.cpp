@@ -1,5 +1,7 @@
 #include "shell/app/vantor_app.h"
 
+#include "controls/clipboard/clipboard.h"
+
 #include "shell/app/control_factory.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -702,9 +704,15 @@ WORD cVantorApp::LoadGroupText(cString& target, DWORD index, WORD group) {
 }
 
 void cVantorApp::CreateClipboard() {
-    // The private format of layout objects; the kinds of data the clipboard
-    // carries are the program's controls'.
-    mLayoutClipFormat = RegisterClipboardFormat(kLayoutClipFormatName);
+    // Not one of the application's documents (those are the open
+    // databases): it hands objects to and from the clipboard and takes no
+    // commands.
+    if (!mClipboard)
+        mClipboard = std::make_unique<cClipboard>(nullptr, GetMainWindow());
+}
+
+UINT cVantorApp::GetLayoutClipFormat() const {
+    return mClipboard ? mClipboard->GetLayoutFormat() : 0;
 }
 
 void cVantorApp::RunProtectedLoop(WORD argument) {

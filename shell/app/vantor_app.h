@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class cClipboard;
 class cColorPalette;
 class cFileFilter;
 class cPatternPalette;
@@ -40,8 +41,6 @@ class cVantorStatusBar;
 
 // The text of the status bar's message field when no other message is there.
 inline constexpr const char* kProgramTitle = "Zevra for Windows";
-// The name of the private clipboard format of layout objects.
-inline constexpr const char* kLayoutClipFormatName = "&Zevra Layout";
 
 // The four shared texts of layouts (0: the placeholder marker, 1: the date,
 // 2: the time, 3: the page number), loaded when the application starts;
@@ -154,10 +153,14 @@ public:
     // Text `index` of message group `group` into `target`: 1, or 0 (the
     // failure swallowed) when it cannot be loaded.
     WORD LoadGroupText(cString& target, DWORD index, WORD group);
-    // Registers the private clipboard format of layout objects.
+    // Makes the program's clipboard document with its four kinds of data
+    // (text, layout objects in the private format, metafile pictures,
+    // bitmaps), kept for the whole run.
     void CreateClipboard() override;
-    // Its number, 0 before CreateClipboard.
-    UINT GetLayoutClipFormat() const { return mLayoutClipFormat; }
+    // The clipboard document; null before CreateClipboard.
+    cClipboard* GetClipboard() const { return mClipboard.get(); }
+    // The private format of layout objects, 0 before CreateClipboard.
+    UINT GetLayoutClipFormat() const;
     void RunProtectedLoop(WORD argument) override;
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
@@ -221,6 +224,6 @@ private:
     std::unique_ptr<cColorPalette> mColorPalette;
     std::unique_ptr<cPatternPalette> mPatternPalette;
     std::unique_ptr<cToolDirector> mToolDirector;
-    UINT mLayoutClipFormat = 0;
+    std::unique_ptr<cClipboard> mClipboard;
     cHandlerRef mMenuOwner;
 };

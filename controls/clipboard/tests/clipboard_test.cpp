@@ -14,6 +14,7 @@
 #include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/display.h"
+#include "platform/testkit/global_blocks.h"
 #include "platform/win/windows.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@
 #include <vector>
 
 namespace {
+
+using testkit::BlockOf;
+using testkit::BytesOf;
 
 // A drawable object: a red rectangle filling its frame.
 class RedBox : public cObject, public cClipDrawable {
@@ -39,21 +43,6 @@ public:
 private:
     cRect mFrame;
 };
-
-std::vector<BYTE> BytesOf(HANDLE block) {
-    std::vector<BYTE> bytes(GlobalSize(block));
-    std::memcpy(bytes.data(), GlobalLock(block), bytes.size());
-    GlobalUnlock(block);
-    return bytes;
-}
-
-HGLOBAL BlockOf(const std::vector<BYTE>& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size() ? bytes.size() : 1));
-    if (!bytes.empty())
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-}
 
 COLORREF PlayedPixel(HMETAFILE metafile, const cRect& frame, int x, int y) {
     HDC memory = CreateCompatibleDC(nullptr);
@@ -96,8 +85,8 @@ TEST_F(Clipboard, HasTheFourKindsInOrder) {
 
 TEST_F(Clipboard, ATextOfNCharactersIsABlockOfNPlusOneBytes) {
     cClipboardFormat& kind = *clipboard.FindDataKind(CF_TEXT);
-    for (const std::string& text : {std::string(), std::string("a"), std::string(255, 'x'),
-                                    std::string("Caf\xe9 \x80")}) {
+    for (const std::string& text :
+         {std::string(), std::string("a"), std::string(255, 'x'), std::string("Caf\xe9 \x80")}) {
         const cString string(text);
         HANDLE block = kind.MakeClipboardData(&string);
         const std::vector<BYTE> bytes = BytesOf(block);
@@ -117,6 +106,10 @@ TEST_F(Clipboard, ATextOfNCharactersIsABlockOfNPlusOneBytes) {
     HGLOBAL raw = BlockOf({'a', 'b', 'c'});
     EXPECT_EQ(ObjectCast<cString>(kind.MakeObject(raw).get())->Str(), "abc");
     GlobalFree(raw);
+    // An empty block is an empty text.
+    HGLOBAL empty = BlockOf({});
+    EXPECT_EQ(ObjectCast<cString>(kind.MakeObject(empty).get())->Str(), "");
+    GlobalFree(empty);
 }
 
 TEST_F(Clipboard, ALayoutObjectComesBackEqualAndDistinct) {
@@ -217,10 +210,8 @@ TEST_F(Clipboard, PastedPicturesAreSizedByTheScreensMeasures) {
         {MM_ANISOTROPIC, -2000, -1000, 192, 96}, // the aspect only: m = 3
         {MM_ANISOTROPIC, 2540, 2540, 81, 81},    // 0.01 mm
         {MM_ISOTROPIC, 2540, -2540, 81, 81},     // absolute values
-        {MM_ANISOTROPIC, 0, 500, 200, 200},
-        {MM_ANISOTROPIC, 500, 0, 200, 200},
-        {MM_ANISOTROPIC, -500, 0, 200, 200},
-        {MM_TEXT, 2540, 2540, 200, 200},
+        {MM_ANISOTROPIC, 0, 500, 200, 200},      {MM_ANISOTROPIC, 500, 0, 200, 200},
+        {MM_ANISOTROPIC, -500, 0, 200, 200},     {MM_TEXT, 2540, 2540, 200, 200},
     };
     for (const Case& c : cases) {
         const cPoint size = kind.GetPictureSize(METAFILEPICT{c.mm, c.x, c.y, nullptr});
@@ -252,8 +243,8 @@ TEST_F(Clipboard, PastedPicturesAreSizedByTheScreensMeasures) {
 TEST_F(Clipboard, APictureWhoseDrawingRecordsAreDamagedIsRefused) {
     // A metafile whose rectangle record has three numbers: whole as a
     // metafile, refused by the drawing records' reader.
-    const std::vector<BYTE> bytes = {1, 0, 9, 0, 0, 3, 18, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0,
-                                     6, 0, 0, 0, 0x1B, 4, 1, 0, 2, 0, 3, 0, 3, 0, 0, 0, 0, 0};
+    const std::vector<BYTE> bytes = {1, 0, 9, 0, 0,    3, 18, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0,
+                                     6, 0, 0, 0, 0x1B, 4, 1,  0, 2, 0, 3, 0, 3, 0, 0, 0, 0, 0};
     HMETAFILE metafile = SetMetaFileBits(BlockOf(bytes));
     ASSERT_NE(metafile, nullptr);
     auto& kind = static_cast<cMetafileClipData&>(*clipboard.FindDataKind(CF_METAFILEPICT));

@@ -11,6 +11,7 @@
 #include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
@@ -21,13 +22,6 @@
 #include <string>
 
 namespace {
-
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
 
 constexpr COLORREF kBar = RGB(0, 0, 255);
 
@@ -67,7 +61,7 @@ TEST_F(Progress, ThermometerShowsItsPercentageHeldToItsBounds) {
         LONG barRight; // 6 + 188 x shown / 100
     };
     const Case cases[] = {
-        {0, 0, "0%", 6},     {50, 50, "50%", 100},   {100, 100, "100%", 194},
+        {0, 0, "0%", 6},         {50, 50, "50%", 100}, {100, 100, "100%", 194},
         {150, 100, "100%", 194}, {-5, 0, "0%", 6},
     };
     for (const Case& c : cases) {
@@ -79,24 +73,25 @@ TEST_F(Progress, ThermometerShowsItsPercentageHeldToItsBounds) {
         EXPECT_EQ(thermometer.GetShownText().Str(), c.text) << name;
         // A row of the well above the text.
         if (c.barRight > 6) {
-            EXPECT_EQ(PixelAt(h, 6, 8), kBar) << name;
-            EXPECT_EQ(PixelAt(h, c.barRight - 1, 8), kBar) << name;
+            EXPECT_EQ(testkit::WindowPixel(h, 6, 8), kBar) << name;
+            EXPECT_EQ(testkit::WindowPixel(h, c.barRight - 1, 8), kBar) << name;
         } else {
-            EXPECT_EQ(PixelAt(h, 6, 8), face) << name << ": the whole well is background";
+            EXPECT_EQ(testkit::WindowPixel(h, 6, 8), face)
+                << name << ": the whole well is background";
         }
         if (c.barRight < 194) {
-            EXPECT_EQ(PixelAt(h, c.barRight, 8), face) << name;
+            EXPECT_EQ(testkit::WindowPixel(h, c.barRight, 8), face) << name;
         }
         // The bar stays inside the well.
-        EXPECT_NE(PixelAt(h, 194, 8), kBar) << name;
-        EXPECT_NE(PixelAt(h, 5, 8), kBar) << name;
+        EXPECT_NE(testkit::WindowPixel(h, 194, 8), kBar) << name;
+        EXPECT_NE(testkit::WindowPixel(h, 5, 8), kBar) << name;
     }
     // The frame: outlined in the frame colour, raised outside, sunken inside.
-    EXPECT_EQ(PixelAt(h, 0, 0), cColor::ToRGB(StandardColor(8)));
-    EXPECT_EQ(PixelAt(h, 1, 20), cColor::ToRGB(StandardColor(0)));
-    EXPECT_EQ(PixelAt(h, 198, 20), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_EQ(PixelAt(h, 5, 20), GetSysColor(COLOR_BTNSHADOW));
-    EXPECT_EQ(PixelAt(h, 194, 20), cColor::ToRGB(StandardColor(0)));
+    EXPECT_EQ(testkit::WindowPixel(h, 0, 0), cColor::ToRGB(StandardColor(8)));
+    EXPECT_EQ(testkit::WindowPixel(h, 1, 20), cColor::ToRGB(StandardColor(0)));
+    EXPECT_EQ(testkit::WindowPixel(h, 198, 20), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(testkit::WindowPixel(h, 5, 20), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(testkit::WindowPixel(h, 194, 20), cColor::ToRGB(StandardColor(0)));
 }
 
 TEST_F(Progress, ANewTextShowsAtTheNextChangeOfThePercentage) {
@@ -135,8 +130,8 @@ TEST_F(Progress, BarberPoleMovesOneColumnEveryThirdTick) {
     // Usable 188 x 28 from (6, 6): 18 pixels a column, 8 left over.
     Paint(pole);
     testkit::SaveWindowPng(h, "barber_pole_0");
-    EXPECT_EQ(PixelAt(h, 7, 20), Column(0));
-    EXPECT_EQ(PixelAt(h, 193, 20), Column(9));
+    EXPECT_EQ(testkit::WindowPixel(h, 7, 20), Column(0));
+    EXPECT_EQ(testkit::WindowPixel(h, 193, 20), Column(9));
     for (int tick = 1; tick <= 2; ++tick) {
         pole.Tick();
         EXPECT_EQ(pole.GetOffset(), 0) << "tick " << tick;
@@ -146,15 +141,15 @@ TEST_F(Progress, BarberPoleMovesOneColumnEveryThirdTick) {
     Paint(pole);
     testkit::SaveWindowPng(h, "barber_pole_1");
     // The last column before the split at 6 + 18 + 4, the picture after it.
-    EXPECT_EQ(PixelAt(h, 7, 20), Column(9));
-    EXPECT_EQ(PixelAt(h, 27, 20), Column(9));
-    EXPECT_EQ(PixelAt(h, 29, 20), Column(0));
+    EXPECT_EQ(testkit::WindowPixel(h, 7, 20), Column(9));
+    EXPECT_EQ(testkit::WindowPixel(h, 27, 20), Column(9));
+    EXPECT_EQ(testkit::WindowPixel(h, 29, 20), Column(0));
     // Drawn again with no tick between: the picture is not drawn again.
     HDC dc = GetDC(h);
     SetPixel(dc, 50, 20, RGB(1, 2, 3));
     ReleaseDC(h, dc);
     Paint(pole);
-    EXPECT_EQ(PixelAt(h, 50, 20), RGB(1, 2, 3));
+    EXPECT_EQ(testkit::WindowPixel(h, 50, 20), RGB(1, 2, 3));
     // After ten steps the picture is back where it started.
     for (int tick = 0; tick < 27; ++tick)
         pole.Tick();
@@ -194,8 +189,8 @@ TEST_F(Progress, IndexRebuildDialogShowsThePercentage) {
         EXPECT_EQ(thermometer->GetPercent(), 100);
         // The bar in the colour of the dialogs' control parameters.
         testkit::Pump();
-        EXPECT_EQ(PixelAt(thermometer->GetHandle(), thermometer->GetWell().left + 1,
-                          thermometer->GetWell().top + 1),
+        EXPECT_EQ(testkit::WindowPixel(thermometer->GetHandle(), thermometer->GetWell().left + 1,
+                                       thermometer->GetWell().top + 1),
                   RGB(96, 160, 255));
         testkit::SaveWindowPng(dialog.GetWindow()->GetHandle(), "progress_dialog_index");
     }

@@ -15,6 +15,8 @@ public:
          cDialogItemBlock* block);
     ~cBox() override;
 
+    // The box's drawing as a pane of its own stays as it is.
+    using cControl::Draw;
     // Draws the box into the pane; the default draws a frame of the pane's pen.
     virtual void Draw(cPane& pane);
     // As a static item the box draws itself into its enclosure.

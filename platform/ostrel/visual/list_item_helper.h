@@ -26,6 +26,8 @@ public:
                     cDialogItemBlock* block);
     ~cListItemHelper() override;
 
+    // The helper's own order as an object stays as it is.
+    using cControl::Compare;
     // Below 0 when `a` goes before `b`, 0 when either may go first, above 0
     // when `a` goes after `b`; either may be null.
     virtual int Compare(const cObject* a, const cObject* b);

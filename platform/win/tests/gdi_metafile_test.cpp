@@ -7,12 +7,16 @@
 #include "platform/win/kernel.h"
 #include "platform/win/metafile_reader.h"
 #include "platform/win/tests/gdi_canvas.h"
+#include "platform/testkit/global_blocks.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+using testkit::BlockOf;
+using testkit::BytesOf;
 
 void PutWord(std::vector<BYTE>& b, std::size_t at, WORD v) {
     b[at] = static_cast<BYTE>(v);
@@ -40,20 +44,6 @@ std::vector<BYTE> SmallMetafile() {
         0x05, 0x00, 0x00, 0x00, 0x13, 0x02, 0x20, 0x00, 0x10, 0x00, // LineTo 16, 32
         0x03, 0x00, 0x00, 0x00, 0x00, 0x00,                         // end
     };
-}
-
-HGLOBAL BlockOf(const std::vector<BYTE>& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
-}
-
-std::vector<BYTE> BytesOf(HGLOBAL block) {
-    std::vector<BYTE> bytes(GlobalSize(block));
-    std::memcpy(bytes.data(), GlobalLock(block), bytes.size());
-    GlobalUnlock(block);
-    return bytes;
 }
 
 TEST(MetafileReader, AcceptsAWholeMetafileAndListsItsRecords) {

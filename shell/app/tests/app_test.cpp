@@ -12,6 +12,8 @@
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 
+#include "controls/clipboard/clipboard.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -381,10 +383,20 @@ TEST_F(AppTest, LookUpTextTriesTheActiveViewsMessageGroupFirst) {
     EXPECT_EQ(mApp->LoadGroupText(text, 15, 1), 0) << "a group that is not there answers 0";
 }
 
-TEST_F(AppTest, TheClipboardFormatOfLayoutsIsRegisteredWithTheMainWindow) {
+TEST_F(AppTest, TheClipboardIsMadeWithTheMainWindowWithItsFourKindsOfData) {
+    EXPECT_EQ(mApp->GetClipboard(), nullptr);
     EXPECT_EQ(mApp->GetLayoutClipFormat(), 0u);
     mApp->InitInstance();
+    cClipboard* clipboard = mApp->GetClipboard();
+    ASSERT_NE(clipboard, nullptr);
     const UINT format = mApp->GetLayoutClipFormat();
     EXPECT_NE(format, 0u);
     EXPECT_EQ(RegisterClipboardFormat("&Zevra Layout"), format);
+    // Text, layout objects, metafile pictures and bitmaps, in that order.
+    const auto& kinds = clipboard->GetDataKinds();
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0]->GetFormat(), static_cast<UINT>(CF_TEXT));
+    EXPECT_EQ(kinds[1]->GetFormat(), format);
+    EXPECT_EQ(kinds[2]->GetFormat(), static_cast<UINT>(CF_METAFILEPICT));
+    EXPECT_EQ(kinds[3]->GetFormat(), static_cast<UINT>(CF_BITMAP));
 }

@@ -11,6 +11,7 @@
 #include "platform/ostrel/visual/timer.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/clock.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
 
 class VisualServices : public ::testing::Test {
 protected:
@@ -53,10 +47,10 @@ TEST_F(VisualServices, OwnerDrawnButtonDrawsItselfInItsState) {
     FaceButton button(&frame, cRect{10, 10, 50, 30});
     testkit::Pump();
     ASSERT_FALSE(button.states.empty());
-    EXPECT_EQ(PixelAt(button.GetHandle(), 20, 10), RGB(0, 160, 0));
+    EXPECT_EQ(testkit::WindowPixel(button.GetHandle(), 20, 10), RGB(0, 160, 0));
     testkit::PressMouse(button.GetHandle(), 5, 5);
     EXPECT_NE(button.states.back() & ODS_SELECTED, 0);
-    EXPECT_EQ(PixelAt(button.GetHandle(), 20, 10), RGB(0, 0, 200));
+    EXPECT_EQ(testkit::WindowPixel(button.GetHandle(), 20, 10), RGB(0, 0, 200));
     testkit::ReleaseMouse(button.GetHandle(), 5, 5);
     EXPECT_EQ(button.states.back() & ODS_SELECTED, 0);
 }

@@ -5,31 +5,16 @@
 #include "platform/ostrel/visual/pen.h"
 #include "platform/ostrel/visual/tool_selection.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/pump.h"
+
+#include "platform/ostrel/visual/tests/drawing_pane.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
-
-class DrawingPane : public cPanorama {
-public:
-    DrawingPane(cVisual* parent, const cRect& frame) : cPanorama(parent, frame) {}
-    std::function<void(cPane&)> draw;
-    WORD Draw(const cRect&) override {
-        if (draw)
-            draw(*this);
-        return 1;
-    }
-};
+using DrawingPane = DrawingPaneOf<cPanorama>;
 
 class Pane : public ::testing::Test {
 protected:
@@ -53,11 +38,11 @@ TEST_F(Pane, DrawsInTheLibrarysColours) {
     pane.Invalidate();
     pane.Update();
     const HWND h = pane.GetHandle();
-    EXPECT_EQ(PixelAt(h, 5, 5), GetSysColor(COLOR_WINDOWTEXT));
-    EXPECT_EQ(PixelAt(h, 15, 5), GetSysColor(COLOR_HIGHLIGHT));
-    EXPECT_EQ(PixelAt(h, 25, 5), RGB(255, 255, 255));
-    EXPECT_EQ(PixelAt(h, 29, 20), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(h, 30, 20), RGB(255, 255, 255)); // the end point is left out
+    EXPECT_EQ(testkit::WindowPixel(h, 5, 5), GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(testkit::WindowPixel(h, 15, 5), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(testkit::WindowPixel(h, 25, 5), RGB(255, 255, 255));
+    EXPECT_EQ(testkit::WindowPixel(h, 29, 20), RGB(255, 0, 0));
+    EXPECT_EQ(testkit::WindowPixel(h, 30, 20), RGB(255, 255, 255)); // the end point is left out
     // The selection ended with the paint: the pane's own pen is back.
     EXPECT_EQ(pane.GetPen(), nullptr);
     EXPECT_GT(pane.GetLineHeight(), 0);
@@ -116,12 +101,12 @@ TEST_F(Pane, PanoramaDrawsAtItsScrollPosition) {
     view.draw = [](cPane& p) { p.FillRect(cRect{0, 30, 50, 45}, StandardColor(8)); };
     view.Invalidate();
     view.Update();
-    EXPECT_EQ(PixelAt(view.GetHandle(), 5, 35), GetSysColor(8));
+    EXPECT_EQ(testkit::WindowPixel(view.GetHandle(), 5, 35), GetSysColor(8));
     view.ScrollTo(cPoint{0, 30});
     view.Invalidate();
     view.Update();
-    EXPECT_EQ(PixelAt(view.GetHandle(), 5, 5), GetSysColor(8));
-    EXPECT_EQ(PixelAt(view.GetHandle(), 5, 35), RGB(255, 255, 255));
+    EXPECT_EQ(testkit::WindowPixel(view.GetHandle(), 5, 5), GetSysColor(8));
+    EXPECT_EQ(testkit::WindowPixel(view.GetHandle(), 5, 35), RGB(255, 255, 255));
 }
 
 TEST_F(Pane, ChildrenGoWithTheirParent) {

@@ -8,32 +8,17 @@
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/ostrel/visual/tool_selection.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 
-#include <gtest/gtest.h>
+#include "platform/ostrel/visual/tests/drawing_pane.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
-COLORREF PixelAt(HWND window, int x, int y) {
-    HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return c;
-}
-
-class PlayingPane : public cPane {
-public:
-    PlayingPane(cVisual* parent, const cRect& frame) : cPane(parent, frame) {}
-    std::function<void(cPane&)> draw;
-    WORD Draw(const cRect&) override {
-        if (draw)
-            draw(*this);
-        return 1;
-    }
-};
+using PlayingPane = DrawingPaneOf<cPane>;
 
 class Pictures : public ::testing::Test {
 protected:
@@ -62,10 +47,10 @@ TEST_F(Pictures, WhatIsDrawnIntoARecorderPlaysIntoAnyRectangle) {
     pane.Update();
     EXPECT_TRUE(played);
     // Twice the size at (10, 10): red from 10 to 30, white from 30 to 50.
-    EXPECT_EQ(PixelAt(pane.GetHandle(), 11, 11), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(pane.GetHandle(), 29, 29), RGB(255, 0, 0));
-    EXPECT_EQ(PixelAt(pane.GetHandle(), 31, 20), RGB(255, 255, 255));
-    EXPECT_EQ(PixelAt(pane.GetHandle(), 9, 20), RGB(255, 255, 255));
+    EXPECT_EQ(testkit::WindowPixel(pane.GetHandle(), 11, 11), RGB(255, 0, 0));
+    EXPECT_EQ(testkit::WindowPixel(pane.GetHandle(), 29, 29), RGB(255, 0, 0));
+    EXPECT_EQ(testkit::WindowPixel(pane.GetHandle(), 31, 20), RGB(255, 255, 255));
+    EXPECT_EQ(testkit::WindowPixel(pane.GetHandle(), 9, 20), RGB(255, 255, 255));
     // Nothing to play: nothing drawn.
     cPicture empty;
     EXPECT_FALSE(pane.DrawPicture(empty, cRect{0, 0, 10, 10}));
