@@ -1,9 +1,12 @@
 // Importing generated worksheets through WKSIN and the import/export engine,
 // beside open readers reading every cell of the same files in the same run:
 // a BIFF4 sheet of 16,384 rows by 10 columns beside xlrd, and a WK1 sheet of
-// 8,192 rows by 20 columns beside ssconvert. Prints a table of seconds and the
-// growth of the peak resident size during the imports.
+// 8,192 rows by 20 columns beside ssconvert, each the best of five runs
+// taken in turns.
+// Prints a table of seconds and the growth of the peak resident size during
+// the imports.
 
+#include "bench/bench_support.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/win/kernel.h"
@@ -16,7 +19,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -75,12 +77,6 @@ std::string Wk1(int rows, int columns) {
     return f + Rec(0x0001, "");
 }
 
-long PeakRssKb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 double Seconds(const std::chrono::steady_clock::time_point& from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -128,8 +124,8 @@ double Reader(const std::string& command) {
 
 int main() {
     const char* tmp = std::getenv("TMPDIR");
-    const fs::path dir = fs::path(tmp != nullptr ? tmp : "/tmp") /
-                         ("wksin_bench_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::path(tmp != nullptr ? tmp : "/tmp") / ("wksin_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path xls = dir / "bench.xls", wk1 = dir / "bench.wk1";
     std::ofstream(xls, std::ios::binary) << Biff4(16384, 10);
@@ -146,27 +142,49 @@ int main() {
         std::fprintf(stderr, "wksin_bench: no engine session\n");
         return 1;
     }
-    const char* xlrd =
-        "/usr/bin/python3 -c \"import xlrd,sys; s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0);"
-        " [s.cell_value(r,c) for r in range(s.nrows) for c in range(s.ncols)]\" ";
+    // xlrd timed inside Python (its module's import counted, the interpreter's
+    // start not), reading every cell; it reports on its own to the log given.
+    auto xlrd = [&] {
+        long cells = 0;
+        double seconds = -1;
+        if (!bench::TimedPython("/usr/bin/python3",
+                                "import os,xlrd\n"
+                                "s=xlrd.open_workbook(sys.argv[1],logfile=open(os.devnull,'w'))"
+                                ".sheet_by_index(0)\n"
+                                "n=len([s.cell_value(r,c) for r in range(s.nrows) for c in "
+                                "range(s.ncols)])",
+                                xls.string(), cells, seconds))
+            return -1.0;
+        return seconds;
+    };
 
+    // Each side's best of a few runs, the runs of both sides taking turns,
+    // so that a busy machine's pauses fall on neither side alone.
+    constexpr int kRuns = 5;
+    auto keepBest = [](double& best, double seconds) {
+        if (seconds >= 0 && (best < 0 || seconds < best))
+            best = seconds;
+    };
     long fields = 0;
-    const long rss0 = PeakRssKb();
+    // The growth is measured once the filter is loaded, as a run finds it.
     Import(session, xls, 14, fields); // warm the library and the page cache
-    const double xlsOurs = Import(session, xls, 14, fields);
-    const long xlsFields = fields;
-    const double wk1Ours = Import(session, wk1, 10, fields);
-    const long wk1Fields = fields;
-    const long rss1 = PeakRssKb();
-    const double xlsOpen = Reader(xlrd + xls.string());
-    const double wk1Open =
-        Reader("ssconvert -T Gnumeric_stf:stf_csv " + wk1.string() + " fd://1");
+    Import(session, wk1, 10, fields);
+    const long rss0 = bench::PeakRssKb();
+    double xlsOurs = -1, wk1Ours = -1, xlsOpen = -1, wk1Open = -1;
+    long xlsFields = 0, wk1Fields = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        keepBest(xlsOurs, Import(session, xls, 14, xlsFields));
+        keepBest(xlsOpen, xlrd());
+        keepBest(wk1Ours, Import(session, wk1, 10, wk1Fields));
+        keepBest(wk1Open, Reader("ssconvert -T Gnumeric_stf:stf_csv " + wk1.string() + " fd://1"));
+    }
+    const long rss1 = bench::PeakRssKb();
 
     std::printf("%-28s %10s %12s %10s %8s\n", "sheet", "wksin s", "reader", "reader s", "ratio");
     std::printf("%-28s %10.3f %12s %10.3f %8.1f\n", "BIFF4 16,384 x 10", xlsOurs, "xlrd", xlsOpen,
                 xlsOpen > 0 ? xlsOpen / xlsOurs : 0);
-    std::printf("%-28s %10.3f %12s %10.3f %8.1f\n", "WK1 8,192 x 20", wk1Ours, "ssconvert",
-                wk1Open, wk1Open > 0 ? wk1Open / wk1Ours : 0);
+    std::printf("%-28s %10.3f %12s %10.3f %8.1f\n", "WK1 8,192 x 20", wk1Ours, "ssconvert", wk1Open,
+                wk1Open > 0 ? wk1Open / wk1Ours : 0);
     std::printf("fields read: %ld and %ld; peak resident growth during the imports: %ld KB\n",
                 xlsFields, wk1Fields, rss1 - rss0);
     DbCloseDatabase(session);

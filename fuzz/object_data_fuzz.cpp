@@ -2,6 +2,7 @@
 // bytes: the first two are the owner kind the reader is asked for. What it
 // takes lies inside the bytes, and written again it gives the same bytes.
 
+#include "fuzz/fuzz_support.h"
 #include "platform/dbeng/object_data.h"
 
 #include <cstddef>
@@ -15,12 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t length = size - 2;
     try {
         const dbeng::ObjectDataRead read = dbeng::ReadObjectData(form, length, owner);
-        if (read.used > length)
-            __builtin_trap();
+        fuzz::Check(read.used <= length);
         const std::string again = dbeng::WriteObjectData(owner, read.texts);
-        if (again.size() != read.used ||
-            again.compare(0, again.size(), reinterpret_cast<const char*>(form), read.used) != 0)
-            __builtin_trap();
+        fuzz::Check(
+            again.size() == read.used &&
+            again.compare(0, again.size(), reinterpret_cast<const char*>(form), read.used) == 0);
     } catch (const dbeng::DamagedData&) {
     }
     return 0;

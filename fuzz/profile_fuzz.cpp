@@ -1,6 +1,7 @@
 // The profile reader over any file: every section, key and value it lists
 // can be read with buffers of any size, and a value written is read back.
 
+#include "fuzz/fuzz_support.h"
 #include "platform/win/kernel.h"
 
 #include <cstddef>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
 
 std::string gFile; // the profile, in a folder of the run's own
 
@@ -32,21 +28,15 @@ std::vector<std::string> Names(const char* list) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm"
-                                      : tmp != nullptr              ? tmp
-                                                                    : "/tmp") +
-                          "/zv_profile_fuzz.XXXXXX";
-    Check(mkdtemp(pattern.data()) != nullptr);
-    gFile = pattern + "/fuzz.ini";
+    gFile = fuzz::RunFolder("profile") + "/fuzz.ini";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
         const int fd = ::open(gFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        Check(fd >= 0);
-        Check(::write(fd, data, size) == static_cast<ssize_t>(size));
+        fuzz::Check(fd >= 0);
+        fuzz::Check(::write(fd, data, size) == static_cast<ssize_t>(size));
         ::close(fd);
     }
     const char* file = gFile.c_str();
@@ -67,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (++reads > 64)
                 break;
             for (int n : {1, 2, 3})
-                Check(GetPrivateProfileString(section.c_str(), key.c_str(), "d", small, n, file) <
-                      n);
+                fuzz::Check(
+                    GetPrivateProfileString(section.c_str(), key.c_str(), "d", small, n, file) < n);
             GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value, file);
             GetPrivateProfileInt(section.c_str(), key.c_str(), 7, file);
             if (firstKey.empty()) {
@@ -87,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         if (!WritePrivateProfileString(section.c_str(), key.c_str(), "written", file))
             continue;
-        Check(GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value,
-                                      file) == 7);
-        Check(std::strcmp(value, "written") == 0);
+        fuzz::Check(GetPrivateProfileString(section.c_str(), key.c_str(), "", value, sizeof value,
+                                            file) == 7);
+        fuzz::Check(std::strcmp(value, "written") == 0);
     }
     return 0;
 }

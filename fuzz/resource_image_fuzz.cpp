@@ -2,6 +2,7 @@
 // refused with ResourceImageError, and every entry of an image it accepts
 // lies inside the bytes.
 
+#include "fuzz/fuzz_support.h"
 #include "platform/win/resource_image.h"
 
 #include <cstddef>
@@ -12,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const win::ResourceImage image(data, size);
         unsigned sum = 0;
         for (const win::ResourceEntry& e : image.entries()) {
-            if (!image.Contains(&e))
-                __builtin_trap();
+            fuzz::Check(image.Contains(&e));
             for (DWORD i = 0; i < e.size; ++i)
                 sum += e.data[i];
         }

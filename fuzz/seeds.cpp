@@ -1,10 +1,14 @@
 // fuzz_seeds OUT CORPUS RES...: writes the generated seeds of the fuzz
 // targets into OUT/<target>/: each compiled resource image of the build as
 // it stands, its dialog templates and menu definitions as resources of their
-// own, a few profiles, and the delimited-text files of the shared corpus
+// own, a few profiles, the delimited-text files of the shared corpus
 // (CORPUS/csv, if it is there) behind the option bytes of the text target,
-// metafiles recorded by the metafile DC, and layout blocks the layout
-// clipboard format writes of the program's stored value classes.
+// its dBASE and Paradox tables (with their memo files) and worksheets behind
+// the format bytes of the table and sheet targets, metafiles recorded by the
+// metafile DC and a few made by hand, layout blocks the layout clipboard
+// format writes of the program's stored value classes (each one record of
+// the object stream, so the object stream's seeds too), and the engine's
+// stored objects and character screens.
 // Nothing here is kept in the repository: the seeds live in the build.
 
 #include "controls/clipboard/clip_data.h"
@@ -19,14 +23,16 @@
 #include "shell/persist/picture_fit.h"
 #include "shell/persist/value_types.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +62,105 @@ constexpr unsigned char kTextOptions[] = {
     0x0A, // the Return delimiter
     0x02, // comma, no quotes
 };
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string Le16(std::size_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+std::string Le32(std::size_t v) {
+    return Le16(v & 0xFFFF) + Le16((v >> 16) & 0xFFFF);
+}
+
+// The memo file beside a dBASE table: its base name, ".dbt" in any case.
+std::string MemoBeside(const fs::path& table) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(table.parent_path(), error))
+        if (entry.path().stem() == table.stem() &&
+            Lower(entry.path().extension().string()) == ".dbt")
+            return Read(entry.path());
+    return {};
+}
+
+// The table target's input: the format byte, the table's length, the table
+// and the memo file, each cut to the 64 KB the length can say.
+void PutTables(const fs::path& out, const fs::path& corpus) {
+    constexpr std::size_t kLongest = 0xFFFF;
+    for (const char* kind : {"dbase", "paradox"}) {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / kind, error)) {
+            const std::string extension = Lower(entry.path().extension().string());
+            const bool paradox = extension == ".db";
+            if (!entry.is_regular_file() || (!paradox && extension != ".dbf"))
+                continue;
+            const std::string table = Read(entry.path()).substr(0, kLongest);
+            const std::string memo = paradox ? "" : MemoBeside(entry.path()).substr(0, kLongest);
+            const std::vector<int> formats =
+                paradox ? std::vector<int>{7, 8} : std::vector<int>{4, 5, 6};
+            for (int format : formats)
+                Put(out / "table_import",
+                    entry.path().filename().string() + "_" + std::to_string(format),
+                    std::string(1, static_cast<char>(format - 4)) + Le16(table.size()) + table +
+                        memo);
+        }
+    }
+}
+
+// The sheet target's input: the format byte (10 + it), then the file. A file
+// of a kind's folder gets that kind; a refused one every kind.
+void PutSheets(const fs::path& out, const fs::path& corpus) {
+    const std::map<std::string, int> kinds = {{"wks", 10},   {"wk1", 10},   {"wk3", 11},
+                                              {"biff2", 12}, {"biff3", 13}, {"biff4", 14}};
+    for (const char* kind : {"lotus", "excel"}) {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(corpus / kind, error)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string bytes = Read(entry.path());
+            const auto own = kinds.find(entry.path().parent_path().filename().string());
+            for (int format = 10; format <= 14; ++format)
+                if (own == kinds.end() || own->second == format)
+                    Put(out / "sheet_import",
+                        entry.path().filename().string() + "_" + std::to_string(format),
+                        std::string(1, static_cast<char>(format - 10)) + bytes);
+        }
+    }
+}
+
+// A standard metafile of the records given (each its function and parameter
+// words), in memory or on disk.
+std::string Metafile(WORD type, WORD version, const std::vector<std::vector<WORD>>& records) {
+    std::string body;
+    std::size_t largest = 3;
+    for (const std::vector<WORD>& r : records) {
+        const std::size_t words = 2 + r.size();
+        largest = std::max(largest, words);
+        body += Le32(words);
+        for (WORD w : r)
+            body += Le16(w);
+    }
+    body += Le32(3) + Le16(0); // the end record
+    const std::size_t words = 9 + body.size() / 2;
+    return Le16(type) + Le16(9) + Le16(version) + Le32(words) + Le16(0) + Le32(largest) + Le16(0) +
+           body;
+}
+
+std::vector<std::string> Metafiles() {
+    return {
+        Metafile(1, 0x0300, {}),
+        // Window origin and extent, a rectangle, a line.
+        Metafile(1, 0x0300,
+                 {{0x020B, 0, 0}, {0x020C, 200, 100}, {0x041B, 80, 60, 10, 5}, {0x0213, 32, 16}}),
+        // A pen made and chosen, a polyline, on disk.
+        Metafile(2, 0x0100,
+                 {{0x02FA, 0, 1, 0, 0xFF, 0}, {0x012D, 0}, {0x0325, 3, 0, 0, 10, 10, 20, 0}}),
+    };
+}
 
 std::string BlockBytes(HGLOBAL block) {
     std::string bytes(static_cast<const char*>(GlobalLock(block)), GlobalSize(block));
@@ -134,9 +239,11 @@ HMETAFILE RecordDrawing(int kind) {
 void PutMetafiles(const fs::path& out) {
     for (int kind = 0; kind < 4; ++kind) {
         HMETAFILE metafile = RecordDrawing(kind);
-        if (metafile)
-            Put(out / "metafile_playback", "recorded_" + std::to_string(kind),
-                BlockBytes(GetMetaFileBits(metafile)));
+        if (metafile) {
+            const std::string bytes = BlockBytes(GetMetaFileBits(metafile));
+            Put(out / "metafile_playback", "recorded_" + std::to_string(kind), bytes);
+            Put(out / "metafile", "recorded_" + std::to_string(kind), bytes);
+        }
     }
 }
 
@@ -145,8 +252,11 @@ void PutLayoutBlocks(const fs::path& out) {
     PictureFitStartup();
     FontRegistryStartup();
     cLayoutClipData kind(RegisterClipboardFormat(kLayoutClipboardFormat));
+    // A block is exactly one record of the object stream.
     auto put = [&](const std::string& name, const cObject* object) {
-        Put(out / "layout_clip", name, BlockBytes(kind.MakeClipboardData(object)));
+        const std::string bytes = BlockBytes(kind.MakeClipboardData(object));
+        Put(out / "layout_clip", name, bytes);
+        Put(out / "object_stream", name, bytes);
     };
     put("null", nullptr);
     cPictureFit fit;
@@ -231,6 +341,11 @@ int main(int argc, char** argv) {
             Put(out / "text_import", "text_" + std::to_string(i) + "_" + std::to_string(option),
                 std::string(1, static_cast<char>(option)) + texts[i]);
 
+    PutTables(out, corpus);
+    PutSheets(out, corpus);
+    const std::vector<std::string> metafiles = Metafiles();
+    for (std::size_t i = 0; i < metafiles.size(); ++i)
+        Put(out / "metafile", "metafile_" + std::to_string(i), metafiles[i]);
     PutMetafiles(out);
     PutLayoutBlocks(out);
 

@@ -6,6 +6,7 @@
 
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/text_reader.h"
+#include "fuzz/fuzz_support.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -15,15 +16,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -40,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // One file in memory for the run, its contents replaced each time; the
     // reader takes over a second descriptor of it.
     static const int file = memfd_create("text", MFD_CLOEXEC);
-    Check(file >= 0 && ftruncate(file, 0) == 0);
-    Check(pwrite(file, data + 1, size - 1, 0) == static_cast<ssize_t>(size - 1));
+    fuzz::Check(file >= 0 && ftruncate(file, 0) == 0);
+    fuzz::Check(pwrite(file, data + 1, size - 1, 0) == static_cast<ssize_t>(size - 1));
     txtin::cTextReader reader(dup(file));
 
     static std::vector<char> buffer;
@@ -51,23 +43,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const txtin::cTextReader::Offset start = reader.Tell();
         const txtin::AssembleResult r =
             txtin::AssembleRecord(reader, options, buffer.data(), capacity);
-        Check(buffer[capacity] == '\x7F'); // nothing past the buffer
+        fuzz::Check(buffer[capacity] == '\x7F'); // nothing past the buffer
         const std::size_t length = strnlen(buffer.data(), capacity);
-        Check(length < capacity);
+        fuzz::Check(length < capacity);
         if (r.kind == txtin::AssembleResult::Kind::End)
             break;
-        Check(r.fields >= 1 && r.fields <= static_cast<int>(IE_MAX_FIELDS));
-        Check(r.sourceFields >= r.fields);
+        fuzz::Check(r.fields >= 1 && r.fields <= static_cast<int>(IE_MAX_FIELDS));
+        fuzz::Check(r.sourceFields >= r.fields);
         if (r.kind == txtin::AssembleResult::Kind::Record)
-            Check(static_cast<int>(std::count(buffer.data(), buffer.data() + length, '\n')) ==
-                  r.fields - 1);
+            fuzz::Check(static_cast<int>(std::count(buffer.data(), buffer.data() + length, '\n')) ==
+                        r.fields - 1);
         records.emplace_back(start, std::string(buffer.data(), length));
     }
     // Resuming at a saved position reads the same record again.
     for (std::size_t i = records.size(); i-- > 0;) {
         reader.Seek(records[i].first);
         txtin::AssembleRecord(reader, options, buffer.data(), capacity);
-        Check(records[i].second == buffer.data());
+        fuzz::Check(records[i].second == buffer.data());
     }
     return 0;
 }

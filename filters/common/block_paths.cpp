@@ -1,5 +1,6 @@
 #include "filters/common/block_paths.h"
 
+#include "filters/common/filter_message.h"
 #include "filters/common/option_string.h"
 
 namespace filters {
@@ -17,11 +18,17 @@ bool PathField(const char* field, std::size_t size, std::string& path) {
 } // namespace
 
 bool SourcePathOf(const IMCONTROLBLOCK& block, std::string& path) {
-    return PathField(block.sourcePath, sizeof block.sourcePath, path);
+    if (PathField(block.sourcePath, sizeof block.sourcePath, path))
+        return true;
+    SetFilterMessage("No source file is named.");
+    return false;
 }
 
 bool TargetPathOf(const EXCONTROLBLOCK& block, std::string& path) {
-    return PathField(block.targetPath, sizeof block.targetPath, path);
+    if (PathField(block.targetPath, sizeof block.targetPath, path))
+        return true;
+    SetFilterMessage("No target file is named.");
+    return false;
 }
 
 } // namespace filters

@@ -10,7 +10,7 @@
 namespace filters {
 
 // The path in `path`; false when the field is empty or holds no NUL (a
-// damaged block).
+// damaged block), and the filter's message then says that no file is named.
 bool SourcePathOf(const IMCONTROLBLOCK& block, std::string& path);
 bool TargetPathOf(const EXCONTROLBLOCK& block, std::string& path);
 

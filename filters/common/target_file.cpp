@@ -1,5 +1,7 @@
 #include "filters/common/target_file.h"
 
+#include "filters/common/filter_message.h"
+#include "platform/iexdb/filter_blocks.h"
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
@@ -175,7 +177,12 @@ bool cTargetFile::Create() {
 }
 
 bool cTargetFile::Write(std::string_view bytes) {
-    return _lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+    if (mFile == HFILE_ERROR)
+        return Refuse("Can't write " + Quoted(mTarget) + ": it is not open.");
+    errno = 0;
+    if (_lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size())
+        return true;
+    return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno != 0 ? errno : EIO) + ".");
 }
 
 bool cTargetFile::Commit() {
@@ -227,6 +234,11 @@ bool cTargetFile::Commit() {
     }
     mCommitted = true;
     return true;
+}
+
+SHORT CannotWrite(const cTargetFile& file) {
+    SetFilterMessage(file.failure());
+    return IEERR_CANNOT_OPEN;
 }
 
 } // namespace filters

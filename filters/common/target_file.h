@@ -36,7 +36,8 @@ public:
     // names; false (with failure()) when the target is refused or no file can
     // be made there.
     bool Create();
-    // Appends bytes; false when not all of them reached the file.
+    // Appends bytes; false (with failure()) when not all of them reached the
+    // file.
     bool Write(std::string_view bytes);
     // Closes the temporary file and puts it in the target's place; false
     // (with failure()) when it cannot, and also when the target was changed
@@ -44,8 +45,8 @@ public:
     bool Commit();
 
     const std::string& target() const { return mTarget; }
-    // Why Create or Commit answered false, as a sentence for the user (code
-    // page 1252); "" when they did not.
+    // Why Create, Write or Commit answered false, as a sentence for the user
+    // (code page 1252); "" when they did not.
     const std::string& failure() const { return mFailure; }
 
 private:
@@ -61,5 +62,9 @@ private:
     ino_t mInode = 0;
     std::string mFailure;
 };
+
+// An export's answer when its target file refused or failed: the file's
+// reason as the filter's message, and IEERR_CANNOT_OPEN.
+SHORT CannotWrite(const cTargetFile& file);
 
 } // namespace filters

@@ -128,13 +128,16 @@ void cDbfMemoReader::ReadValue(std::size_t index, const BYTE* bytes, cRecordText
         // The block number as decimal text between blanks; anything else, or
         // no number above 0, is no memo.
         LONG block = 0;
-        bool digits = false, bad = false;
+        bool digits = false, bad = false, tooLarge = false;
+        std::string number;
         for (std::size_t i = 0; i < f.length && !bad; ++i) {
             const BYTE c = bytes[i];
             if (c >= '0' && c <= '9') {
-                if (block > 0x7FFFFFFF / 10 - 9)
-                    bad = true;
-                block = block * 10 + (c - '0');
+                number += static_cast<char>(c);
+                // A number beyond the largest block lies past any memo file.
+                tooLarge = tooLarge || block > (0x7FFFFFFF - (c - '0')) / 10;
+                if (!tooLarge)
+                    block = block * 10 + (c - '0');
                 digits = true;
             } else if (c != ' ' && c != 0) {
                 bad = true;
@@ -144,6 +147,12 @@ void cDbfMemoReader::ReadValue(std::size_t index, const BYTE* bytes, cRecordText
         }
         if (bad) {
             Warn(Where(index) + ": the memo's block number is no number; the memo is read empty.");
+            break;
+        }
+        if (tooLarge) {
+            if (mMemo)
+                Warn(Where(index) + ": the memo's block " + number +
+                     " lies past the end of the memo file; the memo is read empty.");
             break;
         }
         if (block > 0 && mMemo) {

@@ -5,7 +5,6 @@
 #include "filters/common/filter_message.h"
 #include "filters/common/format_table.h"
 #include "filters/common/library_instance.h"
-#include "filters/common/option_string.h"
 #include "filters/dbfin/table_import.h"
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"

@@ -2,6 +2,7 @@
 
 #include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
+#include "filters/common/record_buffer.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
 
@@ -14,26 +15,6 @@
 namespace dbfin {
 
 namespace {
-
-// The record buffer locked for one call; unlocked on every path.
-class cLockedBuffer {
-public:
-    explicit cLockedBuffer(HGLOBAL handle)
-        : mHandle(handle), mText(static_cast<char*>(GlobalLock(handle))) {}
-    ~cLockedBuffer() { Unlock(); }
-    cLockedBuffer(const cLockedBuffer&) = delete;
-    cLockedBuffer& operator=(const cLockedBuffer&) = delete;
-    char* text() const { return mText; }
-    void Unlock() {
-        if (mText != nullptr)
-            GlobalUnlock(mHandle);
-        mText = nullptr;
-    }
-
-private:
-    HGLOBAL mHandle;
-    char* mText;
-};
 
 void GiveWarnings(const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings)
@@ -53,10 +34,8 @@ bool RecognizeTable(const IMCONTROLBLOCK& block) {
 SHORT OpenTable(IMCONTROLBLOCK& block, std::unique_ptr<cTableReader>& reader) {
     reader.reset();
     std::string path;
-    if (!filters::SourcePathOf(block, path)) {
-        filters::SetFilterMessage("No source file is named.");
+    if (!filters::SourcePathOf(block, path))
         return IEERR_CANNOT_OPEN;
-    }
     auto made = MakeTableReader(block.formatId, path);
     if (made == nullptr) {
         filters::SetFilterMessage("The dBASE and Paradox import does not handle format " +
@@ -83,23 +62,10 @@ SHORT DeliverRecord(IMCONTROLBLOCK& block, cTableReader* reader) {
         filters::SetFilterMessage(reader->problem() + ".");
         return static_cast<SHORT>(reader->status());
     }
-    if (block.recordBuffer == nullptr) {
-        HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, IE_RECORD_BUFFER_SIZE);
-        if (handle == nullptr)
-            return IE_NO_RECORD_BUFFER;
-        block.recordBuffer = handle;
-    }
-    cLockedBuffer buffer(block.recordBuffer);
-    if (buffer.text() == nullptr)
+    filters::cRecordBuffer buffer(block);
+    if (!buffer.ok())
         return IE_NO_RECORD_BUFFER;
-    block.recordText = buffer.text();
-    // The caller may hand in a buffer of its own: never write past it.
-    std::size_t capacity = GlobalSize(block.recordBuffer);
-    if (capacity > IE_RECORD_BUFFER_SIZE)
-        capacity = IE_RECORD_BUFFER_SIZE;
-    if (capacity == 0)
-        return IE_NO_RECORD_BUFFER;
-    cRecordText text(buffer.text(), capacity);
+    cRecordText text(buffer.text(), buffer.capacity());
 
     const bool restart = block.restart != 0;
     bool ended = false;
@@ -127,16 +93,12 @@ SHORT DeliverRecord(IMCONTROLBLOCK& block, cTableReader* reader) {
         if (ended && reader->status() == READER_OK)
             text.Assign("EOF");
     }
-    buffer.Unlock();
-    block.recordText = nullptr;
-
     if (reader->status() != READER_OK) {
         filters::SetFilterMessage(reader->problem() + ".");
         return static_cast<SHORT>(reader->status());
     }
     if (ended) {
-        GlobalFree(block.recordBuffer);
-        block.recordBuffer = nullptr;
+        buffer.FreeAfter();
         return IE_DBF_END_OF_SOURCE;
     }
     return IE_OK;

@@ -62,10 +62,8 @@ SHORT ReadValues(filters::cEngineRecordSource& source, const std::vector<ExportF
 SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source) {
     block.recordCounter = 0;
     std::string target;
-    if (!filters::TargetPathOf(block, target)) {
-        filters::SetFilterMessage("No target file is named.");
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
     std::unique_ptr<cTableWriter> writer = MakeTableWriter(block.formatId, target);
     if (writer == nullptr) {
         filters::SetFilterMessage("The dBASE and Paradox export does not write format " +
@@ -162,16 +160,10 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
     }
 
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    }
-    auto cannotWrite = [&]() {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    };
+    if (!file.Create())
+        return filters::CannotWrite(file);
     if (!writer->WriteHeader(file, fields, toWrite))
-        return cannotWrite();
+        return filters::CannotWrite(file);
 
     // The second pass writes them.
     LONG written = 0;
@@ -188,7 +180,7 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
         if (allEmpty)
             continue;
         if (!writer->WriteRecord(file, fields, values, r))
-            return cannotWrite();
+            return filters::CannotWrite(file);
         ++written;
     }
     if (written != toWrite) {
@@ -197,7 +189,7 @@ SHORT RunTableExport(EXCONTROLBLOCK& block, filters::cEngineRecordSource& source
         return IEERR_CANNOT_OPEN;
     }
     if (!writer->Finish(file) || !file.Commit())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     for (const std::string& w : writer->TakeWarnings())
         filters::SetFilterMessage(w);
     // The number of the next record: the count + 1 once every record was

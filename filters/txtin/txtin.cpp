@@ -7,7 +7,9 @@
 #include "filters/common/format_table.h"
 #include "filters/common/library_instance.h"
 #include "filters/common/option_string.h"
+#include "filters/common/record_buffer.h"
 #include "filters/txtin/import_options.h"
+#include "filters/txtin/line_ends.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/resume_point.h"
 #include "filters/txtin/text_reader.h"
@@ -26,6 +28,9 @@ namespace {
 
 std::unique_ptr<cTextReader> gReader;
 cResumePoint gResume;
+// The open file is in the CR LF format but its lines end in LF alone: it is
+// read as LF lines.
+bool gLfLines = false;
 
 const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT, 1, 1, "Text   (*.txt)", {"TXT", "ASC", "PRN", "CSV"}},
@@ -55,6 +60,7 @@ using namespace txtin;
 IE_EXPORT int WEP(int) {
     gReader.reset();
     gResume.Forget();
+    gLfLines = false;
     return 1;
 }
 
@@ -146,16 +152,15 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
     try {
         gReader.reset();
         gResume.Forget();
+        gLfLines = false;
         if (block->formatId != IE_FORMAT_TEXT && block->formatId != IE_FORMAT_TEXT_LF) {
             filters::SetFilterMessage("The text import does not handle format " +
                                       std::to_string(block->formatId) + ".");
             return IEERR_CANNOT_OPEN;
         }
         std::string path;
-        if (!filters::SourcePathOf(*block, path)) {
-            filters::SetFilterMessage("No source file is named.");
+        if (!filters::SourcePathOf(*block, path))
             return IEERR_CANNOT_OPEN;
-        }
         const HFILE file = OpenSource(path);
         if (file == HFILE_ERROR) {
             filters::SetFilterMessage(CannotOpenText(path));
@@ -172,6 +177,13 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("Can't read \"" + path + "\": it is not a readable file.");
             return IEERR_CANNOT_OPEN;
         }
+        // A CR LF file whose lines end in LF alone would come back as one
+        // record; where the LF is the delimiter it separates fields instead.
+        gLfLines = block->formatId == IE_FORMAT_TEXT && block->delimiter != IE_DELIM_LINEFEED &&
+                   EndsLinesWithLfAlone(*reader);
+        if (gLfLines)
+            filters::SetFilterMessage("The lines of \"" + path +
+                                      "\" end in LF alone, not in CR LF: they are read as such.");
         gReader = std::move(reader);
         return 0;
     } catch (const std::bad_alloc&) {
@@ -185,6 +197,7 @@ IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
     filters::ClearFilterMessage();
     gReader.reset();
     gResume.Forget();
+    gLfLines = false;
     return 0;
 }
 
@@ -197,20 +210,11 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("No source file is open.");
             return IEERR_CANNOT_OPEN;
         }
-        if (block->recordBuffer == nullptr) {
-            HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, IE_RECORD_BUFFER_SIZE);
-            if (handle == nullptr)
-                return IE_NO_RECORD_BUFFER;
-            block->recordBuffer = handle;
-        }
-        char* text = static_cast<char*>(GlobalLock(block->recordBuffer));
-        if (text == nullptr)
+        filters::cRecordBuffer buffer(*block);
+        if (!buffer.ok())
             return IE_NO_RECORD_BUFFER;
-        block->recordText = text;
-        // The caller may hand in a buffer of its own: never write past it.
-        std::size_t capacity = GlobalSize(block->recordBuffer);
-        if (capacity > IE_RECORD_BUFFER_SIZE)
-            capacity = IE_RECORD_BUFFER_SIZE;
+        char* const text = buffer.text();
+        const std::size_t capacity = buffer.capacity();
 
         cTextReader& reader = *gReader;
         const bool restart = block->restart != 0;
@@ -235,8 +239,6 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             } else {
                 // Going on from a wrong place would deliver wrong records
                 // under right numbers; starting again is the caller's choice.
-                GlobalUnlock(block->recordBuffer);
-                block->recordText = nullptr;
                 filters::SetFilterMessage(
                     "The import cannot go on after record " + std::to_string(current) +
                     ": that record ends more than 4 GB into the source file, beyond what the "
@@ -247,8 +249,9 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
         const LONG wanted = block->recordWanted < 1 ? 1 : block->recordWanted;
 
         ReadOptions options;
-        options.format = block->formatId;
         options.delimiter = block->delimiter == 0 ? IE_DELIM_COMMA : block->delimiter;
+        options.format = gLfLines && options.delimiter != IE_DELIM_LINEFEED ? IE_FORMAT_TEXT_LF
+                                                                            : block->formatId;
         options.quotes = block->quotes != 0;
 
         AssembleResult result;
@@ -258,8 +261,6 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
         while (current < wanted) {
             result = AssembleRecord(reader, options, text, capacity);
             if (reader.readError()) {
-                GlobalUnlock(block->recordBuffer);
-                block->recordText = nullptr;
                 filters::SetFilterMessage("The source file could not be read to its end.");
                 return IEERR_CANNOT_OPEN;
             }
@@ -290,13 +291,8 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
                                           " fields; only the first " +
                                           std::to_string(IE_MAX_FIELDS) + " were imported.");
         }
-        GlobalUnlock(block->recordBuffer);
-        block->recordText = nullptr;
-
-        if ((!restart && !assembled) || tooLong) {
-            GlobalFree(block->recordBuffer);
-            block->recordBuffer = nullptr;
-        }
+        if ((!restart && !assembled) || tooLong)
+            buffer.FreeAfter();
         if (tooLong)
             return IEERR_RECORD_TOO_LONG;
         return ended ? IE_END_OF_SOURCE : IE_OK;

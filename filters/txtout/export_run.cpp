@@ -1,5 +1,6 @@
 #include "filters/txtout/export_run.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
 #include "filters/common/option_string.h"
 #include "filters/common/target_file.h"
@@ -75,18 +76,12 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         classes.push_back(classWord);
     }
 
-    const std::size_t pathLength =
-        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
-    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
-        filters::SetFilterMessage("No target file is named.");
+    std::string target;
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
-    const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    }
+    if (!file.Create())
+        return filters::CannotWrite(file);
 
     bool any = false;
     if (const SHORT status = source->FirstRecord(any); status != 0) {
@@ -98,7 +93,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
         const WORD delimiter = filters::DelimiterCodeOfButton(options.delimiterButton) != 0
                                    ? filters::DelimiterCodeOfButton(options.delimiterButton)
                                    : IE_DELIM_COMMA;
-        cLineWriter writer(delimiter);
+        cLineWriter writer(delimiter, LineEndOf(block.formatId));
         writer.Reserve(LINE_BUFFER_SIZE);
         LONG sinceCallback = 0;
         for (; n <= count; ++n) {
@@ -150,8 +145,7 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             writer.End();
             if (!file.Write(writer.line())) {
                 block.recordCounter = n;
-                filters::SetFilterMessage("Can't write \"" + target + "\".");
-                return IEERR_CANNOT_OPEN;
+                return filters::CannotWrite(file);
             }
             // Called once more than `step` records have passed since the last
             // call (after every record for a step of 0).
@@ -165,10 +159,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, cRecordSource* source) {
             }
         }
     }
-    if (!file.Commit()) {
-        filters::SetFilterMessage(file.failure());
-        return IEERR_CANNOT_OPEN;
-    }
+    if (!file.Commit())
+        return filters::CannotWrite(file);
     block.recordCounter = n;
     return 0;
 }

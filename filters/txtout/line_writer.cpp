@@ -2,7 +2,7 @@
 
 namespace txtout {
 
-std::string_view DelimiterText(WORD code) {
+std::string_view DelimiterText(WORD code, std::string_view lineEnd) {
     switch (code) {
     case 2:
         return "\t";
@@ -11,14 +11,19 @@ std::string_view DelimiterText(WORD code) {
     case 4:
         return " ";
     case 5:
-        return "\r\n";
+        return lineEnd;
     default:
         return ",";
     }
 }
 
-cLineWriter::cLineWriter(WORD delimiterCode)
-    : mDelimiter(DelimiterText(delimiterCode)), mReturnMode(delimiterCode == 5) {}
+std::string_view LineEndOf(WORD format) {
+    return format == IE_FORMAT_TEXT_LF ? "\n" : "\r\n";
+}
+
+cLineWriter::cLineWriter(WORD delimiterCode, std::string_view lineEnd)
+    : mDelimiter(DelimiterText(delimiterCode, lineEnd)), mLineEnd(lineEnd),
+      mReturnMode(delimiterCode == 5) {}
 
 bool cLineWriter::NeedsQuotes(std::string_view value) const {
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -44,7 +49,7 @@ void cLineWriter::AddField(std::string_view value, bool quoted, bool last) {
             if (c == '"') {
                 Put("\"\"");
             } else if (c == '\xFF' && i + 1 < value.size() && value[i + 1] == '\x01') {
-                Put("\r\n");
+                Put(mLineEnd);
                 ++i;
             } else {
                 Put(c);
@@ -58,10 +63,6 @@ void cLineWriter::AddField(std::string_view value, bool quoted, bool last) {
     }
     if (!last || mReturnMode)
         Put(mDelimiter);
-}
-
-void cLineWriter::End() {
-    Put("\r\n");
 }
 
 } // namespace txtout

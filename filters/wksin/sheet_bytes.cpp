@@ -32,6 +32,33 @@ DWORD cFileBytes::Size() {
     return size < 0 ? 0 : static_cast<DWORD>(size);
 }
 
+std::span<const BYTE> cFileBytes::View(DWORD position, std::size_t count) {
+    if (count > WINDOW_SIZE)
+        return {};
+    if (position >= mWindowStart && position - mWindowStart <= mWindowCount &&
+        count <= mWindowCount - (position - mWindowStart))
+        return std::span<const BYTE>(mWindow.data(), mWindowCount).subspan(position - mWindowStart);
+    // The window is read again from the position: as far as the file goes,
+    // at most its size.
+    const DWORD size = Size();
+    if (position > size || count > size - position)
+        return {};
+    mWindow.resize(WINDOW_SIZE);
+    const std::size_t want = std::min<std::size_t>(WINDOW_SIZE, size - position);
+    mWindowStart = position;
+    mWindowCount = 0;
+    if (!Seek(position) || !Read(mWindow.data(), want))
+        return {};
+    mWindowCount = want;
+    return std::span<const BYTE>(mWindow.data(), mWindowCount);
+}
+
+std::span<const BYTE> cMemoryBytes::View(DWORD position, std::size_t count) {
+    if (position > mBytes.size() || count > mBytes.size() - position)
+        return {};
+    return mBytes.subspan(position);
+}
+
 bool cMemoryBytes::Read(BYTE* destination, std::size_t count) {
     const std::size_t n = std::min(count, mBytes.size() - mAt);
     if (n > 0)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace wksin {
 
@@ -23,11 +24,20 @@ public:
     // Moves to `position`; false when it lies beyond the end.
     virtual bool Seek(DWORD position) = 0;
     virtual DWORD Size() = 0;
+    // The bytes from `position` on that the reader holds in one piece, at
+    // least `count` of them (at most 65,539): valid until the next call of
+    // any of these. Empty when fewer than `count` are there. Where Read would
+    // go on afterwards is not said.
+    virtual std::span<const BYTE> View(DWORD position, std::size_t count) = 0;
 };
 
-// The source file, read through the one 1,024-byte buffer.
+// The source file, read through the one 1,024-byte buffer. Views are taken
+// from a window of the file's bytes read ahead (64 KB and a record header),
+// so that a worksheet's records are read in runs rather than each by itself.
 class cFileBytes : public cSheetBytes {
 public:
+    static constexpr std::size_t WINDOW_SIZE = 65536 + 4;
+
     explicit cFileBytes(const std::string& fileName) : mFile(fileName) {}
     // 0, or IEERR_CANNOT_OPEN when the file could not be opened.
     WORD status() const { return mFile.status(); }
@@ -35,9 +45,13 @@ public:
     DWORD Tell() override;
     bool Seek(DWORD position) override;
     DWORD Size() override;
+    std::span<const BYTE> View(DWORD position, std::size_t count) override;
 
 private:
     filters::cBufferedReader mFile;
+    std::vector<BYTE> mWindow; // WINDOW_SIZE bytes once used; never moves after
+    DWORD mWindowStart = 0;
+    std::size_t mWindowCount = 0;
 };
 
 // Bytes the caller keeps alive for the reader's life.
@@ -48,6 +62,7 @@ public:
     DWORD Tell() override { return static_cast<DWORD>(mAt); }
     bool Seek(DWORD position) override;
     DWORD Size() override { return static_cast<DWORD>(mBytes.size()); }
+    std::span<const BYTE> View(DWORD position, std::size_t count) override;
 
 private:
     std::span<const BYTE> mBytes;

@@ -1,12 +1,14 @@
 #include "filters/wksin/sheet_import.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
+#include "filters/common/record_buffer.h"
+#include "filters/wksin/sheet_kind.h"
 #include "filters/wksin/wk3_reader.h"
 #include "filters/wksin/wks_reader.h"
 #include "filters/wksin/xls3_reader.h"
 #include "platform/win/kernel.h"
 
-#include <cstring>
 
 namespace wksin {
 
@@ -35,56 +37,45 @@ std::unique_ptr<cSheetReader> MakeSheetReader(WORD formatId, std::unique_ptr<cSh
     return reader;
 }
 
+bool RecognizeSheet(const IMCONTROLBLOCK& block) {
+    const SheetKind kind = KindOfFormat(block.formatId);
+    std::string path;
+    if (kind == SheetKind::Unknown || !filters::SourcePathOf(block, path))
+        return false;
+    cFileBytes file(path);
+    return file.status() == 0 && IdentifySheet(file).kind == kind;
+}
+
+SHORT OpenSheet(IMCONTROLBLOCK& block, std::unique_ptr<cSheetReader>& reader) {
+    reader.reset();
+    if (KindOfFormat(block.formatId) == SheetKind::Unknown) {
+        filters::SetFilterMessage("The worksheet import does not handle format " +
+                                  std::to_string(block.formatId) + ".");
+        return IEERR_CANNOT_OPEN;
+    }
+    std::string path;
+    if (!filters::SourcePathOf(block, path))
+        return IEERR_CANNOT_OPEN;
+    auto file = std::make_unique<cFileBytes>(path);
+    if (file->status() != 0) {
+        filters::SetFilterMessage("Can't open \"" + path + "\" for reading.");
+        return IEERR_CANNOT_OPEN;
+    }
+    auto made = MakeSheetReader(block.formatId, std::move(file));
+    if (made->status() != 0) {
+        filters::SetFilterMessage("\"" + path + "\": " + made->message());
+        return IEERR_CANNOT_OPEN;
+    }
+    made->SetEngine(block.session, block.fieldMap);
+    block.sourceRecords = static_cast<LONG>(made->GetRowCount());
+    const std::string warnings = made->TakeWarnings();
+    if (!warnings.empty())
+        filters::SetFilterMessage(warnings);
+    reader = std::move(made);
+    return 0;
+}
+
 namespace {
-
-// The record buffer locked for one call; unlocked when the call ends, freed
-// (offset 27 cleared) when asked to.
-class cLockedBuffer {
-public:
-    explicit cLockedBuffer(IMCONTROLBLOCK& block) : mBlock(block) {
-        if (mBlock.recordBuffer == nullptr)
-            mBlock.recordBuffer = GlobalAlloc(GMEM_MOVEABLE, IE_RECORD_BUFFER_SIZE);
-        if (mBlock.recordBuffer == nullptr)
-            return;
-        mText = static_cast<char*>(GlobalLock(mBlock.recordBuffer));
-        if (mText == nullptr) {
-            GlobalFree(mBlock.recordBuffer);
-            mBlock.recordBuffer = nullptr;
-            return;
-        }
-        mText[0] = '\0';
-        // A buffer the caller made may be smaller: never write past it.
-        mCapacity = GlobalSize(mBlock.recordBuffer);
-        if (mCapacity > IE_RECORD_BUFFER_SIZE)
-            mCapacity = IE_RECORD_BUFFER_SIZE;
-    }
-    ~cLockedBuffer() {
-        if (mText != nullptr)
-            GlobalUnlock(mBlock.recordBuffer);
-        if (mFree && mBlock.recordBuffer != nullptr) {
-            GlobalFree(mBlock.recordBuffer);
-            mBlock.recordBuffer = nullptr;
-        }
-    }
-    cLockedBuffer(const cLockedBuffer&) = delete;
-    cLockedBuffer& operator=(const cLockedBuffer&) = delete;
-
-    bool ok() const { return mText != nullptr && mCapacity > 0; }
-    // Copies the text with its NUL; false when it does not fit.
-    bool Put(const std::string& text) {
-        if (text.size() >= mCapacity)
-            return false;
-        std::memcpy(mText, text.c_str(), text.size() + 1);
-        return true;
-    }
-    void FreeAfter() { mFree = true; }
-
-private:
-    IMCONTROLBLOCK& mBlock;
-    char* mText = nullptr;
-    std::size_t mCapacity = 0;
-    bool mFree = false;
-};
 
 void PassWarnings(cSheetReader& reader) {
     const std::string warnings = reader.TakeWarnings();
@@ -95,7 +86,7 @@ void PassWarnings(cSheetReader& reader) {
 } // namespace
 
 SHORT FilterRecord(cSheetReader& reader, IMCONTROLBLOCK& block) {
-    cLockedBuffer buffer(block);
+    filters::cRecordBuffer buffer(block);
     if (!buffer.ok())
         return IEERR_NO_MEMORY;
     std::string text;

@@ -18,6 +18,16 @@ inline constexpr SHORT kDamagedSource = kReaderNotItsFormat;
 // read. Null for any other id.
 std::unique_ptr<cSheetReader> MakeSheetReader(WORD formatId, std::unique_ptr<cSheetBytes> bytes);
 
+// Whether the file at offset 301 is a worksheet of the kind of the format at
+// offset 14. Keeps nothing open.
+bool RecognizeSheet(const IMCONTROLBLOCK& block);
+
+// Makes the reader of the format at offset 14 on the file at offset 301 into
+// `reader`, scanned and on the block's session: 0 with offset 8 the row
+// count (warnings as the filter's message), or IEERR_CANNOT_OPEN with the
+// reason as the filter's message.
+SHORT OpenSheet(IMCONTROLBLOCK& block, std::unique_ptr<cSheetReader>& reader);
+
 // Delivers the record the block wants (offset 2; record 0, the column names,
 // after a restart) into its record buffer, allocating the buffer when offset
 // 27 is 0. Answers 0 with the record there; -1 (the buffer freed) when the

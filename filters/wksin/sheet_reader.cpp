@@ -38,8 +38,7 @@ void cSheetReader::WarnCut(Place place) {
          GetColumnName(place.column) + " runs past its record and was cut there.");
 }
 
-void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn,
-                                WORD lastColumn) {
+void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn) {
     if (firstRow > lastRow || firstColumn > lastColumn || lastColumn > 255)
         return;
     mDeclared = true;
@@ -146,10 +145,10 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         return;
     // The declared range stands when it covers every cell; otherwise the
     // cells say where the sheet lies.
-    const bool covers = mDeclared && (!any || (mDeclaredFirstRow <= minRow &&
-                                               mDeclaredLastRow >= maxRow &&
-                                               mDeclaredFirstColumn <= minColumn &&
-                                               mDeclaredLastColumn >= maxColumn));
+    const bool covers =
+        mDeclared &&
+        (!any || (mDeclaredFirstRow <= minRow && mDeclaredLastRow >= maxRow &&
+                  mDeclaredFirstColumn <= minColumn && mDeclaredLastColumn >= maxColumn));
     if (covers) {
         mFirstColumn = mDeclaredFirstColumn;
         mLastColumn = mDeclaredLastColumn;
@@ -163,6 +162,16 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         mLastColumn = 0;
         mRowCount = 0;
     }
+}
+
+cSheetReader::Role cSheetReader::RoleByShape(const SheetRecord& record, WORD end,
+                                             std::span<const RecordShape> strings,
+                                             std::span<const RecordShape> cells) {
+    if (record.opcode == end)
+        return Role::End;
+    if (CheckedShape(record, strings) != nullptr)
+        return Role::String;
+    return CheckedShape(record, cells) != nullptr ? Role::Cell : Role::Other;
 }
 
 void cSheetReader::Rewind() {
@@ -193,7 +202,7 @@ std::string cSheetReader::GetFieldNames() const {
     return text;
 }
 
-void cSheetReader::AppendField(Place place, std::string* text, WORD& next, int& fields) {
+void cSheetReader::StartField(Place place, std::string* text, WORD& next, int& fields) {
     if (text != nullptr) {
         if (fields > 0)
             *text += '\n';
@@ -202,7 +211,6 @@ void cSheetReader::AppendField(Place place, std::string* text, WORD& next, int& 
             ++fields;
             ++next;
         }
-        *text += mCellText;
     }
     ++fields;
     next = static_cast<WORD>(place.column + 1);
@@ -249,11 +257,9 @@ int cSheetReader::GetRowText(DWORD row, std::string* text) {
             ClearPrefix();
             break;
         }
-        if (text != nullptr) {
-            mCellText.clear();
-            DecodeCell(record, place, mCellText);
-        }
-        AppendField(place, text, next, fields);
+        StartField(place, text, next, fields);
+        if (text != nullptr)
+            DecodeCell(record, place, *text);
     }
     return end && fields == 0 ? 1 : 0;
 }
@@ -270,8 +276,8 @@ int cSheetReader::IndexedRowText(DWORD row, std::string* text) {
         if (it + 1 != mIndex.end() && it[1].row == row && it[1].column == it->column)
             continue;
         const Place place{it->row, it->column};
+        StartField(place, text, next, fields);
         if (text != nullptr) {
-            mCellText.clear();
             mStream.Seek(it->start);
             ClearPrefix();
             SheetRecord record;
@@ -279,14 +285,13 @@ int cSheetReader::IndexedRowText(DWORD row, std::string* text) {
                 Place found;
                 const Role role = Classify(record, found);
                 if (role == Role::Cell) {
-                    DecodeCell(record, found, mCellText);
+                    DecodeCell(record, found, *text);
                     break;
                 }
                 if (role == Role::End)
                     break;
             }
         }
-        AppendField(place, text, next, fields);
     }
     return 0;
 }
@@ -365,8 +370,8 @@ void cSheetReader::ValueText(ValueKind kind, double value, WORD column, std::str
         std::string text;
         bool ok = true;
         if (kind != ValueKind::Time) {
-            ok = DbFormatNumber(mSession, field, filters::SerialToDayNumber(value), 0,
-                                DBTYPE_DATE, 0, 0, 0, 0, 0, -1, buffer) == 0;
+            ok = DbFormatNumber(mSession, field, filters::SerialToDayNumber(value), 0, DBTYPE_DATE,
+                                0, 0, 0, 0, 0, -1, buffer) == 0;
             text = buffer;
         }
         if (ok && kind != ValueKind::Date) {

@@ -108,12 +108,20 @@ protected:
     // fields a role needs throw cSheetDamage. A cell's column must lie
     // within 0 to 255 (CheckColumn).
     virtual Role Classify(const SheetRecord& record, Place& place) = 0;
-    // The text of the cell just classified.
+    // Appends the text of the cell just classified to `text`.
     virtual void DecodeCell(const SheetRecord& record, Place place, std::string& text) = 0;
     // Forgets what prefix records said (the stream moved).
     virtual void ClearPrefix() {}
     // Readies the subclass's tables for a new scan.
     virtual void ResetTables() {}
+
+    // What a record is by its opcode: End for `end`, String for one of
+    // `strings` and Cell for one of `cells` (each body checked against its
+    // shape: cSheetDamage when too short), else Other. A cell's place is the
+    // caller's to read.
+    static Role RoleByShape(const SheetRecord& record, WORD end,
+                            std::span<const RecordShape> strings,
+                            std::span<const RecordShape> cells);
 
     // The range the file declares (RANGE, DIMENSIONS, the WK3 beginning).
     void DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn);
@@ -144,7 +152,10 @@ private:
 
     void ScanPass(bool first, bool& inOrder);
     int IndexedRowText(DWORD row, std::string* text);
-    void AppendField(Place place, std::string* text, WORD& next, int& fields);
+    // Starts the field of the cell at `place` in the row's text (when there
+    // is one): the separator, and a blank field for each missing cell before
+    // it. The cell's text follows.
+    void StartField(Place place, std::string* text, WORD& next, int& fields);
 
     std::unique_ptr<cSheetBytes> mBytes;
     cRecordStream mStream;
@@ -164,7 +175,6 @@ private:
 
     bool mIndexed = false;
     std::vector<IndexedCell> mIndex;
-    std::string mCellText;
 };
 
 } // namespace wksin

@@ -26,8 +26,24 @@ void SheetRecord::Need(std::size_t count, const char* what) const {
                            " bytes, too few for its fields (" + std::to_string(count) + ").");
 }
 
-cRecordStream::cRecordStream(cSheetBytes& bytes) : mBytes(bytes), mSize(bytes.Size()) {
-    mBody.reserve(1024);
+const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes) {
+    for (const RecordShape& shape : shapes) {
+        if (shape.opcode == record.opcode) {
+            record.Need(shape.need, shape.name);
+            return &shape;
+        }
+    }
+    return nullptr;
+}
+
+cRecordStream::cRecordStream(cSheetBytes& bytes) : mBytes(bytes), mSize(bytes.Size()) {}
+
+const BYTE* cRecordStream::ViewAgain(std::size_t count) {
+    mView = mBytes.View(mNext, count);
+    mViewStart = mNext;
+    if (mView.size() < count)
+        throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext) + ".");
+    return mView.data();
 }
 
 bool cRecordStream::Next(SheetRecord& record) {
@@ -36,22 +52,16 @@ bool cRecordStream::Next(SheetRecord& record) {
     if (mSize - mNext < 4)
         throw cSheetDamage("The file ends inside the header of a record at offset " +
                            Grouped(mNext) + ".");
-    if (mBytes.Tell() != mNext && !mBytes.Seek(mNext))
-        throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext) + ".");
-    BYTE header[4];
-    if (!mBytes.Read(header, 4))
-        throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext) + ".");
+    const BYTE* header = Held(4);
     const WORD opcode = static_cast<WORD>(header[0] | (header[1] << 8));
     const WORD length = static_cast<WORD>(header[2] | (header[3] << 8));
     if (length > mSize - mNext - 4)
         throw cSheetDamage("The " + RecordName(opcode, mNext) + " is " + Grouped(length) +
                            " bytes long, past the end of the file.");
-    mBody.resize(length);
-    if (length > 0 && !mBytes.Read(mBody.data(), length))
-        throw cSheetDamage("The file cannot be read at offset " + Grouped(mNext + 4) + ".");
+    const BYTE* whole = Held(4 + static_cast<std::size_t>(length));
     record.opcode = opcode;
     record.offset = mNext;
-    record.body = std::span<const BYTE>(mBody.data(), length);
+    record.body = std::span<const BYTE>(whole + 4, length);
     mNext += 4 + static_cast<DWORD>(length);
     return true;
 }

@@ -47,6 +47,19 @@ struct SheetRecord {
     void Need(std::size_t count, const char* what) const;
 };
 
+// A kind of record whose fields a reader reads: its opcode, the least body
+// its fields need and its name in messages ("LABEL").
+struct RecordShape {
+    WORD opcode;
+    std::size_t need;
+    const char* name;
+};
+
+// The shape of the record's opcode among `shapes`, with the record's body
+// checked against it (cSheetDamage when too short); null when the opcode has
+// none there.
+const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes);
+
 // "record 0x000F at offset 1,234" as the messages name a record.
 std::string RecordName(WORD opcode, DWORD offset);
 
@@ -55,9 +68,10 @@ public:
     explicit cRecordStream(cSheetBytes& bytes);
 
     // Reads the record at the stream's position and moves past it, whatever
-    // of its body the caller then reads. False at the end of the file (a file
-    // without its end record ends there). Throws cSheetDamage when the header
-    // is cut short or the length runs past the end of the file.
+    // of its body the caller then reads; the body stays valid until the next
+    // read. False at the end of the file (a file without its end record ends
+    // there). Throws cSheetDamage when the header is cut short or the length
+    // runs past the end of the file.
     bool Next(SheetRecord& record);
     // The position of the next record.
     DWORD Tell() const { return mNext; }
@@ -65,10 +79,23 @@ public:
     DWORD size() const { return mSize; }
 
 private:
+    // The `count` bytes at the position, from the bytes last given in one
+    // piece (the record's own, mostly, and those of the records after it)
+    // or given again from there.
+    const BYTE* Held(std::size_t count) {
+        if (mNext >= mViewStart && mNext - mViewStart <= mView.size() &&
+            count <= mView.size() - (mNext - mViewStart))
+            return mView.data() + (mNext - mViewStart);
+        return ViewAgain(count);
+    }
+    const BYTE* ViewAgain(std::size_t count);
+
     cSheetBytes& mBytes;
     DWORD mSize;
     DWORD mNext = 0;
-    std::vector<BYTE> mBody;
+    // What the bytes last gave in one piece, and where it starts.
+    std::span<const BYTE> mView;
+    DWORD mViewStart = 0;
 };
 
 } // namespace wksin

@@ -111,40 +111,25 @@ void cWk3Reader::ScanRecord(const SheetRecord& record) {
 }
 
 cSheetReader::Role cWk3Reader::Classify(const SheetRecord& record, Place& place) {
-    switch (record.opcode) {
-    case kEof:
-        return Role::End;
-    case kLabel:
-    case kNumber:
-    case kSmallNumber:
-    case kFormula: {
-        const char* name = record.opcode == kLabel    ? "LABEL"
-                           : record.opcode == kNumber ? "NUMBER"
-                           : record.opcode == kFormula ? "FORMULA"
-                                                       : "small number";
-        const std::size_t need = record.opcode == kLabel         ? 4
-                                 : record.opcode == kSmallNumber ? 6
-                                                                 : 14;
-        record.Need(need, name);
-        const int sheet = record.body[2];
-        if (mSheet < 0)
-            mSheet = sheet;
-        if (sheet != mSheet) {
-            if (!mWarnedSheets)
-                Warn("The file holds more than one sheet; only the first was imported.");
-            mWarnedSheets = true;
-            return Role::Other;
-        }
-        place.row = record.Get16(0);
-        place.column = record.body[3];
-        return Role::Cell;
-    }
-    case kString:
-        record.Need(4, "formula text");
-        return Role::String;
-    default:
+    static constexpr RecordShape kStrings[] = {{kString, 4, "formula text"}};
+    static constexpr RecordShape kCells[] = {{kLabel, 4, "LABEL"},
+                                             {kNumber, 14, "NUMBER"},
+                                             {kSmallNumber, 6, "small number"},
+                                             {kFormula, 14, "FORMULA"}};
+    if (const Role role = RoleByShape(record, kEof, kStrings, kCells); role != Role::Cell)
+        return role;
+    const int sheet = record.body[2];
+    if (mSheet < 0)
+        mSheet = sheet;
+    if (sheet != mSheet) {
+        if (!mWarnedSheets)
+            Warn("The file holds more than one sheet; only the first was imported.");
+        mWarnedSheets = true;
         return Role::Other;
     }
+    place.row = record.Get16(0);
+    place.column = record.body[3];
+    return Role::Cell;
 }
 
 void cWk3Reader::DecodeCell(const SheetRecord& record, Place place, std::string& text) {

@@ -87,38 +87,21 @@ void cWksReader::ScanRecord(const SheetRecord& record) {
 }
 
 cSheetReader::Role cWksReader::Classify(const SheetRecord& record, Place& place) {
-    switch (record.opcode) {
-    case kEof:
-        return Role::End;
-    case kInteger:
-    case kNumber:
-    case kLabel:
-    case kFormula: {
-        const char* name = record.opcode == kInteger  ? "INTEGER"
-                           : record.opcode == kNumber ? "NUMBER"
-                           : record.opcode == kLabel  ? "LABEL"
-                                                      : "FORMULA";
-        const std::size_t need = record.opcode == kInteger  ? 7
-                                 : record.opcode == kNumber ? 13
-                                 : record.opcode == kLabel  ? 5
-                                                            : 15;
-        record.Need(need, name);
-        if (record.opcode == kFormula && record.Get16(13) > record.size() - 15)
-            throw cSheetDamage("The formula of the FORMULA " +
-                               RecordName(record.opcode, record.offset) + " is " +
-                               std::to_string(record.Get16(13)) +
-                               " bytes long, past the end of its record.");
-        CheckColumn(record, record.Get16(1));
-        place.column = record.Get16(1);
-        place.row = record.Get16(3);
-        return Role::Cell;
-    }
-    case kString:
-        record.Need(5, "STRING");
-        return Role::String;
-    default:
-        return Role::Other;
-    }
+    static constexpr RecordShape kStrings[] = {{kString, 5, "STRING"}};
+    static constexpr RecordShape kCells[] = {{kInteger, 7, "INTEGER"},
+                                             {kNumber, 13, "NUMBER"},
+                                             {kLabel, 5, "LABEL"},
+                                             {kFormula, 15, "FORMULA"}};
+    if (const Role role = RoleByShape(record, kEof, kStrings, kCells); role != Role::Cell)
+        return role;
+    if (record.opcode == kFormula && record.Get16(13) > record.size() - 15)
+        throw cSheetDamage(
+            "The formula of the FORMULA " + RecordName(record.opcode, record.offset) + " is " +
+            std::to_string(record.Get16(13)) + " bytes long, past the end of its record.");
+    CheckColumn(record, record.Get16(1));
+    place.column = record.Get16(1);
+    place.row = record.Get16(3);
+    return Role::Cell;
 }
 
 void cWksReader::DecodeCell(const SheetRecord& record, Place place, std::string& text) {

@@ -5,7 +5,6 @@
 namespace wksin {
 
 namespace {
-constexpr WORD kEof = 0x000A;
 constexpr WORD kBlank = 0x0201;
 constexpr WORD kNumber = 0x0203;
 constexpr WORD kLabel = 0x0204;
@@ -13,8 +12,6 @@ constexpr WORD kBoolErr = 0x0205;
 constexpr WORD kFormula3 = 0x0206;
 constexpr WORD kFormula4 = 0x0406;
 constexpr WORD kRk = 0x027E;
-constexpr WORD kString = 0x0007;
-constexpr WORD kString3 = 0x0207;
 } // namespace
 
 WORD cXls3Reader::CellFormatIndex(const SheetRecord& record) const {
@@ -23,43 +20,11 @@ WORD cXls3Reader::CellFormatIndex(const SheetRecord& record) const {
 }
 
 cSheetReader::Role cXls3Reader::Classify(const SheetRecord& record, Place& place) {
-    std::size_t need = 0;
-    const char* name = nullptr;
-    switch (record.opcode) {
-    case kEof:
-        return Role::End;
-    case kBlank:
-        need = 6, name = "BLANK";
-        break;
-    case kNumber:
-        need = 14, name = "NUMBER";
-        break;
-    case kLabel:
-        need = 8, name = "LABEL";
-        break;
-    case kBoolErr:
-        need = 8, name = "BOOLERR";
-        break;
-    case kFormula3:
-    case kFormula4:
-        need = 18, name = "FORMULA";
-        break;
-    case kRk:
-        need = 10, name = "RK";
-        break;
-    case kString:
-    case kString3:
-        record.Need(record.opcode == kString ? 1 : 2, "STRING");
-        return Role::String;
-    default:
-        return Role::Other;
-    }
-    record.Need(need, name);
-    CheckColumn(record, record.Get16(2));
-    place.row = record.Get16(0);
-    place.column = record.Get16(2);
-    mCellFormat = CellFormatIndex(record);
-    return Role::Cell;
+    static constexpr RecordShape kCells[] = {
+        {kBlank, 6, "BLANK"},     {kNumber, 14, "NUMBER"},    {kLabel, 8, "LABEL"},
+        {kBoolErr, 8, "BOOLERR"}, {kFormula3, 18, "FORMULA"}, {kFormula4, 18, "FORMULA"},
+        {kRk, 10, "RK"}};
+    return ClassifyCell(record, kCells, place);
 }
 
 void cXls3Reader::DecodeCell(const SheetRecord& record, Place place, std::string& text) {
@@ -73,14 +38,9 @@ void cXls3Reader::DecodeCell(const SheetRecord& record, Place place, std::string
     case kRk:
         NumberText(filters::RkToDouble(record.Get32(6)), place, text);
         return;
-    case kLabel: {
-        const std::size_t length = record.Get16(6);
-        const std::size_t room = record.size() - 8;
-        if (length > room)
-            WarnCut(place);
-        LabelText(record.body.subspan(8, std::min(length, room)), text);
+    case kLabel:
+        LabelText(record, 8, record.Get16(6), place, text);
         return;
-    }
     case kBoolErr:
         BoolErrText(record.body[6], record.body[7], text);
         return;

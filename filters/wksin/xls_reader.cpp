@@ -79,8 +79,8 @@ void cXlsReader::ScanRecord(const SheetRecord& record) {
         const std::size_t at = record.opcode == kFormat ? 0 : 2;
         record.Need(at + 1, "FORMAT");
         const std::size_t length = std::min<std::size_t>(record.body[at], record.size() - at - 1);
-        mFormatKinds.push_back(ClassifyFormat(std::string_view(
-            reinterpret_cast<const char*>(record.body.data()) + at + 1, length)));
+        mFormatKinds.push_back(ClassifyFormat(
+            std::string_view(reinterpret_cast<const char*>(record.body.data()) + at + 1, length)));
         return;
     }
     case kXf2:
@@ -129,47 +129,27 @@ WORD cXlsReader::CellFormatIndex(const SheetRecord& record) const {
 }
 
 cSheetReader::Role cXlsReader::Classify(const SheetRecord& record, Place& place) {
-    std::size_t need = 0;
-    const char* name = nullptr;
-    switch (record.opcode) {
-    case kEof:
-        return Role::End;
-    case kBlank:
-        need = 7, name = "BLANK";
-        break;
-    case kInteger:
-        need = 9, name = "INTEGER";
-        break;
-    case kNumber:
-        need = 15, name = "NUMBER";
-        break;
-    case kLabel:
-    case kLabel3:
-        need = 8, name = "LABEL";
-        break;
-    case kBoolErr:
-        need = 9, name = "BOOLERR";
-        break;
-    case kFormula:
-        need = 17, name = "FORMULA";
-        break;
-    case kString:
-    case kString3:
-        record.Need(record.opcode == kString ? 1 : 2, "STRING");
-        return Role::String;
-    case kIxfe:
+    static constexpr RecordShape kCells[] = {{kBlank, 7, "BLANK"},     {kInteger, 9, "INTEGER"},
+                                             {kNumber, 15, "NUMBER"},  {kLabel, 8, "LABEL"},
+                                             {kLabel3, 8, "LABEL"},    {kBoolErr, 9, "BOOLERR"},
+                                             {kFormula, 17, "FORMULA"}};
+    if (record.opcode == kIxfe) {
         record.Need(2, "IXFE");
         mPendingXf = record.Get16(0);
         return Role::Prefix;
-    default:
-        return Role::Other;
     }
-    record.Need(need, name);
+    return ClassifyCell(record, kCells, place);
+}
+
+cSheetReader::Role cXlsReader::ClassifyCell(const SheetRecord& record,
+                                            std::span<const RecordShape> cells, Place& place) {
+    static constexpr RecordShape kStrings[] = {{kString, 1, "STRING"}, {kString3, 2, "STRING"}};
+    if (const Role role = RoleByShape(record, kEof, kStrings, cells); role != Role::Cell)
+        return role;
     CheckColumn(record, record.Get16(2));
     place.row = record.Get16(0);
     place.column = record.Get16(2);
-    if (record.opcode != kLabel3)
-        mCellFormat = CellFormatIndex(record);
+    mCellFormat = CellFormatIndex(record);
     mPendingXf = -1;
     return Role::Cell;
 }
@@ -229,7 +209,12 @@ void cXlsReader::NumberText(double value, Place place, std::string& text) {
     ValueText(kind, value, place.column, text, decimals);
 }
 
-void cXlsReader::LabelText(std::span<const BYTE> bytes, std::string& out) const {
+void cXlsReader::LabelText(const SheetRecord& record, std::size_t from, std::size_t length,
+                           Place place, std::string& out) {
+    const std::size_t room = record.size() - from;
+    if (length > room)
+        WarnCut(place);
+    const std::span<const BYTE> bytes = record.body.subspan(from, std::min(length, room));
     std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     text.resize(mCodePage.Convert(text.data(), text.size()));
     AppendCellText(text, out);
@@ -258,12 +243,7 @@ void cXlsReader::FormulaResult(const SheetRecord& record, std::size_t at, Place 
             return;
         }
         const bool wide = string.opcode == kString3;
-        const std::size_t from = wide ? 2 : 1;
-        const std::size_t length = wide ? string.Get16(0) : string.body[0];
-        const std::size_t room = string.size() - from;
-        if (length > room)
-            WarnCut(place);
-        LabelText(string.body.subspan(from, std::min(length, room)), text);
+        LabelText(string, wide ? 2 : 1, wide ? string.Get16(0) : string.body[0], place, text);
         return;
     }
     case 1:
@@ -292,15 +272,11 @@ void cXlsReader::DecodeCell(const SheetRecord& record, Place place, std::string&
         NumberText(record.GetDouble(7), place, text);
         return;
     case kLabel:
-    case kLabel3: {
-        const bool wide = record.opcode == kLabel3;
-        const std::size_t length = wide ? record.Get16(6) : record.body[7];
-        const std::size_t room = record.size() - 8;
-        if (length > room)
-            WarnCut(place);
-        LabelText(record.body.subspan(8, std::min(length, room)), text);
+        LabelText(record, 8, record.body[7], place, text);
         return;
-    }
+    case kLabel3:
+        LabelText(record, 8, record.Get16(6), place, text);
+        return;
     case kBoolErr:
         BoolErrText(record.body[7], record.body[8], text);
         return;

@@ -40,10 +40,16 @@ protected:
     // without FORMAT records.
     virtual ValueKind BuiltInKind(WORD index, int& decimals) const;
 
+    // The role of a record that is no prefix: the end, a formula's STRING,
+    // a cell of one of the `cells` (its place and format index taken), or
+    // another record.
+    Role ClassifyCell(const SheetRecord& record, std::span<const RecordShape> cells, Place& place);
     // A number of the cell just classified, by its format.
     void NumberText(double value, Place place, std::string& text);
-    // A text in the file's code page.
-    void LabelText(std::span<const BYTE> bytes, std::string& out) const;
+    // The text of `length` bytes from `from` of the record, in the file's code
+    // page; what passes the record's end is cut, with a warning.
+    void LabelText(const SheetRecord& record, std::size_t from, std::size_t length, Place place,
+                   std::string& out);
     // A formula's result (8 bytes at `at`): a number, or the marker of a
     // text (in the STRING after it), a boolean, an error or an empty text.
     void FormulaResult(const SheetRecord& record, std::size_t at, Place place, std::string& text);

@@ -1,7 +1,7 @@
 #include "filters/wksout/export_run.h"
 
+#include "filters/common/block_paths.h"
 #include "filters/common/filter_message.h"
-#include "filters/common/option_string.h"
 #include "filters/common/sheet_numbers.h"
 #include "filters/common/target_file.h"
 #include "filters/wksout/wks_writer.h"
@@ -79,28 +79,18 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
         return IEERR_CANNOT_OPEN;
     }
     if (fields > kMaxColumns) {
-        filters::SetFilterMessage("The fields are too many for a worksheet: " +
-                                  std::to_string(fields) + " fields, and a sheet holds at most " +
-                                  std::to_string(kMaxColumns) + " columns.");
+        filters::SetFilterMessage(
+            "The fields are too many for a worksheet: " + std::to_string(fields) +
+            " fields, and a sheet holds at most " + std::to_string(kMaxColumns) + " columns.");
         return IEERR_CANNOT_OPEN;
     }
 
-    const std::size_t pathLength =
-        filters::BoundedLength(block.targetPath, sizeof block.targetPath);
-    if (pathLength == 0 || pathLength == sizeof block.targetPath) {
-        filters::SetFilterMessage("No target file is named.");
+    std::string target;
+    if (!filters::TargetPathOf(block, target))
         return IEERR_CANNOT_OPEN;
-    }
-    const std::string target(block.targetPath, pathLength);
     filters::cTargetFile file(target);
-    if (!file.Create()) {
-        filters::SetFilterMessage("Can't create \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    }
-    auto cannotWrite = [&]() {
-        filters::SetFilterMessage("Can't write \"" + target + "\".");
-        return IEERR_CANNOT_OPEN;
-    };
+    if (!file.Create())
+        return filters::CannotWrite(file);
     bool any = false;
     if (const SHORT status = source.FirstRecord(any); status != 0)
         return fail(status);
@@ -121,8 +111,8 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
             const WORD c = classes[i];
             bool empty = false;
             value[0] = '\0';
-            if (const SHORT status = source.FieldValue(ids[i], true, value.data(), value.size(),
-                                                       empty);
+            if (const SHORT status =
+                    source.FieldValue(ids[i], true, value.data(), value.size(), empty);
                 status != 0) {
                 source.FreeRecord();
                 return fail(status);
@@ -154,11 +144,11 @@ SHORT RunExport(EXCONTROLBLOCK& block, filters::cRecordSource& source) {
         if (const SHORT status = source.FreeRecord(); status != 0)
             return fail(status);
         if (writer->failed())
-            return cannotWrite();
+            return filters::CannotWrite(file);
     }
     writer->End();
     if (!writer->Flush() || !file.Commit())
-        return cannotWrite();
+        return filters::CannotWrite(file);
     if (cut > 0)
         filters::SetFilterMessage(Grouped(cut) + (cut == 1 ? " text was" : " texts were") +
                                   " longer than the 255 characters a cell holds and " +

@@ -76,13 +76,10 @@ DBSTATUS NumberText::Format(WORD kind, double value, int places, const DBINTLSET
                     " lies outside the years 1 to 9999.";
             return DBERR_BADVALUE;
         }
-        char iso[16];
-        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
         // A two-digit year would read back in another century.
         DBINTLSETTINGS full = settings;
         full.fullYear = 1;
-        format.type = DBTYPE_DATE;
-        text = ValueFormat::DisplayText(DBTYPE_DATE, format, Value(std::string(iso)), full);
+        text = ValueFormat::DateText(year, month, day, full);
         return DB_OK;
     }
     default: {

@@ -2,6 +2,7 @@
 
 #include "platform/win/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -98,52 +99,150 @@ std::string Group(std::string digits, char separator) {
     return out;
 }
 
+// A number of up to 15 digits with at most 6 of them after the point, the
+// usual kind, in the "%.15g" form with `point` for its decimal point, found
+// without that form's work: it is m / 10^k for the least k that reads back
+// as the value. Answers the text's length in `out` (40 bytes), 0 for a
+// number of another kind.
+std::size_t ShortDecimal(double value, char point, char* out) {
+    static constexpr double kTens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    const double size = std::fabs(value);
+    if (!(size < 1e15 && size >= 1e-4))
+        return 0;
+    for (int k = 0; k <= 6; ++k) {
+        const double scaled = size * kTens[k];
+        if (scaled >= 1e15)
+            return 0;
+        auto whole = static_cast<long long>(scaled);
+        if (static_cast<double>(whole) != scaled || static_cast<double>(whole) / kTens[k] != size)
+            continue;
+        // A scaling that rounded onto a whole number may leave zeros that a
+        // smaller one would not have.
+        for (; k > 0 && whole % 10 == 0; --k)
+            whole /= 10;
+        char digits[20];
+        int n = 0;
+        for (; whole > 0 || n <= k; whole /= 10) // at least one digit before the point
+            digits[n++] = static_cast<char>('0' + whole % 10);
+        std::size_t length = 0;
+        if (value < 0)
+            out[length++] = '-';
+        for (int i = n - 1; i >= 0; --i) {
+            out[length++] = digits[i];
+            if (i == k && k > 0)
+                out[length++] = point;
+        }
+        return length;
+    }
+    return 0;
+}
+
 // The shortest text of up to 17 significant digits that reads back as the
 // very same double (15 digits read back for most values; some need 16 or 17,
-// such as 14.754317602356753), in the "%g" form, independent of the locale.
+// such as 14.754317602356753), in the "%g" form of that many digits (at least
+// 15), independent of the locale: fixed unless the exponent is below -4 or
+// not below the digits, trailing zeros dropped.
 void ShortestText(double value, char* buffer, std::size_t size) {
-    for (int digits = 15; digits <= 17; ++digits) {
-        const auto written =
-            std::to_chars(buffer, buffer + size - 1, value, std::chars_format::general, digits);
-        *written.ptr = '\0';
-        double back = 0;
-        const auto read = std::from_chars(buffer, written.ptr, back);
-        if (read.ec == std::errc() && back == value)
-            return;
+    // Copies the text made below into the buffer, cut to it.
+    auto give = [&](const char* text, std::size_t length) {
+        const std::size_t n = length < size ? length : size - 1;
+        std::memcpy(buffer, text, n);
+        buffer[n] = '\0';
+    };
+    char decimal[40];
+    if (const std::size_t length = ShortDecimal(value, '.', decimal))
+        return give(decimal, length);
+    // The shortest digits that read back, in the scientific form
+    // "-d.ddde+XX" (the exponent of at least two digits, as "%g" writes it).
+    char scientific[40];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                       std::chars_format::scientific);
+    const std::size_t length = static_cast<std::size_t>(written.ptr - scientific);
+    const char* mark = std::find(scientific, written.ptr, 'e');
+    if (mark == written.ptr) // not finite: "inf", "nan"
+        return give(scientific, length);
+    const bool negative = scientific[0] == '-';
+    char digits[24];
+    int n = 0;
+    for (const char* p = scientific + (negative ? 1 : 0); p < mark; ++p)
+        if (*p != '.')
+            digits[n++] = *p;
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), written.ptr, exponent);
+    const int precision = n > 15 ? n : 15;
+    if (exponent < -4 || exponent >= precision)
+        return give(scientific, length);
+    char fixed[40]; // at most a sign, 17 digits, a point and 4 zeros
+    char* out = fixed;
+    if (negative)
+        *out++ = '-';
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = exponent + 1; k < 0; ++k)
+            *out++ = '0';
+        for (int k = 0; k < n; ++k)
+            *out++ = digits[k];
+    } else {
+        for (int k = 0; k <= exponent; ++k)
+            *out++ = k < n ? digits[k] : '0';
+        if (n > exponent + 1) {
+            *out++ = '.';
+            for (int k = exponent + 1; k < n; ++k)
+                *out++ = digits[k];
+        }
     }
+    give(fixed, static_cast<std::size_t>(out - fixed));
 }
 
 // A number with a fixed count of decimals (or the shortest exact form when
 // decimals < 0), in the settings' separators, grouped when asked.
 std::string FormatDecimal(double value, int decimals, bool commas, const DBINTLSETTINGS& settings) {
     char buffer[64];
+    if (decimals < 0 && !commas) {
+        if (const std::size_t length = ShortDecimal(value, settings.decimalSeparator, buffer))
+            return std::string(buffer, length);
+    }
     if (decimals < 0) {
         ShortestText(value, buffer, sizeof buffer);
         if (std::strchr(buffer, 'e'))
             return buffer; // exponent form: no grouping
     } else {
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals > 15 ? 15 : decimals, value);
+        // As "%.*f" writes it; a value too long for the buffer is cut there.
+        const int places = decimals > 15 ? 15 : decimals;
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value,
+                                           std::chars_format::fixed, places);
+        if (written.ec == std::errc())
+            *written.ptr = '\0';
+        else
+            std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
     }
-    std::string text = buffer;
-    bool negative = !text.empty() && text[0] == '-';
+    std::string_view text(buffer);
+    const bool negative = !text.empty() && text[0] == '-';
     if (negative)
-        text.erase(0, 1);
-    std::string whole = text, fraction;
-    if (auto dot = text.find('.'); dot != std::string::npos) {
+        text.remove_prefix(1);
+    std::string_view whole = text, fraction;
+    if (const auto dot = text.find('.'); dot != std::string_view::npos) {
         whole = text.substr(0, dot);
         fraction = text.substr(dot + 1);
     }
-    if (commas)
-        whole = Group(whole, settings.thousandsSeparator);
-    std::string out = negative ? "-" : "";
-    out += whole;
-    if (!fraction.empty()) {
-        out += settings.decimalSeparator;
-        out += fraction;
+    // A sign, the whole digits with a separator every three, the fraction.
+    char out[sizeof buffer * 2];
+    std::size_t n = 0;
+    if (negative)
+        out[n++] = '-';
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (commas && i > 0 && (whole.size() - i) % 3 == 0)
+            out[n++] = settings.thousandsSeparator;
+        out[n++] = whole[i];
     }
-    if (out == "-0")
-        out = "0";
-    return out;
+    if (!fraction.empty()) {
+        out[n++] = settings.decimalSeparator;
+        std::memcpy(out + n, fraction.data(), fraction.size());
+        n += fraction.size();
+    }
+    const std::string_view result(out, n);
+    return result == "-0" ? std::string("0") : std::string(result);
 }
 
 int DaysInMonth(int year, int month) {
@@ -273,27 +372,30 @@ bool ParseTime(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     return true;
 }
 
+// The kept form "YYYY-MM-DD" read back; false for any other text.
+bool ReadIsoDate(std::string_view iso, int& year, int& month, int& day) {
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-')
+        return false;
+    auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i) {
+            if (!IsDigit(iso[i]))
+                return -1;
+            value = value * 10 + (iso[i] - '0');
+        }
+        return value;
+    };
+    year = number(0, 4);
+    month = number(5, 2);
+    day = number(8, 2);
+    return year >= 0 && month >= 0 && day >= 0;
+}
+
 std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
     int year = 0, month = 0, day = 0;
-    if (std::sscanf(iso.c_str(), "%d-%d-%d", &year, &month, &day) != 3)
+    if (!ReadIsoDate(iso, year, month, day))
         return ValueFormat::TextFromUtf8(iso);
-    char y[16];
-    if (settings.fullYear == 1)
-        std::snprintf(y, sizeof y, "%04d", year);
-    else
-        std::snprintf(y, sizeof y, "%02d", year % 100);
-    char m[16], d[16];
-    std::snprintf(m, sizeof m, "%02d", month);
-    std::snprintf(d, sizeof d, "%02d", day);
-    std::string sep(1, settings.dateSeparator);
-    switch (settings.dateOrder) {
-    case 2:
-        return std::string(d) + sep + m + sep + y;
-    case 3:
-        return std::string(y) + sep + m + sep + d;
-    default:
-        return std::string(m) + sep + d + sep + y;
-    }
+    return ValueFormat::DateText(year, month, day, settings);
 }
 
 std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) {
@@ -507,6 +609,32 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
     if (auto* i = std::get_if<std::int64_t>(&value))
         return std::to_string(*i);
     return {};
+}
+
+std::string ValueFormat::DateText(int year, int month, int day, const DBINTLSETTINGS& settings) {
+    auto put = [](char* at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10)
+            at[k] = static_cast<char>('0' + value % 10);
+    };
+    char y[4], m[2], d[2];
+    const int yearWidth = settings.fullYear == 1 ? 4 : 2;
+    put(y, settings.fullYear == 1 ? year : year % 100, yearWidth);
+    put(m, month, 2);
+    put(d, day, 2);
+    const std::string_view yy(y, static_cast<std::size_t>(yearWidth)), mm(m, 2), dd(d, 2);
+    const std::string_view parts[3] = {settings.dateOrder == 2   ? dd
+                                       : settings.dateOrder == 3 ? yy
+                                                                 : mm,
+                                       settings.dateOrder == 2 || settings.dateOrder == 3 ? mm : dd,
+                                       settings.dateOrder == 3 ? dd : yy};
+    std::string text;
+    text.reserve(10);
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            text += settings.dateSeparator;
+        text += parts[i];
+    }
+    return text;
 }
 
 std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,

@@ -39,6 +39,10 @@ public:
     static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
                                    const DBINTLSETTINGS& settings);
 
+    // A calendar date for display: in the settings' order and separator, the
+    // year of four digits or (unless the settings ask for the full year) two.
+    static std::string DateText(int year, int month, int day, const DBINTLSETTINGS& settings);
+
     // Text across the interface (1252, 0xFF 0x01 for a line break) to the kept
     // UTF-8 form ("\n") and back.
     static std::string TextToUtf8(std::string_view cp1252);

@@ -327,15 +327,19 @@ TEST_F(DbfinFixture, UnknownFieldTypesAreRefusedByName) {
 
 TEST_F(DbfinFixture, Dbase4MemosOfBadLengthsAreEmptyWithAWarning) {
     const std::vector<DbfField> fields = {{"K", 'C', 2}, {"MEMO", 'M', 10}};
-    const std::string table =
-        Dbase3(fields, {"a          1", "b          2", "c          3", "d          9"}, 0x8B);
+    const std::string table = Dbase3(
+        fields, {"a          1", "b          2", "c          3", "d          9", "e 9980122190"},
+        0x8B);
     session.dir().write("t.dbt", Dbase4Memo({{"first", 13}, {"", 8}, {"xyz", 60000}}));
     const TableImport r = Import("t.dbf", table, 6);
     ASSERT_EQ(r.status, IE_DBF_END_OF_SOURCE) << r.refusal;
-    EXPECT_EQ(r.records, (std::vector<Record>{{"a", "first"}, {"b", ""}, {"c", ""}, {"d", ""}}));
+    EXPECT_EQ(r.records,
+              (std::vector<Record>{{"a", "first"}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}));
     EXPECT_TRUE(Mentions(r, "Record 2, field MEMO: the memo at block 2 gives a length of 8"));
     EXPECT_TRUE(Mentions(r, "Record 3, field MEMO: the memo at block 3 gives a length of 60000"));
     EXPECT_TRUE(Mentions(r, "Record 4, field MEMO: the memo's block 9 lies past the end"));
+    // A block number beyond 32 bits is no block of any memo file.
+    EXPECT_TRUE(Mentions(r, "Record 5, field MEMO: the memo's block 9980122190 lies past the end"));
 }
 
 TEST_F(DbfinFixture, MemoKindsDecideBetweenDbase3AndDbase4) {
@@ -349,10 +353,7 @@ TEST_F(DbfinFixture, MemoKindsDecideBetweenDbase3AndDbase4) {
     EXPECT_EQ(four.records, (std::vector<Record>{{"four"}}));
 
     // Recognition applies the same test, so the engine picks dBASE IV.
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, path.c_str(), sizeof block->sourcePath - 1);
+    auto block = filtertest::ImportBlock(path, 0);
     IexIdentifySource(block.get());
     EXPECT_EQ(block->formatId, IE_FORMAT_DBASE4);
 
@@ -382,11 +383,7 @@ TEST_F(DbfinFixture, AMemoLongerThanTheRecordTextIsCutWithAWarning) {
 TEST_F(DbfinFixture, RecordsAreDeliveredInAnyOrderAsked) {
     const std::string path = session.dir().write(
         "t.dbf", Dbase3({{"N", 'C', 3}}, {"r1", "x", "r2", "r3"}, 0x03, -1, {1}));
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, path.c_str(), sizeof block->sourcePath - 1);
-    block->formatId = IE_FORMAT_DBASE3;
+    auto block = filtertest::ImportBlock(path, IE_FORMAT_DBASE3);
     block->session = session.n();
     ASSERT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), 0);
     auto read = [&](LONG wanted, bool restart = false) {

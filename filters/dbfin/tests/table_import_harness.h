@@ -4,6 +4,7 @@
 // numbers and dates take the engine's texts): record 0 with its type codes,
 // then every record to the end. For the tests of DBFIN and DBFOUT.
 
+#include "filters/common/tests/import_support.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/testkit/temp_dir.h"
@@ -20,7 +21,8 @@
 
 namespace dbftest {
 
-using Record = std::vector<std::string>;
+using filtertest::Record;
+using filtertest::SplitRecord;
 
 struct TableImport {
     SHORT openStatus = 0; // IexOpenSource's answer
@@ -33,27 +35,12 @@ struct TableImport {
     std::vector<Record> records;
 };
 
-inline Record SplitRecord(const char* text) {
-    Record values(1);
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n')
-            values.emplace_back();
-        else
-            values.back() += *p;
-    }
-    return values;
-}
-
 // Imports `file` as `format` with the engine session `session`; stops after
 // `limit` records (a guard against a reader that never ends).
 inline TableImport ImportTable(const std::filesystem::path& file, WORD format, WORD session,
                                std::size_t limit = 2000000) {
     TableImport result;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, file.string().c_str(), sizeof block->sourcePath - 1);
-    block->formatId = format;
+    auto block = filtertest::ImportBlock(file, format);
     block->session = session;
     result.openStatus = iexdb::OpenSourceWithoutPrompt(block.get());
     if (result.openStatus != 0) {

@@ -2,6 +2,7 @@
 // the tables it writes byte by byte where the rules fix them, read back by
 // DBFIN, and read by the common open readers.
 
+#include "filters/common/tests/refused_targets.h"
 #include "filters/dbfin/tests/table_import_harness.h"
 #include "filters/dbfout/field_names.h"
 #include "platform/win/codepage.h"
@@ -341,12 +342,20 @@ TEST_F(DbfoutExport, ARecordTooLongIsRefusedAndLeavesEarlierFilesAlone) {
     EXPECT_EQ(ImportTable(dir.file("after.dbf"), 5, s.n()).records.size(), 1u);
 }
 
-TEST_F(DbfoutExport, ATargetThatCannotBeWrittenLeavesNoFile) {
+TEST_F(DbfoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
     const std::vector<WORD> ids = MakeTable({{"A", DBTYPE_TEXT}}, {{"x"}});
-    const ExportResult e = Export(IE_FORMAT_DBASE3, dir.file("no/such/dir/t.dbf"), ids);
-    EXPECT_EQ(e.status, IEERR_CANNOT_OPEN);
-    EXPECT_NE(e.message.find("Can't create"), std::string::npos);
-    EXPECT_FALSE(fs::exists(dir.path() / "no"));
+    const testkit::TempDir targets;
+    for (const filtertest::RefusedTarget& c : filtertest::RefusedTargets(targets)) {
+        for (WORD format : {IE_FORMAT_DBASE3, IE_FORMAT_PARADOX3}) {
+            SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(format));
+            const ExportResult e =
+                filtertest::RunFor(c, [&] { return Export(format, c.target, ids); });
+            EXPECT_EQ(e.status, IEERR_CANNOT_OPEN);
+            EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
+            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 1)
+                << "only the pipe";
+        }
+    }
 }
 
 TEST_F(DbfoutExport, Dbase2StopsAtItsRecordLimit) {

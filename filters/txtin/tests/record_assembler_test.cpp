@@ -170,7 +170,7 @@ TEST(RecordAssembler, CutsALineAtTheFieldMapAndReportsIt) {
     EXPECT_EQ(r.fields, 2200);
     EXPECT_EQ(r.sourceFields, 20000);
     EXPECT_TRUE(r.cut());
-    const Record fields = testing::SplitFields(buffer.data());
+    const Record fields = testing::SplitRecord(buffer.data());
     ASSERT_EQ(fields.size(), 2200u);
     EXPECT_EQ(fields[2199], "9");
     r = AssembleRecord(reader, options, buffer.data(), buffer.size());

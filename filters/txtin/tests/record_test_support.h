@@ -1,6 +1,7 @@
 #pragma once
 // Reading whole files through TXTIN's reader and assembler, for the tests.
 
+#include "filters/common/tests/import_support.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/text_reader.h"
 #include "platform/win/kernel.h"
@@ -10,19 +11,8 @@
 
 namespace txtin::testing {
 
-using Record = std::vector<std::string>;
-
-// Splits a record text at its line feeds.
-inline Record SplitFields(const char* text) {
-    Record fields(1);
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n')
-            fields.emplace_back();
-        else
-            fields.back() += *p;
-    }
-    return fields;
-}
+using filtertest::Record;
+using filtertest::SplitRecord;
 
 inline HFILE OpenForReading(const std::string& path) {
     OFSTRUCT of{};
@@ -44,7 +34,7 @@ inline std::vector<Record> ReadAll(const std::string& path, const ReadOptions& o
         if (r.kind == AssembleResult::Kind::End)
             break;
         records.push_back(r.kind == AssembleResult::Kind::TooLong ? Record{"<too long>"}
-                                                                  : SplitFields(buffer.data()));
+                                                                  : SplitRecord(buffer.data()));
     }
     return records;
 }

@@ -1,5 +1,6 @@
 // The real sample files of the corpus, imported through the engine and TXTIN.
 
+#include "filters/common/tests/import_support.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/codepage.h"
@@ -17,13 +18,14 @@
 
 namespace {
 
-using Record = std::vector<std::string>;
+using filtertest::Record;
 namespace fs = std::filesystem;
 
 struct Import {
     SHORT status = 0;
     std::vector<Record> records;
     std::string message;
+    std::string openMessage; // what the filter said as the file opened
 };
 
 // Imports a whole file through the engine, as the front end would, with the
@@ -31,11 +33,7 @@ struct Import {
 Import ImportFile(const fs::path& file, WORD format, WORD delimiter, bool quotes,
                   std::size_t limit = 100000) {
     Import result;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, file.string().c_str(), sizeof block->sourcePath - 1);
-    block->formatId = format;
+    auto block = filtertest::ImportBlock(file, format);
     block->delimiter = delimiter;
     block->quotes = quotes ? 1 : 0;
     result.status = iexdb::OpenSourceWithoutPrompt(block.get());
@@ -43,6 +41,7 @@ Import ImportFile(const fs::path& file, WORD format, WORD delimiter, bool quotes
         result.message = iexdb::LastMessage();
         return result;
     }
+    result.openMessage = iexdb::LastMessage();
     IexStartImport(block.get());
     for (LONG n = 1; result.records.size() < limit; ++n) {
         block->recordWanted = n;
@@ -54,16 +53,9 @@ Import ImportFile(const fs::path& file, WORD format, WORD delimiter, bool quotes
             }
             break;
         }
-        const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-        Record fields(1);
-        for (const char* p = text; *p != '\0'; ++p) {
-            if (*p == '\n')
-                fields.emplace_back();
-            else
-                fields.back() += *p;
-        }
+        result.records.push_back(
+            filtertest::SplitRecord(static_cast<const char*>(GlobalLock(block->recordBuffer))));
         GlobalUnlock(block->recordBuffer);
-        result.records.push_back(std::move(fields));
     }
     IexCloseSource(block.get());
     IexEndImport(block.get());
@@ -240,6 +232,46 @@ TEST(TxtinCorpus, TextInOtherEncodingsArrivesAsCodePage1252) {
                     EXPECT_NE(ch, 0xC3);
                 }
     }
+}
+
+// A file whose lines end in LF alone reads the same in the CR LF format as in
+// the LF format, and the filter says why; a CR LF file and a file that mixes
+// both keep the CR LF format's rule.
+TEST(TxtinCorpus, LfLinesReadAsLinesInTheCrLfFormat) {
+    const char* const lfFiles[] = {
+        "exceldatareader/edr_MOCK_DATA.csv",   "csvkit/csvkit_realdata_ks_1033_data.csv",
+        "spectrum/spectrum_newlines.csv",      "spectrum/spectrum_quotes_and_newlines.csv",
+        "csvkit/csvkit_test_utf16_little.csv",
+    };
+    for (const char* file : lfFiles) {
+        SCOPED_TRACE(file);
+        const Import lf = ImportFile(Csv() / file, 101, IE_DELIM_COMMA, true);
+        const Import crlf = ImportFile(Csv() / file, 1, IE_DELIM_COMMA, true);
+        ASSERT_EQ(lf.status, 0) << lf.message;
+        ASSERT_EQ(crlf.status, 0) << crlf.message;
+        EXPECT_GT(lf.records.size(), 1u);
+        EXPECT_EQ(crlf.records, lf.records);
+        EXPECT_NE(crlf.openMessage.find("end in LF alone"), std::string::npos) << crlf.openMessage;
+        EXPECT_EQ(lf.openMessage, "");
+    }
+    // The LF as the delimiter separates fields: today's rule stands.
+    const Import lfDelimited =
+        ImportFile(Csv() / "spectrum/spectrum_simple.csv", 1, IE_DELIM_LINEFEED, false);
+    EXPECT_EQ(lfDelimited.records.size(), 1u);
+    EXPECT_EQ(lfDelimited.openMessage, "");
+
+    const Import crlf =
+        ImportFile(Csv() / "spectrum/spectrum_newlines_crlf.csv", 1, IE_DELIM_COMMA, true);
+    EXPECT_EQ(crlf.openMessage, "");
+    testkit::TempDir dir;
+    // Mixed: CR LF ends the records, a lone LF is a line break in the value.
+    const Import mixed =
+        ImportFile(dir.write("mixed.csv", "a,b\r\nc\nd,e\r\n"), 1, IE_DELIM_COMMA, true);
+    EXPECT_EQ(mixed.records, (std::vector<Record>{{"a", "b"},
+                                                  {"c\xFF\x01"
+                                                   "d",
+                                                   "e"}}));
+    EXPECT_EQ(mixed.openMessage, "");
 }
 
 TEST(TxtinCorpus, RefusalsAreClear) {

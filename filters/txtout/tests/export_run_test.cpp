@@ -156,10 +156,10 @@ TEST_F(ExportRun, FollowsTheOptionString) {
         EXPECT_EQ(RunExport(*block, &source), 0);
         EXPECT_EQ(Output(), c.expected);
     }
-    // Formats 1 and 101 write the same file.
+    // Format 101 ends its lines with LF alone.
     block->formatId = 101;
     EXPECT_EQ(RunExport(*block, &source), 0);
-    EXPECT_EQ(Output(), "\"Smith\",12\r\n");
+    EXPECT_EQ(Output(), "\"Smith\",12\n");
 }
 
 TEST_F(ExportRun, ReadsDatesAsPlainTextAndQuotesUnformattableValues) {

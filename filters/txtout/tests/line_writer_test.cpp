@@ -15,8 +15,8 @@ struct Field {
     bool quoted;
 };
 
-std::string Line(WORD delimiter, const std::vector<Field>& fields) {
-    cLineWriter writer(delimiter);
+std::string Line(WORD delimiter, const std::vector<Field>& fields, WORD format = IE_FORMAT_TEXT) {
+    cLineWriter writer(delimiter, LineEndOf(format));
     writer.Begin();
     for (std::size_t i = 0; i < fields.size(); ++i)
         writer.AddField(fields[i].value, fields[i].quoted, i + 1 == fields.size());
@@ -30,6 +30,7 @@ TEST(LineWriter, WritesAndQuotesFields) {
         WORD delimiter;
         std::vector<Field> fields;
         std::string expected;
+        WORD format = IE_FORMAT_TEXT;
     };
     const std::vector<Case> cases = {
         {"quoted text and a plain number", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\r\n"},
@@ -53,15 +54,21 @@ TEST(LineWriter, WritesAndQuotesFields) {
          {{"f1", false}, {"", false}, {"", true}},
          "f1\r\n \r\n\"\"\r\n\r\n"},
         {"empty fields", 1, {{"", false}, {"", true}, {"", false}}, ",\"\",\r\n"},
+        // Format 101 ends every line with LF, inside values too.
+        {"101: the record end", 1, {{"Smith", true}, {"12", false}}, "\"Smith\",12\n", 101},
+        {"101: a line break inside quotes", 1, {{"x\xFF\x01y", false}}, "\"x\ny\"\n", 101},
+        {"101: a lone CR stays, quoted", 1, {{"a\rb", false}}, "\"a\rb\"\n", 101},
+        {"101: the Return delimiter", 5, {{"f1", false}, {"", false}}, "f1\n \n\n", 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Line(c.delimiter, c.fields), c.expected);
+        EXPECT_EQ(Line(c.delimiter, c.fields, c.format), c.expected);
     }
 }
 
 // Export then import: every awkward value reads back unchanged through TXTIN
-// (format 1, quotes on) with the comma, tab and semicolon delimiters.
+// (quotes on, in the format it was written in) with the comma, tab and
+// semicolon delimiters.
 TEST(LineWriter, RoundTripsThroughTheImportFilter) {
     const std::vector<std::vector<std::string>> table = {
         {"plain", "with, comma", "with; semicolon", "with\ttab"},
@@ -78,21 +85,24 @@ TEST(LineWriter, RoundTripsThroughTheImportFilter) {
         {" \"padded\" ", "a\rb", "'single'", "=1+2"},
     };
     testkit::TempDir dir;
-    for (WORD delimiter : {1, 2, 3}) {
-        SCOPED_TRACE("delimiter " + std::to_string(delimiter));
-        std::string file;
-        for (const auto& row : table) {
-            std::vector<Field> fields;
-            for (const std::string& v : row)
-                fields.push_back({v, true});
-            file += Line(delimiter, fields);
+    for (WORD format : {IE_FORMAT_TEXT, IE_FORMAT_TEXT_LF}) {
+        for (WORD delimiter : {1, 2, 3}) {
+            SCOPED_TRACE("format " + std::to_string(format) + ", delimiter " +
+                         std::to_string(delimiter));
+            std::string file;
+            for (const auto& row : table) {
+                std::vector<Field> fields;
+                for (const std::string& v : row)
+                    fields.push_back({v, true});
+                file += Line(delimiter, fields, format);
+            }
+            txtin::ReadOptions options;
+            options.format = format;
+            options.delimiter = delimiter;
+            options.quotes = true;
+            const auto records = txtin::testing::ReadAll(dir.write("round.txt", file), options);
+            EXPECT_EQ(records, table);
         }
-        txtin::ReadOptions options;
-        options.format = IE_FORMAT_TEXT;
-        options.delimiter = delimiter;
-        options.quotes = true;
-        const auto records = txtin::testing::ReadAll(dir.write("round.txt", file), options);
-        EXPECT_EQ(records, table);
     }
 }
 

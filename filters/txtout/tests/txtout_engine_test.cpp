@@ -2,6 +2,8 @@
 // records kept in a database on a temporary file, exported by txtout.so
 // through IexRunExport and read back by txtin.so into a second database.
 
+#include "filters/common/tests/import_support.h"
+#include "filters/common/tests/refused_targets.h"
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/text_reader.h"
 #include "platform/dbeng/tests/test_session.h"
@@ -74,16 +76,7 @@ HGLOBAL OptionString(const std::string& text) {
     return handle;
 }
 
-std::vector<std::string> Split(const char* record) {
-    std::vector<std::string> fields(1);
-    for (const char* p = record; *p; ++p) {
-        if (*p == '\n')
-            fields.emplace_back();
-        else
-            fields.back() += *p;
-    }
-    return fields;
-}
+using filtertest::SplitRecord;
 
 class TxtoutEngine : public ::testing::Test {
 protected:
@@ -129,15 +122,13 @@ protected:
         block->progress = Progress;
     }
 
-    // Reads the exported file back through TXTIN (format 1, quotes on) and
+    // Reads the exported file back through TXTIN (quotes on) and
     // stores each record in a second database, as the import manager does;
     // answers the stored records' plain texts.
-    std::vector<std::vector<std::string>> ImportBack(WORD delimiter, int button) {
+    std::vector<std::vector<std::string>> ImportBack(WORD delimiter, int button,
+                                                     WORD format = IE_FORMAT_TEXT) {
         std::vector<std::vector<std::string>> records;
-        auto in = std::make_unique<IMCONTROLBLOCK>();
-        std::strncpy(in->filterDirectory, testkit::BinDir().string().c_str(), IE_PATH_SIZE - 1);
-        std::strncpy(in->sourcePath, target.c_str(), IE_PATH_SIZE - 1);
-        in->formatId = IE_FORMAT_TEXT;
+        auto in = filtertest::ImportBlock(target, format);
         in->delimiter = delimiter;
         in->quotes = 1;
         in->optionString = OptionString(std::to_string(button) + ",1");
@@ -158,7 +149,7 @@ protected:
             EXPECT_EQ(status, 0) << iexdb::LastMessage();
             if (status != 0 || in->recordBuffer == nullptr)
                 break;
-            const auto values = Split(static_cast<const char*>(GlobalLock(in->recordBuffer)));
+            const auto values = SplitRecord(static_cast<const char*>(GlobalLock(in->recordBuffer)));
             GlobalUnlock(in->recordBuffer);
             EXPECT_EQ(values.size(), static_cast<std::size_t>(kColumns)) << "record " << n;
             std::vector<std::pair<WORD, std::string>> put;
@@ -219,19 +210,24 @@ TEST_F(TxtoutEngine, ExportThenImportRoundTripsAwkwardTexts) {
         {"tab", 104, IE_DELIM_TAB, 0},
         {"semicolon", 106, IE_DELIM_SEMICOLON, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        MakeBlock(std::to_string(c.button) + "," + std::to_string(c.quotes) + ",0", fields);
-        ASSERT_EQ(IexRunExport(block.get()), 0) << iexdb::LastMessage();
-        EXPECT_EQ(block->recordCounter, static_cast<LONG>(kAwkward.size()) + 1);
-        EXPECT_EQ(block->delimiter, c.delimiter);
-        EXPECT_EQ(block->quotes, c.quotes);
-        const auto records = ImportBack(c.delimiter, c.button);
-        ASSERT_EQ(records.size(), kAwkward.size());
-        for (std::size_t r = 0; r < records.size(); ++r)
-            for (int col = 0; col < kColumns; ++col)
-                EXPECT_EQ(records[r][static_cast<std::size_t>(col)], Cell(r, col))
-                    << "record " << r + 1 << ", column " << col + 1;
+    for (WORD format : {IE_FORMAT_TEXT, IE_FORMAT_TEXT_LF}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", format " + std::to_string(format));
+            MakeBlock(std::to_string(c.button) + "," + std::to_string(c.quotes) + ",0", fields);
+            block->formatId = format;
+            ASSERT_EQ(IexRunExport(block.get()), 0) << iexdb::LastMessage();
+            EXPECT_EQ(block->recordCounter, static_cast<LONG>(kAwkward.size()) + 1);
+            EXPECT_EQ(block->delimiter, c.delimiter);
+            EXPECT_EQ(block->quotes, c.quotes);
+            const std::string written = testkit::ReadFileBytes(target);
+            EXPECT_EQ(written.find("\r\n") == std::string::npos, format == IE_FORMAT_TEXT_LF);
+            const auto records = ImportBack(c.delimiter, c.button, format);
+            ASSERT_EQ(records.size(), kAwkward.size());
+            for (std::size_t r = 0; r < records.size(); ++r)
+                for (int col = 0; col < kColumns; ++col)
+                    EXPECT_EQ(records[r][static_cast<std::size_t>(col)], Cell(r, col))
+                        << "record " << r + 1 << ", column " << col + 1;
+        }
     }
 }
 
@@ -287,23 +283,17 @@ TEST_F(TxtoutEngine, ProgressReachesTheFrontEndAndCancelLeavesNoFile) {
 }
 
 TEST_F(TxtoutEngine, RefusalsAreClearAndLeaveNoFile) {
-    struct Case {
-        const char* name;
-        std::string target;
-        const char* message;
-    } cases[] = {
-        {"a target that cannot be created", dir.file("no/such/dir/out.txt"), "Can't create"},
-        {"a pipe", dir.file("pipe"), "it is a pipe"},
-    };
-    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     ASSERT_EQ(source.addRecord({{fields[0], "first"}}), 0);
-    for (const Case& c : cases) {
+    const std::vector<filtertest::RefusedTarget> cases = filtertest::RefusedTargets(dir);
+    const std::size_t files = FilesInDir();
+    for (const filtertest::RefusedTarget& c : cases) {
         SCOPED_TRACE(c.name);
         MakeBlock("103,1,0", fields);
         std::strncpy(block->targetPath, c.target.c_str(), IE_PATH_SIZE - 1);
-        EXPECT_EQ(IexRunExport(block.get()), IEERR_CANNOT_OPEN);
-        EXPECT_NE(iexdb::LastMessage().find(c.message), std::string::npos) << iexdb::LastMessage();
-        EXPECT_EQ(FilesInDir(), 3u) << "only the database's two files and the pipe";
+        EXPECT_EQ(filtertest::RunFor(c, [&] { return IexRunExport(block.get()); }),
+                  IEERR_CANNOT_OPEN);
+        EXPECT_NE(iexdb::LastMessage().find(c.reason), std::string::npos) << iexdb::LastMessage();
+        EXPECT_EQ(FilesInDir(), files) << "only the database's two files and the pipe";
     }
 }
 
@@ -337,10 +327,10 @@ TEST_F(TxtoutEngine, ExportsTheLongestValuesWhole) {
     std::vector<char> buffer(4 * 65536);
     ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::Record);
-    EXPECT_EQ(Split(buffer.data()), (std::vector<std::string>{"first", "", ""}));
+    EXPECT_EQ(SplitRecord(buffer.data()), (std::vector<std::string>{"first", "", ""}));
     ASSERT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::Record);
-    EXPECT_EQ(Split(buffer.data()), longest);
+    EXPECT_EQ(SplitRecord(buffer.data()), longest);
     EXPECT_EQ(txtin::AssembleRecord(reader, options, buffer.data(), buffer.size()).kind,
               txtin::AssembleResult::Kind::End);
 }

@@ -4,6 +4,7 @@
 // import/export engine and wksin.so, and the bytes of small worksheets built
 // record by record.
 
+#include "filters/common/tests/import_support.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/iexdb/iexdb.h"
 #include "platform/testkit/temp_dir.h"
@@ -18,7 +19,8 @@
 
 namespace wkstest {
 
-using Record = std::vector<std::string>;
+using filtertest::Record;
+using filtertest::SplitRecord;
 
 struct Import {
     SHORT status = 0;
@@ -26,17 +28,6 @@ struct Import {
     std::string message;         // the refusal, or the warnings met
     LONG sourceRecords = 0;      // offset 8 after the open
 };
-
-inline Record SplitRecord(const char* text) {
-    Record fields(1);
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (*p == '\n')
-            fields.emplace_back();
-        else
-            fields.back() += *p;
-    }
-    return fields;
-}
 
 // An engine session on a new database in a temporary directory, for the
 // engine's number and date texts.
@@ -57,8 +48,8 @@ inline std::string DateText(const cEngine& engine, int y, int m, int d) {
     const int a = (14 - m) / 12, yy = y + 4800 - a, mm = m + 12 * a - 3;
     const long jdn = d + (153 * mm + 2) / 5 + 365L * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
     char text[DB_NUMBERTEXTSIZE] = {};
-    DbFormatNumber(engine.n(), 0, static_cast<double>(jdn - 1721425), 0, DBTYPE_DATE, 0, 0, 0, 0,
-                   0, -1, text);
+    DbFormatNumber(engine.n(), 0, static_cast<double>(jdn - 1721425), 0, DBTYPE_DATE, 0, 0, 0, 0, 0,
+                   -1, text);
     return text;
 }
 
@@ -67,11 +58,7 @@ inline std::string DateText(const cEngine& engine, int y, int m, int d) {
 inline Import ImportSheet(const cEngine& engine, const std::filesystem::path& file, WORD format,
                           std::size_t limit = 70000) {
     Import result;
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(),
-                 sizeof block->filterDirectory - 1);
-    std::strncpy(block->sourcePath, file.string().c_str(), sizeof block->sourcePath - 1);
-    block->formatId = format;
+    auto block = filtertest::ImportBlock(file, format);
     block->session = engine.n();
     result.status = iexdb::OpenSourceWithoutPrompt(block.get());
     result.sourceRecords = block->sourceRecords;

@@ -166,11 +166,7 @@ TEST_F(WksinFixtures, RecordsAskedForOutOfOrder) {
     std::string cells;
     for (WORD row = 0; row < 5; ++row)
         cells += Wk1Label(0, row, "r" + std::to_string(row + 1));
-    auto block = std::make_unique<IMCONTROLBLOCK>();
-    std::strncpy(block->filterDirectory, testkit::BinDir().string().c_str(), IE_PATH_SIZE - 1);
-    const std::string path = engine.dir().write("rows.wk1", Wk1(cells));
-    std::strncpy(block->sourcePath, path.c_str(), IE_PATH_SIZE - 1);
-    block->formatId = 10;
+    auto block = filtertest::ImportBlock(engine.dir().write("rows.wk1", Wk1(cells)), 10);
     block->session = engine.n();
     ASSERT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), 0);
     EXPECT_EQ(block->sourceRecords, 5);

@@ -2,6 +2,7 @@
 // records kept in a database on a temporary file, exported by wksout.so, the
 // bytes checked, read back by wksin.so and by open readers.
 
+#include "filters/common/tests/refused_targets.h"
 #include "filters/wksin/tests/sheet_test_support.h"
 
 #include <gtest/gtest.h>
@@ -137,14 +138,28 @@ TEST_F(WksoutExport, WhatAKindCannotHoldIsRefusedAndLeavesNoFile) {
     const std::string target = dir.file("fits.xls");
     EXPECT_EQ(Export(14, target), 0) << message;
     EXPECT_EQ(counter, 8194);
-    // A target that cannot be written: no file, a failure.
-    EXPECT_EQ(Export(13, dir.file("no/such/dir/x.xls")), IEERR_CANNOT_OPEN);
+}
+
+TEST_F(WksoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
+    Fill({{"N", DBTYPE_NUMBER}, {"T", DBTYPE_TEXT}}, {{"1", "one"}, {"2", "two"}});
+    const testkit::TempDir targets;
+    for (const filtertest::RefusedTarget& c : filtertest::RefusedTargets(targets)) {
+        for (WORD format : {10, 11, 12, 13, 14}) {
+            SCOPED_TRACE(std::string(c.name) + " as " + std::to_string(format));
+            EXPECT_EQ(filtertest::RunFor(c, [&] { return Export(format, c.target); }),
+                      IEERR_CANNOT_OPEN);
+            EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 1)
+                << "only the pipe";
+        }
+    }
 }
 
 // The awkward values of the round trip, as plain texts of their fields.
-const std::vector<Field> kFields = {
-    {"Number", DBTYPE_NUMBER}, {"Money", DBTYPE_MONEY}, {"Date", DBTYPE_DATE},
-    {"Text", DBTYPE_TEXT}};
+const std::vector<Field> kFields = {{"Number", DBTYPE_NUMBER},
+                                    {"Money", DBTYPE_MONEY},
+                                    {"Date", DBTYPE_DATE},
+                                    {"Text", DBTYPE_TEXT}};
 std::vector<Record> AwkwardRecords() {
     const std::string latin(255, '\xE9');
     std::string mixed;

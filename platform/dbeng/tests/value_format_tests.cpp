@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
 using dbeng::Value;
 using dbeng::ValueFormat;
 
@@ -62,6 +69,102 @@ TEST(ValueFormat, ParsesAndFormatsEachTypeWithTheDefaultSettings) {
                   DB_OK);
         EXPECT_EQ(again, v) << c.input;
     }
+}
+
+// "As many places as needed" is the "%g" text of the fewest digits from 15
+// to 17 that reads back as the same double.
+std::string PrintfShortest(double value) {
+    char text[64];
+    for (int digits = 15; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    std::string out = text;
+    return out == "-0" ? "0" : out;
+}
+
+TEST(ValueFormat, NumbersAsNeededAreTheShortestTextThatReadsBack) {
+    const DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    DBFIELDFORMAT f{};
+    f.type = DBTYPE_NUMBER;
+    f.decimals = -1;
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1,
+                                  -1,
+                                  0.1,
+                                  0.0001,
+                                  1e-4,
+                                  0.00012,
+                                  0.000099,
+                                  1e-5,
+                                  123456,
+                                  1e14,
+                                  1e15,
+                                  999999999999999.0,
+                                  1e15 - 0.5,
+                                  1e16,
+                                  0.1 + 0.2,
+                                  1385729.234,
+                                  14.754317602356753,
+                                  21.04107572533686,
+                                  123456789012345678.0,
+                                  -2.5e-7,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  0.3,
+                                  2.675,
+                                  1.005,
+                                  -761.5953,
+                                  33162.37};
+    // Values of every kind a sheet or table holds: whole, a few decimals,
+    // any bits, at every scale.
+    std::mt19937_64 random(20240229);
+    std::uniform_int_distribution<int> scale(-12, 20);
+    for (int i = 0; i < 20000; ++i) {
+        const double whole = static_cast<double>(random() % 10000000);
+        values.push_back(whole / std::pow(10.0, i % 8) * (i % 3 == 0 ? -1 : 1));
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), scale(random) * 3 - 53));
+        values.push_back(std::ldexp(static_cast<double>(random() >> 11), scale(random) * 60 - 53));
+    }
+    for (double v : values)
+        EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_NUMBER, f, Value(v), settings), PrintfShortest(v))
+            << v;
+    // Below the normal doubles fewer digits read back than 15.
+    EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_NUMBER, f, Value(5e-324), settings), "5e-324");
+    // The settings' decimal point stands for the point.
+    DBINTLSETTINGS comma = settings;
+    comma.decimalSeparator = ',';
+    EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_NUMBER, f, Value(-1234.5), comma), "-1234,5");
+}
+
+TEST(ValueFormat, DatesFollowTheSettingsOrderAndYear) {
+    struct Case {
+        BYTE order;
+        BYTE fullYear;
+        char separator;
+        const char* shown;
+    } cases[] = {
+        {1, 1, '/', "03/07/0999"}, {2, 1, '.', "07.03.0999"}, {3, 1, '-', "0999-03-07"},
+        {1, 0, '/', "03/07/99"},   {3, 0, '/', "99/03/07"},
+    };
+    DBFIELDFORMAT f{};
+    f.type = DBTYPE_DATE;
+    for (const Case& c : cases) {
+        DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+        settings.dateOrder = c.order;
+        settings.fullYear = c.fullYear;
+        settings.dateSeparator = c.separator;
+        EXPECT_EQ(
+            ValueFormat::DisplayText(DBTYPE_DATE, f, Value(std::string("0999-03-07")), settings),
+            c.shown);
+        EXPECT_EQ(ValueFormat::DateText(999, 3, 7, settings), c.shown);
+    }
+    // A kept text that is no date is shown as it stands.
+    EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_DATE, f, Value(std::string("1999-6-1")),
+                                       ValueFormat::DefaultSettings()),
+              "1999-6-1");
 }
 
 TEST(ValueFormat, RefusesTextThatDoesNotFitTheType) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace {
 
@@ -226,6 +227,114 @@ TEST(FilterProbe, ExportsTypedFieldsToATable) {
     EXPECT_EQ(i.out, "NAME\tAMOUNT\tWHEN\tDONE\tCOST\n56\t67\t4\t64\t67\n"
                      "one\t-1.50\t1993\\\\12\\\\31\tY\t1200.00\n"
                      "two\t\t\tN\t\n");
+}
+
+// The lines of an output, each without its line feed.
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < out.size()) {
+        const std::size_t end = out.find('\n', from);
+        lines.push_back(out.substr(from, end - from));
+        from = end == std::string::npos ? out.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST(FilterProbe, ImportsWorksheetsWithTheirMakersValues) {
+    struct Case {
+        const char* file;
+        int format;
+        std::vector<std::string> lines; // the first lines printed
+    };
+    const std::string texts = "16\t16\t16\t16\t16";
+    const std::vector<Case> cases = {
+        {"excel/biff2/edr_as3xls_BIFF2.xls",
+         12,
+         {"A\tB\tC\tD\tE", texts, "1\tHi\t10.22\t14.754317602356753\t21.04107572533686",
+          "2\tHow\t02/22/2007\t14.754317602356753\t43.04107572533686",
+          "3\tare\t01/19/2002\t14.754317602356753\t65.04107572533687",
+          "4\tyou doing\tSaturday\t14.754317602356753\t87.04107572533687"}},
+        {"excel/biff2/edr_Test_git_issue_368_ixfe.xls",
+         12,
+         {"A\tB\tC\tD\tE\tF\tG\tH\tI\tJ\tK\tL\tM\tN\tO\tP",
+          "16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16\t16",
+          "BIFF2\t1234.5678\t1234", "BIFF2!\t8765.4321\t4321"}},
+        {"excel/biff3/edr_Test_git_issue_466_biff3.xls",
+         13,
+         {"A\tB\tC\tD\tE", texts, "#DIV/0!\t#N/A\t#VALUE!\t#NAME?\t#REF!",
+          "#DIV/0!\t#N/A\t#VALUE!\t#NAME?\t#REF!"}},
+        {"lotus/wks/sheetjs_write_L1.wks",
+         10,
+         {"A\tB\tC\tD", "16\t16\t16\t16", "1\t2\t3", "1\t0\t \tsheetjs",
+          "foo\tbar\t02/19/2014\t0.30000000000000004", "baz\t \tqux"}},
+        {"lotus/wk3/opf_PEYTREND.WK3",
+         11,
+         {"A\tB\tC\tD\tE", texts, "NO\tDATE\tVMC5_10\tVMC15_20\tVMC30_35"}},
+    };
+    testkit::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result r = Probe("import wksin.so '" + (testkit::CorpusDir() / c.file).string() +
+                                   "' format=" + std::to_string(c.format),
+                               dir.file("err"));
+        ASSERT_EQ(r.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_GE(lines.size(), c.lines.size());
+        EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.lines.size()), c.lines);
+    }
+    // One sheet in each of its kinds prints the same.
+    for (const std::vector<std::pair<const char*, int>>& kinds :
+         {std::vector<std::pair<const char*, int>>{{"excel/biff2/edr_as3xls_BIFF2.xls", 12},
+                                                   {"excel/biff3/edr_as3xls_BIFF3.xls", 13},
+                                                   {"excel/biff4/edr_as3xls_BIFF4.xls", 14}},
+          {{"lotus/wks/sheetjs_write_L1.wks", 10},
+           {"lotus/wk1/sheetjs_write_L2.wk1", 10},
+           {"lotus/wk3/sheetjs_write_L3.wk3", 11}}}) {
+        std::string first;
+        for (const auto& [file, format] : kinds) {
+            SCOPED_TRACE(file);
+            const Result r = Probe("import wksin.so '" + (testkit::CorpusDir() / file).string() +
+                                       "' format=" + std::to_string(format),
+                                   dir.file("err"));
+            ASSERT_EQ(r.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+            if (first.empty())
+                first = r.out;
+            EXPECT_EQ(r.out, first);
+        }
+    }
+    // A later kind is refused by name.
+    const Result refused = Probe(
+        "import wksin.so '" + (testkit::CorpusDir() / "excel/refuse/poi_testEXCEL_5.xls").string() +
+            "' format=14",
+        dir.file("err"));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(testkit::ReadFileBytes(dir.file("err")).find("Excel 5 or later"), std::string::npos);
+}
+
+TEST(FilterProbe, ExportsTypedFieldsToEveryWorksheetKind) {
+    testkit::TempDir dir;
+    // Numbers, money and dates go as their values ("$1,200.00" as 1200), an
+    // empty number as no cell.
+    const std::string input =
+        dir.write("in.tsv", "Name\tAmount:number.2\tWhen:date\tDone:yesno\tCost:money\n"
+                            "one\t-1.5\t12/31/1993\tYes\t$1,200.00\n"
+                            "two\t\t\tNo\t\n");
+    for (int format = 10; format <= 14; ++format) {
+        SCOPED_TRACE(format);
+        const std::string out = dir.file("out" + std::to_string(format));
+        const Result e = Probe("export wksout.so '" + out + "' format=" + std::to_string(format) +
+                                   " < '" + input + "'",
+                               dir.file("err"));
+        ASSERT_EQ(e.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+        const Result i = Probe("import wksin.so '" + out + "' format=" + std::to_string(format),
+                               dir.file("err"));
+        ASSERT_EQ(i.code, 0) << testkit::ReadFileBytes(dir.file("err"));
+        EXPECT_EQ(i.out, "A\tB\tC\tD\tE\n16\t16\t16\t16\t16\n"
+                         "one\t-1.5\t12/31/1993\tYes\t1200\n"
+                         "two\t \t\tNo\n");
+    }
 }
 
 TEST(FilterProbe, RecordLineEscapes) {
