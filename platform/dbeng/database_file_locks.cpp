@@ -11,8 +11,8 @@ namespace dbeng {
 using namespace detail;
 
 std::int64_t DatabaseFile::insertLock(LockKind kind, std::int64_t rid) {
-    Statement row(*mDb, "INSERT INTO locks(owner, kind, rid, user, host, pid, started)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement& row = mDb->cached("INSERT INTO locks(owner, kind, rid, user, host, pid, started)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     row.bind(1, mWho.owner)
         .bind(2, std::int64_t{kind})
         .bind(3, rid)
@@ -118,14 +118,26 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
 
 std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
     return Guarded("locking the record", [&] {
-        purgeStaleLocks();
         Transaction t(*mDb);
-        Statement other(*mDb, "SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
-                              "AND owner <> ?2");
-        other.bind(1, rid).bind(2, mWho.owner);
-        if (other.step())
-            throw EngineError(DBERR_LOCKED, "The record is in use by " + other.columnText(0) +
-                                                " on " + other.columnText(1) + ".");
+        auto other = [&]() -> std::optional<std::string> {
+            Statement& st = mDb->cached("SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
+                                        "AND owner <> ?2");
+            st.bind(1, rid).bind(2, mWho.owner);
+            std::optional<std::string> name;
+            if (st.step())
+                name = st.columnText(0) + " on " + st.columnText(1);
+            st.reset();
+            return name;
+        };
+        // Locks of programs that have ended matter only when they stand in
+        // the way, so they are looked for only then.
+        auto holder = other();
+        if (holder) {
+            purgeStaleLocks();
+            holder = other();
+        }
+        if (holder)
+            throw EngineError(DBERR_LOCKED, "The record is in use by " + *holder + ".");
         std::int64_t id = insertLock(kLockRecord, rid);
         t.commit();
         return id;
@@ -134,10 +146,10 @@ std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
 
 void DatabaseFile::unlockRow(std::int64_t row) {
     Guarded("releasing a lock", [&] {
-        Transaction t(*mDb);
-        Statement drop(*mDb, "DELETE FROM locks WHERE id = ?1 AND owner = ?2");
+        // One statement needs no transaction of its own.
+        Statement& drop = mDb->cached("DELETE FROM locks WHERE id = ?1 AND owner = ?2");
         drop.bind(1, row).bind(2, mWho.owner).run();
-        t.commit();
+        drop.reset();
     });
 }
 

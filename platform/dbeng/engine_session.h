@@ -132,7 +132,8 @@ private:
     std::unique_ptr<DatabaseFile> mDatabase;
     std::unique_ptr<ItemSessionState> mItems;
     std::unique_ptr<SessionSecurity> mSecurity;
-    std::map<WORD, Entry> mHandles;
+    // By handle number; a number is free while its entry holds nothing.
+    std::vector<Entry> mHandles;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;

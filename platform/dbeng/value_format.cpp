@@ -665,6 +665,8 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
+    if (cp1252.find_first_of("\xFF\r") == std::string_view::npos)
+        return win::Cp1252ToUtf8(cp1252);
     std::string plain;
     plain.reserve(cp1252.size());
     for (std::size_t i = 0; i < cp1252.size(); ++i) {
@@ -686,6 +688,8 @@ std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
 
 std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
     std::string text = win::Utf8ToCp1252(utf8);
+    if (text.find('\n') == std::string::npos)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
