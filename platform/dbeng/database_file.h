@@ -132,6 +132,8 @@ public:
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
     // Record locks: answers the lock row, throws DBERR_LOCKED.
     std::int64_t lockRecord(std::int64_t rid);
+    // Throws DBERR_LOCKED when another program holds a lock on the record.
+    void requireRecordFree(std::int64_t rid);
     void unlockRow(std::int64_t row);
     // The user name of whoever else holds a lock on the record, empty when
     // no other session does.

@@ -116,9 +116,8 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
     });
 }
 
-std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
-    return Guarded("locking the record", [&] {
-        Transaction t(*mDb);
+void DatabaseFile::requireRecordFree(std::int64_t rid) {
+    Guarded("locking the record", [&] {
         auto other = [&]() -> std::optional<std::string> {
             Statement& st = mDb->cached("SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
                                         "AND owner <> ?2");
@@ -138,6 +137,13 @@ std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
         }
         if (holder)
             throw EngineError(DBERR_LOCKED, "The record is in use by " + *holder + ".");
+    });
+}
+
+std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
+    return Guarded("locking the record", [&] {
+        Transaction t(*mDb);
+        requireRecordFree(rid);
         std::int64_t id = insertLock(kLockRecord, rid);
         t.commit();
         return id;
