@@ -4,8 +4,11 @@
 // the command line of another start, the frame's caption naming it each time
 // and the program's INI file keeping the name in UTF-8. A create the engine
 // cannot finish says why and leaves no file, so that the same name can be
-// made at once when the cause has gone.
+// made at once when the cause has gone. An open that fails, whatever the
+// file is, says why.
 #include "zvwin/front_end_program.h"
+
+#include "engine/session/db_session.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
@@ -46,7 +49,7 @@ const std::string kName = "\xc5\x81\xc3\xb3"
                           "d\xc5\xba Stra\xc3\x9f"
                           "e";
 
-class ProgramFileNames : public ::testing::Test {
+class ProgramFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
@@ -115,7 +118,7 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramFileNames, ANameOutside1252IsMadeClosedAndOpenedAgainThroughTheMenus) {
+TEST_F(ProgramFiles, ANameOutside1252IsMadeClosedAndOpenedAgainThroughTheMenus) {
     const fs::path real = mDir.path() / (kName + ".zdb");
     const std::string caption = "Zevra - " + real.string();
     Start();
@@ -159,7 +162,7 @@ TEST_F(ProgramFileNames, ANameOutside1252IsMadeClosedAndOpenedAgainThroughTheMen
     EXPECT_EQ(mDriver.unanswered(), 0);
 }
 
-TEST_F(ProgramFileNames, ACreateTheEngineCannotFinishSaysWhyAndLeavesNoFile) {
+TEST_F(ProgramFiles, ACreateTheEngineCannotFinishSaysWhyAndLeavesNoFile) {
     const fs::path database = mDir.path() / (kName + ".zdb");
     // The index file's place is taken by a folder that holds something: the
     // engine makes the database file and then cannot make the index file.
@@ -186,5 +189,51 @@ TEST_F(ProgramFileNames, ACreateTheEngineCannotFinishSaysWhyAndLeavesNoFile) {
     EXPECT_TRUE(mBoxes.empty()) << mBoxes.front();
     ASSERT_NE(App().GetActiveDocument(), nullptr);
     EXPECT_TRUE(fs::exists(database));
+    EXPECT_EQ(mDriver.unanswered(), 0);
+}
+
+TEST_F(ProgramFiles, EveryOpenThatFailsSaysWhyAndOpensNothing) {
+    const std::string good = mDir.file("Good.zdb");
+    {
+        cDbSession maker(good.c_str());
+        maker.CreateDatabase();
+        maker.CloseDatabase();
+    }
+    const std::string whole = testkit::ReadFileBytes(good);
+    const std::string index = testkit::ReadFileBytes(mDir.file("Good.zdx"));
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes; // "-": no file of that name
+    };
+    const Case cases[] = {
+        {"a name that names no file", "Missing", "-"},
+        {"a file that is no database", "Junk", "These are not the records."},
+        {"an empty file", "Empty", ""},
+        {"a database cut short", "Short", whole.substr(0, whole.size() / 2)},
+        {"a folder", "Folder", "-"},
+    };
+    fs::create_directory(mDir.file("Folder.zdb"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = mDir.file(std::string(c.name) + ".zdb");
+        // The index file beside it is a good one: the database itself is
+        // what the open must refuse.
+        if (c.bytes != "-") {
+            mDir.write(std::string(c.name) + ".zdb", c.bytes);
+            mDir.write(std::string(c.name) + ".zdx", index);
+        }
+        mBoxes.clear();
+        // Named on the command line, as a user starts the program with it.
+        Start({file});
+        EXPECT_EQ(App().GetActiveDocument(), nullptr);
+        ASSERT_EQ(mBoxes.size(), 1u);
+        EXPECT_NE(mBoxes[0].find(file), std::string::npos) << mBoxes[0];
+        mProgram.reset();
+        // What the name holds is left as it was.
+        if (c.bytes != "-") {
+            EXPECT_EQ(testkit::ReadFileBytes(file), c.bytes);
+        }
+    }
     EXPECT_EQ(mDriver.unanswered(), 0);
 }
