@@ -213,7 +213,9 @@ Figures RunEngine(const std::string& file, const Plan& plan) {
             Check(DbGotoRecord(s, set, static_cast<LONG>(positions[i]), &rec), "DbGotoRecord");
             Check(DbGetFieldText(s, rec, e.ids[0], buffer, sizeof buffer), "DbGetFieldText");
             if (std::string(buffer) != "Customer " + std::to_string(expected[i]))
-                Die("the record at a position", 0);
+                Die(("the record at position " + std::to_string(positions[i]) + ": " + buffer)
+                        .c_str(),
+                    0);
             Check(DbFreeHandle(s, rec), "DbFreeHandle");
         }
     };

@@ -1,6 +1,8 @@
 #include "filters/txtin/record_assembler.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace txtin {
 
@@ -26,12 +28,60 @@ namespace {
 constexpr BYTE kLineBreakLead = 0xFF;
 constexpr BYTE kLineBreakTail = 0x01;
 
+// The bytes that end a run of plain characters, outside quotes and inside
+// them: those cAssembler::Char gives a meaning of its own, and the line ends
+// AssembleRecord looks at.
+struct StopTable {
+    bool outside[256] = {};
+    bool inside[256] = {};
+};
+
+const StopTable& StopsFor(int delimiter) {
+    // One table for each delimiter byte, and one for none (the Return
+    // delimiter); made once.
+    static const auto tables = [] {
+        auto all = std::make_unique<std::array<StopTable, 257>>();
+        for (int d = -1; d < 256; ++d) {
+            StopTable& t = (*all)[static_cast<std::size_t>(d + 1)];
+            for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}, BYTE{'"'}})
+                t.outside[c] = t.inside[c] = true;
+            if (d >= 0)
+                t.outside[d] = true;
+        }
+        return all;
+    }();
+    return (*tables)[static_cast<std::size_t>(delimiter + 1)];
+}
+
 class cAssembler {
 public:
     cAssembler(const ReadOptions& options, char* dest, std::size_t capacity)
         : mDest(dest), mCapacity(capacity), mQuotes(options.quotes),
           mReturnMode(options.delimiter == IE_DELIM_RETURN),
-          mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)) {}
+          mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)),
+          mStops(StopsFor(mDelimiter)) {}
+
+    // Takes the run of plain characters at the start of `text` (`n` bytes)
+    // as Char would take them one by one, where the state allows it: inside
+    // quotes with no quote pending, or outside them before any closing
+    // quote. Answers the bytes taken, 0 when the first needs Char.
+    std::size_t Run(const BYTE* text, std::size_t n) {
+        const bool inside = mInQuotes && !mQuoteSeen;
+        if (!inside && (mInQuotes || mAfterQuote))
+            return 0;
+        const bool* stops = inside ? mStops.inside : mStops.outside;
+        std::size_t run = 0;
+        while (run < n && !stops[text[run]])
+            ++run;
+        if (run == 0)
+            return 0;
+        StartLineContent();
+        if (!inside && !mSawNonBlank)
+            for (std::size_t i = 0; i < run && !mSawNonBlank; ++i)
+                mSawNonBlank = text[i] != ' ';
+        PutRun(text, run);
+        return run;
+    }
 
     // One character of a line (not a line end).
     void Char(BYTE c) {
@@ -184,6 +234,17 @@ private:
         mDest[mLength++] = static_cast<char>(c);
     }
 
+    void PutRun(const BYTE* text, std::size_t n) {
+        if (mDropping)
+            return;
+        if (mLength + n >= mCapacity) {
+            mOverflow = true;
+            return;
+        }
+        std::memcpy(mDest + mLength, text, n);
+        mLength += n;
+    }
+
     void PutLineBreak() {
         Put(kLineBreakLead);
         Put(kLineBreakTail);
@@ -206,6 +267,7 @@ private:
     bool mDropping = false;
     bool mOverflow = false;
     long mSourceFields = 1;
+    const StopTable& mStops;
 };
 
 void PutEof(char* dest, std::size_t capacity) {
@@ -231,6 +293,16 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
     bool havePending = false;
     BYTE pending = 0;
     for (;;) {
+        if (!havePending) {
+            const BYTE* at = nullptr;
+            if (const std::size_t n = reader.Buffered(at)) {
+                if (const std::size_t taken = assembler.Run(at, n)) {
+                    reader.Skip(taken);
+                    any = true;
+                    continue;
+                }
+            }
+        }
         BYTE c;
         if (havePending) {
             c = pending;

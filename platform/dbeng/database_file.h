@@ -315,6 +315,7 @@ private:
     std::int64_t mOwnChanges = 0;
     mutable std::string mColumnList;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
+    KeptStatement mInsertStatement;
     std::vector<OwnChange> mChangeLog;
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;

@@ -18,6 +18,7 @@ void DatabaseFile::loadDictionary() {
     mStepBack.clear();
     mStepMany.clear();
     mInsert.clear();
+    mInsertStatement = KeptStatement{};
     mLoad.clear();
     noteChangeOfAll();
     Statement st(*mDb, "SELECT id, label, type, alignment, format_code, decimals, "

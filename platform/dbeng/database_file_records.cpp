@@ -91,15 +91,16 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {
+    // Bound without a copy: the value stays as it is until the statement runs.
     if (auto* i = std::get_if<std::int64_t>(&v))
         st.bind(index, *i);
     else if (auto* d = std::get_if<double>(&v))
         st.bind(index, *d);
     else if (auto* s = std::get_if<std::string>(&v)) {
         if (f.format.type == DBTYPE_PICTURE)
-            st.bindBlob(index, *s);
+            st.bindBlobStatic(index, *s);
         else
-            st.bind(index, std::string_view(*s));
+            st.bindStatic(index, std::string_view(*s));
     } else
         st.bindNull(index);
 }
@@ -158,7 +159,7 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
-        Statement& st = mDb->cached(mInsert);
+        Statement& st = mInsertStatement.get(*mDb, mInsert);
         int n = 0;
         for (const FieldDef& f : mFields) {
             ++n;
@@ -166,7 +167,12 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
             for (auto& [id, value] : values)
                 if (id == f.id)
                     v = &value;
-            bindValue(st, n, f, v ? *v : Value{});
+            // Bound from the record's own value, which outlives the statement's
+            // run (a copy made here would not).
+            if (v)
+                bindValue(st, n, f, *v);
+            else
+                st.bindNull(n);
         }
         st.run();
         std::int64_t rid = mDb->lastInsertRowid();

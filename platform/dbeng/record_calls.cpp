@@ -117,6 +117,12 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
                               "\"" + std::string(in) + "\" does not fit the field " + f.label +
                                   ": " + why + ".",
                               f.id);
+        if (r.values.empty()) {
+            // A new record takes a value for most fields: room for them all
+            // at once.
+            r.values.reserve(s.database().fields().size());
+            r.changed.reserve(s.database().fields().size());
+        }
         r.set(fieldId, std::move(v));
         if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
             r.changed.push_back(fieldId);

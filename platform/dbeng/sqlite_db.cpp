@@ -37,17 +37,11 @@ Statement& Statement::bind(int index, double value) {
     return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
-    int rc = sqlite3_bind_text(mStmt, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK)
-        Fail(mDb, rc, "bind");
-    return *this;
-}
-
-Statement& Statement::bindBlob(int index, std::string_view bytes) {
-    int rc = sqlite3_bind_blob(mStmt, index, bytes.data(), static_cast<int>(bytes.size()),
-                               SQLITE_TRANSIENT);
+Statement& Statement::bindBytes(int index, std::string_view bytes, bool blob, bool copy) {
+    const auto keep = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    const int size = static_cast<int>(bytes.size());
+    int rc = blob ? sqlite3_bind_blob(mStmt, index, bytes.data(), size, keep)
+                  : sqlite3_bind_text(mStmt, index, bytes.data(), size, keep);
     if (rc != SQLITE_OK)
         Fail(mDb, rc, "bind");
     return *this;

@@ -39,8 +39,20 @@ public:
     // Binding is 1-based, as SQLite's.
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, double value);
-    Statement& bind(int index, std::string_view text);
-    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bind(int index, std::string_view text) {
+        return bindBytes(index, text, false, true);
+    }
+    Statement& bindBlob(int index, std::string_view bytes) {
+        return bindBytes(index, bytes, true, true);
+    }
+    // The same without a copy: the bytes must stay as they are until the
+    // statement has run.
+    Statement& bindStatic(int index, std::string_view text) {
+        return bindBytes(index, text, false, false);
+    }
+    Statement& bindBlobStatic(int index, std::string_view bytes) {
+        return bindBytes(index, bytes, true, false);
+    }
     Statement& bindNull(int index);
     // Steps once: true while a row is there.
     bool step();
@@ -63,6 +75,8 @@ public:
     bool columnIsNull(int column) const { return columnType(column) == SQLITE_NULL; }
 
 private:
+    Statement& bindBytes(int index, std::string_view bytes, bool blob, bool copy);
+
     sqlite3* mDb;
     sqlite3_stmt* mStmt = nullptr;
 };
@@ -101,7 +115,12 @@ public:
     Statement& cached(const std::string& sql);
     // Finalizes the kept statements: after a change of the schema, and
     // before the connection ends a transaction it must not leave open.
-    void forgetStatements() { mCache.clear(); }
+    void forgetStatements() {
+        mCache.clear();
+        ++mStatementGeneration;
+    }
+    // Changes whenever the kept statements are finalized.
+    std::uint64_t statementGeneration() const { return mStatementGeneration; }
     // Runs a kept statement without parameters and rows (a transaction's
     // begin, commit, savepoint or release), prepared once.
     void run(const std::string& sql) { cached(sql).run(); }
@@ -149,6 +168,28 @@ private:
     std::map<std::string, std::unique_ptr<Statement>> mCache;
     std::string mWriteLockProbe;
     std::uint64_t mEpoch = 0;
+    std::uint64_t mStatementGeneration = 0;
+};
+
+// The connection's kept statement of one SQL text, found again without a
+// look-up while the connection keeps its statements (SqliteDb::cached).
+class KeptStatement {
+public:
+    Statement& get(SqliteDb& db, const std::string& sql) {
+        if (mStatement && mGeneration == db.statementGeneration() && mDb == &db) {
+            mStatement->reset();
+            return *mStatement;
+        }
+        mStatement = &db.cached(sql);
+        mGeneration = db.statementGeneration();
+        mDb = &db;
+        return *mStatement;
+    }
+
+private:
+    Statement* mStatement = nullptr;
+    const SqliteDb* mDb = nullptr;
+    std::uint64_t mGeneration = 0;
 };
 
 // A write transaction (SqliteDb::beginWrite; a savepoint when one is open

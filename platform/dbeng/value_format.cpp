@@ -665,7 +665,7 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
-    if (cp1252.find_first_of("\xFF\r") == std::string_view::npos)
+    if (std::none_of(cp1252.begin(), cp1252.end(), [](char c) { return c == '\xFF' || c == '\r'; }))
         return win::Cp1252ToUtf8(cp1252);
     std::string plain;
     plain.reserve(cp1252.size());
