@@ -225,6 +225,8 @@ public:
     };
     // The records in blocks of `every` in order.
     std::vector<PositionBlock> positionDirectory(std::int64_t every);
+    // The smallest and the largest record id, 0 and 0 when there are none.
+    std::pair<std::int64_t, std::int64_t> ridRange();
     // The id of the record `skip` records after the record `rid` (an id that
     // may be gone), if there is one.
     std::optional<std::int64_t> ridAfter(std::int64_t rid, std::int64_t skip);

@@ -340,6 +340,20 @@ std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::in
     });
 }
 
+std::pair<std::int64_t, std::int64_t> DatabaseFile::ridRange() {
+    return Guarded("reading records", [&] {
+        // Each in a query of its own, which SQLite answers from the ends of the
+        // table rather than a walk through it.
+        Statement& st =
+            mDb->cached("SELECT (SELECT min(rid) FROM records), (SELECT max(rid) FROM records)");
+        std::pair<std::int64_t, std::int64_t> range{0, 0};
+        if (st.step())
+            range = {st.columnInt(0), st.columnInt(1)};
+        st.reset();
+        return range;
+    });
+}
+
 std::optional<std::int64_t> DatabaseFile::ridAfter(std::int64_t rid, std::int64_t skip) {
     return Guarded("reading records", [&]() -> std::optional<std::int64_t> {
         Statement& st =

@@ -132,6 +132,17 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
         return std::nullopt;
     if (position < kDirectoryStep)
         return land(mFile.step(0, true, position));
+    // While the ids run without a gap (nothing deleted), a position is an id.
+    const std::int64_t records = count();
+    if (position >= records)
+        return std::nullopt;
+    if (mRangeKept.version != mCountKept.version || mRangeKept.seen != mCountKept.seen) {
+        mRange = mFile.ridRange();
+        mRangeKept = mCountKept;
+    }
+    const auto [first, last] = mRange;
+    if (last - first + 1 == records)
+        return land(mFile.step(first + position - 1, true, 0));
     if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); }))
         mDirectory = mFile.positionDirectory(kDirectoryStep);
     std::int64_t before = 0;

@@ -72,6 +72,9 @@ private:
     Kept mDirectoryKept;
     Kept mCountKept;
     std::int64_t mCount = 0;
+    // The smallest and largest id, as of the count's state.
+    std::pair<std::int64_t, std::int64_t> mRange{0, 0};
+    Kept mRangeKept;
 };
 
 } // namespace dbeng
