@@ -17,12 +17,10 @@ namespace {
 using namespace wkstest;
 namespace fs = std::filesystem;
 
+// The corpus must be there: without it CorpusDir throws and the test fails,
+// never skips.
 fs::path Corpus() {
-    const fs::path dir = testkit::CorpusDir();
-    // Under CI the corpus must be there: its absence fails, never skips.
-    if (dir.empty() && std::getenv("CI") != nullptr)
-        ADD_FAILURE() << "the corpus is missing";
-    return dir;
+    return testkit::CorpusDir();
 }
 
 // The format a file of the corpus is read as, by its folder.
@@ -36,8 +34,6 @@ WORD FormatOfFolder(const fs::path& file) {
 
 TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     int files = 0;
     for (const char* kind : {"lotus", "excel"}) {
@@ -69,8 +65,6 @@ TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
 
 TEST(WksinCorpus, RefusedFilesAreNamedByTheirKind) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     struct Case {
         const char* file;
         const char* kind;
@@ -104,8 +98,6 @@ TEST(WksinCorpus, RefusedFilesAreNamedByTheirKind) {
 
 TEST(WksinCorpus, FilesGiveTheirMakersValues) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     const std::string feb22 = DateText(engine, 2007, 2, 22), jan19 = DateText(engine, 2002, 1, 19);
     // The as3xls sheet in its three kinds: the same records.
@@ -123,8 +115,7 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         for (std::size_t r = 1; r < got.records.size(); ++r)
             columnC.push_back(got.records[r].at(2));
         EXPECT_EQ(columnC, (std::vector<std::string>{"10.22", feb22, jan19, "Saturday", "0.33",
-                                                     "19", "Goog", "12.19", "99",
-                                                     "1385729.234"}));
+                                                     "19", "Goog", "12.19", "99", "1385729.234"}));
         if (as3xls.empty())
             as3xls = got.records;
         EXPECT_EQ(got.records, as3xls);
@@ -166,8 +157,8 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         ImportSheet(engine, corpus / "excel/biff3/edr_Test_git_issue_466_biff3.xls", 13);
     ASSERT_EQ(errors.status, 0);
     const Record errorTexts = {"#DIV/0!", "#N/A", "#VALUE!", "#NAME?", "#REF!"};
-    EXPECT_EQ(errors.records, (std::vector<Record>{{"A", "B", "C", "D", "E"}, errorTexts,
-                                                    errorTexts}));
+    EXPECT_EQ(errors.records,
+              (std::vector<Record>{{"A", "B", "C", "D", "E"}, errorTexts, errorTexts}));
 
     // Texts that must be there.
     auto holds = [](const Import& got, const std::vector<std::string>& texts) {
@@ -189,28 +180,30 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         ImportSheet(engine, corpus / "excel/biff4/xlrd_biff4_no_format_no_window2.xls", 14);
     ASSERT_EQ(labels.status, 0);
     EXPECT_EQ(labels.sourceRecords, 65535);
+    // A label, even an empty one, is a field of its text; a cell that is not
+    // there is a blank.
     std::size_t cells = 0;
     for (std::size_t r = 1; r < labels.records.size(); ++r)
         for (const std::string& f : labels.records[r])
             cells += f != " " ? 1 : 0;
     EXPECT_EQ(labels.records.size(), 28u);
     EXPECT_EQ(labels.records[1], (Record{"ID", "TOTAL", "MAIN", "SUB"}));
-    EXPECT_GE(cells, 100u);
+    EXPECT_EQ(labels.records[27], (Record{"Z", "GIFTWARE", "Giftware", ""}));
+    EXPECT_EQ(cells, 108u);
 
     // The three Lotus kinds of one small sheet: the same records.
     std::vector<Record> small;
-    for (const auto& [file, format] :
-         {std::pair{"lotus/wks/sheetjs_write_L1.wks", 10},
-          std::pair{"lotus/wk1/sheetjs_write_L2.wk1", 10},
-          std::pair{"lotus/wk1/sheetjs_write_Led.wke", 10},
-          std::pair{"lotus/wk3/sheetjs_write_L3.wk3", 11}}) {
+    for (const auto& [file, format] : {std::pair{"lotus/wks/sheetjs_write_L1.wks", 10},
+                                       std::pair{"lotus/wk1/sheetjs_write_L2.wk1", 10},
+                                       std::pair{"lotus/wk1/sheetjs_write_Led.wke", 10},
+                                       std::pair{"lotus/wk3/sheetjs_write_L3.wk3", 11}}) {
         SCOPED_TRACE(file);
         const Import got = ImportSheet(engine, corpus / file, static_cast<WORD>(format));
         ASSERT_EQ(got.status, 0) << got.message;
         if (small.empty()) {
             small = got.records;
-            EXPECT_EQ(small.at(3), (Record{"foo", "bar", DateText(engine, 2014, 2, 19),
-                                           "0.30000000000000004"}));
+            EXPECT_EQ(small.at(3),
+                      (Record{"foo", "bar", DateText(engine, 2014, 2, 19), "0.30000000000000004"}));
         }
         EXPECT_EQ(got.records, small);
     }
@@ -240,8 +233,6 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
 
 TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     const std::string broken = "abc\xFF\x01"
                                "def";
     struct Case {
@@ -261,6 +252,9 @@ TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
         {"lotus/wk3/sheetjs_CRLFR9.WK3", 11, 2, 1},
         {"lotus/wk3/sheetjs_crlfq9.wk3", 11, 2, 1},
         {"lotus/wks/sheetjs_crlfw4_2.wks", 10, 1, 1},
+        // Quattro's release 2 files: a label, and a formula's STRING result.
+        {"lotus/wks/sheetjs_crlfq9.wks", 10, 2, 1},
+        {"lotus/wk1/sheetjs_crlfq9.wk1", 10, 2, 1},
     };
     cEngine engine;
     for (const Case& c : cases) {
@@ -305,8 +299,6 @@ std::vector<Record> ReadCsv(const fs::path& file) {
 
 TEST(WksinCorpus, RealWk1FilesGiveTheValuesAnOpenReaderGives) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     const fs::path data = testkit::SourceDir() / "filters/wksin/tests/data";
     for (const char* name : {"KSBASE", "PEYNEVAL", "PF", "PFVALUES"}) {
@@ -346,9 +338,9 @@ TEST(WksinCorpus, RealWk1FilesGiveTheValuesAnOpenReaderGives) {
                 } else if (want == "#NUM!") {
                     EXPECT_EQ(have, "not a number");
                 } else if (want.size() == 10 && want[4] == '/' && want[7] == '/') {
-                    EXPECT_EQ(have, DateText(engine, std::stoi(want.substr(0, 4)),
-                                             std::stoi(want.substr(5, 2)),
-                                             std::stoi(want.substr(8, 2))));
+                    EXPECT_EQ(have,
+                              DateText(engine, std::stoi(want.substr(0, 4)),
+                                       std::stoi(want.substr(5, 2)), std::stoi(want.substr(8, 2))));
                 } else {
                     EXPECT_EQ(have, want);
                 }
