@@ -118,6 +118,19 @@ TEST_F(WksoutExport, TheBytesOfEachKind) {
     }
 }
 
+TEST_F(WksoutExport, ThreeRecordsOfANumberAndADateInRelease2ByteForByte) {
+    Fill({{"N", DBTYPE_NUMBER}, {"D", DBTYPE_DATE}},
+         {{"1", "01/01/1993"}, {"-2.5", "02/28/1900"}, {"0", "03/01/1900"}});
+    const std::string cells = Rec(0x000E, B({0xFF}) + W(0) + W(0) + D(1)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(0) + D(33970)) +
+                              Rec(0x000E, B({0xFF}) + W(0) + W(1) + D(-2.5)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(1) + D(59)) +
+                              Rec(0x000E, B({0xFF}) + W(0) + W(2) + D(0)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(2) + D(61));
+    EXPECT_EQ(Bytes(10), Rec(0x0000, W(0x0404)) + Rec(0x0006, W(0) + W(0) + W(1) + W(2)) + cells +
+                             Rec(0x0001, ""));
+}
+
 TEST_F(WksoutExport, EmptyRecordSets) {
     Fill({{"D", DBTYPE_DATE}, {"T", DBTYPE_TIME}, {"M", DBTYPE_MONEY}, {"X", DBTYPE_TEXT}}, {});
     const std::string biff3 = Bytes(13);
