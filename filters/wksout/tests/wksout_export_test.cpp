@@ -260,6 +260,8 @@ std::vector<Record> AwkwardRecords() {
          "a\xFF\x01"
          "b"},
         {"-1e-10", "99999999.99", "12/31/2099", "plain"},
+        // A day past RK's range and BIFF2's 16 bits: a NUMBER cell.
+        {"7", "", "12/31/9999", "last"},
     };
 }
 
