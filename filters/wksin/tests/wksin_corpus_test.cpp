@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -265,6 +266,78 @@ TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
         ASSERT_GT(got.records[c.row].size(), c.column);
         EXPECT_EQ(got.records[c.row][c.column], broken);
     }
+}
+
+// Every cell xlrd finds in a file, one a line: row, column, kind and value,
+// tab-separated, in UTF-8. Dates come as their six parts by the file's
+// DATEMODE; a line break inside a text, whatever its form, as \n.
+const char* kXlrdCells = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w'))
+s = b.sheet_by_index(0)
+for r in range(s.nrows):
+    for c in range(s.ncols):
+        t, v = s.cell_type(r, c), s.cell_value(r, c)
+        if t == xlrd.XL_CELL_NUMBER: v = repr(v)
+        elif t == xlrd.XL_CELL_TEXT: v = v.replace('\r\n', '\n').replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n')
+        elif t == xlrd.XL_CELL_DATE: v = ' '.join(str(p) for p in xlrd.xldate_as_tuple(v, b.datemode))
+        elif t == xlrd.XL_CELL_BOOLEAN: v = 'TRUE' if v else 'FALSE'
+        elif t == xlrd.XL_CELL_ERROR: v = xlrd.error_text_from_code[v]
+        else: continue
+        print('%d\t%d\t%d\t%s' % (r, c, t, v))
+)";
+
+TEST(WksinCorpus, ExcelSheetsGiveTheValuesXlrdGives) {
+    const fs::path corpus = Corpus();
+    testkit::TempDir dir;
+    const std::string script = dir.write("cells.py", kXlrdCells);
+    cEngine engine;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus / "excel")) {
+        const WORD format = FormatOfFolder(entry.path());
+        // xlrd reads a workbook's first sheet; WKSIN refuses workbooks.
+        if (!entry.is_regular_file() || format < 12 || entry.path().extension() == ".xlw")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const Import got = ImportSheet(engine, entry.path(), format);
+        ASSERT_EQ(got.status, 0) << got.message;
+        std::string out;
+        ASSERT_TRUE(filtertest::RunTool(
+            "/usr/bin/python3 '" + script + "' '" + entry.path().string() + "'", out))
+            << "xlrd (Debian python3-xlrd, installed by scripts/install-deps): " << out;
+        std::istringstream lines(out);
+        std::string line;
+        int cells = 0;
+        while (std::getline(lines, line)) {
+            const Record cell = SplitRecord(line.c_str(), '\t');
+            ASSERT_EQ(cell.size(), 4u) << line;
+            const std::size_t row = std::stoul(cell[0]) + 1, column = std::stoul(cell[1]);
+            const int kind = std::stoi(cell[2]);
+            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column + 1));
+            ASSERT_LT(row, got.records.size());
+            ASSERT_LT(column, got.records[row].size());
+            std::string ours = got.records[row][column];
+            for (std::size_t at; (at = ours.find("\xFF\x01")) != std::string::npos;)
+                ours.replace(at, 2, "\\n");
+            const std::string& theirs = cell[3];
+            if (kind == 2) {
+                EXPECT_EQ(std::strtod(ours.c_str(), nullptr), std::strtod(theirs.c_str(), nullptr))
+                    << ours << " / " << theirs;
+            } else if (kind == 3) {
+                int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+                std::istringstream(theirs) >> y >> m >> d >> hh >> mm >> ss;
+                char time[16];
+                std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh, mm, ss);
+                EXPECT_EQ(ours, y == 0 ? std::string(time) : DateText(engine, y, m, d));
+            } else {
+                EXPECT_EQ(win::Cp1252ToUtf8(ours), theirs);
+            }
+            ++cells;
+        }
+        EXPECT_GT(cells, 0);
+        ++files;
+    }
+    EXPECT_EQ(files, 20);
 }
 
 // The CSV that ssconvert wrote for a file, captured once into tests/data:

@@ -301,14 +301,7 @@ TEST_F(WksoutExport, RoundTripThroughTheImportInEachKind) {
 // Runs a command and answers its standard output ("" when it failed).
 std::string Output(const std::string& command) {
     std::string out;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : std::string();
+    return filtertest::RunTool(command, out, false) ? out : std::string();
 }
 
 // Whether the open reader is there. scripts/install-deps installs them all:
