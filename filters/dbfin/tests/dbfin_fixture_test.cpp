@@ -272,6 +272,20 @@ TEST_F(DbfinFixture, DescriptorsEndAtTheTerminatorOrTheHeadersEnd) {
     const TableImport c = Import("c.dbf", cut, 5);
     ASSERT_EQ(c.status, IE_DBF_END_OF_SOURCE) << c.refusal;
     EXPECT_EQ(c.records, (std::vector<Record>{{"aaaa", "bbb"}}));
+
+    // A header's record length short of its fields, where the file holds its
+    // records at the fields' length: that length, with a warning. Where the
+    // file bears out neither length, the header's stands.
+    std::string shortLength = Dbase3({{"A", 'C', 4}, {"B", 'C', 3}}, {"aaaabbb", "ccccddd"});
+    Put16(shortLength, 10, 7);
+    const TableImport m = Import("m.dbf", shortLength, 5);
+    ASSERT_EQ(m.status, IE_DBF_END_OF_SOURCE) << m.refusal;
+    EXPECT_EQ(m.records, (std::vector<Record>{{"aaaa", "bbb"}, {"cccc", "ddd"}}));
+    EXPECT_TRUE(Mentions(m, "gives records of 7 bytes, but its fields take 8"));
+    const TableImport n = Import("n.dbf", shortLength + "xyz", 5);
+    ASSERT_EQ(n.status, IE_DBF_END_OF_SOURCE) << n.refusal;
+    EXPECT_EQ(n.records, (std::vector<Record>{{"aaaa", "bb"}, {" ccc", "cd"}}));
+    EXPECT_FALSE(Mentions(n, "gives records of"));
 }
 
 TEST_F(DbfinFixture, ACountPastTheFileIsCutWithAWarning) {
@@ -424,7 +438,8 @@ TEST_F(DbfinFixture, AMemoLongerThanTheRecordTextIsCutWithAWarning) {
         "t.dbf", Dbase3({{"MEMO", 'M', 10}, {"AFTER", 'C', 5}}, {"         1after"}, 0x83), 5);
     ASSERT_EQ(r.status, IE_DBF_END_OF_SOURCE) << r.refusal;
     ASSERT_EQ(r.records.size(), 1u);
-    ASSERT_EQ(r.records[0].size(), 2u) << "the fields after the cut keep their places";
+    ASSERT_EQ(r.records[0].size(), 2u);
+    EXPECT_EQ(r.records[0][1], "after") << "the fields after the memo keep their values";
     EXPECT_EQ(r.records[0][0].size() + 1 + r.records[0][1].size(), 65499u);
     EXPECT_TRUE(Mentions(r, "Record 1, field MEMO: the value was cut"));
 }
