@@ -61,26 +61,73 @@ public:
           mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)),
           mStops(StopsFor(mDelimiter)) {}
 
-    // Takes the run of plain characters at the start of `text` (`n` bytes)
-    // as Char would take them one by one, where the state allows it: inside
-    // quotes with no quote pending, or outside them before any closing
-    // quote. Answers the bytes taken, 0 when the first needs Char.
+    // Takes the characters at the start of `text` (`n` bytes) as Char would
+    // take them one by one, as far as they are plain characters, delimiters
+    // outside quotes, an opening quote, a doubled quote inside quotes or a
+    // closing quote before a delimiter. Answers the bytes taken, 0 when the
+    // first needs Char (a line end, a NUL, a quote whose meaning the next
+    // byte would tell, the blanks after a closing quote).
     std::size_t Run(const BYTE* text, std::size_t n) {
-        const bool inside = mInQuotes && !mQuoteSeen;
-        if (!inside && (mInQuotes || mAfterQuote))
-            return 0;
-        const bool* stops = inside ? mStops.inside : mStops.outside;
-        std::size_t run = 0;
-        while (run < n && !stops[text[run]])
-            ++run;
-        if (run == 0)
-            return 0;
-        StartLineContent();
-        if (!inside && !mSawNonBlank)
-            for (std::size_t i = 0; i < run && !mSawNonBlank; ++i)
-                mSawNonBlank = text[i] != ' ';
-        PutRun(text, run);
-        return run;
+        std::size_t i = 0;
+        auto content = [&] {
+            if (i == 0)
+                StartLineContent();
+        };
+        while (i < n) {
+            if (mInQuotes && !mQuoteSeen) {
+                std::size_t end = i;
+                while (end < n && !mStops.inside[text[end]])
+                    ++end;
+                if (end > i) {
+                    content();
+                    PutRun(text + i, end - i);
+                    i = end;
+                }
+                if (i + 1 >= n || text[i] != '"')
+                    break;
+                if (text[i + 1] == '"') {
+                    content();
+                    Put('"');
+                    i += 2;
+                } else if (static_cast<int>(text[i + 1]) == mDelimiter) {
+                    content();
+                    CloseQuotes();
+                    EndField();
+                    i += 2;
+                } else {
+                    break;
+                }
+            } else if (!mInQuotes && !mAfterQuote) {
+                std::size_t end = i;
+                while (end < n && !mStops.outside[text[end]])
+                    ++end;
+                if (end > i) {
+                    content();
+                    for (std::size_t k = i; k < end && !mSawNonBlank; ++k)
+                        mSawNonBlank = text[k] != ' ';
+                    PutRun(text + i, end - i);
+                    i = end;
+                }
+                if (i >= n)
+                    break;
+                if (static_cast<int>(text[i]) == mDelimiter) {
+                    content();
+                    EndField();
+                    ++i;
+                } else if (mQuotes && text[i] == '"' && !mSawNonBlank) {
+                    // The blanks before an opening quote are padding, not value.
+                    content();
+                    mLength = mFieldStart;
+                    mInQuotes = true;
+                    ++i;
+                } else {
+                    break;
+                }
+            } else {
+                break;
+            }
+        }
+        return i;
     }
 
     // One character of a line (not a line end).

@@ -2,8 +2,6 @@
 
 #include "platform/win/codepage.h"
 
-#include <cstdint>
-#include <cstring>
 #include <istream>
 
 namespace probe {
@@ -14,9 +12,12 @@ namespace {
 // escape of a tab, a line feed, a carriage return and a backslash.
 struct EscapeTable {
     std::string bytes[256];
+    bool plain[256] = {}; // copied as it is
     EscapeTable() {
-        for (int b = 0; b < 256; ++b)
+        for (int b = 0; b < 256; ++b) {
             bytes[b] = win::Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+            plain[b] = b >= ' ' && b < 0x80 && b != '\\';
+        }
         bytes[static_cast<unsigned char>('\n')] = "\\n";
         bytes[static_cast<unsigned char>('\t')] = "\\t";
         bytes[static_cast<unsigned char>('\r')] = "\\r";
@@ -26,36 +27,28 @@ struct EscapeTable {
 
 } // namespace
 
-void AppendEscaped(std::string& out, std::string_view cp1252) {
+void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
     static const EscapeTable table;
-    constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = kEveryByte << 7;
-    std::size_t plain = 0; // the start of the bytes copied as they are
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        // Eight plain bytes at a time: none at or above 0x80, none below a
-        // blank, no backslash.
-        for (std::uint64_t w; i + 8 <= cp1252.size(); i += 8) {
-            std::memcpy(&w, cp1252.data() + i, 8);
-            const std::uint64_t below = (w - kEveryByte * ' ') & ~w;
-            const std::uint64_t slash = w ^ (kEveryByte * '\\');
-            if (((w | below | ((slash - kEveryByte) & ~slash)) & kHigh) != 0)
-                break;
-        }
-        if (i == cp1252.size())
-            break;
-        const unsigned char c = static_cast<unsigned char>(cp1252[i]);
-        if (c >= ' ' && c < 0x80 && c != '\\')
-            continue;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cp1252.data());
+    const std::size_t n = cp1252.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t plain = i;
+        while (i < n && table.plain[bytes[i]])
+            ++i;
         out.append(cp1252.data() + plain, i - plain);
-        if (c == 0xFF && i + 1 < cp1252.size() && cp1252[i + 1] == '\x01') {
+        if (i == n)
+            break;
+        const unsigned char c = bytes[i++];
+        if (c == 0xFF && i < n && bytes[i] == 0x01) {
             out += "\\n";
             ++i;
+        } else if (c == '\n' && valuesByLine) {
+            out += '\t';
         } else {
             out += table.bytes[c];
         }
-        plain = i + 1;
     }
-    out.append(cp1252.data() + plain, cp1252.size() - plain);
 }
 
 std::string EscapeValue(std::string_view cp1252) {

@@ -478,14 +478,7 @@ int Export(const std::string& library, const std::string& file, const Options& o
 } // namespace
 
 void AppendRecordLine(std::string& line, std::string_view recordText) {
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(recordText.find('\n', start), recordText.size());
-        probe::AppendEscaped(line, recordText.substr(start, end - start));
-        if (end == recordText.size())
-            return;
-        line += '\t';
-        start = end + 1;
-    }
+    probe::AppendEscaped(line, recordText, true);
 }
 
 std::string RecordLine(std::string_view recordText) {
