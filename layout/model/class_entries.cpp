@@ -3,6 +3,7 @@
 
 #include "layout/model/graphic_object.h"
 #include "layout/model/group_shape.h"
+#include "layout/model/layout_classes.h"
 #include "layout/model/line_shape.h"
 #include "layout/model/rect_shape.h"
 
@@ -59,13 +60,13 @@ void GraphicObjectStartup() {
     if (gStarted)
         return;
     gStarted = true;
-    RegisterClassFactory(kClassIdGraphicObject, &MakeForReading<cGraphicObject>);
+    FileLayoutClass(kClassIdGraphicObject, &MakeForReading<cGraphicObject>);
     BuildTools();
-    RegisterClassFactory(kClassIdGroupShape, &MakeForReading<cGroupShape>);
-    RegisterClassFactory(kClassIdRectShape, &MakeForReading<cRectShape>);
-    RegisterClassFactory(kClassIdRoundRectShape, &MakeForReading<cRoundRectShape>);
-    RegisterClassFactory(kClassIdEllipseShape, &MakeForReading<cEllipseShape>);
-    RegisterClassFactory(kClassIdLineShape, &MakeForReading<cLineShape>);
+    FileLayoutClass(kClassIdGroupShape, &MakeForReading<cGroupShape>);
+    FileLayoutClass(kClassIdRectShape, &MakeForReading<cRectShape>);
+    FileLayoutClass(kClassIdRoundRectShape, &MakeForReading<cRoundRectShape>);
+    FileLayoutClass(kClassIdEllipseShape, &MakeForReading<cEllipseShape>);
+    FileLayoutClass(kClassIdLineShape, &MakeForReading<cLineShape>);
 }
 
 void GraphicObjectExit() {

@@ -11,10 +11,12 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/list_arrange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_edit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pasted_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label_marker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_view.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/class_entries.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/class_entries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/layout_classes.cpp)
 
 list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp)
