@@ -19,4 +19,5 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/layout_classes.cpp)
 
 list(APPEND ZV_LAYOUT_TEST_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp)
