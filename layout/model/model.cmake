@@ -20,4 +20,5 @@ target_sources(zv_layout PRIVATE
 
 list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/list_operations_test.cpp)
