@@ -1,10 +1,13 @@
 // The class registry entries of the graphic-object classes and the shared
 // drawing tools that graphic objects use by reference.
 
+#include "layout/model/display_field.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/group_shape.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 
 #include "shell/persist/persistent.h"
 
@@ -66,6 +69,12 @@ void GraphicObjectStartup() {
     RegisterClassFactory(kClassIdRoundRectShape, &MakeForReading<cRoundRectShape>);
     RegisterClassFactory(kClassIdEllipseShape, &MakeForReading<cEllipseShape>);
     RegisterClassFactory(kClassIdLineShape, &MakeForReading<cLineShape>);
+    RegisterClassFactory(kClassIdTextShape, &MakeForReading<cTextShape>);
+    RegisterClassFactory(kClassIdMetafileShape, &MakeForReading<cMetafileShape>);
+    RegisterClassFactory(kClassIdButtonShape, &MakeForReading<cButtonShape>);
+    RegisterClassFactory(kClassIdDisplayText, &MakeForReading<cDisplayText>);
+    RegisterClassFactory(kClassIdDisplayField, &MakeForReading<cDisplayField>);
+    RegisterClassFactory(kClassIdBitmapShape, &MakeForReading<cBitmapShape>);
 }
 
 void GraphicObjectExit() {
