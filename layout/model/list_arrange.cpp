@@ -151,7 +151,7 @@ void cGraphicList::SnapSelectionToGrid() {
 }
 
 void cGraphicList::SnapPointToGrid(cPoint& point) const {
-    const cPoint resolution = DisplayResolution();
+    const cPoint resolution = mView ? mView->GetResolution() : DisplayResolution();
     double rx = resolution.x;
     double ry = resolution.y;
     if (mGrid.metricUnits == 1) {
