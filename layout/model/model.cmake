@@ -23,4 +23,6 @@ target_sources(zv_layout PRIVATE
 
 list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/list_fields_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/layout_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/list_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/display_objects_test.cpp)
