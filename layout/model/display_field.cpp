@@ -6,6 +6,9 @@
 #include "layout/model/list_walk.h"
 #include "layout/model/text_shape.h"
 
+#include "engine/document/app_session.h"
+#include "engine/session/db_database.h"
+
 #include "shell/core/app_resources.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/vantor_view_doc.h"
@@ -228,9 +231,17 @@ bool cDisplayField::ShowsPicture() const {
     if (mIdentity.GetKind() != kFieldKindDatabase || mIdentity.GetId() == kNoFieldId)
         return false;
     cVantorViewDoc* document = ShowingDocument();
-    cDatabaseDocBase* database = document ? document->GetDatabase() : nullptr;
-    return database && database->GetFieldInfo(mIdentity.GetId()) == kFieldInfoPicture &&
-           document->GetFieldDisplayMode() == 1;
+    if (!document || document->GetFieldDisplayMode() != 1)
+        return false;
+    // The information word comes from the document's session, else from its
+    // database document.
+    const WORD id = mIdentity.GetId();
+    WORD info = 0;
+    if (cDbAppSession* session = document->GetContext(); session && session->GetDatabase())
+        info = session->GetDatabase()->GetFieldInfo(id);
+    else if (cDatabaseDocBase* database = document->GetDatabase())
+        info = database->GetFieldInfo(id);
+    return info == kFieldInfoPicture;
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -314,12 +325,9 @@ void cDisplayField::DrawTabTag(cPane& pane) {
     if (mTabOrder != 0) {
         std::unique_ptr<cFont> font = CaptionFont();
         cToolSelection useFont(pane, *font);
-        const DWORD text = pane.GetTextColor();
-        pane.SetTextColor(kSystemColour8);
         cString number;
         number.SetUnsigned(mTabOrder);
         pane.DrawText(number, kTagFormat, tag);
-        pane.SetTextColor(text);
     }
     cPen outline(1, kSystemColour8, kColorNone, kPenSolid);
     cToolSelection usePen(pane, outline);

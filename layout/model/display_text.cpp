@@ -32,7 +32,8 @@ constexpr LONG kTextMarkerInset = 17;
 
 std::unique_ptr<cFont> CaptionFont() {
     constexpr LONG kCaptionCell = 20;
-    const LONG perInch = std::max<LONG>(1, DisplayResolution().y);
+    constexpr LONG kScreenPerInch = 96;
+    const LONG perInch = DisplayResolution().y > 0 ? DisplayResolution().y : kScreenPerInch;
     return std::make_unique<cFont>(0, static_cast<WORD>(kCaptionCell * 72 / perInch), 0);
 }
 

@@ -27,4 +27,6 @@ list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/list_operations_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/list_fields_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/layout_fixture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/list_fields_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/display_objects_test.cpp)

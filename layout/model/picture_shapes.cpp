@@ -146,10 +146,7 @@ void cButtonShape::DrawShape(cPane& pane) {
     if (mMember) {
         std::unique_ptr<cFont> font = CaptionFont();
         cToolSelection useFont(pane, *font);
-        const DWORD colour = pane.GetTextColor();
-        pane.SetTextColor(kSystemColour8);
         pane.DrawText(*mMember, kCaptionFormat, mFrame);
-        pane.SetTextColor(colour);
     }
     auto lines = [&pane](DWORD colour, std::initializer_list<cRect> segments) {
         cPen pen(1, colour, kSystemColour0, kPenSolid);

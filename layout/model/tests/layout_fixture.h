@@ -33,6 +33,9 @@
 
 namespace layouttest {
 
+// The program's units of length, in inches, as the application starts them.
+void InitUnits();
+
 // The document a layout is shown for: its answers are the test's to set.
 class ShowingDoc : public cVantorViewDoc {
 public:
@@ -93,6 +96,7 @@ protected:
         PictureFitStartup();
         GraphicObjectStartup();
         GraphicListStartup();
+        InitUnits();
         SetAppResourceModule(&mResources);
         LoadSharedTexts(&mResources);
 
