@@ -282,10 +282,12 @@ TEST_F(LayoutClipboard, TextBitmapsAndPicturesPasteAsObjects) {
             ASSERT_NE(text->GetText(), nullptr);
             EXPECT_EQ(text->GetText()->Str(), "From another program");
         }
-        if (auto* bitmap = dynamic_cast<cBitmapShape*>(objects[1]))
+        if (auto* bitmap = dynamic_cast<cBitmapShape*>(objects[1])) {
             EXPECT_NE(bitmap->GetBitmap(), nullptr);
-        if (auto* picture = dynamic_cast<cMetafileShape*>(objects[1]))
+        }
+        if (auto* picture = dynamic_cast<cMetafileShape*>(objects[1])) {
             EXPECT_NE(picture->GetPicture(), nullptr);
+        }
     }
 }
 
