@@ -17,6 +17,7 @@
 #include "shell/app/front_end_registry.h"
 #include "shell/persist/picture_fit.h"
 
+#include "platform/ostrel/exception.h"
 #include "platform/ostrel/stream_exception.h"
 #include "platform/testkit/modal_driver.h"
 
@@ -58,6 +59,15 @@ public:
     void PrepareForPane(cPane&) override {}
     void DrawInFrame(cPane& pane, const cRect& frame) override {
         pane.FillRect(frame, RGB(0, 0, 255));
+    }
+};
+
+// An object that cannot be copied.
+class Uncopyable : public cRectShape {
+public:
+    using cRectShape::cRectShape;
+    std::unique_ptr<cGraphicObject> Clone() const override {
+        throw cException("no memory for the copy");
     }
 };
 
@@ -143,6 +153,17 @@ TEST_F(LayoutClipboard, CopyThenPasteGivesSelectedCopiesAtTheOriginOnTop) {
     cGraphicList other(mView.get());
     other.Paste(*mClipboard);
     EXPECT_EQ(All(other).size(), 2u);
+}
+
+TEST_F(LayoutClipboard, AFailedCopyGivesTheLockWordBack) {
+    auto object =
+        std::make_unique<Uncopyable>(mList.get(), DefaultDrawingAttributes(), cRect{0, 0, 10, 10});
+    object->Select();
+    object->Lock();
+    mList->Append(std::move(object));
+    EXPECT_THROW(mList->CopySelectionToClipboard(*mClipboard), cException);
+    EXPECT_EQ(mList->GetIgnoreLocks(), 0);
+    EXPECT_TRUE(mList->First()->IsLocked());
 }
 
 TEST_F(LayoutClipboard, CutIsCopyThenDelete) {
