@@ -711,10 +711,14 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
 // program was not taken, else 0; `made` (may be null) receives 0, the
 // handle a kind that answers one makes; `message` (may be null,
 // DB_PROGRAMTEXTSIZE bytes) the engine's text. `kind` 0 is the field
-// programs; the programs of forms and specs (other kinds) come with them
+// programs; the programs of specs (other kinds) come with them
 // (DBERR_NOTYET). A list whose texts are all empty stores the two words
 // (their meaning is the record steps'); a list with a program answers
-// DBERR_NOTYET: the program language comes with search and sort.
+// DBERR_NOTYET: the program language comes with search and sort. `kind` 3
+// is a form's field programs, handed over as a stored object of one text
+// per field (DBHANDLE_OBJECT) or a program list: a form without programs is
+// accepted with nothing to store (`made` 0); one with a program answers
+// DBERR_NOTYET naming the field.
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message);
 // Whether `program` is a program of `kind`: `position` receives 0 for an
