@@ -1,5 +1,7 @@
 #include "zvwin/module_table.h"
 
+#include "engine/session/db_stored_object.h"
+
 #include "shell/core/error_reporter.h"
 #include "shell/persist/font_registry.h"
 #include "shell/persist/picture_fit.h"
@@ -12,7 +14,8 @@ namespace {
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
 const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup, &ValueTypesStartup,
-                                                     &PictureFitStartup, &FontRegistryStartup};
+                                                     &PictureFitStartup, &FontRegistryStartup,
+                                                     &StoredObjectsStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit};
 
 } // namespace
