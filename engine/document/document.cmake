@@ -34,4 +34,5 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/login_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_specs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/task_dialogs_test.cpp)

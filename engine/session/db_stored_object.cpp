@@ -1,5 +1,6 @@
 #include "engine/session/db_stored_object.h"
 
+#include "engine/session/db_database.h"
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_session.h"
 #include "engine/session/engine_block.h"
@@ -270,7 +271,19 @@ void cDbSortSpec::SetSortAscending(WORD fieldId, WORD ascending) {
 }
 
 void cDbSortSpec::CopySpecFrom(cDbSortSpec& other) {
-    CopyValuesFrom(other);
+    // Entry by entry: an entry's level word holds zero bytes, which a copy
+    // of texts would cut.
+    ClearFields();
+    if (cDbDatabase* db = GetSession() ? GetSession()->GetDatabase() : nullptr) {
+        const WORD count = db->GetFieldCount();
+        for (WORD i = 0; i < count; ++i) {
+            const WORD id = db->GetFieldIdByIndex(i);
+            if (!other.FieldHasValue(id))
+                continue;
+            const Entry entry = other.ReadEntry(id);
+            PutSortEntry(id, entry.level, entry.letter != 'D');
+        }
+    }
     CopyStoredFields(other);
 }
 
