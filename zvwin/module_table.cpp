@@ -1,6 +1,9 @@
 #include "zvwin/module_table.h"
 
 #include "engine/session/db_stored_object.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/graphic_object.h"
+#include "layout/model/link_list.h"
 
 #include "shell/core/error_reporter.h"
 #include "shell/persist/font_registry.h"
@@ -13,10 +16,10 @@ namespace {
 
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
-const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup, &ValueTypesStartup,
-                                                     &PictureFitStartup, &FontRegistryStartup,
-                                                     &StoredObjectsStartup};
-const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit};
+const std::array<ModuleRoutine, 29> kStartupTable = {
+    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
+    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup};
+const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace
 
