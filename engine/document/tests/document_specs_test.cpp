@@ -3,6 +3,7 @@
 // record sets follow them), and the per-user settings record comes from the
 // database's settings block under the default user's name.
 
+#include "engine/document/app_database.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/document/doc_sort_spec.h"
@@ -105,6 +106,45 @@ TEST_F(DocumentSpecs, TheCurrentSpecsAreStoredObjectsRecordSetsFollow) {
     }
     set.reset();
     doc.Close(0, 1);
+}
+
+TEST_F(DocumentSpecs, FieldListsFollowTheFieldOrderPreference) {
+    {
+        cDbSession maker(mFile.c_str());
+        ASSERT_EQ(maker.OpenDatabase(), 0);
+        DBFIELDFORMAT format{};
+        format.type = DBTYPE_TEXT;
+        format.decimals = -1;
+        WORD id = 0;
+        ASSERT_EQ(maker.GetDatabase()->GetFieldList("Address", &format, &id), 0);
+        maker.CloseDatabase();
+    }
+    struct Case {
+        SHORT order;
+        WORD mask;
+        std::vector<std::string> labels;
+    } cases[] = {{0, 0xFFFF, {"Address", "Name"}}, {1, 0xFFFF, {"Name", "Address"}}, {0, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        (*mProgram)->GetPreferences()->mFieldSortOrder = c.order;
+        cDatabaseDoc doc(&mProgram->app());
+        const cString name(mFile);
+        ASSERT_EQ(doc.Open(&name), 1);
+        auto* db = dynamic_cast<cDbAppDatabase*>(doc.GetSession()->GetDatabase());
+        ASSERT_TRUE(db) << "the program's sessions make the program's database object";
+        std::vector<std::string> labels;
+        auto list = db->ListFieldLabels(c.mask);
+        for (std::size_t i = 0; i < list->Count(); ++i)
+            labels.push_back(list->AtAs<cString>(i)->Str());
+        EXPECT_EQ(labels, c.labels);
+        auto menu = db->BuildFieldMenu(c.mask);
+        ASSERT_EQ(menu->Count(), c.labels.size());
+        for (std::size_t i = 0; i < menu->Count(); ++i) {
+            EXPECT_EQ(menu->ItemAt(i)->GetLabel().Str(), c.labels[i]);
+            EXPECT_EQ(menu->ItemAt(i)->GetFieldId(), db->FindField(c.labels[i].c_str()));
+        }
+        doc.Close(0, 1);
+    }
 }
 
 } // namespace
