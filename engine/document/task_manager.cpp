@@ -2,6 +2,7 @@
 
 #include "engine/document/task_dialog.h"
 #include "engine/engine_ids.h"
+#include "engine/session/db_item_data.h"
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 

@@ -10,8 +10,10 @@
 
 namespace {
 
-// Where a window load's first chunk announces its length.
-constexpr DWORD kWindowCountOffset = 74;
+// A window load reads an attached object's two-part header (74 bytes) and its
+// first part, whose size the header holds at offset 6.
+constexpr DWORD kWindowHeaderSize = 74;
+constexpr DWORD kWindowPartSizeOffset = 6;
 
 DWORD ReadLe32(const BYTE* bytes) {
     return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) |
@@ -46,9 +48,9 @@ WORD cDbItemData::LoadBody(WORD value, const void* selector, WORD window) {
         DWORD take = mBody.length;
         if (window) {
             if (first) {
-                // A first chunk too short to hold the count is read as it is.
-                wanted = mBody.length >= kWindowCountOffset + 4
-                             ? ReadLe32(mBody.chunk + kWindowCountOffset) + kWindowCountOffset
+                // A first chunk too short to hold the header is read as it is.
+                wanted = mBody.length >= kWindowHeaderSize
+                             ? ReadLe32(mBody.chunk + kWindowPartSizeOffset) + kWindowHeaderSize
                              : mBody.length;
             }
             take = std::min<DWORD>(take, wanted - stream.GetLength());

@@ -21,6 +21,10 @@
 
 class cDbSession;
 
+// Statuses of item bodies that the engine names nowhere else.
+inline constexpr WORD kStatusNoObject = 0x7116;  // the item's body holds no object
+inline constexpr WORD kStatusNotStored = 0x7501; // the body could not be stored
+
 class cDbItemData {
 public:
     explicit cDbItemData(cDbSession* session);
@@ -31,9 +35,10 @@ public:
     // Reads a body into the buffer, chunk by chunk. With a selector the
     // reading starts from the body it names (DbStoredItemOp1207 of
     // `value`); without one it goes on from a lookup that started it. With
-    // `window` set, only the part the first chunk announces is read: its
-    // 32-bit count at offset 74 plus those 74 bytes (never more than the
-    // chunks hold). Answers the engine's status; the buffer is rewound.
+    // `window` set, only the 74-byte header of an attached object and its
+    // first part are read, the part's size taken from the header at offset 6
+    // (never more than the chunks hold). Answers the engine's status; the
+    // buffer is rewound.
     WORD LoadBody(WORD value, const void* selector, WORD window);
     // Hands the buffer's bytes to the engine as a body of `kind`; answers the
     // body's reference, 0 when the engine did not take it.

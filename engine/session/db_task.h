@@ -30,10 +30,6 @@
 class cDbSession;
 class cDbStoredItemStream;
 
-// Statuses of the stored tasks that the engine names nowhere else.
-inline constexpr WORD kStatusNoObject = 0x7116;  // the item's body holds no object
-inline constexpr WORD kStatusNotStored = 0x7501; // the body could not be stored
-
 // Task kinds.
 inline constexpr WORD kTaskRetrieve = 8;
 inline constexpr WORD kTaskSort = 9;

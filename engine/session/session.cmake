@@ -7,6 +7,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_array.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_object_data_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_walker.cpp
@@ -28,5 +29,6 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/record_entry_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/wrappers_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/requests_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/attached_objects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/stored_objects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/stored_tasks_test.cpp)
