@@ -48,28 +48,34 @@ void cDbObjectDataStream::WriteHeader(const Header& header, DWORD position) {
     stream.SetPosition(std::min(position, stream.GetLength()));
 }
 
-DWORD cDbObjectDataStream::GetPartSize(WORD part) {
+DWORD cDbObjectDataStream::EntryWord(WORD part, DWORD offset) {
     Header header = ReadHeader();
-    return Get32(Entry(header, part) + 4);
+    return Get32(Entry(header, part) + offset);
+}
+
+void cDbObjectDataStream::PutEntryWord(WORD part, DWORD offset, DWORD value) {
+    Header header = ReadHeader();
+    Put32(Entry(header, part) + offset, value);
+    // Part 1 starts where part 0 ends.
+    if (part == 0 && offset == kSizeOffset)
+        Put32(Entry(header, 1) + kStartOffset, value);
+    WriteHeader(header, GetStream().GetPosition());
+}
+
+DWORD cDbObjectDataStream::GetPartSize(WORD part) {
+    return EntryWord(part, kSizeOffset);
 }
 
 void cDbObjectDataStream::SetPartSize(WORD part, DWORD size) {
-    Header header = ReadHeader();
-    Put32(Entry(header, part) + 4, size);
-    if (part == 0)
-        Put32(Entry(header, 1), size);
-    WriteHeader(header, GetStream().GetPosition());
+    PutEntryWord(part, kSizeOffset, size);
 }
 
 DWORD cDbObjectDataStream::GetPartValue(WORD part) {
-    Header header = ReadHeader();
-    return Get32(Entry(header, part) + 8);
+    return EntryWord(part, kValueOffset);
 }
 
 void cDbObjectDataStream::SetPartValue(WORD part, DWORD value) {
-    Header header = ReadHeader();
-    Put32(Entry(header, part) + 8, value);
-    WriteHeader(header, GetStream().GetPosition());
+    PutEntryWord(part, kValueOffset, value);
 }
 
 void cDbObjectDataStream::SeekPart(WORD part) {

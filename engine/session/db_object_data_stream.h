@@ -42,4 +42,12 @@ public:
     // A copy of every byte, positioned at its start; null when it cannot be
     // made.
     std::unique_ptr<cDbObjectDataStream> CopyData();
+
+private:
+    // The words of a part entry.
+    static constexpr DWORD kStartOffset = 0;
+    static constexpr DWORD kSizeOffset = 4;
+    static constexpr DWORD kValueOffset = 8;
+    DWORD EntryWord(WORD part, DWORD offset);
+    void PutEntryWord(WORD part, DWORD offset, DWORD value);
 };
