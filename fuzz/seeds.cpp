@@ -257,6 +257,9 @@ void PutLayoutBlocks(const fs::path& out) {
         const std::string bytes = BlockBytes(kind.MakeClipboardData(object));
         Put(out / "layout_clip", name, bytes);
         Put(out / "object_stream", name, bytes);
+        // The same record as a form's body (kind index 6), closed by its zero.
+        Put(out / "stored_task", "form_" + name,
+            std::string(1, '\6') + bytes + std::string(1, '\0'));
     };
     put("null", nullptr);
     cPictureFit fit;

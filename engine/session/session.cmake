@@ -4,6 +4,7 @@
 target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cleanup_report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_database.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_form_task.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_array.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_data.cpp

@@ -2,7 +2,11 @@
 
 #include "shell/persist/object_stream.h"
 
+#include "engine/session/db_database.h"
+
 #include "platform/ostrel/visual/font.h"
+
+#include <algorithm>
 
 OSTREL_DEFINE_CLASS(cTableViewInfo, cObject)
 
@@ -49,6 +53,28 @@ void cTableViewInfo::Read(cObjectStream& stream) {
     mFontSpec = std::move(fontSpec);
     mTextColor = color;
     mColumns = info ? info->TakeColumns() : nullptr;
+}
+
+void cTableViewInfo::SyncWithLayout(cDbDatabase& database, const std::vector<WORD>& fieldIds) {
+    const auto newColumn = [&](WORD id) {
+        return std::make_unique<cColumn>(id, kNewColumnWidth, 0, database.GetFieldLabelString(id));
+    };
+    if (!mColumns) {
+        auto columns = std::make_unique<cColumnList>();
+        for (WORD id : fieldIds)
+            columns->Add(newColumn(id));
+        mColumns = std::move(columns);
+    }
+    for (std::size_t i = mColumns->Count(); i-- > 0;) {
+        const WORD id = mColumns->ColumnAt(i)->GetId();
+        const bool shown = std::find(fieldIds.begin(), fieldIds.end(), id) != fieldIds.end();
+        if (!shown || database.FieldExists(id) == 0 || database.GetAttr1116(id) != 0)
+            mColumns->DeleteAt(i);
+    }
+    for (WORD id : fieldIds)
+        if (mColumns->FindById(id) < 0 && database.FieldExists(id) && !database.GetAttr1116(id))
+            mColumns->Add(newColumn(id));
+    mColumns->RecalcPositions();
 }
 
 void TableViewStartup() {

@@ -21,6 +21,9 @@
 #include "platform/win/wintypes.h"
 
 #include <memory>
+#include <vector>
+
+class cDbDatabase;
 
 inline constexpr DWORD kTableTextColor = 0x01000008;
 
@@ -45,6 +48,14 @@ public:
     cColumnList* GetColumns() const { return mColumns.get(); }
     void SetColumns(std::unique_ptr<cColumnList> columns) { mColumns = std::move(columns); }
 
+    // Brings the columns in line with the fields a form's layout shows
+    // (`fieldIds`, in the layout's order) and the database: a column whose
+    // field the database no longer has, hides, or the layout does not show
+    // goes; every field of the layout without a column gets one at the end,
+    // 80 pixels wide and titled with its label. Without columns, they are
+    // built afresh in the layout's order.
+    void SyncWithLayout(cDbDatabase& database, const std::vector<WORD>& fieldIds);
+
 private:
     // The fonts go before the registry they refer to.
     std::unique_ptr<cFontRegistry> mFontSpec;
@@ -53,6 +64,9 @@ private:
     DWORD mTextColor = kTableTextColor;
     std::unique_ptr<cColumnList> mColumns;
 };
+
+// The new column of a field: its id, 80 pixels, titled with its label.
+inline constexpr WORD kNewColumnWidth = 80;
 
 // Files the classes of the table view's description (0xF05E, 0xF060,
 // 0xF061) with the class registry; once.
