@@ -262,6 +262,9 @@ void PutLayoutBlocks(const fs::path& out) {
         const std::string bytes = BlockBytes(kind.MakeClipboardData(object));
         Put(out / "layout_clip", name, bytes);
         Put(out / "object_stream", name, bytes);
+        // The same record as a form's body (kind index 6), closed by its zero.
+        Put(out / "stored_task", "form_" + name,
+            std::string(1, '\6') + bytes + std::string(1, '\0'));
     };
     put("null", nullptr);
     cPictureFit fit;
@@ -410,6 +413,32 @@ int main(int argc, char** argv) {
     };
     for (std::size_t i = 0; i < screens.size(); ++i)
         Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
+
+    // Task bodies: the kind byte (an index into 8, 9, 11, 17, 18, 19), then
+    // the objects with their tags and header bytes and the closing zero.
+    const auto object = [](char tag, const std::string& header, WORD owner,
+                           const dbeng::ObjectTexts& texts) {
+        return std::string(1, tag) + header + dbeng::WriteObjectData(owner, texts);
+    };
+    const std::string retrieve = object('\x01', "\x01", 8, {{1, "B*"}});
+    const std::string sort = object('\x03', "", 9,
+                                    {{1, std::string("\x01\x00"
+                                                     "D\x00",
+                                                     4)}});
+    const std::vector<std::string> tasks = {
+        std::string(1, '\0') + retrieve + std::string(1, '\0'),
+        std::string(1, '\1') + sort + std::string(1, '\0'),
+        std::string(1, '\2') + object('\x04', "\x07", 11, {{2, "Amount + 1"}}) + retrieve + sort +
+            std::string(1, '\0'),
+        std::string(1, '\3') + object('\x11', "", 17, {}) +
+            std::string("\x0C\x03\x00"
+                        "tab",
+                        6) +
+            retrieve + sort + std::string(1, '\0'),
+        std::string(1, '\4') + std::string(1, '\0'),
+    };
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        Put(out / "stored_task", "task_" + std::to_string(i), tasks[i]);
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;
