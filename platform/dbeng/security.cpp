@@ -73,7 +73,8 @@ template <class F> WORD Ask(F&& call) {
 // Asks for a user and password until one is right, with a change of the
 // password when the front end asks for one; answers the user's key, or
 // empty after an answer of 2 or a fifth refusal in a row. `accept` decides
-// whether a user whose password was right is taken.
+// whether a user whose password was right is taken; one who is not counts as
+// a refusal.
 template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accept) {
     SessionSecurity& sec = s.security();
     const DBCALLBACKS& cb = s.block().callbacks;
@@ -106,6 +107,10 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
         auto it = sec.committed.users.find(key);
         if (it == sec.committed.users.end() || !PasswordMatches(it->second.hash, password))
             continue;
+        // A user who may not be taken is refused as a wrong password is, so
+        // that the front end can offer another login; nothing is changed.
+        if (!accept(it->second))
+            continue;
         if (change) {
             if (newPassword.text().size() > kMostPassword)
                 continue;
@@ -115,8 +120,6 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
             it->second.hash = hash;
             sec.version = store.version();
         }
-        if (!accept(it->second))
-            return {};
         return key;
     }
     return {};
@@ -196,8 +199,15 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed) {
     SecurityStore store(s.database());
     sec.version = store.version();
     WORD answer = 2;
-    if (DBWORDPROC recalc = s.block().callbacks.recalcSecurity)
+    if (DBWORDPROC recalc = s.block().callbacks.recalcSecurity) {
+        // Its write-back of the items' access levels needs no right.
+        sec.recalcAsked = true;
+        struct Asked {
+            bool& flag;
+            ~Asked() { flag = false; }
+        } asked{sec.recalcAsked};
         answer = Ask([&] { return recalc(s.number(), 0); });
+    }
     // Left set, the next open asks for the recalculation again.
     if (answer == 0)
         store.setRecalcPending(false);
@@ -299,13 +309,12 @@ BYTE ObjectAccess(EngineSession& s, const RecordObject& object, WORD ownerKind) 
     return access;
 }
 
-void RequireItemRight(EngineSession& s, WORD kind) {
+void RequireItemRight(EngineSession& s, WORD kind, ItemChange change) {
     WORD right = 0;
     const char* what = nullptr;
     if (kind == DBITEM_FORM) {
-        ItemSessionState& items = s.items();
-        const bool asked = items.afterOpenPending && (items.openMode == 1 || items.openMode == 2);
-        if (asked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM))
+        if (change == ItemChange::Store &&
+            (s.items().formAsked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM)))
             return;
         right = (Fresh(s).committed.restrictionMask & kFormDesignLocked) ? 15 : 5;
         what = "Storing or deleting a form";
@@ -322,6 +331,17 @@ void RequireItemRight(EngineSession& s, WORD kind) {
         return;
     }
     RequireRight(s, right, what);
+}
+
+void RequireAccessWrite(EngineSession& s) {
+    const SessionSecurity& sec = s.security();
+    if (sec.recalcAsked || sec.openAskedRecalc)
+        return;
+    RequireRight(s, kRightAll, "Changing the access levels of stored items");
+}
+
+BYTE WrittenAccess(EngineSession& s, BYTE current, BYTE written) {
+    return MayUse(s, current) ? written : current;
 }
 
 std::string LoginName(EngineSession& s) {
