@@ -61,6 +61,26 @@ bool UserHolds(const SecurityUser& u, WORD right) {
     }
 }
 
+// The user a login names. The front end sends names upper-cased by code page
+// 1252's rule, beyond the A to Z by which names are told apart, so a name
+// that is no user's is taken as the one user whose name upper-cased is the
+// name upper-cased; none when no user's is, or several are.
+SecurityState::Users::iterator LoginUser(SecurityState& state, const std::string& name) {
+    auto it = state.users.find(NameKey(name));
+    if (it != state.users.end())
+        return it;
+    const std::string wanted = UpperCase(name);
+    auto found = state.users.end();
+    for (auto u = state.users.begin(); u != state.users.end(); ++u) {
+        if (UpperCase(u->second.name) != wanted)
+            continue;
+        if (found != state.users.end())
+            return state.users.end();
+        found = u;
+    }
+    return found;
+}
+
 // A callback's answer; one that throws answers "stop".
 template <class F> WORD Ask(F&& call) {
     try {
@@ -103,10 +123,10 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
         if (answer == 2)
             return {};
         const std::string name(user, strnlen(user, kCallbackText - 1));
-        const std::string key = NameKey(name);
-        auto it = sec.committed.users.find(key);
+        auto it = LoginUser(sec.committed, name);
         if (it == sec.committed.users.end() || !PasswordMatches(it->second.hash, password))
             continue;
+        const std::string key = it->first;
         // A user who may not be taken is refused as a wrong password is, so
         // that the front end can offer another login; nothing is changed.
         if (!accept(it->second))

@@ -74,6 +74,13 @@ std::string NameKey(std::string_view name) {
     return ValueFormat::FoldCase(name);
 }
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = Upper(c);
+    return upper;
+}
+
 ClearText::ClearText(std::string_view text) : mText(text) {}
 
 ClearText::~ClearText() {

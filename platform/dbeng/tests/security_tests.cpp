@@ -266,12 +266,18 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
     auto admin = As("ADMIN", "secret");
     ASSERT_EQ(Begin(admin->n()), 0);
     ASSERT_EQ(CreateUser(admin->n(), "COPY", "A", 0, nullptr), 0);
+    // A name with a small letter beyond A to Z, which the front end sends
+    // upper-cased by code page 1252's rule.
+    ASSERT_EQ(CreateUser(admin->n(), "jos\xE9", "4", 0, "pw"), 0);
     ASSERT_EQ(Commit(admin->n()), 0);
     Security().answers = {{"COPY", ""}};
     Security().next = 0;
     Session copy(file);
     dbtest::AnswerSecurity(copy.n());
     EXPECT_EQ(copy.open(), DBERR_LOGIN);
+    auto accented = As("JOS\xC9", "PW");
+    EXPECT_EQ(DbCheckRight(accented->n(), 6, 0), 0) << "logged in as jos\xE9";
+    accented.reset();
     // The lock table names the user who logged in.
     HGLOBAL holders = GlobalAlloc(GHND, 8);
     BYTE flag = 0;
