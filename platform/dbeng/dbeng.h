@@ -281,7 +281,8 @@ DBSTATUS DbCloseDatabase(WORD session);
 // session (of this or another program) has it open or locked.
 DBSTATUS DbLockDatabase(WORD session);
 DBSTATUS DbUnlockDatabase(WORD session);
-// Whether the session's user holds `right` (security.h gives the table):
+// Whether the session's user holds `right` (the table is given with the
+// users and groups below):
 // 0, or DBERR_SECURITY. With `ask` 1 a right not held is asked for through
 // _GETPASSWORD: the password of a user who holds it logs that user in
 // (_CHANGEDRIGHTS follows); a user who does not hold it is refused as a
@@ -1078,6 +1079,31 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // group at 19 (0 with a privilege flag). Per group and field an access
 // level: 0 full, 1 read only, 3 none (2 is taken as 3). Passwords are
 // upper-cased and kept only as Argon2id strings; no request answers one.
+//
+// Rights. Privilege flag A holds every right; B all but 0 and 13; the user
+// flags give rights 6 and 3 (byte 14), 4 (15), 2 (16), 5 (17) and 16 (18);
+// rights 1, 7 to 12, 14 and 15 need a privilege flag. A database without
+// users gives everyone every right, and the session that made its first
+// users keeps them until it ends. The calls refuse what the session's user
+// does not hold with DBERR_SECURITY: adding and changing records need 6,
+// deleting them 3; fields, the structure and the database's settings 14;
+// field formats, attributes, programs and specs 1; storing or removing a
+// form 5 (15 while bit 31 of the restriction mask is set), a label or report
+// (kinds 21 to 23) 5, a query script (25) 16, a mass update (11) 4; request
+// rounds and the lists of users 0, but a lookup of a user outside a round
+// only says whether the user exists. What the engine asked for needs no
+// right: the form an open asks for (see DbOpenDatabase), a database's first
+// form, and the recalculation's write-back of access levels.
+//
+// Access. For a user in group g a field of level 3 reads as empty, cannot
+// be searched or sorted on, and is hidden (DbGetAttr1116); one of level 1 or
+// 3 cannot be written (DBERR_SECURITY). Privileged users and users in no
+// group have full access. An item whose access level has bit g - 1 set is
+// left out of the lists, and its lookups answer DBERR_HIDDEN.
+//
+// Changes. A commit calls _RECALCSECURITY with 0, then _CHANGEDRIGHTS;
+// another session (of this or another program) finds the change at its next
+// call, reloads its user's rights and calls _CHANGEDRIGHTS.
 //
 // DbRequest carries a family of requests in one 100-byte block that the
 // engine reads and answers field by field at these offsets (a 16-bit word
