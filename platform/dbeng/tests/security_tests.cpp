@@ -10,6 +10,7 @@
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -668,6 +669,23 @@ TEST_F(Protection, TheAccessOfItemsIsWrittenByTheRecalculationOrWithRight0) {
     EXPECT_EQ(SetItemAccess(s, kSortTask, "Open order", 0), DBERR_SECURITY);
     EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Secret order"), 0x01);
     EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Open order"), 0x02);
+}
+
+TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
+    for (int stored : {2, 7, -1}) {
+        SCOPED_TRACE(stored);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        const std::string update =
+            "UPDATE field_levels SET level = " + std::to_string(stored) + ";";
+        EXPECT_EQ(sqlite3_exec(raw, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(raw), 1);
+        sqlite3_close(raw);
+        auto clerk = As("CLERK", "tiger7");
+        BYTE hidden = 0;
+        ASSERT_EQ(DbGetAttr1116(clerk->n(), salary, &hidden), 0);
+        EXPECT_EQ(hidden, 1);
+    }
 }
 
 TEST_F(Protection, AnotherSessionFindsTheChangeAtItsNextCall) {
