@@ -1005,7 +1005,8 @@ DBSTATUS DbGetExclusiveFlag(WORD session, BYTE* flag);
 // DBBLOCK_TASKTABLE: 12-byte entries, ended by one whose first word is 0: the
 // kind at 0, the byte at 4 0, the byte at 6 0x04 (its items carry access
 // levels). An item kind: its item array, the count at 6 and from 14 one
-// 44-byte entry per item, the access level at 0 and the name at 5.
+// 44-byte entry per item the user may use, the access level at 0 and the
+// name at 5.
 DBSTATUS DbAllocBlock(WORD session, DWORD buffer, WORD kind, WORD update, DWORD* blockId,
                       WORD* engineWord);
 // Stores `size` bytes as the block `blockId`: DBBLOCK_SETTINGS keeps them; an

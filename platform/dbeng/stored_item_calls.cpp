@@ -214,7 +214,10 @@ std::string TaskTable() {
 }
 
 std::string ItemArray(EngineSession& s, WORD kind) {
-    const std::vector<StoredItem> items = Items(s).items(kind);
+    std::vector<StoredItem> items;
+    for (StoredItem& item : Items(s).items(kind))
+        if (MayUse(s, item.access))
+            items.push_back(std::move(item));
     std::string out(kArrayAt + kListEntry * items.size(), '\0');
     SetLe16(out, 0, kind);
     SetLe16(out, kArrayCountAt, static_cast<unsigned>(items.size()));

@@ -629,6 +629,24 @@ WORD SetItemAccess(WORD session, WORD kind, const std::string& name, BYTE access
     return DbReallocBlock(session, array.data(), static_cast<WORD>(array.size()), kind);
 }
 
+// The names of the item array of `kind` a session is given, sorted.
+std::vector<std::string> ArrayNames(WORD session, WORD kind) {
+    HGLOBAL memory = GlobalAlloc(GHND, 16);
+    DWORD id = 0;
+    WORD word = 0;
+    EXPECT_EQ(DbAllocBlock(session, static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(memory)),
+                           kind, 0, &id, &word),
+              0);
+    const std::string array(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < dbtest::Word(array, 6); ++i)
+        names.emplace_back(array.c_str() + 14 + 44 * i + 5);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 BYTE ItemAccess(WORD session, WORD kind, const char* name) {
     std::string bytes;
     DBITEMRECORD record{};
@@ -646,6 +664,9 @@ TEST_F(Protection, TheAccessOfItemsIsWrittenByTheRecalculationOrWithRight0) {
     ASSERT_EQ(SetItemAccess(admin->n(), kSortTask, "Secret order", 0x01), 0);
     std::string bytes;
     EXPECT_EQ(dbtest::FindItem(clerk->n(), kSortTask, "Secret order", bytes), DBERR_HIDDEN);
+    EXPECT_EQ(ArrayNames(clerk->n(), kSortTask), std::vector<std::string>{"Open order"});
+    EXPECT_EQ(ArrayNames(admin->n(), kSortTask),
+              (std::vector<std::string>{"Open order", "Secret order"}));
     // Hidden from the clerk, it is not the clerk's to replace.
     EXPECT_EQ(dbtest::StoreItem(clerk->n(), kSortTask, "Secret order", "mine"), DBERR_SECURITY);
     ASSERT_EQ(dbtest::FindItem(admin->n(), kSortTask, "Secret order", bytes), 0);
