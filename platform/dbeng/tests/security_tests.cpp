@@ -194,6 +194,9 @@ TEST_F(Protection, ACommitLeavingNoUserWithFlagARefusedAndRemovingEveryoneNeedsR
     Session anyone(file);
     ASSERT_EQ(anyone.open(), 0);
     EXPECT_EQ(DbCheckRight(anyone.n(), 0, 0), 0);
+    BYTE out = 9;
+    ASSERT_EQ(DbGetStoredItemInfo(anyone.n(), 0x00FF, &out), 0);
+    EXPECT_EQ(out, 0) << "without users every item may be used";
 }
 
 TEST_F(Protection, APasswordIsKeptOnlyAsAnArgon2idString) {
@@ -544,9 +547,19 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), DBERR_HIDDEN);
     EXPECT_EQ(SortSpecNames(s), std::vector<std::string>{}) << "absent from the list";
     EXPECT_EQ(SortSpecNames(admin->n()), std::vector<std::string>{"By salary"});
-    BYTE out = 0;
-    ASSERT_EQ(DbGetStoredItemInfo(s, 0x0001, &out), 0);
-    EXPECT_EQ(out, 1);
+    // Whether an item of an access level may be used: not where the user's
+    // group's bit is set; always by a privileged user.
+    struct Info {
+        WORD session;
+        WORD access;
+        BYTE out;
+    } infos[] = {{s, 0x0001, 1}, {s, 0x00FE, 0}, {s, 0xFF01, 1}, {admin->n(), 0x00FF, 0}};
+    for (const Info& i : infos) {
+        SCOPED_TRACE(i.access);
+        BYTE out = 9;
+        ASSERT_EQ(DbGetStoredItemInfo(i.session, i.access, &out), 0);
+        EXPECT_EQ(out, i.out);
+    }
     // The administrator reads and sorts on it, and sees the spec.
     EXPECT_EQ(dbtest::FindItem(admin->n(), kSortTask, "By salary", bytes), 0);
     ASSERT_EQ(DbOpenRecordSet(admin->n(), nullptr, bySalary.data(), &sorted), 0);
