@@ -135,6 +135,17 @@ TEST_F(Protection, RequestsKeepUsersAndGroupsAndNeverAnswerAPassword) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.request.send(s), c.status);
     }
+    // The clear password a request carries is wiped in the caller's block,
+    // whether the request was taken or refused.
+    for (const char* name : {"NEWONE", "ADMIN"}) {
+        SCOPED_TRACE(name);
+        Request made;
+        made.code(DBREQ_CREATE).first(name).entry("", 0, "hidden9");
+        made.send(s);
+        const BYTE* sent = made.entryBytes();
+        EXPECT_TRUE(std::all_of(sent, sent + 12, [](BYTE b) { return b == 0; }));
+    }
+    ASSERT_EQ(Request().code(DBREQ_DELETE).first("NEWONE").send(s), 0);
     // The ninth group is refused; a new group takes the lowest free number.
     for (int g = 2; g <= 8; ++g)
         ASSERT_EQ(CreateGroup(s, "Group " + std::to_string(g)), 0);
