@@ -107,6 +107,12 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
             *mode = opened;
         if (byteArgument)
             *byteArgument = opened == 1 ? 1 : 0;
+        // The open succeeds; the status record says how.
+        if (s.database().readOnly())
+            s.fail(DB_OK,
+                   name + " is open read-only: its files or their folder may not be written, "
+                          "so every change is refused.",
+                   0);
     });
 }
 
