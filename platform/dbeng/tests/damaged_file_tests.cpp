@@ -340,4 +340,56 @@ TEST_F(DamagedFiles, AFileWithoutChecksumsOpensAndGetsThemWhenWrittenWhole) {
     EXPECT_EQ(after.out.find("keeps no page checksums"), std::string::npos) << after.out;
 }
 
+// The user the tests look at files as: themselves, or another user where
+// they run as root (who may read and write any file).
+uid_t Viewer() {
+    return geteuid() == 0 ? 65534 : 0;
+}
+
+// Lets the viewer reach the test's folder: its folders become passable.
+void LetViewerIn(const std::filesystem::path& folder) {
+    if (!Viewer())
+        return;
+    const std::filesystem::path top = std::filesystem::path(std::getenv("TMPDIR")).parent_path();
+    for (std::filesystem::path p = folder; p != top.parent_path() && !p.empty();
+         p = p.parent_path())
+        ::chmod(p.c_str(), 0711);
+}
+
+TEST_F(DamagedFiles, AReadOnlyDatabaseShowsItsRecordsAndRefusesChanges) {
+    const std::filesystem::path folder = dir.path() / "shelf";
+    std::filesystem::create_directory(folder);
+    const std::string file = (folder / "people.zdb").string();
+    WriteBytes(file, dbBytes);
+    WriteBytes((folder / "people.zdx").string(), indexBytes);
+    LetViewerIn(dir.path());
+    for (const char* name : {"people.zdb", "people.zdx"})
+        ASSERT_EQ(::chmod((folder / name).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), Viewer() ? 0755 : 0555), 0);
+    const dbtest::ToolResult shown =
+        dbtest::RunTool(dir, {dbtest::Probe(), "dump", file}, "", Viewer());
+    EXPECT_EQ(shown.exit, 0) << shown.err;
+    EXPECT_NE(shown.err.find("read-only"), std::string::npos) << shown.err;
+    const dbtest::ToolResult all = dbtest::RunTool(dir, {dbtest::Probe(), "dump", db});
+    EXPECT_EQ(shown.out, all.out);
+    const dbtest::ToolResult added =
+        dbtest::RunTool(dir, {dbtest::Probe(), "add", file}, "Someone\t1/1/2000\n", Viewer());
+    EXPECT_EQ(added.exit, 1);
+    EXPECT_NE(added.err.find("status 7F1A"), std::string::npos) << added.err;
+    EXPECT_NE(added.err.find("read-only"), std::string::npos) << added.err;
+    EXPECT_EQ(testkit::ReadFileBytes(file), dbBytes);
+    EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+    ::chmod(folder.c_str(), 0755);
+}
+
+TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
+    LetViewerIn(dir.path());
+    ASSERT_EQ(::chmod(db.c_str(), Viewer() ? 0600 : 0), 0);
+    const dbtest::ToolResult r = dbtest::RunTool(dir, {dbtest::Probe(), "dump", db}, "", Viewer());
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("not a database"), std::string::npos) << r.err;
+    ::chmod(db.c_str(), 0600);
+}
+
 } // namespace
