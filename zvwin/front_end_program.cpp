@@ -4,6 +4,8 @@
 
 #include "engine/registration.h"
 
+#include "layout/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -51,6 +53,7 @@ int OutermostFrame(const std::function<int()>& step, int failed,
 void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterShell(registry);
     RegisterEngine(registry);
+    RegisterLayout(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)

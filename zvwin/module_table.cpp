@@ -1,5 +1,9 @@
 #include "zvwin/module_table.h"
 
+#include "layout/model/graphic_list.h"
+#include "layout/model/graphic_object.h"
+#include "layout/model/link_list.h"
+
 #include "shell/core/error_reporter.h"
 #include "shell/persist/font_registry.h"
 #include "shell/persist/picture_fit.h"
@@ -11,9 +15,10 @@ namespace {
 
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
-const std::array<ModuleRoutine, 29> kStartupTable = {&ErrorSupportStartup, &ValueTypesStartup,
-                                                     &PictureFitStartup, &FontRegistryStartup};
-const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit};
+const std::array<ModuleRoutine, 29> kStartupTable = {
+    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,   &FontRegistryStartup,
+    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup};
+const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace
 

@@ -25,6 +25,11 @@ bool IsNullPen(const PenData& pen) {
     return (pen.style & PS_STYLE_MASK) == PS_NULL;
 }
 
+bool IsStyledPen(const PenData& pen) {
+    UINT style = pen.style & PS_STYLE_MASK;
+    return style >= PS_DASH && style <= PS_DASHDOTDOT;
+}
+
 QRect BoundsOf(const std::vector<QPoint>& points, int margin) {
     if (points.empty())
         return QRect();
@@ -47,8 +52,7 @@ void DrawStroke(DeviceContext& dc, const Stroke& stroke) {
     int width = PenDeviceWidth(dc, pen);
     QRect bounds = BoundsOf(stroke.points, width + 1);
     Mask ink = MaskFor(dc, bounds);
-    bool styled =
-        (pen.style & PS_STYLE_MASK) >= PS_DASH && (pen.style & PS_STYLE_MASK) <= PS_DASHDOTDOT;
+    bool styled = IsStyledPen(pen);
     std::optional<Mask> gaps;
     if (styled && dc.a.bkMode == OPAQUE)
         gaps.emplace(MaskFor(dc, bounds));
@@ -110,12 +114,100 @@ void DrawShapeInto(QPainter& painter, const ShapeSpec& spec) {
     }
 }
 
+// Covers the whole area of a figure (inside and outline) in the mask with
+// what `draw` paints in white.
+template <typename Fn> void PaintArea(Mask& area, Fn draw) {
+    QPainter painter(&area.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(-area.Bounds().topLeft());
+    QPen qpen(Qt::white, 1);
+    qpen.setCosmetic(true);
+    painter.setPen(qpen);
+    painter.setBrush(Qt::white);
+    draw(painter);
+}
+
+// The figure's outline as device points in drawing order, the way a thin
+// styled pen walks it: the dash pattern runs on along the curve and across
+// the straight edges of chords and pies.
+std::vector<QPoint> OutlinePoints(const ShapeSpec& spec) {
+    QRectF r(spec.box.left(), spec.box.top(), spec.box.width() - 1, spec.box.height() - 1);
+    QPainterPath path;
+    double start = spec.startAngle / 16.0, span = spec.spanAngle / 16.0;
+    switch (spec.shape) {
+    case Shape::Ellipse:
+        path.addEllipse(r);
+        break;
+    case Shape::RoundRect:
+        path.addRoundedRect(r, spec.cornerWidth / 2.0, spec.cornerHeight / 2.0, Qt::AbsoluteSize);
+        break;
+    case Shape::Chord:
+        path.arcMoveTo(r, start);
+        path.arcTo(r, start, span);
+        path.closeSubpath();
+        break;
+    case Shape::Pie:
+        path.moveTo(r.center());
+        path.arcTo(r, start, span);
+        path.closeSubpath();
+        break;
+    case Shape::Arc:
+        path.arcMoveTo(r, start);
+        path.arcTo(r, start, span);
+        break;
+    }
+    std::vector<QPoint> points;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        for (const QPointF& p : polygon) {
+            QPoint q(static_cast<int>(std::floor(p.x() + 0.5)),
+                     static_cast<int>(std::floor(p.y() + 0.5)));
+            if (points.empty() || points.back() != q)
+                points.push_back(q);
+        }
+    }
+    return points;
+}
+
+// A figure outlined by a thin styled pen: the ink and the gaps are traced
+// along the outline, the brush fills what lies inside the traced outline,
+// and the gaps take the background colour when the background is opaque.
+void DrawStyledShape(DeviceContext& dc, const ShapeSpec& spec, const PenData& pen) {
+    Stroke stroke;
+    stroke.points = OutlinePoints(spec);
+    stroke.closed = spec.shape != Shape::Arc;
+    QRect bounds = spec.box.adjusted(-2, -2, 2, 2);
+    Mask ink = MaskFor(dc, bounds);
+    Mask gaps = MaskFor(dc, bounds);
+    StrokeSegments(dc, pen, stroke, &ink, &gaps);
+    if (spec.shape != Shape::Arc && stroke.points.size() > 2) {
+        Mask area = MaskFor(dc, bounds);
+        QPolygon polygon;
+        for (const QPoint& p : stroke.points)
+            polygon << p;
+        PaintArea(area, [&](QPainter& painter) { painter.drawPolygon(polygon); });
+        area.Subtract(ink);
+        area.Subtract(gaps);
+        PaintInterior(dc, area);
+    }
+    if (dc.a.bkMode == OPAQUE)
+        PaintMaskPen(dc, gaps, ToPixel(dc.a.bkColor), dc.a.rop2);
+    PaintMaskPen(dc, ink, ToPixel(pen.color), dc.a.rop2);
+}
+
 void DrawShape(DeviceContext& dc, const ShapeSpec& spec) {
     if (spec.box.width() <= 0 || spec.box.height() <= 0)
         return;
     const PenData& pen = PenOf(dc);
     bool nullPen = IsNullPen(pen);
     int width = nullPen ? 1 : PenDeviceWidth(dc, pen);
+    // Figures larger than any screen come only from damaged data; their
+    // outline is drawn solid rather than walked pixel by pixel.
+    constexpr int kWalkable = 1 << 15;
+    if (!nullPen && width == 1 && IsStyledPen(pen) && spec.box.width() < kWalkable &&
+        spec.box.height() < kWalkable) {
+        DrawStyledShape(dc, spec, pen);
+        return;
+    }
     QRect bounds = spec.box.adjusted(-width - 1, -width - 1, width + 1, width + 1);
     Mask outline = MaskFor(dc, bounds);
     if (!nullPen) {
@@ -130,16 +222,7 @@ void DrawShape(DeviceContext& dc, const ShapeSpec& spec) {
     }
     if (spec.shape != Shape::Arc) {
         Mask area = MaskFor(dc, bounds);
-        {
-            QPainter painter(&area.Image());
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            painter.translate(-area.Bounds().topLeft());
-            QPen qpen(Qt::white, 1);
-            qpen.setCosmetic(true);
-            painter.setPen(qpen);
-            painter.setBrush(Qt::white);
-            DrawShapeInto(painter, spec);
-        }
+        PaintArea(area, [&](QPainter& painter) { DrawShapeInto(painter, spec); });
         area.Subtract(outline);
         PaintInterior(dc, area);
     }

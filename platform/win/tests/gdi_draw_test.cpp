@@ -429,3 +429,100 @@ TEST(GdiFigures, HugeCoordinatesDrawOnlyTheVisiblePart) {
     EXPECT_TRUE(
         StretchBlt(canvas.dc(), 0, 0, 16, 16, other.dc(), -kFar, -kFar, kFar, kFar, SRCCOPY));
 }
+
+// A thin styled pen dashes the outline of every curved figure; the brush
+// still fills the inside, and the gaps follow the background mode.
+TEST(GdiPens, CurvedFiguresDrawWithTheirDashStyle) {
+    enum Figure { kEllipse, kRoundRect, kChord, kPie, kArc };
+    struct Case {
+        const char* name;
+        Figure figure;
+        int style;
+    };
+    const Case cases[] = {
+        {"dashed ellipse", kEllipse, PS_DASH},
+        {"dotted ellipse", kEllipse, PS_DOT},
+        {"dash-dot round rectangle", kRoundRect, PS_DASHDOT},
+        {"dashed round rectangle", kRoundRect, PS_DASH},
+        {"dotted chord", kChord, PS_DOT},
+        {"dash-dot-dot pie", kPie, PS_DASHDOTDOT},
+        {"dotted arc", kArc, PS_DOT},
+    };
+    auto draw = [](HDC dc, Figure figure) {
+        switch (figure) {
+        case kEllipse:
+            Ellipse(dc, 4, 4, 60, 44);
+            break;
+        case kRoundRect:
+            RoundRect(dc, 4, 4, 60, 44, 16, 16);
+            break;
+        case kChord:
+            Chord(dc, 4, 4, 60, 44, 60, 24, 4, 24);
+            break;
+        case kPie:
+            Pie(dc, 4, 4, 60, 44, 60, 24, 4, 24);
+            break;
+        case kArc:
+            Arc(dc, 4, 4, 60, 44, 60, 24, 4, 24);
+            break;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same figure with a solid pen: the pixels its outline covers.
+        Canvas solid(64, 48);
+        HBRUSH red = CreateSolidBrush(kRed);
+        HGDIOBJ oldBrush = SelectObject(solid.dc(), red);
+        draw(solid.dc(), c.figure);
+        SelectObject(solid.dc(), oldBrush);
+        int solidInk = solid.Count(kBlack, 0, 0, 64, 48);
+        ASSERT_GT(solidInk, 40);
+
+        Canvas canvas(64, 48);
+        SetBkMode(canvas.dc(), TRANSPARENT);
+        HPEN pen = CreatePen(c.style, 1, kBlack);
+        HGDIOBJ oldPen = SelectObject(canvas.dc(), pen);
+        oldBrush = SelectObject(canvas.dc(), red);
+        draw(canvas.dc(), c.figure);
+        int ink = canvas.Count(kBlack, 0, 0, 64, 48);
+        EXPECT_GT(ink, solidInk / 4) << "the dashes are drawn";
+        EXPECT_LT(ink, solidInk * 9 / 10) << "the gaps are left out";
+        if (c.figure != kArc) {
+            EXPECT_EQ(GetPixel(canvas.dc(), 32, 16), kRed) << "the inside is filled";
+        }
+        EXPECT_EQ(canvas.Count(kBlack, 61, 0, 64, 48) + canvas.Count(kBlack, 0, 45, 64, 48), 0)
+            << "nothing beyond the box";
+        // A gap pixel somewhere on the outline shows what lay beneath.
+        int gapsShowingWhite = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                gapsShowingWhite +=
+                    GetPixel(solid.dc(), x, y) == kBlack && GetPixel(canvas.dc(), x, y) == kWhite;
+        EXPECT_GT(gapsShowingWhite, 0);
+
+        // Opaque: the gaps take the background colour.
+        canvas.Clear(kWhite);
+        SetBkMode(canvas.dc(), OPAQUE);
+        SetBkColor(canvas.dc(), kBlue);
+        draw(canvas.dc(), c.figure);
+        EXPECT_GT(canvas.Count(kBlue, 0, 0, 64, 48), 0);
+        EXPECT_EQ(canvas.Count(kBlack, 0, 0, 64, 48), ink) << "the same dashes";
+
+        SelectObject(canvas.dc(), oldPen);
+        SelectObject(canvas.dc(), oldBrush);
+        DeleteObject(pen);
+        DeleteObject(red);
+    }
+}
+
+TEST(GdiPens, HugeDashedFiguresDoNotStall) {
+    const int kFar = 2000000000;
+    Canvas canvas(16, 16);
+    HPEN pen = CreatePen(PS_DOT, 1, kBlack);
+    HGDIOBJ old = SelectObject(canvas.dc(), pen);
+    Ellipse(canvas.dc(), -kFar, -kFar, kFar, kFar);
+    RoundRect(canvas.dc(), -kFar, -kFar, kFar, kFar, kFar, kFar);
+    Arc(canvas.dc(), -kFar, -kFar, kFar, kFar, 0, 0, kFar, 0);
+    SelectObject(canvas.dc(), old);
+    DeleteObject(pen);
+}
