@@ -156,9 +156,10 @@ int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offs
         Learn(f, bytes);
     if (!f->checksums || static_cast<std::uint32_t>(amount) != f->pageSize || offset % amount != 0)
         return f->real->pMethods->xWrite(f->real, buffer, amount, offset);
-    // The page is written with its checksum; the caller's copy stays as it is.
-    thread_local std::vector<unsigned char> sealed;
-    sealed.assign(bytes, bytes + amount);
+    // The page is written with its checksum; the caller's copy stays as it
+    // is. The copy is the call's own: a connection closed as the process
+    // ends still writes, after the thread's own storage is gone.
+    std::vector<unsigned char> sealed(bytes, bytes + amount);
     const std::size_t body = static_cast<std::size_t>(amount) - kPageChecksumBytes;
     const auto page = static_cast<std::uint32_t>(offset / amount + 1);
     StoreLittle64(sealed.data() + body, PageChecksum(sealed.data(), sealed.size(), page));

@@ -142,12 +142,14 @@ DBSTATUS DbAfterOpen(WORD session) {
     return Call(session, [&](EngineSession& s) {
         DatabaseFile& db = s.database();
         ItemSessionState& items = s.items();
-        if (items.afterOpenPending && items.openMode == 1)
+        // A database open read-only keeps the marks for an open that may
+        // write them.
+        if (items.afterOpenPending && items.openMode == 1 && !db.readOnly())
             db.storeSetting(kFieldsAddedSetting, 0);
         items.afterOpenPending = false;
         // The front end recalculated the access levels the open asked for.
         SessionSecurity& sec = s.security();
-        if (sec.openAskedRecalc)
+        if (sec.openAskedRecalc && !db.readOnly())
             SecurityStore(db).setRecalcPending(false);
         sec.openAskedRecalc = false;
     });

@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -390,6 +391,29 @@ TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("not a database"), std::string::npos) << r.err;
     ::chmod(db.c_str(), 0600);
+}
+
+// A session still open as the process ends closes its database from the
+// static destructors, after the thread's own storage has gone: the last
+// writes must not reach for it (the sanitizers' build tells).
+TEST_F(DamagedFiles, ADatabaseClosedAsTheProcessEndsIsWrittenSafely) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static Session* left = new Session(db);
+        static struct Closer {
+            ~Closer() { delete left; }
+        } closer;
+        if (left->open() != 0)
+            std::_Exit(3);
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    WORD opened = 0;
+    EXPECT_EQ(Dump(db, opened), stored);
 }
 
 } // namespace
