@@ -268,7 +268,13 @@ DBSTATUS DbCreateDatabase(WORD session);
 // through _PERCENTRECOVERY and _RECOVERPHASE, and cancelling the rebuild
 // (_CHECKFORUSERABORT answered 2) answers DBERR_USERABORT and changes nothing.
 // Bodies of stored items whose writers ended before anything named them are
-// removed.
+// removed. A database whose files or folder the process may not write (or
+// on read-only media) opens read-only: the status record then holds status
+// 0 with a text saying so, no lock row is entered, and every change answers
+// DBERR_READONLY. A file the user may not read answers DBERR_CANTOPEN with
+// a text saying so. A file whose size does not fit its header, or one of
+// whose pages fails its checksum, answers DBERR_DAMAGED naming the damage;
+// the same damage in the index file takes the road of a missing one.
 DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
 // The work after an open: after an open that answered mode 1 the forms are
 // taken as up to date with the fields, after a security byte of 0xFF the
