@@ -3,6 +3,7 @@
 // enforced by the calls, field access levels, hidden items, the restriction,
 // and changes found by another session at its next call.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/item_helpers.h"
 #include "platform/dbeng/tests/security_helpers.h"
@@ -720,7 +721,10 @@ TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
     for (int stored : {2, 7, -1}) {
         SCOPED_TRACE(stored);
         sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+        // Through the engine's own file layer, so the pages keep their checksums.
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE,
+                                  dbeng::ChecksumVfsName()),
+                  SQLITE_OK);
         const std::string update =
             "UPDATE field_levels SET level = " + std::to_string(stored) + ";";
         EXPECT_EQ(sqlite3_exec(raw, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
