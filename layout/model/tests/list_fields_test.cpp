@@ -9,8 +9,6 @@
 
 #include "layout/model/tests/layout_fixture.h"
 
-#include "engine/document/app_session.h"
-
 #include "platform/dbeng/dbstatus.h"
 #include "platform/ostrel/visual/region.h"
 #include "platform/testkit/png.h"
@@ -383,24 +381,6 @@ TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
     EXPECT_EQ(buffer.Str(), expected);
 }
 
-// A session of the layout's database logged in as one of its users: the
-// engine's password request answered with that user's login.
-class UserSession : public cDbAppSession {
-public:
-    UserSession(const std::string& file, std::string user, std::string password)
-        : cDbAppSession(file.c_str(), nullptr), mUser(std::move(user)),
-          mPassword(std::move(password)) {}
-    WORD GetPassword(LPSTR user, LPSTR password, WORD, WORD* change) override {
-        std::strncpy(user, mUser.c_str(), DB_PASSWORDBUFFER - 1);
-        std::strncpy(password, mPassword.c_str(), DB_PASSWORDBUFFER - 1);
-        *change = 0;
-        return 0;
-    }
-
-private:
-    std::string mUser, mPassword;
-};
-
 TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
     // The database gets a group whose members may not see the city, a
     // member and an administrator; the fixture's session made them and
@@ -424,7 +404,7 @@ TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
     owner.RunSessionRequest();
     setCityLevel(3);
 
-    UserSession clerk(mFile, "CLERK", "TIGER7");
+    enginetest::UserSession clerk(mFile, "CLERK", "TIGER7");
     ASSERT_EQ(clerk.OpenDatabase(), 0);
     cDbDatabase& seen = *clerk.GetDatabase();
     mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
@@ -454,7 +434,7 @@ TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
     EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
     // The administrator sees every field.
     setCityLevel(3);
-    UserSession admin(mFile, "ADMIN", "SECRET");
+    enginetest::UserSession admin(mFile, "ADMIN", "SECRET");
     ASSERT_EQ(admin.OpenDatabase(), 0);
     mList->ReconcileFields(*admin.GetDatabase());
     EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
