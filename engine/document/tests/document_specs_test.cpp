@@ -59,6 +59,13 @@ protected:
         maker.CloseDatabase();
     }
 
+    // Opens the database with `user` as the default user.
+    bool OpenAs(cDatabaseDoc& doc, const char* user) {
+        (*mProgram)->GetPreferences()->SetDefaultUserID(cString(user));
+        const cString name(mFile);
+        return doc.Open(&name) == 1;
+    }
+
     testkit::TempDir mDir;
     std::string mFile;
     WORD mName = 0;
@@ -72,10 +79,8 @@ TEST_F(DocumentSpecs, TheDefaultUsersSettingsRecordIsLoaded) {
     } cases[] = {{"clerk", 7}, {"Ann", 3}, {"NOBODY", 0}, {"", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        (*mProgram)->GetPreferences()->SetDefaultUserID(cString(c.user));
         cDatabaseDoc doc(&mProgram->app());
-        const cString name(mFile);
-        ASSERT_EQ(doc.Open(&name), 1);
+        ASSERT_TRUE(OpenAs(doc, c.user));
         EXPECT_EQ(doc.GetUserSettings()[24], c.form);
         if (c.form) {
             EXPECT_STRCASEEQ(reinterpret_cast<const char*>(doc.GetUserSettings().data() + 2),
@@ -175,10 +180,8 @@ TEST_F(DocumentSpecs, TheStartFormIsTheUsersElseTheDefaultForm) {
     } cases[] = {{"Ann", "Other"}, {"Clerk", "Entry"}, {"Nobody", "Entry"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        (*mProgram)->GetPreferences()->SetDefaultUserID(cString(c.user));
         cDatabaseDoc doc(&mProgram->app());
-        const cString name(mFile);
-        ASSERT_EQ(doc.Open(&name), 1);
+        ASSERT_TRUE(OpenAs(doc, c.user));
         ASSERT_TRUE(doc.GetFormTask());
         EXPECT_EQ(doc.GetCurrentForm(), doc.GetFormTask());
         EXPECT_STREQ(doc.GetFormTask()->GetRecord().name, c.form);
