@@ -380,18 +380,17 @@ TEST_F(DisplayObjects, ADamagedTextRecordIsRefused) {
     const std::string good = Written([&](cObjectStream& s) { s.WriteObject(mList.get(), true); });
     // The text's record carries the class of a picture instead.
     std::string bad = good;
-    const std::string text = Record(kClassIdPersistentString, 0, true).substr(0, 3);
     const std::size_t at = bad.find(std::string{char(0xAE), char(0xF8), char(0x2D)});
     ASSERT_NE(at, std::string::npos) << Hex(good);
     bad[at + 2] = char(0x2C);
     EXPECT_NE(ReadOne<cGraphicList>(bad).error, "");
     EXPECT_NE(ReadOne<cGraphicList>(good.substr(0, good.size() - 9)).error, "") << "cut short";
-    (void)text;
 }
 
 TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     mDoc->mode = 2;
-    Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    cDisplayText* title = Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    title->SetTextColour(RGB(0, 0, 255));
     cTextShape* label = Add<cTextShape>(cRect{20, 50, 110, 75}, cString("Name"));
     label->SetTextFormatBits(kTextRight, 1);
     cDisplayField* field = Add<cDisplayField>(cRect{115, 50, 300, 75}, mName);
@@ -408,6 +407,11 @@ TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     bitmap->SetBitmap(std::move(pixels));
     Paint();
     EXPECT_FALSE(testkit::SaveWindowPng(mFrame->GetHandle(), "layout_text_objects").empty());
+    int blue = 0;
+    for (LONG y = 10; y < 40; ++y)
+        for (LONG x = 20; x < 140; ++x)
+            blue += testkit::WindowPixel(mView->GetHandle(), x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 20) << "the title in its own colour";
     // The button's face is the button colour, its caption on it.
     EXPECT_EQ(testkit::WindowPixel(mView->GetHandle(), 26, 95), GetSysColor(4));
 }
