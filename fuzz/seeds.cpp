@@ -12,6 +12,11 @@
 // Nothing here is kept in the repository: the seeds live in the build.
 
 #include "controls/clipboard/clip_data.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/group_shape.h"
+#include "layout/model/line_shape.h"
+#include "layout/model/rect_shape.h"
+#include "layout/stored/stored_layout.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/win/gdi.h"
@@ -274,6 +279,26 @@ void PutLayoutBlocks(const fs::path& out) {
     put("font_registry", &registry);
 }
 
+void PutStoredLayouts(const fs::path& out) {
+    StartStoredLayoutClasses();
+    const cDrawingAttributes a = DefaultDrawingAttributes();
+    cGraphicList empty(nullptr);
+    Put(out / "stored_layout", "empty", WriteStoredLayout(empty));
+    cGraphicList layout(nullptr);
+    auto group = std::make_unique<cGroupShape>(&layout, a, cRect{0, 0, 100, 100});
+    group->GetMembers()->Append(std::make_unique<cEllipseShape>(nullptr, a, cRect{0, 0, 40, 40}));
+    group->GetMembers()->Append(
+        std::make_unique<cLineShape>(nullptr, a, cPoint{60, 20}, cPoint{10, 50}));
+    layout.Append(std::move(group));
+    layout.Append(std::make_unique<cRectShape>(&layout, a, cRect{10, 20, 110, 70}));
+    layout.Append(std::make_unique<cRoundRectShape>(&layout, a, cRect{5, 6, 70, 80}));
+    layout.Append(std::make_unique<cGraphicObject>(&layout, a));
+    const std::string bytes = WriteStoredLayout(layout);
+    Put(out / "stored_layout", "shapes", bytes);
+    Put(out / "object_stream", "stored_layout", bytes);
+    Put(out / "layout_clip", "stored_layout", bytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +373,7 @@ int main(int argc, char** argv) {
         Put(out / "metafile", "metafile_" + std::to_string(i), metafiles[i]);
     PutMetafiles(out);
     PutLayoutBlocks(out);
+    PutStoredLayouts(out);
 
     // Stored objects as the engine writes them, behind their owner kind.
     const std::vector<std::pair<WORD, dbeng::ObjectTexts>> objects = {

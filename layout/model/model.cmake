@@ -16,13 +16,17 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/list_arrange.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_edit.cpp
     ${CMAKE_CURRENT_LIST_DIR}/list_fields.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pasted_objects.cpp
     ${CMAKE_CURRENT_LIST_DIR}/geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/label_marker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_view.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/class_entries.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/class_entries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/layout_classes.cpp)
 
 list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/link_list_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/geometry_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/list_operations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/layout_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/list_fields_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/display_objects_test.cpp)

@@ -167,7 +167,9 @@ TEST_F(ListFields, TheDefaultFormPlacesLabelledFieldsInTwoColumns) {
         ASSERT_NE(label, nullptr);
         ASSERT_NE(field, nullptr);
         const cRect f = field->GetFrameRect();
-        EXPECT_EQ(f.left, i % 2 == 0 ? 140 : 420);
+        // Columns at 140 and 420, snapped to the grid of 12 units (96 units
+        // to the inch in 8 divisions).
+        EXPECT_EQ(f.left, i % 2 == 0 ? 144 : 420);
         EXPECT_EQ(f.Width(), 135);
         EXPECT_EQ(label->GetFrameRect().right, f.left - 5);
         EXPECT_EQ(label->GetFrameRect().top, f.top);
