@@ -12,8 +12,10 @@
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/windows.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,3 +141,20 @@ TEST_F(MissingDatabase, TheReporterShowsMessage14WithTheWordsForTheStatus) {
 }
 
 } // namespace
+
+// Each of the engine's own statuses reaches the user in words of its own,
+// never as bare digits: the texts of the group cover the whole range.
+TEST(EngineError, EachOfTheEnginesOwnStatusesHasWordsOfItsOwn) {
+    const cResourceModule resources(cString("ZVWinRes.dll"));
+    const cString path("/data/people.zdb");
+    std::set<std::string> seen;
+    for (WORD status = DBERR_BADSESSION; status <= DBERR_RECORDGONE; ++status) {
+        SCOPED_TRACE(std::to_string(status));
+        const std::string words = EngineFailureDetail(&resources, status, path, cString()).Str();
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%X", status);
+        EXPECT_NE(words, digits);
+        EXPECT_TRUE(seen.insert(words).second) << words;
+        EXPECT_EQ(words.find("%%"), std::string::npos) << words;
+    }
+}
