@@ -325,7 +325,7 @@ TEST_F(DisplayObjects, StoredFormsKeepWhatIsStoredAndNothingElse) {
     field->GetPictureFit().mFitMode = kFitKeepRatio;
     cTextShape* label = Add<cTextShape>(cRect{0, 90, 140, 110}, cString("Amount"));
     label->LinkToField(field);
-    cButtonShape* button = Add<cButtonShape>(cRect{0, 120, 80, 150});
+    Add<cButtonShape>(cRect{0, 120, 80, 150});
     cMetafileShape* picture = Add<cMetafileShape>(cRect{0, 160, 40, 200});
     picture->SetPicture(RedPicture(cRect{0, 0, 10, 10}));
 

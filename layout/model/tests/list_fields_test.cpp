@@ -237,8 +237,9 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(objects.size(), 9u) << "the City field with its label and the unbound field went";
     EXPECT_EQ(objects.back(), stays);
     for (cGraphicObject* o : objects) {
-        if (cDisplayField* f = Field(o))
+        if (cDisplayField* f = Field(o)) {
             EXPECT_NE(f->GetFieldId(), mCity);
+        }
         if (auto* label = dynamic_cast<cTextShape*>(o)) {
             EXPECT_NE(std::string(label->GetText()->View()), "City");
             EXPECT_NE(label->FindLinkedField(), nullptr);
