@@ -3,6 +3,7 @@
 // document that shows it, picture fitting, copies and stored forms.
 
 #include "layout/model/display_field.h"
+#include "layout/model/label_marker.h"
 #include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
@@ -10,6 +11,7 @@
 
 #include "shell/persist/tests/stream_bytes.h"
 
+#include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/ostrel/visual/tool_selection.h"
@@ -414,6 +416,43 @@ TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     EXPECT_GT(blue, 20) << "the title in its own colour";
     // The button's face is the button colour, its caption on it.
     EXPECT_EQ(testkit::WindowPixel(mView->GetHandle(), 26, 95), GetSysColor(4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATextsSlideMarkerSitsInsideItsBottomRightCorner) {
+    cDisplayText* text = Add<cDisplayText>(cRect{40, 40, 200, 100}, cString("Slides"));
+    text->SetSlideOptions(1);
+    const HWND h = mView->GetHandle();
+    auto marked = [&] { return testkit::WindowPixel(h, 200 - 10, 100 - 10) == RGB(0, 0, 0); };
+    mList->SetShowSlideMarkers(1);
+    Paint();
+    EXPECT_FALSE(marked()) << "no picture while no label designer holds one";
+    SetLabelMarkerPicture(std::make_unique<cBitmap>(20, 60));
+    Paint();
+    EXPECT_TRUE(marked());
+    EXPECT_NE(testkit::WindowPixel(h, 200 - 20, 100 - 20), RGB(0, 0, 0)) << "17 units inside";
+    mList->SetShowSlideMarkers(0);
+    Paint();
+    EXPECT_FALSE(marked()) << "the layout shows no markers";
+    SetLabelMarkerPicture(nullptr);
+}
+
+TEST_F(DisplayObjects, AFieldsContentIsTheRectangleItsTextCovers) {
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 300, 100}, mName);
+    mDoc->mode = 1;
+    mDoc->values[mName] = "";
+    const cRect frame = field->GetFrameRect();
+    EXPECT_EQ(field->GetContentRect(), (cRect{10, 10, 10, frame.bottom})) << "no text: no width";
+    mDoc->values[mName] = "Ada";
+    const cRect content = field->GetContentRect();
+    EXPECT_EQ(content.left, 10);
+    EXPECT_EQ(content.top, 10);
+    EXPECT_GT(content.right, 13);
+    EXPECT_LT(content.right, 100) << "as wide as the text";
+    EXPECT_LT(content.bottom, 60) << "one line high";
 }
 
 } // namespace
