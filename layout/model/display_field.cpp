@@ -351,7 +351,8 @@ cRect cDisplayField::GetContentRect() const {
     cPersistentString* text = self->GetText();
     cPoint size{0, 0};
     LONG line = 0;
-    if (view && text) {
+    // An empty text covers nothing (measuring it would give a line).
+    if (view && text && !text->IsEmpty()) {
         std::unique_ptr<cFont> font = CreateTextFont();
         cToolSelection use(*view, *font);
         size = view->MeasureText(*text, width, 1);

@@ -438,8 +438,13 @@ void cDisplayText::Read(cObjectStream& stream) {
     stream.ReadByte();
     std::unique_ptr<cRegisteredFont> font;
     stream.ReadObject(font);
-    if (font)
+    if (font) {
+        // The stored font is the text's own, also when it equals a default
+        // font: the layout's default is not known yet and may be another.
+        mFonts->SetDefaultFont(cFont(cString(), 0, 0));
         mFont->SetFont(*font);
+        mFonts->SetDefaultFont(DefaultRegistryFont());
+    }
     mTextFormat = stream.ReadWord();
     mMarginLeft = static_cast<signed char>(stream.ReadByte());
     mMarginTop = static_cast<signed char>(stream.ReadByte());

@@ -3,6 +3,7 @@
 // document that shows it, picture fitting, copies and stored forms.
 
 #include "layout/model/display_field.h"
+#include "layout/model/label_marker.h"
 #include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
@@ -10,6 +11,7 @@
 
 #include "shell/persist/tests/stream_bytes.h"
 
+#include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/ostrel/visual/tool_selection.h"
@@ -325,7 +327,7 @@ TEST_F(DisplayObjects, StoredFormsKeepWhatIsStoredAndNothingElse) {
     field->GetPictureFit().mFitMode = kFitKeepRatio;
     cTextShape* label = Add<cTextShape>(cRect{0, 90, 140, 110}, cString("Amount"));
     label->LinkToField(field);
-    cButtonShape* button = Add<cButtonShape>(cRect{0, 120, 80, 150});
+    Add<cButtonShape>(cRect{0, 120, 80, 150});
     cMetafileShape* picture = Add<cMetafileShape>(cRect{0, 160, 40, 200});
     picture->SetPicture(RedPicture(cRect{0, 0, 10, 10}));
 
@@ -380,18 +382,17 @@ TEST_F(DisplayObjects, ADamagedTextRecordIsRefused) {
     const std::string good = Written([&](cObjectStream& s) { s.WriteObject(mList.get(), true); });
     // The text's record carries the class of a picture instead.
     std::string bad = good;
-    const std::string text = Record(kClassIdPersistentString, 0, true).substr(0, 3);
     const std::size_t at = bad.find(std::string{char(0xAE), char(0xF8), char(0x2D)});
     ASSERT_NE(at, std::string::npos) << Hex(good);
     bad[at + 2] = char(0x2C);
     EXPECT_NE(ReadOne<cGraphicList>(bad).error, "");
     EXPECT_NE(ReadOne<cGraphicList>(good.substr(0, good.size() - 9)).error, "") << "cut short";
-    (void)text;
 }
 
 TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     mDoc->mode = 2;
-    Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    cDisplayText* title = Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    title->SetTextColour(RGB(0, 0, 255));
     cTextShape* label = Add<cTextShape>(cRect{20, 50, 110, 75}, cString("Name"));
     label->SetTextFormatBits(kTextRight, 1);
     cDisplayField* field = Add<cDisplayField>(cRect{115, 50, 300, 75}, mName);
@@ -408,8 +409,50 @@ TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     bitmap->SetBitmap(std::move(pixels));
     Paint();
     EXPECT_FALSE(testkit::SaveWindowPng(mFrame->GetHandle(), "layout_text_objects").empty());
+    int blue = 0;
+    for (LONG y = 10; y < 40; ++y)
+        for (LONG x = 20; x < 140; ++x)
+            blue += testkit::WindowPixel(mView->GetHandle(), x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 20) << "the title in its own colour";
     // The button's face is the button colour, its caption on it.
     EXPECT_EQ(testkit::WindowPixel(mView->GetHandle(), 26, 95), GetSysColor(4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATextsSlideMarkerSitsInsideItsBottomRightCorner) {
+    cDisplayText* text = Add<cDisplayText>(cRect{40, 40, 200, 100}, cString("Slides"));
+    text->SetSlideOptions(1);
+    const HWND h = mView->GetHandle();
+    auto marked = [&] { return testkit::WindowPixel(h, 200 - 10, 100 - 10) == RGB(0, 0, 0); };
+    mList->SetShowSlideMarkers(1);
+    Paint();
+    EXPECT_FALSE(marked()) << "no picture while no label designer holds one";
+    SetLabelMarkerPicture(std::make_unique<cBitmap>(20, 60));
+    Paint();
+    EXPECT_TRUE(marked());
+    EXPECT_NE(testkit::WindowPixel(h, 200 - 20, 100 - 20), RGB(0, 0, 0)) << "17 units inside";
+    mList->SetShowSlideMarkers(0);
+    Paint();
+    EXPECT_FALSE(marked()) << "the layout shows no markers";
+    SetLabelMarkerPicture(nullptr);
+}
+
+TEST_F(DisplayObjects, AFieldsContentIsTheRectangleItsTextCovers) {
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 300, 100}, mName);
+    mDoc->mode = 1;
+    mDoc->values[mName] = "";
+    const cRect frame = field->GetFrameRect();
+    EXPECT_EQ(field->GetContentRect(), (cRect{10, 10, 10, frame.bottom})) << "no text: no width";
+    mDoc->values[mName] = "Ada";
+    const cRect content = field->GetContentRect();
+    EXPECT_EQ(content.left, 10);
+    EXPECT_EQ(content.top, 10);
+    EXPECT_GT(content.right, 13);
+    EXPECT_LT(content.right, 100) << "as wide as the text";
+    EXPECT_LT(content.bottom, 60) << "one line high";
 }
 
 } // namespace

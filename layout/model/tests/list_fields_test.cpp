@@ -237,8 +237,9 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(objects.size(), 9u) << "the City field with its label and the unbound field went";
     EXPECT_EQ(objects.back(), stays);
     for (cGraphicObject* o : objects) {
-        if (cDisplayField* f = Field(o))
+        if (cDisplayField* f = Field(o)) {
             EXPECT_NE(f->GetFieldId(), mCity);
+        }
         if (auto* label = dynamic_cast<cTextShape*>(o)) {
             EXPECT_NE(std::string(label->GetText()->View()), "City");
             EXPECT_NE(label->FindLinkedField(), nullptr);
@@ -346,6 +347,20 @@ TEST_F(ListFields, FieldNumbersAndThePlaceOrderOfACollection) {
     EXPECT_EQ(fields.GetAt(1)->GetFieldNumber(), 20);
     EXPECT_EQ(fields.GetAt(2)->GetFieldNumber(), 90);
     EXPECT_EQ(fields.GetAt(3)->GetFieldNumber(), 30);
+
+    // The operations over all members.
+    const cGraphicObjectArray objects = mList->CollectFieldObjects(1, 1);
+    std::unique_ptr<cRegion> region = CreateOuterRegion(objects);
+    ASSERT_NE(region, nullptr);
+    // (Each field's height became a whole line of its font when it was made.)
+    const LONG bottom = objects[1]->GetFrameRect().bottom;
+    EXPECT_EQ(region->GetBounds(), (cRect{10, 10, 300, bottom}));
+    EXPECT_FALSE(region->MeetsRect(cRect{110, 35, 190, 45})) << "between the fields";
+    EXPECT_EQ(FindAt(objects, cPoint{50, 60}), objects[3]) << "the last one hit";
+    MoveAllBy(objects, cPoint{5, 0});
+    EXPECT_EQ(objects[0]->GetFrameRect().left, 205);
+    fields.BindFieldSource();
+    EXPECT_EQ(fields.GetAt(0)->GetFieldSource(), mSession->GetOpenTime());
 
     cFieldCollection none(cGraphicObjectArray{});
     EXPECT_EQ(none.NextFreeFieldNumber(), 10);
