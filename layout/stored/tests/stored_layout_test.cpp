@@ -3,10 +3,14 @@
 // damaged layouts refused with nothing kept.
 
 #include "layout/layout_ids.h"
+#include "layout/model/display_field.h"
+#include "layout/model/display_text.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/group_shape.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 #include "layout/stored/layout_dump.h"
 #include "layout/stored/stored_layout.h"
 
@@ -174,6 +178,67 @@ TEST_F(StoredLayoutTest, EveryClassReadsBackAsItself) {
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetStartPoint(), (cPoint{100, 10}));
     EXPECT_EQ(line->GetEndPoint(), (cPoint{0, 10}));
+    EXPECT_EQ(Hex(WriteStoredLayout(*read)), Hex(bytes));
+}
+
+TEST_F(StoredLayoutTest, ALayoutOfEveryKindOfObject) {
+    cGraphicList layout(nullptr);
+    const cDrawingAttributes a = DefaultDrawingAttributes();
+    auto field = std::make_unique<cDisplayField>(&layout, a, cRect{150, 10, 300, 30}, 3);
+    field->SetTabOrder(2);
+    auto label = std::make_unique<cTextShape>(&layout, a, cRect{40, 10, 145, 30}, cString("Name:"));
+    label->LinkToField(field.get());
+    auto picture = std::make_unique<cMetafileShape>(&layout, a, cRect{0, 100, 50, 150});
+    auto bitmap = std::make_unique<cBitmapShape>(&layout, a, cRect{60, 100, 66, 103});
+    bitmap->SetBitmap(std::make_unique<cPersistentBitmap>(6, 3));
+    auto button = std::make_unique<cButtonShape>(&layout, a, cRect{100, 100, 180, 125});
+    const cString script("Print \"all\"");
+    button->SetAttachment(&script);
+    auto group = std::make_unique<cGroupShape>(&layout, a, cRect{0, 200, 40, 240});
+    group->GetMembers()->Append(std::make_unique<cRectShape>(nullptr, a, cRect{0, 200, 40, 240}));
+    group->SetOwner(&layout);
+
+    layout.Append(std::make_unique<cGraphicObject>(&layout, a));
+    layout.Append(std::move(group));
+    layout.Append(std::make_unique<cRectShape>(&layout, a, cRect{1, 2, 3, 4}));
+    layout.Append(std::make_unique<cRoundRectShape>(&layout, a, cRect{5, 6, 7, 8}));
+    layout.Append(std::make_unique<cEllipseShape>(&layout, a, cRect{9, 10, 11, 12}));
+    layout.Append(std::make_unique<cLineShape>(&layout, a, cPoint{0, 10}, cPoint{100, 10}));
+    layout.Append(std::move(label));
+    layout.Append(std::move(picture));
+    layout.Append(std::make_unique<cButtonShape>(&layout, a, cRect{200, 100, 280, 125}));
+    layout.Append(std::move(button));
+    layout.Append(std::make_unique<cDisplayText>(&layout, a, cRect{0, 50, 100, 70}));
+    layout.Append(
+        std::make_unique<cDisplayText>(&layout, a, cRect{0, 70, 100, 90}, cString("Page \x01")));
+    layout.Append(std::move(field));
+    layout.Append(std::move(bitmap));
+
+    const std::string bytes = WriteStoredLayout(layout);
+    const std::unique_ptr<cGraphicList> read = ReadStoredLayout(bytes);
+    // Every object comes back as its own class and type: the field label
+    // stays a field label, not a display text; missing pictures and scripts
+    // (and the field's missing program texts) stay missing.
+    EXPECT_EQ(DumpLayout(*read),
+              "1 cGraphicObject 0xFC16 type 14 frame (0, 0, 0, 0) flags 0x0100\n"
+              "2 cGroupShape 0xFC15 type 13 frame (0, 200, 40, 240) flags 0x0100\n"
+              "3   cRectShape 0xFC14 type 0 frame (0, 200, 40, 240) flags 0x0100\n"
+              "4 cRectShape 0xFC14 type 0 frame (1, 2, 3, 4) flags 0x0100\n"
+              "5 cRoundRectShape 0xFC13 type 1 frame (5, 6, 7, 8) flags 0x0100\n"
+              "6 cEllipseShape 0xFC12 type 2 frame (9, 10, 11, 12) flags 0x0100\n"
+              "7 cLineShape 0xFC11 type 3 frame (0, 10, 100, 10) flags 0x0100\n"
+              "8 cTextShape 0xFC0D type 11 frame (40, 10, 145, 30) flags 0x0100 text \"Name:\" "
+              "label of 14\n"
+              "9 cMetafileShape 0xFC0C type 10 frame (0, 100, 50, 150) flags 0x0100 picture none\n"
+              "10 cButtonShape 0xFC0B type 12 frame (200, 100, 280, 125) flags 0x0100 script none\n"
+              "11 cButtonShape 0xFC0B type 12 frame (100, 100, 180, 125) flags 0x0100 script "
+              "\"Print \\\"all\\\"\"\n"
+              "12 cDisplayText 0xFC0A type 6 frame (0, 50, 100, 70) flags 0x0100 text \"\"\n"
+              "13 cDisplayText 0xFC0A type 6 frame (0, 70, 100, 90) flags 0x0100 text "
+              "\"Page \\x01\"\n"
+              "14 cDisplayField 0xFC09 type 8 frame (150, 10, 300, 30) flags 0x0100 field 3/0/0 "
+              "tab 2\n"
+              "15 cBitmapShape 0xFC08 type 7 frame (60, 100, 66, 103) flags 0x0100 bitmap\n");
     EXPECT_EQ(Hex(WriteStoredLayout(*read)), Hex(bytes));
 }
 

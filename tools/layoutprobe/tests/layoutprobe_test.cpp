@@ -49,15 +49,34 @@ TEST(LayoutProbe, PrintsAStoredLayoutsObjects) {
                      "2 cLineShape 0xFC11 type 3 frame (0, 5, 40, 5) flags 0x0100\n");
 }
 
+// The bytes with the first `from` replaced by `to`.
+std::string Patched(std::string bytes, const std::string& from, const std::string& to) {
+    const std::size_t at = bytes.find(from);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
 TEST(LayoutProbe, RefusesDamagedLayoutsWithTheReadersReason) {
     testkit::TempDir dir;
     const std::string good = TwoObjects();
+    // The record heads of the layout's own reference (index 1), of the
+    // rectangle and of the count of two objects before it.
+    const std::string listRef("\xAE\xFB\xB3\x01\x00\x00\xAF", 7);
+    const std::string rect("\xAE\xFC\x14", 3);
+    const std::string two("\x02\x00\x00\x00", 4);
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() / 2)},
+        {"a wrong class behind a reference",
+         Patched(good, listRef, std::string("\xAE\xFC\x14\x01\x00\x00\xAF", 7))},
+        {"a count larger than the bytes",
+         Patched(good, two + rect, std::string("\xFF\xFF\x00\x00", 4) + rect)},
+        {"a class a layout may not hold", Patched(good, rect, std::string("\xAE\xFC\x17", 3))},
         {"not an object stream", "layout"},
         {"empty", ""},
     };
