@@ -532,3 +532,25 @@ TEST_F(DisplayObjects, TheStoredRecordsAreTheBaseRecordThenTheOwnFields) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATabTagsNumberIsInWindowTextWhateverTheFieldsColour) {
+    mDoc->mode = 4;
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 200, 40}, mName);
+    field->SetTextColour(RGB(255, 0, 0));
+    field->SetTabOrder(8);
+    Paint();
+    const cRect tag = field->GetTabTagRect();
+    int black = 0, red = 0;
+    for (LONG y = tag.top + 1; y < tag.bottom - 1; ++y)
+        for (LONG x = tag.left + 1; x < tag.right - 1; ++x) {
+            const COLORREF c = testkit::WindowPixel(mView->GetHandle(), x, y);
+            black += c == RGB(0, 0, 0);
+            red += c == RGB(255, 0, 0);
+        }
+    EXPECT_GT(black, 5) << "the number";
+    EXPECT_EQ(red, 0);
+}
+
+} // namespace
