@@ -5,6 +5,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_collection.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
 #include "layout/model/tests/layout_fixture.h"
@@ -240,8 +241,9 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(objects.size(), 9u) << "the City field with its label and the unbound field went";
     EXPECT_EQ(objects.back(), stays);
     for (cGraphicObject* o : objects) {
-        if (cDisplayField* f = Field(o))
+        if (cDisplayField* f = Field(o)) {
             EXPECT_NE(f->GetFieldId(), mCity);
+        }
         if (auto* label = dynamic_cast<cTextShape*>(o)) {
             EXPECT_NE(std::string(label->GetText()->View()), "City");
             EXPECT_NE(label->FindLinkedField(), nullptr);
@@ -302,6 +304,12 @@ TEST_F(ListFields, StoringFieldProgramsAnswersTheEnginesStatus) {
     mList->SetOnRecordEntryValue(2);
     EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), 0)
         << "a form without programs is taken";
+    // A database without users restricts none of the form's fields.
+    const cString sum("Amount * 2");
+    mList->Append(std::make_unique<cDisplayField>(mList.get(), cDrawingAttributes{},
+                                                  cRect{0, 200, 100, 225}, mAmount,
+                                                  kFieldKindDerived, 0, 10, 0, &sum));
+    EXPECT_EQ(mList->QueryFieldStates(*mSession), 0);
     cFieldCollection fields(mList->CollectFieldObjects(1, 0));
     const cString program("Amount + 1");
     fields.FindByFieldId(mAmount)->SetProgramText1(&program);
@@ -350,12 +358,41 @@ TEST_F(ListFields, FieldNumbersAndThePlaceOrderOfACollection) {
     EXPECT_EQ(fields.GetAt(2)->GetFieldNumber(), 90);
     EXPECT_EQ(fields.GetAt(3)->GetFieldNumber(), 30);
 
+    // The operations over all members.
+    const cGraphicObjectArray objects = mList->CollectFieldObjects(1, 1);
+    std::unique_ptr<cRegion> region = CreateOuterRegion(objects);
+    ASSERT_NE(region, nullptr);
+    // (Each field's height became a whole line of its font when it was made.)
+    const LONG bottom = objects[1]->GetFrameRect().bottom;
+    EXPECT_EQ(region->GetBounds(), (cRect{10, 10, 300, bottom}));
+    EXPECT_FALSE(region->MeetsRect(cRect{110, 35, 190, 45})) << "between the fields";
+    EXPECT_EQ(FindAt(objects, cPoint{50, 60}), objects[3]) << "the last one hit";
+    MoveAllBy(objects, cPoint{5, 0});
+    EXPECT_EQ(objects[0]->GetFrameRect().left, 205);
+    fields.BindFieldSource();
+    EXPECT_EQ(fields.GetAt(0)->GetFieldSource(), mSession->GetOpenTime());
+
     cFieldCollection none(cGraphicObjectArray{});
     EXPECT_EQ(none.NextFreeFieldNumber(), 10);
     none.BuildPositionOrder();
     EXPECT_EQ(none.FirstInOrder(), nullptr);
     EXPECT_EQ(none.LastInOrder(), nullptr);
     EXPECT_EQ(CreateOuterRegion(cGraphicObjectArray{}), nullptr);
+}
+
+TEST_F(ListFields, ButtonsWithAScriptAreTheLayoutsScriptObjects) {
+    auto named =
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 0, 80, 30});
+    const cString script("Overdue");
+    named->SetAttachment(&script);
+    cGraphicObject* withScript = named.get();
+    mList->Append(std::move(named));
+    mList->Append(
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 40, 80, 70}));
+    mList->PlaceFields({mName}, {});
+    EXPECT_EQ(mList->CollectScriptObjects(), cGraphicObjectArray{withScript});
+    withScript->SetAttachment(nullptr);
+    EXPECT_TRUE(mList->CollectScriptObjects().empty());
 }
 
 TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
