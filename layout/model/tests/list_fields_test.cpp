@@ -15,6 +15,9 @@
 #include "platform/testkit/png.h"
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace layouttest;
 
@@ -413,6 +416,67 @@ TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
     rect(objects[1]->GetOuterRect());
     word(0xFFFF);
     EXPECT_EQ(buffer.Str(), expected);
+}
+
+TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
+    // The database gets a group whose members may not see the city, a
+    // member and an administrator; the fixture's session made them and
+    // keeps every right.
+    cDbDatabase& owner = *mSession->GetDatabase();
+    auto setCityLevel = [&](BYTE level) {
+        ASSERT_EQ(owner.RequestBegin(), 0);
+        owner.Request13(mCity, 1, level);
+        owner.RunSessionRequest();
+    };
+    ASSERT_EQ(owner.RequestBegin(), 0);
+    ASSERT_EQ(owner.Request8(cString("Sales")), 0);
+    for (const auto& [name, flag, group, password] :
+         {std::tuple{"ADMIN", 12, 0, "secret"}, std::tuple{"CLERK", 14, 1, "tiger7"}}) {
+        BYTE entry[20] = {};
+        std::memcpy(entry, password, std::strlen(password));
+        entry[flag] = 1;
+        entry[19] = static_cast<BYTE>(group);
+        owner.Request2(cString(name), entry);
+    }
+    owner.RunSessionRequest();
+    setCityLevel(3);
+
+    enginetest::UserSession clerk(mFile, "CLERK", "TIGER7");
+    ASSERT_EQ(clerk.OpenDatabase(), 0);
+    cDbDatabase& seen = *clerk.GetDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    auto hiddenLabels = [&] {
+        std::vector<std::string> hidden;
+        for (cGraphicObject* o : Objects()) {
+            cDisplayField* field = Field(o);
+            if (!field)
+                continue;
+            cTextShape* label = field->FindLabel();
+            if (!label) {
+                ADD_FAILURE() << "a field without its label";
+                continue;
+            }
+            EXPECT_EQ(field->IsHidden(), label->IsHidden()) << "a field and its label together";
+            if (field->IsHidden())
+                hidden.emplace_back(label->GetText()->View());
+        }
+        return hidden;
+    };
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{"City"});
+    EXPECT_EQ(Objects().size(), 10u) << "hidden, not removed";
+    // Set back to full access, the field and its label show again.
+    setCityLevel(0);
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    // The administrator sees every field.
+    setCityLevel(3);
+    enginetest::UserSession admin(mFile, "ADMIN", "SECRET");
+    ASSERT_EQ(admin.OpenDatabase(), 0);
+    mList->ReconcileFields(*admin.GetDatabase());
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    admin.CloseDatabase();
+    clerk.CloseDatabase();
 }
 
 } // namespace
