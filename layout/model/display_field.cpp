@@ -323,11 +323,9 @@ void cDisplayField::DrawTabTag(cPane& pane) {
         pane.DrawRect(tag);
     }
     if (mTabOrder != 0) {
-        std::unique_ptr<cFont> font = CaptionFont();
-        cToolSelection useFont(pane, *font);
         cString number;
         number.SetUnsigned(mTabOrder);
-        pane.DrawText(number, kTagFormat, tag);
+        DrawCaption(pane, number, kTagFormat, tag);
     }
     cPen outline(1, kSystemColour8, kColorNone, kPenSolid);
     cToolSelection usePen(pane, outline);

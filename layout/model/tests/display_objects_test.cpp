@@ -456,3 +456,101 @@ TEST_F(DisplayObjects, AFieldsContentIsTheRectangleItsTextCovers) {
 }
 
 } // namespace
+
+namespace {
+
+// The graphic object's record of a rectangle like `object`, as the shapes
+// store it unchanged: the data of the rectangle's own record.
+std::string BaseRecordOf(const cGraphicObject& object) {
+    cRectShape rect(nullptr, object.GetDrawingAttributes(), object.GetFrameRect());
+    rect.SetFlags(object.GetFlags());
+    const std::string bytes = Written([&](cObjectStream& s) { s.WriteObject(&rect, true); });
+    return bytes.substr(6, bytes.size() - 7);
+}
+
+std::string StringRecord(DWORD index, const std::string& text) {
+    // An empty text has a flag word for "a text, but empty" (0).
+    return Record(kClassIdPersistentString, index, true,
+                  Bytes({1}) + Le16(static_cast<WORD>(text.size())) +
+                      (text.empty() ? Le16(0) : text));
+}
+
+std::string FontRecord(DWORD index, const std::string& face, WORD size, WORD style) {
+    return Record(kClassIdRegisteredFont, index, true,
+                  Bytes({1}) + Le32(static_cast<DWORD>(face.size())) + face + Le16(size) +
+                      Le16(style));
+}
+
+TEST_F(DisplayObjects, TheStoredRecordsAreTheBaseRecordThenTheOwnFields) {
+    const cDrawingAttributes a;
+    cDisplayText text(nullptr, a, cRect{1, 2, 30, 40}, cString("Hi"));
+    text.SetTextOption(2);
+    const std::string textOwn = StringRecord(2, "Hi") + Le32(0x01000008) + Bytes({2}) +
+                                FontRecord(3, "Arial", 12, 0) + Le16(0x10) + Bytes({3, 3, 3, 3}) +
+                                Le16(2);
+
+    const cString defining("Qty * 2");
+    cDisplayField field(nullptr, a, cRect{1, 2, 30, 40}, 7, kFieldKindDerived, 0x41, 20, 5,
+                        &defining);
+    field.SetTabOrder(3);
+    field.SetFormatWord(0x0102);
+    const cString program("Qty > 1");
+    field.SetProgramText2(&program);
+    const std::string fieldText = StringRecord(2, "") + Le32(0x01000008) + Bytes({2}) +
+                                  FontRecord(3, "Arial", 12, 0) + Le16(0x10) + Bytes({3, 3, 3, 3}) +
+                                  Le16(0);
+
+    cTextShape label(nullptr, a, cRect{1, 2, 30, 40}, cString("Hi"));
+    label.LinkToField(&field);
+
+    cButtonShape button(nullptr, a, cRect{1, 2, 30, 40});
+
+    struct Case {
+        const char* what;
+        const cGraphicObject* object;
+        WORD classId;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"a display text", &text, kClassIdDisplayText, Bytes({1}) + BaseRecordOf(text) + textOwn},
+        {"a field: the display text's record, then its own", &field, kClassIdDisplayField,
+         Bytes({1}) + Bytes({1}) + BaseRecordOf(field) + fieldText + Le16(7) +
+             Le16(kFieldKindDerived) + Le32(0x41) + Le16(20) + Le16(3) + Bytes({5}) + Le16(0) +
+             Le16(0x0102) + StringRecord(4, "Qty * 2") + StringRecord(5, "Qty > 1") + kNullRecord +
+             Le32(0)},
+        {"a label: the display text's record and the linked identity", &label, kClassIdTextShape,
+         Bytes({1}) + Bytes({1}) + BaseRecordOf(label) + textOwn.substr(0, textOwn.size() - 2) +
+             Le16(0) + Le16(7) + Le16(kFieldKindDerived) + Le16(20)},
+        {"a button without a name", &button, kClassIdButtonShape,
+         Bytes({1}) + BaseRecordOf(button) + kNullRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = Written([&](cObjectStream& s) { s.WriteObject(c.object, true); });
+        EXPECT_EQ(Hex(bytes), Hex(Record(c.classId, 1, true, c.data)));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATabTagsNumberIsInWindowTextWhateverTheFieldsColour) {
+    mDoc->mode = 4;
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 200, 40}, mName);
+    field->SetTextColour(RGB(255, 0, 0));
+    field->SetTabOrder(8);
+    Paint();
+    const cRect tag = field->GetTabTagRect();
+    int black = 0, red = 0;
+    for (LONG y = tag.top + 1; y < tag.bottom - 1; ++y)
+        for (LONG x = tag.left + 1; x < tag.right - 1; ++x) {
+            const COLORREF c = testkit::WindowPixel(mView->GetHandle(), x, y);
+            black += c == RGB(0, 0, 0);
+            red += c == RGB(255, 0, 0);
+        }
+    EXPECT_GT(black, 5) << "the number";
+    EXPECT_EQ(red, 0);
+}
+
+} // namespace

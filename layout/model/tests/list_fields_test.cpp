@@ -5,6 +5,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_collection.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
 #include "layout/model/tests/layout_fixture.h"
@@ -300,6 +301,12 @@ TEST_F(ListFields, StoringFieldProgramsAnswersTheEnginesStatus) {
     mList->SetOnRecordEntryValue(2);
     EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), 0)
         << "a form without programs is taken";
+    // A database without users restricts none of the form's fields.
+    const cString sum("Amount * 2");
+    mList->Append(std::make_unique<cDisplayField>(mList.get(), cDrawingAttributes{},
+                                                  cRect{0, 200, 100, 225}, mAmount,
+                                                  kFieldKindDerived, 0, 10, 0, &sum));
+    EXPECT_EQ(mList->QueryFieldStates(*mSession), 0);
     cFieldCollection fields(mList->CollectFieldObjects(1, 0));
     const cString program("Amount + 1");
     fields.FindByFieldId(mAmount)->SetProgramText1(&program);
@@ -368,6 +375,21 @@ TEST_F(ListFields, FieldNumbersAndThePlaceOrderOfACollection) {
     EXPECT_EQ(none.FirstInOrder(), nullptr);
     EXPECT_EQ(none.LastInOrder(), nullptr);
     EXPECT_EQ(CreateOuterRegion(cGraphicObjectArray{}), nullptr);
+}
+
+TEST_F(ListFields, ButtonsWithAScriptAreTheLayoutsScriptObjects) {
+    auto named =
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 0, 80, 30});
+    const cString script("Overdue");
+    named->SetAttachment(&script);
+    cGraphicObject* withScript = named.get();
+    mList->Append(std::move(named));
+    mList->Append(
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 40, 80, 70}));
+    mList->PlaceFields({mName}, {});
+    EXPECT_EQ(mList->CollectScriptObjects(), cGraphicObjectArray{withScript});
+    withScript->SetAttachment(nullptr);
+    EXPECT_TRUE(mList->CollectScriptObjects().empty());
 }
 
 TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
