@@ -71,7 +71,8 @@ public:
     explicit cObjectStream(cStream* byteStream);
     cObjectStream(const cObjectStream&) = delete;
     cObjectStream& operator=(const cObjectStream&) = delete;
-    ~cObjectStream();
+    // Virtual: streams that carry more for their readers derive from it.
+    virtual ~cObjectStream();
 
     cStream* GetByteStream() const { return mByteStream; }
     void SetByteStream(cStream* byteStream) { mByteStream = byteStream; }

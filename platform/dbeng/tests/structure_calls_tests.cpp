@@ -4,6 +4,7 @@
 // own texts, values as output shows them, a new database given up, and the
 // status record's word at +4, on the real engine in a temporary directory.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/testkit/temp_dir.h"
@@ -303,8 +304,10 @@ TEST_F(Structure, FieldAttributesAreKeptAndRefusedWhole) {
 
 TEST_F(Structure, ADatabaseMadeBeforeTheAttributesTableGetsItAtItsFirstAttribute) {
     ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    // Changed through the engine's file layer, which keeps the pages' checksums.
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE field_attributes", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
