@@ -254,6 +254,58 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(mList->CollectFieldObjects(1, 1).size(), 5u);
 }
 
+// A session of the database logged in as a user of its own.
+class UserSession : public cDbSession {
+public:
+    UserSession(const char* file, const char* user, const char* password)
+        : cDbSession(file), mUser(user), mPassword(password) {}
+    WORD GetPassword(LPSTR user, LPSTR password, WORD, WORD*) override {
+        std::strcpy(user, mUser);
+        std::strcpy(password, mPassword);
+        return 0;
+    }
+
+private:
+    const char* mUser;
+    const char* mPassword;
+};
+
+TEST_F(ListFields, ReconcilingHidesTheFieldsTheUserMayNotSee) {
+    // Group 1 may not see the city; its user Ann.
+    cDbDatabase& db = *mSession->GetDatabase();
+    ASSERT_EQ(db.RequestBegin(), 0);
+    ASSERT_EQ(db.Request8(cString("Sales")), 0);
+    BYTE boss[20] = {};
+    std::memcpy(boss, "TOPSECRET", 9);
+    boss[12] = 1; // privilege flag A
+    db.Request2(cString("BOSS"), boss);
+    BYTE entry[20] = {};
+    std::memcpy(entry, "SECRET", 6);
+    entry[19] = 1;
+    db.Request2(cString("ANN"), entry);
+    db.Request13(mCity, 1, 3);
+    ASSERT_EQ(db.RunSessionRequest(), 0);
+
+    UserSession ann(mFile.c_str(), "ANN", "SECRET");
+    ann.OpenDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    mList->SelectAll();
+    mList->ReconcileFields(*ann.GetDatabase());
+    for (cGraphicObject* o : Objects()) {
+        auto* label = dynamic_cast<cTextShape*>(o);
+        cDisplayField* field = label ? label->FindLinkedField() : Field(o);
+        ASSERT_NE(field, nullptr);
+        const bool city = field->GetFieldId() == mCity;
+        EXPECT_EQ(o->IsHidden(), city);
+        EXPECT_EQ(o->IsSelected(), !city) << "a hidden object is deselected";
+    }
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 4u);
+    // The maker of the database sees every field again.
+    mList->ReconcileFields(db);
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 5u);
+    ann.CloseDatabase();
+}
+
 TEST_F(ListFields, ReconcilingShowsAFieldTheDatabaseNoLongerRestricts) {
     mList->BuildDefaultForm({mName}, nullptr, mSession.get(), 1, 0);
     const auto objects = Objects();
