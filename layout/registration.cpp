@@ -31,6 +31,12 @@ public:
                     ids.push_back(field->GetFieldId());
         return ids;
     }
+    std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,
+                                                    const std::vector<cString>& labels) override {
+        auto layout = std::make_unique<cGraphicList>(nullptr);
+        layout->PlaceFields(fieldIds, labels);
+        return layout;
+    }
 };
 
 } // namespace
