@@ -103,6 +103,7 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
         ItemSessionState& items = s.items();
         items.openMode = opened;
         items.afterOpenPending = opened != 0;
+        items.formAsked = opened == 1 || opened == 2;
         if (mode)
             *mode = opened;
         if (byteArgument)
@@ -147,6 +148,7 @@ DBSTATUS DbAfterOpen(WORD session) {
         if (items.afterOpenPending && items.openMode == 1 && !db.readOnly())
             db.storeSetting(kFieldsAddedSetting, 0);
         items.afterOpenPending = false;
+        items.formAsked = false;
         // The front end recalculated the access levels the open asked for.
         SessionSecurity& sec = s.security();
         if (sec.openAskedRecalc && !db.readOnly())

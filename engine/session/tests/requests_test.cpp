@@ -108,6 +108,8 @@ TEST_F(Requests, TextsLongerThanTheirFieldsAreRefusedBeforeTheyAreSent) {
     BYTE entry[20] = {9};
     EXPECT_EQ(db.Request1(name21, entry), DBERR_BADARGUMENT);
     EXPECT_EQ(entry[0], 0);
+    EXPECT_EQ(db.RequestEntryExists(name21), 0) << "an over-long name is no user";
+    EXPECT_EQ(db.GetRequestRoundFlag(), 1) << "the round it did not open stays open";
     EXPECT_EQ(ThrownStatus([&] { db.Request2(name21, Entry({12}, 0, "x").data()); }),
               DBERR_BADARGUMENT);
     EXPECT_EQ(ThrownStatus([&] { db.Request5(cString("A"), name21); }), DBERR_BADARGUMENT);
