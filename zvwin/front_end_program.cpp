@@ -4,6 +4,8 @@
 
 #include "engine/registration.h"
 
+#include "entry/registration.h"
+
 #include "layout/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -54,6 +56,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterShell(registry);
     RegisterEngine(registry);
     RegisterLayout(registry);
+    RegisterEntry(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)

@@ -3,6 +3,7 @@
 // log of this connection's own changes that record sets follow.
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/stored_value_check.h"
 
 #include <algorithm>
 
@@ -87,7 +88,16 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
         default:
             v = std::monostate{};
         }
+        // A value of another kind than its field's is damage, told as such.
+        if (!StoredValueFits(mFields[k].format.type, st.columnType(column), v))
+            throw WrongKindOfValue(mFields[k], first > 0 ? st.columnInt(0) : 0);
     }
+}
+
+EngineError DatabaseFile::WrongKindOfValue(const FieldDef& f, std::int64_t rid) const {
+    return EngineError(DBERR_DAMAGED, "The database file " + mFileName + " is damaged: record " +
+                                          std::to_string(rid) + " holds a value of another kind" +
+                                          " than its field \"" + f.label + "\" keeps.");
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {
