@@ -67,7 +67,8 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
     for (std::size_t k = 0; k < mFields.size(); ++k, ++column) {
         out[k].first = mFields[k].id;
         Value& v = out[k].second;
-        switch (st.columnType(column)) {
+        const int storage = st.columnType(column);
+        switch (storage) {
         case SQLITE_INTEGER:
             v = st.columnInt(column);
             break;
@@ -76,9 +77,8 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const std::string_view bytes = st.columnType(column) == SQLITE_TEXT
-                                               ? st.columnTextView(column)
-                                               : st.columnBlobView(column);
+            const std::string_view bytes =
+                storage == SQLITE_TEXT ? st.columnTextView(column) : st.columnBlobView(column);
             if (auto* s = std::get_if<std::string>(&v))
                 s->assign(bytes);
             else
@@ -89,7 +89,7 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
             v = std::monostate{};
         }
         // A value of another kind than its field's is damage, told as such.
-        if (!StoredValueFits(mFields[k].format.type, st.columnType(column), v))
+        if (!StoredValueFits(mFields[k].format.type, storage, v))
             throw WrongKindOfValue(mFields[k], first > 0 ? st.columnInt(0) : 0);
     }
 }
