@@ -181,6 +181,25 @@ WORD EngineSession::newHandle() {
     throw EngineError(DBERR_NOMEMORY, "All 65,535 handles of the session are in use.");
 }
 
+namespace {
+
+constexpr std::size_t kSpareRecords = 16;
+
+} // namespace
+
+std::unique_ptr<RecordObject> EngineSession::newRecordObject() {
+    if (mSpareRecords.empty())
+        return std::make_unique<RecordObject>();
+    std::unique_ptr<RecordObject> record = std::move(mSpareRecords.back());
+    mSpareRecords.pop_back();
+    // As new, but for the room its values had.
+    FieldValues values = std::move(record->values);
+    values.clear();
+    *record = RecordObject{};
+    record->values = std::move(values);
+    return record;
+}
+
 WORD EngineSession::addRecord(std::unique_ptr<RecordObject> record) {
     WORD h = newHandle();
     mHandles[h].record = std::move(record);
@@ -214,7 +233,12 @@ void EngineSession::freeHandle(WORD handle) {
         r.lockRow = 0;
         mDatabase->unlockRow(row);
     }
-    mHandles[handle].record.reset();
+    // Only a record's room is kept: a block or a list may hold much more.
+    if (mSpareRecords.size() < kSpareRecords && r.kind == RecordObject::Kind::Record &&
+        r.data.empty())
+        mSpareRecords.push_back(std::move(mHandles[handle].record));
+    else
+        mHandles[handle].record.reset();
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

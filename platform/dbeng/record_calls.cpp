@@ -67,7 +67,7 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
             throw EngineError(DBERR_BADARGUMENT,
                               "Handles of kind " + std::to_string(kind) + " are not made here.");
         s.database();
-        auto made = std::make_unique<RecordObject>();
+        auto made = s.newRecordObject();
         if (kind == DBHANDLE_OBJECT) {
             made->kind = RecordObject::Kind::FieldTexts;
             made->textsOf = RecordObject::Texts::Object;

@@ -61,6 +61,12 @@ std::optional<RecordSet::Row> RecordSet::next() {
     return land(std::move(row));
 }
 
+void RecordSet::giveBack(FieldValues&& values) {
+    // The row handed out last left its place in the batch empty.
+    if (mAheadNext > 0 && mAheadNext <= mAhead.size() && mAhead[mAheadNext - 1].second.empty())
+        mAhead[mAheadNext - 1].second = std::move(values);
+}
+
 std::optional<RecordSet::Row> RecordSet::prev() {
     if (!mOnRecord)
         return std::nullopt;

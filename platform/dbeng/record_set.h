@@ -37,6 +37,9 @@ public:
     // (after a record was added through another handle). Answers false,
     // leaving the cursor, when no stored record has that id.
     virtual bool standOn(std::int64_t rid);
+    // Room for a row's values that a handle no longer needs, kept for the
+    // next rows read ahead.
+    void giveBack(FieldValues&& values);
     // Whether the set holds a selection rather than every record. Sets are
     // not narrowed by a retrieve spec yet, so this answers false.
     bool restricted() const { return false; }
