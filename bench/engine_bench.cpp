@@ -4,7 +4,8 @@
 // single durable additions, an update walk over every record, going to 1,000
 // random positions, and going to positions again after 1,000 deletions.
 //   engine_bench [RECORDS] [DIRECTORY]     (defaults: 1000000, $TMPDIR)
-// Prints each figure for both and the ratio engine / raw.
+// Prints each figure for both (the better of two runs each, the sides taking
+// turns) and the ratio engine / raw.
 
 #include "platform/dbeng/dbeng.h"
 
@@ -79,6 +80,22 @@ struct Figures {
     double create = 0, open = 0, stepOne = 0, stepAll = 0, single = 0, walk = 0, go = 0, erase = 0,
            goAfter = 0;
 };
+
+// Each figure the smaller of the two.
+Figures Better(const Figures& a, const Figures& b) {
+    auto least = [](double x, double y) { return x < y ? x : y; };
+    Figures f;
+    f.create = least(a.create, b.create);
+    f.open = least(a.open, b.open);
+    f.stepOne = least(a.stepOne, b.stepOne);
+    f.stepAll = least(a.stepAll, b.stepAll);
+    f.single = least(a.single, b.single);
+    f.walk = least(a.walk, b.walk);
+    f.go = least(a.go, b.go);
+    f.erase = least(a.erase, b.erase);
+    f.goAfter = least(a.goAfter, b.goAfter);
+    return f;
+}
 
 // What the benchmark asks of both sides: the positions to go to, the records
 // to delete (by their number, 0-based, in the order added) and the positions
@@ -437,8 +454,17 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 1000; ++i)
         plan.positionsAfter.push_back(pickAfter(random));
 
-    Figures engine = RunEngine((dir / "bench.zdb").string(), plan);
-    Figures raw = RunRaw((dir / "raw.sqlite").string(), plan);
+    // The sides take turns, twice, on new files; each figure is the better
+    // of its two runs, so that a busy moment of the machine counts against
+    // neither side alone.
+    Figures engine, raw;
+    for (int round = 0; round < 2; ++round) {
+        const std::string n = std::to_string(round);
+        Figures e = RunEngine((dir / ("bench" + n + ".zdb")).string(), plan);
+        Figures r = RunRaw((dir / ("raw" + n + ".sqlite")).string(), plan);
+        engine = round == 0 ? e : Better(engine, e);
+        raw = round == 0 ? r : Better(raw, r);
+    }
     std::filesystem::remove_all(dir);
 
     std::printf("%ld records of ten fields\n", plan.records);
