@@ -117,6 +117,7 @@ OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLev
     }
     // The count stands until the records change.
     mCountStamp = stamp;
+    mTakenStamp = stamp;
     report(hooks.percentSearch, 100);
     report(hooks.percentSearch, -1);
     if (!levels.empty()) {
@@ -199,6 +200,26 @@ std::optional<RecordSet::Row> OrderedRecordSet::move(std::int64_t stepBy) {
 std::optional<RecordSet::Row> OrderedRecordSet::gotoPosition(std::int64_t position) {
     if (position < 0)
         return std::nullopt;
+    // While no record changed since the set was taken, its places are 1 to
+    // the count without a gap, so a position is a place: no walk is needed.
+    if (mFile.changeStamp() == mTakenStamp && position < mCount) {
+        const std::optional<std::int64_t> rid =
+            Guarded("reading records", [&]() -> std::optional<std::int64_t> {
+                Statement& st =
+                    mFile.db().cached("SELECT rid FROM temp." + mTable + " WHERE place = ?1");
+                st.bind(1, position + 1);
+                std::optional<std::int64_t> found;
+                if (st.step())
+                    found = st.columnInt(0);
+                st.reset();
+                return found;
+            });
+        if (rid)
+            if (std::optional<FieldValues> values = mFile.loadRecord(*rid)) {
+                mPlace = position + 1;
+                return Row{*rid, std::move(*values)};
+            }
+    }
     return step(0, true, position);
 }
 

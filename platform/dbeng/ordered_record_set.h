@@ -59,6 +59,7 @@ private:
     std::int64_t mPlace = 0; // the current record's place in the order, 0 before the first
     std::pair<std::int64_t, std::int64_t> mCountStamp{-1, -1};
     std::int64_t mCount = 0;
+    std::pair<std::int64_t, std::int64_t> mTakenStamp{-1, -1}; // the records when the set was taken
     bool mRestricted = false;
 };
 
