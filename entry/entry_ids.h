@@ -1,0 +1,38 @@
+#pragma once
+// The numbers record entry fixes: the results of the record cursor and the
+// engine statuses record entry tells apart beyond those of the engine's
+// status header.
+
+#include "platform/win/wintypes.h"
+
+namespace entry {
+
+// ---- results of the record cursor's operations ------------------------------
+inline constexpr WORD kCursorDone = 0;
+inline constexpr WORD kCursorUpdateFailed = 1;    // Commit of a stored record
+inline constexpr WORD kCursorMoveRefused = 3;     // the cursor holds no record afterwards
+inline constexpr WORD kCursorNoRecordSet = 4;     // or no current record
+inline constexpr WORD kCursorStateCopyFailed = 6; // Commit of a new record
+inline constexpr WORD kCursorNotLockedOnce = 8;
+inline constexpr WORD kCursorAddRefused = 21;   // a required field is empty
+inline constexpr WORD kCursorNothingToAdd = 22; // a new record with nothing to store
+inline constexpr WORD kCursorNoSuchRecord = 24; // end or beginning of the set
+inline constexpr WORD kCursorAddRefusedOther = 28;
+
+// ---- states of the record cursor --------------------------------------------
+inline constexpr WORD kNoRecord = 0;
+inline constexpr WORD kNewRecord = 1;
+inline constexpr WORD kStoredRecord = 2;
+
+// ---- the cursor's lock state --------------------------------------------------
+inline constexpr WORD kNotLocked = 0;
+inline constexpr WORD kLockFailed = 1;
+inline constexpr WORD kLocked = 2;
+
+// ---- engine statuses record entry tells apart ---------------------------------
+inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
+inline constexpr WORD kEngineLockHeld = 0x7402;   // counts as a lock
+inline constexpr WORD kEngineAddRefused = 0x7501; // the engine refused the new record
+inline constexpr WORD kEngineUserAbort = 0x7100;  // Escape before or during a step
+
+} // namespace entry
