@@ -1,7 +1,7 @@
 #pragma once
-// The numbers record entry fixes: the results of the record cursor and the
-// engine statuses record entry tells apart beyond those of the engine's
-// status header.
+// The numbers of record entry: the results of the record cursor, the engine
+// statuses record entry tells apart beyond those of the engine's status
+// header, and the resources it loads.
 
 #include "platform/win/wintypes.h"
 
@@ -34,5 +34,24 @@ inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
 inline constexpr WORD kEngineLockHeld = 0x7402;   // counts as a lock
 inline constexpr WORD kEngineAddRefused = 0x7501; // the engine refused the new record
 inline constexpr WORD kEngineUserAbort = 0x7100;  // Escape before or during a step
+
+// ---- resources ------------------------------------------------------------------
+inline constexpr long kGroupEntry = 2500;    // messages and status texts of add/edit mode
+inline constexpr long kStringCaption = 1000; // the caption of stop boxes and questions
+inline constexpr long kTextBadSettingNumber = 141;
+
+// The value-list dialog.
+inline constexpr WORD kTemplateValueList = 30250;
+inline constexpr WORD kValueListBox = 101;
+inline constexpr WORD kValueListPrompt = 18512;
+
+// The record-settings dialog.
+inline constexpr WORD kTemplateRecordSetting = 30257;
+inline constexpr WORD kSettingRunPrograms = 1000;
+inline constexpr WORD kSettingNoPrograms = 1001;
+inline constexpr WORD kSettingNumber = 1002;
+inline constexpr WORD kSettingNumberLabel = 1003;
+inline constexpr WORD kSettingGroup = 1004;
+inline constexpr WORD kSettingRunAgain = 1005;
 
 } // namespace entry
