@@ -40,6 +40,13 @@ inline constexpr long kGroupEntry = 2500;    // messages and status texts of add
 inline constexpr long kStringCaption = 1000; // the caption of stop boxes and questions
 inline constexpr long kTextBadSettingNumber = 141;
 
+// The field help dialog and window, and the command the window sends its
+// owner as it closes.
+inline constexpr WORD kTemplateFieldHelpDialog = 30051;
+inline constexpr WORD kTemplateFieldHelpWindow = 30052;
+inline constexpr WORD kFieldHelpText = 101;
+inline constexpr WORD kCmdFieldHelpClosed = 0x2916;
+
 // The value-list dialog.
 inline constexpr WORD kTemplateValueList = 30250;
 inline constexpr WORD kValueListBox = 101;
