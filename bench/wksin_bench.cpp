@@ -81,7 +81,7 @@ double Seconds(const std::chrono::steady_clock::time_point& from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-// Imports every record; answers the seconds and counts the fields.
+// Imports every record; answers the seconds and counts the fields of the rows.
 double Import(WORD session, const fs::path& file, WORD format, long& fields) {
     auto block = std::make_unique<IMCONTROLBLOCK>();
     const std::string dir = fs::read_symlink("/proc/self/exe").parent_path().string();
@@ -101,9 +101,14 @@ double Import(WORD session, const fs::path& file, WORD format, long& fields) {
             block->recordWanted = n;
         if (IexImportNext(block.get()) != 0)
             break;
+        // The fields of the rows (record 0 holds the column names): one
+        // more than the separators.
         const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-        for (const char* p = text; *p; ++p)
-            fields += *p == '\n';
+        if (n > 0) {
+            ++fields;
+            for (const char* p = text; *p; ++p)
+                fields += *p == '\n';
+        }
         GlobalUnlock(block->recordBuffer);
     }
     IexCloseSource(block.get());
@@ -185,8 +190,9 @@ int main() {
                 xlsOpen > 0 ? xlsOpen / xlsOurs : 0);
     std::printf("%-28s %10.3f %12s %10.3f %8.1f\n", "WK1 8,192 x 20", wk1Ours, "ssconvert", wk1Open,
                 wk1Open > 0 ? wk1Open / wk1Ours : 0);
-    std::printf("fields read: %ld and %ld; peak resident growth during the imports: %ld KB\n",
-                xlsFields, wk1Fields, rss1 - rss0);
+    std::printf("fields of the rows read: %ld of %d and %ld of %d; peak resident growth during "
+                "the imports: %ld KB\n",
+                xlsFields, 16384 * 10, wk1Fields, 8192 * 20, rss1 - rss0);
     DbCloseDatabase(session);
     DbEndSession(session);
     fs::remove_all(dir);

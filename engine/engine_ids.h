@@ -110,3 +110,36 @@ inline constexpr WORD kTemplateLock = 31693;
 inline constexpr WORD kTemplateLockQuery = 31694;
 inline constexpr WORD kLockHolderList = 18433;
 inline constexpr WORD kCmdLockGoOn = 18526;
+
+// The task dialogs: the names of the stored tasks of a kind (list 18433)
+// and, in the save-as dialog, the name to store under (edit 18434, at most
+// 31 characters); OK (2) stays disabled until a name is chosen or typed.
+inline constexpr WORD kTemplateLoadTask = 31900;
+inline constexpr WORD kTemplateSaveAsTask = 31910;
+inline constexpr WORD kTaskNameList = 18433;
+inline constexpr WORD kTaskNameEdit = 18434;
+inline constexpr WORD kTaskNameMost = 31;
+
+// Texts of the task managers and their dialogs: titles and reserved names
+// of group 6000, messages of group 6500; caption string 1000.
+inline constexpr long kGroupTaskTexts = 6000;
+inline constexpr long kTextTitleMassUpdate = 20;
+inline constexpr long kTextTitleExport = 21;
+inline constexpr long kTextTitleDesign = 25;
+inline constexpr long kTextReservedDesign = 44;
+inline constexpr long kTextReservedAll = 45;
+inline constexpr long kTextNameReserved = 48;
+inline constexpr long kTextNameInvalid = 49;
+inline constexpr long kTextDeleteCaption = 60;
+inline constexpr long kTextDeleteQuestion = 61;
+inline constexpr long kTextTaskNoMemory = 1;    // 0x7502, of group 6500
+inline constexpr long kTextTaskBusy = 2;        // 0x7504
+inline constexpr long kTextTaskStatus = 3;      // any other status
+inline constexpr long kTextTaskMissing = 5;     // 0x7602
+inline constexpr long kTextTaskNoRoom = 6;      // 0x7600
+inline constexpr long kTextTaskNotStored = 7;   // 0x7501
+inline constexpr long kTextTaskReplace = 11;    // 0x7601: replace it?
+inline constexpr long kTextTaskHidden = 20;     // 0x7605
+inline constexpr long kTextTaskInUse = 21;      // 0x7400
+inline constexpr long kTextTaskNotAllowed = 22; // 0x7604
+inline constexpr UINT kStringTaskCaption = 1000;

@@ -1,9 +1,13 @@
 #pragma once
-// The numbers of record entry: the results of the record cursor, the engine
-// statuses record entry tells apart beyond those of the engine's status
-// header, and the resources it loads.
+// The numbers of record entry: the class IDs of its persistable classes, the
+// results of the record cursor, the engine statuses record entry tells apart
+// beyond those of the engine's status header, and the resources it loads.
 
 #include "platform/win/wintypes.h"
+
+inline constexpr WORD kClassIdColumn = 0xF060;        // cColumn
+inline constexpr WORD kClassIdColumnInfo = 0xF061;    // cColumnInfo
+inline constexpr WORD kClassIdTableViewInfo = 0xF05E; // cTableViewInfo
 
 namespace entry {
 

@@ -12,6 +12,12 @@
 // Nothing here is kept in the repository: the seeds live in the build.
 
 #include "controls/clipboard/clip_data.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/group_shape.h"
+#include "layout/model/line_shape.h"
+#include "layout/model/rect_shape.h"
+#include "layout/stored/stored_layout.h"
+#include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/win/gdi.h"
@@ -22,6 +28,7 @@
 #include "shell/persist/font_registry.h"
 #include "shell/persist/picture_fit.h"
 #include "shell/persist/value_types.h"
+#include "tools/common/probe_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -257,6 +265,9 @@ void PutLayoutBlocks(const fs::path& out) {
         const std::string bytes = BlockBytes(kind.MakeClipboardData(object));
         Put(out / "layout_clip", name, bytes);
         Put(out / "object_stream", name, bytes);
+        // The same record as a form's body (kind index 6), closed by its zero.
+        Put(out / "stored_task", "form_" + name,
+            std::string(1, '\6') + bytes + std::string(1, '\0'));
     };
     put("null", nullptr);
     cPictureFit fit;
@@ -272,6 +283,77 @@ void PutLayoutBlocks(const fs::path& out) {
     cFontRegistry registry;
     cFontRef ref(&registry, cFont(cString("Times New Roman"), 14, 1));
     put("font_registry", &registry);
+}
+
+void PutStoredLayouts(const fs::path& out) {
+    StartStoredLayoutClasses();
+    const cDrawingAttributes a = DefaultDrawingAttributes();
+    cGraphicList empty(nullptr);
+    Put(out / "stored_layout", "empty", WriteStoredLayout(empty));
+    cGraphicList layout(nullptr);
+    auto group = std::make_unique<cGroupShape>(&layout, a, cRect{0, 0, 100, 100});
+    group->GetMembers()->Append(std::make_unique<cEllipseShape>(nullptr, a, cRect{0, 0, 40, 40}));
+    group->GetMembers()->Append(
+        std::make_unique<cLineShape>(nullptr, a, cPoint{60, 20}, cPoint{10, 50}));
+    layout.Append(std::move(group));
+    layout.Append(std::make_unique<cRectShape>(&layout, a, cRect{10, 20, 110, 70}));
+    layout.Append(std::make_unique<cRoundRectShape>(&layout, a, cRect{5, 6, 70, 80}));
+    layout.Append(std::make_unique<cGraphicObject>(&layout, a));
+    const std::string bytes = WriteStoredLayout(layout);
+    Put(out / "stored_layout", "shapes", bytes);
+    Put(out / "object_stream", "stored_layout", bytes);
+    Put(out / "layout_clip", "stored_layout", bytes);
+}
+
+// A database the engine makes, with a field of each type, a few records
+// and an indexed field: the database file behind the target's byte, as it
+// stands and to be sealed again after a change.
+void DatabaseSeeds(const fs::path& folder) {
+    const fs::path work = fs::temp_directory_path() / ("zv_seed_db_" + std::to_string(getpid()));
+    fs::create_directories(work);
+    const std::string file = (work / "seed.zdb").string();
+    {
+        probe::cProbeSession session;
+        if (session.Start(file) != 0 || DbCreateDatabase(session.n()) != 0)
+            return;
+        const struct {
+            const char* label;
+            WORD type;
+        } fields[] = {{"Name", DBTYPE_TEXT},   {"Born", DBTYPE_DATE}, {"At", DBTYPE_TIME},
+                      {"Paid", DBTYPE_MONEY},  {"N", DBTYPE_NUMBER},  {"Ok", DBTYPE_YESNO},
+                      {"Kind", DBTYPE_KEYWORD}};
+        std::vector<WORD> ids;
+        for (const auto& f : fields) {
+            DBFIELDFORMAT format{};
+            format.type = f.type;
+            format.decimals = f.type == DBTYPE_NUMBER ? 2 : -1;
+            format.commas = 1;
+            format.indexed = f.type == DBTYPE_TEXT;
+            WORD id = 0;
+            DbGetFieldList(session.n(), f.label, &format, &id);
+            ids.push_back(id);
+        }
+        const char* rows[][7] = {
+            {"Smith", "3/4/1910", "7:30", "12.25", "1e63", "yes", "a"},
+            {"Jones\xFF\x01second line", "12/31/1999", "23:59:59", "-899999999999999.99",
+             "-0.000001", "no", "b"},
+            {"", "", "", "", "", "", ""},
+        };
+        for (const auto& row : rows) {
+            WORD record = 0;
+            DbCreateHandle(session.n(), &record, DBHANDLE_RECORD);
+            for (std::size_t i = 0; i < ids.size(); ++i)
+                DbPutFieldText(session.n(), record, ids[i], row[i],
+                               static_cast<WORD>(std::strlen(row[i])));
+            DbAddRecord(session.n(), record);
+            DbFreeHandle(session.n(), record);
+        }
+    }
+    const std::string bytes = Read(file);
+    Put(folder, "people", std::string(1, '\0') + bytes);
+    Put(folder, "people_sealed", std::string(1, '\1') + bytes);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
 }
 
 } // namespace
@@ -348,6 +430,7 @@ int main(int argc, char** argv) {
         Put(out / "metafile", "metafile_" + std::to_string(i), metafiles[i]);
     PutMetafiles(out);
     PutLayoutBlocks(out);
+    PutStoredLayouts(out);
 
     // Stored objects as the engine writes them, behind their owner kind.
     const std::vector<std::pair<WORD, dbeng::ObjectTexts>> objects = {
@@ -384,6 +467,33 @@ int main(int argc, char** argv) {
     };
     for (std::size_t i = 0; i < screens.size(); ++i)
         Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
+
+    // Task bodies: the kind byte (an index into 8, 9, 11, 17, 18, 19), then
+    // the objects with their tags and header bytes and the closing zero.
+    const auto object = [](char tag, const std::string& header, WORD owner,
+                           const dbeng::ObjectTexts& texts) {
+        return std::string(1, tag) + header + dbeng::WriteObjectData(owner, texts);
+    };
+    const std::string retrieve = object('\x01', "\x01", 8, {{1, "B*"}});
+    const std::string sort = object('\x03', "", 9,
+                                    {{1, std::string("\x01\x00"
+                                                     "D\x00",
+                                                     4)}});
+    const std::vector<std::string> tasks = {
+        std::string(1, '\0') + retrieve + std::string(1, '\0'),
+        std::string(1, '\1') + sort + std::string(1, '\0'),
+        std::string(1, '\2') + object('\x04', "\x07", 11, {{2, "Amount + 1"}}) + retrieve + sort +
+            std::string(1, '\0'),
+        std::string(1, '\3') + object('\x11', "", 17, {}) +
+            std::string("\x0C\x03\x00"
+                        "tab",
+                        6) +
+            retrieve + sort + std::string(1, '\0'),
+        std::string(1, '\4') + std::string(1, '\0'),
+    };
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        Put(out / "stored_task", "task_" + std::to_string(i), tasks[i]);
+    DatabaseSeeds(out / "database_file");
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;

@@ -88,3 +88,17 @@ inline constexpr WORD kRotateCounterClockwise = 1;
 
 // ---- the list's defaults --------------------------------------------------------------
 inline constexpr WORD kDefaultDivisions = 8;
+
+// ---- copying and pasting ------------------------------------------------------------
+// Duplicates lie this far right of and below their originals.
+inline constexpr LONG kDuplicateOffset = 10;
+// A text pasted from the clipboard becomes a text object of this size.
+inline constexpr LONG kPastedTextWidth = 200;
+inline constexpr LONG kPastedTextHeight = 20;
+
+// ---- messages -----------------------------------------------------------------------
+// The message group of the layout's refusals, its caption and texts.
+inline constexpr long kLayoutMessageGroup = 3603;
+inline constexpr long kLayoutMessageCaption = 206;
+inline constexpr long kLayoutTextNoFieldDelete = 207;
+inline constexpr long kLayoutTextNoFieldPaste = 208;

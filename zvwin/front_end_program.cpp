@@ -4,6 +4,8 @@
 
 #include "engine/registration.h"
 
+#include "entry/registration.h"
+
 #include "layout/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -53,6 +55,7 @@ int OutermostFrame(const std::function<int()>& step, int failed,
 void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterShell(registry);
     RegisterEngine(registry);
+    RegisterEntry(registry);
     RegisterLayout(registry);
 }
 

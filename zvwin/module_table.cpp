@@ -1,5 +1,7 @@
 #include "zvwin/module_table.h"
 
+#include "engine/session/db_stored_object.h"
+#include "entry/table/table_view_info.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
@@ -16,8 +18,9 @@ namespace {
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
 const std::array<ModuleRoutine, 29> kStartupTable = {
-    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,   &FontRegistryStartup,
-    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup};
+    &ErrorSupportStartup,  &ValueTypesStartup,    &PictureFitStartup,
+    &FontRegistryStartup,  &LinkListStartup,      &GraphicListStartup,
+    &GraphicObjectStartup, &StoredObjectsStartup, &TableViewStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace

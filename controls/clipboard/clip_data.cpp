@@ -153,6 +153,16 @@ std::unique_ptr<cObject> cTextClipData::MakeObject(HANDLE data) {
 
 // ---- layout objects -------------------------------------------------------------------
 
+namespace {
+
+LayoutBlockReader gLayoutBlockReader = nullptr;
+
+} // namespace
+
+void SetLayoutBlockReader(LayoutBlockReader reader) {
+    gLayoutBlockReader = reader;
+}
+
 cLayoutClipData::cLayoutClipData(UINT format) : cClipboardFormat(format) {}
 
 cLayoutClipData::~cLayoutClipData() = default;
@@ -180,6 +190,13 @@ std::unique_ptr<cObject> cLayoutClipData::MakeObject(HANDLE data) {
     {
         cGlobalLock lock(data);
         copy.assign(static_cast<const char*>(lock.Get()), GlobalSize(data));
+    }
+    if (LayoutBlockReader reader = gLayoutBlockReader) {
+        try {
+            return reader(copy);
+        } catch (const cStreamException& e) {
+            Damaged("the layout objects on the clipboard are damaged: " + e.Reason());
+        }
     }
     // The stream holds the block's bytes and no more: every count the
     // objects read is checked against what is left of them.
@@ -235,7 +252,8 @@ HANDLE cMetafileClipData::MakeClipboardData(const cObject* object) {
         cGlobalLock lock(block.GetHandle());
         // Extents in 0.01 mm at 96 pixels an inch, kept to 16 bits.
         auto extent = [](LONG pixels) {
-            return static_cast<LONG>(static_cast<SHORT>(static_cast<long long>(pixels * (2540.0 / 96.0))));
+            return static_cast<LONG>(
+                static_cast<SHORT>(static_cast<long long>(pixels * (2540.0 / 96.0))));
         };
         const METAFILEPICT picture{MM_ANISOTROPIC, extent(frame.Width()), extent(frame.Height()),
                                    metafile};
@@ -272,7 +290,8 @@ std::unique_ptr<cPersistentMetafile>
 cMetafileClipData::MakeStorableMetafile(const METAFILEPICT& picture) const {
     HMETAFILE copy = CopyMetaFile(picture.hMF, nullptr);
     if (!copy)
-        throw cCodedException(0, kCodedKindRefused, "the picture on the clipboard cannot be copied");
+        throw cCodedException(0, kCodedKindRefused,
+                              "the picture on the clipboard cannot be copied");
     // Only what the bounded reader plays is taken.
     HGLOBAL bits = GetMetaFileBits(copy);
     std::string error;
@@ -289,7 +308,8 @@ cMetafileClipData::MakeStorableMetafile(const METAFILEPICT& picture) const {
     copy = SetMetaFileBits(bits);
     if (!copy) {
         GlobalFree(bits);
-        throw cCodedException(0, kCodedKindRefused, "the picture on the clipboard cannot be copied");
+        throw cCodedException(0, kCodedKindRefused,
+                              "the picture on the clipboard cannot be copied");
     }
     auto result = std::make_unique<cPersistentMetafile>(copy, cRect{});
     result->SetMapping(picture.mm, picture.xExt, picture.yExt);
@@ -311,8 +331,7 @@ std::unique_ptr<cObject> cMetafileClipData::MakeObject(HANDLE data) {
 
 // ---- bitmaps ----------------------------------------------------------------------------
 
-cBitmapClipData::cBitmapClipData(cVisual* window)
-    : cClipboardFormat(CF_BITMAP), mWindow(window) {}
+cBitmapClipData::cBitmapClipData(cVisual* window) : cClipboardFormat(CF_BITMAP), mWindow(window) {}
 
 cBitmapClipData::~cBitmapClipData() = default;
 

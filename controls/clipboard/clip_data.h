@@ -14,6 +14,9 @@
 #include "platform/ostrel/visual/handler_ref.h"
 #include "platform/ostrel/visual/rect.h"
 
+#include <memory>
+#include <string_view>
+
 class cPersistentMetafile;
 class cVisual;
 
@@ -31,6 +34,13 @@ public:
     std::unique_ptr<cObject> MakeObject(HANDLE data) override;
 };
 
+// How a pasted layout block is read: the layout model gives the program its
+// stored-layout reader at start-up, which takes only a layout's classes.
+// Without one a block is read as any one object. The reader throws
+// cStreamException (Damaged) for a block it refuses.
+using LayoutBlockReader = std::unique_ptr<cObject> (*)(std::string_view bytes);
+void SetLayoutBlockReader(LayoutBlockReader reader);
+
 class cLayoutClipData : public cClipboardFormat {
     OSTREL_DECLARE_CLASS()
 public:
@@ -41,8 +51,9 @@ public:
     // record's bytes, nothing else.
     HANDLE MakeClipboardData(const cObject* object) override;
     // The one object the block's record holds, read whole (every reference
-    // found). A block that is not such a record is refused (cStreamException
-    // Damaged) and nothing of it is kept.
+    // found) by the layout block reader when there is one. A block that is
+    // not such a record is refused (cStreamException Damaged) and nothing of
+    // it is kept.
     std::unique_ptr<cObject> MakeObject(HANDLE data) override;
 };
 

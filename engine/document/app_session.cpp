@@ -1,5 +1,6 @@
 #include "engine/document/app_session.h"
 
+#include "engine/document/app_database.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/lock_dialog.h"
 #include "engine/document/login_dialog.h"
@@ -92,6 +93,10 @@ void KeepAndSetStatusText(const cString& text) {
 
 cDbAppSession::cDbAppSession(const char* fileName, cObject* application, cDatabaseDoc* document)
     : cDbSession(fileName), mApplication(application), mDocument(document) {}
+
+std::unique_ptr<cDbDatabase> cDbAppSession::MakeDatabase() {
+    return std::make_unique<cDbAppDatabase>(this, mApplication);
+}
 
 cDbAppSession::cDbAppSession(const char* fileName, cObject* application)
     : cDbAppSession(fileName, application, nullptr) {}

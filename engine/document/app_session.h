@@ -43,6 +43,8 @@ public:
     WORD TakeLastAlert();
 
     cObject* GetApplication() const { return mApplication; }
+    // A cDbAppDatabase, whose field lists follow the preferences.
+    std::unique_ptr<cDbDatabase> MakeDatabase() override;
     cDatabaseDoc* GetDocument() const { return mDocument; }
     // The progress dialog that is up, or null.
     cStatusDlg* GetStatusDialog() const { return mStatusDialog.get(); }

@@ -9,6 +9,7 @@
 #include "engine/document/status_message.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_item_array.h"
 #include "engine/session/engine_error.h"
 
 #include "shell/app/main_frame.h"
@@ -27,7 +28,9 @@
 #include "platform/win/user.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <system_error>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -292,8 +295,19 @@ bool cDatabaseDoc::CreateDocumentObjects() {
 }
 
 void cDatabaseDoc::LoadUserSettings() {
-    // The per-user settings come with the keyed record store; until then
-    // the record stays as it is (no start form named).
+    // The record is kept under the default user's name; a name the store
+    // cannot hold as a key finds no record, and the settings stay empty.
+    cString user;
+    if (const cPreferences* preferences = Preferences())
+        preferences->GetDefaultUserID(user);
+    cDbItemArray settings(mSession.get(), kBlockSettings);
+    try {
+        const std::vector<BYTE> record = settings.FetchRecord(user.Str().c_str(), 0);
+        std::copy_n(record.begin(), std::min(record.size(), mUserSettings.size()),
+                    mUserSettings.begin());
+    } catch (const cEngineError&) {
+        mUserSettings.fill(0);
+    }
 }
 
 WORD cDatabaseDoc::LoadStartForm() {

@@ -1,5 +1,5 @@
 #include "engine/document/doc_retrieve_spec.h"
 
-cDocRetrieveSpec::cDocRetrieveSpec(cDbSession* session) : mSession(session) {}
+cDocRetrieveSpec::cDocRetrieveSpec(cDbSession* session) : cDbRetrieveSpec(session) {}
 
 cDocRetrieveSpec::~cDocRetrieveSpec() = default;

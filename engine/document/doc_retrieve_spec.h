@@ -1,24 +1,14 @@
 #pragma once
-// cDocRetrieveSpec: the database document's current retrieve spec: the criteria of the
-// records the document's modes show. It is made when a database is opened or created and lives
-// until the database is closed.
-//
-// Stand-in, to be replaced: the stored-object base it rests on and the
-// modes that fill it do not exist yet; it only remembers its session, so
-// the document can make, keep and delete it as it will the real one.
+// cDocRetrieveSpec: the database document's current retrieve spec: the
+// criteria of the records the document's modes show, a stored retrieve spec
+// of the document's session that a retrieve task writes and reads like any
+// other. It is made when a database is opened or created and lives until the
+// database is closed.
 
-#include "platform/ostrel/object.h"
+#include "engine/session/db_stored_object.h"
 
-class cDbSession;
-
-class cDocRetrieveSpec : public cObject {
+class cDocRetrieveSpec : public cDbRetrieveSpec {
 public:
     explicit cDocRetrieveSpec(cDbSession* session);
     ~cDocRetrieveSpec() override;
-    // Binds it to the session's database.
-    void Init(cDbSession* session) { mSession = session; }
-    cDbSession* GetSession() const { return mSession; }
-
-private:
-    cDbSession* mSession;
 };

@@ -1,5 +1,5 @@
 #include "engine/document/doc_sort_spec.h"
 
-cDocSortSpec::cDocSortSpec(cDbSession* session) : mSession(session) {}
+cDocSortSpec::cDocSortSpec(cDbSession* session) : cDbSortSpec(session) {}
 
 cDocSortSpec::~cDocSortSpec() = default;

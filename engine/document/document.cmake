@@ -2,6 +2,7 @@
 # and recovery dialogs and the About box.
 target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_window.cpp
@@ -16,7 +17,9 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/mode_switch_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recovery_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stand_in_modes.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/status_message.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_manager.cpp)
 
 list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_env.cpp
@@ -31,4 +34,6 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/lock_dialog_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/login_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/modes_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/registered_modes_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/document_specs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/task_dialogs_test.cpp)

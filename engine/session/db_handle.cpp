@@ -2,8 +2,10 @@
 
 #include "engine/session/cleanup_report.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_object_data_stream.h"
 #include "engine/session/db_session.h"
 #include "engine/session/engine_block.h"
+#include "engine/session/engine_error.h"
 
 #include "shell/shell_ids.h"
 
@@ -309,7 +311,10 @@ void cDbHandle::CopyFieldsFrom(cDbHandle& source) {
 // ---- record changes -----------------------------------------------------------------------
 
 WORD cDbHandle::AddRecord() {
-    const WORD status = DbAddRecord(mSessionNumber, mHandle);
+    // The record names its objects' bodies: they are stored first.
+    WORD status = StoreObjectData();
+    if (status == 0)
+        status = DbAddRecord(mSessionNumber, mHandle);
     if (status == 0)
         mLockCount = 0;
     if (mSession)
@@ -322,7 +327,9 @@ WORD cDbHandle::UpdateRecord() {
         RequireSession(mSession);
         return mSession->Check(DbUpdateRecordShared(mSessionNumber, mHandle), __LINE__);
     }
-    const WORD status = DbUpdateRecord(mSessionNumber, mHandle);
+    WORD status = StoreObjectData();
+    if (status == 0)
+        status = DbUpdateRecord(mSessionNumber, mHandle);
     mLockCount = status == 0 ? 0 : 1;
     if (mSession)
         mSession->ThrowIfFailed();
@@ -337,6 +344,129 @@ WORD cDbHandle::DeleteRecord() {
     if (mSession)
         mSession->ThrowIfFailed();
     return status;
+}
+
+// ---- attached objects ---------------------------------------------------------------------
+
+namespace {
+
+cDbObjectDataStream* ObjectOf(const DBOBJECTRECORD& record) {
+    return static_cast<cDbObjectDataStream*>(record.object);
+}
+
+// The in-memory object of a record goes with it.
+void DeleteObject(DBOBJECTRECORD& record) {
+    delete ObjectOf(record);
+    record.object = nullptr;
+}
+
+} // namespace
+
+WORD cDbHandle::LoadObjectData(WORD fieldId, cDbObjectDataStream*& out, WORD window) {
+    out = nullptr;
+    DBOBJECTRECORD record{};
+    WORD status = DbGetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    if (status != 0)
+        return status;
+    if (record.object && record.state != 0 && (window || record.state != 3)) {
+        out = ObjectOf(record);
+        return 0;
+    }
+    DeleteObject(record);
+    if (record.reference == 0)
+        return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    auto object = std::make_unique<cDbObjectDataStream>(mSession);
+    const DWORD reference = record.reference;
+    status = object->LoadBody(DBITEM_OBJECTBODY, &reference, window);
+    if (mSession)
+        mSession->ThrowIfFailed();
+    if (status != 0) {
+        DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+        return status;
+    }
+    record.state = window ? 3 : 2;
+    record.object = object.release();
+    status = DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    out = ObjectOf(record);
+    return status;
+}
+
+WORD cDbHandle::SetObjectData(WORD fieldId, std::unique_ptr<cDbObjectDataStream> object) {
+    DBOBJECTRECORD record{};
+    const WORD status = DbGetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    if (status != 0)
+        return status;
+    if (record.object != object.get())
+        DeleteObject(record);
+    record.object = object.release();
+    record.state = 1;
+    return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+}
+
+std::unique_ptr<cDbObjectDataStream> cDbHandle::DetachObjectData(WORD fieldId) {
+    DBOBJECTRECORD record{};
+    if (DbGetObjectData(mSessionNumber, mHandle, fieldId, &record) != 0)
+        return nullptr;
+    std::unique_ptr<cDbObjectDataStream> object(ObjectOf(record));
+    record.object = nullptr;
+    DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    return object;
+}
+
+WORD cDbHandle::HasObjectData(WORD fieldId) {
+    DBOBJECTRECORD record{};
+    const WORD status = DbGetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    CheckEngineStatus(mSessionNumber, status, __LINE__, 0);
+    if (record.state != 0)
+        return record.object ? 1 : 0;
+    return record.reference != 0 ? 1 : 0;
+}
+
+WORD cDbHandle::StoreObjectData() {
+    DBOBJECTRECORD record{};
+    for (;;) {
+        WORD status = DbGetObjectData(mSessionNumber, mHandle, 0, &record);
+        // A handle that is no record has no object records to store.
+        if (status == DBERR_BADHANDLE)
+            return 0;
+        if (status != 0 || record.slot == 0)
+            return status;
+        if (record.state == 0) {
+            DeleteObject(record);
+        } else if (record.state == 1) {
+            if (cDbObjectDataStream* object = ObjectOf(record)) {
+                const DWORD reference = object->SaveBody(DBITEM_OBJECTBODY);
+                if (mSession)
+                    mSession->ThrowIfFailed();
+                if (reference == 0)
+                    return kStatusNotStored;
+                record.reference = reference;
+            } else {
+                record.reference = 0;
+            }
+            record.state = 2;
+        }
+        status = DbSetObjectData(mSessionNumber, mHandle, record.slot, &record);
+        if (status != 0)
+            return status;
+    }
+}
+
+WORD cDbHandle::DropObjectData() {
+    DBOBJECTRECORD record{};
+    WORD status = DbGetObjectData(mSessionNumber, mHandle, 0, &record);
+    while (status == 0 && record.slot != 0) {
+        DeleteObject(record);
+        DbSetObjectData(mSessionNumber, mHandle, record.slot, &record);
+        status = DbGetObjectData(mSessionNumber, mHandle, 0, &record);
+    }
+    return status;
+}
+
+void cDbHandle::DropAttachedObjects() noexcept {
+    if (!mSession || mHandle == 0 || mKind > kKindRecord)
+        return;
+    DropObjectData();
 }
 
 // ---- stored-object hooks ----------------------------------------------------------------------
@@ -401,8 +531,8 @@ const void* cDbHandle::GetData(DWORD* size, WORD* status) {
     return data;
 }
 
-void cDbHandle::Op1164(WORD fieldId, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a,
-                       WORD b, WORD c) {
+void cDbHandle::Op1164(WORD fieldId, LPSTR buffer, WORD size, WORD kind, WORD code, WORD a, WORD b,
+                       WORD c) {
     RequireSession(mSession);
     mSession->Check(DbRecordOp1164(mSessionNumber, mHandle, fieldId, buffer, size, kind, code,
                                    PackEngineFlags(a, b, c)),

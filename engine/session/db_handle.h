@@ -13,6 +13,9 @@
 #include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
 
+#include <memory>
+
+class cDbObjectDataStream;
 class cDbSession;
 
 class cDbHandle : public cObject {
@@ -130,6 +133,26 @@ public:
     // `record` (the engine call takes no handle of this holder); checked.
     void Op1167(WORD record, LPSTR buffer, WORD size, WORD fieldId);
 
+    // ---- attached objects ------------------------------------------------------
+    // The data of the picture field `fieldId` (`out` null when it has none).
+    // Data loaded before is used again, unless it was a window only and the
+    // whole is asked for; with `window` set only the header and part 0 are
+    // read. The object stays the record's. Answers the engine's status.
+    WORD LoadObjectData(WORD fieldId, cDbObjectDataStream*& out, WORD window);
+    // Gives the field new data (null: none), to be stored with the record;
+    // the data it replaces is deleted.
+    WORD SetObjectData(WORD fieldId, std::unique_ptr<cDbObjectDataStream> object);
+    // Takes the field's in-memory data away from the record.
+    std::unique_ptr<cDbObjectDataStream> DetachObjectData(WORD fieldId);
+    // 1 when the field has data, stored or attached; the engine's status is
+    // thrown.
+    WORD HasObjectData(WORD fieldId);
+    // Stores every changed object of the record as a body of its own; a
+    // body the engine does not take answers 0x7501 and stores no more.
+    WORD StoreObjectData();
+    // Deletes every in-memory object of the record.
+    WORD DropObjectData();
+
     // ---- stored-object hooks (filled in by derived classes) ------------------
     virtual WORD GetHeaderSize();
     virtual void PutHeader(void* bytes);
@@ -149,9 +172,9 @@ private:
     // Copies the source's block of data when it holds one; false when it
     // holds field values.
     bool CopyBlockFrom(cDbHandle& source);
-    // Drops the attached objects kept in memory for this record; none are
-    // kept until the stored-data stream arrives.
-    void DropAttachedObjects() {}
+    // Drops the attached objects kept in memory for this record, for a path
+    // that may not throw.
+    void DropAttachedObjects() noexcept;
 
     cDbSession* mSession = nullptr;
     WORD mSessionNumber = 0;

@@ -256,9 +256,6 @@ WORD cDbSession::OnRecoverWarning(WORD) {
 WORD cDbSession::OnFatalError(WORD) {
     return 0;
 }
-WORD cDbSession::RecalcSecurity(WORD) {
-    return 0;
-}
 WORD cDbSession::AlertMessage(WORD) {
     return 0;
 }

@@ -124,7 +124,10 @@ public:
     virtual WORD OnRecoverPhase(WORD phase);
     virtual WORD OnRecoverWarning(WORD records);
     virtual WORD OnFatalError(WORD code);
-    // Security recalculation belongs to the stored tasks; the base answers 0.
+    // Recomputes the access levels of the stored items after a change of
+    // security: every kind the engine's task table marks as carrying levels
+    // and whose flags leave `value`'s complement out. Answers 0, or 2 when
+    // the task table cannot be had.
     virtual WORD RecalcSecurity(WORD value);
     virtual WORD AlertMessage(WORD code);
     virtual WORD OnPreReport(WORD unused);
@@ -237,6 +240,25 @@ public:
     // The list a query names (`size` bytes at `query`: a kind's items, a
     // screen), or null; as QueryStoredItems without the kind word.
     std::unique_ptr<cDbHandle> QueryList(const void* query, WORD size, WORD* status);
+
+    // ---- stored items ----------------------------------------------------------
+    // The names of the items of `kind` the current user may see, in the
+    // list's order: with `subkind` 0 all of them, else those of that subkind
+    // and those of subkind 0. Kinds 2000 to 2015 are the report
+    // specifications of subkind kind - 2000. Throws cEngineError when the
+    // kind's list cannot be had.
+    std::unique_ptr<cOrderedCollection> ListStoredItems(WORD kind, WORD subkind);
+    // 0 when an item of `kind` has that name (and, for kinds 2000 to 2015,
+    // may be seen: else DBERR_HIDDEN), else the lookup's status.
+    WORD StoredItemExists(WORD kind, const char* name, WORD lowKey);
+    // The number of the named item, 0 when there is none.
+    WORD FindStoredItemByName(WORD kind, const char* name);
+    // The lookup's status for the numbered item; its name into `name`.
+    WORD FindStoredItemName(WORD kind, WORD number, cString& name);
+    // Removes the item of `kind` and `name` (DbStoredItemOp1205).
+    WORD DeleteStoredItem(WORD kind, const char* name);
+    // 1 when the current user may use an item of that access word.
+    WORD IsItemVisible(WORD accessWord);
 
     // ---- callback failures ---------------------------------------------------
     // Keeps the first exception a callback caught during the current engine

@@ -109,6 +109,7 @@ void cDbfReader::ReadHeader(BYTE wanted) {
         Refuse(READER_BAD_FORMAT, "has no fields");
         return;
     }
+    MendRecordLength();
     PlaceFields();
 
     // A count beyond the records the file holds is cut to them.
@@ -197,6 +198,27 @@ bool cDbfReader::ReadDbase3Header() {
     return true;
 }
 
+void cDbfReader::MendRecordLength() {
+    std::size_t fieldsLength = 1;
+    for (const FieldDescriptor& f : mFields)
+        fieldsLength += f.length;
+    if (fieldsLength <= mRecordLength || fieldsLength > 0xFFFF || mRecordCount <= 0)
+        return;
+    // The data holds the counted records exactly, an end-of-file byte
+    // allowed, at one of the two lengths.
+    const long long data = mFileSize - mDataStart;
+    const auto holds = [&](std::size_t length) {
+        const long long extra = data - static_cast<long long>(length) * mRecordCount;
+        return extra == 0 || extra == 1;
+    };
+    if (!holds(fieldsLength) || holds(mRecordLength))
+        return;
+    WarnTable("The header of \"" + FileName() + "\" gives records of " +
+              std::to_string(mRecordLength) + " bytes, but its fields take " +
+              std::to_string(fieldsLength) + ", as the file's records do; those are read.");
+    mRecordLength = static_cast<WORD>(fieldsLength);
+}
+
 void cDbfReader::PlaceFields() {
     // Each field at its offset after the deletion flag; a field that passes
     // the record's length is cut to it.
@@ -207,6 +229,13 @@ void cDbfReader::PlaceFields() {
         if (f.length > room)
             f.length = static_cast<WORD>(room);
         offset += f.length;
+    }
+    mRoomAfter.assign(mFields.size(), 0);
+    for (std::size_t i = mFields.size(); i-- > 1;) {
+        const FieldDescriptor& f = mFields[i];
+        // A date of eight digits takes ten characters.
+        const std::size_t longest = f.type == 'M' ? 0 : f.length + (f.type == 'D' ? 2 : 0);
+        mRoomAfter[i - 1] = mRoomAfter[i] + longest;
     }
 }
 
@@ -249,10 +278,11 @@ bool cDbfReader::ReadRecordText(cRecordText& text, const ReadContext& context) {
         text.Clear(mFields.size());
         for (std::size_t i = 0; i < mFields.size(); ++i) {
             const bool wasCut = text.cut();
+            text.Reserve(mRoomAfter[i]);
             text.BeginValue();
             ReadValue(i, mRecord.data() + mFields[i].offset, text, context);
             if (text.cut() && !wasCut)
-                Warn(Where(i) + ": the value was cut where the record's text reached 65,499 "
+                Warn(Where(i) + ": the value was cut to keep the record's text within 65,499 "
                                 "bytes.");
         }
         ++mNextRecord;

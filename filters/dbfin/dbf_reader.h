@@ -57,12 +57,18 @@ private:
     bool ReadDbase2Header();
     bool ReadDbase3Header();
     void PlaceFields();
+    // A record length shorter than the header's own fields, which the file's
+    // size shows to be wrong, becomes the fields' length.
+    void MendRecordLength();
 
     BYTE mVersion = 0;
     WORD mRecordLength = 0;
     LONG mDataStart = 0;
     LONG mRecordsRead = 0; // records of the file read since the start, deleted ones too
     std::vector<BYTE> mRecord;
+    // For each field, the most text the fields after it give, memos left
+    // out: kept free while it is read, so that a memo never crowds them out.
+    std::vector<std::size_t> mRoomAfter;
 };
 
 class cDbf2Reader : public cDbfReader {

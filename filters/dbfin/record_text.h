@@ -24,9 +24,14 @@ public:
         mValueStart = 0;
         mValues = 0;
         mTrailingNuls = 0;
+        mReserved = 0;
         mCut = false;
         mBuffer[0] = '\0';
     }
+    // Keeps `bytes` free for the values still to come, beyond their
+    // separators: a long value (a memo) is cut short of the fields after it,
+    // which then keep their values.
+    void Reserve(std::size_t bytes) { mReserved = bytes; }
     // Starts the next value, with a line feed before every value but the
     // first. False (and the text marked cut) when there is no room for it.
     bool BeginValue();
@@ -53,7 +58,7 @@ public:
         const std::size_t begun = mValues > 0 ? mValues : 1;
         const std::size_t kept = mExpected > begun ? mExpected - begun : 0;
         const std::size_t free = mSize - 1 - mLength;
-        return free > kept ? free - kept : 0;
+        return free > kept + mReserved ? free - kept - mReserved : 0;
     }
     // Whether something did not fit since the last Clear.
     bool cut() const { return mCut; }
@@ -68,6 +73,7 @@ private:
     std::size_t mValues = 0;
     std::size_t mExpected = 1;
     std::size_t mTrailingNuls = 0; // of the current value
+    std::size_t mReserved = 0;
     bool mCut = false;
 };
 

@@ -1,10 +1,14 @@
 // The class registry entries of the graphic-object classes and the shared
 // drawing tools that graphic objects use by reference.
 
+#include "layout/model/display_field.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/group_shape.h"
+#include "layout/model/layout_classes.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 
 #include "shell/persist/persistent.h"
 
@@ -59,13 +63,25 @@ void GraphicObjectStartup() {
     if (gStarted)
         return;
     gStarted = true;
-    RegisterClassFactory(kClassIdGraphicObject, &MakeForReading<cGraphicObject>);
+    FileLayoutClass(kClassIdGraphicObject, &MakeForReading<cGraphicObject>);
     BuildTools();
-    RegisterClassFactory(kClassIdGroupShape, &MakeForReading<cGroupShape>);
-    RegisterClassFactory(kClassIdRectShape, &MakeForReading<cRectShape>);
-    RegisterClassFactory(kClassIdRoundRectShape, &MakeForReading<cRoundRectShape>);
-    RegisterClassFactory(kClassIdEllipseShape, &MakeForReading<cEllipseShape>);
-    RegisterClassFactory(kClassIdLineShape, &MakeForReading<cLineShape>);
+    FileLayoutClass(kClassIdGroupShape, &MakeForReading<cGroupShape>);
+    FileLayoutClass(kClassIdRectShape, &MakeForReading<cRectShape>);
+    FileLayoutClass(kClassIdRoundRectShape, &MakeForReading<cRoundRectShape>);
+    FileLayoutClass(kClassIdEllipseShape, &MakeForReading<cEllipseShape>);
+    FileLayoutClass(kClassIdLineShape, &MakeForReading<cLineShape>);
+    FileLayoutClass(kClassIdTextShape, &MakeForReading<cTextShape>);
+    FileLayoutClass(kClassIdMetafileShape, &MakeForReading<cMetafileShape>);
+    FileLayoutClass(kClassIdButtonShape, &MakeForReading<cButtonShape>);
+    FileLayoutClass(kClassIdDisplayText, &MakeForReading<cDisplayText>);
+    FileLayoutClass(kClassIdDisplayField, &MakeForReading<cDisplayField>);
+    FileLayoutClass(kClassIdBitmapShape, &MakeForReading<cBitmapShape>);
+    // What the objects store of other modules' classes: texts, pictures
+    // and bitmaps, the display text's font.
+    AcceptInLayouts(kClassIdPersistentString);
+    AcceptInLayouts(kClassIdPersistentMetafile);
+    AcceptInLayouts(kClassIdPersistentBitmap);
+    AcceptInLayouts(kClassIdRegisteredFont);
 }
 
 void GraphicObjectExit() {

@@ -108,6 +108,10 @@ cRect ResizedFromSaved(const cRect& s, LONG w, LONG h, WORD handle) {
 }
 
 cPoint DisplayResolution() {
-    const POINT resolution = GetDisplayResolution();
+    POINT resolution = GetDisplayResolution();
+    // Before the units of length have started there is no measure of the
+    // display: the reference display's stands in, never a zero.
+    if (resolution.x <= 0 || resolution.y <= 0)
+        resolution = POINT{kReferencePixelsPerInch, kReferencePixelsPerInch};
     return cPoint{resolution.x, resolution.y};
 }

@@ -1,6 +1,7 @@
 #include "layout/model/graphic_list.h"
 
 #include "layout/model/group_shape.h"
+#include "layout/model/layout_classes.h"
 
 #include "shell/persist/font_ref.h"
 #include "shell/persist/object_stream.h"
@@ -216,5 +217,7 @@ void GraphicListStartup() {
     if (started)
         return;
     started = true;
-    RegisterClassFactory(kClassIdGraphicList, &MakeForReading<cGraphicList>);
+    FileLayoutClass(kClassIdGraphicList, &MakeForReading<cGraphicList>);
+    // The layout's default font.
+    AcceptInLayouts(kClassIdRegisteredFont);
 }

@@ -30,3 +30,10 @@ void cLayoutView::ShowStatusText(const cString& text) {
     if (cApplication* application = GetApplication())
         application->ShowStatusText(text);
 }
+
+bool cLayoutView::HoldsFieldRestriction() const {
+    return false;
+}
+
+void cLayoutView::RebindFieldObjects(WORD, const std::vector<cGraphicObject*>&,
+                                     const std::vector<cGraphicObject*>&) {}

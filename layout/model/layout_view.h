@@ -8,6 +8,9 @@
 
 #include "platform/ostrel/visual/panorama.h"
 
+#include <vector>
+
+class cGraphicObject;
 class cString;
 class cVantorViewDoc;
 
@@ -42,6 +45,17 @@ public:
     // Shows the text in the application's status line (nothing without an
     // application).
     virtual void ShowStatusText(const cString& text);
+
+    // Whether the view's document refuses to delete, duplicate or paste
+    // objects that show database fields (its database's input form, under
+    // a form task that says so). A view of no such document answers no.
+    virtual bool HoldsFieldRestriction() const;
+    // Binds duplicated or pasted field objects to the fields of the layout
+    // they joined, where the view's document does so (`references`: the
+    // layout's own field objects; `checkSource` 1 for pasted objects). A
+    // view of no such document leaves them as they are.
+    virtual void RebindFieldObjects(WORD checkSource, const std::vector<cGraphicObject*>& fields,
+                                    const std::vector<cGraphicObject*>& references);
 
 private:
     cVantorViewDoc* mDocument;

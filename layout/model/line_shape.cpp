@@ -133,6 +133,15 @@ bool cLineShape::IsType(WORD typeCode) const {
     return typeCode == kTypeLine || cGraphicObject::IsType(typeCode);
 }
 
+bool cLineShape::HitTest(const cRect& rect) const {
+    const cRect r{rect.left, rect.top, rect.right + 1, rect.bottom + 1};
+    cRect reach = mOuterRect;
+    reach.Grow(kLineHitMargin, kLineHitMargin);
+    if (!RectsIntersect(r, reach))
+        return false;
+    return CreateRegion()->MeetsRect(r);
+}
+
 void cLineShape::MoveBy(cPoint offset) {
     mStart.x += offset.x;
     mStart.y += offset.y;

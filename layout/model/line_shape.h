@@ -28,6 +28,10 @@ public:
     WORD GetObjectType() const override;
     void DrawHandles(cPane& pane) override;
     bool IsType(WORD typeCode) const override;
+    // Whether the hexagon meets the rectangle grown by one unit to the right
+    // and below: a thin line is hit within the hexagon's margin, not only on
+    // its outer rectangle.
+    bool HitTest(const cRect& rect) const override;
     void MoveBy(cPoint offset) override;
     void Rotate(cPoint centre, WORD direction) override;
     // As the base, with a saved width or height below 1 taken as 1, so a

@@ -40,7 +40,9 @@ void cLinkList::DestroyChain() {
 }
 
 void cLinkList::DestroyNodes() {
-    cLinkNode* node = First();
+    // Not through First: a derived list's may not answer while its own
+    // sentinels are not in place yet.
+    cLinkNode* node = mHead->NextNode();
     while (node && node != mTail) {
         cLinkNode* next = node->NextNode();
         delete node;
@@ -81,7 +83,7 @@ cLinkNode* cLinkList::First() const {
 }
 
 bool cLinkList::IsEmpty() const {
-    return First() == mTail;
+    return mHead->GetNext() == mTail;
 }
 
 DWORD cLinkList::Count() const {

@@ -15,14 +15,6 @@
 #include "platform/ostrel/visual/pen.h"
 #include "platform/ostrel/visual/tool_selection.h"
 
-namespace {
-
-bool Qualifies(const cGraphicObject& object) {
-    return object.IsSelected() && !object.IsLocked();
-}
-
-} // namespace
-
 // ---- selecting ------------------------------------------------------------------------
 
 void cGraphicList::DeselectAll() {
@@ -331,7 +323,7 @@ void cGraphicList::DrawDragFrame(cGraphicObject* feedback) {
 std::unique_ptr<cGraphicList> cGraphicList::CreateFeedbackList() const {
     auto feedback = std::make_unique<cGraphicList>(mView);
     ForEachObject(*this, [&feedback](cGraphicObject& o) {
-        if (!Qualifies(o))
+        if (!IsSelectedUnlocked(o))
             return;
         if (std::unique_ptr<cGraphicObject> copy = o.CreateFeedbackObject())
             feedback->Append(std::move(copy));
@@ -341,23 +333,12 @@ std::unique_ptr<cGraphicList> cGraphicList::CreateFeedbackList() const {
 
 // ---- drag feedback over a feedback list -------------------------------------------------
 
-namespace {
-
-template <class Step> void EachQualifying(cGraphicList& list, Step step) {
-    ForEachObject(list, [&step](cGraphicObject& o) {
-        if (Qualifies(o))
-            step(o);
-    });
-}
-
-} // namespace
-
 void cGraphicList::TrackErase(WORD value, cGraphicObject* feedback) {
     if (HasManySelected(*this)) {
         DrawDragFrame(feedback);
         return;
     }
-    EachQualifying(*this, [value](cGraphicObject& o) { o.TrackErase(value); });
+    ForEachSelectedUnlocked(*this, [value](cGraphicObject& o) { o.TrackErase(value); });
 }
 
 void cGraphicList::TrackMoveTo(cPoint point, cGraphicObject* feedback) {
@@ -365,11 +346,11 @@ void cGraphicList::TrackMoveTo(cPoint point, cGraphicObject* feedback) {
         DrawDragFrame(feedback);
         const cPoint origin = mView ? mView->GetDragOrigin() : cPoint{};
         const cPoint offset{point.x - origin.x, point.y - origin.y};
-        EachQualifying(*this, [offset](cGraphicObject& o) { o.MoveBy(offset); });
+        ForEachSelectedUnlocked(*this, [offset](cGraphicObject& o) { o.MoveBy(offset); });
         DrawDragFrame(feedback);
         return;
     }
-    EachQualifying(*this, [point](cGraphicObject& o) { o.TrackMoveTo(point); });
+    ForEachSelectedUnlocked(*this, [point](cGraphicObject& o) { o.TrackMoveTo(point); });
 }
 
 void cGraphicList::TrackEndMoveTo(cPoint point, cGraphicObject* feedback) {
@@ -377,40 +358,41 @@ void cGraphicList::TrackEndMoveTo(cPoint point, cGraphicObject* feedback) {
         DrawDragFrame(feedback);
         return;
     }
-    EachQualifying(*this, [point](cGraphicObject& o) { o.TrackEndMoveTo(point); });
+    ForEachSelectedUnlocked(*this, [point](cGraphicObject& o) { o.TrackEndMoveTo(point); });
 }
 
 void cGraphicList::TrackBegin(WORD value) {
-    EachQualifying(*this, [value](cGraphicObject& o) { o.TrackBegin(value); });
+    ForEachSelectedUnlocked(*this, [value](cGraphicObject& o) { o.TrackBegin(value); });
 }
 
 void cGraphicList::TrackResizeToAlt(cPoint point) {
-    EachQualifying(*this, [point](cGraphicObject& o) { o.TrackResizeToAlt(point); });
+    ForEachSelectedUnlocked(*this, [point](cGraphicObject& o) { o.TrackResizeToAlt(point); });
 }
 
 void cGraphicList::TrackEndResizeToAlt(cPoint point) {
-    EachQualifying(*this, [point](cGraphicObject& o) { o.TrackEndResizeToAlt(point); });
+    ForEachSelectedUnlocked(*this, [point](cGraphicObject& o) { o.TrackEndResizeToAlt(point); });
 }
 
 void cGraphicList::TrackBeginHandle(WORD handle, cPoint point, cGraphicObject* feedback) {
     if (HasManySelected(*this)) {
         DrawDragFrame(feedback);
-        EachQualifying(*this, [](cGraphicObject& o) { o.SaveFrame(); });
+        ForEachSelectedUnlocked(*this, [](cGraphicObject& o) { o.SaveFrame(); });
         return;
     }
-    EachQualifying(*this, [=](cGraphicObject& o) { o.TrackBeginHandle(handle, point); });
+    ForEachSelectedUnlocked(*this, [=](cGraphicObject& o) { o.TrackBeginHandle(handle, point); });
 }
 
 void cGraphicList::TrackScale(double xFactor, double yFactor, WORD handle,
                               cGraphicObject* feedback) {
     if (HasManySelected(*this)) {
         DrawDragFrame(feedback);
-        EachQualifying(*this,
-                       [=](cGraphicObject& o) { o.ResizeFromSaved(xFactor, yFactor, handle); });
+        ForEachSelectedUnlocked(
+            *this, [=](cGraphicObject& o) { o.ResizeFromSaved(xFactor, yFactor, handle); });
         DrawDragFrame(feedback);
         return;
     }
-    EachQualifying(*this, [=](cGraphicObject& o) { o.TrackScale(xFactor, yFactor, handle); });
+    ForEachSelectedUnlocked(*this,
+                            [=](cGraphicObject& o) { o.TrackScale(xFactor, yFactor, handle); });
 }
 
 void cGraphicList::TrackEndScale(double xFactor, double yFactor, WORD handle,
@@ -419,7 +401,8 @@ void cGraphicList::TrackEndScale(double xFactor, double yFactor, WORD handle,
         DrawDragFrame(feedback);
         return;
     }
-    EachQualifying(*this, [=](cGraphicObject& o) { o.TrackEndScale(xFactor, yFactor, handle); });
+    ForEachSelectedUnlocked(*this,
+                            [=](cGraphicObject& o) { o.TrackEndScale(xFactor, yFactor, handle); });
 }
 
 // ---- editing in place ---------------------------------------------------------------------

@@ -16,6 +16,20 @@ template <class Step> void ForEachObject(const cGraphicList& list, Step&& step) 
         step(*o);
 }
 
+// Whether the object counts for an operation on the selection: selected
+// and not locked.
+inline bool IsSelectedUnlocked(const cGraphicObject& object) {
+    return object.IsSelected() && !object.IsLocked();
+}
+
+// Calls step(object) for each selected, unlocked top-level object.
+template <class Step> void ForEachSelectedUnlocked(const cGraphicList& list, Step&& step) {
+    ForEachObject(list, [&step](cGraphicObject& o) {
+        if (IsSelectedUnlocked(o))
+            step(o);
+    });
+}
+
 // Calls step(object, depth) for each object that is not a group, depth
 // first, depth 0 for the top level.
 template <class Step> void ForEachObjectDeepWithDepth(const cGraphicList& list, Step&& step) {

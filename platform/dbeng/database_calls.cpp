@@ -103,10 +103,17 @@ DBSTATUS DbOpenDatabase(WORD session, WORD, WORD* mode, BYTE* byteArgument, BYTE
         ItemSessionState& items = s.items();
         items.openMode = opened;
         items.afterOpenPending = opened != 0;
+        items.formAsked = opened == 1 || opened == 2;
         if (mode)
             *mode = opened;
         if (byteArgument)
             *byteArgument = opened == 1 ? 1 : 0;
+        // The open succeeds; the status record says how.
+        if (s.database().readOnly())
+            s.fail(DB_OK,
+                   name + " is open read-only: its files or their folder may not be written, "
+                          "so every change is refused.",
+                   0);
     });
 }
 
@@ -136,12 +143,15 @@ DBSTATUS DbAfterOpen(WORD session) {
     return Call(session, [&](EngineSession& s) {
         DatabaseFile& db = s.database();
         ItemSessionState& items = s.items();
-        if (items.afterOpenPending && items.openMode == 1)
+        // A database open read-only keeps the marks for an open that may
+        // write them.
+        if (items.afterOpenPending && items.openMode == 1 && !db.readOnly())
             db.storeSetting(kFieldsAddedSetting, 0);
         items.afterOpenPending = false;
+        items.formAsked = false;
         // The front end recalculated the access levels the open asked for.
         SessionSecurity& sec = s.security();
-        if (sec.openAskedRecalc)
+        if (sec.openAskedRecalc && !db.readOnly())
             SecurityStore(db).setRecalcPending(false);
         sec.openAskedRecalc = false;
     });

@@ -6,21 +6,21 @@
 #include "platform/dbeng/database_file_internal.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dbeng {
 
 using namespace detail;
 
 namespace {
-
-constexpr const char* kFormatTag = "zevra-database";
-constexpr int kFormatVersion = 1;
 
 std::string RandomStamp() {
     std::random_device device;
@@ -175,9 +175,12 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
                                                  const LockIdentity& who, OpenHooks& hooks) {
     if (!FileExists(fileName))
         throw EngineError(DBERR_CANTOPEN, "Can't find the database file " + fileName + ".");
+    RefuseUnreadable(fileName);
+    RefuseUnreadable(IndexFileName(fileName));
     std::unique_ptr<DatabaseFile> file(new DatabaseFile(fileName, who));
     try {
-        file->mDb = std::make_unique<SqliteDb>(fileName, false);
+        file->mDb = std::make_unique<SqliteDb>(fileName, false, !MayChange(fileName));
+        file->mReadOnly = file->mDb->readOnly();
         file->configure();
         auto format = file->mDb->queryText("SELECT value FROM meta WHERE key = 'format'");
         if (!format || *format != kFormatTag)
@@ -188,6 +191,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
     } catch (const SqliteError& e) {
         if ((e.code() & 0xFF) == SQLITE_BUSY)
             throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");
+        if (StatusOf(e) == DBERR_DAMAGED)
+            throw EngineError(DBERR_DAMAGED, fileName + " is damaged: " + e.what() + ".");
         throw EngineError(DBERR_CANTOPEN, fileName + " is not a database of this program.");
     }
     Guarded("opening the database", [&] {
@@ -195,8 +200,10 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
                            .value_or(std::string());
         file->loadDictionary();
         // Someone else's database lock refuses the open before anything is
-        // done to the files.
-        file->purgeStaleLocks();
+        // done to the files. A database open read-only enters no lock row:
+        // it changes nothing, so holds nothing others must wait for.
+        if (!file->mReadOnly)
+            file->purgeStaleLocks();
         bool otherLock = false;
         auto names = file->holders(true, otherLock);
         if (otherLock) {
@@ -216,6 +223,10 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
             if (!sound)
                 file->mDb->execQuietly("DETACH DATABASE idx");
         }
+        if (!sound && file->mReadOnly)
+            throw EngineError(DBERR_NOINDEX, "Can't open the index file " + file->mIndexFileName +
+                                                 ", and it cannot be built again while the" +
+                                                 " database is read-only.");
         if (!sound) {
             std::int64_t total = file->mDb->queryInt("SELECT count(*) FROM records").value_or(0);
             WORD shown = static_cast<WORD>(std::min<std::int64_t>(total, 0xFFFF));
@@ -225,9 +236,29 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
             file->rebuildIndex(hooks);
             file->attachIndex();
         }
-        file->recordOpenLock();
+        if (!file->mReadOnly)
+            file->recordOpenLock();
     });
     return file;
+}
+
+void DatabaseFile::RefuseUnreadable(const std::string& path) {
+    if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+        throw EngineError(DBERR_CANTOPEN,
+                          "You may not read the file " + path + " (permission denied).");
+}
+
+bool DatabaseFile::MayChange(const std::string& fileName) {
+    // A change writes both files and makes a journal beside them.
+    auto writable = [](const std::string& path) {
+        return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    };
+    std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    if (folder.empty())
+        folder = ".";
+    const std::string index = IndexFileName(fileName);
+    return writable(fileName) && writable(folder.string()) &&
+           (!FileExists(index) || writable(index));
 }
 
 } // namespace dbeng

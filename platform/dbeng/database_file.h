@@ -143,6 +143,9 @@ public:
     // (DBERR_USERABORT when cancelled, the old index file kept).
     static void CheckFile(const std::string& fileName);
     void rebuildIndexFile(OpenHooks& hooks);
+    // Writes a database file made before pages kept checksums whole again,
+    // every page with its checksum; nothing for one that keeps them.
+    void addChecksums();
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
     // Record locks: answers the lock row; throws DBERR_LOCKED when another
     // session holds the record, DBERR_LOCKREFUSED when another holds the
@@ -208,6 +211,10 @@ public:
 
     // ---- the files
     const std::string& fileName() const { return mFileName; }
+    // Whether the database was opened for reading only: its files, or the
+    // folder that holds them, may not be written. Every change is refused
+    // then (DBERR_READONLY).
+    bool readOnly() const { return mReadOnly; }
     // Whether this object made the database (Create) rather than opened it.
     bool createdHere() const { return mCreatedHere; }
 
@@ -243,6 +250,10 @@ private:
     enum LockKind { kLockOpen = 0, kLockDatabase = 1, kLockRecord = 2 };
 
     DatabaseFile(std::string fileName, LockIdentity who);
+    // DBERR_CANTOPEN naming the file when the user may not read it.
+    static void RefuseUnreadable(const std::string& path);
+    // Whether the files and their folder may be written.
+    static bool MayChange(const std::string& fileName);
     void configure();
     // The fields, then the settings (loadSettings).
     void loadDictionary();
@@ -267,7 +278,10 @@ private:
     void recordOpenLock();
     // ---- records
     const std::string& columnList() const;
+    // Reads the fields' values from `firstColumn` on (the record's id in
+    // column 0); a value of another kind than its field's throws DBERR_DAMAGED.
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
+    EngineError WrongKindOfValue(const FieldDef& f, std::int64_t rid) const;
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
@@ -300,6 +314,7 @@ private:
     bool mBulk = false;
     int mBulkPending = 0;
     bool mCreatedHere = false;
+    bool mReadOnly = false;
 };
 
 } // namespace dbeng

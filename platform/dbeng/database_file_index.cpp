@@ -36,6 +36,8 @@ void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t record
 void DatabaseFile::attach(const std::string& file, const std::string& schema) {
     Statement attach(*mDb, "ATTACH DATABASE ?1 AS " + schema);
     attach.bind(1, std::string_view(file)).run();
+    if (!mDb->readOnly())
+        mDb->wantChecksums(schema.c_str());
 }
 
 void DatabaseFile::attachIndex() {
@@ -50,7 +52,9 @@ bool DatabaseFile::indexIsSound() {
     auto actual = mDb->queryInt("SELECT count(*) FROM records");
     if (!counted || !actual || *counted != *actual)
         return false;
-    mDb->queryInt("SELECT count(*) FROM idx.keys WHERE field = 0");
+    // Counting the keys reads every page that holds them, each checked as
+    // it is read: a damaged index file takes the road of a missing one.
+    mDb->queryInt("SELECT count(*) FROM idx.keys");
     return true;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 // What the sources of the database file share among themselves: the column
 // names of the records table, turning SQLite's failures into the engine's,
-// and reading a stored value. Included by database_file*.cpp only.
+// and reading a stored value. Included by the engine's sources only.
 
 #include "platform/dbeng/database_file.h"
 
 #include <string>
 
 namespace dbeng::detail {
+
+// What the meta table of every database file of this program says it is.
+constexpr const char* kFormatTag = "zevra-database";
+constexpr int kFormatVersion = 1;
 
 // The records table's column of a field: made from the id alone, never from
 // a label a user typed.
@@ -16,6 +20,11 @@ inline std::string Column(WORD id) {
 }
 
 inline DBSTATUS StatusOf(const SqliteError& e) {
+    // A page that fails its check: the index file can be built again, the
+    // database file is damaged.
+    if (e.code() == SQLITE_IOERR_DATA)
+        return e.damagedSchema() == "main" || e.damagedSchema().empty() ? DBERR_DAMAGED
+                                                                        : DBERR_NOINDEX;
     switch (e.code() & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -23,12 +32,30 @@ inline DBSTATUS StatusOf(const SqliteError& e) {
     case SQLITE_INTERRUPT:
         return DBERR_USERABORT;
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
         return DBERR_CANTOPEN;
+    case SQLITE_CORRUPT:
+        return DBERR_DAMAGED;
+    case SQLITE_READONLY:
+        return DBERR_READONLY;
     case SQLITE_NOMEM:
         return DBERR_NOMEMORY;
     default:
         return DBERR_STORAGE;
+    }
+}
+
+// The text of a status made from SQLite's failure in the step `what`.
+inline std::string TextOf(const SqliteError& e, const std::string& what) {
+    switch (StatusOf(e)) {
+    case DBERR_READONLY:
+        return "The database is open read-only: nothing can be changed (" + what + ").";
+    case DBERR_DAMAGED:
+        return "The database file is damaged (" + what + "): " + e.what() + ".";
+    case DBERR_NOINDEX:
+        return "The index file is damaged (" + what + "): " + e.what() +
+               "; it is built again when the database is next opened.";
+    default:
+        return what + ": " + e.what();
     }
 }
 
@@ -38,7 +65,7 @@ template <typename F> auto Guarded(const char* what, F&& work) -> decltype(work(
     try {
         return work();
     } catch (const SqliteError& e) {
-        throw EngineError(StatusOf(e), std::string(what) + ": " + e.what());
+        throw EngineError(StatusOf(e), TextOf(e, what));
     }
 }
 

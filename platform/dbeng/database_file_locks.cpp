@@ -189,6 +189,11 @@ void DatabaseFile::release(Hold kind, std::int64_t what) {
 }
 
 void DatabaseFile::renameHolder(const std::string& user) {
+    // Open read-only, this program holds nothing to be named by.
+    if (mReadOnly) {
+        mWho.user = user;
+        return;
+    }
     Guarded("naming the lock table's holder", [&] {
         Transaction t(*mDb);
         Statement rename(*mDb, "UPDATE locks SET user = ?1 WHERE owner = ?2");

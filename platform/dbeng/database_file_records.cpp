@@ -2,6 +2,7 @@
 // them in order, counting them, and bulk updates that commit in groups.
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/stored_value_check.h"
 
 namespace dbeng {
 
@@ -32,8 +33,20 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
     int column = first;
     if (st.columnCount() < first + static_cast<int>(mFields.size()))
         return;
-    for (const FieldDef& f : mFields)
-        out.emplace_back(f.id, ColumnValue(st, column++));
+    for (const FieldDef& f : mFields) {
+        Value v = ColumnValue(st, column);
+        // A value of another kind than its field's is damage, told as such.
+        if (!StoredValueFits(f.format.type, st.columnType(column), v))
+            throw WrongKindOfValue(f, first > 0 ? st.columnInt(0) : 0);
+        out.emplace_back(f.id, std::move(v));
+        ++column;
+    }
+}
+
+EngineError DatabaseFile::WrongKindOfValue(const FieldDef& f, std::int64_t rid) const {
+    return EngineError(DBERR_DAMAGED, "The database file " + mFileName + " is damaged: record " +
+                                          std::to_string(rid) + " holds a value of another kind" +
+                                          " than its field \"" + f.label + "\" keeps.");
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {

@@ -251,7 +251,8 @@ DBSTATUS DbCreateDatabase(WORD session);
 // database that holds stored character screens and no form (the input form
 // is to be built from them), 1 when fields were added since its forms were
 // stored (the forms are to take them; the byte argument is then 1: with a
-// heading), else 0 (the byte argument 0). The security byte is 0xFF when a
+// heading), else 0 (the byte argument 0); the one form the front end then
+// stores before DbAfterOpen needs no right. The security byte is 0xFF when a
 // commit's recalculation of access levels did not end (the front end then
 // recalculates, and DbAfterOpen takes it as done), else 0. A database with
 // users logs its user in: _GETPASSWORD with kind 0, then 1 after each
@@ -267,7 +268,13 @@ DBSTATUS DbCreateDatabase(WORD session);
 // through _PERCENTRECOVERY and _RECOVERPHASE, and cancelling the rebuild
 // (_CHECKFORUSERABORT answered 2) answers DBERR_USERABORT and changes nothing.
 // Bodies of stored items whose writers ended before anything named them are
-// removed.
+// removed. A database whose files or folder the process may not write (or
+// on read-only media) opens read-only: the status record then holds status
+// 0 with a text saying so, no lock row is entered, and every change answers
+// DBERR_READONLY. A file the user may not read answers DBERR_CANTOPEN with
+// a text saying so. A file whose size does not fit its header, or one of
+// whose pages fails its checksum, answers DBERR_DAMAGED naming the damage;
+// the same damage in the index file takes the road of a missing one.
 DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
 // The work after an open: after an open that answered mode 1 the forms are
 // taken as up to date with the fields, after a security byte of 0xFF the
@@ -280,10 +287,13 @@ DBSTATUS DbCloseDatabase(WORD session);
 // session (of this or another program) has it open or locked.
 DBSTATUS DbLockDatabase(WORD session);
 DBSTATUS DbUnlockDatabase(WORD session);
-// Whether the session's user holds `right` (security.h gives the table):
+// Whether the session's user holds `right` (the table is given with the
+// users and groups below):
 // 0, or DBERR_SECURITY. With `ask` 1 a right not held is asked for through
 // _GETPASSWORD: the password of a user who holds it logs that user in
-// (_CHANGEDRIGHTS follows); with 0 nothing is asked.
+// (_CHANGEDRIGHTS follows); a user who does not hold it is refused as a
+// wrong password is, until the fifth refusal or an answer of 2; with 0
+// nothing is asked.
 DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
 // The holders of the database as a text list in the block, "NAME on HOST"
 // each, ending with an empty text. `kind` 0 lists everyone who has the
@@ -570,9 +580,11 @@ DBSTATUS DbOp1135(WORD session, LPSTR dateText, LPSTR timeText);
 // The stored form of a derived column's expression and its security flags.
 // Until the expression language exists, the stored form is the expression as
 // given: the block receives it with its zero, `length` its length with the
-// zero, and `flag` the security flags of the fields it names (0: databases
-// have no users). A null expression is an empty one. `length` and `flag`
-// are 0 after a failure.
+// zero, and `flag` the security flags (DbOp1160) of the fields it names for
+// the session's user. Which fields an expression names is the language's to
+// tell, so until then any expression but an empty one counts as naming every
+// field: its flags are those of every field the user's access restricts. A
+// null expression is an empty one. `length` and `flag` are 0 after a failure.
 DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BYTE* flag);
 // The converse of DbOp1137: the text a user sees for a derived column's
 // stored expression, read from the start of `stored` (null: empty). Until the
@@ -719,10 +731,14 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
 // program was not taken, else 0; `made` (may be null) receives 0, the
 // handle a kind that answers one makes; `message` (may be null,
 // DB_PROGRAMTEXTSIZE bytes) the engine's text. `kind` 0 is the field
-// programs; the programs of forms and specs (other kinds) come with them
+// programs; the programs of specs (other kinds) come with them
 // (DBERR_NOTYET). A list whose texts are all empty stores the two words
 // (their meaning is the record steps'); a list with a program answers
-// DBERR_NOTYET: the program language comes with search and sort.
+// DBERR_NOTYET: the program language comes with search and sort. `kind` 3
+// is a form's field programs, handed over as a stored object of one text
+// per field (DBHANDLE_OBJECT) or a program list: a form without programs is
+// accepted with nothing to store (`made` 0); one with a program answers
+// DBERR_NOTYET naming the field.
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message);
 // Whether `program` is a program of `kind`: `position` receives 0 for an
@@ -822,8 +838,9 @@ DBSTATUS DbGetDataSize(WORD session, WORD handle, DWORD* size);
 DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size);
 // Writes a stored object that several users share: the list of report
 // specifications (DbQueryStoredItems DBITEM_REPORTSPEC) gives each named
-// item the access level in the low byte of its entry's access word. Other
-// stored objects are written with the reports (DBERR_NOTYET).
+// item the access level in the low byte of its entry's access word, as
+// DbReallocBlock gives an item array's (the same right, the same items
+// kept). Other stored objects are written with the reports (DBERR_NOTYET).
 DBSTATUS DbUpdateRecordShared(WORD session, WORD handle);
 
 // ---- a new database given up ------------------------------------------------------------
@@ -956,6 +973,9 @@ DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DW
 // DBITEM_LASTHELD a held flag asks that this session hold the item until
 // DbFreeStoredItem or its end. DBERR_LOCKED when another session holds it;
 // a body of kind DBITEM_SCREEN must be one whole screen (DBERR_DAMAGEDOBJECT).
+// Storing or removing a form, report, label, script or mass update needs its
+// right (DBERR_SECURITY), and an item hidden from the user is neither
+// replaced (DBERR_SECURITY) nor removed (DBERR_NOFORM) by that user.
 DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD replace);
 // Gives up this session's hold on the record's item and clears its held flag.
 DBSTATUS DbFreeStoredItem(WORD session, DBITEMRECORD* record);
@@ -1003,12 +1023,17 @@ DBSTATUS DbGetExclusiveFlag(WORD session, BYTE* flag);
 // DBBLOCK_TASKTABLE: 12-byte entries, ended by one whose first word is 0: the
 // kind at 0, the byte at 4 0, the byte at 6 0x04 (its items carry access
 // levels). An item kind: its item array, the count at 6 and from 14 one
-// 44-byte entry per item, the access level at 0 and the name at 5.
+// 44-byte entry per item the user may use, the access level at 0 and the
+// name at 5.
 DBSTATUS DbAllocBlock(WORD session, DWORD buffer, WORD kind, WORD update, DWORD* blockId,
                       WORD* engineWord);
 // Stores `size` bytes as the block `blockId`: DBBLOCK_SETTINGS keeps them; an
 // item array gives each named item the access level of its entry (a name no
 // item has is passed over). The task table is the engine's (DBERR_BADARGUMENT).
+// Access levels are written back by the recalculation the engine asks for
+// (_RECALCSECURITY, or an open answering the security byte 0xFF, until
+// DbAfterOpen), which needs no right; at any other time they need right 0
+// (DBERR_SECURITY). An item the session's user may not use keeps its level.
 DBSTATUS DbReallocBlock(WORD session, const void* data, WORD size, DWORD blockId);
 
 // ---- the data of stored objects (handles of kind DBHANDLE_OBJECT) ------------------------
@@ -1073,6 +1098,31 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // group at 19 (0 with a privilege flag). Per group and field an access
 // level: 0 full, 1 read only, 3 none (2 is taken as 3). Passwords are
 // upper-cased and kept only as Argon2id strings; no request answers one.
+//
+// Rights. Privilege flag A holds every right; B all but 0 and 13; the user
+// flags give rights 6 and 3 (byte 14), 4 (15), 2 (16), 5 (17) and 16 (18);
+// rights 1, 7 to 12, 14 and 15 need a privilege flag. A database without
+// users gives everyone every right, and the session that made its first
+// users keeps them until it ends. The calls refuse what the session's user
+// does not hold with DBERR_SECURITY: adding and changing records need 6,
+// deleting them 3; fields, the structure and the database's settings 14;
+// field formats, attributes, programs and specs 1; storing or removing a
+// form 5 (15 while bit 31 of the restriction mask is set), a label or report
+// (kinds 21 to 23) 5, a query script (25) 16, a mass update (11) 4; request
+// rounds and the lists of users 0, but a lookup of a user outside a round
+// only says whether the user exists. What the engine asked for needs no
+// right: the form an open asks for (see DbOpenDatabase), a database's first
+// form, and the recalculation's write-back of access levels.
+//
+// Access. For a user in group g a field of level 3 reads as empty, cannot
+// be searched or sorted on, and is hidden (DbGetAttr1116); one of level 1 or
+// 3 cannot be written (DBERR_SECURITY). Privileged users and users in no
+// group have full access. An item whose access level has bit g - 1 set is
+// left out of the lists, and its lookups answer DBERR_HIDDEN.
+//
+// Changes. A commit calls _RECALCSECURITY with 0, then _CHANGEDRIGHTS;
+// another session (of this or another program) finds the change at its next
+// call, reloads its user's rights and calls _CHANGEDRIGHTS.
 //
 // DbRequest carries a family of requests in one 100-byte block that the
 // engine reads and answers field by field at these offsets (a 16-bit word

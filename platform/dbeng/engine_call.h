@@ -3,6 +3,7 @@
 // handler that turns every failure into a status (no exception leaves a call)
 // and records the failure in the session's status record.
 
+#include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/sqlite_db.h"
 
@@ -33,8 +34,8 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
         text = e.what();
         field = e.fieldId();
     } catch (const SqliteError& e) {
-        status = DBERR_STORAGE;
-        text = std::string("The database files could not be read or written: ") + e.what();
+        status = detail::StatusOf(e);
+        text = detail::TextOf(e, "The database files could not be read or written");
     } catch (const std::bad_alloc&) {
         status = DBERR_NOMEMORY;
         text = "There is not enough memory.";

@@ -221,6 +221,9 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
     });
 }
 
+// The kind of DbPutProgramSpec that takes a form's field programs.
+constexpr WORD kFormPrograms = 3;
+
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message) {
     if (result)
@@ -235,12 +238,31 @@ DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WO
         message[0] = 0;
     const DBSTATUS status = Call(session, [&](EngineSession& s) {
         Require(result != nullptr, "No place for the result was given.");
+        if (kind == kFormPrograms) {
+            // A form's field programs come as a stored object of one text
+            // per field (or a program list). Until the program language
+            // exists only a form without programs is taken, and such a
+            // form leaves nothing to store.
+            s.database();
+            RecordObject& list = s.record(handle);
+            if (list.kind != RecordObject::Kind::FieldTexts ||
+                (list.textsOf != Texts::Object && list.textsOf != Texts::Programs))
+                throw EngineError(DBERR_BADHANDLE, "The handle holds no texts of fields.");
+            if (WORD id = FirstWithText(list)) {
+                if (fieldId)
+                    *fieldId = id;
+                if (position)
+                    *position = 1;
+                throw EngineError(DBERR_NOTYET, kNoPrograms, id);
+            }
+            *result = DBPROGRAM_ACCEPTED;
+            return;
+        }
         RecordObject& list = ListOf(s, handle, Texts::Programs);
         RequireRight(s, kRightFormats, "Changing the programs");
         if (kind != 0)
-            throw EngineError(DBERR_NOTYET,
-                              "Programs of forms and specs come with the program language of "
-                              "search and sort.");
+            throw EngineError(DBERR_NOTYET, "Programs of specs come with the program language of "
+                                            "search and sort.");
         if (WORD id = FirstWithText(list)) {
             if (fieldId)
                 *fieldId = id;

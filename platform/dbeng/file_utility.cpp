@@ -2,11 +2,15 @@
 // open is checked page by page, taken for the session alone and its index
 // file built again from its records; then it is let go.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/file_checks.h"
 
 #include "platform/win/codepage.h"
+
+#include <fstream>
 
 namespace dbeng {
 
@@ -24,6 +28,11 @@ void DatabaseFile::CheckFile(const std::string& fileName) {
             throw EngineError(DBERR_CANTOPEN, fileName + " is not a database of this program.");
         case SQLITE_CORRUPT:
             break; // told below
+        case SQLITE_IOERR:
+            if (e.code() == SQLITE_IOERR_DATA)
+                throw EngineError(DBERR_DAMAGED,
+                                  fileName + " is damaged: " + std::string(e.what()) + ".");
+            [[fallthrough]];
         case SQLITE_BUSY:
             throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");
         default:
@@ -34,6 +43,26 @@ void DatabaseFile::CheckFile(const std::string& fileName) {
     if (!verdict || *verdict != "ok")
         throw EngineError(DBERR_DAMAGED, fileName + " is damaged: " +
                                              verdict.value_or("its pages cannot be read") + ".");
+    // SQLite's check reads only the pages in use; every page is held to its
+    // checksum.
+    const std::vector<std::string> faults = PageFaults(fileName, nullptr);
+    if (!faults.empty())
+        throw EngineError(DBERR_DAMAGED, fileName + " is damaged: " + faults.front() + ".");
+}
+
+void DatabaseFile::addChecksums() {
+    unsigned char header[100] = {};
+    std::ifstream in(mFileName, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
+        return;
+    if (ReadHeaderShape(header).reserved == kPageChecksumBytes)
+        return;
+    // Written whole again, each page with the room for its checksum.
+    detail::Guarded("adding checksums to the database file", [&] {
+        mDb->forgetStatements();
+        mDb->wantChecksums("main");
+        mDb->exec("VACUUM main");
+    });
 }
 
 void DatabaseFile::rebuildIndexFile(OpenHooks& hooks) {
@@ -86,6 +115,8 @@ DBSTATUS DbOp1131(WORD session) {
                 throw;
             }
             file->rebuildIndexFile(hooks);
+            // A file made before pages kept checksums gets them now.
+            file->addChecksums();
             file->unlockDatabase();
         } catch (const EngineError& e) {
             // Held with the database lock, the open itself is refused.

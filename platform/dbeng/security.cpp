@@ -61,6 +61,26 @@ bool UserHolds(const SecurityUser& u, WORD right) {
     }
 }
 
+// The user a login names. The front end sends names upper-cased by code page
+// 1252's rule, beyond the A to Z by which names are told apart, so a name
+// that is no user's is taken as the one user whose name upper-cased is the
+// name upper-cased; none when no user's is, or several are.
+SecurityState::Users::iterator LoginUser(SecurityState& state, const std::string& name) {
+    auto it = state.users.find(NameKey(name));
+    if (it != state.users.end())
+        return it;
+    const std::string wanted = UpperCase(name);
+    auto found = state.users.end();
+    for (auto u = state.users.begin(); u != state.users.end(); ++u) {
+        if (UpperCase(u->second.name) != wanted)
+            continue;
+        if (found != state.users.end())
+            return state.users.end();
+        found = u;
+    }
+    return found;
+}
+
 // A callback's answer; one that throws answers "stop".
 template <class F> WORD Ask(F&& call) {
     try {
@@ -73,7 +93,8 @@ template <class F> WORD Ask(F&& call) {
 // Asks for a user and password until one is right, with a change of the
 // password when the front end asks for one; answers the user's key, or
 // empty after an answer of 2 or a fifth refusal in a row. `accept` decides
-// whether a user whose password was right is taken.
+// whether a user whose password was right is taken; one who is not counts as
+// a refusal.
 template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accept) {
     SessionSecurity& sec = s.security();
     const DBCALLBACKS& cb = s.block().callbacks;
@@ -102,9 +123,13 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
         if (answer == 2)
             return {};
         const std::string name(user, strnlen(user, kCallbackText - 1));
-        const std::string key = NameKey(name);
-        auto it = sec.committed.users.find(key);
+        auto it = LoginUser(sec.committed, name);
         if (it == sec.committed.users.end() || !PasswordMatches(it->second.hash, password))
+            continue;
+        const std::string key = it->first;
+        // A user who may not be taken is refused as a wrong password is, so
+        // that the front end can offer another login; nothing is changed.
+        if (!accept(it->second))
             continue;
         if (change) {
             if (newPassword.text().size() > kMostPassword)
@@ -115,8 +140,6 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
             it->second.hash = hash;
             sec.version = store.version();
         }
-        if (!accept(it->second))
-            return {};
         return key;
     }
     return {};
@@ -196,8 +219,15 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed) {
     SecurityStore store(s.database());
     sec.version = store.version();
     WORD answer = 2;
-    if (DBWORDPROC recalc = s.block().callbacks.recalcSecurity)
+    if (DBWORDPROC recalc = s.block().callbacks.recalcSecurity) {
+        // Its write-back of the items' access levels needs no right.
+        sec.recalcAsked = true;
+        struct Asked {
+            bool& flag;
+            ~Asked() { flag = false; }
+        } asked{sec.recalcAsked};
         answer = Ask([&] { return recalc(s.number(), 0); });
+    }
     // Left set, the next open asks for the recalculation again.
     if (answer == 0)
         store.setRecalcPending(false);
@@ -299,13 +329,12 @@ BYTE ObjectAccess(EngineSession& s, const RecordObject& object, WORD ownerKind) 
     return access;
 }
 
-void RequireItemRight(EngineSession& s, WORD kind) {
+void RequireItemRight(EngineSession& s, WORD kind, ItemChange change) {
     WORD right = 0;
     const char* what = nullptr;
     if (kind == DBITEM_FORM) {
-        ItemSessionState& items = s.items();
-        const bool asked = items.afterOpenPending && (items.openMode == 1 || items.openMode == 2);
-        if (asked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM))
+        if (change == ItemChange::Store &&
+            (s.items().formAsked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM)))
             return;
         right = (Fresh(s).committed.restrictionMask & kFormDesignLocked) ? 15 : 5;
         what = "Storing or deleting a form";
@@ -322,6 +351,17 @@ void RequireItemRight(EngineSession& s, WORD kind) {
         return;
     }
     RequireRight(s, right, what);
+}
+
+void RequireAccessWrite(EngineSession& s) {
+    const SessionSecurity& sec = s.security();
+    if (sec.recalcAsked || sec.openAskedRecalc)
+        return;
+    RequireRight(s, kRightAll, "Changing the access levels of stored items");
+}
+
+BYTE WrittenAccess(EngineSession& s, BYTE current, BYTE written) {
+    return MayUse(s, current) ? written : current;
 }
 
 std::string LoginName(EngineSession& s) {

@@ -39,6 +39,7 @@ struct SessionSecurity {
     std::optional<SecurityState> roundBase;
     bool restrictionProven = false; // the restriction's password was given
     bool openAskedRecalc = false;   // the open answered 0xFF, until DbAfterOpen
+    bool recalcAsked = false;       // inside the commit's _RECALCSECURITY
 };
 
 // ---- the open and every call
@@ -86,10 +87,22 @@ bool MayUse(EngineSession& s, BYTE access);
 BYTE ObjectAccess(EngineSession& s, const RecordObject& object, WORD ownerKind);
 // Refuses (DBERR_SECURITY) a store or removal of an item of `kind` that needs
 // a right the user does not hold: forms 5 (15 while bit 31 of the restriction
-// is set), labels and reports 5, scripts 16, mass updates 4. A form the engine
-// asked for (after an open answering mode 1 or 2, before DbAfterOpen) and the
-// first form of a database need no right.
-void RequireItemRight(EngineSession& s, WORD kind);
+// is set), labels and reports 5, scripts 16, mass updates 4. The form the
+// engine asked for (the first stored after an open answering mode 1 or 2,
+// before DbAfterOpen) and the first form of a database need no right;
+// removing one always does.
+enum class ItemChange { Store, Remove };
+void RequireItemRight(EngineSession& s, WORD kind, ItemChange change);
+
+// Refuses (DBERR_SECURITY) a write of stored items' access levels that the
+// engine did not ask for: outside the recalculation a commit asks for
+// (_RECALCSECURITY) or an open answering the security byte 0xFF asks for
+// (until DbAfterOpen), it needs right 0.
+void RequireAccessWrite(EngineSession& s);
+// The access level an item keeps when a recalculation writes `written` over
+// `current`: an item the session's user may not use keeps its level, since
+// the user's front end could not read the item to work it out.
+BYTE WrittenAccess(EngineSession& s, BYTE current, BYTE written);
 
 // The user names for the lock table: the logged-in user's, empty for none.
 std::string LoginName(EngineSession& s);

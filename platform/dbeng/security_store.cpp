@@ -74,6 +74,13 @@ std::string NameKey(std::string_view name) {
     return ValueFormat::FoldCase(name);
 }
 
+std::string UpperCase(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        c = Upper(c);
+    return upper;
+}
+
 ClearText::ClearText(std::string_view text) : mText(text) {}
 
 ClearText::~ClearText() {
@@ -153,9 +160,11 @@ SecurityState SecurityStore::load() {
         while (levels.step()) {
             const std::int64_t group = levels.columnInt(0);
             const std::int64_t level = levels.columnInt(2);
-            if (group >= 1 && group <= kGroups && (level == kLevelReadOnly || level == kLevelNone))
+            // Only 1 and 3 are written; any other restriction a file holds
+            // is taken as none rather than as full access.
+            if (group >= 1 && group <= kGroups && level != kLevelFull)
                 state.levels[{static_cast<BYTE>(group), static_cast<WORD>(levels.columnInt(1))}] =
-                    static_cast<BYTE>(level);
+                    level == kLevelReadOnly ? kLevelReadOnly : kLevelNone;
         }
     });
     state.restrictionMask = static_cast<DWORD>(mFile.storedSetting(kRestrictionMask, 0));

@@ -37,7 +37,8 @@ struct SecurityUser {
 };
 
 struct SecurityState {
-    std::map<std::string, SecurityUser> users;    // by NameKey
+    using Users = std::map<std::string, SecurityUser>;
+    Users users;                                  // by NameKey
     std::array<std::string, kGroups> groups;      // by number - 1; empty: unused
     std::map<std::pair<BYTE, WORD>, BYTE> levels; // (group, field) -> 1 or 3
     DWORD restrictionMask = 0;
@@ -49,6 +50,9 @@ struct SecurityState {
 
 // The key under which user and group names collide: A to Z folded.
 std::string NameKey(std::string_view name);
+// Upper case by code page 1252's rule, the form passwords are kept in and
+// the front end sends user names in.
+std::string UpperCase(std::string_view text);
 
 // A clear password, wiped when it goes.
 class ClearText {

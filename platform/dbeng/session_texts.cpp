@@ -38,6 +38,29 @@ WORD WriteExpression(EngineSession& s, LPCSTR expression, DWORD block) {
 
 constexpr const char* kHelpDisplay = "entry.help_display";
 
+// The security flags of a field for the session's user: none, read only, or
+// no access (which cannot be written either).
+BYTE FieldFlags(EngineSession& s, WORD fieldId) {
+    const BYTE level = FieldLevel(s, fieldId);
+    return level == kLevelNone       ? DBFIELD_NOACCESS | DBFIELD_READONLY
+           : level == kLevelReadOnly ? DBFIELD_READONLY
+                                     : 0;
+}
+
+// The security flags of an expression. Until the expression language tells
+// which fields an expression names, any expression but an empty one may name
+// every field, so it carries the flags of every field the user's access
+// restricts: a column that might show a field the user may not read is never
+// taken for one that does not.
+BYTE ExpressionFlags(EngineSession& s, LPCSTR expression) {
+    if (!expression || !*expression)
+        return 0;
+    BYTE flags = 0;
+    for (const FieldDef& f : s.database().fields())
+        flags |= FieldFlags(s, f.id);
+    return flags;
+}
+
 } // namespace
 
 extern "C" {
@@ -76,7 +99,9 @@ DBSTATUS DbOp1137(WORD session, LPCSTR expression, DWORD block, WORD* length, BY
     return Call(session, [&](EngineSession& s) {
         Require(length != nullptr && flag != nullptr,
                 "No place for the length or the flag was given.");
-        *length = static_cast<WORD>(WriteExpression(s, expression, block) + 1);
+        const WORD written = WriteExpression(s, expression, block);
+        *flag = ExpressionFlags(s, expression);
+        *length = static_cast<WORD>(written + 1);
     });
 }
 
@@ -95,10 +120,7 @@ DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags) {
     return Call(session, [&](EngineSession& s) {
         Require(flags != nullptr, "No place for the flags was given.");
         FieldOf(s, fieldId);
-        const BYTE level = FieldLevel(s, fieldId);
-        *flags = level == kLevelNone       ? DBFIELD_NOACCESS | DBFIELD_READONLY
-                 : level == kLevelReadOnly ? DBFIELD_READONLY
-                                           : 0;
+        *flags = FieldFlags(s, fieldId);
     });
 }
 

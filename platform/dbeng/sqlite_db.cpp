@@ -1,5 +1,7 @@
 #include "platform/dbeng/sqlite_db.h"
 
+#include "platform/dbeng/checksum_vfs.h"
+
 namespace dbeng {
 
 namespace {
@@ -7,6 +9,12 @@ namespace {
 [[noreturn]] void Fail(sqlite3* db, int code, std::string_view context) {
     std::string text(context);
     text += ": ";
+    // Damage the file layer found is named: which file, which page.
+    if (db && code == SQLITE_IOERR_DATA) {
+        FoundDamage found = TakeFoundDamage(db);
+        if (!found.schema.empty())
+            throw SqliteError(code, text + found.what, found.schema);
+    }
     text += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw SqliteError(code, text);
 }
@@ -95,9 +103,16 @@ std::string Statement::columnBlob(int column) const {
     return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
 }
 
-SqliteDb::SqliteDb(const std::string& path, bool create) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &mDb, flags, nullptr);
+SqliteDb::SqliteDb(const std::string& path, bool create, bool readOnly) {
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX |
+                (create && !readOnly ? SQLITE_OPEN_CREATE : 0);
+    const char* vfs = nullptr;
+    try {
+        vfs = ChecksumVfsName();
+    } catch (const std::exception& e) {
+        throw SqliteError(SQLITE_ERROR, std::string("open: ") + e.what());
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &mDb, flags, vfs);
     if (rc != SQLITE_OK) {
         std::string text = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);
         sqlite3_close(mDb);
@@ -105,6 +120,13 @@ SqliteDb::SqliteDb(const std::string& path, bool create) {
         throw SqliteError(rc, "open: " + text);
     }
     sqlite3_extended_result_codes(mDb, 1);
+    if (!this->readOnly())
+        wantChecksums("main");
+}
+
+void SqliteDb::wantChecksums(const char* schema) {
+    int reserve = kPageChecksumBytes;
+    sqlite3_file_control(mDb, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
 }
 
 SqliteDb::~SqliteDb() {
@@ -118,6 +140,11 @@ void SqliteDb::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
+        if (rc == SQLITE_IOERR_DATA) {
+            FoundDamage found = TakeFoundDamage(mDb);
+            if (!found.schema.empty())
+                throw SqliteError(rc, found.what, found.schema);
+        }
         throw SqliteError(rc, text);
     }
 }

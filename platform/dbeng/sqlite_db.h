@@ -19,11 +19,16 @@ namespace dbeng {
 // Thrown for a failed SQLite call; the engine turns it into a status.
 class SqliteError : public std::runtime_error {
 public:
-    SqliteError(int code, const std::string& what) : std::runtime_error(what), mCode(code) {}
+    SqliteError(int code, const std::string& what, std::string damagedSchema = {})
+        : std::runtime_error(what), mCode(code), mDamagedSchema(std::move(damagedSchema)) {}
     int code() const { return mCode; }
+    // For damage the file layer found (SQLITE_IOERR_DATA): the database of
+    // the connection it was found in ("main", "idx", ...); else empty.
+    const std::string& damagedSchema() const { return mDamagedSchema; }
 
 private:
     int mCode;
+    std::string mDamagedSchema;
 };
 
 class SqliteDb;
@@ -66,8 +71,11 @@ private:
 
 class SqliteDb {
 public:
-    // Opens an existing file (create false) or makes it; throws SqliteError.
-    SqliteDb(const std::string& path, bool create);
+    // Opens an existing file (create false) or makes it, through the
+    // engine's checked file layer (checksum_vfs.h); a new file keeps a
+    // checksum in every page. `readOnly` opens it for reading only; a file
+    // the process may not write is opened so anyway. Throws SqliteError.
+    SqliteDb(const std::string& path, bool create, bool readOnly = false);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
@@ -81,6 +89,11 @@ public:
     std::optional<std::int64_t> queryInt(std::string_view sql);
     std::optional<std::string> queryText(std::string_view sql);
     bool inTransaction() const { return sqlite3_get_autocommit(mDb) == 0; }
+    // Whether the main file was opened for reading only.
+    bool readOnly() const { return sqlite3_db_readonly(mDb, "main") == 1; }
+    // Asks for checksums in the pages of database `schema` from its next
+    // writing whole on (at once for a file still empty).
+    void wantChecksums(const char* schema);
     // The row id the last insert of this connection made.
     std::int64_t lastInsertRowid() const { return sqlite3_last_insert_rowid(mDb); }
     // The rows the last change of this connection touched.

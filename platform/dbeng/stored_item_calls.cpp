@@ -214,7 +214,10 @@ std::string TaskTable() {
 }
 
 std::string ItemArray(EngineSession& s, WORD kind) {
-    const std::vector<StoredItem> items = Items(s).items(kind);
+    std::vector<StoredItem> items;
+    for (StoredItem& item : Items(s).items(kind))
+        if (MayUse(s, item.access))
+            items.push_back(std::move(item));
     std::string out(kArrayAt + kListEntry * items.size(), '\0');
     SetLe16(out, 0, kind);
     SetLe16(out, kArrayCountAt, static_cast<unsigned>(items.size()));
@@ -233,6 +236,7 @@ void TakeItemArray(EngineSession& s, WORD kind, const unsigned char* data, WORD 
     const std::size_t count = GetLe16(data + kArrayCountAt);
     if (count > (size - kArrayAt) / kListEntry)
         throw EngineError(DBERR_BADARGUMENT, "The item array holds fewer entries than it counts.");
+    RequireAccessWrite(s);
     ItemStore store = Items(s);
     Transaction t(s.database().db());
     for (std::size_t i = 0; i < count; ++i) {
@@ -242,7 +246,7 @@ void TakeItemArray(EngineSession& s, WORD kind, const unsigned char* data, WORD 
         if (length == 0 || length > DB_MAXITEMNAME)
             continue;
         if (auto item = store.byName(kind, std::string(name, length)))
-            store.setAccess(item->number, entry[0]);
+            store.setAccess(item->number, WrittenAccess(s, item->access, entry[0]));
     }
     t.commit();
 }
@@ -348,7 +352,7 @@ DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD r
             throw EngineError(DBERR_BADARGUMENT, "Items of " + KindText(kind) + " are not kept.");
         const std::string name = NameFrom(record->name);
         CheckItemName(name);
-        RequireItemRight(s, kind);
+        RequireItemRight(s, kind, ItemChange::Store);
         ItemStore store(db);
         store.ensureTables();
         if (!store.isWaiting(reference, kind, db.owner()))
@@ -371,6 +375,10 @@ DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD r
             if (!replace)
                 throw EngineError(DBERR_ITEMEXISTS, "A stored item of " + KindText(kind) +
                                                         " is named \"" + existing->name + "\".");
+            // An item hidden from the user is not the user's to replace.
+            if (!MayUse(s, existing->access))
+                throw EngineError(DBERR_SECURITY,
+                                  "This user may not replace \"" + existing->name + "\".");
             RefuseIfHeld(s, *existing);
             item.number = existing->number;
         } else if (kind == DBITEM_REPORTSPEC && store.items(kind).size() >= DB_MAXREPORTSPECS) {
@@ -391,6 +399,8 @@ DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD r
         else
             db.release(DatabaseFile::Hold::Item, item.number);
         t.commit();
+        if (kind == DBITEM_FORM)
+            s.items().formAsked = false; // the form the open asked for is here
         FillRecord(*record, item, hold);
     });
 }
@@ -414,7 +424,7 @@ DBSTATUS DbStoredItemOp1205(WORD session, WORD kind, LPCSTR name) {
         if (!item || !MayUse(s, item->access))
             throw EngineError(DBERR_NOFORM, "No stored item of " + KindText(kind) + " is named \"" +
                                                 asked + "\".");
-        RequireItemRight(s, kind);
+        RequireItemRight(s, kind, ItemChange::Remove);
         Transaction t(s.database().db());
         RefuseIfHeld(s, *item);
         store.remove(*item);
@@ -574,6 +584,7 @@ DBSTATUS DbUpdateRecordShared(WORD session, WORD handle) {
         // low byte of each entry's access word.
         if (r.data.size() < kReportListAt + kReportEntry * DB_MAXREPORTSPECS)
             throw EngineError(DBERR_BADARGUMENT, "The list is shorter than its entries.");
+        RequireAccessWrite(s);
         ItemStore store = Items(s);
         Transaction t(s.database().db());
         for (std::size_t i = 0; i < DB_MAXREPORTSPECS; ++i) {
@@ -582,7 +593,8 @@ DBSTATUS DbUpdateRecordShared(WORD session, WORD handle) {
             if (length == 0 || length > DB_MAXITEMNAME)
                 continue;
             if (auto item = store.byName(DBITEM_REPORTSPEC, std::string(entry, length)))
-                store.setAccess(item->number, static_cast<BYTE>(entry[55]));
+                store.setAccess(item->number,
+                                WrittenAccess(s, item->access, static_cast<BYTE>(entry[55])));
         }
         t.commit();
     });

@@ -43,6 +43,9 @@ struct ItemSessionState {
     // The mode the last open answered, until DbAfterOpen.
     WORD openMode = 0;
     bool afterOpenPending = false;
+    // The open asked for a form (mode 1 or 2): the one form stored before
+    // DbAfterOpen needs no right.
+    bool formAsked = false;
     // Whoever held the item the last lookup was refused, for DbOp1122.
     std::string itemHolder;
 };

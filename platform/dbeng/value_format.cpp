@@ -198,7 +198,9 @@ void ShortestText(double value, char* buffer, std::size_t size) {
 // A number with a fixed count of decimals (or the shortest exact form when
 // decimals < 0), in the settings' separators, grouped when asked.
 std::string FormatDecimal(double value, int decimals, bool commas, const DBINTLSETTINGS& settings) {
-    char buffer[64];
+    // Room for the largest double written out in full (309 whole digits), a
+    // sign, a point and 15 decimals: no value is ever cut.
+    char buffer[352];
     if (decimals < 0 && !commas) {
         if (const std::size_t length = ShortDecimal(value, settings.decimalSeparator, buffer))
             return std::string(buffer, length);
@@ -208,14 +210,13 @@ std::string FormatDecimal(double value, int decimals, bool commas, const DBINTLS
         if (std::strchr(buffer, 'e'))
             return buffer; // exponent form: no grouping
     } else {
-        // As "%.*f" writes it; a value too long for the buffer is cut there.
+        // As "%.*f" writes it, every whole digit kept.
         const int places = decimals > 15 ? 15 : decimals;
+        if (!std::isfinite(value))
+            return value != value ? "nan" : value < 0 ? "-inf" : "inf";
         const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, value,
                                            std::chars_format::fixed, places);
-        if (written.ec == std::errc())
-            *written.ptr = '\0';
-        else
-            std::snprintf(buffer, sizeof buffer, "%.*f", places, value);
+        *written.ptr = '\0';
     }
     std::string_view text(buffer);
     const bool negative = !text.empty() && text[0] == '-';
@@ -418,50 +419,58 @@ std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) 
     return buffer;
 }
 
+// An amount of money kept in ten-thousandths, worked in whole numbers so
+// that every kept amount, to the 64-bit limits, shows its true digits: plain
+// (every digit that is kept, so nothing is lost on a round trip through
+// text) or for display (rounded half away from zero to the settings'
+// decimals, grouped when the format asks, with the currency symbol).
 std::string FormatMoney(std::int64_t tenThousandths, const DBFIELDFORMAT& format,
                         const DBINTLSETTINGS& settings, bool display) {
-    int decimals = settings.currencyDecimals > 0 ? settings.currencyDecimals - 1 : 2;
-    double amount = static_cast<double>(tenThousandths) / kMoneyScale;
-    if (!display) {
-        // The plain form keeps every digit that is kept, so nothing is lost on
-        // a round trip through text.
-        int places = decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals);
-        auto unit = [](int p) {
-            std::int64_t scale = 1;
-            for (int k = p; k < 4; ++k)
-                scale *= 10;
-            return scale;
-        };
-        while (places < 4 && tenThousandths % unit(places) != 0)
+    const int decimals = settings.currencyDecimals > 0 ? settings.currencyDecimals - 1 : 2;
+    const int wanted = decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals);
+    // The magnitude as an unsigned number: the most negative amount has none
+    // of its own as a signed one.
+    const bool negative = tenThousandths < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(tenThousandths)
+                                             : static_cast<std::uint64_t>(tenThousandths);
+    auto unitOf = [](int places) {
+        std::uint64_t scale = 1;
+        for (int k = places; k < 4; ++k)
+            scale *= 10;
+        return scale;
+    };
+    int places = wanted;
+    std::uint64_t units = 0;
+    if (display) {
+        const std::uint64_t scale = unitOf(places);
+        // At most 2^63 + 5000: within the unsigned range.
+        units = (magnitude + scale / 2) / scale;
+    } else {
+        while (places < 4 && magnitude % unitOf(places) != 0)
             ++places;
-        return FormatDecimal(amount, places, false, settings);
+        units = magnitude / unitOf(places);
     }
-    // Rounded in whole units, half away from zero, so that no binary fraction
-    // decides a cent.
-    int shown = decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals);
-    std::int64_t scale = 1;
-    for (int k = shown; k < 4; ++k)
-        scale *= 10;
-    std::int64_t magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
-    std::int64_t units = (magnitude + scale / 2) / scale;
     std::string whole = std::to_string(units), fraction;
-    if (shown > 0) {
-        while (static_cast<int>(whole.size()) <= shown)
+    if (places > 0) {
+        while (static_cast<int>(whole.size()) <= places)
             whole.insert(whole.begin(), '0');
-        fraction = whole.substr(whole.size() - static_cast<std::size_t>(shown));
-        whole.erase(whole.size() - static_cast<std::size_t>(shown));
+        fraction = whole.substr(whole.size() - static_cast<std::size_t>(places));
+        whole.erase(whole.size() - static_cast<std::size_t>(places));
     }
-    if (format.commas == 1)
+    if (display && format.commas == 1)
         whole = Group(whole, settings.thousandsSeparator);
     std::string digits = whole;
     if (!fraction.empty())
         digits += settings.decimalSeparator + fraction;
+    const bool shownNegative = negative && units != 0;
+    if (!display)
+        return shownNegative ? "-" + digits : digits;
     std::string symbol(settings.currencySymbol,
                        strnlen(settings.currencySymbol, sizeof settings.currencySymbol));
     std::string space = settings.currencySpace == 1 ? " " : "";
     std::string out =
         settings.currencyPosition == 2 ? digits + space + symbol : symbol + space + digits;
-    if (tenThousandths < 0)
+    if (shownNegative)
         out.insert(out.begin(), '-');
     return out;
 }
@@ -591,8 +600,13 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
             return FormatMoney(*i, format, settings, false);
         break;
     case DBTYPE_DATE:
+        if (auto* s = std::get_if<std::string>(&value))
+            return FormatDate(*s, settings);
+        break;
     case DBTYPE_TIME:
-        return DisplayText(type, format, value, settings);
+        if (auto* s = std::get_if<std::string>(&value))
+            return FormatTime(*s, settings);
+        break;
     case DBTYPE_YESNO:
         if (auto* i = std::get_if<std::int64_t>(&value))
             return *i ? "Yes" : "No";
@@ -661,6 +675,8 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
     default:
         break;
     }
+    // The plain form formats every other type, and a value of another kind
+    // than its field's (never recursing back here).
     return PlainText(type, format, value, settings);
 }
 

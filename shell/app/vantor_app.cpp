@@ -47,6 +47,13 @@ const cString* GetSharedText(WORD which) {
     return which < gSharedTexts.size() ? gSharedTexts[which].get() : nullptr;
 }
 
+void LoadSharedTexts(const cResourceModule* module) {
+    for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
+        gSharedTexts[i] = module ? std::make_unique<cString>(module->LoadGroupString(
+                                       kSharedTextGroup, kSharedTextIndices[i]))
+                                 : nullptr;
+}
+
 cVantorApp::cVantorApp(cObject* startup, cResourceModule* resourceModule)
     : cApplication(startup, resourceModule, 1000) {
     InitErrorReporter(resourceModule, this);
@@ -65,8 +72,7 @@ cVantorApp::~cVantorApp() {
     mToolDirector.reset();
     mPatternPalette.reset();
     mColorPalette.reset();
-    for (auto& text : gSharedTexts)
-        text.reset();
+    LoadSharedTexts(nullptr);
     mRecentFiles.clear();
     mRecentFileTemplates.clear();
     SetErrorReporterWindows(nullptr);
@@ -178,9 +184,7 @@ void cVantorApp::InitInstance() {
         cControlBuildFlag::Set(1);
         mColorPalette = std::make_unique<cColorPalette>(16);
         mPatternPalette = std::make_unique<cPatternPalette>(*GetResourceModule(), kPaletteListId);
-        for (std::size_t i = 0; i < kSharedTextIndices.size(); ++i)
-            gSharedTexts[i] = std::make_unique<cString>(
-                GetResourceModule()->LoadGroupString(kSharedTextGroup, kSharedTextIndices[i]));
+        LoadSharedTexts(GetResourceModule());
         OpenMainWindow();
         ResetToNoDatabase(1);
     } catch (const cException& exception) {

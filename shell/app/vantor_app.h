@@ -46,6 +46,9 @@ inline constexpr const char* kProgramTitle = "Zevra for Windows";
 // 2: the time, 3: the page number), loaded when the application starts;
 // null before that.
 const cString* GetSharedText(WORD which);
+// Loads the four texts from the module's message group 4540 (the
+// application does at start-up); null forgets them.
+void LoadSharedTexts(const cResourceModule* module);
 
 class cVantorApp : public cApplication, public cAppWindows {
 public:

@@ -12,6 +12,7 @@
 #include "platform/gkr/date_text.h"
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/picture.h"
 #include "platform/ostrel/visual/visual.h"
 
 #include "platform/win/file_names.h"
@@ -100,9 +101,17 @@ WORD cVantorViewDoc::GetFieldKind(WORD fieldId) {
     return database && (database->GetFieldInfo(fieldId) & kFieldInfoAttachedObject) ? 1 : 2;
 }
 
-WORD cVantorViewDoc::GetFieldValueText(WORD, cString& text) {
+WORD cVantorViewDoc::GetSampleValueText(cString& text) {
     text = "Test Values";
     return 0;
+}
+
+std::unique_ptr<cPicture> cVantorViewDoc::GetFieldPicture(WORD) {
+    return nullptr;
+}
+
+WORD cVantorViewDoc::GetFieldValueText(WORD, cString& text) {
+    return GetSampleValueText(text);
 }
 
 WORD cVantorViewDoc::GetFieldValueTextFor(WORD fieldId, cObject*, cString& text) {

@@ -17,6 +17,7 @@
 #include "shell/docs/vantor_doc.h"
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/picture.h"
 
 #include "platform/win/windows.h"
 
@@ -68,6 +69,21 @@ public:
     virtual WORD GetViewOption() const { return 0; }
     // 1 when the field's value is an attached object, else 2.
     virtual WORD GetFieldKind(WORD fieldId);
+    // How the fields of a shown layout draw: 1 and 5 their values, 2 and 4
+    // their names with the tab-order tag, 0 and 3 their names. The base
+    // answers 0 (names).
+    virtual WORD GetFieldDisplayMode() { return 0; }
+    // How a field without an outline of its own is outlined: 3 dotted, 2
+    // thin solid, 0 and 1 not at all. The base answers the view flag.
+    virtual WORD GetFieldOutlineMode() { return GetViewFlag(); }
+    // The text a field shows for a value when no record is shown: "Test
+    // Values". Answers 0.
+    virtual WORD GetSampleValueText(cString& text);
+    // The picture a picture field shows, owned by the caller; the base has
+    // none.
+    virtual std::unique_ptr<cPicture> GetFieldPicture(WORD fieldId);
+    // The field's value as text; 0 when `text` holds it, nonzero when the
+    // field shows nothing. The base gives the sample text.
     virtual WORD GetFieldValueText(WORD fieldId, cString& text);
     virtual WORD GetFieldValueTextFor(WORD fieldId, cObject* asker, cString& text);
     virtual WORD GetFieldValueNumber(WORD fieldId, long* value);

@@ -156,6 +156,12 @@ cObjectStream::RecordHead cObjectStream::ReadHead() {
     head.withData = (bits & kRecordDataFlag) != 0;
     if (head.index == 0)
         Refuse("a record has the object index 0");
+    if (mAccept && !mAccept(head.classID)) {
+        char text[80];
+        std::snprintf(text, sizeof text, "an object of the class 0x%04X does not belong here",
+                      head.classID);
+        Refuse(text);
+    }
     return head;
 }
 
@@ -182,6 +188,9 @@ void cObjectStream::NoteFilled(const cRefPlace& place) {
 
 void cObjectStream::RegisterRead(const RecordHead& head, cPersistent* object) {
     cStreamRef& ref = RefFor(head);
+    // Its references already point at the first object of that index.
+    if (ref.IsResolved())
+        Refuse("object " + std::to_string(head.index) + " is stored twice");
     if (!ref.SetObject(object, [this](const cRefPlace& place) { NoteFilled(place); }))
         Refuse("a reference to object " + std::to_string(head.index) +
                " stands where an object of another class belongs");

@@ -71,7 +71,8 @@ public:
     explicit cObjectStream(cStream* byteStream);
     cObjectStream(const cObjectStream&) = delete;
     cObjectStream& operator=(const cObjectStream&) = delete;
-    ~cObjectStream();
+    // Virtual: streams that carry more for their readers derive from it.
+    virtual ~cObjectStream();
 
     cStream* GetByteStream() const { return mByteStream; }
     void SetByteStream(cStream* byteStream) { mByteStream = byteStream; }
@@ -116,6 +117,11 @@ public:
     template <class T> void ReadReference(T*& variable) {
         ReadReferenceRecord(&variable, &StoreAs<T>);
     }
+    // Limits a read to the classes `accept` answers true for: a record or
+    // reference naming another class is refused (cStreamException Damaged)
+    // before its object is made. Null accepts every registered class.
+    void SetClassFilter(bool (*accept)(WORD classID)) { mAccept = accept; }
+
     // Refuses the stream (cStreamException Damaged) when a reference is still
     // waiting for an object the data did not hold, or when a read failed.
     void FinishReading() const;
@@ -180,6 +186,7 @@ private:
     void Fail(bool outermost);
 
     cStream* mByteStream;
+    bool (*mAccept)(WORD classID) = nullptr;
     cObjectMap<DWORD> mWriteMap;
     cObjectMap<std::unique_ptr<cStreamRef>> mReadMap;
     DWORD mNextIndex = 1;

@@ -23,6 +23,9 @@
 //   dbprobe store DB KIND NAME FILE   store FILE's bytes as the item NAME
 //   dbprobe open DB                   hold the database open until stdin closes
 //   dbprobe round DB                  hold a request round until stdin closes
+//   dbprobe check DB                  a full check of both files: every page
+//                                     against its checksum, SQLite's check, the
+//                                     engine's invariants; exit 1 on damage
 //   dbprobe users DB [CHANGE]         the users, or one change of them
 //   dbprobe groups DB [CHANGE]        the groups, or one change of them
 //
@@ -39,6 +42,7 @@
 #include "tools/dbprobe/probe_tool.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/file_checks.h"
 #include "platform/win/codepage.h"
 #include "tools/common/record_text.h"
 
@@ -339,6 +343,27 @@ int CommandRules(const std::string& file, const std::string& label,
     return 0;
 }
 
+// Checks both files without opening the database (a damaged one could not
+// be opened), one line for each thing found.
+int CommandCheck(const std::string& file) {
+    const std::string name = WithExtension(file);
+    if (!std::filesystem::exists(name))
+        throw Failure{DBERR_CANTOPEN, "Can't find the database file " + name + "."};
+    const dbeng::FileCheck check = dbeng::CheckDatabaseFiles(name);
+    for (const std::string& note : check.notes)
+        std::cout << "note: " << note << "\n";
+    for (const dbeng::FileFinding& f : check.damage)
+        std::cout << (f.file == dbeng::FileFinding::File::Database ? name : check.indexFile) << ": "
+                  << f.what << "\n";
+    if (check.damage.empty()) {
+        std::cout << name << ": no damage found\n";
+        return 0;
+    }
+    std::cout << name << ": " << check.damage.size()
+              << (check.damage.size() == 1 ? " fault found\n" : " faults found\n");
+    return 1;
+}
+
 int Usage() {
     std::cerr << "usage: dbprobe create DB NAME:TYPE,...\n"
                  "       dbprobe add DB < records.tsv\n"
@@ -351,6 +376,7 @@ int Usage() {
                  "       dbprobe screens DB FILE\n"
                  "       dbprobe store DB KIND NAME FILE\n"
                  "       dbprobe open DB | round DB\n"
+                 "       dbprobe check DB\n"
                  "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
@@ -397,6 +423,8 @@ int main(int argc, char** argv) {
             result = CommandStore(args[1], args[2], args[3], args[4]);
         else if (args.size() == 2 && args[0] == "open")
             result = CommandOpen(args[1]);
+        else if (args.size() == 2 && args[0] == "check")
+            result = CommandCheck(args[1]);
         else if (args.size() == 2 && args[0] == "round")
             result = CommandRound(args[1]);
         else if (args.size() >= 2 && args[0] == "users")

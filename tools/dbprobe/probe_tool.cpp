@@ -64,6 +64,10 @@ std::string MessageForStatus(WORD status, const std::string& engineText) {
     }
     if (message.empty())
         return engineText;
+    // Damage is named: which file, which page, what is wrong.
+    if ((status == DBERR_DAMAGED || status == DBERR_NOINDEX) && !engineText.empty() &&
+        message.find(engineText) == std::string::npos)
+        message += " (" + engineText + ")";
     // One line: the box's lines side by side.
     for (char& c : message)
         if (c == '\n')
@@ -191,6 +195,10 @@ void Open(const std::string& file) {
                                   (holders.empty() ? "" : " (held by " + holders + ")")};
     }
     Check(status, ("opening " + file).c_str());
+    // An open that succeeded may say how (read-only).
+    DBSTATUSRECORD record{};
+    if (DbGetSessionStatus(Session().n(), &record) == 0 && record.status == 0 && record.text[0])
+        std::cerr << "dbprobe: " << win::RealNamesUtf8(record.text) << "\n";
 }
 
 void WaitForInputEnd(const char* shown) {

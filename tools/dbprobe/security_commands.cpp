@@ -8,6 +8,7 @@
 #include "platform/win/kernel.h"
 #include "tools/common/record_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -84,10 +85,17 @@ std::map<BYTE, std::string> Groups() {
     return groups;
 }
 
+// Whether two names are one to the engine: A to Z alike in either case.
+bool SameName(const std::string& a, const std::string& b) {
+    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](unsigned char x, unsigned char y) { return fold(x) == fold(y); });
+}
+
 BYTE GroupNumber(const std::string& name) {
     const std::string engineName = EngineName(name, "the group name");
     for (const auto& [number, group] : Groups())
-        if (group == engineName)
+        if (SameName(group, engineName))
             return number;
     throw Failure{DBERR_BADARGUMENT, "no group is named " + name};
 }

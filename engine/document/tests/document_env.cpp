@@ -64,6 +64,17 @@ cFrontEndRegistry& ProgramApp::registry() {
     return mApp->GetRegistry();
 }
 
+std::vector<std::string> ListBoxLines(HWND list) {
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text);
+    }
+    return lines;
+}
+
 std::string HostName() {
     char name[256] = {};
     gethostname(name, sizeof name - 1);

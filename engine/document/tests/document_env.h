@@ -56,6 +56,9 @@ struct Box {
 // The command id of the tool bar's mode button that is down, 0 for none.
 unsigned short ModeButtonDown(const cToolDirector& tools);
 
+// The lines of a list box, as the list names them.
+std::vector<std::string> ListBoxLines(HWND list);
+
 // This machine's name, as the engine names the hosts of a database's users.
 std::string HostName();
 

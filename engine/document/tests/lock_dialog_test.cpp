@@ -35,15 +35,7 @@ namespace {
 
 // The lines of the holder list as the list names them.
 std::vector<std::string> HolderLines(HWND dialog) {
-    const HWND list = GetDlgItem(dialog, kLockHolderList);
-    std::vector<std::string> lines;
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    return lines;
+    return doctest::ListBoxLines(GetDlgItem(dialog, kLockHolderList));
 }
 
 class LockDialogs : public ::testing::Test {

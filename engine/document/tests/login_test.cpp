@@ -326,6 +326,23 @@ TEST_F(Login, TheDialogAnswersItsChoiceAndLeavesTheFieldBeingEditedOnEnter) {
     // The standard user's choice answers its name and no password, and no
     // change even when the disabled box is checked.
     Script first({[](testkit::Modal& m) {
+        // Typing keeps to what a login takes: user IDs of 20 characters,
+        // passwords of 10.
+        const struct {
+            int id;
+            std::size_t most;
+        } limits[] = {{kLoginUserId, kLoginMostUserId},
+                      {kLoginPassword, kLoginMostPassword},
+                      {kLoginNewPassword, kLoginMostPassword}};
+        m.press(kLoginChangeBox);
+        for (const auto& limit : limits) {
+            SCOPED_TRACE(limit.id);
+            const HWND field = GetDlgItem(m.window(), limit.id);
+            SetFocus(field);
+            testkit::TypeText(field, std::string(limit.most + 5, 'x'));
+            EXPECT_EQ(m.itemText(limit.id), std::string(limit.most, 'x'));
+        }
+        m.press(kLoginChangeBox);
         m.setItemText(kLoginUserId, "ann");
         m.setItemText(kLoginPassword, "pw");
         m.press(kLoginChangeBox);
@@ -374,29 +391,39 @@ TEST_F(Login, ARightCheckAsksFirstWhetherToLogIn) {
     const std::string locked = "box " + Text(kGroupOpenMessages, kTextSecurityLocked);
     struct Case {
         const char* name;
+        const char* defaultPassword; // the clerk's default login
         std::vector<Step> steps;
         WORD status;
         std::vector<std::string> seen;
     };
     const Case cases[] = {
         {"No: the right stays refused",
+         "wrong",
          {Press(IDNO), Press(IDOK)},
          DBERR_SECURITY,
          {question, locked}},
         {"Yes: a user who holds it logs in",
+         "wrong",
+         {Press(IDYES), TypeLogin("admin", "secret")},
+         0,
+         {question, "dialog Log In"}},
+        {"the default login right but without the right: asked as after a refusal",
+         "tiger7",
          {Press(IDYES), TypeLogin("admin", "secret")},
          0,
          {question, "dialog Log In"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // The clerk logs in through the dialog: the default login the check
-        // tries first is refused.
-        SetDefault("clerk", "wrong");
+        // The clerk logs in through the dialog (or the default login); the
+        // default login is what the check tries first.
+        SetDefault("clerk", c.defaultPassword);
         cDatabaseDoc doc(&mProgram->app());
         const cString name(file);
         {
-            Script login({TypeLogin("clerk", "tiger7")});
+            Script login(std::string(c.defaultPassword) == "tiger7"
+                             ? std::vector<Step>{}
+                             : std::vector<Step>{TypeLogin("clerk", "tiger7")});
             ASSERT_EQ(doc.Open(&name), 1);
         }
         Script script(c.steps);

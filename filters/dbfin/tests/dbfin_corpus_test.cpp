@@ -215,10 +215,15 @@ TEST(DbfinCorpus, TablesGiveTheirMakersValues) {
          5,
          4,
          5,
-         {{1, "name", " Franconia-Springfield"},
-          {1, "line", " blue"},
-          {5, "name", "     Metro Center"},
-          {5, "line", "     red"}}},
+         // Its header's record length is one byte short of its fields,
+         // which the file's records take: read at the fields' length, the
+         // records stay aligned.
+         {{1, "name", "Franconia-Springfield"},
+          {1, "line", "blue"},
+          {2, "marker-col", "#0000ff"},
+          {5, "name", "Metro Center"},
+          {5, "marker-sym", "rail-metro"},
+          {5, "line", "red"}}},
         {"dbase/dbase3/dbasers_contain_null_padded_numeric.dbf", 5, 1, 1, {{1, "number", "1234."}}},
     };
     for (const Case& c : cases) {

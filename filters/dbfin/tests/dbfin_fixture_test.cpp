@@ -68,12 +68,14 @@ std::string Dbase3(const std::vector<DbfField>& fields, const std::vector<std::s
     return t;
 }
 
-// A dBASE IV memo file of 512-byte blocks whose memos start at blocks 1, 2, ...
-// (one block each, each given its own length word).
-std::string Dbase4Memo(const std::vector<std::pair<std::string, unsigned long>>& memos) {
-    std::string m(512, '\0');
+// A dBASE IV memo file of `blockSize`-byte blocks whose memos start at blocks
+// 1, 2, ... (one block each, each given its own length word); its header
+// gives the block size as `declared` (0: the block size).
+std::string Dbase4Memo(const std::vector<std::pair<std::string, unsigned long>>& memos,
+                       std::size_t blockSize = 512, unsigned declared = 0) {
+    std::string m(blockSize, '\0');
     Put32(m, 0, memos.size() + 1);
-    Put16(m, 20, 512);
+    Put16(m, 20, declared != 0 ? declared : static_cast<unsigned>(blockSize));
     for (const auto& [text, length] : memos) {
         std::string block(8, '\0');
         block[0] = '\xFF';
@@ -81,7 +83,7 @@ std::string Dbase4Memo(const std::vector<std::pair<std::string, unsigned long>>&
         block[2] = 8;
         Put32(block, 4, length);
         block += text;
-        block.resize(512, '\0');
+        block.resize(blockSize, '\0');
         m += block;
     }
     return m;
@@ -242,6 +244,27 @@ TEST_F(DbfinFixture, DescriptorsEndAtTheTerminatorOrTheHeadersEnd) {
     ASSERT_EQ(r.records.size(), 2u);
     EXPECT_EQ(r.records[1], (Record{"uvw"}));
 
+    // dBASE II: the descriptors end at the first slot that starts with a
+    // carriage return, whatever the slots after it hold.
+    std::string two(521, '\0');
+    two[0] = 2;
+    Put16(two, 1, 1);
+    Put16(two, 6, 1 + 2 + 3);
+    const auto slot = [&](std::size_t n, const char* name, char type, int length) {
+        std::memcpy(&two[8 + 16 * n], name, std::strlen(name));
+        two[8 + 16 * n + 11] = type;
+        two[8 + 16 * n + 12] = static_cast<char>(length);
+    };
+    slot(0, "AB", 'C', 2);
+    slot(1, "CDE", 'C', 3);
+    two[8 + 16 * 2] = 0x0D;
+    slot(3, "JUNK", 'C', 9);
+    two[520] = 0x0D;
+    const TableImport d2 = Import("two.dbf", two + " abxyz" + "\x1A", 4);
+    ASSERT_EQ(d2.status, IE_DBF_END_OF_SOURCE) << d2.refusal;
+    EXPECT_EQ(d2.names, (Record{"AB", "CDE"}));
+    EXPECT_EQ(d2.records, (std::vector<Record>{{"ab", "xyz"}}));
+
     // A field that passes the record's length is cut to it.
     std::string cut = Dbase3({{"A", 'C', 4}, {"B", 'C', 10}}, {"aaaabbbbbbbbbb"});
     Put16(cut, 10, 8); // 1 + 4 + 3
@@ -249,6 +272,20 @@ TEST_F(DbfinFixture, DescriptorsEndAtTheTerminatorOrTheHeadersEnd) {
     const TableImport c = Import("c.dbf", cut, 5);
     ASSERT_EQ(c.status, IE_DBF_END_OF_SOURCE) << c.refusal;
     EXPECT_EQ(c.records, (std::vector<Record>{{"aaaa", "bbb"}}));
+
+    // A header's record length short of its fields, where the file holds its
+    // records at the fields' length: that length, with a warning. Where the
+    // file bears out neither length, the header's stands.
+    std::string shortLength = Dbase3({{"A", 'C', 4}, {"B", 'C', 3}}, {"aaaabbb", "ccccddd"});
+    Put16(shortLength, 10, 7);
+    const TableImport m = Import("m.dbf", shortLength, 5);
+    ASSERT_EQ(m.status, IE_DBF_END_OF_SOURCE) << m.refusal;
+    EXPECT_EQ(m.records, (std::vector<Record>{{"aaaa", "bbb"}, {"cccc", "ddd"}}));
+    EXPECT_TRUE(Mentions(m, "gives records of 7 bytes, but its fields take 8"));
+    const TableImport n = Import("n.dbf", shortLength + "xyz", 5);
+    ASSERT_EQ(n.status, IE_DBF_END_OF_SOURCE) << n.refusal;
+    EXPECT_EQ(n.records, (std::vector<Record>{{"aaaa", "bb"}, {" ccc", "cd"}}));
+    EXPECT_FALSE(Mentions(n, "gives records of"));
 }
 
 TEST_F(DbfinFixture, ACountPastTheFileIsCutWithAWarning) {
@@ -342,6 +379,32 @@ TEST_F(DbfinFixture, Dbase4MemosOfBadLengthsAreEmptyWithAWarning) {
     EXPECT_TRUE(Mentions(r, "Record 5, field MEMO: the memo's block 9980122190 lies past the end"));
 }
 
+TEST_F(DbfinFixture, Dbase4MemoBlocksAreTheSizeTheMemoFileGives) {
+    const std::string table = Dbase3({{"MEMO", 'M', 10}}, {"         1", "         2"}, 0x8B);
+    const std::string long1(700, 'a'), long2(900, 'b');
+    struct Case {
+        const char* what;
+        std::string memo;
+        std::vector<Record> records;
+    };
+    const Case cases[] = {
+        {"blocks of 1,024 bytes",
+         Dbase4Memo({{long1, 708}, {long2, 908}}, 1024),
+         {{long1}, {long2}}},
+        {"blocks of 2,048 bytes", Dbase4Memo({{"x", 9}, {"y", 9}}, 2048), {{"x"}, {"y"}}},
+        // A size that is no multiple of 512 is taken as 512.
+        {"a size of 100", Dbase4Memo({{"x", 9}, {"y", 9}}, 512, 100), {{"x"}, {"y"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.dir().write("m.dbt", c.memo);
+        const TableImport r = Import("m.dbf", table, 6);
+        ASSERT_EQ(r.status, IE_DBF_END_OF_SOURCE) << r.refusal;
+        EXPECT_EQ(r.records, c.records);
+        EXPECT_TRUE(r.warnings.empty());
+    }
+}
+
 TEST_F(DbfinFixture, MemoKindsDecideBetweenDbase3AndDbase4) {
     const std::vector<DbfField> fields = {{"MEMO", 'M', 10}};
     const std::string table = Dbase3(fields, {"         1"}, 0x8B);
@@ -375,7 +438,8 @@ TEST_F(DbfinFixture, AMemoLongerThanTheRecordTextIsCutWithAWarning) {
         "t.dbf", Dbase3({{"MEMO", 'M', 10}, {"AFTER", 'C', 5}}, {"         1after"}, 0x83), 5);
     ASSERT_EQ(r.status, IE_DBF_END_OF_SOURCE) << r.refusal;
     ASSERT_EQ(r.records.size(), 1u);
-    ASSERT_EQ(r.records[0].size(), 2u) << "the fields after the cut keep their places";
+    ASSERT_EQ(r.records[0].size(), 2u);
+    EXPECT_EQ(r.records[0][1], "after") << "the fields after the memo keep their values";
     EXPECT_EQ(r.records[0][0].size() + 1 + r.records[0][1].size(), 65499u);
     EXPECT_TRUE(Mentions(r, "Record 1, field MEMO: the value was cut"));
 }

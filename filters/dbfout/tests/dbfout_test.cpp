@@ -9,12 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -415,20 +413,7 @@ TEST_F(DbfoutExport, ParadoxTableNameAndBlocks) {
 
 // ---- the open readers -------------------------------------------------------------
 
-// Runs a command; its standard output, and false when it could not run or
-// failed (the output then says why).
-bool RunTool(const std::string& command, std::string& out) {
-    out.clear();
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return false;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using filtertest::RunTool;
 
 class DbfoutOpenReaders : public DbfoutExport {
 protected:

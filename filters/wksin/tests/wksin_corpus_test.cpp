@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,12 +18,10 @@ namespace {
 using namespace wkstest;
 namespace fs = std::filesystem;
 
+// The corpus must be there: without it CorpusDir throws and the test fails,
+// never skips.
 fs::path Corpus() {
-    const fs::path dir = testkit::CorpusDir();
-    // Under CI the corpus must be there: its absence fails, never skips.
-    if (dir.empty() && std::getenv("CI") != nullptr)
-        ADD_FAILURE() << "the corpus is missing";
-    return dir;
+    return testkit::CorpusDir();
 }
 
 // The format a file of the corpus is read as, by its folder.
@@ -36,8 +35,6 @@ WORD FormatOfFolder(const fs::path& file) {
 
 TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     int files = 0;
     for (const char* kind : {"lotus", "excel"}) {
@@ -69,8 +66,6 @@ TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
 
 TEST(WksinCorpus, RefusedFilesAreNamedByTheirKind) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     struct Case {
         const char* file;
         const char* kind;
@@ -104,8 +99,6 @@ TEST(WksinCorpus, RefusedFilesAreNamedByTheirKind) {
 
 TEST(WksinCorpus, FilesGiveTheirMakersValues) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     const std::string feb22 = DateText(engine, 2007, 2, 22), jan19 = DateText(engine, 2002, 1, 19);
     // The as3xls sheet in its three kinds: the same records.
@@ -123,8 +116,7 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         for (std::size_t r = 1; r < got.records.size(); ++r)
             columnC.push_back(got.records[r].at(2));
         EXPECT_EQ(columnC, (std::vector<std::string>{"10.22", feb22, jan19, "Saturday", "0.33",
-                                                     "19", "Goog", "12.19", "99",
-                                                     "1385729.234"}));
+                                                     "19", "Goog", "12.19", "99", "1385729.234"}));
         if (as3xls.empty())
             as3xls = got.records;
         EXPECT_EQ(got.records, as3xls);
@@ -166,8 +158,8 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         ImportSheet(engine, corpus / "excel/biff3/edr_Test_git_issue_466_biff3.xls", 13);
     ASSERT_EQ(errors.status, 0);
     const Record errorTexts = {"#DIV/0!", "#N/A", "#VALUE!", "#NAME?", "#REF!"};
-    EXPECT_EQ(errors.records, (std::vector<Record>{{"A", "B", "C", "D", "E"}, errorTexts,
-                                                    errorTexts}));
+    EXPECT_EQ(errors.records,
+              (std::vector<Record>{{"A", "B", "C", "D", "E"}, errorTexts, errorTexts}));
 
     // Texts that must be there.
     auto holds = [](const Import& got, const std::vector<std::string>& texts) {
@@ -189,28 +181,30 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
         ImportSheet(engine, corpus / "excel/biff4/xlrd_biff4_no_format_no_window2.xls", 14);
     ASSERT_EQ(labels.status, 0);
     EXPECT_EQ(labels.sourceRecords, 65535);
+    // A label, even an empty one, is a field of its text; a cell that is not
+    // there is a blank.
     std::size_t cells = 0;
     for (std::size_t r = 1; r < labels.records.size(); ++r)
         for (const std::string& f : labels.records[r])
             cells += f != " " ? 1 : 0;
     EXPECT_EQ(labels.records.size(), 28u);
     EXPECT_EQ(labels.records[1], (Record{"ID", "TOTAL", "MAIN", "SUB"}));
-    EXPECT_GE(cells, 100u);
+    EXPECT_EQ(labels.records[27], (Record{"Z", "GIFTWARE", "Giftware", ""}));
+    EXPECT_EQ(cells, 108u);
 
     // The three Lotus kinds of one small sheet: the same records.
     std::vector<Record> small;
-    for (const auto& [file, format] :
-         {std::pair{"lotus/wks/sheetjs_write_L1.wks", 10},
-          std::pair{"lotus/wk1/sheetjs_write_L2.wk1", 10},
-          std::pair{"lotus/wk1/sheetjs_write_Led.wke", 10},
-          std::pair{"lotus/wk3/sheetjs_write_L3.wk3", 11}}) {
+    for (const auto& [file, format] : {std::pair{"lotus/wks/sheetjs_write_L1.wks", 10},
+                                       std::pair{"lotus/wk1/sheetjs_write_L2.wk1", 10},
+                                       std::pair{"lotus/wk1/sheetjs_write_Led.wke", 10},
+                                       std::pair{"lotus/wk3/sheetjs_write_L3.wk3", 11}}) {
         SCOPED_TRACE(file);
         const Import got = ImportSheet(engine, corpus / file, static_cast<WORD>(format));
         ASSERT_EQ(got.status, 0) << got.message;
         if (small.empty()) {
             small = got.records;
-            EXPECT_EQ(small.at(3), (Record{"foo", "bar", DateText(engine, 2014, 2, 19),
-                                           "0.30000000000000004"}));
+            EXPECT_EQ(small.at(3),
+                      (Record{"foo", "bar", DateText(engine, 2014, 2, 19), "0.30000000000000004"}));
         }
         EXPECT_EQ(got.records, small);
     }
@@ -240,8 +234,6 @@ TEST(WksinCorpus, FilesGiveTheirMakersValues) {
 
 TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     const std::string broken = "abc\xFF\x01"
                                "def";
     struct Case {
@@ -261,6 +253,9 @@ TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
         {"lotus/wk3/sheetjs_CRLFR9.WK3", 11, 2, 1},
         {"lotus/wk3/sheetjs_crlfq9.wk3", 11, 2, 1},
         {"lotus/wks/sheetjs_crlfw4_2.wks", 10, 1, 1},
+        // Quattro's release 2 files: a label, and a formula's STRING result.
+        {"lotus/wks/sheetjs_crlfq9.wks", 10, 2, 1},
+        {"lotus/wk1/sheetjs_crlfq9.wk1", 10, 2, 1},
     };
     cEngine engine;
     for (const Case& c : cases) {
@@ -271,6 +266,78 @@ TEST(WksinCorpus, LineBreaksInsideCellsArriveAsTheEnginesPair) {
         ASSERT_GT(got.records[c.row].size(), c.column);
         EXPECT_EQ(got.records[c.row][c.column], broken);
     }
+}
+
+// Every cell xlrd finds in a file, one a line: row, column, kind and value,
+// tab-separated, in UTF-8. Dates come as their six parts by the file's
+// DATEMODE; a line break inside a text, whatever its form, as \n.
+const char* kXlrdCells = R"(
+import sys, xlrd
+b = xlrd.open_workbook(sys.argv[1], logfile=open('/dev/null', 'w'))
+s = b.sheet_by_index(0)
+for r in range(s.nrows):
+    for c in range(s.ncols):
+        t, v = s.cell_type(r, c), s.cell_value(r, c)
+        if t == xlrd.XL_CELL_NUMBER: v = repr(v)
+        elif t == xlrd.XL_CELL_TEXT: v = v.replace('\r\n', '\n').replace('\\', '\\\\').replace('\t', '\\t').replace('\n', '\\n')
+        elif t == xlrd.XL_CELL_DATE: v = ' '.join(str(p) for p in xlrd.xldate_as_tuple(v, b.datemode))
+        elif t == xlrd.XL_CELL_BOOLEAN: v = 'TRUE' if v else 'FALSE'
+        elif t == xlrd.XL_CELL_ERROR: v = xlrd.error_text_from_code[v]
+        else: continue
+        print('%d\t%d\t%d\t%s' % (r, c, t, v))
+)";
+
+TEST(WksinCorpus, ExcelSheetsGiveTheValuesXlrdGives) {
+    const fs::path corpus = Corpus();
+    testkit::TempDir dir;
+    const std::string script = dir.write("cells.py", kXlrdCells);
+    cEngine engine;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(corpus / "excel")) {
+        const WORD format = FormatOfFolder(entry.path());
+        // xlrd reads a workbook's first sheet; WKSIN refuses workbooks.
+        if (!entry.is_regular_file() || format < 12 || entry.path().extension() == ".xlw")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const Import got = ImportSheet(engine, entry.path(), format);
+        ASSERT_EQ(got.status, 0) << got.message;
+        std::string out;
+        ASSERT_TRUE(filtertest::RunTool(
+            "/usr/bin/python3 '" + script + "' '" + entry.path().string() + "'", out))
+            << "xlrd (Debian python3-xlrd, installed by scripts/install-deps): " << out;
+        std::istringstream lines(out);
+        std::string line;
+        int cells = 0;
+        while (std::getline(lines, line)) {
+            const Record cell = SplitRecord(line.c_str(), '\t');
+            ASSERT_EQ(cell.size(), 4u) << line;
+            const std::size_t row = std::stoul(cell[0]) + 1, column = std::stoul(cell[1]);
+            const int kind = std::stoi(cell[2]);
+            SCOPED_TRACE("row " + std::to_string(row) + " column " + std::to_string(column + 1));
+            ASSERT_LT(row, got.records.size());
+            ASSERT_LT(column, got.records[row].size());
+            std::string ours = got.records[row][column];
+            for (std::size_t at; (at = ours.find("\xFF\x01")) != std::string::npos;)
+                ours.replace(at, 2, "\\n");
+            const std::string& theirs = cell[3];
+            if (kind == 2) {
+                EXPECT_EQ(std::strtod(ours.c_str(), nullptr), std::strtod(theirs.c_str(), nullptr))
+                    << ours << " / " << theirs;
+            } else if (kind == 3) {
+                int y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+                std::istringstream(theirs) >> y >> m >> d >> hh >> mm >> ss;
+                char time[16];
+                std::snprintf(time, sizeof time, "%02d:%02d:%02d", hh, mm, ss);
+                EXPECT_EQ(ours, y == 0 ? std::string(time) : DateText(engine, y, m, d));
+            } else {
+                EXPECT_EQ(win::Cp1252ToUtf8(ours), theirs);
+            }
+            ++cells;
+        }
+        EXPECT_GT(cells, 0);
+        ++files;
+    }
+    EXPECT_EQ(files, 20);
 }
 
 // The CSV that ssconvert wrote for a file, captured once into tests/data:
@@ -305,8 +372,6 @@ std::vector<Record> ReadCsv(const fs::path& file) {
 
 TEST(WksinCorpus, RealWk1FilesGiveTheValuesAnOpenReaderGives) {
     const fs::path corpus = Corpus();
-    if (corpus.empty())
-        GTEST_SKIP() << "no corpus";
     cEngine engine;
     const fs::path data = testkit::SourceDir() / "filters/wksin/tests/data";
     for (const char* name : {"KSBASE", "PEYNEVAL", "PF", "PFVALUES"}) {
@@ -346,9 +411,9 @@ TEST(WksinCorpus, RealWk1FilesGiveTheValuesAnOpenReaderGives) {
                 } else if (want == "#NUM!") {
                     EXPECT_EQ(have, "not a number");
                 } else if (want.size() == 10 && want[4] == '/' && want[7] == '/') {
-                    EXPECT_EQ(have, DateText(engine, std::stoi(want.substr(0, 4)),
-                                             std::stoi(want.substr(5, 2)),
-                                             std::stoi(want.substr(8, 2))));
+                    EXPECT_EQ(have,
+                              DateText(engine, std::stoi(want.substr(0, 4)),
+                                       std::stoi(want.substr(5, 2)), std::stoi(want.substr(8, 2))));
                 } else {
                     EXPECT_EQ(have, want);
                 }

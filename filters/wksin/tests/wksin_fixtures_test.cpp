@@ -58,8 +58,13 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
         std::vector<Record> records;
     };
     const std::string d93 = DateText(engine, 1993, 1, 1);
-    const std::string formula = B({0x05, 0x05, 0x00, 0x05, 0x0C, 0x00, 0x0C, 0x05, 0x5D, 0x00,
-                                   0x0C, 0x03});
+    const std::string formula =
+        B({0x05, 0x05, 0x00, 0x05, 0x0C, 0x00, 0x0C, 0x05, 0x5D, 0x00, 0x0C, 0x03});
+    // A BIFF3 sheet of the CODEPAGE given and one label of these bytes.
+    const auto labelIn = [](WORD codePage, const std::string& bytes) {
+        return Biff3(Rec(0x0042, W(codePage)) +
+                     Rec(0x0204, W(0) + W(0) + W(0) + W(static_cast<WORD>(bytes.size())) + bytes));
+    };
     const std::vector<Case> cases = {
         {"a gap between two cells is a blank field; nothing after the last",
          Wk1(Wk1Label(0, 0, "a") + Wk1Label(3, 0, "d") + Wk1Label(1, 1, "b")),
@@ -101,13 +106,12 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
          {{"A", "B", "C", "D"}, {"0.3", "200", "not a number", "0"}}},
         {"a row format payload of 2,000 bytes is read to 256 columns and moved past",
          Wk3(Rec(0x0013, B({0, 0}) + W(0) + std::string(2000, '\x72')) +
-                 Rec(0x0017, W(0) + B({0, 0}) + X(33970))),
+             Rec(0x0017, W(0) + B({0, 0}) + X(33970))),
          11,
          {{"A"}, {d93}}},
         {"RK numbers; BIFF3 FORMULA option bits ask for recalculation only",
          Biff3(Rk(0, 0, 0, 0x186) + Rk(0, 1, 0, 0x187) + Rk(0, 2, 0, 0x3FF00000) +
-               Rk(0, 3, 0, 0x3FF00001) +
-               Rec(0x0206, W(0) + W(4) + W(0) + D(2.5) + W(3) + W(0))),
+               Rk(0, 3, 0, 0x3FF00001) + Rec(0x0206, W(0) + W(4) + W(0) + D(2.5) + W(3) + W(0))),
          13,
          {{"A", "B", "C", "D", "E"}, {"97", "0.97", "1", "0.01", "2.5"}}},
         {"without FORMAT records the built-in list: index 1 is six decimals in 30",
@@ -115,8 +119,9 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
          13,
          {{"A"}, {"                      1.500000"}}},
         {"a FORMAT text names the kind; DATEMODE 1 counts from 1904",
-         Biff3(Rec(0x0022, W(1)) + Rec(0x001E, B({7}) + "General") + Rec(0x001E, B({6}) + "d-m-yy") +
-               Xf3(0) + Xf3(1) + Rk(0, 0, 1, 0x40E09640) + Rk(0, 1, 0, 0x40E09640)),
+         Biff3(Rec(0x0022, W(1)) + Rec(0x001E, B({7}) + "General") +
+               Rec(0x001E, B({6}) + "d-m-yy") + Xf3(0) + Xf3(1) + Rk(0, 0, 1, 0x40E09640) +
+               Rk(0, 1, 0, 0x40E09640)),
          13,
          {{"A", "B"}, {DateText(engine, 1997, 1, 2), "33970"}}},
         {"BIFF2 INTEGER is unsigned; booleans and errors as text",
@@ -125,6 +130,13 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
                Rec(0x0005, W(0) + W(2) + B({0, 0, 0}) + B({0x07, 1}))),
          12,
          {{"A", "B", "C"}, {"40000", "TRUE", "#DIV/0!"}}},
+        {"labels in the file's CODEPAGE: Mac Roman (0x8000); a character 1252 lacks is ?",
+         labelIn(0x8000, "\x8E\xA7\xB9"),
+         13,
+         {{"A"}, {"\xE9\xDF?"}}},
+        {"code page 437", labelIn(437, "\x82\xE3"), 13, {{"A"}, {"\xE9?"}}},
+        {"code page 850", labelIn(850, "\x82\xD5"), 13, {{"A"}, {"\xE9?"}}},
+        {"code page 1252, by 0x8001", labelIn(0x8001, "\xE9\x80"), 13, {{"A"}, {"\xE9\x80"}}},
         {"cells out of row order are read by row; of a cell stored twice the last",
          Biff3(Rk(1, 0, 0, 0x0A) + Rk(0, 1, 0, 0x06) + Rk(0, 0, 0, 0x02) + Rk(0, 1, 0, 0x0E)),
          13,
@@ -136,6 +148,26 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
         EXPECT_EQ(got.status, 0) << got.message;
         EXPECT_EQ(got.records, c.records);
     }
+}
+
+TEST_F(WksinFixtures, Wk3RowFormatsHoldForEveryRowAndForRowsThatShareThem) {
+    // Row 1,500 formats column A as a date; row 1,501 takes row 1,500's
+    // formats, row 1,502 those of a row that has none.
+    const auto rowFormat = [](WORD row, BYTE kind, const std::string& payload) {
+        return Rec(0x0013, B({0, kind}) + W(row) + payload);
+    };
+    const auto cell = [](WORD row) { return Rec(0x0017, W(row) + B({0, 0}) + X(33970)); };
+    const Import got =
+        Run(Wk3(rowFormat(1500, 0, B({0x72, 0, 0, 0})) + rowFormat(1501, 2, W(0) + W(1500)) +
+                    rowFormat(1502, 2, W(0) + W(9)) + cell(1500) + cell(1501) + cell(1502),
+                1502, 0),
+            11);
+    ASSERT_EQ(got.status, 0) << got.message;
+    ASSERT_EQ(got.records.size(), 1504u);
+    const std::string d93 = DateText(engine, 1993, 1, 1);
+    EXPECT_EQ(got.records[1501], (Record{d93}));
+    EXPECT_EQ(got.records[1502], (Record{d93}));
+    EXPECT_EQ(got.records[1503], (Record{"33970"}));
 }
 
 TEST_F(WksinFixtures, ColumnNamesAndAUsedRangeFromTheCells) {
@@ -151,12 +183,12 @@ TEST_F(WksinFixtures, ColumnNamesAndAUsedRangeFromTheCells) {
     EXPECT_EQ(got.records[0][26], "AA");
     EXPECT_EQ(got.records[0][255], "IV");
     // DIMENSIONS that do not cover a cell give way to the cells.
-    const Import narrow =
-        Run(Biff3(Rec(0x0200, W(0) + W(1) + W(1) + W(2) + W(0)) + Rk(0, 0, 0, 0x06) +
-                  Rk(2, 3, 0, 0x0A)),
-            13);
+    const Import narrow = Run(Biff3(Rec(0x0200, W(0) + W(1) + W(1) + W(2) + W(0)) +
+                                    Rk(0, 0, 0, 0x06) + Rk(2, 3, 0, 0x0A)),
+                              13);
     ASSERT_EQ(narrow.status, 0) << narrow.message;
-    EXPECT_EQ(narrow.records, (std::vector<Record>{{"A", "B", "C", "D"}, {"1"}, {""}, {" ", " ", " ", "2"}}));
+    EXPECT_EQ(narrow.records,
+              (std::vector<Record>{{"A", "B", "C", "D"}, {"1"}, {""}, {" ", " ", " ", "2"}}));
     // A sheet without cells has the one field "empty".
     const Import empty = Run(Biff3(""), 13);
     EXPECT_EQ(empty.records, (std::vector<Record>{{"empty"}}));
@@ -231,8 +263,7 @@ TEST_F(WksinFixtures, ATextPastItsRecordIsCutThereWithAWarning) {
     EXPECT_NE(got.message.find("row 3, column B"), std::string::npos) << got.message;
     // A whole long label is kept (no cut at 248 bytes).
     const std::string longText(1000, 'x');
-    const Import whole =
-        Run(Biff3(Rec(0x0204, W(0) + W(0) + W(0) + W(1000) + longText)), 13);
+    const Import whole = Run(Biff3(Rec(0x0204, W(0) + W(0) + W(0) + W(1000) + longText)), 13);
     EXPECT_EQ(whole.records.at(1), (Record{longText}));
 }
 

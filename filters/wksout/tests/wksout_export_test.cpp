@@ -55,6 +55,15 @@ protected:
         DbCloseRecordSet(session.n(), set);
         return status;
     }
+    // Exports as `format` into a file named `name` and the format, and reads
+    // it back through the import filter.
+    Import RoundTrip(cEngine& engine, WORD format, const std::string& name) {
+        const std::string target = dir.file(name + std::to_string(format));
+        EXPECT_EQ(Export(format, target), 0) << message;
+        Import got = ImportSheet(engine, target, format);
+        EXPECT_EQ(got.status, 0) << got.message;
+        return got;
+    }
     std::string Bytes(WORD format) {
         const std::string target = dir.file("out.bin");
         EXPECT_EQ(Export(format, target), 0) << message;
@@ -109,6 +118,19 @@ TEST_F(WksoutExport, TheBytesOfEachKind) {
     }
 }
 
+TEST_F(WksoutExport, ThreeRecordsOfANumberAndADateInRelease2ByteForByte) {
+    Fill({{"N", DBTYPE_NUMBER}, {"D", DBTYPE_DATE}},
+         {{"1", "01/01/1993"}, {"-2.5", "02/28/1900"}, {"0", "03/01/1900"}});
+    const std::string cells = Rec(0x000E, B({0xFF}) + W(0) + W(0) + D(1)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(0) + D(33970)) +
+                              Rec(0x000E, B({0xFF}) + W(0) + W(1) + D(-2.5)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(1) + D(59)) +
+                              Rec(0x000E, B({0xFF}) + W(0) + W(2) + D(0)) +
+                              Rec(0x000E, B({0xF2}) + W(1) + W(2) + D(61));
+    EXPECT_EQ(Bytes(10), Rec(0x0000, W(0x0404)) + Rec(0x0006, W(0) + W(0) + W(1) + W(2)) + cells +
+                             Rec(0x0001, ""));
+}
+
 TEST_F(WksoutExport, EmptyRecordSets) {
     Fill({{"D", DBTYPE_DATE}, {"T", DBTYPE_TIME}, {"M", DBTYPE_MONEY}, {"X", DBTYPE_TEXT}}, {});
     const std::string biff3 = Bytes(13);
@@ -119,25 +141,88 @@ TEST_F(WksoutExport, EmptyRecordSets) {
     const std::string wk3 = Bytes(11);
     EXPECT_EQ(wk3.substr(0, 4), W(0x0000) + W(26));
     EXPECT_EQ(wk3.substr(12, 2), W(0)); // last row 0
-    EXPECT_TRUE(Holds(wk3, Rec(0x0013, B({0, 0}) + W(0) + B({0xF2, 0, 0, 0, 0xF8, 0, 0, 0, 0xA2,
-                                                               0, 0, 0, 0xF1, 0, 0, 0}))));
+    EXPECT_TRUE(Holds(
+        wk3, Rec(0x0013, B({0, 0}) + W(0) +
+                             B({0xF2, 0, 0, 0, 0xF8, 0, 0, 0, 0xA2, 0, 0, 0, 0xF1, 0, 0, 0}))));
     EXPECT_FALSE(Holds(wk3, B({0x13, 0, 8, 0})));
     EXPECT_EQ(wk3.substr(wk3.size() - 4), Rec(0x0001, ""));
 }
 
 TEST_F(WksoutExport, WhatAKindCannotHoldIsRefusedAndLeavesNoFile) {
+    // Rows past a kind's limit: 8,193 pass the Lotus kinds' 8,192, 16,385
+    // Excel's 16,384; each refused before anything is written.
     std::vector<Record> rows(8193, Record{"1"});
     Fill({{"N", DBTYPE_NUMBER}}, rows);
-    for (WORD format : {10, 11}) {
+    auto refused = [&](WORD format, const char* limit) {
+        SCOPED_TRACE(format);
         const std::string target = dir.file("big" + std::to_string(format));
         EXPECT_EQ(Export(format, target), IEERR_CANNOT_OPEN);
-        EXPECT_NE(message.find("8,192"), std::string::npos) << message;
+        EXPECT_NE(message.find(limit), std::string::npos) << message;
         EXPECT_FALSE(fs::exists(target));
         EXPECT_EQ(counter, 0);
-    }
+    };
+    for (WORD format : {10, 11})
+        refused(format, "at most 8,192 rows");
     const std::string target = dir.file("fits.xls");
     EXPECT_EQ(Export(14, target), 0) << message;
     EXPECT_EQ(counter, 8194);
+    DbBeginBulkUpdate(session.n());
+    for (int i = 8193; i < 16385; ++i)
+        ASSERT_EQ(session.addRecord({{ids[0], "2"}}), 0);
+    DbEndBulkUpdate(session.n());
+    for (WORD format : {12, 13, 14})
+        refused(format, "16,385 records, and a sheet holds at most 16,384 rows");
+}
+
+TEST_F(WksoutExport, MoreFieldsThanASheetHasColumnsAreRefused) {
+    // A database holds at most 250 fields; a field listed more than once
+    // takes a column each time, so a list can pass a sheet's 256 columns.
+    std::vector<Field> fields;
+    Record row;
+    for (int i = 0; i < DB_MAXFIELDS; ++i) {
+        fields.push_back({"F" + std::to_string(i), DBTYPE_TEXT});
+        row.push_back(std::to_string(i));
+    }
+    Fill(fields, {row});
+    for (std::size_t i = 0; i < 7; ++i)
+        ids.push_back(ids[i]);
+    for (WORD format = 10; format <= 14; ++format) {
+        SCOPED_TRACE(format);
+        const std::string target = dir.file("wide" + std::to_string(format));
+        EXPECT_EQ(Export(format, target), IEERR_CANNOT_OPEN);
+        EXPECT_NE(message.find("257 fields, and a sheet holds at most 256 columns"),
+                  std::string::npos)
+            << message;
+        EXPECT_FALSE(fs::exists(target));
+    }
+    // Without the last one they fit, to column IV.
+    ids.pop_back();
+    cEngine engine;
+    for (WORD format = 10; format <= 14; ++format) {
+        SCOPED_TRACE(format);
+        const Import got = RoundTrip(engine, format, "fits");
+        ASSERT_EQ(got.records.size(), 2u);
+        EXPECT_EQ(got.records[0].size(), 256u);
+        EXPECT_EQ(got.records[0].back(), "IV");
+        EXPECT_EQ(got.records[1].back(), "5");
+    }
+}
+
+TEST_F(WksoutExport, ExcelTextsPastACellsRoomAreCutWithAWarning) {
+    const std::string longText = std::string(250, 'x') + "\xE9" + std::string(49, 'z');
+    Fill({{"T", DBTYPE_TEXT}}, {{longText}, {std::string(255, 'y')}});
+    cEngine engine;
+    for (WORD format = 10; format <= 14; ++format) {
+        SCOPED_TRACE(format);
+        const bool excel = format >= 12;
+        const Import got = RoundTrip(engine, format, "texts");
+        EXPECT_EQ(message, excel ? "1 text was longer than the 255 characters a cell holds and "
+                                   "was cut to 255."
+                                 : "");
+        ASSERT_EQ(got.records.size(), 3u);
+        EXPECT_EQ(got.records[1][0], excel ? longText.substr(0, 255) : longText);
+        EXPECT_EQ(got.records[2][0], std::string(255, 'y')) << "255 characters fit";
+    }
 }
 
 TEST_F(WksoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
@@ -171,9 +256,12 @@ std::vector<Record> AwkwardRecords() {
         {"12345678901234567", "1200.5", "01/01/1900", latin},
         {"-2.5", "-0.01", "02/28/1900", mixed},
         {"0.1", "", "03/01/1900", ""},
-        {"", "0", "", "a\xFF\x01"
-                     "b"},
+        {"", "0", "",
+         "a\xFF\x01"
+         "b"},
         {"-1e-10", "99999999.99", "12/31/2099", "plain"},
+        // A day past RK's range and BIFF2's 16 bits: a NUMBER cell.
+        {"7", "", "12/31/9999", "last"},
     };
 }
 
@@ -183,10 +271,7 @@ TEST_F(WksoutExport, RoundTripThroughTheImportInEachKind) {
     cEngine engine;
     for (WORD format = 10; format <= 14; ++format) {
         SCOPED_TRACE(format);
-        const std::string target = dir.file("round" + std::to_string(format));
-        ASSERT_EQ(Export(format, target), 0) << message;
-        const Import got = ImportSheet(engine, target, format);
-        ASSERT_EQ(got.status, 0) << got.message;
+        const Import got = RoundTrip(engine, format, "round");
         ASSERT_EQ(got.records.size(), records.size() + 1);
         for (std::size_t r = 0; r < records.size(); ++r) {
             const Record& want = records[r];
@@ -197,10 +282,12 @@ TEST_F(WksoutExport, RoundTripThroughTheImportInEachKind) {
                 if (want[c].empty()) {
                     EXPECT_TRUE(h.empty() || h == " ") << h;
                 } else if (c < 2) {
-                    EXPECT_EQ(std::strtod(h.c_str(), nullptr), std::strtod(want[c].c_str(), nullptr))
+                    EXPECT_EQ(std::strtod(h.c_str(), nullptr),
+                              std::strtod(want[c].c_str(), nullptr))
                         << h;
                 } else if (c == 2) {
-                    const int m = std::stoi(want[c].substr(0, 2)), d = std::stoi(want[c].substr(3, 2)),
+                    const int m = std::stoi(want[c].substr(0, 2)),
+                              d = std::stoi(want[c].substr(3, 2)),
                               y = std::stoi(want[c].substr(6, 4));
                     EXPECT_EQ(h, DateText(engine, y, m, d));
                 } else {
@@ -214,21 +301,15 @@ TEST_F(WksoutExport, RoundTripThroughTheImportInEachKind) {
 // Runs a command and answers its standard output ("" when it failed).
 std::string Output(const std::string& command) {
     std::string out;
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    return pclose(pipe) == 0 ? out : std::string();
+    return filtertest::RunTool(command, out, false) ? out : std::string();
 }
 
-bool HaveReader(const char* program) {
-    const bool have = std::system((std::string("command -v ") + program + " >/dev/null").c_str()) == 0;
-    // Under CI a missing reader fails the test, never skips it.
-    if (!have && std::getenv("CI") != nullptr)
-        ADD_FAILURE() << program << " is missing";
+// Whether the open reader is there. scripts/install-deps installs them all:
+// a missing one fails the test, it never skips.
+bool HaveReader(const char* what, const std::string& check) {
+    const bool have = std::system((check + " >/dev/null 2>&1").c_str()) == 0;
+    if (!have)
+        ADD_FAILURE() << what << " is missing (scripts/install-deps installs it)";
     return have;
 }
 
@@ -236,9 +317,7 @@ TEST_F(WksoutExport, OpenReadersReadTheWrittenFiles) {
     Fill(kFields, {{"12345678901234567", "1200.5", "01/01/1900", "caf\xE9"},
                    {"-2.5", "", "02/28/1900", "plain"},
                    {"0.1", "3", "03/01/1900", ""}});
-    if (HaveReader("/usr/bin/python3") &&
-        Output("/usr/bin/python3 -c 'import xlrd'") == "" &&
-        std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0) {
+    if (HaveReader("xlrd (python3-xlrd)", "/usr/bin/python3 -c 'import xlrd'")) {
         const char* script =
             "import sys, xlrd\n"
             "b = xlrd.open_workbook(sys.argv[1])\n"
@@ -257,42 +336,46 @@ TEST_F(WksoutExport, OpenReadersReadTheWrittenFiles) {
             SCOPED_TRACE(format);
             const std::string target = dir.file("open" + std::to_string(format) + ".xls");
             ASSERT_EQ(Export(format, target), 0) << message;
+            // xlrd gives no date before 1 March 1900 in the 1900 system: the
+            // serials there are the worksheets' own, 1 and 59.
             EXPECT_EQ(Output("/usr/bin/python3 " + py + " " + target),
                       "1.2345678901234568e+16|1200.5|serial 1|caf\xC3\xA9\n"
                       "-2.5||serial 59|plain\n"
                       "0.1|3.0|1900-03-01|\n");
         }
-    } else if (std::getenv("CI") != nullptr) {
-        ADD_FAILURE() << "xlrd (python3-xlrd) is missing";
     }
-    if (HaveReader("ssconvert")) {
+    if (HaveReader("ssconvert (gnumeric)", "command -v ssconvert")) {
         for (WORD format : {10, 11}) {
             SCOPED_TRACE(format);
-            const std::string target = dir.file("open" + std::to_string(format) +
-                                                (format == 10 ? ".wk1" : ".wk3"));
+            const std::string target =
+                dir.file("open" + std::to_string(format) + (format == 10 ? ".wk1" : ".wk3"));
             ASSERT_EQ(Export(format, target), 0) << message;
-            const std::string csv =
-                Output("ssconvert -I Gnumeric_lotus:lotus -T Gnumeric_stf:stf_csv " + target +
-                       " fd://1");
+            const std::string csv = Output(
+                "ssconvert -I Gnumeric_lotus:lotus -T Gnumeric_stf:stf_csv " + target + " fd://1");
             // Gnumeric takes release 2 labels as a DOS code page, not as the
             // Lotus set: only the release 3 label of an accent is compared.
-            EXPECT_TRUE(Holds(csv, format == 10 ? "12345678901234568,1200.5,1900/01/01,caf"
-                                                : "12345678901234568,1200.5,1900/01/01,caf\xC3\xA9"))
+            EXPECT_TRUE(Holds(csv, format == 10
+                                       ? "12345678901234568,1200.5,1900/01/01,caf"
+                                       : "12345678901234568,1200.5,1900/01/01,caf\xC3\xA9"))
                 << csv;
             EXPECT_TRUE(Holds(csv, "-2.5,,1900/02/28,plain")) << csv;
             EXPECT_TRUE(Holds(csv, "0.10000000000000000555,3,1900/03/01")) << csv;
         }
     }
-    if (HaveReader("wks2csv")) {
+    if (HaveReader("wks2csv (libwps-tools)", "command -v wks2csv")) {
         for (WORD format : {10, 11}) {
             SCOPED_TRACE(format);
-            const std::string target = dir.file("wps" + std::to_string(format) +
-                                                (format == 10 ? ".wk1" : ".wk3"));
+            const std::string target =
+                dir.file("wps" + std::to_string(format) + (format == 10 ? ".wk1" : ".wk3"));
             ASSERT_EQ(Export(format, target), 0) << message;
             const std::string csv = Output("wks2csv " + target);
-            EXPECT_TRUE(Holds(csv, "\"-2.5\"")) << csv;
-            EXPECT_TRUE(Holds(csv, "\"plain\"")) << csv;
-            EXPECT_TRUE(Holds(csv, "01/01/00") || Holds(csv, "1900")) << csv;
+            // libwps prints six digits and two-digit years, and counts the
+            // days before 1 March 1900 its own way (no 29 February): the
+            // second row's date is left out.
+            EXPECT_TRUE(Holds(csv, "\"1.23457e+16\",\"1200.5\",\"01/01/00\",")) << csv;
+            EXPECT_TRUE(Holds(csv, "\"-2.5\",\"\",")) << csv;
+            EXPECT_TRUE(Holds(csv, "\",\"plain\"")) << csv;
+            EXPECT_TRUE(Holds(csv, "\"0.1\",\"3\",\"03/01/00\",\"\"")) << csv;
         }
     }
 }

@@ -2,6 +2,7 @@
 // session's record-settings value, and what record locks tell entry, on the
 // real engine in a temporary directory.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
@@ -229,7 +230,9 @@ TEST_F(EntryLocks, DatabaseLockOfAnotherProgramRefusesRecordLocks) {
     // holder while this one has the database open is forced into the lock
     // table: a program on another machine.
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    // Through the engine's own file layer, so the pages keep their checksums.
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
                            "INSERT INTO locks(owner, kind, rid, user, host, pid, started) "
                            "VALUES (424242, 1, 0, 'mass', 'elsewhere', 1, 1)",

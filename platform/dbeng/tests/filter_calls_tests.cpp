@@ -58,6 +58,8 @@ TEST_F(FilterCalls, FormatNumberWritesWhatTheKindsFieldParses) {
         {DBTYPE_NUMBER, 3.14159, 3, 1, "3.14"},
         {DBTYPE_NUMBER, 1234.5, 7, 0, "1234.5000000"}, // no grouping
         {DBTYPE_NUMBER, -0.5, 0, 0, "-0.5"},
+        {DBTYPE_NUMBER, 14.754317602356753, 0, 0, "14.754317602356753"}, // all 17 digits
+        {DBTYPE_NUMBER, 0.1, 0, 0, "0.1"},                               // and no more
         {DBTYPE_NUMBER, 0xFFFF, 0, 0, "65535"},
         {DBTYPE_NUMBER, -2.5, static_cast<WORD>(-1), 0, "-2.5"},
         {DBTYPE_NUMBER, 1e20, 2, 0, "1e+20"}, // too long for fixed places
@@ -176,6 +178,7 @@ TEST_F(FilterCalls, TextToNumberReadsByTheFieldsType) {
         {&money, "$1,000.125", 0, 1000.125},
         {&date, "1/2/1999", 0, 729756},
         {&date, "1999-01-02", 0, 729756},
+        {&date, "1999\\01\\02", 0, 729756}, // the year-first form of the table imports
         {&time, "2:30 PM", 0, 870},
         {&time, "07:30:15", 0, 450.25},
         {&yesno, "Yes", 0, 1},

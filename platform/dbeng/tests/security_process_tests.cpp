@@ -128,7 +128,7 @@ TEST_F(ProbeSecurity, ARoundHeldByAnotherProcessAnswers7400) {
 
 TEST_F(ProbeSecurity, AFieldWithoutAccessReadsEmptyAndNoFileHoldsAPassword) {
     Tool({"--user", "ADMIN", "add", db}, "secret\nAnn\t100\n");
-    Tool({"--user", "ADMIN", "groups", db, "level", "Sales", "Salary", "3"}, "secret\n");
+    Tool({"--user", "ADMIN", "groups", db, "level", "SALES", "Salary", "3"}, "secret\n");
     auto clerk = RunTool(dir, {Probe(), "--user", "CLERK", "dump", db}, "tiger7\n");
     EXPECT_EQ(clerk.out, "Name\tSalary\nAnn\t\n");
     auto admin = RunTool(dir, {Probe(), "--user", "ADMIN", "dump", db}, "secret\n");

@@ -3,6 +3,7 @@
 // enforced by the calls, field access levels, hidden items, the restriction,
 // and changes found by another session at its next call.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/item_helpers.h"
 #include "platform/dbeng/tests/security_helpers.h"
@@ -10,6 +11,7 @@
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +49,7 @@ protected:
         dbtest::Log() = dbtest::CallbackLog{};
         Security() = dbtest::SecurityLog{};
         Session maker(file);
+        dbtest::AnswerSecurity(maker.n()); // its recalculation ends
         ASSERT_EQ(DbCreateDatabase(maker.n()), 0);
         name = maker.addField("Name", DBTYPE_TEXT);
         salary = maker.addField("Salary", DBTYPE_NUMBER);
@@ -61,15 +64,25 @@ protected:
         ASSERT_EQ(CreateUser(maker.n(), "DESIGNER", "B", 0, "eagle3"), 0);
         ASSERT_EQ(SetLevel(maker.n(), 1, salary, 3), 0);
         ASSERT_EQ(Commit(maker.n()), 0);
+        Security() = dbtest::SecurityLog{};
     }
     // A session logged in as `user` (its password the user's own, lower
     // case as the front end would never send it: the engine upper-cases).
-    std::unique_ptr<Session> As(const std::string& user, const std::string& password) {
+    // The open's mode word and security byte go to `mode` and `security`.
+    std::unique_ptr<Session> As(const std::string& user, const std::string& password,
+                                WORD* mode = nullptr, BYTE* security = nullptr) {
         auto s = std::make_unique<Session>(file);
         dbtest::AnswerSecurity(s->n());
         Security().answers = {{user, password}};
         Security().next = 0;
-        EXPECT_EQ(s->open(), 0) << user << ": " << s->statusText();
+        WORD opened = 9;
+        BYTE byte = 9, secured = 9;
+        EXPECT_EQ(DbOpenDatabase(s->n(), 1, &opened, &byte, &secured), 0)
+            << user << ": " << s->statusText();
+        if (mode)
+            *mode = opened;
+        if (security)
+            *security = secured;
         return s;
     }
     std::string FileBytes(const std::filesystem::path& p) {
@@ -123,6 +136,17 @@ TEST_F(Protection, RequestsKeepUsersAndGroupsAndNeverAnswerAPassword) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.request.send(s), c.status);
     }
+    // The clear password a request carries is wiped in the caller's block,
+    // whether the request was taken or refused.
+    for (const char* name : {"NEWONE", "ADMIN"}) {
+        SCOPED_TRACE(name);
+        Request made;
+        made.code(DBREQ_CREATE).first(name).entry("", 0, "hidden9");
+        made.send(s);
+        const BYTE* sent = made.entryBytes();
+        EXPECT_TRUE(std::all_of(sent, sent + 12, [](BYTE b) { return b == 0; }));
+    }
+    ASSERT_EQ(Request().code(DBREQ_DELETE).first("NEWONE").send(s), 0);
     // The ninth group is refused; a new group takes the lowest free number.
     for (int g = 2; g <= 8; ++g)
         ASSERT_EQ(CreateGroup(s, "Group " + std::to_string(g)), 0);
@@ -182,6 +206,9 @@ TEST_F(Protection, ACommitLeavingNoUserWithFlagARefusedAndRemovingEveryoneNeedsR
     Session anyone(file);
     ASSERT_EQ(anyone.open(), 0);
     EXPECT_EQ(DbCheckRight(anyone.n(), 0, 0), 0);
+    BYTE out = 9;
+    ASSERT_EQ(DbGetStoredItemInfo(anyone.n(), 0x00FF, &out), 0);
+    EXPECT_EQ(out, 0) << "without users every item may be used";
 }
 
 TEST_F(Protection, APasswordIsKeptOnlyAsAnArgon2idString) {
@@ -255,12 +282,18 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
     auto admin = As("ADMIN", "secret");
     ASSERT_EQ(Begin(admin->n()), 0);
     ASSERT_EQ(CreateUser(admin->n(), "COPY", "A", 0, nullptr), 0);
+    // A name with a small letter beyond A to Z, which the front end sends
+    // upper-cased by code page 1252's rule.
+    ASSERT_EQ(CreateUser(admin->n(), "jos\xE9", "4", 0, "pw"), 0);
     ASSERT_EQ(Commit(admin->n()), 0);
     Security().answers = {{"COPY", ""}};
     Security().next = 0;
     Session copy(file);
     dbtest::AnswerSecurity(copy.n());
     EXPECT_EQ(copy.open(), DBERR_LOGIN);
+    auto accented = As("JOS\xC9", "PW");
+    EXPECT_EQ(DbCheckRight(accented->n(), 6, 0), 0) << "logged in as jos\xE9";
+    accented.reset();
     // The lock table names the user who logged in.
     HGLOBAL holders = GlobalAlloc(GHND, 8);
     BYTE flag = 0;
@@ -308,6 +341,16 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
         return s.addField("City", DBTYPE_TEXT) ? 0 : DBERR_SECURITY;
     };
     auto storeSort = [&](Session& s) { return dbtest::StoreItem(s.n(), kSortTask, "Order", "x"); };
+    auto store = [](WORD kind) {
+        return [kind](Session& s) { return dbtest::StoreItem(s.n(), kind, "Made", "x"); };
+    };
+    auto deleteForm = [](Session& s) { return DbStoredItemOp1205(s.n(), DBITEM_FORM, "Input"); };
+    auto formatField = [&](Session& s) {
+        DBFIELDFORMAT format{};
+        format.type = DBTYPE_NUMBER;
+        format.decimals = 2;
+        return DbSetFieldFormat(s.n(), salary, &format);
+    };
     const Case cases[] = {
         {"flag A adds a record", admin, addRecord, 0},
         {"byte 14 adds a record", clerk, addRecord, 0},
@@ -324,6 +367,17 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
         {"flag B adds a field (right 14)", designer, addField, 0},
         {"byte 14 adds no field", clerk, addField, DBERR_SECURITY},
         {"a sort spec needs no right", viewer, storeSort, 0},
+        {"byte 14 deletes no form (right 5)", clerk, deleteForm, DBERR_SECURITY},
+        {"flag B deletes a form", designer, deleteForm, 0},
+        {"byte 14 stores no label (right 5)", clerk, store(21), DBERR_SECURITY},
+        {"flag B stores a report", designer, store(22), 0},
+        {"byte 14 stores no report of columns (right 5)", clerk, store(23), DBERR_SECURITY},
+        {"byte 14 stores no query script (right 16)", clerk, store(25), DBERR_SECURITY},
+        {"flag B stores a query script", designer, store(25), 0},
+        {"byte 14 stores no mass update (right 4)", clerk, store(11), DBERR_SECURITY},
+        {"flag A stores a mass update", admin, store(11), 0},
+        {"byte 14 changes no field format (right 1)", clerk, formatField, DBERR_SECURITY},
+        {"flag B changes a field format", designer, formatField, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,8 +415,18 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
     EXPECT_EQ(Security().kinds, std::vector<WORD>{0});
     EXPECT_EQ(s->addRecord({{name, "By the clerk"}}), 0);
     Security().next = 0;
+    Security().kinds.clear();
     Security().answers = {{"CLERK", "tiger7"}};
     EXPECT_EQ(DbCheckRight(s->n(), 0, 1), DBERR_SECURITY) << "the clerk does not hold right 0";
+    EXPECT_EQ(Security().kinds, (std::vector<WORD>{0, 1})) << "asked again, then stopped";
+    // A right password of a user without the right is refused as a wrong one
+    // is: the next answer may be a user who holds it.
+    Security().next = 0;
+    Security().kinds.clear();
+    Security().answers = {{"CLERK", "tiger7"}, {"ADMIN", "secret"}};
+    EXPECT_EQ(DbCheckRight(s->n(), 0, 1), 0);
+    EXPECT_EQ(Security().kinds, (std::vector<WORD>{0, 1}));
+    EXPECT_EQ(DbCheckRight(s->n(), 0, 0), 0) << "the administrator is logged in";
 }
 
 // What the front end's recalculation does for sort specs: each item's access
@@ -465,6 +529,28 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(hidden, 0);
     ASSERT_EQ(DbOp1160(s, salary, &flags), 0);
     EXPECT_EQ(flags, DBFIELD_NOACCESS | DBFIELD_READONLY);
+    // A derived column's expression: until the language tells which fields
+    // it names, it may name the salary.
+    struct Expression {
+        WORD session;
+        const char* text;
+        BYTE flags;
+    } expressions[] = {{s, "Name & \"!\"", DBFIELD_NOACCESS | DBFIELD_READONLY},
+                       {s, "", 0},
+                       {s, nullptr, 0},
+                       {admin->n(), "Salary * 2", 0}};
+    for (const Expression& e : expressions) {
+        SCOPED_TRACE(e.text ? e.text : "(null)");
+        HGLOBAL stored = GlobalAlloc(GHND, 8);
+        WORD size = 0;
+        BYTE flag = 9;
+        ASSERT_EQ(DbOp1137(e.session, e.text,
+                           static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(stored)), &size,
+                           &flag),
+                  0);
+        GlobalFree(stored);
+        EXPECT_EQ(flag, e.flags);
+    }
     const dbtest::GlobalBytes bySalary(std::string(1, static_cast<char>(salary)) +
                                        std::string("\0D\0\0\0", 5));
     WORD sorted = 0;
@@ -473,9 +559,19 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), DBERR_HIDDEN);
     EXPECT_EQ(SortSpecNames(s), std::vector<std::string>{}) << "absent from the list";
     EXPECT_EQ(SortSpecNames(admin->n()), std::vector<std::string>{"By salary"});
-    BYTE out = 0;
-    ASSERT_EQ(DbGetStoredItemInfo(s, 0x0001, &out), 0);
-    EXPECT_EQ(out, 1);
+    // Whether an item of an access level may be used: not where the user's
+    // group's bit is set; always by a privileged user.
+    struct Info {
+        WORD session;
+        WORD access;
+        BYTE out;
+    } infos[] = {{s, 0x0001, 1}, {s, 0x00FE, 0}, {s, 0xFF01, 1}, {admin->n(), 0x00FF, 0}};
+    for (const Info& i : infos) {
+        SCOPED_TRACE(i.access);
+        BYTE out = 9;
+        ASSERT_EQ(DbGetStoredItemInfo(i.session, i.access, &out), 0);
+        EXPECT_EQ(out, i.out);
+    }
     // The administrator reads and sorts on it, and sees the spec.
     EXPECT_EQ(dbtest::FindItem(admin->n(), kSortTask, "By salary", bytes), 0);
     ASSERT_EQ(DbOpenRecordSet(admin->n(), nullptr, bySalary.data(), &sorted), 0);
@@ -488,7 +584,157 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(clerk->text(rec, salary, false), "100");
     EXPECT_EQ(DbPutFieldText(s, rec, salary, "5", 1), DBERR_SECURITY);
     EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), 0);
+    ASSERT_EQ(DbOp1160(s, salary, &flags), 0);
+    EXPECT_EQ(flags, DBFIELD_READONLY);
+    // A read-only field keeps a sort spec usable, but not a mass update,
+    // which would write it.
+    ASSERT_EQ(DbStoredObjectOp1115(admin->n(), sort, kSortOwner, &level), 0);
+    EXPECT_EQ(level, 0);
+    constexpr WORD kMassUpdateOwner = 11;
+    ASSERT_EQ(DbStoredObjectOp1115(admin->n(), sort, kMassUpdateOwner, &level), 0);
+    EXPECT_EQ(level, 0x01);
     DbCloseRecordSet(s, set);
+}
+
+TEST_F(Protection, TheFormAnOpenAsksForIsTheOneStoredWithoutARight) {
+    {
+        auto admin = As("ADMIN", "secret");
+        ASSERT_NE(admin->addField("City", DBTYPE_TEXT), 0) << admin->statusText();
+    }
+    // Fields added since the forms were stored: the open asks for the form
+    // to take them.
+    WORD mode = 0;
+    auto clerk = As("CLERK", "tiger7", &mode);
+    const WORD s = clerk->n();
+    ASSERT_EQ(mode, 1);
+    EXPECT_EQ(dbtest::StoreItem(s, DBITEM_FORM, "Input", "with the city"), 0);
+    EXPECT_EQ(dbtest::StoreItem(s, DBITEM_FORM, "Another", "form"), DBERR_SECURITY);
+    EXPECT_EQ(DbStoredItemOp1205(s, DBITEM_FORM, "Input"), DBERR_SECURITY);
+    ASSERT_EQ(DbAfterOpen(s), 0);
+    EXPECT_EQ(dbtest::StoreItem(s, DBITEM_FORM, "Input", "again"), DBERR_SECURITY);
+}
+
+TEST_F(Protection, ARoundsChangesGoWithItsEndOrItsSession) {
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> leave;
+    } cases[] = {
+        {"the round's end", [](Session& s) { EXPECT_EQ(dbtest::End(s.n()), 0); }},
+        {"the database closed", [](Session& s) { EXPECT_EQ(DbCloseDatabase(s.n()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto admin = As("ADMIN", "secret");
+            ASSERT_EQ(Begin(admin->n()), 0);
+            ASSERT_EQ(CreateUser(admin->n(), "TEMP", "A", 0, "temp"), 0);
+            ASSERT_EQ(Request().code(DBREQ_DELETE).first("CLERK").send(admin->n()), 0);
+            ASSERT_EQ(CreateGroup(admin->n(), "Stock"), 0);
+            c.leave(*admin);
+        }
+        // Nothing of it reached the file; the next round is free to open.
+        auto admin = As("ADMIN", "secret");
+        EXPECT_EQ(Request().code(DBREQ_USER).first("TEMP").send(admin->n()), DBERR_NOUSER);
+        EXPECT_EQ(Request().code(DBREQ_USER).first("CLERK").send(admin->n()), 0);
+        ASSERT_EQ(Begin(admin->n()), 0);
+        Request group;
+        group.code(DBREQ_GROUPNAME).group(2);
+        ASSERT_EQ(group.send(admin->n()), 0);
+        EXPECT_EQ(group.thirdText(), "");
+    }
+}
+
+// Gives the item of `kind` named `name` the access level `access` through an
+// item array of that one entry.
+WORD SetItemAccess(WORD session, WORD kind, const std::string& name, BYTE access) {
+    std::string array(14 + 44, '\0');
+    array[6] = 1;
+    array[14] = static_cast<char>(access);
+    array.replace(14 + 5, name.size(), name);
+    return DbReallocBlock(session, array.data(), static_cast<WORD>(array.size()), kind);
+}
+
+// The names of the item array of `kind` a session is given, sorted.
+std::vector<std::string> ArrayNames(WORD session, WORD kind) {
+    HGLOBAL memory = GlobalAlloc(GHND, 16);
+    DWORD id = 0;
+    WORD word = 0;
+    EXPECT_EQ(DbAllocBlock(session, static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(memory)),
+                           kind, 0, &id, &word),
+              0);
+    const std::string array(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+    GlobalUnlock(memory);
+    GlobalFree(memory);
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < dbtest::Word(array, 6); ++i)
+        names.emplace_back(array.c_str() + 14 + 44 * i + 5);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+BYTE ItemAccess(WORD session, WORD kind, const char* name) {
+    std::string bytes;
+    DBITEMRECORD record{};
+    EXPECT_EQ(dbtest::FindItem(session, kind, name, bytes, &record), 0);
+    return record.access;
+}
+
+TEST_F(Protection, TheAccessOfItemsIsWrittenByTheRecalculationOrWithRight0) {
+    auto admin = As("ADMIN", "secret");
+    ASSERT_EQ(dbtest::StoreItem(admin->n(), kSortTask, "Secret order", "kept"), 0);
+    ASSERT_EQ(dbtest::StoreItem(admin->n(), kSortTask, "Open order", "open"), 0);
+    auto clerk = As("CLERK", "tiger7");
+    EXPECT_EQ(SetItemAccess(clerk->n(), kSortTask, "Secret order", 0), DBERR_SECURITY)
+        << "not asked for: right 0";
+    ASSERT_EQ(SetItemAccess(admin->n(), kSortTask, "Secret order", 0x01), 0);
+    std::string bytes;
+    EXPECT_EQ(dbtest::FindItem(clerk->n(), kSortTask, "Secret order", bytes), DBERR_HIDDEN);
+    EXPECT_EQ(ArrayNames(clerk->n(), kSortTask), std::vector<std::string>{"Open order"});
+    EXPECT_EQ(ArrayNames(admin->n(), kSortTask),
+              (std::vector<std::string>{"Open order", "Secret order"}));
+    // Hidden from the clerk, it is not the clerk's to replace.
+    EXPECT_EQ(dbtest::StoreItem(clerk->n(), kSortTask, "Secret order", "mine"), DBERR_SECURITY);
+    ASSERT_EQ(dbtest::FindItem(admin->n(), kSortTask, "Secret order", bytes), 0);
+    EXPECT_EQ(bytes, "kept");
+    clerk.reset();
+
+    // A commit whose recalculation did not end: the next open asks for it,
+    // and its write-back needs no right until DbAfterOpen. The clerk's front
+    // end cannot read the hidden spec and would give it the level of an
+    // empty one; it keeps its own.
+    Security().recalcAnswer = 2;
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    BYTE security = 0;
+    clerk = As("CLERK", "tiger7", nullptr, &security);
+    const WORD s = clerk->n();
+    ASSERT_EQ(security, 0xFF);
+    EXPECT_EQ(SetItemAccess(s, kSortTask, "Secret order", 0), 0);
+    EXPECT_EQ(SetItemAccess(s, kSortTask, "Open order", 0x02), 0);
+    ASSERT_EQ(DbAfterOpen(s), 0);
+    EXPECT_EQ(SetItemAccess(s, kSortTask, "Open order", 0), DBERR_SECURITY);
+    EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Secret order"), 0x01);
+    EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Open order"), 0x02);
+}
+
+TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
+    for (int stored : {2, 7, -1}) {
+        SCOPED_TRACE(stored);
+        sqlite3* raw = nullptr;
+        // Through the engine's own file layer, so the pages keep their checksums.
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE,
+                                  dbeng::ChecksumVfsName()),
+                  SQLITE_OK);
+        const std::string update =
+            "UPDATE field_levels SET level = " + std::to_string(stored) + ";";
+        EXPECT_EQ(sqlite3_exec(raw, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_changes(raw), 1);
+        sqlite3_close(raw);
+        auto clerk = As("CLERK", "tiger7");
+        BYTE hidden = 0;
+        ASSERT_EQ(DbGetAttr1116(clerk->n(), salary, &hidden), 0);
+        EXPECT_EQ(hidden, 1);
+    }
 }
 
 TEST_F(Protection, AnotherSessionFindsTheChangeAtItsNextCall) {

@@ -4,6 +4,7 @@
 // own texts, values as output shows them, a new database given up, and the
 // status record's word at +4, on the real engine in a temporary directory.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/testkit/temp_dir.h"
@@ -303,8 +304,10 @@ TEST_F(Structure, FieldAttributesAreKeptAndRefusedWhole) {
 
 TEST_F(Structure, ADatabaseMadeBeforeTheAttributesTableGetsItAtItsFirstAttribute) {
     ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    // Changed through the engine's file layer, which keeps the pages' checksums.
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE field_attributes", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(raw);
@@ -386,8 +389,8 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
     ASSERT_EQ(DbRecordOp1081(s.n(), &first, &second), 0);
     EXPECT_EQ(first, 5);
     EXPECT_EQ(second, 6);
-    // Programs of forms and specs, and lists of another kind.
-    EXPECT_EQ(DbPutProgramSpec(s.n(), list, 3, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
+    // Programs of specs, and lists of another kind.
+    EXPECT_EQ(DbPutProgramSpec(s.n(), list, 2, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
               DBERR_NOTYET);
     WORD labels = 0;
     ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
@@ -412,6 +415,32 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
         EXPECT_EQ(DbOp1148(s.n(), c.text, 0, &number), c.status);
         EXPECT_EQ(number, c.number);
     }
+}
+
+TEST_F(Structure, FormProgramsAreTakenOnlyWithoutAProgram) {
+    WORD object = 0;
+    ASSERT_EQ(DbCreateHandle(s.n(), &object, DBHANDLE_OBJECT), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), object, name, "", 0), 0);
+    WORD result = 9, field = 9, position = 9, made = 9;
+    char message[DB_PROGRAMTEXTSIZE] = "x";
+    EXPECT_EQ(DbPutProgramSpec(s.n(), object, 3, &result, &field, &position, 0, 0, &made, message),
+              0);
+    EXPECT_EQ(result, DBPROGRAM_ACCEPTED);
+    EXPECT_EQ(field, 0);
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), object, qty, "Qty + 1", 7), 0);
+    EXPECT_EQ(DbPutProgramSpec(s.n(), object, 3, &result, &field, &position, 0, 0, &made, message),
+              DBERR_NOTYET);
+    EXPECT_EQ(result, DBPROGRAM_NOTTAKEN);
+    EXPECT_EQ(field, qty);
+    EXPECT_EQ(position, 1);
+    EXPECT_NE(std::string(message).find("program language"), std::string::npos);
+    WORD labels = 0;
+    ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
+    EXPECT_EQ(DbPutProgramSpec(s.n(), labels, 3, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
+              DBERR_BADHANDLE);
+    DbFreeHandle(s.n(), labels);
+    DbFreeHandle(s.n(), object);
 }
 
 TEST_F(Structure, StructureTableIsKeptAsWholeRowsOfFiveTexts) {

@@ -5,6 +5,7 @@
 #include "platform/testkit/temp_dir.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,9 +18,11 @@ struct ToolResult {
     std::string out, err;
 };
 
-// Runs a program with stdin from a file's bytes, collecting its output.
+// Runs a program with stdin from a file's bytes, collecting its output; as
+// the user `as` where it is not 0 (a test run as root looking at files as
+// another user would).
 inline ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::string>& args,
-                          const std::string& input = "") {
+                          const std::string& input = "", uid_t as = 0) {
     std::string inFile = dir.write("stdin.txt", input);
     std::string outFile = dir.file("stdout.txt"), errFile = dir.file("stderr.txt");
     pid_t pid = fork();
@@ -30,6 +33,8 @@ inline ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::st
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (as && (setgroups(0, nullptr) != 0 || setgid(as) != 0 || setuid(as) != 0))
+            _exit(126);
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,3 +212,80 @@ TEST(ValueFormat, EveryCodePageByteSurvivesTheStoredForm) {
 }
 
 } // namespace
+
+// Amounts and numbers at the ends of what can be kept show their true digits,
+// never a wrapped or cut text.
+TEST(ValueFormat, ExtremeAmountsAndNumbersShowTheirTrueDigits) {
+    const DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    struct Case {
+        const char* name;
+        WORD type;
+        signed char decimals;
+        BYTE commas;
+        Value value;
+        const char* display;
+        const char* plain;
+    } cases[] = {
+        {"the largest amount", DBTYPE_MONEY, -1, 1, INT64_MAX, "$922,337,203,685,477.58",
+         "922337203685477.5807"},
+        {"the most negative amount", DBTYPE_MONEY, -1, 0, INT64_MIN, "-$922337203685477.58",
+         "-922337203685477.5808"},
+        {"an amount of more digits than a double holds", DBTYPE_MONEY, -1, 0,
+         std::int64_t{8999999999999999999}, "$900000000000000.00", "899999999999999.9999"},
+        {"a negative amount that rounds to nothing", DBTYPE_MONEY, -1, 0, std::int64_t{-1}, "$0.00",
+         "-0.0001"},
+        {"10^63 with fixed decimals", DBTYPE_NUMBER, 2, 0, 1e63,
+         "1000000000000000057857959942726969827393378689175040438172647424.00", nullptr},
+        {"the largest double with fixed decimals and commas", DBTYPE_NUMBER, 1, 1, DBL_MAX, nullptr,
+         nullptr},
+        {"the most negative double", DBTYPE_NUMBER, 15, 0, -DBL_MAX, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DBFIELDFORMAT f{};
+        f.type = c.type;
+        f.decimals = c.decimals;
+        f.commas = c.commas;
+        const std::string display = ValueFormat::DisplayText(c.type, f, c.value, settings);
+        const std::string plain = ValueFormat::PlainText(c.type, f, c.value, settings);
+        if (c.display) {
+            EXPECT_EQ(display, c.display);
+        }
+        if (c.plain) {
+            EXPECT_EQ(plain, c.plain);
+        }
+        if (auto* d = std::get_if<double>(&c.value)) {
+            // Every whole digit is there: the text without its separators
+            // reads back as the same double.
+            std::string digits;
+            for (char ch : display)
+                if (ch != ',')
+                    digits += ch;
+            EXPECT_EQ(std::strtod(digits.c_str(), nullptr), *d) << display;
+            EXPECT_EQ(std::strtod(plain.c_str(), nullptr), *d) << plain;
+        } else {
+            // The plain form reads back as the very amount, where it may be typed.
+            Value again;
+            std::string why;
+            if (ValueFormat::Parse(c.type, plain, settings, again, why) == DB_OK) {
+                EXPECT_EQ(again, c.value) << plain;
+            }
+        }
+    }
+}
+
+// A value of another kind than its field's (what a damaged file holds) gives
+// some text and ends: no endless formatting.
+TEST(ValueFormat, AValueOfAnotherKindThanItsFieldEnds) {
+    const DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    const Value kinds[] = {std::int64_t{19100304}, 3.5, std::string("not a date")};
+    for (WORD type : {DBTYPE_NUMBER, DBTYPE_MONEY, DBTYPE_DATE, DBTYPE_TIME, DBTYPE_TEXT,
+                      DBTYPE_KEYWORD, DBTYPE_YESNO, DBTYPE_PICTURE})
+        for (const Value& v : kinds) {
+            DBFIELDFORMAT f{};
+            f.type = type;
+            f.decimals = -1;
+            ValueFormat::DisplayText(type, f, v, settings);
+            ValueFormat::PlainText(type, f, v, settings);
+        }
+}

@@ -487,8 +487,9 @@ TEST(GdiPens, CurvedFiguresDrawWithTheirDashStyle) {
         int ink = canvas.Count(kBlack, 0, 0, 64, 48);
         EXPECT_GT(ink, solidInk / 4) << "the dashes are drawn";
         EXPECT_LT(ink, solidInk * 9 / 10) << "the gaps are left out";
-        if (c.figure != kArc)
+        if (c.figure != kArc) {
             EXPECT_EQ(GetPixel(canvas.dc(), 32, 16), kRed) << "the inside is filled";
+        }
         EXPECT_EQ(canvas.Count(kBlack, 61, 0, 64, 48) + canvas.Count(kBlack, 0, 45, 64, 48), 0)
             << "nothing beyond the box";
         // A gap pixel somewhere on the outline shows what lay beneath.

@@ -191,6 +191,11 @@ TEST_F(DocTest, FieldDefaultsAreWhatALayoutShowsWithoutBetterAnswers) {
     view.GetDocName(text);
     EXPECT_EQ(std::string(text.View()), "Override GetDocName and my name will appear!");
     EXPECT_EQ(view.GetPageNumber(), 1);
+    EXPECT_EQ(view.GetFieldDisplayMode(), 0) << "names, as a designer shows them";
+    EXPECT_EQ(view.GetFieldOutlineMode(), view.GetViewFlag());
+    view.SetViewFlag(3);
+    EXPECT_EQ(view.GetFieldOutlineMode(), 3);
+    EXPECT_EQ(view.GetFieldPicture(7), nullptr);
     EXPECT_EQ(view.GetToolPaneId(), 700);
     // The name entry of a document with no form: an empty text of its own.
     std::unique_ptr<cOwnerDrawStrObject> name = view.CreateNameItem();

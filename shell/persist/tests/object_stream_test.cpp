@@ -315,6 +315,7 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefusedWithNothingKept) {
          "two classes"},
         {"a reference to an object the data does not hold", Node(1, 5, kNullRecord, NodeRef(9)),
          "does not hold"},
+        {"one object stored twice", Node(1, 5, Node(1, 6)), "stored twice"},
     };
     for (const Case& c : cases) {
         auto read = ReadOne<TestNode>(c.bytes);
@@ -340,6 +341,29 @@ TEST_F(ObjectStreamTest, DamagedStreamsAreRefusedWithNothingKept) {
     EXPECT_TRUE(
         ReadObjectStreamBytes(reinterpret_cast<const BYTE*>(whole.data()), whole.size(), &error))
         << error;
+}
+
+TEST_F(ObjectStreamTest, AClassFilterRefusesOtherClasses) {
+    const std::string data = Node(1, 5, Node(2, 6));
+    for (bool accepted : {true, false}) {
+        cMemoryStream bytes = cMemoryStream::FromBytes(data);
+        cObjectStream stream(&bytes);
+        stream.SetClassFilter(accepted ? [](WORD id) { return id == kNodeClass; }
+                                       : [](WORD id) { return id != kNodeClass; });
+        std::unique_ptr<TestNode> node;
+        if (accepted) {
+            stream.ReadObject(node);
+            EXPECT_NE(node, nullptr);
+        } else {
+            try {
+                stream.ReadObject(node);
+                ADD_FAILURE() << "read a class the filter refuses";
+            } catch (const cStreamException& e) {
+                EXPECT_NE(e.Reason().find("does not belong here"), std::string::npos) << e.Reason();
+            }
+            EXPECT_EQ(TestNode::sAlive, 0);
+        }
+    }
 }
 
 TEST_F(ObjectStreamTest, NestingDeeperThanTheLimitIsRefused) {

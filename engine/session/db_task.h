@@ -1,0 +1,236 @@
+#pragma once
+// Stored tasks: named specifications the user keeps in the database and uses
+// again. In memory a task holds one directory record and the stored objects
+// that make up its content; in the database it is a directory item whose
+// body is those objects written one after the other, then a byte 0.
+//
+// | kind | class               | objects, in the order written              |
+// | 8    | cDbRetrieveTask     | retrieve spec                              |
+// | 8    | cDbRetrieveSortTask | retrieve spec, sort spec                   |
+// | 9    | cDbSortTask         | sort spec                                  |
+// | 11   | cDbTaskKind11       | kind-4 settings, retrieve spec, sort spec  |
+// | 17   | cDbTaskKind17       | kind-17 data, byte block, retrieve, sort   |
+// | 18   | cDbTaskKind18       | kind-18 data, byte block                   |
+// | 19   | cDbTaskKind19       | kind-19 data, retrieve spec, sort spec     |
+//
+// Directory operations: a lookup fills the record and loads the body into the
+// task (each object handed to AttachObject by its class ID); a store writes
+// the body, puts the task's access level into the record and stores it under
+// a name. A lookup that finds nothing answers the engine's status; a body
+// without any object throws cEngineError kStatusNoObject.
+
+#include "engine/session/db_stored_object.h"
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/object.h"
+#include "platform/win/wintypes.h"
+
+#include <memory>
+
+class cDbSession;
+class cDbStoredItemStream;
+
+// Task kinds.
+inline constexpr WORD kTaskRetrieve = 8;
+inline constexpr WORD kTaskSort = 9;
+inline constexpr WORD kTaskMassUpdate = 11;
+inline constexpr WORD kTaskExport = 17;
+inline constexpr WORD kTaskKind18 = 18;
+inline constexpr WORD kTaskCopy = 19;
+inline constexpr WORD kTaskForm = 20;
+
+class cDbTask : public cObject {
+public:
+    explicit cDbTask(cDbSession* session);
+    // Gives the directory entry back.
+    ~cDbTask() override;
+    cDbTask(const cDbTask&) = delete;
+    cDbTask& operator=(const cDbTask&) = delete;
+
+    cDbSession* GetSession() const { return mSession; }
+    WORD GetSessionNumber() const { return mSessionNumber; }
+    DBITEMRECORD& GetRecord() { return mRecord; }
+    const DBITEMRECORD& GetRecord() const { return mRecord; }
+    WORD GetTaskKind() const { return mRecord.kind; }
+
+    // The bitwise OR of its objects' access levels; the base 0.
+    virtual BYTE GetAccessLevel();
+    // Empties the task: the entry given back, every record field cleared but
+    // kind and subkind.
+    virtual void Reset();
+    virtual void OnLoaded();
+    virtual void OnSaved();
+    // Writes the objects in order and the closing byte 0.
+    virtual void WriteData(cDbStoredItemStream& stream);
+    // Takes over an object read from the body when it is of a kind the task
+    // holds; an object it does not take is destroyed.
+    virtual void AttachObject(WORD kind, std::unique_ptr<cPersistent> object);
+    // Item number, link word, access level, the word at 5, the name and the
+    // item reference of `other`.
+    void CopyEntry(const cDbTask& other);
+
+    // ---- the directory ------------------------------------------------------------
+    WORD FindEntry(const char* name, DWORD key);
+    WORD FindByNumber(WORD number);
+    WORD FindByName(const char* name);
+    WORD FindByKey(DWORD key);
+    WORD FindByNameAndNumber(const char* name, WORD number);
+    // Stores the body under `name`: a name over DB_MAXITEMNAME characters is
+    // refused (DBERR_ITEMNAMETOOLONG) before anything is written; a body the
+    // engine did not take answers kStatusNotStored. A refused store puts the
+    // record back as it was; a store under a new name gives back the item
+    // held under the old one.
+    WORD StoreEntry(const char* name, WORD replace, WORD hold);
+    // Gives a held item back (DbFreeStoredItem) and clears the held flag.
+    void ReleaseEntry();
+    WORD HasStoredEntry() const { return mRecord.reference != 0 ? 1 : 0; }
+
+protected:
+    // Replaces `slot` with the object when it is a T; answers whether it was.
+    template <class T>
+    static bool Take(std::unique_ptr<cPersistent>& object, std::unique_ptr<T>& slot) {
+        T* typed = dynamic_cast<T*>(object.get());
+        if (!typed)
+            return false;
+        if (typed != slot.get()) {
+            object.release();
+            slot.reset(typed);
+        }
+        return true;
+    }
+
+private:
+    cDbSession* mSession;
+    WORD mSessionNumber;
+    DBITEMRECORD mRecord{};
+};
+
+class cDbRetrieveTask : public cDbTask {
+public:
+    explicit cDbRetrieveTask(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+    // The spec's values, its stored fields and flags, then the entry.
+    void CopyFrom(cDbRetrieveTask& other);
+
+    cDbRetrieveSpec& GetRetrieveSpec() { return *mRetrieve; }
+    void SetData(std::unique_ptr<cDbRetrieveSpec> spec);
+
+protected:
+    // The retrieve spec's part of the body, and the link word it gives the
+    // record.
+    void WriteRetrieve(cDbStoredItemStream& stream);
+
+private:
+    std::unique_ptr<cDbRetrieveSpec> mRetrieve;
+};
+
+class cDbSortTask : public cDbTask {
+public:
+    explicit cDbSortTask(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+    void CopyFrom(cDbSortTask& other);
+
+    cDbSortSpec& GetSortSpec() { return *mSort; }
+    void SetData(std::unique_ptr<cDbSortSpec> spec);
+
+private:
+    std::unique_ptr<cDbSortSpec> mSort;
+};
+
+class cDbRetrieveSortTask : public cDbRetrieveTask {
+public:
+    explicit cDbRetrieveSortTask(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+    // The sort spec, then CopyFrom.
+    void CopySpecsFrom(cDbRetrieveSortTask& other);
+
+    cDbSortSpec& GetSortSpec() { return *mSort; }
+
+protected:
+    // Both specs' part of the body, the sort spec's after the retrieve spec's.
+    void WriteSpecs(cDbStoredItemStream& stream);
+
+private:
+    std::unique_ptr<cDbSortSpec> mSort;
+};
+
+class cDbTaskKind11 : public cDbRetrieveSortTask {
+public:
+    explicit cDbTaskKind11(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+    void CopyAllFrom(cDbTaskKind11& other);
+
+    cDbStoredKind4& GetOptions() { return *mOptions; }
+
+private:
+    std::unique_ptr<cDbStoredKind4> mOptions;
+};
+
+class cDbTaskKind17 : public cDbRetrieveSortTask {
+public:
+    explicit cDbTaskKind17(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+
+    cDbStoredKind17& GetData() { return *mData; }
+    cDbStoredBlock& GetBlock() { return *mBlock; }
+    void SetBlock(std::unique_ptr<cDbStoredBlock> block);
+
+private:
+    std::unique_ptr<cDbStoredKind17> mData;
+    std::unique_ptr<cDbStoredBlock> mBlock;
+};
+
+class cDbTaskKind18 : public cDbTask {
+public:
+    explicit cDbTaskKind18(cDbSession* session);
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+
+    cDbStoredKind18& GetData() { return *mData; }
+    cDbStoredBlock& GetBlock() { return *mBlock; }
+
+private:
+    std::unique_ptr<cDbStoredKind18> mData;
+    std::unique_ptr<cDbStoredBlock> mBlock;
+};
+
+class cDbTaskKind19 : public cDbRetrieveSortTask {
+public:
+    explicit cDbTaskKind19(cDbSession* session);
+    // The specs' levels only: the copy settings carry none of their own.
+    BYTE GetAccessLevel() override;
+    void Reset() override;
+    void WriteData(cDbStoredItemStream& stream) override;
+    void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+
+    cDbStoredKind19& GetData() { return *mData; }
+
+private:
+    std::unique_ptr<cDbStoredKind19> mData;
+};
+
+// A new, empty task of `kind`, or null for a kind this factory does not make.
+std::unique_ptr<cDbTask> CreateTaskByKind(WORD kind, cDbSession* session);
+
+// Recomputes the access level of every item of `kind` from its body and
+// stores the levels back (a refused store throws cEngineError). An item
+// whose lookup fails keeps the level it had; each such failure is reported
+// through the engine's cleanup reporter. Answers 0.
+WORD RefreshItemAccess(WORD kind, cDbSession* session);

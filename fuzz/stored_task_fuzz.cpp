@@ -1,0 +1,68 @@
+// A stored task's body over any bytes, read as a lookup reads it: the first
+// byte chooses the task's kind (8, 9, 11, 17, 18, 19 or a form, 20, with
+// every class the program files at start-up), the rest is the body, whose objects the stored-item
+// stream makes through the class registry and hands to the task. Damage is a cStreamException or a
+// cEngineError; a task that took the objects writes a body again.
+
+#include "engine/session/db_form_task.h"
+#include "engine/session/db_item_data.h"
+#include "engine/session/db_session.h"
+#include "engine/session/db_task.h"
+#include "engine/session/engine_error.h"
+#include "fuzz/fuzz_support.h"
+#include "zvwin/module_table.h"
+
+#include "platform/ostrel/stream_exception.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Made once and never destroyed: the run ends with the engine's own statics
+// gone, after which the session could not be closed.
+cDbSession* gSession = nullptr;
+
+constexpr std::array<WORD, 7> kKinds = {8, 9, 11, 17, 18, 19, kTaskForm};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::string folder = fuzz::RunFolder("task");
+    RunModuleStartups(ProgramStartupTable());
+    gSession = new cDbSession((folder + "/fuzz.zdb").c_str());
+    gSession->CreateDatabase();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1)
+        return 0;
+    const WORD kind = kKinds[data[0] % kKinds.size()];
+    std::unique_ptr<cDbTask> task = kind == kTaskForm ? std::make_unique<cDbFormTask>(gSession)
+                                                      : CreateTaskByKind(kind, gSession);
+    fuzz::Check(task != nullptr);
+    cDbItemData body(gSession);
+    body.GetStream().WriteBytes(data + 1, static_cast<DWORD>(size - 1));
+    body.GetStream().SetPosition(0);
+    try {
+        cDbStoredItemStream stream(body, gSession);
+        while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
+            const WORD classID = object->GetClassID();
+            task->AttachObject(classID, std::move(object));
+        }
+    } catch (const cStreamException&) {
+        return 0;
+    } catch (const cEngineError&) {
+        gSession->ForgetCallbackFailure();
+        return 0;
+    }
+    cDbItemData again(gSession);
+    cDbStoredItemStream writer(again, gSession);
+    task->WriteData(writer);
+    fuzz::Check(again.GetStream().GetLength() > 0);
+    return 0;
+}

@@ -1,0 +1,10 @@
+// The units of length of the layout tests.
+#include "shell/units/length_units.h"
+
+namespace layouttest {
+
+void InitUnits() {
+    InitLengthUnits(kUnitInches);
+}
+
+} // namespace layouttest

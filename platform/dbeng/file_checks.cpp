@@ -1,0 +1,259 @@
+#include "platform/dbeng/file_checks.h"
+
+#include "platform/dbeng/checksum_vfs.h"
+#include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/stored_items.h"
+#include "platform/dbeng/stored_value_check.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+namespace dbeng {
+
+namespace {
+
+// Pages named one by one before the rest are only counted.
+constexpr int kPagesNamed = 10;
+// SQLite's check says this much at most.
+constexpr int kIntegrityMessages = 20;
+// Values of another kind named one by one.
+constexpr int kValuesNamed = 10;
+
+// Holds a read transaction on the file while its bytes are read beside
+// SQLite, so that no writer changes them meanwhile; nothing when the file
+// cannot be opened so (what follows finds why).
+class ReadHold {
+public:
+    explicit ReadHold(const std::string& path) {
+        try {
+            mDb = std::make_unique<SqliteDb>(path, false, true);
+            mDb->exec("BEGIN");
+            mDb->queryInt("SELECT count(*) FROM sqlite_master");
+        } catch (const SqliteError&) {
+        }
+    }
+
+private:
+    std::unique_ptr<SqliteDb> mDb;
+};
+
+void IntegrityCheck(SqliteDb& db, const char* schema, FileFinding::File which,
+                    std::vector<FileFinding>& out) {
+    try {
+        Statement st(db, "PRAGMA " + std::string(schema) + ".integrity_check(" +
+                             std::to_string(kIntegrityMessages) + ")");
+        while (st.step()) {
+            const std::string line = st.columnText(0);
+            if (line != "ok")
+                out.push_back({which, "SQLite's check: " + line});
+        }
+    } catch (const SqliteError& e) {
+        out.push_back({which, std::string("SQLite's check could not read the file: ") + e.what()});
+    }
+}
+
+// The engine's own rules of the database file.
+void Invariants(SqliteDb& db, bool indexAttached, std::vector<FileFinding>& out) {
+    using File = FileFinding::File;
+    auto fault = [&](File which, const std::string& what) { out.push_back({which, what}); };
+    const bool hasMeta =
+        db.queryInt("SELECT count(*) FROM main.sqlite_master WHERE name = 'meta'").value_or(0);
+    auto format =
+        hasMeta ? db.queryText("SELECT value FROM main.meta WHERE key = 'format'") : std::nullopt;
+    if (!format || *format != detail::kFormatTag) {
+        fault(File::Database, "it has no format tag of this program");
+        return;
+    }
+    auto version = db.queryInt("SELECT value FROM main.meta WHERE key = 'version'");
+    if (!version || *version < 1 || *version > detail::kFormatVersion)
+        fault(File::Database, "its format version is unknown");
+    // The dictionary: known types, unique ids' columns, positions and labels.
+    std::set<std::string> columns;
+    {
+        Statement info(db, "PRAGMA main.table_info(records)");
+        while (info.step())
+            columns.insert(info.columnText(1));
+    }
+    struct Field {
+        std::int64_t id;
+        WORD type;
+        std::string label;
+    };
+    std::vector<Field> fields;
+    std::set<std::int64_t> positions;
+    std::set<std::string> labels;
+    std::int64_t largest = 0;
+    {
+        Statement st(db, "SELECT id, position, label, type FROM main.fields ORDER BY position");
+        while (st.step()) {
+            Field f{st.columnInt(0), static_cast<WORD>(st.columnInt(3)), st.columnText(2)};
+            const std::string name = "field " + std::to_string(f.id) + " (\"" + f.label + "\")";
+            if (!IsFieldType(f.type) || st.columnInt(3) != f.type)
+                fault(File::Database, name + " has no type of this program");
+            if (!positions.insert(st.columnInt(1)).second)
+                fault(File::Database, name + " shares its position with another field");
+            if (!labels.insert(DatabaseFile::LabelKey(f.label)).second)
+                fault(File::Database, name + " shares its name with another field");
+            if (!columns.count(detail::Column(static_cast<WORD>(f.id))))
+                fault(File::Database, name + " has no column in the records");
+            largest = std::max(largest, f.id);
+            fields.push_back(f);
+        }
+    }
+    if (db.queryInt("SELECT value FROM main.meta WHERE key = 'next_field'").value_or(0) <= largest)
+        fault(File::Database, "the next field's number is taken already");
+    // Every value of its field's kind.
+    std::string sql = "SELECT rid";
+    std::vector<const Field*> read;
+    for (const Field& f : fields)
+        if (IsFieldType(f.type) && columns.count(detail::Column(static_cast<WORD>(f.id)))) {
+            sql += ", " + detail::Column(static_cast<WORD>(f.id));
+            read.push_back(&f);
+        }
+    int named = 0;
+    std::int64_t wrong = 0;
+    Statement records(db, sql + " FROM main.records ORDER BY rid");
+    while (records.step())
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const int column = static_cast<int>(i) + 1;
+            if (StoredValueFits(read[i]->type, records.columnType(column),
+                                detail::ColumnValue(records, column)))
+                continue;
+            if (++wrong, named++ < kValuesNamed)
+                fault(File::Database, "record " + std::to_string(records.columnInt(0)) +
+                                          " holds a value of another kind than its field \"" +
+                                          read[i]->label + "\" keeps");
+        }
+    if (wrong > kValuesNamed)
+        fault(File::Database,
+              std::to_string(wrong - kValuesNamed) + " more values of another kind");
+    // The stored-item directory: known kinds, and every body it names there.
+    if (db.queryInt("SELECT count(*) FROM main.sqlite_master WHERE name = 'items'").value_or(0)) {
+        Statement items(db, "SELECT number, kind, body, body = 0 OR EXISTS"
+                            " (SELECT 1 FROM main.bodies WHERE ref = items.body) FROM main.items");
+        while (items.step()) {
+            const std::string name = "stored item " + std::to_string(items.columnInt(0));
+            const std::int64_t kind = items.columnInt(1);
+            if (kind < 1 || kind > 0xFFFF || !IsItemKind(static_cast<WORD>(kind)))
+                fault(File::Database, name + " has no kind of this program");
+            if (!items.columnInt(3))
+                fault(File::Database, name + " names a body the file does not hold");
+        }
+    }
+    if (!indexAttached)
+        return;
+    // The index file belongs to this database and counts its records.
+    const auto stamp = db.queryText("SELECT value FROM main.meta WHERE key = 'stamp'");
+    if (db.queryText("SELECT value FROM idx.info WHERE name = 'stamp'") != stamp)
+        fault(File::Index, "it belongs to another database file");
+    else if (db.queryInt("SELECT value FROM idx.info WHERE name = 'records'") !=
+             db.queryInt("SELECT count(*) FROM main.records"))
+        fault(File::Index, "its record count is not the database file's");
+}
+
+} // namespace
+
+std::vector<std::string> PageFaults(const std::string& path, std::vector<std::string>* notes) {
+    std::vector<std::string> faults;
+    ReadHold hold(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        faults.push_back("it cannot be read");
+        return faults;
+    }
+    struct stat st {};
+    const std::int64_t size = ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+    unsigned char header[100] = {};
+    if (size < 100 || !in.read(reinterpret_cast<char*>(header), sizeof header)) {
+        faults.push_back("it is too short to be a database file (" + std::to_string(size) +
+                         " bytes)");
+        return faults;
+    }
+    const FileHeaderShape shape = ReadHeaderShape(header);
+    if (!shape.pageSize) {
+        faults.push_back("its header is not that of a database file");
+        return faults;
+    }
+    if (const std::string fault = ShapeFault(shape, size); !fault.empty())
+        faults.push_back(fault);
+    std::vector<unsigned char> page(shape.pageSize);
+    in.seekg(0);
+    const bool first = static_cast<bool>(
+        in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size())));
+    if (shape.reserved != kPageChecksumBytes) {
+        if (first && HeaderLostChecksums(page.data(), page.size()))
+            faults.push_back("its header was changed: it no longer says its pages keep checksums");
+        else if (shape.reserved != 0)
+            faults.push_back("its header reserves " + std::to_string(shape.reserved) +
+                             " bytes a page, which this program never does");
+        else if (notes)
+            notes->push_back(path + " keeps no page checksums (it was made before they were "
+                                    "kept); it gets them when it is next written whole");
+        return faults;
+    }
+    in.clear();
+    in.seekg(0);
+    std::uint32_t number = 0;
+    int bad = 0;
+    while (
+        in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()))) {
+        ++number;
+        if (PageChecksumHolds(page.data(), page.size(), number))
+            continue;
+        if (bad++ < kPagesNamed)
+            faults.push_back("page " + std::to_string(number) + " does not match its checksum");
+    }
+    if (bad > kPagesNamed)
+        faults.push_back(std::to_string(bad - kPagesNamed) +
+                         " more pages do not match their checksums");
+    return faults;
+}
+
+FileCheck CheckDatabaseFiles(const std::string& fileName) {
+    using File = FileFinding::File;
+    FileCheck check;
+    const std::string indexName = DatabaseFile::IndexFileName(fileName);
+    check.indexFile = indexName;
+    bool indexThere = detail::FileExists(indexName);
+    for (const auto& [path, which] :
+         {std::pair{fileName, File::Database}, std::pair{indexName, File::Index}}) {
+        if (!detail::FileExists(path)) {
+            check.damage.push_back({which, "it is missing"});
+            continue;
+        }
+        for (std::string& fault : PageFaults(path, &check.notes))
+            check.damage.push_back({which, std::move(fault)});
+    }
+    if (!detail::FileExists(fileName))
+        return check;
+    try {
+        SqliteDb db(fileName, false, true);
+        IntegrityCheck(db, "main", File::Database, check.damage);
+        bool attached = false;
+        if (indexThere) {
+            try {
+                Statement attach(db, "ATTACH DATABASE ?1 AS idx");
+                attach.bind(1, std::string_view(indexName)).run();
+                attached = true;
+                IntegrityCheck(db, "idx", File::Index, check.damage);
+            } catch (const SqliteError& e) {
+                check.damage.push_back(
+                    {File::Index, std::string("it cannot be read: ") + e.what()});
+            }
+        }
+        try {
+            Invariants(db, attached, check.damage);
+        } catch (const SqliteError& e) {
+            check.damage.push_back({e.damagedSchema() == "idx" ? File::Index : File::Database,
+                                    std::string("its tables cannot be read: ") + e.what()});
+        }
+    } catch (const SqliteError& e) {
+        check.damage.push_back({File::Database, std::string("it cannot be opened: ") + e.what()});
+    }
+    return check;
+}
+
+} // namespace dbeng

@@ -1,0 +1,3 @@
+#include "shell/docs/layout_services.h"
+
+cLayoutServices::~cLayoutServices() = default;
