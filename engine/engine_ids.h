@@ -72,6 +72,7 @@ inline constexpr long kTextFileChecked = 10000; // of group 6510
 inline constexpr UINT kStringFatalCaption = 106;
 inline constexpr UINT kStringWarningCaption = 108;
 inline constexpr UINT kStringLoginCaption = 110;
+inline constexpr UINT kStringDefaultForm = 109; // the name of a database's default form
 
 // The caption of the open's own messages that carry no number.
 inline constexpr const char* kErrorCaption = "Error";

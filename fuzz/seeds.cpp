@@ -12,7 +12,10 @@
 // Nothing here is kept in the repository: the seeds live in the build.
 
 #include "controls/clipboard/clip_data.h"
+#include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/picture_shapes.h"
+#include "layout/model/text_shape.h"
 #include "layout/model/group_shape.h"
 #include "layout/model/line_shape.h"
 #include "layout/model/rect_shape.h"
@@ -303,6 +306,31 @@ void PutStoredLayouts(const fs::path& out) {
     Put(out / "stored_layout", "shapes", bytes);
     Put(out / "object_stream", "stored_layout", bytes);
     Put(out / "layout_clip", "stored_layout", bytes);
+
+    // A form: a caption, labelled fields of each kind, a button and a
+    // bitmap, with their texts, fonts and program texts.
+    cGraphicList form(nullptr);
+    form.Append(std::make_unique<cDisplayText>(&form, a, cRect{10, 5, 300, 30},
+                                               cString("Orders <<Page>>"),
+                                               cFont(cString("Courier New"), 10, kFontBold),
+                                               0x11));
+    const cString defining("Qty * Price"), program("Qty > 0");
+    auto field = std::make_unique<cDisplayField>(&form, a, cRect{150, 40, 285, 65}, 3,
+                                                 kFieldKindDerived, 0x5, 20, 1, &defining);
+    field->SetProgramText1(&program);
+    field->SetTabOrder(2);
+    auto label = std::make_unique<cTextShape>(&form, a, cRect{10, 40, 145, 65}, cString("Total"));
+    label->LinkToField(field.get());
+    form.Append(std::move(label));
+    form.Append(std::move(field));
+    auto button = std::make_unique<cButtonShape>(&form, a, cRect{10, 80, 120, 110});
+    const cString script("Overdue orders");
+    button->SetAttachment(&script);
+    form.Append(std::move(button));
+    auto bitmap = std::make_unique<cBitmapShape>(&form, a, cRect{130, 80, 140, 90});
+    bitmap->SetBitmap(std::make_unique<cPersistentBitmap>(2, 2));
+    form.Append(std::move(bitmap));
+    Put(out / "stored_layout", "form", WriteStoredLayout(form));
 }
 
 // A database the engine makes, with a field of each type, a few records

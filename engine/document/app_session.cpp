@@ -7,14 +7,19 @@
 #include "engine/document/recovery_dialog.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
+#include "engine/session/engine_error.h"
+#include "engine/session/form_services.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
 #include "shell/core/fatal_exception.h"
 #include "shell/core/message_dialog.h"
 #include "shell/core/status_dialog.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"
 
@@ -93,6 +98,35 @@ void KeepAndSetStatusText(const cString& text) {
 
 cDbAppSession::cDbAppSession(const char* fileName, cObject* application, cDatabaseDoc* document)
     : cDbSession(fileName), mApplication(application), mDocument(document) {}
+
+std::unique_ptr<cDbFormTask> cDbAppSession::CreateDefaultForm() {
+    cFormLayoutServices* layouts = FormLayoutServices();
+    cDbDatabase* db = GetDatabase();
+    if (!layouts || !db)
+        return nullptr;
+    try {
+        auto form = std::make_unique<cDbFormTask>(this);
+        std::vector<WORD> ids;
+        std::vector<cString> labels;
+        const WORD count = db->GetFieldCount();
+        for (WORD index = 0; index < count; ++index) {
+            const WORD id = db->GetFieldIdByIndex(index);
+            ids.push_back(id);
+            labels.push_back(db->GetFieldLabelString(id));
+        }
+        std::unique_ptr<cPersistent> layout = layouts->PlaceFieldsDefault(ids, labels);
+        if (!layout)
+            return nullptr;
+        form->SetLayout(std::move(layout));
+        const cString name = AppResourceModule().LoadString(kStringDefaultForm);
+        CheckEngineStatus(GetSessionNumber(), form->StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
+                          0);
+        return form;
+    } catch (const cCodedException& e) {
+        ReportException(e);
+        return nullptr;
+    }
+}
 
 std::unique_ptr<cDbDatabase> cDbAppSession::MakeDatabase() {
     return std::make_unique<cDbAppDatabase>(this, mApplication);

@@ -25,6 +25,7 @@
 #include <memory>
 
 class cDatabaseDoc;
+class cDbFormTask;
 class cLoginDialog;
 class cStatusDlg;
 
@@ -43,6 +44,11 @@ public:
     WORD TakeLastAlert();
 
     cObject* GetApplication() const { return mApplication; }
+    // A new form holding every field of the database in its order, stored
+    // as the default form (string 109, replacing an item of that name); null
+    // when no layout could be made (the layout model registered none, or
+    // the memory ran out, which is reported).
+    std::unique_ptr<cDbFormTask> CreateDefaultForm();
     // A cDbAppDatabase, whose field lists follow the preferences.
     std::unique_ptr<cDbDatabase> MakeDatabase() override;
     cDatabaseDoc* GetDocument() const { return mDocument; }

@@ -9,6 +9,7 @@
 #include "engine/document/status_message.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_item_array.h"
 #include "engine/session/engine_error.h"
 
@@ -27,11 +28,11 @@
 #include "platform/win/file_names.h"
 #include "platform/win/user.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -311,8 +312,33 @@ void cDatabaseDoc::LoadUserSettings() {
 }
 
 WORD cDatabaseDoc::LoadStartForm() {
-    // No form task exists yet to find or build the start form.
-    return 0;
+    if (!mSession)
+        return 0;
+    if (!mFormTask)
+        mFormTask = std::make_unique<cDbFormTask>(mSession.get());
+    const WORD startForm = static_cast<WORD>(mUserSettings[24] | (mUserSettings[25] << 8));
+    if (startForm != 0 && mFormTask->FindByNumber(startForm) == 0)
+        return 1;
+    // The default form is the oldest stored form.
+    const WORD status = mFormTask->FindByKey(kDefaultFormKey);
+    if (status == 0)
+        return 1;
+    if (status != DBERR_NOFORM)
+        return 0;
+    std::unique_ptr<cDbFormTask> made = mSession->CreateDefaultForm();
+    if (!made)
+        return 0;
+    SetCurrentForm(std::move(made));
+    return 1;
+}
+
+cObject* cDatabaseDoc::GetCurrentForm() const {
+    return mFormTask.get();
+}
+
+void cDatabaseDoc::SetCurrentForm(std::unique_ptr<cDbFormTask> form) {
+    if (form.get() != mFormTask.get())
+        mFormTask = std::move(form);
 }
 
 void cDatabaseDoc::CreateWindow(const cString& title) {
@@ -346,6 +372,7 @@ void cDatabaseDoc::ForgetWindow(const cDatabaseWindow* window) {
 }
 
 void cDatabaseDoc::DeleteOwnedObjects() {
+    mFormTask.reset();
     mRetrieveSpec.reset();
     mSortSpec.reset();
 }

@@ -50,6 +50,7 @@
 #include <array>
 #include <memory>
 
+class cDbFormTask;
 class cDocRetrieveSpec;
 class cDocSortSpec;
 class cDatabaseDoc;
@@ -138,7 +139,12 @@ public:
     void ForgetActiveView(cVantorViewDoc* view) override;
     WORD ActivateCurrentMode(cVantorDoc* document) override;
     cVantorViewDoc* GetActiveView() const override { return mActiveView; }
-    cObject* GetCurrentForm() const override { return nullptr; }
+    // The form task record entry shows: the user's start form, else the
+    // database's default form; null before a database is open.
+    cObject* GetCurrentForm() const override;
+    cDbFormTask* GetFormTask() const { return mFormTask.get(); }
+    // Makes `form` the current form; the previous one goes.
+    void SetCurrentForm(std::unique_ptr<cDbFormTask> form);
     // The database's label of the field (empty without an open database)
     // and its information word (0 then).
     cString GetFieldLabel(WORD fieldId) override;
@@ -200,6 +206,7 @@ private:
     cVantorViewDoc* mViewToRestore = nullptr;
     WORD mAddEditViewKind = 0;
     WORD mScriptsAvailable = 1;
+    std::unique_ptr<cDbFormTask> mFormTask;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;
     std::unique_ptr<cDocSortSpec> mSortSpec;
     cString mWindowTitle;

@@ -20,6 +20,8 @@ inline constexpr WORD kClassIdTableViewInfoObject = 0xF05E;
 // The status of a form the user may not store (right 5 missing).
 inline constexpr WORD kStatusNoDesignRight = 0x7300;
 inline constexpr WORD kRightDesignForms = 5;
+// The lookup key of a database's default form: the oldest stored form.
+inline constexpr DWORD kDefaultFormKey = 1;
 
 class cDbFormTask : public cDbTask {
 public:

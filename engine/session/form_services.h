@@ -8,6 +8,7 @@
 
 #include "shell/persist/persistent.h"
 
+#include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
 
 #include <memory>
@@ -23,6 +24,10 @@ public:
     // The ids of the fields the layout shows, in the order of its field
     // objects.
     virtual std::vector<WORD> FieldIds(const cPersistent& layout) = 0;
+    // A new layout holding the fields, each with its label, laid out in the
+    // order given.
+    virtual std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,
+                                                            const std::vector<cString>& labels) = 0;
 };
 
 class cTableViewServices {

@@ -323,11 +323,9 @@ void cDisplayField::DrawTabTag(cPane& pane) {
         pane.DrawRect(tag);
     }
     if (mTabOrder != 0) {
-        std::unique_ptr<cFont> font = CaptionFont();
-        cToolSelection useFont(pane, *font);
         cString number;
         number.SetUnsigned(mTabOrder);
-        pane.DrawText(number, kTagFormat, tag);
+        DrawCaption(pane, number, kTagFormat, tag);
     }
     cPen outline(1, kSystemColour8, kColorNone, kPenSolid);
     cToolSelection usePen(pane, outline);
@@ -351,7 +349,8 @@ cRect cDisplayField::GetContentRect() const {
     cPersistentString* text = self->GetText();
     cPoint size{0, 0};
     LONG line = 0;
-    if (view && text) {
+    // An empty text covers nothing (measuring it would give a line).
+    if (view && text && !text->IsEmpty()) {
         std::unique_ptr<cFont> font = CreateTextFont();
         cToolSelection use(*view, *font);
         size = view->MeasureText(*text, width, 1);

@@ -30,11 +30,16 @@ constexpr LONG kTextMarkerInset = 17;
 
 } // namespace
 
-std::unique_ptr<cFont> CaptionFont() {
+void DrawCaption(cPane& pane, const cString& text, UINT format, const cRect& rect) {
     constexpr LONG kCaptionCell = 20;
     constexpr LONG kScreenPerInch = 96;
     const LONG perInch = DisplayResolution().y > 0 ? DisplayResolution().y : kScreenPerInch;
-    return std::make_unique<cFont>(0, static_cast<WORD>(kCaptionCell * 72 / perInch), 0);
+    cFont font(0, static_cast<WORD>(kCaptionCell * 72 / perInch), 0);
+    cToolSelection useFont(pane, font);
+    const DWORD colour = pane.GetTextColor();
+    pane.SetTextColor(kColorWindowText);
+    pane.DrawText(text, format, rect);
+    pane.SetTextColor(colour);
 }
 
 LONG WholeLinesHeight(LONG height, LONG line, LONG marginTop, LONG marginBottom) {
@@ -438,8 +443,13 @@ void cDisplayText::Read(cObjectStream& stream) {
     stream.ReadByte();
     std::unique_ptr<cRegisteredFont> font;
     stream.ReadObject(font);
-    if (font)
+    if (font) {
+        // The stored font is the text's own, also when it equals a default
+        // font: the layout's default is not known yet and may be another.
+        mFonts->SetDefaultFont(cFont(cString(), 0, 0));
         mFont->SetFont(*font);
+        mFonts->SetDefaultFont(DefaultRegistryFont());
+    }
     mTextFormat = stream.ReadWord();
     mMarginLeft = static_cast<signed char>(stream.ReadByte());
     mMarginTop = static_cast<signed char>(stream.ReadByte());

@@ -152,9 +152,9 @@ private:
     std::unique_ptr<cFontRef> mFont;
 };
 
-// The font of the tab-order tags and the button captions: the default face
-// with a character cell 20 units high.
-std::unique_ptr<cFont> CaptionFont();
+// Draws a tab-order tag's number or a button's caption: in the default
+// face with a character cell 20 units high, in the window-text colour.
+void DrawCaption(cPane& pane, const cString& text, UINT format, const cRect& rect);
 
 // The height of the whole number of `line`-unit lines nearest to `height`
 // less the top margin (at least one line), with both margins.

@@ -100,54 +100,51 @@ void cGraphicList::ToggleInRect(const cRect& rect) {
     mView->ShowStatusText(cString());
 }
 
-void cGraphicList::SelectNext() {
+namespace {
+
+// Selects the object after the first selected one in the walk's direction,
+// wrapping at the end and passing over hidden objects; with nothing
+// selected, the first object shown.
+void StepSelection(cGraphicList& list, bool forward) {
+    cGraphicObject* const first = forward ? list.First() : list.Last();
+    const auto atEnd = [&list, forward](const cGraphicObject* o) {
+        return forward ? o->IsLast() : o == list.GetHead();
+    };
+    const auto step = [forward](const cGraphicObject* o) {
+        return forward ? o->NextObject() : o->PrevObject();
+    };
     cGraphicObject* selected = nullptr;
-    for (cGraphicObject* o = First(); !o->IsLast(); o = o->NextObject())
+    for (cGraphicObject* o = first; !atEnd(o); o = step(o))
         if (o->IsSelected()) {
             selected = o;
             break;
         }
     if (!selected) {
-        for (cGraphicObject* o = First(); !o->IsLast(); o = o->NextObject())
+        for (cGraphicObject* o = first; !atEnd(o); o = step(o))
             if (!o->IsHidden()) {
                 o->Select();
                 return;
             }
         return;
     }
-    DeselectAll();
+    list.DeselectAll();
     cGraphicObject* o = selected;
     do {
-        o = o->NextObject();
-        if (o->IsLast())
-            o = First();
+        o = step(o);
+        if (atEnd(o))
+            o = first;
     } while (o->IsHidden() && o != selected);
     o->Select();
 }
 
+} // namespace
+
+void cGraphicList::SelectNext() {
+    StepSelection(*this, true);
+}
+
 void cGraphicList::SelectPrevious() {
-    cGraphicObject* selected = nullptr;
-    for (cGraphicObject* o = Last(); o != GetHead(); o = o->PrevObject())
-        if (o->IsSelected()) {
-            selected = o;
-            break;
-        }
-    if (!selected) {
-        for (cGraphicObject* o = Last(); o != GetHead(); o = o->PrevObject())
-            if (!o->IsHidden()) {
-                o->Select();
-                return;
-            }
-        return;
-    }
-    DeselectAll();
-    cGraphicObject* o = selected;
-    do {
-        o = o->PrevObject();
-        if (o == GetHead())
-            o = Last();
-    } while (o->IsHidden() && o != selected);
-    o->Select();
+    StepSelection(*this, false);
 }
 
 void cGraphicList::CopySelectionState(const cGraphicList& other) {

@@ -143,11 +143,8 @@ void cButtonShape::DrawShape(cPane& pane) {
         cToolSelection usePen(pane, none);
         pane.DrawRoundRect(kButtonCorner, kButtonCorner, mFrame);
     }
-    if (mMember) {
-        std::unique_ptr<cFont> font = CaptionFont();
-        cToolSelection useFont(pane, *font);
-        pane.DrawText(*mMember, kCaptionFormat, mFrame);
-    }
+    if (mMember)
+        DrawCaption(pane, *mMember, kCaptionFormat, mFrame);
     auto lines = [&pane](DWORD colour, std::initializer_list<cRect> segments) {
         cPen pen(1, colour, kSystemColour0, kPenSolid);
         cToolSelection use(pane, pen);

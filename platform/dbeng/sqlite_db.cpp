@@ -13,7 +13,7 @@ namespace {
     if (db && code == SQLITE_IOERR_DATA) {
         FoundDamage found = TakeFoundDamage(db);
         if (!found.schema.empty())
-            throw SqliteError(code, text + found.what, found.schema);
+            throw SqliteError(code, found.what, found.schema);
     }
     text += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     throw SqliteError(code, text);

@@ -9,6 +9,7 @@
 #include "engine/document/doc_sort_spec.h"
 #include "engine/document/tests/document_env.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_item_array.h"
 #include "engine/session/db_record_set.h"
@@ -17,6 +18,8 @@
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/preferences.h"
+#include "shell/persist/persistent_string.h"
+#include "shell/persist/value_types.h"
 
 #include "platform/testkit/temp_dir.h"
 
@@ -56,6 +59,13 @@ protected:
         maker.CloseDatabase();
     }
 
+    // Opens the database with `user` as the default user.
+    bool OpenAs(cDatabaseDoc& doc, const char* user) {
+        (*mProgram)->GetPreferences()->SetDefaultUserID(cString(user));
+        const cString name(mFile);
+        return doc.Open(&name) == 1;
+    }
+
     testkit::TempDir mDir;
     std::string mFile;
     WORD mName = 0;
@@ -69,10 +79,8 @@ TEST_F(DocumentSpecs, TheDefaultUsersSettingsRecordIsLoaded) {
     } cases[] = {{"clerk", 7}, {"Ann", 3}, {"NOBODY", 0}, {"", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.user);
-        (*mProgram)->GetPreferences()->SetDefaultUserID(cString(c.user));
         cDatabaseDoc doc(&mProgram->app());
-        const cString name(mFile);
-        ASSERT_EQ(doc.Open(&name), 1);
+        ASSERT_TRUE(OpenAs(doc, c.user));
         EXPECT_EQ(doc.GetUserSettings()[24], c.form);
         if (c.form) {
             EXPECT_STRCASEEQ(reinterpret_cast<const char*>(doc.GetUserSettings().data() + 2),
@@ -144,6 +152,44 @@ TEST_F(DocumentSpecs, FieldListsFollowTheFieldOrderPreference) {
             EXPECT_EQ(menu->ItemAt(i)->GetFieldId(), db->FindField(c.labels[i].c_str()));
         }
         doc.Close(0, 1);
+    }
+}
+
+TEST_F(DocumentSpecs, TheStartFormIsTheUsersElseTheDefaultForm) {
+    ValueTypesStartup();
+    WORD other = 0;
+    {
+        cDbSession maker(mFile.c_str());
+        ASSERT_EQ(maker.OpenDatabase(), 0);
+        for (const char* name : {"Entry", "Other"}) {
+            cDbFormTask form(&maker);
+            form.SetLayout(std::make_unique<cPersistentString>(name));
+            ASSERT_EQ(form.StoreEntry(name, 0, 0), 0);
+            other = form.GetRecord().number;
+        }
+        cDbItemArray settings(&maker, kBlockSettings);
+        std::vector<BYTE> record = settings.FetchRecord("ANN", 1);
+        record[24] = static_cast<BYTE>(other);
+        record[25] = static_cast<BYTE>(other >> 8);
+        settings.StoreRecord(record.data(), record.size());
+        maker.CloseDatabase();
+    }
+    struct Case {
+        const char* user;
+        const char* form;
+    } cases[] = {{"Ann", "Other"}, {"Clerk", "Entry"}, {"Nobody", "Entry"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        cDatabaseDoc doc(&mProgram->app());
+        ASSERT_TRUE(OpenAs(doc, c.user));
+        ASSERT_TRUE(doc.GetFormTask());
+        EXPECT_EQ(doc.GetCurrentForm(), doc.GetFormTask());
+        EXPECT_STREQ(doc.GetFormTask()->GetRecord().name, c.form);
+        auto* layout = dynamic_cast<cPersistentString*>(doc.GetFormTask()->GetLayout());
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->Str(), c.form);
+        doc.Close(0, 1);
+        EXPECT_EQ(doc.GetCurrentForm(), nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 // document that shows it, picture fitting, copies and stored forms.
 
 #include "layout/model/display_field.h"
+#include "layout/model/label_marker.h"
 #include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
@@ -10,6 +11,7 @@
 
 #include "shell/persist/tests/stream_bytes.h"
 
+#include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/ostrel/visual/tool_selection.h"
@@ -325,7 +327,7 @@ TEST_F(DisplayObjects, StoredFormsKeepWhatIsStoredAndNothingElse) {
     field->GetPictureFit().mFitMode = kFitKeepRatio;
     cTextShape* label = Add<cTextShape>(cRect{0, 90, 140, 110}, cString("Amount"));
     label->LinkToField(field);
-    cButtonShape* button = Add<cButtonShape>(cRect{0, 120, 80, 150});
+    Add<cButtonShape>(cRect{0, 120, 80, 150});
     cMetafileShape* picture = Add<cMetafileShape>(cRect{0, 160, 40, 200});
     picture->SetPicture(RedPicture(cRect{0, 0, 10, 10}));
 
@@ -380,18 +382,17 @@ TEST_F(DisplayObjects, ADamagedTextRecordIsRefused) {
     const std::string good = Written([&](cObjectStream& s) { s.WriteObject(mList.get(), true); });
     // The text's record carries the class of a picture instead.
     std::string bad = good;
-    const std::string text = Record(kClassIdPersistentString, 0, true).substr(0, 3);
     const std::size_t at = bad.find(std::string{char(0xAE), char(0xF8), char(0x2D)});
     ASSERT_NE(at, std::string::npos) << Hex(good);
     bad[at + 2] = char(0x2C);
     EXPECT_NE(ReadOne<cGraphicList>(bad).error, "");
     EXPECT_NE(ReadOne<cGraphicList>(good.substr(0, good.size() - 9)).error, "") << "cut short";
-    (void)text;
 }
 
 TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     mDoc->mode = 2;
-    Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    cDisplayText* title = Add<cDisplayText>(cRect{20, 10, 300, 40}, cString("Customers <<Page>>"));
+    title->SetTextColour(RGB(0, 0, 255));
     cTextShape* label = Add<cTextShape>(cRect{20, 50, 110, 75}, cString("Name"));
     label->SetTextFormatBits(kTextRight, 1);
     cDisplayField* field = Add<cDisplayField>(cRect{115, 50, 300, 75}, mName);
@@ -408,8 +409,148 @@ TEST_F(DisplayObjects, EveryKindOfObjectDrawnInAView) {
     bitmap->SetBitmap(std::move(pixels));
     Paint();
     EXPECT_FALSE(testkit::SaveWindowPng(mFrame->GetHandle(), "layout_text_objects").empty());
+    int blue = 0;
+    for (LONG y = 10; y < 40; ++y)
+        for (LONG x = 20; x < 140; ++x)
+            blue += testkit::WindowPixel(mView->GetHandle(), x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 20) << "the title in its own colour";
     // The button's face is the button colour, its caption on it.
     EXPECT_EQ(testkit::WindowPixel(mView->GetHandle(), 26, 95), GetSysColor(4));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATextsSlideMarkerSitsInsideItsBottomRightCorner) {
+    cDisplayText* text = Add<cDisplayText>(cRect{40, 40, 200, 100}, cString("Slides"));
+    text->SetSlideOptions(1);
+    const HWND h = mView->GetHandle();
+    auto marked = [&] { return testkit::WindowPixel(h, 200 - 10, 100 - 10) == RGB(0, 0, 0); };
+    mList->SetShowSlideMarkers(1);
+    Paint();
+    EXPECT_FALSE(marked()) << "no picture while no label designer holds one";
+    SetLabelMarkerPicture(std::make_unique<cBitmap>(20, 60));
+    Paint();
+    EXPECT_TRUE(marked());
+    EXPECT_NE(testkit::WindowPixel(h, 200 - 20, 100 - 20), RGB(0, 0, 0)) << "17 units inside";
+    mList->SetShowSlideMarkers(0);
+    Paint();
+    EXPECT_FALSE(marked()) << "the layout shows no markers";
+    SetLabelMarkerPicture(nullptr);
+}
+
+TEST_F(DisplayObjects, AFieldsContentIsTheRectangleItsTextCovers) {
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 300, 100}, mName);
+    mDoc->mode = 1;
+    mDoc->values[mName] = "";
+    const cRect frame = field->GetFrameRect();
+    EXPECT_EQ(field->GetContentRect(), (cRect{10, 10, 10, frame.bottom})) << "no text: no width";
+    mDoc->values[mName] = "Ada";
+    const cRect content = field->GetContentRect();
+    EXPECT_EQ(content.left, 10);
+    EXPECT_EQ(content.top, 10);
+    EXPECT_GT(content.right, 13);
+    EXPECT_LT(content.right, 100) << "as wide as the text";
+    EXPECT_LT(content.bottom, 60) << "one line high";
+}
+
+} // namespace
+
+namespace {
+
+// The graphic object's record of a rectangle like `object`, as the shapes
+// store it unchanged: the data of the rectangle's own record.
+std::string BaseRecordOf(const cGraphicObject& object) {
+    cRectShape rect(nullptr, object.GetDrawingAttributes(), object.GetFrameRect());
+    rect.SetFlags(object.GetFlags());
+    const std::string bytes = Written([&](cObjectStream& s) { s.WriteObject(&rect, true); });
+    return bytes.substr(6, bytes.size() - 7);
+}
+
+std::string StringRecord(DWORD index, const std::string& text) {
+    // An empty text has a flag word for "a text, but empty" (0).
+    return Record(kClassIdPersistentString, index, true,
+                  Bytes({1}) + Le16(static_cast<WORD>(text.size())) +
+                      (text.empty() ? Le16(0) : text));
+}
+
+std::string FontRecord(DWORD index, const std::string& face, WORD size, WORD style) {
+    return Record(kClassIdRegisteredFont, index, true,
+                  Bytes({1}) + Le32(static_cast<DWORD>(face.size())) + face + Le16(size) +
+                      Le16(style));
+}
+
+TEST_F(DisplayObjects, TheStoredRecordsAreTheBaseRecordThenTheOwnFields) {
+    const cDrawingAttributes a;
+    cDisplayText text(nullptr, a, cRect{1, 2, 30, 40}, cString("Hi"));
+    text.SetTextOption(2);
+    const std::string textOwn = StringRecord(2, "Hi") + Le32(0x01000008) + Bytes({2}) +
+                                FontRecord(3, "Arial", 12, 0) + Le16(0x10) + Bytes({3, 3, 3, 3}) +
+                                Le16(2);
+
+    const cString defining("Qty * 2");
+    cDisplayField field(nullptr, a, cRect{1, 2, 30, 40}, 7, kFieldKindDerived, 0x41, 20, 5,
+                        &defining);
+    field.SetTabOrder(3);
+    field.SetFormatWord(0x0102);
+    const cString program("Qty > 1");
+    field.SetProgramText2(&program);
+    const std::string fieldText = StringRecord(2, "") + Le32(0x01000008) + Bytes({2}) +
+                                  FontRecord(3, "Arial", 12, 0) + Le16(0x10) + Bytes({3, 3, 3, 3}) +
+                                  Le16(0);
+
+    cTextShape label(nullptr, a, cRect{1, 2, 30, 40}, cString("Hi"));
+    label.LinkToField(&field);
+
+    cButtonShape button(nullptr, a, cRect{1, 2, 30, 40});
+
+    struct Case {
+        const char* what;
+        const cGraphicObject* object;
+        WORD classId;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"a display text", &text, kClassIdDisplayText, Bytes({1}) + BaseRecordOf(text) + textOwn},
+        {"a field: the display text's record, then its own", &field, kClassIdDisplayField,
+         Bytes({1}) + Bytes({1}) + BaseRecordOf(field) + fieldText + Le16(7) +
+             Le16(kFieldKindDerived) + Le32(0x41) + Le16(20) + Le16(3) + Bytes({5}) + Le16(0) +
+             Le16(0x0102) + StringRecord(4, "Qty * 2") + StringRecord(5, "Qty > 1") + kNullRecord +
+             Le32(0)},
+        {"a label: the display text's record and the linked identity", &label, kClassIdTextShape,
+         Bytes({1}) + Bytes({1}) + BaseRecordOf(label) + textOwn.substr(0, textOwn.size() - 2) +
+             Le16(0) + Le16(7) + Le16(kFieldKindDerived) + Le16(20)},
+        {"a button without a name", &button, kClassIdButtonShape,
+         Bytes({1}) + BaseRecordOf(button) + kNullRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = Written([&](cObjectStream& s) { s.WriteObject(c.object, true); });
+        EXPECT_EQ(Hex(bytes), Hex(Record(c.classId, 1, true, c.data)));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayObjects, ATabTagsNumberIsInWindowTextWhateverTheFieldsColour) {
+    mDoc->mode = 4;
+    cDisplayField* field = Add<cDisplayField>(cRect{10, 10, 200, 40}, mName);
+    field->SetTextColour(RGB(255, 0, 0));
+    field->SetTabOrder(8);
+    Paint();
+    const cRect tag = field->GetTabTagRect();
+    int black = 0, red = 0;
+    for (LONG y = tag.top + 1; y < tag.bottom - 1; ++y)
+        for (LONG x = tag.left + 1; x < tag.right - 1; ++x) {
+            const COLORREF c = testkit::WindowPixel(mView->GetHandle(), x, y);
+            black += c == RGB(0, 0, 0);
+            red += c == RGB(255, 0, 0);
+        }
+    EXPECT_GT(black, 5) << "the number";
+    EXPECT_EQ(red, 0);
 }
 
 } // namespace

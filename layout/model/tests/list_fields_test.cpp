@@ -5,6 +5,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_collection.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/text_shape.h"
 
 #include "layout/model/tests/layout_fixture.h"
@@ -14,6 +15,9 @@
 #include "platform/testkit/png.h"
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace layouttest;
 
@@ -237,8 +241,9 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(objects.size(), 9u) << "the City field with its label and the unbound field went";
     EXPECT_EQ(objects.back(), stays);
     for (cGraphicObject* o : objects) {
-        if (cDisplayField* f = Field(o))
+        if (cDisplayField* f = Field(o)) {
             EXPECT_NE(f->GetFieldId(), mCity);
+        }
         if (auto* label = dynamic_cast<cTextShape*>(o)) {
             EXPECT_NE(std::string(label->GetText()->View()), "City");
             EXPECT_NE(label->FindLinkedField(), nullptr);
@@ -247,6 +252,58 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     }
     EXPECT_EQ(mList->FindUnboundFieldObject(), nullptr);
     EXPECT_EQ(mList->CollectFieldObjects(1, 1).size(), 5u);
+}
+
+// A session of the database logged in as a user of its own.
+class UserSession : public cDbSession {
+public:
+    UserSession(const char* file, const char* user, const char* password)
+        : cDbSession(file), mUser(user), mPassword(password) {}
+    WORD GetPassword(LPSTR user, LPSTR password, WORD, WORD*) override {
+        std::strcpy(user, mUser);
+        std::strcpy(password, mPassword);
+        return 0;
+    }
+
+private:
+    const char* mUser;
+    const char* mPassword;
+};
+
+TEST_F(ListFields, ReconcilingHidesTheFieldsTheUserMayNotSee) {
+    // Group 1 may not see the city; its user Ann.
+    cDbDatabase& db = *mSession->GetDatabase();
+    ASSERT_EQ(db.RequestBegin(), 0);
+    ASSERT_EQ(db.Request8(cString("Sales")), 0);
+    BYTE boss[20] = {};
+    std::memcpy(boss, "TOPSECRET", 9);
+    boss[12] = 1; // privilege flag A
+    db.Request2(cString("BOSS"), boss);
+    BYTE entry[20] = {};
+    std::memcpy(entry, "SECRET", 6);
+    entry[19] = 1;
+    db.Request2(cString("ANN"), entry);
+    db.Request13(mCity, 1, 3);
+    ASSERT_EQ(db.RunSessionRequest(), 0);
+
+    UserSession ann(mFile.c_str(), "ANN", "SECRET");
+    ann.OpenDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    mList->SelectAll();
+    mList->ReconcileFields(*ann.GetDatabase());
+    for (cGraphicObject* o : Objects()) {
+        auto* label = dynamic_cast<cTextShape*>(o);
+        cDisplayField* field = label ? label->FindLinkedField() : Field(o);
+        ASSERT_NE(field, nullptr);
+        const bool city = field->GetFieldId() == mCity;
+        EXPECT_EQ(o->IsHidden(), city);
+        EXPECT_EQ(o->IsSelected(), !city) << "a hidden object is deselected";
+    }
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 4u);
+    // The maker of the database sees every field again.
+    mList->ReconcileFields(db);
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 5u);
+    ann.CloseDatabase();
 }
 
 TEST_F(ListFields, ReconcilingShowsAFieldTheDatabaseNoLongerRestricts) {
@@ -299,6 +356,12 @@ TEST_F(ListFields, StoringFieldProgramsAnswersTheEnginesStatus) {
     mList->SetOnRecordEntryValue(2);
     EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), 0)
         << "a form without programs is taken";
+    // A database without users restricts none of the form's fields.
+    const cString sum("Amount * 2");
+    mList->Append(std::make_unique<cDisplayField>(mList.get(), cDrawingAttributes{},
+                                                  cRect{0, 200, 100, 225}, mAmount,
+                                                  kFieldKindDerived, 0, 10, 0, &sum));
+    EXPECT_EQ(mList->QueryFieldStates(*mSession), 0);
     cFieldCollection fields(mList->CollectFieldObjects(1, 0));
     const cString program("Amount + 1");
     fields.FindByFieldId(mAmount)->SetProgramText1(&program);
@@ -347,12 +410,41 @@ TEST_F(ListFields, FieldNumbersAndThePlaceOrderOfACollection) {
     EXPECT_EQ(fields.GetAt(2)->GetFieldNumber(), 90);
     EXPECT_EQ(fields.GetAt(3)->GetFieldNumber(), 30);
 
+    // The operations over all members.
+    const cGraphicObjectArray objects = mList->CollectFieldObjects(1, 1);
+    std::unique_ptr<cRegion> region = CreateOuterRegion(objects);
+    ASSERT_NE(region, nullptr);
+    // (Each field's height became a whole line of its font when it was made.)
+    const LONG bottom = objects[1]->GetFrameRect().bottom;
+    EXPECT_EQ(region->GetBounds(), (cRect{10, 10, 300, bottom}));
+    EXPECT_FALSE(region->MeetsRect(cRect{110, 35, 190, 45})) << "between the fields";
+    EXPECT_EQ(FindAt(objects, cPoint{50, 60}), objects[3]) << "the last one hit";
+    MoveAllBy(objects, cPoint{5, 0});
+    EXPECT_EQ(objects[0]->GetFrameRect().left, 205);
+    fields.BindFieldSource();
+    EXPECT_EQ(fields.GetAt(0)->GetFieldSource(), mSession->GetOpenTime());
+
     cFieldCollection none(cGraphicObjectArray{});
     EXPECT_EQ(none.NextFreeFieldNumber(), 10);
     none.BuildPositionOrder();
     EXPECT_EQ(none.FirstInOrder(), nullptr);
     EXPECT_EQ(none.LastInOrder(), nullptr);
     EXPECT_EQ(CreateOuterRegion(cGraphicObjectArray{}), nullptr);
+}
+
+TEST_F(ListFields, ButtonsWithAScriptAreTheLayoutsScriptObjects) {
+    auto named =
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 0, 80, 30});
+    const cString script("Overdue");
+    named->SetAttachment(&script);
+    cGraphicObject* withScript = named.get();
+    mList->Append(std::move(named));
+    mList->Append(
+        std::make_unique<cButtonShape>(mList.get(), cDrawingAttributes{}, cRect{0, 40, 80, 70}));
+    mList->PlaceFields({mName}, {});
+    EXPECT_EQ(mList->CollectScriptObjects(), cGraphicObjectArray{withScript});
+    withScript->SetAttachment(nullptr);
+    EXPECT_TRUE(mList->CollectScriptObjects().empty());
 }
 
 TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
@@ -376,6 +468,67 @@ TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
     rect(objects[1]->GetOuterRect());
     word(0xFFFF);
     EXPECT_EQ(buffer.Str(), expected);
+}
+
+TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
+    // The database gets a group whose members may not see the city, a
+    // member and an administrator; the fixture's session made them and
+    // keeps every right.
+    cDbDatabase& owner = *mSession->GetDatabase();
+    auto setCityLevel = [&](BYTE level) {
+        ASSERT_EQ(owner.RequestBegin(), 0);
+        owner.Request13(mCity, 1, level);
+        owner.RunSessionRequest();
+    };
+    ASSERT_EQ(owner.RequestBegin(), 0);
+    ASSERT_EQ(owner.Request8(cString("Sales")), 0);
+    for (const auto& [name, flag, group, password] :
+         {std::tuple{"ADMIN", 12, 0, "secret"}, std::tuple{"CLERK", 14, 1, "tiger7"}}) {
+        BYTE entry[20] = {};
+        std::memcpy(entry, password, std::strlen(password));
+        entry[flag] = 1;
+        entry[19] = static_cast<BYTE>(group);
+        owner.Request2(cString(name), entry);
+    }
+    owner.RunSessionRequest();
+    setCityLevel(3);
+
+    enginetest::UserSession clerk(mFile, "CLERK", "TIGER7");
+    ASSERT_EQ(clerk.OpenDatabase(), 0);
+    cDbDatabase& seen = *clerk.GetDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    auto hiddenLabels = [&] {
+        std::vector<std::string> hidden;
+        for (cGraphicObject* o : Objects()) {
+            cDisplayField* field = Field(o);
+            if (!field)
+                continue;
+            cTextShape* label = field->FindLabel();
+            if (!label) {
+                ADD_FAILURE() << "a field without its label";
+                continue;
+            }
+            EXPECT_EQ(field->IsHidden(), label->IsHidden()) << "a field and its label together";
+            if (field->IsHidden())
+                hidden.emplace_back(label->GetText()->View());
+        }
+        return hidden;
+    };
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{"City"});
+    EXPECT_EQ(Objects().size(), 10u) << "hidden, not removed";
+    // Set back to full access, the field and its label show again.
+    setCityLevel(0);
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    // The administrator sees every field.
+    setCityLevel(3);
+    enginetest::UserSession admin(mFile, "ADMIN", "SECRET");
+    ASSERT_EQ(admin.OpenDatabase(), 0);
+    mList->ReconcileFields(*admin.GetDatabase());
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    admin.CloseDatabase();
+    clerk.CloseDatabase();
 }
 
 } // namespace

@@ -259,6 +259,15 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
                 text = s.statusText();
             }
             EXPECT_NE(text.find(c.message), std::string::npos) << text;
+            // The probe shows the program's own message for the status, and
+            // the damage's name beside it.
+            if (c.status == DBERR_DAMAGED) {
+                const dbtest::ToolResult dump = dbtest::RunTool(dir, {dbtest::Probe(), "dump", db});
+                EXPECT_EQ(dump.exit, 1);
+                EXPECT_NE(dump.err.find("is damaged and cannot be used"), std::string::npos)
+                    << dump.err;
+                EXPECT_NE(dump.err.find(c.message), std::string::npos) << dump.err;
+            }
         }
     }
 }

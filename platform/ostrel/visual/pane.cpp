@@ -66,6 +66,15 @@ void cPane::ApplyTools(HDC dc) {
         SetViewportOrgEx(dc, -mOrigin.x, -mOrigin.y, nullptr);
 }
 
+void cPane::SetTextColor(DWORD color) {
+    if (!mDC) {
+        cVisual::SetTextColor(color);
+        return;
+    }
+    mTextColor = color;
+    ::SetTextColor(mDC, cColor::ToRGB(color));
+}
+
 void cPane::SetPen(cPen* pen) {
     mPen = pen;
     if (mDC)

@@ -61,6 +61,9 @@ public:
     void SetPenMode(int mode);
     int GetPenMode() const { return mPenMode; }
     void SetPaneColor(DWORD color) { SetBackColor(color); }
+    // The colour of text; while a drawing context is open it takes effect
+    // in it at once (and the pane is not painted again for it).
+    void SetTextColor(DWORD color);
 
     // ---- drawing (content coordinates)
     void MoveTo(LONG x, LONG y);

@@ -48,6 +48,25 @@ TEST_F(Pane, DrawsInTheLibrarysColours) {
     EXPECT_GT(pane.GetLineHeight(), 0);
 }
 
+TEST_F(Pane, ATextColourChosenWhileDrawingColoursTheTextAfterIt) {
+    DrawingPane pane(&frame, cRect{0, 0, 200, 100});
+    pane.SetBackColor(RGB(255, 255, 255));
+    pane.draw = [](cPane& p) {
+        const DWORD before = p.GetTextColor();
+        p.SetTextColor(RGB(0, 0, 255));
+        p.DrawText(cString("WWWW"), 0, cRect{0, 0, 200, 40});
+        p.SetTextColor(before);
+    };
+    pane.Invalidate();
+    pane.Update();
+    int blue = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 80; ++x)
+            blue += testkit::WindowPixel(pane.GetHandle(), x, y) == RGB(0, 0, 255);
+    EXPECT_GT(blue, 10);
+    EXPECT_EQ(pane.GetTextColor(), kColorWindowText) << "put back";
+}
+
 TEST_F(Pane, PanoramaScrollsInWholeUnits) {
     DrawingPane view(&frame, cRect{0, 0, 200, 150});
     view.SetScrollStep(kAxisHorizontal, 10);
