@@ -98,7 +98,7 @@ WORD cRecordCursor::NewRecord() {
     } catch (const cException& e) {
         ReportException(e);
         Empty();
-        return kCursorDone;
+        return kCursorMoveRefused;
     }
     mState = kNewRecord;
     mCommitted = 0;
@@ -126,6 +126,7 @@ WORD cRecordCursor::GoToLast() {
     if (status != 0 || !record)
         return kCursorMoveRefused;
     SetRecordAt(last, std::move(record));
+    mCommitted = 0;
     return kCursorDone;
 }
 
@@ -147,6 +148,7 @@ WORD cRecordCursor::Revert() {
         } catch (const cException& e) {
             ReportException(e);
             Empty();
+            return kCursorMoveRefused;
         }
         return kCursorDone;
     }
@@ -171,6 +173,7 @@ WORD cRecordCursor::ReplaceWithBlank() {
     } catch (const cException& e) {
         ReportException(e);
         Empty();
+        return kCursorMoveRefused;
     }
     return kCursorDone;
 }

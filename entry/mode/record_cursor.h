@@ -37,7 +37,8 @@ public:
     // already, without asking the engine), 3, 4, or 24 past either end with
     // the current record kept.
     virtual WORD GoTo(LONG recordNumber);
-    // A fresh new record after the last one: 0 or 4.
+    // A fresh new record after the last one: 0 or 4; 3 (reported, the cursor
+    // empty) when no new record could be made.
     virtual WORD NewRecord();
     // The last record of the set, however many the set holds: 0; 24 for an
     // empty set, 3 when the engine refuses (the cursor as it was), 4
@@ -46,10 +47,11 @@ public:
     // The record after the current one: 0, 3, 4, or 24 after the last.
     virtual WORD Next();
     // Reads the current record again (a new record starts afresh): 0 or the
-    // engine's status (the state then 0); 4 without a record set.
+    // engine's status (the state then 0); 4 without a record set; 3
+    // (reported, the cursor empty) when no new record could be made.
     virtual WORD Revert();
     // Puts a fresh new-record handle in place of the current record, state
-    // 2 (for the document's re-read): 0 or 4.
+    // 2 (for the document's re-read): 0 or 4; 3 as NewRecord.
     virtual WORD ReplaceWithBlank();
     // Lock with the marked flag discarded.
     virtual WORD LockQuietly();
