@@ -1,9 +1,12 @@
 #include "layout/registration.h"
 
+#include "layout/form_layout_services.h"
 #include "layout/model/graphic_list.h"
 #include "layout/stored/stored_layout.h"
 
 #include "controls/clipboard/clip_data.h"
+
+#include "engine/session/form_services.h"
 
 #include "shell/app/front_end_registry.h"
 #include "shell/docs/layout_services.h"
@@ -31,6 +34,7 @@ public:
 
 void RegisterLayout(cFrontEndRegistry& registry) {
     registry.SetService<cLayoutServices>(std::make_unique<cStoredLayouts>());
+    registry.SetService<cFormLayoutServices>(MakeFormLayoutServices());
     // Pasted layout blocks are read as stored layouts: only a layout's
     // classes, every reference checked.
     SetLayoutBlockReader(&ReadLayoutBlock);

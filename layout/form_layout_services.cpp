@@ -1,0 +1,107 @@
+#include "layout/form_layout_services.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/line_shape.h"
+#include "layout/model/text_shape.h"
+
+#include "engine/session/db_database.h"
+#include "engine/session/db_session.h"
+#include "engine/session/form_services.h"
+
+#include "platform/ostrel/exception.h"
+
+namespace {
+
+cGraphicList& AsLayout(cPersistent& layout) {
+    auto* list = dynamic_cast<cGraphicList*>(&layout);
+    if (!list)
+        throw cException("the form's layout is not a layout");
+    return *list;
+}
+
+const cGraphicList& AsLayout(const cPersistent& layout) {
+    return AsLayout(const_cast<cPersistent&>(layout));
+}
+
+class cGraphicListForms : public cFormLayoutServices {
+public:
+    void CheckFields(cPersistent& layout, cDbSession& session) override {
+        if (cDbDatabase* database = session.GetDatabase())
+            AsLayout(layout).ReconcileFields(*database);
+    }
+
+    std::vector<WORD> FieldIds(const cPersistent& layout) override {
+        std::vector<WORD> ids;
+        for (cGraphicObject* object : AsLayout(layout).CollectFieldObjects(1, 0))
+            ids.push_back(static_cast<cDisplayField*>(object)->GetFieldId());
+        return ids;
+    }
+
+    std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,
+                                                    const std::vector<cString>& labels) override {
+        auto layout = std::make_unique<cGraphicList>(nullptr);
+        layout->PlaceFields(fieldIds, labels);
+        return layout;
+    }
+
+    std::unique_ptr<cPersistent> NewLayout() override {
+        return std::make_unique<cGraphicList>(nullptr);
+    }
+
+    void AddPlanned(cPersistent& layout, const cFormPlan& plan) override {
+        cGraphicList& list = AsLayout(layout);
+        const cDrawingAttributes attributes = DefaultDrawingAttributes();
+        // The labels made so far, by their place in the plan, for the fields
+        // that follow them.
+        std::vector<cTextShape*> labels(plan.objects.size(), nullptr);
+        for (std::size_t i = 0; i < plan.objects.size(); ++i) {
+            const cFormPlanObject& planned = plan.objects[i];
+            std::unique_ptr<cGraphicObject> object;
+            switch (planned.kind) {
+            case cFormPlanObject::Kind::Text:
+                object =
+                    std::make_unique<cDisplayText>(&list, attributes, planned.frame, planned.text);
+                break;
+            case cFormPlanObject::Kind::Label: {
+                auto label =
+                    std::make_unique<cTextShape>(&list, attributes, planned.frame, planned.text);
+                labels[i] = label.get();
+                object = std::move(label);
+                break;
+            }
+            case cFormPlanObject::Kind::Field: {
+                auto field = std::make_unique<cDisplayField>(&list, attributes, planned.frame,
+                                                             planned.fieldId);
+                field->SetTextFormat(planned.alignment);
+                if (planned.label >= 0 && static_cast<std::size_t>(planned.label) < i &&
+                    labels[planned.label])
+                    labels[planned.label]->LinkToField(field.get());
+                object = std::move(field);
+                break;
+            }
+            case cFormPlanObject::Kind::Line:
+                object = std::make_unique<cLineShape>(
+                    &list, attributes, cPoint{planned.frame.left, planned.frame.top},
+                    cPoint{planned.frame.right, planned.frame.bottom});
+                break;
+            }
+            if (plan.font && planned.kind != cFormPlanObject::Kind::Line)
+                object->SetFont(*plan.font);
+            list.Append(std::move(object));
+        }
+        if (!plan.placeIds.empty())
+            list.PlaceFieldsInArea(plan.placeIds, plan.placeLabels, plan.placeArea);
+    }
+
+    LONG GetBottom(const cPersistent& layout) override {
+        const cGraphicList& list = AsLayout(layout);
+        return list.GetBounds().bottom;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<cFormLayoutServices> MakeFormLayoutServices() {
+    return std::make_unique<cGraphicListForms>();
+}
