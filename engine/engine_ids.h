@@ -36,6 +36,7 @@ inline constexpr WORD kRightStructure = 14;
 // nowhere else.
 inline constexpr WORD kStatusNotADatabase = 0x7101;      // the file is no database
 inline constexpr WORD kStatusNotClosedProperly = 0x7111; // left open, then checked
+inline constexpr WORD kStatusUpdateFailed = 0x7112;      // a form update at the open failed
 inline constexpr WORD kStatusInUse = 0x7407;             // being changed by another user
 inline constexpr WORD kStatusNoAccess = 0x7501;          // the user may not open it
 
@@ -50,8 +51,10 @@ inline constexpr long kGroupEngineStatuses = 6520;   // the engine's own statuse
 inline constexpr long kTextStandardUser = 10;
 inline constexpr long kTextUpgradeQuestion = 30;
 inline constexpr long kTextRecoverQuestion = 40;
-inline constexpr long kTextNoHolders = 60;     // the lock dialog lists nobody
-inline constexpr long kTextUnnamedHolder = 70; // ... while someone holds the lock
+inline constexpr long kTextNoHolders = 60;          // the lock dialog lists nobody
+inline constexpr long kTextUnnamedHolder = 70;      // ... while someone holds the lock
+inline constexpr long kTextAddedFieldsHeading = 80; // above fields a form update adds
+inline constexpr long kTextNoFieldPrograms = 81;    // a screen form stored without its programs
 // Texts of group 4530.
 inline constexpr long kTextLoginRefused = 20;
 inline constexpr long kTextLoginQuestion = 30;
