@@ -9,34 +9,36 @@
 #include "engine/session/db_session.h"
 #include "engine/session/form_services.h"
 
-#include "platform/ostrel/exception.h"
-
 namespace {
 
-cGraphicList& AsLayout(cPersistent& layout) {
-    auto* list = dynamic_cast<cGraphicList*>(&layout);
-    if (!list)
-        throw cException("the form's layout is not a layout");
-    return *list;
+cGraphicList* AsLayout(cPersistent& layout) {
+    return dynamic_cast<cGraphicList*>(&layout);
 }
 
-const cGraphicList& AsLayout(const cPersistent& layout) {
-    return AsLayout(const_cast<cPersistent&>(layout));
+const cGraphicList* AsLayout(const cPersistent& layout) {
+    return dynamic_cast<const cGraphicList*>(&layout);
 }
 
+std::vector<WORD> IdsOf(const cPersistent& layout, WORD includeHidden) {
+    std::vector<WORD> ids;
+    if (const cGraphicList* list = AsLayout(layout))
+        for (cGraphicObject* object : list->CollectFieldObjects(includeHidden, 0))
+            ids.push_back(static_cast<cDisplayField*>(object)->GetFieldId());
+    return ids;
+}
+
+// Anything else than a layout is left alone.
 class cGraphicListForms : public cFormLayoutServices {
 public:
     void CheckFields(cPersistent& layout, cDbSession& session) override {
-        if (cDbDatabase* database = session.GetDatabase())
-            AsLayout(layout).ReconcileFields(*database);
+        cGraphicList* list = AsLayout(layout);
+        if (list && session.GetDatabase())
+            list->ReconcileFields(*session.GetDatabase());
     }
 
-    std::vector<WORD> FieldIds(const cPersistent& layout) override {
-        std::vector<WORD> ids;
-        for (cGraphicObject* object : AsLayout(layout).CollectFieldObjects(1, 0))
-            ids.push_back(static_cast<cDisplayField*>(object)->GetFieldId());
-        return ids;
-    }
+    std::vector<WORD> FieldIds(const cPersistent& layout) override { return IdsOf(layout, 0); }
+
+    std::vector<WORD> AllFieldIds(const cPersistent& layout) override { return IdsOf(layout, 1); }
 
     std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,
                                                     const std::vector<cString>& labels) override {
@@ -50,7 +52,10 @@ public:
     }
 
     void AddPlanned(cPersistent& layout, const cFormPlan& plan) override {
-        cGraphicList& list = AsLayout(layout);
+        cGraphicList* layoutList = AsLayout(layout);
+        if (!layoutList)
+            return;
+        cGraphicList& list = *layoutList;
         const cDrawingAttributes attributes = DefaultDrawingAttributes();
         // The labels made so far, by their place in the plan, for the fields
         // that follow them.
@@ -95,8 +100,8 @@ public:
     }
 
     LONG GetBottom(const cPersistent& layout) override {
-        const cGraphicList& list = AsLayout(layout);
-        return list.GetBounds().bottom;
+        const cGraphicList* list = AsLayout(layout);
+        return list ? list->GetBounds().bottom : 0;
     }
 };
 

@@ -55,8 +55,8 @@ int OutermostFrame(const std::function<int()>& step, int failed,
 void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterShell(registry);
     RegisterEngine(registry);
-    RegisterEntry(registry);
     RegisterLayout(registry);
+    RegisterEntry(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)

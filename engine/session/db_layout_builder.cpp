@@ -380,7 +380,7 @@ void cDbLayoutBuilder::AddMissingFields(WORD flags, cPersistent& layout) {
     cFormLayoutServices* layouts = FormLayoutServices();
     if (!layouts || !mDatabase)
         return;
-    const std::vector<WORD> shown = layouts->FieldIds(layout);
+    const std::vector<WORD> shown = layouts->AllFieldIds(layout);
     cFormPlan plan;
     plan.font = mFont;
     const WORD count = mDatabase->GetFieldCount();

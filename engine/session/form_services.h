@@ -58,6 +58,8 @@ public:
     // The ids of the fields the layout shows, in the order of its field
     // objects.
     virtual std::vector<WORD> FieldIds(const cPersistent& layout) = 0;
+    // The same with the fields hidden from the current user.
+    virtual std::vector<WORD> AllFieldIds(const cPersistent& layout) = 0;
     // A new layout holding the fields, each with its label, laid out in the
     // order given.
     virtual std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,

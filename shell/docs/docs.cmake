@@ -6,7 +6,6 @@ target_sources(zv_shell PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/database_doc_base.cpp
     ${CMAKE_CURRENT_LIST_DIR}/deferred_app_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_commands.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/layout_services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/new_database_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_database_command.cpp
     ${CMAKE_CURRENT_LIST_DIR}/open_recent_command.cpp

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,23 @@ struct CleanupLog {
         return calls;
     }
     static void Record(WORD, WORD, const char* call) { Calls().push_back(call ? call : ""); }
+};
+
+// A session of a database logged in as one of its users: the engine's
+// password request answered with that user's login.
+class UserSession : public cDbSession {
+public:
+    UserSession(const std::string& file, std::string user, std::string password)
+        : cDbSession(file.c_str()), mUser(std::move(user)), mPassword(std::move(password)) {}
+    WORD GetPassword(LPSTR user, LPSTR password, WORD, WORD* change) override {
+        std::strncpy(user, mUser.c_str(), DB_PASSWORDBUFFER - 1);
+        std::strncpy(password, mPassword.c_str(), DB_PASSWORDBUFFER - 1);
+        *change = 0;
+        return 0;
+    }
+
+private:
+    std::string mUser, mPassword;
 };
 
 class EngineFixture : public ::testing::Test {

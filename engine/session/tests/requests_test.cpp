@@ -3,6 +3,7 @@
 // fields refused before they are sent, and rounds opened and closed only by
 // the operation that opened them; the session's lists of stored items.
 
+#include "engine/session/db_task.h"
 #include "engine/session/tests/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,41 @@ TEST_F(Requests, UsersAndGroupsThroughARound) {
     // opens and closes a round of its own.
     EXPECT_EQ(db.RequestEntryExists(cString("ANN")), 1);
     EXPECT_EQ(db.GetRequestRoundFlag(), 0);
+}
+
+TEST_F(Requests, ACommitsRecalculationHidesASortSpecOnAFieldTheGroupMayNotSee) {
+    StoredObjectsStartup();
+    cDbSortTask sort(mSession.get());
+    sort.GetSortSpec().PutSortEntry(mAmount, 1, true);
+    ASSERT_EQ(sort.StoreEntry("By amount", 0, 0), 0);
+    cDbDatabase& db = Db();
+    ASSERT_EQ(db.RequestBegin(), 0);
+    ASSERT_EQ(db.Request8(cString("Sales")), 0);
+    db.Request2(cString("ADMIN"), Entry({12}, 0, "secret").data());
+    db.Request2(cString("CLERK"), Entry({14}, 1, "tiger7").data());
+    db.RunSessionRequest();
+    // Each commit runs the session's recalculation of the items' levels.
+    auto commitLevel = [&](BYTE level) {
+        ASSERT_EQ(db.RequestBegin(), 0);
+        db.Request13(mAmount, 1, level);
+        db.RunSessionRequest();
+    };
+    commitLevel(3);
+
+    UserSession clerk(mFile, "CLERK", "TIGER7");
+    ASSERT_EQ(clerk.OpenDatabase(), 0);
+    auto names = [](cDbSession& session) {
+        auto list = session.ListStoredItems(kTaskSort, 0);
+        return list ? Names(*list) : std::vector<std::string>{};
+    };
+    cDbSortTask seen(&clerk);
+    EXPECT_EQ(seen.FindByName("By amount"), DBERR_HIDDEN);
+    EXPECT_EQ(names(clerk), std::vector<std::string>{});
+    EXPECT_EQ(names(*mSession), std::vector<std::string>{"By amount"});
+    commitLevel(0);
+    EXPECT_EQ(seen.FindByName("By amount"), 0);
+    EXPECT_EQ(names(clerk), std::vector<std::string>{"By amount"});
+    clerk.CloseDatabase();
 }
 
 TEST_F(Requests, ClassesOfEntries) {

@@ -15,6 +15,9 @@
 #include "platform/testkit/png.h"
 
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace layouttest;
 
@@ -251,6 +254,58 @@ TEST_F(ListFields, ReconcilingRemovesFieldsTheDatabaseLostWithTheirLabels) {
     EXPECT_EQ(mList->CollectFieldObjects(1, 1).size(), 5u);
 }
 
+// A session of the database logged in as a user of its own.
+class UserSession : public cDbSession {
+public:
+    UserSession(const char* file, const char* user, const char* password)
+        : cDbSession(file), mUser(user), mPassword(password) {}
+    WORD GetPassword(LPSTR user, LPSTR password, WORD, WORD*) override {
+        std::strcpy(user, mUser);
+        std::strcpy(password, mPassword);
+        return 0;
+    }
+
+private:
+    const char* mUser;
+    const char* mPassword;
+};
+
+TEST_F(ListFields, ReconcilingHidesTheFieldsTheUserMayNotSee) {
+    // Group 1 may not see the city; its user Ann.
+    cDbDatabase& db = *mSession->GetDatabase();
+    ASSERT_EQ(db.RequestBegin(), 0);
+    ASSERT_EQ(db.Request8(cString("Sales")), 0);
+    BYTE boss[20] = {};
+    std::memcpy(boss, "TOPSECRET", 9);
+    boss[12] = 1; // privilege flag A
+    db.Request2(cString("BOSS"), boss);
+    BYTE entry[20] = {};
+    std::memcpy(entry, "SECRET", 6);
+    entry[19] = 1;
+    db.Request2(cString("ANN"), entry);
+    db.Request13(mCity, 1, 3);
+    ASSERT_EQ(db.RunSessionRequest(), 0);
+
+    UserSession ann(mFile.c_str(), "ANN", "SECRET");
+    ann.OpenDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    mList->SelectAll();
+    mList->ReconcileFields(*ann.GetDatabase());
+    for (cGraphicObject* o : Objects()) {
+        auto* label = dynamic_cast<cTextShape*>(o);
+        cDisplayField* field = label ? label->FindLinkedField() : Field(o);
+        ASSERT_NE(field, nullptr);
+        const bool city = field->GetFieldId() == mCity;
+        EXPECT_EQ(o->IsHidden(), city);
+        EXPECT_EQ(o->IsSelected(), !city) << "a hidden object is deselected";
+    }
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 4u);
+    // The maker of the database sees every field again.
+    mList->ReconcileFields(db);
+    EXPECT_EQ(mList->CollectFieldObjects(0, 0).size(), 5u);
+    ann.CloseDatabase();
+}
+
 TEST_F(ListFields, ReconcilingShowsAFieldTheDatabaseNoLongerRestricts) {
     mList->BuildDefaultForm({mName}, nullptr, mSession.get(), 1, 0);
     const auto objects = Objects();
@@ -413,6 +468,67 @@ TEST_F(ListFields, DescribingWritesOneRecordPerObject) {
     rect(objects[1]->GetOuterRect());
     word(0xFFFF);
     EXPECT_EQ(buffer.Str(), expected);
+}
+
+TEST_F(ListFields, ReconcilingHidesAFieldItsUserMayNotSeeWithItsLabel) {
+    // The database gets a group whose members may not see the city, a
+    // member and an administrator; the fixture's session made them and
+    // keeps every right.
+    cDbDatabase& owner = *mSession->GetDatabase();
+    auto setCityLevel = [&](BYTE level) {
+        ASSERT_EQ(owner.RequestBegin(), 0);
+        owner.Request13(mCity, 1, level);
+        owner.RunSessionRequest();
+    };
+    ASSERT_EQ(owner.RequestBegin(), 0);
+    ASSERT_EQ(owner.Request8(cString("Sales")), 0);
+    for (const auto& [name, flag, group, password] :
+         {std::tuple{"ADMIN", 12, 0, "secret"}, std::tuple{"CLERK", 14, 1, "tiger7"}}) {
+        BYTE entry[20] = {};
+        std::memcpy(entry, password, std::strlen(password));
+        entry[flag] = 1;
+        entry[19] = static_cast<BYTE>(group);
+        owner.Request2(cString(name), entry);
+    }
+    owner.RunSessionRequest();
+    setCityLevel(3);
+
+    enginetest::UserSession clerk(mFile, "CLERK", "TIGER7");
+    ASSERT_EQ(clerk.OpenDatabase(), 0);
+    cDbDatabase& seen = *clerk.GetDatabase();
+    mList->BuildDefaultForm(FieldIds(), nullptr, mSession.get(), 1, 0);
+    auto hiddenLabels = [&] {
+        std::vector<std::string> hidden;
+        for (cGraphicObject* o : Objects()) {
+            cDisplayField* field = Field(o);
+            if (!field)
+                continue;
+            cTextShape* label = field->FindLabel();
+            if (!label) {
+                ADD_FAILURE() << "a field without its label";
+                continue;
+            }
+            EXPECT_EQ(field->IsHidden(), label->IsHidden()) << "a field and its label together";
+            if (field->IsHidden())
+                hidden.emplace_back(label->GetText()->View());
+        }
+        return hidden;
+    };
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{"City"});
+    EXPECT_EQ(Objects().size(), 10u) << "hidden, not removed";
+    // Set back to full access, the field and its label show again.
+    setCityLevel(0);
+    mList->ReconcileFields(seen);
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    // The administrator sees every field.
+    setCityLevel(3);
+    enginetest::UserSession admin(mFile, "ADMIN", "SECRET");
+    ASSERT_EQ(admin.OpenDatabase(), 0);
+    mList->ReconcileFields(*admin.GetDatabase());
+    EXPECT_EQ(hiddenLabels(), std::vector<std::string>{});
+    admin.CloseDatabase();
+    clerk.CloseDatabase();
 }
 
 } // namespace

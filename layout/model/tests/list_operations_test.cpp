@@ -398,3 +398,39 @@ TEST(ListOperations, EditingInPlace) {
     list.ResumeEdit();
     EXPECT_FALSE(a->IsEditing());
 }
+
+TEST(ListOperations, FeedbackListsAndViews) {
+    cGraphicList list(nullptr);
+    AddBox(list, 'A')->Select();
+    cGraphicObject* locked = AddBox(list, 'B');
+    locked->Select();
+    locked->Lock();
+    auto group = std::make_unique<cGroupShape>(&list, kDefaults, cRect{200, 0, 260, 50});
+    AddBox(*group->GetMembers(), 'C', cRect{200, 0, 260, 50});
+    group->SetOwner(&list);
+    group->Select();
+    group->Lock();
+    group->Unlock();
+    cGroupShape* g = group.get();
+    list.Append(std::move(group));
+
+    // A copy of each selected, unlocked object; a group's is a plain
+    // rectangle over its frame with its flags.
+    const std::unique_ptr<cGraphicList> feedback = list.CreateFeedbackList();
+    ASSERT_EQ(feedback->Count(), 2u);
+    EXPECT_EQ(feedback->First()->GetClassID(), kClassIdRectShape);
+    EXPECT_EQ(feedback->Last()->GetClassID(), kClassIdRectShape);
+    EXPECT_EQ(feedback->Last()->GetFrameRect(), g->GetFrameRect());
+    EXPECT_EQ(feedback->Last()->GetFlags(), g->GetFlags());
+    EXPECT_EQ(feedback->Last()->GetOwner(), feedback.get());
+
+    // The view reaches the member lists of groups.
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    cWindow window(nullptr, cString("Views"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                   cRect{0, 0, 200, 100});
+    cLayoutView view(&window, cRect{0, 0, 200, 100});
+    list.SetView(&view);
+    EXPECT_EQ(g->GetMembers()->GetView(), &view);
+    list.SetView(nullptr);
+    EXPECT_EQ(g->GetMembers()->GetView(), nullptr);
+}

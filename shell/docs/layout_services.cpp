@@ -1,3 +1,0 @@
-#include "shell/docs/layout_services.h"
-
-cLayoutServices::~cLayoutServices() = default;
