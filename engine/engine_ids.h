@@ -118,6 +118,9 @@ inline constexpr WORD kCmdLockGoOn = 18526;
 // The task dialogs: the names of the stored tasks of a kind (list 18433)
 // and, in the save-as dialog, the name to store under (edit 18434, at most
 // 31 characters); OK (2) stays disabled until a name is chosen or typed.
+inline constexpr WORD kTemplateChooseForm = 31602;
+inline constexpr WORD kChooserList = 100;
+inline constexpr WORD kChooserChoose = 120; // the command that closes a chooser with its choice
 inline constexpr WORD kTemplateLoadTask = 31900;
 inline constexpr WORD kTemplateSaveAsTask = 31910;
 inline constexpr WORD kTaskNameList = 18433;

@@ -99,6 +99,12 @@ public:
             list.PlaceFieldsInArea(plan.placeIds, plan.placeLabels, plan.placeArea);
     }
 
+    void Draw(cPersistent& layout, cPane& pane) override {
+        if (cGraphicList* list = AsLayout(layout))
+            for (cGraphicObject* o = list->First(); !o->IsLast(); o = o->NextObject())
+                o->Draw(pane);
+    }
+
     LONG GetBottom(const cPersistent& layout) override {
         const cGraphicList* list = AsLayout(layout);
         return list ? list->GetBounds().bottom : 0;

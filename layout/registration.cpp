@@ -1,5 +1,6 @@
 #include "layout/registration.h"
 
+#include "layout/collections/layout_collection.h"
 #include "layout/form_layout_services.h"
 #include "layout/stored/stored_layout.h"
 
@@ -13,6 +14,7 @@
 
 void RegisterLayout(cFrontEndRegistry& registry) {
     registry.SetService<cFormLayoutServices>(MakeFormLayoutServices());
+    registry.SetService<cLayoutListServices>(MakeLayoutListServices());
     // Pasted layout blocks are read as stored layouts: only a layout's
     // classes, every reference checked.
     SetLayoutBlockReader(&ReadLayoutBlock);

@@ -17,6 +17,7 @@
 
 class cDbSession;
 class cFont;
+class cPane;
 
 // The objects a form builder asks the layout model to make, in the order
 // they are to be added. Every object gets the layout model's default
@@ -71,6 +72,8 @@ public:
     // The bottom of the rectangle around every object of the layout (0 for
     // an empty one).
     virtual LONG GetBottom(const cPersistent& layout) = 0;
+    // Draws the layout's objects on the pane.
+    virtual void Draw(cPersistent& layout, cPane& pane) = 0;
 };
 
 class cTableViewServices {
