@@ -12,6 +12,8 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include "platform/dbeng/collation.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -22,6 +24,8 @@ using namespace detail;
 namespace {
 
 constexpr std::int64_t kRebuildChunk = 10000;
+// The form of the keys (Collation::Key of the text), kept in the index file.
+constexpr std::int64_t kKeyForm = 1;
 
 } // namespace
 
@@ -39,6 +43,8 @@ void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t genera
     info.bind(1, std::string_view("stamp")).bind(2, std::string_view(mStamp)).run();
     info.reset();
     info.bind(1, std::string_view("generation")).bind(2, generation).run();
+    info.reset();
+    info.bind(1, std::string_view("keys")).bind(2, kKeyForm).run();
 }
 
 std::int64_t DatabaseFile::indexGeneration() {
@@ -60,6 +66,9 @@ bool DatabaseFile::indexIsSound() {
     auto stamp = mDb->queryText("SELECT value FROM idx.info WHERE name = 'stamp'");
     if (!stamp || *stamp != mStamp)
         return false;
+    // Keys of another form would find the wrong records.
+    if (mDb->queryInt("SELECT value FROM idx.info WHERE name = 'keys'") != kKeyForm)
+        return false;
     auto generation = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'generation'");
     if (!generation) {
         // A pair of files from before the generations kept the index file's
@@ -69,6 +78,8 @@ bool DatabaseFile::indexIsSound() {
         auto actual = mDb->queryInt("SELECT count(*) FROM records");
         if (!counted || !actual || *counted != *actual)
             return false;
+        if (mDb->readOnly())
+            return true; // kept as it is: a read-only open writes nothing
         Transaction t(*mDb);
         const std::int64_t now = indexGeneration();
         Statement meta(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES "
@@ -196,9 +207,7 @@ void DatabaseFile::writeKeys(std::int64_t rid, const FieldDef& f, const Value& v
     markIndexChange();
     Statement& st =
         mDb->cached("INSERT OR IGNORE INTO idx.keys(field, key, rid) VALUES (?1, ?2, ?3)");
-    st.bind(1, std::int64_t{f.id})
-        .bind(2, std::string_view(ValueFormat::FoldCase(*s)))
-        .bind(3, rid);
+    st.bind(1, std::int64_t{f.id}).bind(2, std::string_view(Collation::KeyOfKept(*s))).bind(3, rid);
     st.run();
 }
 

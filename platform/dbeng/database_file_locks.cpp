@@ -118,25 +118,37 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
 
 void DatabaseFile::requireRecordFree(std::int64_t rid) {
     Guarded("locking the record", [&] {
-        auto other = [&]() -> std::optional<std::string> {
-            Statement& st = mDb->cached("SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
-                                        "AND owner <> ?2");
-            st.bind(1, rid).bind(2, mWho.owner);
+        auto holderOf = [&](const char* sql) -> std::optional<std::string> {
+            Statement& st = mDb->cached(sql);
+            st.bind(1, mWho.owner).bind(2, rid);
             std::optional<std::string> name;
             if (st.step())
                 name = st.columnText(0) + " on " + st.columnText(1);
             st.reset();
             return name;
         };
+        // A program that holds the whole database (for a database-wide
+        // change) refuses every record lock, whoever holds the record.
+        auto look = [&](std::optional<std::string>& whole, std::optional<std::string>& record) {
+            whole = holderOf("SELECT user, host FROM locks WHERE kind = 1 AND owner <> ?1 "
+                             "AND ?2 = ?2");
+            record = whole ? std::nullopt
+                           : holderOf("SELECT user, host FROM locks WHERE kind = 2 AND "
+                                      "owner <> ?1 AND rid = ?2");
+        };
+        std::optional<std::string> whole, record;
+        look(whole, record);
         // Locks of programs that have ended matter only when they stand in
         // the way, so they are looked for only then.
-        auto holder = other();
-        if (holder) {
+        if (whole || record) {
             purgeStaleLocks();
-            holder = other();
+            look(whole, record);
         }
-        if (holder)
-            throw EngineError(DBERR_LOCKED, "The record is in use by " + *holder + ".");
+        if (whole)
+            throw EngineError(DBERR_LOCKREFUSED, "The record cannot be locked while " + *whole +
+                                                     " holds the whole database.");
+        if (record)
+            throw EngineError(DBERR_LOCKED, "The record is in use by " + *record + ".");
     });
 }
 

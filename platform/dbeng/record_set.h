@@ -1,8 +1,7 @@
 #pragma once
-// A record set: a cursor over a query. Today the query is all records in the
-// order they were added (by record id); a retrieve and sort spec will
-// give it a condition and an order, and every operation here is written
-// against "the next row of the query after this one" so that it carries over.
+// A record set: a cursor over a query, here all records in the order they
+// were added (by record id); a set of a retrieve or sort spec
+// (ordered_record_set.h) gives it a condition and an order.
 // Nothing is loaded whole: stepping reads a batch of rows at a time, and
 // going to a position uses a directory of blocks of records with their
 // counts, made when first needed. The batch, the directory and the count
@@ -40,9 +39,9 @@ public:
     // Room for a row's values that a handle no longer needs, kept for the
     // next rows read ahead.
     void giveBack(FieldValues&& values);
-    // Whether the set holds a selection rather than every record. Sets are
-    // not narrowed by a retrieve spec yet, so this answers false.
-    bool restricted() const { return false; }
+    // Whether the set holds a selection rather than every record (a set
+    // narrowed by a retrieve spec, ordered_record_set.h).
+    virtual bool restricted() const { return false; }
 
 private:
     using Change = DatabaseFile::OwnChange;
