@@ -22,6 +22,7 @@
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,21 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
     EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
     testkit::Pump();
     EXPECT_FALSE(testkit::SaveWindowPng(frame, "mode_panorama_second_form").empty());
+
+    // Render kind 8 writes the panorama's origin into a block that holds
+    // its two values, and refuses a smaller one.
+    for (DWORD size : {DWORD{4}, DWORD{8}}) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+        bytes[0] = 0x5A;
+        GlobalUnlock(block);
+        EXPECT_EQ(mode->RenderData(kRenderPanoramaOrigin, block), size >= 8 ? 1 : 0) << size;
+        bytes = static_cast<BYTE*>(GlobalLock(block));
+        EXPECT_EQ(bytes[0], size >= 8 ? 0 : 0x5A)
+            << "the origin of a panorama at the pane's corner";
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
 
     PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.Run(), 0);
