@@ -225,24 +225,34 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
     EXPECT_FALSE(testkit::SaveWindowPng(frame, "mode_panorama_default_form").empty());
 
     std::vector<std::string> lines;
+    std::vector<std::string> boxes;
+    std::string pick = "Second";
     int selected = -2;
     int shown = 0;
     testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() != testkit::Modal::Kind::ClassDialog) {
+            boxes.push_back(modal.text());
+            modal.press(IDOK);
+            return;
+        }
         ++shown;
         const HWND list = GetDlgItem(modal.window(), 100);
         lines = ListLines(list);
         selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-        // The user picks the second form and chooses it.
-        const auto at = std::find(lines.begin(), lines.end(), "Second");
+        // The user picks a form and chooses it.
+        const auto at = std::find(lines.begin(), lines.end(), pick);
         SendMessage(list, LB_SETCURSEL, at - lines.begin(), 0);
         SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
                     reinterpret_cast<LPARAM>(list));
         modal.press(120);
     });
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&Mode"));
-    ASSERT_TRUE(testkit::ClickMenuItem("C&hoose Form..."));
-    testkit::CloseMenus();
-    testkit::Pump();
+    auto choose = [&] {
+        ASSERT_TRUE(testkit::OpenMenu(frame, "&Mode"));
+        ASSERT_TRUE(testkit::ClickMenuItem("C&hoose Form..."));
+        testkit::CloseMenus();
+        testkit::Pump();
+    };
+    choose();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"Second", kDefaultForm}));
     EXPECT_EQ(selected, 1) << "the current form is selected";
@@ -266,6 +276,27 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
         GlobalUnlock(block);
         GlobalFree(block);
     }
+
+    // A form another program holds is not opened: the user is told who
+    // holds it, and the current form stays.
+    {
+        testkit::ChildProcess holder(
+            {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
+        ASSERT_EQ(holder.ReadLine(), "status 0000");
+        holder.ReadLine();
+        ASSERT_EQ(holder.ReadLine(), "held");
+        pick = kDefaultForm;
+        choose();
+        EXPECT_EQ(selected, 0) << "Second is current now";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(kDefaultForm), std::string::npos) << boxes[0];
+        EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+        holder.Stop();
+    }
+    // Once the holder is gone, the form opens.
+    choose();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_STREQ(document->GetFormTask()->GetRecord().name, kDefaultForm);
 
     PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.Run(), 0);
