@@ -6,7 +6,9 @@
 
 #include "entry/registration.h"
 
+#include "labels/registration.h"
 #include "layout/registration.h"
+#include "reports/registration.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
@@ -57,6 +59,8 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEngine(registry);
     RegisterLayout(registry);
     RegisterEntry(registry);
+    RegisterReports(registry);
+    RegisterLabels(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)
