@@ -85,25 +85,11 @@ void cHeader::DrawCellFrame(const cRect& r) {
     DrawColorLine({r.right - 1, r.bottom}, {r.left - 2, r.bottom}, kTableBorderLine);
 }
 
-namespace {
-
-struct InvertingMode {
-    explicit InvertingMode(cPane& pane) : pane(pane), context(pane), before(pane.GetPenMode()) {
-        pane.SetPenMode(6);
-    }
-    ~InvertingMode() { pane.SetPenMode(before); }
-    cPane& pane;
-    cDrawContext context;
-    int before;
-};
-
-} // namespace
-
 void cHeader::DrawResizeOutline(LONG right, LONG column) {
     LONG start = 0;
     if (GetColumnList()->GetColumnStart(column, start))
         return;
-    const InvertingMode mode(*this);
+    const cInvertingDraw mode(*this);
     const cRect frame = GetVisibleRect();
     DrawColorLine({start, frame.bottom}, {start, frame.top}, kTableTracking);
     DrawColorLine({start, frame.top}, {right, frame.top}, kTableTracking);
@@ -116,7 +102,7 @@ void cHeader::DrawMoveOutline(LONG offset, LONG column) {
     if (GetColumnList()->GetColumnStart(column, start) ||
         GetColumnList()->GetColumnWidth(column, width))
         return;
-    const InvertingMode mode(*this);
+    const cInvertingDraw mode(*this);
     const cRect frame = GetVisibleRect();
     const LONG left = start + offset;
     const LONG right = start + width + offset;

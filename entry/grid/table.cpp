@@ -173,27 +173,12 @@ LONG cTable::PageAmount(WORD backward, WORD axis) {
 
 // ---- tracking feedback --------------------------------------------------------------
 
-namespace {
-
-// Draws in the inverting mode for the scope, so that drawing twice erases.
-struct InvertingMode {
-    explicit InvertingMode(cPane& pane) : pane(pane), context(pane), before(pane.GetPenMode()) {
-        pane.SetPenMode(6);
-    }
-    ~InvertingMode() { pane.SetPenMode(before); }
-    cPane& pane;
-    cDrawContext context;
-    int before;
-};
-
-} // namespace
-
 void cTable::DrawColumnOutline(LONG column, LONG x) {
     const cColumnList* columns = GetColumnList();
     LONG start = 0;
     if (!columns || columns->GetColumnStart(column, start))
         return;
-    const InvertingMode mode(*this);
+    const cInvertingDraw mode(*this);
     const cRect visible = GetVisibleRect();
     const LONG bottom = std::min(RowsHeight(), visible.bottom);
     DrawColorLine({start, visible.top}, {start, bottom}, kTableTracking);
@@ -208,7 +193,7 @@ void cTable::DrawShiftedColumnOutline(LONG column, LONG dx) {
     if (!columns || columns->GetColumnStart(column, start) ||
         columns->GetColumnWidth(column, width))
         return;
-    const InvertingMode mode(*this);
+    const cInvertingDraw mode(*this);
     const cRect visible = GetVisibleRect();
     const LONG bottom = std::min(RowsHeight(), visible.bottom);
     const LONG left = start + dx;
@@ -219,7 +204,7 @@ void cTable::DrawShiftedColumnOutline(LONG column, LONG dx) {
 }
 
 void cTable::DrawRowTrackingLine(LONG y) {
-    const InvertingMode mode(*this);
+    const cInvertingDraw mode(*this);
     const cRect visible = GetVisibleRect();
     DrawColorLine({visible.left, y}, {visible.right, y}, kTableTracking);
 }
@@ -499,6 +484,12 @@ WORD cTable::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     default:
         return cTablePane::DoKeyDown(event, virtualKey);
     }
+}
+
+LRESULT cTable::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS;
+    return cTablePane::WindowProc(message, wParam, lParam);
 }
 
 WORD cTable::DoMouseDown(const cMouseEvent& event) {

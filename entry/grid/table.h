@@ -26,6 +26,8 @@ public:
     WORD DoMouseStillDown(const cMouseEvent& event) override;
     WORD CalcFrame(cRect& frame) override;
     WORD Draw(const cRect& area) override;
+    // The grid takes every key, Tab and Enter among them.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void ApplyFont(cFont* font);
 
     // ---- scrolling, in whole columns and rows

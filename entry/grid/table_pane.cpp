@@ -10,6 +10,15 @@
 OSTREL_DEFINE_CLASS(cTablePane, cPane)
 OSTREL_DEFINE_CLASS(cTableCornerPane, cTablePane)
 
+cInvertingDraw::cInvertingDraw(cPane& pane)
+    : mPane(pane), mContext(std::make_unique<cDrawContext>(pane)), mBefore(pane.GetPenMode()) {
+    mPane.SetPenMode(6);
+}
+
+cInvertingDraw::~cInvertingDraw() {
+    mPane.SetPenMode(mBefore);
+}
+
 cTablePane::cTablePane(cTableView& owner, cVisual* window, const cRect& frame, cColumnList* columns)
     : cPane(window, frame, 0, WS_VISIBLE, kPaneNoErase), mOwner(owner), mColumns(columns) {}
 

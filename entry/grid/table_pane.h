@@ -10,7 +10,10 @@
 
 #include "platform/ostrel/visual/pane.h"
 
+#include <memory>
+
 class cColumnList;
+class cDrawContext;
 class cPen;
 class cTableView;
 
@@ -24,6 +27,21 @@ inline constexpr DWORD kTableTracking = 0x01000023;
 
 // The row-mapping status of a position below the last row.
 inline constexpr WORD kRowBelowTable = 15;
+
+// Draws on a pane in the inverting mode for its scope, so that drawing the
+// same outline twice removes it; the pane's mode is put back at the end.
+class cInvertingDraw {
+public:
+    explicit cInvertingDraw(cPane& pane);
+    ~cInvertingDraw();
+    cInvertingDraw(const cInvertingDraw&) = delete;
+    cInvertingDraw& operator=(const cInvertingDraw&) = delete;
+
+private:
+    cPane& mPane;
+    std::unique_ptr<cDrawContext> mContext;
+    int mBefore;
+};
 
 class cTablePane : public cPane {
     OSTREL_DECLARE_CLASS()

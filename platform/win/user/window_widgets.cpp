@@ -284,6 +284,13 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+bool ClientArea::focusNextPrevChild(bool next) {
+    const LRESULT wants = SendMessage(mHandle, WM_GETDLGCODE, 0, 0);
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void ClientArea::keyReleaseEvent(QKeyEvent* event) {
     EventScope scope;
     if (!QueueKeyEvent(mHandle, event, false))
