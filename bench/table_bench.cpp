@@ -12,9 +12,6 @@
 #include "entry/grid/table.h"
 #include "entry/grid/tests/record_set_view.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/value_types.h"
-
 #include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
@@ -123,9 +120,6 @@ int main(int argc, char** argv) {
     RawTable(raw, records);
     if (!win::EnsureWindowSystem())
         return 1;
-    ValueTypesStartup();
-    FontRegistryStartup();
-    TableViewStartup();
 
     cDbSession session(file.c_str());
     if (session.OpenDatabase() != 0)

@@ -14,11 +14,11 @@
 #include "controls/clipboard/clip_data.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
-#include "layout/model/picture_shapes.h"
-#include "layout/model/text_shape.h"
 #include "layout/model/group_shape.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 #include "layout/stored/stored_layout.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/object_data.h"
@@ -312,8 +312,7 @@ void PutStoredLayouts(const fs::path& out) {
     cGraphicList form(nullptr);
     form.Append(std::make_unique<cDisplayText>(&form, a, cRect{10, 5, 300, 30},
                                                cString("Orders <<Page>>"),
-                                               cFont(cString("Courier New"), 10, kFontBold),
-                                               0x11));
+                                               cFont(cString("Courier New"), 10, kFontBold), 0x11));
     const cString defining("Qty * Price"), program("Qty > 0");
     auto field = std::make_unique<cDisplayField>(&form, a, cRect{150, 40, 285, 65}, 3,
                                                  kFieldKindDerived, 0x5, 20, 1, &defining);
@@ -481,6 +480,18 @@ int main(int argc, char** argv) {
         bytes += dbeng::WriteObjectData(owner, objects[i].second);
         Put(out / "object_data", "object_" + std::to_string(i), bytes);
     }
+    // Criteria of each field type and programs, behind their choice byte.
+    const std::vector<std::pair<unsigned char, std::string>> expressions = {
+        {4, "Sm* or ?at or not \"a\"\"b\" or Bat..Cat"},
+        {0, ">=5 or 1..10 or = or <>"},
+        {2, "01/01/2024..12/31/2024"},
+        {5, "blue* or >x"},
+        {8, "if [First name] = \"x\" then Qty := ROUND(Qty * 1.5, 2); goto Day else "
+            "confirm \"Sure?\" end"},
+    };
+    for (std::size_t i = 0; i < expressions.size(); ++i)
+        Put(out / "expression", "expression_" + std::to_string(i),
+            std::string(1, static_cast<char>(expressions[i].first)) + expressions[i].second);
     // Character screens: a text run with line characters, a label and a
     // field area, field parts of one group, the end byte alone.
     const std::string header(dbeng::kScreenHeaderSize, '\0');
@@ -494,7 +505,8 @@ int main(int argc, char** argv) {
         header + "\xFF",
     };
     for (std::size_t i = 0; i < screens.size(); ++i)
-        Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
+        for (const char* target : {"stored_screen", "screen_form"})
+            Put(out / target, "screen_" + std::to_string(i), screens[i]);
 
     // Task bodies: the kind byte (an index into 8, 9, 11, 17, 18, 19), then
     // the objects with their tags and header bytes and the closing zero.

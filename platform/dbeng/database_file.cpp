@@ -5,6 +5,9 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include "platform/dbeng/collation.h"
+#include "platform/dbeng/criteria_query.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +24,10 @@ namespace dbeng {
 using namespace detail;
 
 namespace {
+
+// Takes the database file's write lock at the start of a transaction
+// without touching the index file (SqliteDb::setWriteLockProbe).
+constexpr const char* kWriteLockProbe = "DELETE FROM main.meta WHERE 0";
 
 std::string RandomStamp() {
     std::random_device device;
@@ -98,14 +105,10 @@ void DatabaseFile::configure() {
     // Pages stay valid between calls while no one changes the file, so a
     // larger cache spares rereading them for every step through a set.
     mDb->exec("PRAGMA cache_size=-65536");
-    // The index keys: a text folded as the engine compares it.
-    mDb->defineTextFunction("zv_fold",
-                            [](const char* text) { return ValueFormat::FoldCase(text); });
-    // The order of a kept text in the engine's collation: its code page 1252
-    // bytes, A to Z folded, compared by their values.
-    mDb->defineTextFunction("zv_sortkey", [](const char* text) {
-        return ValueFormat::FoldCase(ValueFormat::TextFromUtf8(text));
-    });
+    // The index keys: a text's places in the engine's collation, so that
+    // keys compare as the texts do.
+    mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });
+    RegisterCollation(*mDb);
 }
 
 void DatabaseFile::RemoveFiles(const std::string& databaseFile) {
@@ -159,9 +162,12 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         meta.bind(1, std::string_view("stamp")).bind(2, std::string_view(file->mStamp)).run();
         meta.reset();
         meta.bind(1, std::string_view("next_field")).bind(2, std::int64_t{1}).run();
+        meta.reset();
+        meta.bind(1, std::string_view("index_generation")).bind(2, std::int64_t{0}).run();
         file->ensureAttributeTable();
         file->writeIndexInfo("idx", 0);
         t.commit();
+        file->mDb->setWriteLockProbe(kWriteLockProbe);
         file->setSettings(ValueFormat::DefaultSettings());
         file->purgeStaleLocks();
         file->recordOpenLock();
@@ -188,6 +194,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
         auto version = file->mDb->queryInt("SELECT value FROM meta WHERE key = 'version'");
         if (!version || *version > kFormatVersion)
             throw SqliteError(SQLITE_NOTADB, "unknown version");
+        file->mDb->setWriteLockProbe(kWriteLockProbe);
     } catch (const SqliteError& e) {
         if ((e.code() & 0xFF) == SQLITE_BUSY)
             throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");

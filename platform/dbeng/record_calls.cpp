@@ -56,6 +56,22 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
                    : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
 }
 
+// A new record with a required field empty is refused, naming the first such
+// field in database order.
+void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
+    for (const FieldDef& f : s.database().fields()) {
+        if (!f.required)
+            continue;
+        const Value* v = r.find(f.id);
+        if (!v || IsEmpty(*v))
+            throw EngineError(DBERR_REQUIRED,
+                              "The field " + f.label +
+                                  " must be filled in before the record "
+                                  "is added.",
+                              f.id);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -67,7 +83,7 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
             throw EngineError(DBERR_BADARGUMENT,
                               "Handles of kind " + std::to_string(kind) + " are not made here.");
         s.database();
-        auto made = std::make_unique<RecordObject>();
+        auto made = s.newRecordObject();
         if (kind == DBHANDLE_OBJECT) {
             made->kind = RecordObject::Kind::FieldTexts;
             made->textsOf = RecordObject::Texts::Object;
@@ -117,6 +133,12 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
                               "\"" + std::string(in) + "\" does not fit the field " + f.label +
                                   ": " + why + ".",
                               f.id);
+        if (r.values.empty()) {
+            // A new record takes a value for most fields: room for them all
+            // at once.
+            r.values.reserve(s.database().fields().size());
+            r.changed.reserve(s.database().fields().size());
+        }
         r.set(fieldId, std::move(v));
         if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
             r.changed.push_back(fieldId);
@@ -149,7 +171,12 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
         RequireRight(s, kRightRecords, "Adding a record");
-        WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
+        WriteWithBodies(s, r, [&] {
+            // After the attached objects are in the values, so that a
+            // picture given counts as a value.
+            RequireRequiredFields(s, r);
+            r.rid = s.database().insertRecord(r.values);
+        });
         r.changed.clear();
         ReleaseLock(s, r);
     });

@@ -12,7 +12,11 @@
 #include "entry/grid/tests/record_set_view.h"
 #include "entry/table/column.h"
 
+#include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
+
 #include "shell/persist/font_registry.h"
+#include "shell/persist/persistent_string.h"
 #include "shell/persist/value_types.h"
 
 #include "platform/ostrel/visual/font.h"
@@ -495,6 +499,64 @@ TEST_F(TableView, AMillionRecordsThroughTheEnginesPositions) {
         table->Redraw();
         testkit::SaveWindowPng(frame->GetHandle(), "table_view_million_end");
     }
+    session.CloseDatabase();
+}
+
+// A layout changed in the view (widths, order, fonts), stored with its form
+// and read back after the database is opened again, shows the same.
+TEST_F(TableView, ALayoutStoredWithTheFormComesBackTheSame) {
+    StoredObjectsStartup();
+    testkit::TempDir dir;
+    const std::string file = dir.file("forms.zdb");
+    std::vector<WORD> ids;
+    {
+        cDbSession session(file.c_str());
+        session.CreateDatabase();
+        for (const char* label : {"Name", "City", "Phone"}) {
+            DBFIELDFORMAT format{};
+            format.type = DBTYPE_TEXT;
+            format.decimals = -1;
+            WORD id = 0;
+            ASSERT_EQ(session.GetDatabase()->GetFieldList(label, &format, &id), 0);
+            ids.push_back(id);
+        }
+        auto info = std::make_unique<cTableViewInfo>();
+        info->SyncWithLayout(*session.GetDatabase(), ids);
+        view = std::make_unique<TextTableView>(frame.get(), frame->GetBounds(), 3, std::move(info));
+        view->CreateParts();
+        view->SetColumnWidth(0, 133);
+        view->MoveColumn(2, 0);
+        view->ChangeFont(cFont(cString("DejaVu Serif"), 14, 0));
+
+        auto stored = std::make_unique<cTableViewInfo>();
+        stored->SetColumns(std::make_unique<cColumnList>());
+        stored->Assign(view->GetDescription());
+        cDbFormTask form(&session);
+        form.SetTableViewInfo(std::move(stored));
+        form.SetLayout(std::make_unique<cPersistentString>("layout"));
+        ASSERT_EQ(form.StoreEntry("Entry", 0, 0), 0);
+        session.CloseDatabase();
+    }
+    cDbSession session(file.c_str());
+    ASSERT_EQ(session.OpenDatabase(), 0);
+    cDbFormTask back(&session);
+    ASSERT_EQ(back.FindByName("entry"), 0);
+    auto* read = dynamic_cast<cTableViewInfo*>(back.GetTableViewInfo());
+    ASSERT_TRUE(read);
+    auto copy = std::make_unique<cTableViewInfo>();
+    copy->SetColumns(std::make_unique<cColumnList>());
+    copy->Assign(*read);
+    const std::vector<LONG> widths = Widths(*view);
+    const std::string order = Order(*view);
+    const WORD rowHeight = view->GetRowHeight();
+    view = std::make_unique<TextTableView>(frame.get(), frame->GetBounds(), 3, std::move(copy));
+    view->CreateParts();
+    EXPECT_EQ(Widths(*view), widths);
+    EXPECT_EQ(Order(*view), order);
+    EXPECT_EQ(view->GetDescription().GetCellFont()->GetFont()->GetSize(), 14);
+    EXPECT_EQ(std::string(view->GetDescription().GetCellFont()->GetFont()->GetFace().Buffer()),
+              "DejaVu Serif");
+    EXPECT_EQ(view->GetRowHeight(), rowHeight);
     session.CloseDatabase();
 }
 
