@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -154,6 +155,20 @@ void ReleaseMouse(HWND window, int x, int y) {
         return;
     HeldButtons() = Qt::NoButton;
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
+    Pump();
+}
+
+void DragScrollThumb(HWND window, int bar, int position) {
+    win::Window* w = win::FindWindowEntry(window);
+    QScrollBar* widget = !w               ? nullptr
+                         : bar == SB_VERT ? w->vbar
+                         : bar == SB_HORZ ? w->hbar
+                                          : nullptr;
+    if (!widget)
+        return;
+    widget->setSliderDown(true);
+    widget->setSliderPosition(position);
+    widget->setSliderDown(false);
     Pump();
 }
 

@@ -284,6 +284,13 @@ void ClientArea::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
+bool ClientArea::focusNextPrevChild(bool next) {
+    const LRESULT wants = SendMessage(mHandle, WM_GETDLGCODE, 0, 0);
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void ClientArea::keyReleaseEvent(QKeyEvent* event) {
     EventScope scope;
     if (!QueueKeyEvent(mHandle, event, false))
@@ -333,11 +340,12 @@ void ConnectWindowScrollBars(Window& w) {
                 Window* win = FindWindowEntry(handle);
                 if (!win)
                     return;
-                const ScrollInfo& info = message == WM_VSCROLL ? win->vscroll : win->hscroll;
+                ScrollInfo& info = message == WM_VSCROLL ? win->vscroll : win->hscroll;
                 const int code = ScrollCodeOfSliderAction(action);
                 // The bar shows only what the window procedure sets: Qt's own
                 // move is undone and the procedure asked instead.
                 const int target = bar->sliderPosition();
+                info.trackPos = target;
                 bar->setSliderPosition(info.pos);
                 if (code >= 0)
                     SendMessage(handle, message,
@@ -345,8 +353,10 @@ void ConnectWindowScrollBars(Window& w) {
             });
         QObject::connect(bar, &QScrollBar::sliderReleased, bar, [handle, bar, message]() {
             EventScope scope;
-            if (!FindWindowEntry(handle))
+            Window* win = FindWindowEntry(handle);
+            if (!win)
                 return;
+            (message == WM_VSCROLL ? win->vscroll : win->hscroll).trackPos = bar->sliderPosition();
             SendMessage(handle, message, MAKEWPARAM(SB_THUMBPOSITION, bar->sliderPosition()), 0);
             if (FindWindowEntry(handle))
                 SendMessage(handle, message, SB_ENDSCROLL, 0);
