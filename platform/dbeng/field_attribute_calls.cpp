@@ -5,6 +5,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/security.h"
+#include "platform/dbeng/structure_change.h"
 
 #include <cstring>
 #include <memory>
@@ -60,7 +61,7 @@ template <class F> DBSTATUS GetList(WORD session, WORD* handle, Texts of, F&& te
 // A Set call of a word attribute of a field, at most `largest`.
 DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, WORD largest,
                  const char* range) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
         RequireRight(s, kRightFormats, "Changing a field's attributes");
         if (value > largest)
@@ -129,7 +130,7 @@ DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RequireRight(s, kRightFormats, "Changing the checks of fields");
         RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria);
     });
@@ -140,7 +141,7 @@ DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RequireRight(s, kRightFormats, "Changing the start values of fields");
         RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
     });
@@ -151,7 +152,7 @@ DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec40(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RecordObject& list = ListOf(s, handle, Texts::Patterns);
         RequireRight(s, kRightFormats, "Changing the entry patterns of fields");
         for (const auto& [id, pattern] : list.texts)
@@ -176,7 +177,7 @@ DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* positi
 // ---- other attributes of a field --------------------------------------------------------
 
 DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
         RequireRight(s, kRightFormats, "Changing a field's free text");
         Require(length <= size, "The free text's length is larger than its room.");
