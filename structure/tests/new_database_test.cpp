@@ -18,6 +18,7 @@
 
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ protected:
                 // What the user reads after each step: the list's lines.
                 lines = ListLines(modal.window());
             }
+            if (!steps.empty())
+                testkit::SaveWindowPng(modal.window(), "structure_define_fields");
             modal.press(finish);
         });
         doc = std::make_unique<cDatabaseDoc>(&app.app());
