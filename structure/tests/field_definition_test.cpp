@@ -60,8 +60,7 @@ protected:
         for (const std::string& value : values) {
             WORD record = 0;
             ASSERT_EQ(DbCreateHandle(n, &record, DBHANDLE_RECORD), 0);
-            ASSERT_EQ(DbPutFieldText(n, record, id, value.c_str(),
-                                     static_cast<WORD>(value.size())),
+            ASSERT_EQ(DbPutFieldText(n, record, id, value.c_str(), static_cast<WORD>(value.size())),
                       0);
             ASSERT_EQ(DbAddRecord(n, record), 0);
             DbFreeHandle(n, record);
