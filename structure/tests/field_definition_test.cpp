@@ -8,12 +8,15 @@
 #include "structure/structure_ids.h"
 #include "structure/tests/structure_env.h"
 
+#include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/session/db_session.h"
+#include "engine/session/engine_error.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
+#include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"
@@ -308,6 +311,71 @@ TEST_F(FieldDefinition, AFieldAddedAndDeletedInOneRunNeverReachesTheEngine) {
               1);
     EXPECT_TRUE(boxes.empty()) << boxes.front(); // no question for a field never made
     EXPECT_EQ(Fields(), "Name:text");
+}
+
+} // namespace
+
+namespace {
+
+// Presses Cancel in the progress dialog once the first part of the values
+// is done, noting what it saw.
+class CancellingSession : public cDbAppSession {
+public:
+    using cDbAppSession::cDbAppSession;
+    WORD OnPercentIndex(SHORT value) override {
+        cDbAppSession::OnPercentIndex(value);
+        percents.push_back(value);
+        if (value > 0 && GetStatusDialog()) {
+            shown = true;
+            GetStatusDialog()->DoCommand(cStatusDlg::kCancelCommand, 0, 0, 0);
+        }
+        return 0;
+    }
+    std::vector<SHORT> percents;
+    bool shown = false;
+};
+
+TEST_F(FieldDefinition, ACancelledTypeChangeKeepsTheTypeAndEveryValue) {
+    std::vector<std::string> values;
+    for (int i = 0; i < 50000; ++i)
+        values.push_back(std::to_string(i) + ".25");
+    MakeMany("Amount", values);
+    const std::string before = Dump();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+                return;
+            }
+            ChangeType(kFieldTypeNumber)(modal);
+        });
+        CancellingSession session(file.c_str(), &app.app());
+        ASSERT_EQ(session.OpenDatabase(), 0);
+        cStructureFieldList fields(&AppResourceModule(), &session);
+        fields.Load();
+        cFieldDefinitionDialog dialog(&app.app(), fields, 0, kTemplateEditField);
+        WORD status = 0;
+        try {
+            dialog.Run(fields.FindField("Amount"));
+        } catch (const cEngineError& e) {
+            status = e.GetStatus();
+            ReportException(e);
+        }
+        EXPECT_EQ(status, DBERR_USERABORT);
+        EXPECT_TRUE(session.shown) << "no progress dialog";
+        ASSERT_FALSE(session.percents.empty());
+        EXPECT_EQ(session.percents.front(), -2);
+        EXPECT_EQ(session.percents.back(), -1);
+        // The list shows the structure as it is.
+        EXPECT_EQ(fields.GetCurrentType(fields.FindField("Amount")), kFieldTypeText);
+        EXPECT_EQ(session.GetStatusDialog(), nullptr);
+        session.CloseDatabase();
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front(); // a Cancel is said nothing of
+    EXPECT_EQ(Fields(), "Amount:text");
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(Probe({"check", file}).code, 0);
 }
 
 } // namespace
