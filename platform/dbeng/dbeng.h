@@ -758,6 +758,12 @@ DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 extern "C" {
 
 // ---- lists of one text per field ----------------------------------------------------
+// Each write of an attribute needs the right of its column of the structure
+// editor, also when the editor is not the caller: 7 the checks, 8 the start
+// values, 9 the choice, 10 the program flag, 12 the free text, 1 the
+// patterns, the formats and the programs (else DBERR_SECURITY, nothing
+// changed); adding, deleting and renaming fields need right 14.
+//
 // Like DbGetFieldSpec20's list of labels: a record-like handle whose value
 // for each field is that field's text, changed with DbPutFieldText, read
 // with DbGetFieldText, DbListItem and DbListCount, stored whole with the

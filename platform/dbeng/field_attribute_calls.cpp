@@ -61,10 +61,10 @@ template <class F> DBSTATUS GetList(WORD session, WORD* handle, Texts of, F&& te
 
 // A Set call of a word attribute of a field, at most `largest`.
 DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, WORD largest,
-                 const char* range) {
+                 const char* range, WORD right, const char* what) {
     return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
-        RequireRight(s, kRightFormats, "Changing a field's attributes");
+        RequireRight(s, right, what);
         if (value > largest)
             throw EngineError(DBERR_BADARGUMENT,
                               std::string("A field's ") + range + ", not " + std::to_string(value) +
@@ -132,7 +132,7 @@ DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
     return StructureCall(session, [&](EngineSession& s) {
-        RequireRight(s, kRightFormats, "Changing the checks of fields");
+        RequireRight(s, kRightChecks, "Changing the checks of fields");
         RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria);
     });
 }
@@ -143,7 +143,7 @@ DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
     return StructureCall(session, [&](EngineSession& s) {
-        RequireRight(s, kRightFormats, "Changing the start values of fields");
+        RequireRight(s, kRightStartValues, "Changing the start values of fields");
         RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
     });
 }
@@ -180,7 +180,7 @@ DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* positi
 DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size) {
     return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
-        RequireRight(s, kRightFormats, "Changing a field's free text");
+        RequireRight(s, kRightFreeTexts, "Changing a field's free text");
         Require(length <= size, "The free text's length is larger than its room.");
         Require(text != nullptr || length == 0, "No free text was given.");
         if (length > DB_MAXFREETEXT)
@@ -201,12 +201,13 @@ DBSTATUS DbGetFieldAttr1067(WORD session, WORD fieldId, WORD* choice) {
 }
 
 DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice) {
-    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3");
+    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3",
+                   kRightChoices, "Changing a field's entry choice");
 }
 
 DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
-    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1,
-                   "program flag is 0 or 1");
+    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1, "program flag is 0 or 1",
+                   kRightProgramFlags, "Changing a field's program flag");
 }
 
 // ---- programs -----------------------------------------------------------------------
