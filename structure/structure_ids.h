@@ -7,6 +7,9 @@
 // ---- dialog templates
 inline constexpr WORD kTemplateDefineFields = 31300;   // the field definition dialog, defining
 inline constexpr WORD kTemplateEditField = 31320;      // the same for one field
+inline constexpr WORD kTemplateFreeTextPage = 31220; // the free text of fields
+inline constexpr WORD kTemplatePatternPage = 31385;  // the entry patterns
+inline constexpr WORD kTemplateChoicePage = 31140;   // the entry choices
 inline constexpr WORD kTemplateFieldOrder = 31390;     // the order the editor lists fields in
 inline constexpr WORD kTemplateVisibleColumns = 31400; // which grid columns show
 
@@ -25,6 +28,7 @@ inline constexpr long kTextNoRightToEdit = 2;
 inline constexpr long kTextChoice1 = 260;
 inline constexpr long kTextChoice2 = 261;
 inline constexpr long kTextChoice3 = 262;
+inline constexpr long kTextTooManyChoices = 1016;
 inline constexpr long kTextEmptyName = 1017;
 inline constexpr long kTextConfirmDelete = 1018;
 inline constexpr long kTextFieldInUse = 1019;
@@ -32,7 +36,7 @@ inline constexpr long kTextDuplicateName = 1025;
 inline constexpr long kTextNoMoreFields = 1026;
 inline constexpr long kTextBadName = 1027;
 inline constexpr long kTextNameTooLong = 1028;
-inline constexpr long kTextNotYet = 251; // a command that is not there yet
+inline constexpr long kTextNotYet = 259; // a command that is not there yet
 // Texts of group 232.
 inline constexpr long kTextToPicture = 2001;
 inline constexpr long kTextFromPicture = 2003;

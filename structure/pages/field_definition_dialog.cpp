@@ -235,6 +235,10 @@ void cFieldDefinitionDialog::Delete() {
     UpdateButtons();
 }
 
+cString cFieldDefinitionDialog::GetItemText(WORD fieldId) {
+    return GetFields().GetCurrentText(fieldId, eFieldText::Name);
+}
+
 cString cFieldDefinitionDialog::GetValueText(WORD fieldId) {
     return GetFields().GetTypeTextOf(GetFields().GetCurrentType(fieldId));
 }

@@ -26,6 +26,9 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void ItemChanged(WORD id, WORD code) override;
 
+    // The field's pending or stored name.
+    cString GetItemText(WORD fieldId) override;
+    using cFieldPageDialog::GetItemText;
     cString GetValueText(WORD fieldId) override;
     WORD ValidateCurrent() override;
     WORD ValidateAll() override;

@@ -123,7 +123,7 @@ void cFieldPageDialog::EnableEditing() {
 }
 
 cString cFieldPageDialog::GetItemText(WORD fieldId) {
-    return mFields.GetCurrentText(fieldId, eFieldText::Name);
+    return mFields.GetName(fieldId);
 }
 
 std::vector<std::string> cFieldPageDialog::ListLines() const {
