@@ -26,34 +26,11 @@
 
 using structtest::GroupText;
 using structtest::Probe;
+using structtest::SelectLine;
 
 namespace {
 
 using Actions = std::function<void(testkit::Modal&)>;
-
-// Selects the line of the page's list that starts with `name`.
-void SelectLine(testkit::Modal& modal, const std::string& name) {
-    HWND list = GetDlgItem(modal.window(), kFieldList);
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        if (text.rfind(name + ":", 0) == 0) {
-            SendMessage(list, LB_SETCURSEL, i, 0);
-            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(kFieldList, LBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(list));
-            return;
-        }
-    }
-    ADD_FAILURE() << "no line " << name;
-}
-
-std::string Line(testkit::Modal& modal, int index) {
-    HWND list = GetDlgItem(modal.window(), kFieldList);
-    std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, index, 0)), '\0');
-    SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    return text;
-}
 
 class AttributePages : public ::testing::Test {
 protected:
@@ -141,7 +118,7 @@ TEST_F(AttributePages, TheFreeTextIsStoredAsTypedWithTheEnginesLineBreaks) {
                       [&](testkit::Modal& modal) {
                           modal.setItemText(200, c.typed);
                           SelectLine(modal, "Photo"); // stores Name's text
-                          line = Line(modal, 0);
+                          line = structtest::ListLines(modal.window())[0];
                           modal.press(kCommandOK);
                       },
                       StoreTexts),

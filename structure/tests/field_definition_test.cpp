@@ -33,6 +33,7 @@
 
 using structtest::GroupText;
 using structtest::Probe;
+using structtest::SelectLine;
 
 namespace {
 
@@ -215,23 +216,6 @@ TEST_F(FieldDefinition, AnIndexedFieldBecomesOnlyTextOrKeyword) {
     EXPECT_EQ(Run(kTemplateEditField, "Code", ChangeType(kFieldTypeKeyword)), 1);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Fields(), "Name:text Code:keyword");
-}
-
-// Selects the line of the list that starts with `name`.
-void SelectLine(testkit::Modal& modal, const std::string& name) {
-    HWND list = GetDlgItem(modal.window(), kFieldList);
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        if (text.rfind(name + ":", 0) == 0) {
-            SendMessage(list, LB_SETCURSEL, i, 0);
-            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(kFieldList, LBN_SELCHANGE),
-                        reinterpret_cast<LPARAM>(list));
-            return;
-        }
-    }
-    ADD_FAILURE() << "no line " << name;
 }
 
 // Renames A to A2, deletes B, adds C and changes D to a number, then OK.

@@ -60,7 +60,7 @@ protected:
                 modal.press(kFieldTypeButtonBase + step.type);
                 modal.press(step.button);
                 // What the user reads after each step: the list's lines.
-                lines = ListLines(modal.window());
+                lines = structtest::ListLines(modal.window());
             }
             if (!steps.empty())
                 testkit::SaveWindowPng(modal.window(), "structure_define_fields");
@@ -72,18 +72,6 @@ protected:
         if (answer)
             app.app().SetActiveDocument(doc.get());
         return answer;
-    }
-    static std::vector<std::string> ListLines(HWND dialog) {
-        HWND list = GetDlgItem(dialog, kFieldList);
-        std::vector<std::string> out;
-        const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)),
-                             '\0');
-            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-            out.push_back(text);
-        }
-        return out;
     }
     // The label and type of every field, from dbprobe fields.
     static std::vector<std::string> LabelsAndTypes(const std::string& file) {

@@ -26,6 +26,8 @@
 #include "platform/testkit/child_process.h"
 #include "platform/win/user.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace structtest {
@@ -109,6 +111,31 @@ ProbeResult Probe(const std::vector<std::string>& arguments, const std::string& 
         std::fclose(f);
     }
     return result;
+}
+
+std::vector<std::string> ListLines(HWND dialog) {
+    HWND list = GetDlgItem(dialog, 201);
+    std::vector<std::string> out;
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        out.push_back(text);
+    }
+    return out;
+}
+
+void SelectLine(testkit::Modal& modal, const std::string& name) {
+    const std::vector<std::string> lines = ListLines(modal.window());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(name + ":", 0) == 0) {
+            HWND list = GetDlgItem(modal.window(), 201);
+            SendMessage(list, LB_SETCURSEL, i, 0);
+            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(201, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(list));
+            return;
+        }
+    ADD_FAILURE() << "no line " << name;
 }
 
 std::string GroupText(long group, long index) {

@@ -33,6 +33,12 @@ struct ProbeResult {
 // Runs dbprobe with the arguments; standard input is `input`.
 ProbeResult Probe(const std::vector<std::string>& arguments, const std::string& input = "");
 
+// The lines of a page's field list (list 201 of the dialog), as shown.
+std::vector<std::string> ListLines(HWND dialog);
+// Selects the line of a page's field list that starts with `name` and ":",
+// as a click on it does.
+void SelectLine(testkit::Modal& modal, const std::string& name);
+
 // The text of a string of a message group of the resource library.
 std::string GroupText(long group, long index);
 
