@@ -10,6 +10,8 @@
 #include "layout/registration.h"
 #include "reports/registration.h"
 
+#include "structure/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -61,6 +63,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEntry(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
+    RegisterStructure(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)
