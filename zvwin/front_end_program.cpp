@@ -8,6 +8,8 @@
 
 #include "layout/registration.h"
 
+#include "query/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -57,6 +59,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEngine(registry);
     RegisterLayout(registry);
     RegisterEntry(registry);
+    RegisterQuery(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)
