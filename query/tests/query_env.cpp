@@ -1,0 +1,56 @@
+#include "query/tests/query_env.h"
+
+#include "query/registration.h"
+
+#include "engine/registration.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+#include "shell/registration.h"
+
+#include "platform/ostrel/resource_module.h"
+#include "platform/win/windows.h"
+
+#include <cstdlib>
+
+namespace {
+
+// No test may reach a credential store of the user's: the session bus is
+// pointed at a place where none listens.
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+
+void UseResources() {
+    SetAppResourceModule(&querytest::Resources());
+    InitErrorReporter(&querytest::Resources());
+}
+
+} // namespace
+
+namespace querytest {
+
+cResourceModule& Resources() {
+    static cResourceModule module(cString("ZVWinRes.dll"));
+    return module;
+}
+
+ProgramApp::ProgramApp() {
+    UseResources();
+    win::EnsureWindowSystem();
+    mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
+    RegisterShell(mApp->GetRegistry());
+    RegisterEngine(mApp->GetRegistry());
+    RegisterQuery(mApp->GetRegistry());
+}
+
+ProgramApp::~ProgramApp() {
+    mApp.reset();
+    // The application let go of the module and the reporter's windows; the
+    // tests that follow use them still.
+    UseResources();
+}
+
+} // namespace querytest
