@@ -108,6 +108,9 @@ public:
     void setNetworkId(std::string id) { mNetworkId = std::move(id); }
     // Whoever else held the database when the last open was refused.
     std::string lastHolders;
+    // The front end's record-settings value (DbGetSessionSetting), 0 at
+    // the start.
+    DWORD entrySetting = 0;
     // The session's state of stored items (its bodies in transfer, the open's
     // mode), made at first use and dropped with the database.
     ItemSessionState& items();
