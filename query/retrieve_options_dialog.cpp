@@ -75,10 +75,10 @@ WORD cRetrieveOptionsDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 cString BuildRetrieveTitle(const cDbRetrieveSpec& spec) {
     const cResourceModule& resources = AppResourceModule();
     cString title = resources.LoadGroupString(kGroupQueryTexts, kTextSpecTitle);
-    title.Append(resources
-                     .LoadGroupString(kGroupRetrieveOptions,
-                                      spec.GetFlagB() ? kTextMatchAny : kTextMatchAll)
-                     .Str());
+    title.Append(
+        resources
+            .LoadGroupString(kGroupRetrieveOptions, spec.GetFlagB() ? kTextMatchAny : kTextMatchAll)
+            .Str());
     title.Append(resources
                      .LoadGroupString(kGroupRetrieveOptions,
                                       spec.GetFlagA() ? kTextNotMatching : kTextMatching)

@@ -22,6 +22,8 @@ the order its control picks them:
   fill_icon.bmp     the tool pane's fill icon (18 x 17)
   line_icon.bmp     the tool pane's line icon (18 x 17)
   preview.bmp       the sample picture of the picture placement dialog
+  sort_directions.bmp  the direction images of a sort key, side by side:
+                    ascending, descending (2 x 1), black on white
 """
 
 import os
@@ -240,6 +242,16 @@ def icon(glyph):
     return c
 
 
+def sort_directions():
+    """Two cells side by side: an arrow up (ascending), an arrow down."""
+    size = 12
+    out = Canvas(2 * size, size, WHITE)
+    arrow = ["..#..", ".###.", "#####", "..#..", "..#..", "..#..", "..#.."]
+    for n, rows in enumerate([arrow, list(reversed(arrow))]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -278,6 +290,7 @@ PICTURES = {
     "fill_icon.bmp": lambda: icon(BUCKET),
     "line_icon.bmp": lambda: icon(PEN),
     "preview.bmp": preview,
+    "sort_directions.bmp": sort_directions,
 }
 
 
