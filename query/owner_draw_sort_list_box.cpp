@@ -1,10 +1,12 @@
 #include "query/owner_draw_sort_list_box.h"
 
 #include "query/owner_draw_sort_object.h"
+#include "query/query_ids.h"
 
 #include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/dialog.h"
 #include "platform/win/windows.h"
 
 #include <algorithm>
@@ -89,4 +91,14 @@ WORD cOwnerDrawSortListBox::DoMouseDown(const cMouseEvent& event) {
         mPressOnImage = 0;
     }
     return cBaseOwnerDrawListBox::DoMouseDown(event);
+}
+
+LRESULT cOwnerDrawSortListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && GetKeyState(VK_CONTROL) < 0) {
+        if (wParam == VK_UP || wParam == VK_DOWN)
+            if (auto* dialog = ObjectCast<cDialog>(GetDirector()))
+                dialog->DispatchCommand(wParam == VK_UP ? kSortUp : kSortDown);
+        return 0;
+    }
+    return cBaseOwnerDrawListBox::WindowProc(message, wParam, lParam);
 }

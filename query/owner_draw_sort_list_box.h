@@ -43,6 +43,10 @@ public:
     cObject* RemoveEntry(int index);
 
     WORD DoMouseDown(const cMouseEvent& event) override;
+    // Ctrl+Up and Ctrl+Down ask the dialog to move the selected key (its
+    // commands 18522 and 18523); other keys with Ctrl held are taken and do
+    // nothing.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     WORD mImageClick = 1;

@@ -42,3 +42,28 @@ inline constexpr long kTextMatchAny = 1;    // option 2 set: any field's criteri
 inline constexpr long kTextMatchAll = 2;    // option 2 clear: every field's criteria
 inline constexpr long kTextNotMatching = 3; // option 1 set: the records that do not match
 inline constexpr long kTextMatching = 4;    // option 1 clear: the records that match
+
+// ---- the sort dialog -------------------------------------------------------------------
+inline constexpr WORD kTemplateSortSpec = 30160;
+inline constexpr WORD kSortDelete = 18453;    // 0x4815
+inline constexpr WORD kSortRemove = 18455;    // 0x4817
+inline constexpr WORD kSortAdd = 18456;       // 0x4818
+inline constexpr WORD kSortSave = 18457;      // 0x4819
+inline constexpr WORD kSortSaveAs = 18458;    // 0x481A
+inline constexpr WORD kSortNew = 18460;       // 0x481C
+inline constexpr WORD kSortClear = 18461;     // 0x481D
+inline constexpr WORD kSortAscending = 18462; // 0x481E
+inline constexpr WORD kSortDescending = 18463;
+inline constexpr WORD kSortUp = 18522;        // 0x485A
+inline constexpr WORD kSortDown = 18523;      // 0x485B
+inline constexpr WORD kSortKeyList = 18435;   // 0x4803
+inline constexpr WORD kSortFieldList = 18436; // 0x4804
+inline constexpr WORD kSortTaskNames = 18502; // 0x4846
+// The direction images: ascending, descending, side by side.
+inline constexpr UINT kBitmapSortDirections = 500;
+// The fields a sort may be on: every one but the pictures.
+inline constexpr WORD kSortFieldMask = 0xFF7F;
+
+inline constexpr long kTextUseCaption = 20; // the OK button's caption of a dialog in naming mode
+inline constexpr long kTextSaveSortQuestion = 32;
+inline constexpr UINT kStringQueryCaption = 1000;
