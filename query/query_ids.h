@@ -67,3 +67,19 @@ inline constexpr WORD kSortFieldMask = 0xFF7F;
 inline constexpr long kTextUseCaption = 20; // the OK button's caption of a dialog in naming mode
 inline constexpr long kTextSaveSortQuestion = 32;
 inline constexpr UINT kStringQueryCaption = 1000;
+
+// ---- the programming helpers -------------------------------------------------------
+inline constexpr WORD kTemplateProgHelper = 31110;
+inline constexpr WORD kTemplateRetrieveProgHelper = 30170;
+inline constexpr WORD kHelperEdit = 0x4808;
+inline constexpr WORD kHelperChoices = 231;
+inline constexpr WORD kHelperCategories = 232;
+inline constexpr WORD kHelperFieldsButton = 230; // also the choice mode of the field names
+inline constexpr WORD kHelperWordsButton = 219;  // also the choice mode of the words
+inline constexpr WORD kHelperFieldLabel = 0x4850;
+// The resource list naming the categories, and the category of all words.
+inline constexpr WORD kCategoryList = 219;
+inline constexpr WORD kCategoryAll = 240;
+// The message of a text that does not pass the engine's check.
+inline constexpr long kGroupProgramMessages = 229;
+inline constexpr long kTextProgramError = 1024;
