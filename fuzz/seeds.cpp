@@ -505,7 +505,8 @@ int main(int argc, char** argv) {
         header + "\xFF",
     };
     for (std::size_t i = 0; i < screens.size(); ++i)
-        Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
+        for (const char* target : {"stored_screen", "screen_form"})
+            Put(out / target, "screen_" + std::to_string(i), screens[i]);
 
     // Task bodies: the kind byte (an index into 8, 9, 11, 17, 18, 19), then
     // the objects with their tags and header bytes and the closing zero.
