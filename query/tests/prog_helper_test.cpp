@@ -29,25 +29,6 @@
 
 namespace {
 
-std::vector<std::string> Lines(HWND dialog, int id) {
-    const HWND list = GetDlgItem(dialog, id);
-    std::vector<std::string> lines;
-    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
-void Choose(HWND dialog, int id, int row, UINT code = LBN_SELCHANGE) {
-    const HWND list = GetDlgItem(dialog, id);
-    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(list));
-    testkit::Pump();
-}
-
 std::pair<int, int> Selection(HWND dialog) {
     DWORD first = 0;
     DWORD last = 0;
@@ -67,17 +48,12 @@ std::vector<std::string> Words(long list) {
     }
 }
 
-class ProgHelper : public querytest::QueryFixture {
+class ProgHelper : public querytest::QueryDialogFixture {
 protected:
     void SetUp() override {
-        QueryFixture::SetUp();
-        mProgram = std::make_unique<querytest::ProgramApp>();
+        QueryDialogFixture::SetUp();
         for (const char* name : {"Amount", "City", "Name"})
             mFields.Add(std::make_unique<cString>(name));
-    }
-    void TearDown() override {
-        mProgram.reset();
-        QueryFixture::TearDown();
     }
     // Runs the helper on `text`; `act` drives it, message boxes are counted
     // and answered.
@@ -96,7 +72,6 @@ protected:
         return dialog.EditProgramText(text);
     }
 
-    std::unique_ptr<querytest::ProgramApp> mProgram;
     cOrderedCollection mFields{cCollection::Ownership::Owns};
     std::vector<std::string> boxes;
 };
@@ -174,8 +149,9 @@ TEST_F(ProgHelper, WordListsByCategoryAndChoicesPutInAtTheCaret) {
         const HWND w = m.window();
         EXPECT_EQ(m.itemText(kHelperFieldLabel), "Name");
         EXPECT_TRUE(m.isChecked(kHelperFieldsButton));
-        EXPECT_EQ(Lines(w, kHelperChoices), (std::vector<std::string>{"Amount", "City", "Name"}));
-        EXPECT_EQ(Lines(w, kHelperCategories).size(), 8u);
+        EXPECT_EQ(querytest::ListLines(w, kHelperChoices),
+                  (std::vector<std::string>{"Amount", "City", "Name"}));
+        EXPECT_EQ(querytest::ListLines(w, kHelperCategories).size(), 8u);
 
         // Nothing chosen: a double click puts nothing in.
         SendMessage(GetDlgItem(w, kHelperChoices), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
@@ -185,17 +161,17 @@ TEST_F(ProgHelper, WordListsByCategoryAndChoicesPutInAtTheCaret) {
 
         // A category chosen while the fields show switches to its words;
         // signs that criteria do not take are not offered.
-        Choose(w, kHelperCategories, 7);
+        querytest::ChooseRow(w, kHelperCategories, 7);
         EXPECT_TRUE(m.isChecked(kHelperWordsButton));
         std::vector<std::string> signs = Words(224);
         for (const int removed : {11, 6, 4, 2})
             signs.erase(signs.begin() + removed);
         std::sort(signs.begin(), signs.end());
-        EXPECT_EQ(Lines(w, kHelperChoices), signs);
+        EXPECT_EQ(querytest::ListLines(w, kHelperChoices), signs);
 
         // All words: every category's, merged and sorted.
-        Choose(w, kHelperCategories, 0);
-        const std::vector<std::string> all = Lines(w, kHelperChoices);
+        querytest::ChooseRow(w, kHelperCategories, 0);
+        const std::vector<std::string> all = querytest::ListLines(w, kHelperChoices);
         EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
         EXPECT_NE(std::find(all.begin(), all.end(), "Yes"), all.end());
         EXPECT_EQ(std::find(all.begin(), all.end(), "TODAY()"), all.end()) << "not for criteria";
@@ -204,7 +180,7 @@ TEST_F(ProgHelper, WordListsByCategoryAndChoicesPutInAtTheCaret) {
         // A word double-clicked goes in at the caret.
         SendMessage(GetDlgItem(w, kHelperEdit), EM_SETSEL, 2, 2);
         const int star = static_cast<int>(std::find(all.begin(), all.end(), "*") - all.begin());
-        Choose(w, kHelperChoices, star, LBN_DBLCLK);
+        querytest::ChooseRow(w, kHelperChoices, star, LBN_DBLCLK);
         EXPECT_EQ(m.itemText(kHelperEdit), "Sm*");
         m.press(kCommandOK);
     });

@@ -24,33 +24,13 @@
 
 namespace {
 
-std::vector<std::string> ListLines(HWND list) {
-    std::vector<std::string> lines;
-    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 std::string Group(long group, long text) {
     return AppResourceModule().LoadGroupString(group, text).Str();
 }
 
-class QueryDialogs : public querytest::QueryFixture {
+class QueryDialogs : public querytest::QueryDialogFixture {
 protected:
-    void SetUp() override {
-        QueryFixture::SetUp();
-        mProgram = std::make_unique<querytest::ProgramApp>();
-    }
-    void TearDown() override {
-        mProgram.reset();
-        QueryFixture::TearDown();
-    }
     cObject* Owner() { return &mProgram->app(); }
-    std::unique_ptr<querytest::ProgramApp> mProgram;
 };
 
 TEST_F(QueryDialogs, MissingFieldDialogsListTheNamesAndAnswerTheButton) {
@@ -75,7 +55,7 @@ TEST_F(QueryDialogs, MissingFieldDialogsListTheNamesAndAnswerTheButton) {
         std::string caption;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             caption = m.caption();
-            shown = ListLines(GetDlgItem(m.window(), kMissingFieldList));
+            shown = querytest::ListLines(m.window(), kMissingFieldList);
             m.press(c.button);
         });
         int result = 0;

@@ -5,7 +5,13 @@
 // makes, so that dialogs are built from their templates with the program's
 // own controls.
 
+#include "query/sort_task_manager.h"
+
+#include "platform/win/windows.h"
+
 #include <memory>
+#include <string>
+#include <vector>
 
 class cResourceModule;
 class cVantorApp;
@@ -26,6 +32,23 @@ public:
 
 private:
     std::unique_ptr<cVantorApp> mApp;
+};
+
+// The lines of list `id` of the dialog, as the list names them.
+std::vector<std::string> ListLines(HWND dialog, int id);
+// Clicks row `row` of list `id`: the list tells the dialog of the new
+// selection (or, with LBN_DBLCLK, of a double click) once, with no stop on
+// the rows between.
+void ChooseRow(HWND dialog, int id, int row, UINT code = LBN_SELCHANGE);
+
+// The operation that opens a sort dialog: it answers its own sort and the
+// database's (borrowed; null: none).
+class SortOwner : public cObject, public cSortSpecOwner {
+public:
+    cDbSortSpec* GetOwnerSortSpec() override { return owner; }
+    cDbSortSpec* GetDatabaseSortSpec() override { return database; }
+    cDbSortSpec* owner = nullptr;
+    cDbSortSpec* database = nullptr;
 };
 
 } // namespace querytest

@@ -3,6 +3,8 @@
 // the query tests search and sort on: "Name" (text), "City" (text) and
 // "Amount" (number).
 
+#include "query/tests/query_env.h"
+
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
 #include "engine/session/db_stored_object.h"
@@ -49,6 +51,21 @@ protected:
     WORD mName = 0;
     WORD mCity = 0;
     WORD mAmount = 0;
+};
+
+// The database with the program's application for the dialogs on it.
+class QueryDialogFixture : public QueryFixture {
+protected:
+    void SetUp() override {
+        QueryFixture::SetUp();
+        mProgram = std::make_unique<ProgramApp>();
+    }
+    void TearDown() override {
+        mProgram.reset();
+        QueryFixture::TearDown();
+    }
+
+    std::unique_ptr<ProgramApp> mProgram;
 };
 
 } // namespace querytest

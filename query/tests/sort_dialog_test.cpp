@@ -37,18 +37,6 @@ std::string TaskText(long text) {
     return AppResourceModule().LoadGroupString(kGroupQueryTasks, text).Str();
 }
 
-std::vector<std::string> Lines(HWND dialog, int id) {
-    const HWND list = GetDlgItem(dialog, id);
-    std::vector<std::string> lines;
-    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        lines.push_back(text);
-    }
-    return lines;
-}
-
 bool Enabled(HWND dialog, int id) {
     return IsWindowEnabled(GetDlgItem(dialog, id)) != 0;
 }
@@ -63,17 +51,8 @@ void Pick(HWND dialog, int id, int row) {
     testkit::Pump();
 }
 
-// Clicks row `row` of a list: the list tells the dialog of the new selection
-// once, with no stop on the rows between.
-void Choose(HWND dialog, int id, int row) {
-    const HWND list = GetDlgItem(dialog, id);
-    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    testkit::Pump();
-}
-
 int Row(HWND dialog, int id, const std::string& text) {
-    const auto lines = Lines(dialog, id);
+    const auto lines = querytest::ListLines(dialog, id);
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (lines[i] == text)
             return static_cast<int>(i);
@@ -87,26 +66,8 @@ void AddField(testkit::Modal& m, const std::string& label) {
     testkit::Pump();
 }
 
-// The operation that opens the dialog: it answers its own sort and the
-// database's.
-class Owner : public cObject, public cSortSpecOwner {
-public:
-    cDbSortSpec* GetOwnerSortSpec() override { return owner; }
-    cDbSortSpec* GetDatabaseSortSpec() override { return database; }
-    cDbSortSpec* owner = nullptr;
-    cDbSortSpec* database = nullptr;
-};
-
-class SortDialog : public querytest::QueryFixture {
+class SortDialog : public querytest::QueryDialogFixture {
 protected:
-    void SetUp() override {
-        QueryFixture::SetUp();
-        mProgram = std::make_unique<querytest::ProgramApp>();
-    }
-    void TearDown() override {
-        mProgram.reset();
-        QueryFixture::TearDown();
-    }
     cObject* Op() {
         mOwner.owner = mOwnerSpec.get();
         mOwner.database = mDatabaseSpec.get();
@@ -146,8 +107,7 @@ protected:
         return ObjectCast<cOwnerDrawSortListBox>(dialog.GetItem(kSortKeyList));
     }
 
-    std::unique_ptr<querytest::ProgramApp> mProgram;
-    Owner mOwner;
+    querytest::SortOwner mOwner;
     std::unique_ptr<cDbSortSpec> mOwnerSpec;
     std::unique_ptr<cDbSortSpec> mDatabaseSpec;
     std::vector<std::string> boxes;
@@ -159,15 +119,16 @@ TEST_F(SortDialog, OpensOnAnEmptySortWithOnlyAddEnabled) {
     cSortSpecDlg dialog(Op(), mSession.get(), empty);
     Run(dialog, [&](testkit::Modal& m) {
         const HWND w = m.window();
-        EXPECT_TRUE(Lines(w, kSortKeyList).empty());
-        EXPECT_EQ(Lines(w, kSortFieldList), (std::vector<std::string>{"Name", "City", "Amount"}));
+        EXPECT_TRUE(querytest::ListLines(w, kSortKeyList).empty());
+        EXPECT_EQ(querytest::ListLines(w, kSortFieldList),
+                  (std::vector<std::string>{"Name", "City", "Amount"}));
         EXPECT_FALSE(Enabled(w, kSortClear));
         EXPECT_FALSE(Enabled(w, kSortRemove));
         EXPECT_TRUE(Enabled(w, kSortAdd));
         EXPECT_FALSE(Enabled(w, kSortAscending));
         EXPECT_FALSE(Enabled(w, kSortDescending));
         EXPECT_TRUE(m.isChecked(kSortAscending));
-        EXPECT_EQ(Lines(w, kSortTaskNames),
+        EXPECT_EQ(querytest::ListLines(w, kSortTaskNames),
                   (std::vector<std::string>{TaskText(kTextNameNew), TaskText(kTextNameCurrent)}));
     });
 }
@@ -182,7 +143,8 @@ TEST_F(SortDialog, AddingRemovingAndMovingKeys) {
         AddField(m, "Amount");
         Pick(w, kSortKeyList, 0);
         AddField(m, "Name");
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"City", "Name", "Amount"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"City", "Name", "Amount"}));
         EXPECT_FALSE(Enabled(w, kSortAdd)) << "every field is a key";
         auto* fields = ObjectCast<cOwnerDrawStrListBox>(dialog.GetItem(kSortFieldList));
         for (int i = 0; i < fields->GetCount(); ++i)
@@ -193,14 +155,17 @@ TEST_F(SortDialog, AddingRemovingAndMovingKeys) {
         Pick(w, kSortKeyList, 2);
         m.press(kSortUp);
         testkit::Pump();
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"City", "Amount", "Name"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"City", "Amount", "Name"}));
         m.press(kSortUp);
         m.press(kSortUp);
         testkit::Pump();
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"Amount", "City", "Name"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"Amount", "City", "Name"}));
         m.press(kSortDown);
         testkit::Pump();
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"City", "Amount", "Name"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"City", "Amount", "Name"}));
 
         // Descending for the selected key.
         Pick(w, kSortKeyList, 1);
@@ -211,7 +176,8 @@ TEST_F(SortDialog, AddingRemovingAndMovingKeys) {
         Pick(w, kSortKeyList, 0);
         m.press(kSortRemove);
         testkit::Pump();
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"Amount", "Name"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"Amount", "Name"}));
         EXPECT_EQ(SendMessage(GetDlgItem(w, kSortKeyList), LB_GETCURSEL, 0, 0), 0);
         EXPECT_EQ(fields->GetEntryAt(1)->GetEnabled(), 1) << "City is free again";
         m.press(kCommandOK);
@@ -233,12 +199,12 @@ TEST_F(SortDialog, RemovingTheOnlyKeyResetsTheButtons) {
     cSortSpecDlg dialog(Op(), mSession.get(), spec);
     Run(dialog, [&](testkit::Modal& m) {
         const HWND w = m.window();
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"City"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList), (std::vector<std::string>{"City"}));
         EXPECT_TRUE(m.isChecked(kSortDescending));
         EXPECT_TRUE(Enabled(w, kSortDescending));
         m.press(kSortRemove);
         testkit::Pump();
-        EXPECT_TRUE(Lines(w, kSortKeyList).empty());
+        EXPECT_TRUE(querytest::ListLines(w, kSortKeyList).empty());
         EXPECT_FALSE(Enabled(w, kSortClear));
         EXPECT_FALSE(Enabled(w, kSortRemove));
         EXPECT_TRUE(Enabled(w, kSortAdd));
@@ -272,7 +238,7 @@ TEST_F(SortDialog, NamesTheTaskEndsWithOnOk) {
         if (!c.start)
             std::strcpy(dialog.GetTask().GetRecord().name, TaskText(kTextNameNew).c_str());
         Run(dialog, [&](testkit::Modal& m) {
-            if (c.turn && !Lines(m.window(), kSortKeyList).empty()) {
+            if (c.turn && !querytest::ListLines(m.window(), kSortKeyList).empty()) {
                 Pick(m.window(), kSortKeyList, 0);
                 m.press(kSortDescending);
             }
@@ -295,19 +261,20 @@ TEST_F(SortDialog, PickingNamesLoadsStoredAndStandInSorts) {
     cSortSpecDlg dialog(Op(), mSession.get(), empty);
     Run(dialog, [&](testkit::Modal& m) {
         const HWND w = m.window();
-        EXPECT_EQ(Lines(w, kSortTaskNames),
+        EXPECT_EQ(querytest::ListLines(w, kSortTaskNames),
                   (std::vector<std::string>{TaskText(kTextNameNew), TaskText(kTextNameCurrent),
                                             "By City"}));
         // Keys added to an empty sort are replaced without a question.
         AddField(m, "Name");
-        Choose(w, kSortTaskNames, Row(w, kSortTaskNames, "By City"));
+        querytest::ChooseRow(w, kSortTaskNames, Row(w, kSortTaskNames, "By City"));
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"City"}));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList), (std::vector<std::string>{"City"}));
         EXPECT_TRUE(Enabled(w, kSortDelete));
         EXPECT_EQ(Row(w, kSortTaskNames, TaskText(kTextNameNew)), -1) << "a named sort is shown";
 
-        Choose(w, kSortTaskNames, Row(w, kSortTaskNames, TaskText(kTextNameCurrent)));
-        EXPECT_EQ(Lines(w, kSortKeyList), (std::vector<std::string>{"Amount", "City"}));
+        querytest::ChooseRow(w, kSortTaskNames, Row(w, kSortTaskNames, TaskText(kTextNameCurrent)));
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"Amount", "City"}));
         EXPECT_FALSE(Enabled(w, kSortDelete)) << "a reserved name is not deleted";
         m.press(kCommandOK);
     });
@@ -344,7 +311,7 @@ TEST_F(SortDialog, SaveAsAndDeleteStoredSorts) {
             testkit::Pump();
             EXPECT_EQ(boxes.size(), 1u) << "asked first";
             EXPECT_NE(mSession->StoredItemExists(kTaskSort, "By Amount", 0), 0);
-            EXPECT_TRUE(Lines(w, kSortKeyList).empty());
+            EXPECT_TRUE(querytest::ListLines(w, kSortKeyList).empty());
             EXPECT_EQ(Row(w, kSortTaskNames, "By Amount"), -1);
             EXPECT_FALSE(Enabled(w, kSortDelete));
         },

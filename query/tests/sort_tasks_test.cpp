@@ -32,25 +32,8 @@ std::string TaskText(long text) {
     return AppResourceModule().LoadGroupString(kGroupQueryTasks, text).Str();
 }
 
-// A sort dialog as the manager sees it: the owner's sort and the database's.
-class Owner : public cObject, public cSortSpecOwner {
-public:
-    cDbSortSpec* GetOwnerSortSpec() override { return owner; }
-    cDbSortSpec* GetDatabaseSortSpec() override { return database; }
-    cDbSortSpec* owner = nullptr;
-    cDbSortSpec* database = nullptr;
-};
-
-class SortTasks : public querytest::QueryFixture {
+class SortTasks : public querytest::QueryDialogFixture {
 protected:
-    void SetUp() override {
-        QueryFixture::SetUp();
-        mProgram = std::make_unique<querytest::ProgramApp>();
-    }
-    void TearDown() override {
-        mProgram.reset();
-        QueryFixture::TearDown();
-    }
     // Stores a sort on `field` under `name` straight through the directory,
     // as an older program or another user might have.
     void StoreSort(const char* name, WORD field, bool ascending) {
@@ -59,8 +42,6 @@ protected:
         ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
     }
     bool Stored(const char* name) { return mSession->StoredItemExists(kTaskSort, name, 0) == 0; }
-
-    std::unique_ptr<querytest::ProgramApp> mProgram;
 };
 
 TEST_F(SortTasks, ReservedNamesInAnyLetterCase) {
@@ -136,7 +117,7 @@ TEST_F(SortTasks, StandInNamesTakeTheOwnersSpecsNotTheDirectorys) {
     cDbSortSpec databaseSpec(mSession.get());
     databaseSpec.PutSortEntry(mAmount, 1, true);
     databaseSpec.PutSortEntry(mName, 2, false);
-    Owner owner;
+    querytest::SortOwner owner;
     owner.owner = &ownerSpec;
     owner.database = &databaseSpec;
     // Stored sorts under the same names, in other letters, are never read.
