@@ -319,4 +319,50 @@ TEST_F(SortDialog, SaveAsAndDeleteStoredSorts) {
     EXPECT_EQ(std::string(dialog.GetTask().GetRecord().name), TaskText(kTextNameNew));
 }
 
+TEST_F(SortDialog, NamingModeEditsTheOwnersSort) {
+    mOwnerSpec = std::make_unique<cDbSortSpec>(mSession.get());
+    mOwnerSpec->PutSortEntry(mCity, 1, true);
+    StoreSort("By Name", {{mName, true}});
+    cSortSpecDlg dialog(Op(), mSession.get(), *mOwnerSpec);
+    // An OK button that reads as the naming caption.
+    dialog.GetItem(kCommandOK)
+        ->SetText(AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextUseCaption));
+    Run(dialog, [&](testkit::Modal& m) {
+        const HWND w = m.window();
+        EXPECT_EQ(querytest::ListLines(w, kSortTaskNames),
+                  (std::vector<std::string>{TaskText(kTextNameOwner), TaskText(kTextNameCurrent),
+                                            "By Name"}));
+        EXPECT_EQ(SendMessage(GetDlgItem(w, kSortTaskNames), LB_GETCURSEL, 0, 0), 0);
+        EXPECT_FALSE(Enabled(w, kSortDelete));
+        AddField(m, "Amount");
+        m.press(kCommandOK);
+    });
+    EXPECT_EQ(std::string(dialog.GetTask().GetRecord().name), TaskText(kTextNameOwner))
+        << "the owner's sort keeps its name";
+    EXPECT_EQ(dialog.GetSortSpec().GetSortLevel(mAmount), 2);
+}
+
+TEST_F(SortDialog, ChangedKeysAreSavedFirstWhenTheUserSaysYes) {
+    StoreSort("By City", {{mCity, true}});
+    StoreSort("By Name", {{mName, false}});
+    cDbSortTask task(mSession.get());
+    ASSERT_EQ(task.FindByNameAndNumber("By City", 0), 0);
+    cSortSpecDlg dialog(Op(), mSession.get(), task);
+    Run(
+        dialog,
+        [&](testkit::Modal& m) {
+            const HWND w = m.window();
+            AddField(m, "Amount");
+            querytest::ChooseRow(w, kSortTaskNames, Row(w, kSortTaskNames, "By Name"));
+            EXPECT_EQ(boxes.size(), 1u) << "asked before the keys are replaced";
+            EXPECT_EQ(querytest::ListLines(w, kSortKeyList), (std::vector<std::string>{"Name"}));
+            m.press(kCommandCancel);
+        },
+        IDYES);
+    cDbSortTask saved(mSession.get());
+    ASSERT_EQ(saved.FindByNameAndNumber("By City", 0), 0);
+    EXPECT_EQ(saved.GetSortSpec().GetSortLevel(mCity), 1);
+    EXPECT_EQ(saved.GetSortSpec().GetSortLevel(mAmount), 2) << "the added key was saved";
+}
+
 } // namespace
