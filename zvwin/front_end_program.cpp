@@ -12,6 +12,8 @@
 
 #include "structure/registration.h"
 
+#include "query/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -61,6 +63,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEngine(registry);
     RegisterLayout(registry);
     RegisterEntry(registry);
+    RegisterQuery(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
     RegisterStructure(registry);
