@@ -481,6 +481,18 @@ int main(int argc, char** argv) {
         bytes += dbeng::WriteObjectData(owner, objects[i].second);
         Put(out / "object_data", "object_" + std::to_string(i), bytes);
     }
+    // Criteria of each field type and programs, behind their choice byte.
+    const std::vector<std::pair<unsigned char, std::string>> expressions = {
+        {4, "Sm* or ?at or not \"a\"\"b\" or Bat..Cat"},
+        {0, ">=5 or 1..10 or = or <>"},
+        {2, "01/01/2024..12/31/2024"},
+        {5, "blue* or >x"},
+        {8, "if [First name] = \"x\" then Qty := ROUND(Qty * 1.5, 2); goto Day else "
+            "confirm \"Sure?\" end"},
+    };
+    for (std::size_t i = 0; i < expressions.size(); ++i)
+        Put(out / "expression", "expression_" + std::to_string(i),
+            std::string(1, static_cast<char>(expressions[i].first)) + expressions[i].second);
     // Character screens: a text run with line characters, a label and a
     // field area, field parts of one group, the end byte alone.
     const std::string header(dbeng::kScreenHeaderSize, '\0');

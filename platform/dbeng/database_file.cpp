@@ -5,6 +5,9 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include "platform/dbeng/collation.h"
+#include "platform/dbeng/criteria_query.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -98,14 +101,10 @@ void DatabaseFile::configure() {
     // Pages stay valid between calls while no one changes the file, so a
     // larger cache spares rereading them for every step through a set.
     mDb->exec("PRAGMA cache_size=-65536");
-    // The index keys: a text folded as the engine compares it.
-    mDb->defineTextFunction("zv_fold",
-                            [](const char* text) { return ValueFormat::FoldCase(text); });
-    // The order of a kept text in the engine's collation: its code page 1252
-    // bytes, A to Z folded, compared by their values.
-    mDb->defineTextFunction("zv_sortkey", [](const char* text) {
-        return ValueFormat::FoldCase(ValueFormat::TextFromUtf8(text));
-    });
+    // The index keys: a text's places in the engine's collation, so that
+    // keys compare as the texts do.
+    mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });
+    RegisterCollation(*mDb);
 }
 
 void DatabaseFile::RemoveFiles(const std::string& databaseFile) {

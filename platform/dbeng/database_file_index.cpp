@@ -4,6 +4,8 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include "platform/dbeng/collation.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -14,6 +16,8 @@ using namespace detail;
 namespace {
 
 constexpr std::int64_t kRebuildChunk = 10000;
+// The form of the keys (Collation::Key of the text), kept in the index file.
+constexpr std::int64_t kKeyForm = 1;
 
 } // namespace
 
@@ -31,6 +35,8 @@ void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t record
     info.bind(1, std::string_view("stamp")).bind(2, std::string_view(mStamp)).run();
     info.reset();
     info.bind(1, std::string_view("records")).bind(2, records).run();
+    info.reset();
+    info.bind(1, std::string_view("keys")).bind(2, kKeyForm).run();
 }
 
 void DatabaseFile::attach(const std::string& file, const std::string& schema) {
@@ -51,6 +57,9 @@ bool DatabaseFile::indexIsSound() {
     auto counted = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'records'");
     auto actual = mDb->queryInt("SELECT count(*) FROM records");
     if (!counted || !actual || *counted != *actual)
+        return false;
+    // Keys of another form would find the wrong records.
+    if (mDb->queryInt("SELECT value FROM idx.info WHERE name = 'keys'") != kKeyForm)
         return false;
     // Counting the keys reads every page that holds them, each checked as
     // it is read: a damaged index file takes the road of a missing one.
@@ -152,9 +161,7 @@ void DatabaseFile::writeKeys(std::int64_t rid, const FieldDef& f, const Value& v
         return;
     Statement& st =
         mDb->cached("INSERT OR IGNORE INTO idx.keys(field, key, rid) VALUES (?1, ?2, ?3)");
-    st.bind(1, std::int64_t{f.id})
-        .bind(2, std::string_view(ValueFormat::FoldCase(*s)))
-        .bind(3, rid);
+    st.bind(1, std::int64_t{f.id}).bind(2, std::string_view(Collation::KeyOfKept(*s))).bind(3, rid);
     st.run();
 }
 

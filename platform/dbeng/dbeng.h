@@ -630,26 +630,99 @@ DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second);
 // when no field has that id.
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 
+// ---- criteria and programs ------------------------------------------------------
+// The engine's expression language. Criteria and programs share one lexer:
+// blanks (and a line break, 0xFF 0x01) separate words; "..." is a literal
+// text, "" in it one quote; words of the language (or, not, if, ...) are
+// the same in either case.
+//
+// Criteria are typed into a field of a retrieve spec, at most
+// DB_MAXCRITERIA characters. They are terms joined by "or" (standing alone
+// between blanks), a record matching when its value meets any of them:
+//   value          the value exactly; in a text or keyword field "*" stands
+//                  for any run of characters and "?" for any one ("Sm*",
+//                  "?at"); in quotes both are themselves ("\"*\"")
+//   < <= > >= <>   before a value: a comparison (<> the values but that one,
+//                  empty values among them)
+//   A..B           the values from A to B, both included
+//   =  alone       an empty value;  <> alone  a value that is not empty
+//   not term       the values that do not meet the term
+// The blanks inside a value are its own ("New York"). A value is read by
+// the field's type and the database's settings, as typed into a record
+// (numbers as DbTextToNumber reads them, dates and times in the database's
+// forms, Yes/No words); texts compare in the engine's collation (letters
+// alike in either case, DbCompareText). A keyword field's value is its
+// keywords, the parts between ";" and line breaks without their outer
+// blanks, and it matches when one of them does. A picture field takes no
+// criteria. The criteria of several fields must all be met (any one with
+// DBRETRIEVE_ANYFIELD).
+//
+// Programs are statements separated by ";":
+//   label := expression      sets the field (a label with blanks or signs in
+//                            brackets: [First name])
+//   if condition then statements [else statements] end
+//   goto label               names the field that entry goes to next
+//   message expression       shows the text (_ATMESSAGE)
+//   help expression          shows the text as the field's help (_ATHELP)
+//   confirm expression       asks the user whether the value stands
+//   refuse expression        refuses the value with the text
+//   layout expression        asks for the form of that name (_ATLAYOUT)
+//   ditto label              the field takes the previous record's value (_DITTO)
+//   expression               the program's value (a derived column's)
+// Expressions: numbers, "texts", field labels (a record's value of that
+// field), + - * / (a date plus days is a date, a date minus a date days),
+// & (texts joined), = <> < <= > >= (texts in the collation), and, or, not,
+// parentheses, and the functions UPPER(t), LOWER(t), LEFT(t, n), RIGHT(t, n),
+// MID(t, from, n), LEN(t), TRIM(t), TEXT(x), VALUE(t), TODAY(), YEAR(d),
+// MONTH(d), DAY(d), DATE(y, m, d), ROUND(x, places), ABS(x). A program runs
+// in the engine's own interpreter, never as SQL.
+#define DB_MAXCRITERIA 240
+
+// Whether `text` is criteria of the field: `position` receives 0 when it is
+// (an empty or blank text among them), else the 1-based position of the
+// first error (DB_MAXCRITERIA + 1 for a longer text; one past the end when
+// something is missing there). DBERR_NOFIELD for no such field,
+// DBERR_SECURITY for criteria on a field of access level 3 to the user.
+DBSTATUS DbCheckFieldCriteria(WORD session, WORD fieldId, WORD reserved, LPCSTR text,
+                              WORD* position);
+// The engine's collation: every code page 1252 character has a place in
+// one alphabet (controls, blanks, punctuation and signs, digits, letters; a
+// capital and its small letter share a place, an accented letter follows
+// its plain one: e, è, é, ê, ë, f). `order` receives -1, 0 or 1 as the
+// first character or text sorts before, alike or after the second; a text
+// sorts before the longer texts it begins. SQLite sorts and compares with
+// the same collation. DBERR_BADARGUMENT for no `order`.
+DBSTATUS DbCompareChars(BYTE first, BYTE second, SHORT* order);
+DBSTATUS DbCompareText(LPCSTR first, LPCSTR second, SHORT* order);
+
 // ---- record sets from specs ----------------------------------------------------
 // A spec's data (DbStoredObjectOp1144, in an engine block: no byte past the
-// block is read) starts with the front end's header bytes (one for a
-// retrieve spec, none for a sort spec), then entries of a 16-bit field id
-// and a zero-terminated text, ended by a field id of 0. A null pointer is no
-// spec. A sort spec's entries are its levels in order, each text a direction
-// letter ("D" descending, any other ascending; a letter after it is the
-// report's): the set holds every record in that order, in the engine's
-// collation (ordered_record_set.h). A set from no sort spec holds every
-// record in the order added. A retrieve spec with an entry answers
-// DBERR_NOTYET: choosing records by criteria comes with search and sort. A
-// field of a sort that the database lacks answers DBERR_NOFIELD, a picture
-// field DBERR_BADARGUMENT.
+// block is read) starts with the front end's header bytes (for a retrieve
+// spec one, its option byte: DBRETRIEVE_...; none for a sort spec), then
+// entries of a 16-bit field id and a zero-terminated text, ended by a field
+// id of 0. A null pointer is no spec. A retrieve spec's texts are criteria
+// (above): the set holds the records that meet them. A sort spec's entries
+// are its levels in order, each text a direction letter ("D" descending,
+// any other ascending; a letter after it is the report's): the set is in
+// that order, texts in the engine's collation, empty values first, ties in
+// the order added. A set from no spec holds every record in the order
+// added. The search reports through _PERCENTSEARCH and a sort through
+// _PERCENTSORT (-2, percentages, -1) and asks _CHECKFORUSERABORT: stopped,
+// it answers DBERR_USERABORT and no set is made (the sets opened before
+// stand). A field the database lacks answers DBERR_NOFIELD; criteria in
+// error DBERR_BADVALUE, the status record naming the field and the
+// position; a picture field in a sort DBERR_BADARGUMENT; a field of access
+// level 3 to the user in either spec DBERR_SECURITY.
 #define DB_RETRIEVEHEADERSIZE 1
 #define DB_SORTHEADERSIZE 0
+#define DBRETRIEVE_NONMATCHING 0x01 // the records that do not meet the criteria
+#define DBRETRIEVE_ANYFIELD 0x02    // the criteria of any one field suffice
 DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sortData,
                          WORD* recordSet);
 // The same from a retrieve spec alone.
 DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* recordSet);
-// Whether the set holds a selection rather than every record (1) or not (0).
+// Whether the set holds a selection rather than every record (1: a set of a
+// retrieve spec with criteria) or not (0).
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 
 } // extern "C"
@@ -741,9 +814,10 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
 // DBERR_NOTYET naming the field.
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message);
-// Whether `program` is a program of `kind`: `position` receives 0 for an
-// empty or blank text; any other answers DBERR_NOTYET with position 1 (the
-// program language comes with search and sort).
+// Whether `program` is a program (the language above, every label naming a
+// field that is no picture field): `position` receives 0 when it is (an
+// empty or blank text among them), else the 1-based position of the first
+// error. `kind` is taken and not used: every kind is checked alike.
 DBSTATUS DbCheckProgram(WORD session, LPCSTR program, WORD kind, WORD* position);
 // The number the program language gives a program text, 0 for none
 // (`value` is taken and not used): an empty or blank text has none; any
@@ -787,9 +861,8 @@ DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
 // the database uses (1216: 1 for the first); 1217 chooses another. The
-// engine has one order (letters A to Z alike in either case, every other
-// byte by its value): choosing it answers 0, any other number
-// DBERR_BADARGUMENT.
+// engine has one order (DbCompareText): choosing it answers 0, any other
+// number DBERR_BADARGUMENT.
 DBSTATUS DbOp1159(WORD session, WORD* count, DWORD block);
 DBSTATUS DbOp1216(WORD session, WORD* choice);
 DBSTATUS DbOp1217(WORD session, WORD choice);

@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/program_check.h"
 #include "platform/dbeng/security.h"
 
 #include <cstring>
@@ -287,11 +288,7 @@ DBSTATUS DbCheckProgram(WORD session, LPCSTR program, WORD, WORD* position) {
         *position = 0;
     return Call(session, [&](EngineSession& s) {
         Require(position != nullptr, "No place for the position was given.");
-        s.database();
-        if (Blank(program))
-            return;
-        *position = 1;
-        throw EngineError(DBERR_NOTYET, kNoPrograms);
+        *position = static_cast<WORD>(ProgramErrorPosition(s.database(), program ? program : ""));
     });
 }
 

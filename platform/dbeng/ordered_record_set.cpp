@@ -2,6 +2,7 @@
 
 #include "platform/dbeng/database_file_internal.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace dbeng {
@@ -20,19 +21,52 @@ std::string SortKey(const FieldDef& f) {
     switch (f.format.type) {
     case DBTYPE_TEXT:
     case DBTYPE_KEYWORD:
-        return "zv_sortkey(" + Column(f.id) + ")";
+        return "r." + Column(f.id) + " COLLATE zvtext";
     case DBTYPE_PICTURE:
         throw EngineError(DBERR_BADARGUMENT,
                           "The picture field " + f.label + " cannot order records.", f.id);
     default:
-        return Column(f.id);
+        return "r." + Column(f.id);
     }
+}
+
+// How often, in SQLite's steps, a search asks whether the user stopped it,
+// and the steps a record takes, roughly, for the percentages.
+constexpr int kStepsBetweenQuestions = 20000;
+constexpr std::int64_t kStepsPerRecord = 24;
+
+struct SearchProgress {
+    const SearchHooks* hooks;
+    std::int64_t expectedSteps;
+    std::int64_t steps = 0;
+    SHORT shown = -1;
+    bool aborted = false;
+};
+
+// Inside the search SQLite asks here; no exception may leave.
+int AskDuringSearch(void* context) noexcept {
+    auto* p = static_cast<SearchProgress*>(context);
+    try {
+        p->steps += kStepsBetweenQuestions;
+        if (p->hooks->percentSearch) {
+            const auto percent = static_cast<SHORT>(std::min<std::int64_t>(
+                99, p->steps * 100 / std::max<std::int64_t>(1, p->expectedSteps)));
+            if (percent != p->shown)
+                p->hooks->percentSearch(p->shown = percent);
+        }
+        if (!p->aborted && p->hooks->userAborted && p->hooks->userAborted())
+            p->aborted = true;
+    } catch (...) {
+        p->aborted = true;
+    }
+    return p->aborted ? 1 : 0;
 }
 
 } // namespace
 
-OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLevel>& levels)
-    : RecordSet(file), mFile(file), mTable(NewTableName()) {
+OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLevel>& levels,
+                                   const Condition* condition, const SearchHooks& hooks)
+    : RecordSet(file), mFile(file), mTable(NewTableName()), mRestricted(condition != nullptr) {
     std::string order;
     for (const SortLevel& level : levels) {
         const FieldDef* f = file.field(level.field);
@@ -41,18 +75,55 @@ OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLev
                               "No field has the id " + std::to_string(level.field) + ".");
         order += SortKey(*f) + (level.descending ? " DESC, " : ", ");
     }
-    order += "rid";
-    Guarded("ordering the records", [&] {
-        file.db().exec("CREATE TEMP TABLE " + mTable +
-                       "(place INTEGER PRIMARY KEY, rid INTEGER NOT NULL)");
-        try {
-            file.db().exec("INSERT INTO temp." + mTable +
-                           "(rid) SELECT rid FROM records ORDER BY " + order);
-        } catch (...) {
-            file.db().execQuietly(("DROP TABLE IF EXISTS temp." + mTable).c_str());
-            throw;
-        }
-    });
+    order += "r.rid";
+    const auto stamp = file.changeStamp();
+    SearchProgress progress{&hooks,
+                            std::max<std::int64_t>(1, file.recordCount()) * kStepsPerRecord};
+    auto report = [](const std::function<void(SHORT)>& to, SHORT value) {
+        if (to)
+            to(value);
+    };
+    report(hooks.percentSearch, -2);
+    if (!levels.empty())
+        report(hooks.percentSort, -2);
+    try {
+        Guarded("choosing and ordering the records", [&] {
+            file.db().exec("CREATE TEMP TABLE " + mTable +
+                           "(place INTEGER PRIMARY KEY, rid INTEGER NOT NULL)");
+            try {
+                SqliteDb::ProgressHandler asking(file.db(), kStepsBetweenQuestions, AskDuringSearch,
+                                                 &progress);
+                Statement fill(file.db(), "INSERT INTO temp." + mTable +
+                                              "(rid) SELECT r.rid FROM records r WHERE " +
+                                              (condition ? condition->sql : std::string("1")) +
+                                              " ORDER BY " + order);
+                if (condition)
+                    BindCondition(fill, *condition);
+                fill.run();
+                mCount = file.db().changes();
+            } catch (...) {
+                file.db().execQuietly(("DROP TABLE IF EXISTS temp." + mTable).c_str());
+                throw;
+            }
+        });
+    } catch (const EngineError&) {
+        report(hooks.percentSearch, -1);
+        if (!levels.empty())
+            report(hooks.percentSort, -1);
+        if (progress.aborted)
+            throw EngineError(DBERR_USERABORT, "The search was cancelled; the records shown "
+                                               "before it stay.");
+        throw;
+    }
+    // The count stands until the records change.
+    mCountStamp = stamp;
+    mTakenStamp = stamp;
+    report(hooks.percentSearch, 100);
+    report(hooks.percentSearch, -1);
+    if (!levels.empty()) {
+        report(hooks.percentSort, 100);
+        report(hooks.percentSort, -1);
+    }
 }
 
 OrderedRecordSet::~OrderedRecordSet() {
@@ -129,6 +200,26 @@ std::optional<RecordSet::Row> OrderedRecordSet::move(std::int64_t stepBy) {
 std::optional<RecordSet::Row> OrderedRecordSet::gotoPosition(std::int64_t position) {
     if (position < 0)
         return std::nullopt;
+    // While no record changed since the set was taken, its places are 1 to
+    // the count without a gap, so a position is a place: no walk is needed.
+    if (mFile.changeStamp() == mTakenStamp && position < mCount) {
+        const std::optional<std::int64_t> rid =
+            Guarded("reading records", [&]() -> std::optional<std::int64_t> {
+                Statement& st =
+                    mFile.db().cached("SELECT rid FROM temp." + mTable + " WHERE place = ?1");
+                st.bind(1, position + 1);
+                std::optional<std::int64_t> found;
+                if (st.step())
+                    found = st.columnInt(0);
+                st.reset();
+                return found;
+            });
+        if (rid)
+            if (std::optional<FieldValues> values = mFile.loadRecord(*rid)) {
+                mPlace = position + 1;
+                return Row{*rid, std::move(*values)};
+            }
+    }
     return step(0, true, position);
 }
 

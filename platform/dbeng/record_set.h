@@ -1,8 +1,7 @@
 #pragma once
-// A record set: a cursor over a query. Today the query is all records in the
-// order they were added (by record id); a retrieve and sort spec will
-// give it a condition and an order, and every operation here is written
-// against "the next row of the query after this one" so that it carries over.
+// A record set: a cursor over a query, here all records in the order they
+// were added (by record id); a set of a retrieve or sort spec
+// (ordered_record_set.h) gives it a condition and an order.
 // Nothing is loaded whole: stepping reads one row at a time, and going to a
 // position uses a directory of every 1,024th record, made when first needed
 // and made again after any change of the records.
@@ -35,9 +34,9 @@ public:
     // (after a record was added through another handle). Answers false,
     // leaving the cursor, when no stored record has that id.
     virtual bool standOn(std::int64_t rid);
-    // Whether the set holds a selection rather than every record. Sets are
-    // not narrowed by a retrieve spec yet, so this answers false.
-    bool restricted() const { return false; }
+    // Whether the set holds a selection rather than every record (a set
+    // narrowed by a retrieve spec, ordered_record_set.h).
+    virtual bool restricted() const { return false; }
 
 private:
     std::optional<Row> land(std::optional<Row> row);

@@ -1,5 +1,5 @@
-// Record sets opened from the data of retrieve and sort specs, and
-// whether a set is narrowed.
+// Record sets opened from the data of retrieve and sort specs, whether a set
+// is narrowed, and the checks of criteria.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
@@ -10,6 +10,7 @@
 #include "platform/win/kernel.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using namespace dbeng;
@@ -70,18 +71,39 @@ DBSTATUS Open(WORD session, const void* retrieveData, const void* sortData, WORD
     return Call(session, [&](EngineSession& s) {
         Require(recordSet != nullptr, "No place for the handle was given.");
         DatabaseFile& db = s.database();
-        if (!Entries(retrieveData, DB_RETRIEVEHEADERSIZE).empty())
-            throw EngineError(DBERR_NOTYET, "Choosing records by criteria comes with search and "
-                                            "sort, which this version does not have yet.");
+        RetrieveSpec retrieve;
+        if (retrieveData) {
+            const auto options = *static_cast<const unsigned char*>(retrieveData);
+            retrieve.nonMatching = (options & DBRETRIEVE_NONMATCHING) != 0;
+            retrieve.anyField = (options & DBRETRIEVE_ANYFIELD) != 0;
+        }
+        for (SpecEntry& e : Entries(retrieveData, DB_RETRIEVEHEADERSIZE)) {
+            if (!db.field(e.field))
+                throw EngineError(DBERR_NOFIELD,
+                                  "No field has the id " + std::to_string(e.field) + ".");
+            if (e.text.find_first_not_of(" \t") == std::string::npos)
+                continue;
+            RequireSearchable(s, e.field);
+            retrieve.criteria.emplace_back(e.field, std::move(e.text));
+        }
         std::vector<SortLevel> levels;
         for (const SpecEntry& e : Entries(sortData, DB_SORTHEADERSIZE)) {
             RequireSearchable(s, e.field);
             levels.push_back({e.field, !e.text.empty() && e.text[0] == 'D'});
         }
-        if (levels.empty())
+        if (levels.empty() && retrieve.criteria.empty()) {
             *recordSet = s.addRecordSet(std::make_unique<RecordSet>(db));
-        else
-            *recordSet = s.addRecordSet(std::make_unique<OrderedRecordSet>(db, levels));
+            return;
+        }
+        std::optional<Condition> condition;
+        if (!retrieve.criteria.empty())
+            condition = CompileRetrieve(db, retrieve);
+        SearchHooks hooks;
+        hooks.userAborted = [&s] { return s.userAborted(); };
+        hooks.percentSearch = [&s](SHORT v) { s.percent(&DBCALLBACKS::percentSearch, v); };
+        hooks.percentSort = [&s](SHORT v) { s.percent(&DBCALLBACKS::percentSort, v); };
+        *recordSet = s.addRecordSet(std::make_unique<OrderedRecordSet>(
+            db, levels, condition ? &*condition : nullptr, hooks));
     });
 }
 
@@ -96,6 +118,23 @@ DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sor
 
 DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* recordSet) {
     return Open(session, retrieveData, nullptr, recordSet);
+}
+
+DBSTATUS DbCheckFieldCriteria(WORD session, WORD fieldId, WORD, LPCSTR text, WORD* position) {
+    if (position)
+        *position = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(position != nullptr, "No place for the position was given.");
+        const FieldDef* f = s.database().field(fieldId);
+        if (!f)
+            throw EngineError(DBERR_NOFIELD,
+                              "No field has the id " + std::to_string(fieldId) + ".");
+        const std::string_view criteria = text ? text : "";
+        if (criteria.find_first_not_of(" \t") == std::string_view::npos)
+            return;
+        RequireSearchable(s, fieldId);
+        *position = static_cast<WORD>(CriteriaErrorPosition(*f, criteria, s.database().settings()));
+    });
 }
 
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted) {

@@ -222,6 +222,19 @@ void SqliteDb::defineTextFunction(const char* name, TextFunction function) {
         Fail(mDb, rc, "defining a function");
 }
 
+void SqliteDb::defineFunction(const char* name, int args, Function function) {
+    int rc = sqlite3_create_function(mDb, name, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                     function, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "defining a function");
+}
+
+void SqliteDb::defineCollation(const char* name, Comparison compare) {
+    int rc = sqlite3_create_collation(mDb, name, SQLITE_UTF8, nullptr, compare);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "defining a collation");
+}
+
 SqliteDb::ProgressHandler::ProgressHandler(SqliteDb& db, int steps, int (*handler)(void*) noexcept,
                                            void* context)
     : mDb(db) {

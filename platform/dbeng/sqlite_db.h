@@ -118,6 +118,13 @@ public:
     // statement as out of memory. Throws SqliteError when it cannot be made.
     using TextFunction = std::string (*)(const char* text);
     void defineTextFunction(const char* name, TextFunction function);
+    // A deterministic function of `args` arguments written against SQLite's
+    // own interface (it must not throw), and a collation comparing texts as
+    // kept (UTF-8). Both throw SqliteError when they cannot be made.
+    using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+    void defineFunction(const char* name, int args, Function function);
+    using Comparison = int (*)(void*, int, const void*, int, const void*);
+    void defineCollation(const char* name, Comparison compare);
 
     // Asks `handler` every `steps` steps of a statement; an answer other than
     // 0 interrupts the statement (SQLITE_INTERRUPT). The handler must not

@@ -28,6 +28,12 @@
 //                                     engine's invariants; exit 1 on damage
 //   dbprobe users DB [CHANGE]         the users, or one change of them
 //   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//   dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]
+//                                     the count of the records that meet the
+//                                     criteria, then those records for display
+//   dbprobe sort DB LABEL[:a|:d] ...  the same for a sort alone
+//   dbprobe criteria DB LABEL TEXT    0, or the position of the first error
+//   dbprobe program DB TEXT           0, or the position of the first error
 //
 // Before the command, --user NAME logs in as that user; the password is the
 // first line of standard input (never the command line, which other users
@@ -55,14 +61,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-using namespace dbprobe;
-
-struct FieldInfo {
-    WORD id;
-    std::string label;
-};
+namespace dbprobe {
 
 std::vector<FieldInfo> Fields() {
     WORD count = 0;
@@ -95,6 +94,25 @@ std::string RecordLine(WORD record, const std::vector<FieldInfo>& fields) {
     }
     return line;
 }
+
+void PrintRecords(WORD set, const std::vector<FieldInfo>& fields) {
+    for (;;) {
+        WORD record = 0;
+        WORD status = DbNextRecord(Session().n(), set, &record);
+        if (status == DBERR_NORECORD)
+            break;
+        Check(status, "reading the records");
+        std::cout << RecordLine(record, fields) << "\n";
+        Check(DbFreeHandle(Session().n(), record), "freeing a record");
+    }
+    Check(DbCloseRecordSet(Session().n(), set), "closing the records");
+}
+
+} // namespace dbprobe
+
+namespace {
+
+using namespace dbprobe;
 
 int CommandCreate(const std::string& file, const std::string& spec) {
     struct Type {
@@ -198,16 +216,7 @@ int CommandDump(const std::string& file) {
     std::cout << header << "\n";
     WORD set = 0;
     Check(DbOpenAllRecords(Session().n(), &set), "opening the records");
-    for (;;) {
-        WORD record = 0;
-        WORD status = DbNextRecord(Session().n(), set, &record);
-        if (status == DBERR_NORECORD)
-            break;
-        Check(status, "reading the records");
-        std::cout << RecordLine(record, fields) << "\n";
-        Check(DbFreeHandle(Session().n(), record), "freeing a record");
-    }
-    Check(DbCloseRecordSet(Session().n(), set), "closing the records");
+    PrintRecords(set, fields);
     return 0;
 }
 
@@ -381,6 +390,11 @@ int Usage() {
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
                  "                          level NAME FIELD LEVEL]\n"
+                 "       dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not]\n"
+                 "                        [--sort LABEL[:a|:d] ...]\n"
+                 "       dbprobe sort DB LABEL[:a|:d] ...\n"
+                 "       dbprobe criteria DB LABEL TEXT\n"
+                 "       dbprobe program DB TEXT\n"
                  "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
@@ -431,6 +445,12 @@ int main(int argc, char** argv) {
             result = CommandUsers(args[1], {args.begin() + 2, args.end()});
         else if (args.size() >= 2 && args[0] == "groups")
             result = CommandGroups(args[1], {args.begin() + 2, args.end()});
+        else if (args.size() >= 2 && (args[0] == "retrieve" || args[0] == "sort"))
+            result = CommandRetrieve(args[1], {args.begin() + 2, args.end()}, args[0] == "sort");
+        else if (args.size() == 4 && args[0] == "criteria")
+            result = CommandCriteria(args[1], args[2], args[3]);
+        else if (args.size() == 3 && args[0] == "program")
+            result = CommandProgram(args[1], args[2]);
         else
             return Usage();
     } catch (const Failure& f) {

@@ -43,6 +43,26 @@ void Open(const std::string& file);
 // Says `shown` on standard output and holds until standard input closes.
 void WaitForInputEnd(const char* shown);
 
+// The database's fields in their order, labels in UTF-8.
+struct FieldInfo {
+    WORD id;
+    std::string label;
+};
+std::vector<FieldInfo> Fields();
+// A record's values for display, escaped and tab-separated.
+std::string RecordLine(WORD record, const std::vector<FieldInfo>& fields);
+// Each record of the set on a line of its own; closes the set.
+void PrintRecords(WORD set, const std::vector<FieldInfo>& fields);
+
+// ---- the commands of search and sort (query_commands.cpp)
+// `retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]`
+// and `sort DB LABEL[:a|:d] ...` (`sortOnly`): the count, then the records
+// for display.
+int CommandRetrieve(const std::string& file, const std::vector<std::string>& args, bool sortOnly);
+// `criteria DB LABEL TEXT`, `program DB TEXT`: 0 or the error's position.
+int CommandCriteria(const std::string& file, const std::string& label, const std::string& text);
+int CommandProgram(const std::string& file, const std::string& text);
+
 // ---- the commands on stored items (item_commands.cpp)
 // `items DB [KIND]`: one line per item: number, kind, subkind, name, access
 // level, body size, tab-separated.

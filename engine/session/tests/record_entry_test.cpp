@@ -194,8 +194,8 @@ TEST_F(RecordEntry, RecordSetsFromSpecifications) {
         EXPECT_EQ(set->GetKind(), cDbRecordSet::kTwoSpecifications);
         EXPECT_EQ(set->IsRestricted(), 1);
     }
-    // Criteria the engine cannot use yet are refused; the locks are released.
-    EXPECT_EQ(StatusOf([&] { mSession->OpenRecordSet(criteria, &emptySort); }), DBERR_NOTYET);
+    // An entry with empty criteria leaves every record in; the locks are released.
+    EXPECT_EQ(StatusOf([&] { mSession->OpenRecordSet(criteria, &emptySort); }), 0);
     EXPECT_EQ(criteria.GetLockCount(), 0);
     EXPECT_EQ(emptySort.GetLockCount(), 0);
 }

@@ -223,8 +223,10 @@ TEST_F(Wrappers, ProgramSpecWritesItsAnswersEvenWhenItFails) {
     position = 9;
     db.CheckProgram(cString(""), 3, &position);
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(Thrown([&] { db.CheckProgram(cString("Amount + 1"), 3, &position); }), DBERR_NOTYET);
-    EXPECT_EQ(position, 1);
+    db.CheckProgram(cString("Amount + 1"), 3, &position);
+    EXPECT_EQ(position, 0);
+    db.CheckProgram(cString("Amount +"), 3, &position);
+    EXPECT_EQ(position, 9);
 }
 
 TEST_F(Wrappers, StructureTableGoesThroughBlocksOfData) {

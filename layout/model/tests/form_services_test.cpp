@@ -48,6 +48,14 @@ TEST_F(FormServices, TheLayoutsFieldsAndTheirCheck) {
     services->CheckFields(*mList, *mSession);
     EXPECT_EQ(services->FieldIds(*mList), (std::vector<WORD>{mCity, mName}));
 
+    // A new form's fields placed with their labels.
+    const std::unique_ptr<cPersistent> placed =
+        services->PlaceFieldsDefault({mName, mCity}, {cString("Name"), cString("City")});
+    auto* form = dynamic_cast<cGraphicList*>(placed.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(services->FieldIds(*form), (std::vector<WORD>{mName, mCity}));
+    EXPECT_EQ(form->Count(), 4u) << "two fields, each with its label";
+
     // Another object than a layout is left alone.
     cPersistentString text("not a layout");
     EXPECT_TRUE(services->FieldIds(text).empty());

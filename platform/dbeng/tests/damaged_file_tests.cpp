@@ -5,6 +5,7 @@
 // stored.
 
 #include "platform/dbeng/checksum_vfs.h"
+#include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
@@ -146,7 +147,8 @@ protected:
 TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValue) {
     const std::size_t record = dbBytes.find("Name 150");
     ASSERT_NE(record, std::string::npos);
-    const std::size_t key = indexBytes.find("name 150");
+    // The key of the text as the index file keeps it.
+    const std::size_t key = indexBytes.find(dbeng::Collation::Key("Name 150"));
     ASSERT_NE(key, std::string::npos);
     auto flip = [](std::string bytes, std::size_t at, unsigned char bits) {
         bytes[at] = static_cast<char>(bytes[at] ^ bits);

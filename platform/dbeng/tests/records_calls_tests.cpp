@@ -285,15 +285,9 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
     }
 }
 
-TEST_F(RecordCalls, SpecificationsWithEntriesAreRefusedNotIgnored) {
-    // A criterion for field 1 chooses records, which comes with search and sort.
-    const dbtest::GlobalBytes criteria(std::string("\0\x01\0Ann\0\0\0", 9));
+TEST_F(RecordCalls, SpecificationsOutsideEngineBlocksAreNotRead) {
     const unsigned char onStack[3] = {0, 0, 0};
     WORD set = 5;
-    EXPECT_EQ(DbOpenRecordSet(s.n(), criteria.data(), nullptr, &set), DBERR_NOTYET);
-    EXPECT_EQ(set, 0);
-    EXPECT_NE(s.statusText().find("criteria"), std::string::npos);
-    EXPECT_EQ(DbOpenRecordSetFromSpec(s.n(), criteria.data(), &set), DBERR_NOTYET);
     // Data that lies in no engine block has no known end: it is not read.
     EXPECT_EQ(DbOpenRecordSet(s.n(), onStack, nullptr, &set), DBERR_BADARGUMENT);
     BYTE restricted = 0;

@@ -120,9 +120,6 @@ TEST_F(StoredObjects, RefusalsChangeNothing) {
 
 TEST_F(StoredObjects, WorkOfLaterPartsAnswersAStatusOfItsOwn) {
     WORD position = 9;
-    EXPECT_EQ(DbCheckProgram(s.n(), "Qty * 2", 2, &position), DBERR_NOTYET);
-    EXPECT_EQ(position, 1);
-    EXPECT_NE(s.statusText().find("program language"), std::string::npos);
     EXPECT_EQ(DbCheckProgram(s.n(), "  ", 2, &position), 0);
     EXPECT_EQ(position, 0);
     // A field's hidden byte is 0 until databases have users.

@@ -404,15 +404,19 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
         const char* text;
         WORD status;
         WORD position;
+        WORD numberStatus;
         WORD number;
     };
-    const Check checks[] = {{"", 0, 0, 0}, {"   ", 0, 0, 0}, {"Qty + 1", DBERR_NOTYET, 1, 0}};
+    const Check checks[] = {{"", 0, 0, 0, 0},
+                            {"   ", 0, 0, 0, 0},
+                            {"Qty + 1", 0, 0, DBERR_NOTYET, 0},
+                            {"Qty +", 0, 6, DBERR_NOTYET, 0}};
     for (const Check& c : checks) {
         SCOPED_TRACE(c.text);
         WORD at = 9, number = 9;
         EXPECT_EQ(DbCheckProgram(s.n(), c.text, 3, &at), c.status);
         EXPECT_EQ(at, c.position);
-        EXPECT_EQ(DbOp1148(s.n(), c.text, 0, &number), c.status);
+        EXPECT_EQ(DbOp1148(s.n(), c.text, 0, &number), c.numberStatus);
         EXPECT_EQ(number, c.number);
     }
 }
