@@ -1,10 +1,12 @@
 #include "engine/document/mode_document.h"
 
 #include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
 
 #include "shell/menus/menu_table.h"
 
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/panorama.h"
 #include "platform/ostrel/visual/visual.h"
 
 cModeDocument::cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
@@ -44,4 +46,13 @@ WORD cModeDocument::GetAcceleratorId() const {
 cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
     // No window yet: the mode's own view comes with the mode's own part.
     return new cVisual(nullptr);
+}
+
+void cModeDocument::SetLayout(cObject* form) {
+    auto* task = dynamic_cast<cDbFormTask*>(form);
+    cPersistent* layout = task ? task->GetLayout() : nullptr;
+    if (layout != mLayout)
+        mLayout = layout;
+    if (mPanorama)
+        mPanorama->Invalidate();
 }

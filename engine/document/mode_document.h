@@ -12,6 +12,9 @@
 #include <initializer_list>
 #include <vector>
 
+class cPanorama;
+class cPersistent;
+
 class cModeDocument : public cVantorViewDoc {
 public:
     // `groups` are switched on after the groups of every view; the commands
@@ -34,7 +37,26 @@ public:
     WORD GetMode() const { return mMode; }
     const std::vector<WORD>& GetGroups() const { return mGroups; }
 
+    // The panorama that shows the layout, set by the derived document when
+    // it makes its view (the view owns it); null before and after.
+    cPanorama* GetPanorama() const { return mPanorama; }
+    void SetPanorama(cPanorama* panorama) { mPanorama = panorama; }
+    // The layout shown: the layout of a form (a cDbFormTask), which keeps
+    // owning it. SetLayout takes the form's layout when it differs and asks
+    // the panorama, when there is one, to repaint; a null form or one that
+    // is not a form clears the layout.
+    virtual void SetLayout(cObject* form);
+    cPersistent* GetLayout() const { return mLayout; }
+    // The object the panorama draws when it has none of its own; none here.
+    virtual cObject* GetDrawObject() { return nullptr; }
+
+protected:
+    // Lets go of the layout without touching it (its form may be gone).
+    void ForgetLayout() { mLayout = nullptr; }
+
 private:
+    cPanorama* mPanorama = nullptr;
+    cPersistent* mLayout = nullptr;
     WORD mMode;
     std::vector<WORD> mGroups;
     std::vector<WORD> mCommandsOff;
