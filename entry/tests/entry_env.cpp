@@ -4,6 +4,7 @@
 
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
+#include "shell/units/length_units.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"
@@ -25,5 +26,9 @@ ProgramApp::ProgramApp() {
 }
 
 ProgramApp::~ProgramApp() = default;
+
+void InitLayoutUnits() {
+    InitLengthUnits(kUnitInches);
+}
 
 } // namespace entrytest
