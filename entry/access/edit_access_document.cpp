@@ -5,6 +5,7 @@
 #include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
+#include "engine/session/db_form_task.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
@@ -30,8 +31,10 @@ cEditAccessDocument::cEditAccessDocument(cDatabaseDocBase* owner, cDbAppSession*
                                          std::initializer_list<WORD> commandsOff)
     : cModeDocument(owner, session, mode, groups, commandsOff) {}
 
-cEditAccessDocument::~cEditAccessDocument() {
-    ForgetLayout();
+cEditAccessDocument::~cEditAccessDocument() = default;
+
+cModePanorama* cEditAccessDocument::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cEditAccessPanorama(parent, frame, this);
 }
 
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
@@ -128,14 +131,14 @@ WORD cEditAccessDocument::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
 
 void cEditAccessDocument::Refresh() {
     cModeDocument::Refresh();
-    SetLayout(GetCurrentForm());
+    SetLayout(dynamic_cast<cDbFormTask*>(GetCurrentForm()));
 }
 
 WORD cEditAccessDocument::Close(WORD a, WORD ask) {
     return cModeDocument::Close(a, ask) ? 1 : 0;
 }
 
-void cEditAccessDocument::SetLayout(cObject* form) {
+void cEditAccessDocument::SetLayout(cDbFormTask* form) {
     cPersistent* before = GetLayout();
     cModeDocument::SetLayout(form);
     cEditAccessPanorama* panorama = GetEditPanorama();
@@ -143,7 +146,6 @@ void cEditAccessDocument::SetLayout(cObject* form) {
         return;
     auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
     if (layout) {
-        layout->SetView(panorama);
         const cRect bounds = layout->GetBounds();
         panorama->SetExtent(cPoint{bounds.right, bounds.bottom + kExtentBelowLayout});
     }

@@ -7,9 +7,8 @@
 // now 0x210F) through the program's clipboard, keeps their menu states,
 // passes Tab to its panorama and runs a stored script by its name.
 //
-// Its panorama is a cEditAccessPanorama, which the derived document makes
-// in CreateViews and hands to SetPanorama. The layout it shows belongs to
-// the current form, never to the document.
+// Its panorama is a cEditAccessPanorama. The layout it shows belongs to the
+// current form, never to the document.
 
 #include "engine/document/mode_document.h"
 
@@ -34,7 +33,6 @@ public:
     cEditAccessDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
                         std::initializer_list<WORD> groups,
                         std::initializer_list<WORD> commandsOff);
-    // Lets go of the layout first: it is the current form's.
     ~cEditAccessDocument() override;
 
     // The commands above, each answering 1 (a failure is reported and ends
@@ -55,7 +53,7 @@ public:
     // The layout of `form`; when the panorama shows another layout than
     // before, its extent becomes the layout's bounds from (0, 0) with 50
     // more below, and its field cursor is made again.
-    void SetLayout(cObject* form) override;
+    void SetLayout(cDbFormTask* form) override;
     // No edit field is printed: the panorama closes it, unless it keeps it.
     WORD SetPrintArea(WORD word, WORD left, WORD top) override;
     // Gives the field that was edited before printing its edit field back.
@@ -81,6 +79,7 @@ public:
     cEditAccessPanorama* GetEditPanorama() const;
 
 protected:
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The panorama's open edit field, or null.
     cEditAccessEditField* GetEditField() const;
     // Whether a stored script of that name exists. None does until scripts

@@ -105,8 +105,8 @@ void cEditAccessEditField::ScrollIntoView(WORD flag) {
 // ---- cEditAccessPanorama -----------------------------------------------------------------
 
 cEditAccessPanorama::cEditAccessPanorama(cVisual* parent, const cRect& frame,
-                                         cEditAccessDocument* document, WORD id, DWORD style)
-    : cLayoutView(parent, frame, document, id, style), mDocument(document) {
+                                         cEditAccessDocument* document)
+    : cModePanorama(parent, frame, document), mDocument(document) {
     SetScrollStep(kAxisHorizontal, kScrollStep);
     SetScrollStep(kAxisVertical, kScrollStep);
 }
@@ -116,8 +116,8 @@ cEditAccessPanorama::~cEditAccessPanorama() {
     mEditField.reset();
 }
 
-cGraphicList* cEditAccessPanorama::GetCurrentObject() const {
-    return mDocument ? dynamic_cast<cGraphicList*>(mDocument->GetLayout()) : nullptr;
+cGraphicList* cEditAccessPanorama::GetLayoutShown() const {
+    return dynamic_cast<cGraphicList*>(GetCurrentObject());
 }
 
 cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
@@ -125,8 +125,9 @@ cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
     return cPoint{client.x + origin.x, client.y + origin.y};
 }
 
-void cEditAccessPanorama::SelectObject(cDisplayField* field) {
+void cEditAccessPanorama::SelectObject(cPersistent* object) {
     mEditField.reset();
+    auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
         return;
     try {
@@ -154,7 +155,7 @@ void cEditAccessPanorama::SelectObject(cDisplayField* field) {
 
 void cEditAccessPanorama::ResetFieldCursor() {
     mFieldCursor.reset();
-    if (cGraphicList* layout = GetCurrentObject()) {
+    if (cGraphicList* layout = GetLayoutShown()) {
         mFieldCursor = std::make_unique<cFieldCursor>(*layout);
         mFieldCursor->Start();
     }
@@ -188,7 +189,7 @@ void cEditAccessPanorama::PreviousField() {
 }
 
 WORD cEditAccessPanorama::PlaceEditField(WORD) {
-    if (!GetCurrentObject() || !mFieldCursor || !mFieldCursor->Current())
+    if (!GetLayoutShown() || !mFieldCursor || !mFieldCursor->Current())
         return 0;
     cDisplayField* field = mFieldCursor->Current();
     const cPoint origin = GetScrollPos();
@@ -209,7 +210,7 @@ WORD cEditAccessPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
         SelectObject(mFieldCursor->First());
         return 1;
     }
-    return cLayoutView::DoKeyDown(event, virtualKey);
+    return cModePanorama::DoKeyDown(event, virtualKey);
 }
 
 void cEditAccessPanorama::CancelPress() {
@@ -224,10 +225,10 @@ WORD cEditAccessPanorama::DoMouseDown(const cMouseEvent& event) {
     if (mFieldCursor) {
         if (cDisplayField* field = mFieldCursor->FindAt(point)) {
             SelectObject(field);
-            return cLayoutView::DoMouseDown(event);
+            return cModePanorama::DoMouseDown(event);
         }
     }
-    if (cGraphicList* layout = GetCurrentObject()) {
+    if (cGraphicList* layout = GetLayoutShown()) {
         WORD handle = 0;
         cGraphicObject* object = layout->HitTest(handle, point);
         const cString* name = object ? object->GetAttachment() : nullptr;
@@ -238,7 +239,7 @@ WORD cEditAccessPanorama::DoMouseDown(const cMouseEvent& event) {
             SetCapture(GetHandle());
         }
     }
-    const WORD handled = cLayoutView::DoMouseDown(event);
+    const WORD handled = cModePanorama::DoMouseDown(event);
     // A press beside the fields leaves the typing in the field being edited.
     if (mEditField)
         mEditField->SetFocus();
@@ -247,9 +248,9 @@ WORD cEditAccessPanorama::DoMouseDown(const cMouseEvent& event) {
 
 WORD cEditAccessPanorama::DoMouseUp(const cMouseEvent& event) {
     if (!mPressPending)
-        return cLayoutView::DoMouseUp(event);
+        return cModePanorama::DoMouseUp(event);
     WORD handle = 0;
-    cGraphicList* layout = GetCurrentObject();
+    cGraphicList* layout = GetLayoutShown();
     cGraphicObject* object = layout ? layout->HitTest(handle, ContentPoint(event.where)) : nullptr;
     // The name is taken out first: the script may change the layout.
     std::unique_ptr<cString> name = std::move(mPressText);
@@ -258,12 +259,5 @@ WORD cEditAccessPanorama::DoMouseUp(const cMouseEvent& event) {
     ReleaseCapture();
     if (same && mDocument && name)
         mDocument->RunScriptByName(0, *name);
-    return 1;
-}
-
-WORD cEditAccessPanorama::Draw(const cRect&) {
-    if (cGraphicList* layout = GetCurrentObject())
-        for (cGraphicObject* o = layout->First(); !o->IsLast(); o = o->NextObject())
-            o->Draw(*this);
     return 1;
 }

@@ -12,7 +12,7 @@
 
 #include "controls/edit/field_edit_control.h"
 
-#include "layout/model/layout_view.h"
+#include "engine/document/mode_document.h"
 
 #include "platform/ostrel/string.h"
 
@@ -50,20 +50,20 @@ private:
     cEditAccessPanorama* mPanorama;
 };
 
-class cEditAccessPanorama : public cLayoutView {
+class cEditAccessPanorama : public cModePanorama {
 public:
     // Scrolls in steps of 20 pixels each way.
-    cEditAccessPanorama(cVisual* parent, const cRect& frame, cEditAccessDocument* document,
-                        WORD id = 0, DWORD style = WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
+    cEditAccessPanorama(cVisual* parent, const cRect& frame, cEditAccessDocument* document);
     ~cEditAccessPanorama() override;
 
     cEditAccessDocument* GetDocument() const { return mDocument; }
-    // The layout shown: the document's.
-    cGraphicList* GetCurrentObject() const;
+    // The layout shown, or null.
+    cGraphicList* GetLayoutShown() const;
 
-    // Opens the edit field over `field` (closing any open one), showing its
-    // value text; a failure is reported and leaves none open.
-    virtual void SelectObject(cDisplayField* field);
+    // Opens the edit field over the field object (closing any open one),
+    // showing its value text; a failure is reported and leaves none open.
+    // An object that is no field only closes the edit field.
+    void SelectObject(cPersistent* object) override;
     // A new field cursor over the layout, at its start (none without one).
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
@@ -91,8 +91,6 @@ public:
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
-    // The layout's objects, first to last.
-    WORD Draw(const cRect& area) override;
 
 private:
     void CancelPress();

@@ -1,5 +1,7 @@
 #include "entry/tests/entry_env.h"
 
+#include "layout/registration.h"
+
 #include "engine/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -22,6 +24,7 @@ ProgramApp::ProgramApp() {
     mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
     RegisterShell(mApp->GetRegistry());
     RegisterEngine(mApp->GetRegistry());
+    RegisterLayout(mApp->GetRegistry());
     mApp->InitInstance();
 }
 

@@ -53,7 +53,10 @@ public:
         return 0;
     }
     cObject* GetCurrentForm() override { return mForm; }
-    cVisual* CreateViews(WORD, WORD, WORD) override { return nullptr; }
+    cVisual* host = nullptr;
+
+protected:
+    cVisual* GetViewParent() const override { return host; }
 
 private:
     cObject* mForm;
@@ -80,19 +83,18 @@ protected:
         mDoc = std::make_unique<FormDoc>(mSession.get(), mForm.get());
         mFrame = std::make_unique<cWindow>(nullptr, cString("Form"),
                                            WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 420, 240});
-        mView =
-            std::make_unique<cEditAccessPanorama>(mFrame.get(), cRect{0, 0, 400, 200}, mDoc.get());
+        mDoc->host = mFrame.get();
+        mView = dynamic_cast<cEditAccessPanorama*>(mDoc->OpenView(0, 0, 1));
+        ASSERT_NE(mView, nullptr);
+        mView->SetFrame(cRect{0, 0, 400, 200});
         mView->SetBackColor(RGB(255, 255, 255));
-        mDoc->SetPanorama(mView.get());
-        auto list = std::make_unique<cGraphicList>(mView.get());
+        auto list = std::make_unique<cGraphicList>(nullptr);
         mList = list.get();
         mForm->SetLayout(std::move(list));
     }
     void TearDown() override {
-        mDoc->SetPanorama(nullptr);
-        mView.reset();
-        mFrame.reset();
         mDoc.reset();
+        mFrame.reset();
         mForm.reset();
         mSession->CloseDatabase();
         mSession.reset();
@@ -139,7 +141,7 @@ protected:
     std::unique_ptr<cDbFormTask> mForm;
     std::unique_ptr<FormDoc> mDoc;
     std::unique_ptr<cWindow> mFrame;
-    std::unique_ptr<cEditAccessPanorama> mView;
+    cEditAccessPanorama* mView = nullptr; // the document's
     cGraphicList* mList = nullptr;
     WORD mName = 0, mCity = 0, mNote = 0;
     cDisplayField *mNameField = nullptr, *mCityField = nullptr, *mNoteField = nullptr;
