@@ -1,6 +1,7 @@
 #include "entry/access/edit_access_panorama.h"
 
 #include "entry/access/edit_access_document.h"
+#include "entry/access/scroll_into_view.h"
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
@@ -65,41 +66,10 @@ void cEditAccessEditField::ScrollIntoView(WORD flag) {
         return;
     const cPoint origin = mPanorama->GetScrollPos();
     cRect field = GetFrame();
-    field.left += origin.x;
-    field.right += origin.x;
-    field.top += origin.y;
-    field.bottom += origin.y;
-    if (!flag) {
-        field.bottom += mPanorama->GetLineHeight();
-        field.left -= 2;
-        field.top -= 2;
-        field.right += 2;
-        field.bottom += 2;
-    }
-    const cRect client = mPanorama->GetBounds();
-    const LONG visible[2] = {client.right - client.left, client.bottom - client.top};
-    const LONG nearSide[2] = {field.left, field.top};
-    const LONG farSide[2] = {field.right, field.bottom};
-    const LONG start[2] = {origin.x, origin.y};
-    const cPoint maxUnits = mPanorama->GetMaxUnits();
-    const cPoint units = mPanorama->GetScrollUnits();
-    const LONG maxAhead[2] = {(maxUnits.x - units.x) * mPanorama->GetScrollStep(kAxisHorizontal),
-                              (maxUnits.y - units.y) * mPanorama->GetScrollStep(kAxisVertical)};
-    const LONG maxBack[2] = {units.x * mPanorama->GetScrollStep(kAxisHorizontal),
-                             units.y * mPanorama->GetScrollStep(kAxisVertical)};
-    LONG steps[2] = {0, 0};
-    for (int axis = 0; axis < 2; ++axis) {
-        LONG distance = 0;
-        if (farSide[axis] > start[axis] + visible[axis])
-            distance = farSide[axis] - (start[axis] + visible[axis]) + visible[axis] / 2;
-        else if (nearSide[axis] < start[axis])
-            distance = nearSide[axis] - start[axis] - visible[axis] / 2;
-        distance = std::clamp(distance, -maxBack[axis], maxAhead[axis]);
-        steps[axis] = distance / mPanorama->GetScrollStep(static_cast<WORD>(axis));
-    }
-    // The scroll moves the field's window with the content it stands over.
-    if (steps[0] != 0 || steps[1] != 0)
-        mPanorama->ScrollToUnits(cPoint{units.x + steps[0], units.y + steps[1]});
+    field.Offset(origin.x, origin.y);
+    if (!flag)
+        field = WithTypingMargin(field, mPanorama->GetLineHeight());
+    ::ScrollIntoView(*mPanorama, field, false);
 }
 
 // ---- cEditAccessPanorama -----------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include "controls/edit/field_edit_control.h"
 
+#include "entry/fields/field_editors.h"
+
 #include "engine/document/mode_document.h"
 
 #include "platform/ostrel/string.h"
@@ -50,7 +52,7 @@ private:
     cEditAccessPanorama* mPanorama;
 };
 
-class cEditAccessPanorama : public cModePanorama {
+class cEditAccessPanorama : public cModePanorama, public cFieldEditorHost {
 public:
     // Scrolls in steps of 20 pixels each way.
     cEditAccessPanorama(cVisual* parent, const cRect& frame, cEditAccessDocument* document);
@@ -75,8 +77,10 @@ public:
     virtual void SelectFieldFor(const cGraphicObject* object);
     // The next field (after the last, the first), the previous one (before
     // the first, the last).
-    virtual void NextField();
-    virtual void PreviousField();
+    void NextField() override;
+    void PreviousField() override;
+    // Closes the edit field.
+    void CancelFieldEdit() override { CloseEditField(); }
     // Paints the visible part with the cursor's field and gives the edit
     // field the field's value text again; 0 without a current field.
     virtual WORD PlaceEditField(WORD flag);
