@@ -519,6 +519,10 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     if (qobject_cast<QLineEdit*>(widget)) {
         widget->installEventFilter(new InputRouter(handle, widget));
         widget->installEventFilter(new PasswordKeys(handle, widget));
+    } else if (qobject_cast<QPlainTextEdit*>(widget)) {
+        // A multi-line edit's keys reach the program's procedure too; its
+        // mouse goes to the viewport, which keeps it.
+        widget->installEventFilter(new InputRouter(handle, widget));
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
@@ -636,7 +640,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case ControlKind::Edit: {
         auto* line = qobject_cast<QLineEdit*>(widget);
         auto* multi = qobject_cast<QPlainTextEdit*>(widget);
-        if (line && ReplayEditInput(*w, widget, message, wParam, lParam))
+        const bool keyInput = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
+        if ((line || (multi && keyInput)) && ReplayEditInput(*w, widget, message, wParam, lParam))
             return 0;
         switch (message) {
         case EM_LIMITTEXT:
