@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1019,6 +1020,21 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return LB_ERR;
         }
+        case LB_GETITEMRECT: {
+            // In client coordinates: the rows scrolled above the top have
+            // negative ones, as on Windows.
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (index < 0 || index >= count || !out)
+                return LB_ERR;
+            const QRect r = list->visualItemRect(list->item(index));
+            *out = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            return 1;
+        }
+        case LB_GETITEMHEIGHT:
+            // A plain list's rows are all one height, the face's line and
+            // the style's margins.
+            return count > 0 ? list->visualItemRect(list->item(0)).height()
+                             : QFontMetrics(list->font()).height();
         case LB_GETTOPINDEX:
             return std::max(0, list->indexAt(QPoint(1, 1)).row());
         case LB_SETTOPINDEX:
