@@ -10,6 +10,10 @@
 #include "layout/registration.h"
 #include "reports/registration.h"
 
+#include "structure/registration.h"
+
+#include "query/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -59,8 +63,10 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEngine(registry);
     RegisterLayout(registry);
     RegisterEntry(registry);
+    RegisterQuery(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
+    RegisterStructure(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)

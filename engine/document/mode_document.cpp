@@ -101,14 +101,22 @@ WORD cModeDocument::GetAcceleratorId() const {
                : WORD{0};
 }
 
-cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
+cVisual* cModeDocument::GetViewParent() const {
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
     cDatabaseWindow* window = database ? database->GetWindow() : nullptr;
-    cVisual* content = window ? window->GetContentPane() : nullptr;
+    return window ? window->GetContentPane() : nullptr;
+}
+
+cModePanorama* cModeDocument::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cModePanorama(parent, frame, this);
+}
+
+cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
+    cVisual* content = GetViewParent();
     if (!content)
         return new cVisual(nullptr);
     const cRect area = content->GetBounds();
-    mPanorama = new cModePanorama(content, cRect{0, 0, area.Width(), area.Height()}, this);
+    mPanorama = MakePanorama(content, cRect{0, 0, area.Width(), area.Height()});
     SetLayout(CurrentFormTask());
     return mPanorama;
 }

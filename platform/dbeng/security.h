@@ -25,6 +25,13 @@ inline constexpr WORD kRightFormats = 1;    // field formats, programs and specs
 inline constexpr WORD kRightDelete = 3;     // deleting records
 inline constexpr WORD kRightRecords = 6;    // adding and changing records, importing
 inline constexpr WORD kRightStructure = 14; // fields, the structure and its settings
+// The rights of the structure editor's columns, each needed to write its
+// attribute of fields (the others need kRightFormats).
+inline constexpr WORD kRightChecks = 7;
+inline constexpr WORD kRightStartValues = 8;
+inline constexpr WORD kRightChoices = 9;
+inline constexpr WORD kRightProgramFlags = 10;
+inline constexpr WORD kRightFreeTexts = 12;
 
 struct SessionSecurity {
     SecurityState committed;     // as the file holds it
@@ -32,6 +39,9 @@ struct SessionSecurity {
     std::string fileChange;      // the file's change bytes at the last look
     bool lookedThisCall = false; // the current call looked already
     std::chrono::steady_clock::time_point lastLook{};
+    // The write transaction the last look was made in: while it lasts no
+    // other program can commit, so nothing new can be found.
+    std::uint64_t lookedInTransaction = ~std::uint64_t{0};
     std::string userKey;   // the logged-in user, empty for none
     bool everyone = false; // holds every right until the session ends
     // A request round's working copy and the state it started from.
