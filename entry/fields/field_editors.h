@@ -40,6 +40,9 @@ public:
     virtual void PreviousField() = 0;
     // Escape: the field's edit ends and nothing typed is taken.
     virtual void CancelFieldEdit() = 0;
+    // An editor changed its field's value outside the typing (a picture set
+    // or cleared): a view over a record marks the record changed.
+    virtual void OnFieldChanged() {}
 };
 
 class cMaskFieldEditor : public cVantorMaskText {

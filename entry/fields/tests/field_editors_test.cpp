@@ -185,3 +185,71 @@ TEST_F(FieldEditors, TheKeysThatLeaveTheFieldGoToTheView) {
 }
 
 } // namespace
+
+#include "entry/fields/picture_field_editor.h"
+
+#include "controls/clipboard/clipboard.h"
+
+#include "platform/ostrel/visual/picture.h"
+#include "platform/ostrel/visual/picture_recorder.h"
+
+#include <cstring>
+
+namespace {
+
+// A red square as a metafile picture on the clipboard.
+void PutPictureOnClipboard() {
+    cPictureRecorder recorder(cRect{0, 0, 40, 40});
+    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(255, 0, 0));
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+}
+
+TEST_F(FieldEditors, APictureFieldTakesAPastedPictureAndUndoesItsChanges) {
+    auto editor = std::make_unique<cPictureFieldEditor>(mView.get(), &mHost,
+                                                        cRect{20, 20, 120, 120}, 5, nullptr);
+    EXPECT_EQ(editor->CanUndo(), 0);
+    EXPECT_EQ(editor->Undo(), 0) << "nothing to undo";
+
+    PutPictureOnClipboard();
+    ASSERT_TRUE(editor->PastePicture(*mProgram.app().GetClipboard()));
+    ASSERT_NE(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->GetChanged(), 1);
+    testkit::Pump();
+    testkit::SaveWindowPng(mFrame->GetHandle(), "picture_editor");
+
+    // Delete clears it, Undo brings it back, a second Undo clears it again.
+    editor->SetFocus();
+    testkit::Pump();
+    testkit::PressKey(editor->GetHandle(), VK_DELETE);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->Undo(), 1);
+    EXPECT_NE(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->Undo(), 1);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+
+    // Memory short: the kept picture goes, and with it the Undo.
+    EXPECT_EQ(editor->Release(), 1);
+    EXPECT_EQ(editor->Undo(), 0);
+
+    // An empty clipboard pastes nothing and changes nothing.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    editor->SetChanged(0);
+    EXPECT_FALSE(editor->PastePicture(*mProgram.app().GetClipboard()));
+    EXPECT_EQ(editor->GetChanged(), 0);
+
+    mHost.moves.clear();
+    testkit::PressKey(editor->GetHandle(), VK_TAB, testkit::kShift);
+    testkit::PressKey(editor->GetHandle(), VK_ESCAPE);
+    EXPECT_EQ(mHost.moves, "previous cancel ");
+}
+
+} // namespace
