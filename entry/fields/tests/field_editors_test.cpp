@@ -159,6 +159,19 @@ TEST_F(FieldEditors, AltDownOpensAndClosesTheListAndEnterTakesItsChoice) {
     EXPECT_EQ(Choice()->GetButton()->GetState(), 0);
 }
 
+TEST_F(FieldEditors, AChoiceEditorGoesWithItsViewOrBeforeIt) {
+    // Deleted first, the editor takes its button and list along.
+    Make(Values(3));
+    const std::size_t alone = mView->GetChildren().size() - 3;
+    mEditor.reset();
+    EXPECT_EQ(mView->GetChildren().size(), alone);
+    // Left to the view, the editor, its button and its list go with it.
+    Make(Values(3));
+    Press(VK_DOWN, testkit::kAlt);
+    mEditor.release();
+    mView.reset();
+}
+
 TEST_F(FieldEditors, AListWithoutRoomBelowOpensAbove) {
     mEditor = MakeFieldEditor(mView.get(), &mHost, cRect{20, 170, 200, 194}, Values(5), nullptr,
                               cString("Value 1"));
