@@ -28,6 +28,8 @@ the order its control picks them:
                     start-up page a folder with the arrow of a start, the
                     application page a program window, the database page a
                     stack of disks
+  sort_directions.bmp  the direction images of a sort key, side by side:
+                    ascending, descending (2 x 1), black on white
 """
 
 import os
@@ -272,6 +274,16 @@ def layout_cells(glyphs):
     return c
 
 
+def sort_directions():
+    """Two cells side by side: an arrow up (ascending), an arrow down."""
+    size = 12
+    out = Canvas(2 * size, size, WHITE)
+    arrow = ["..#..", ".###.", "#####", "..#..", "..#..", "..#..", "..#.."]
+    for n, rows in enumerate([arrow, list(reversed(arrow))]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -358,6 +370,7 @@ PICTURES = {
     # specifications.
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
+    "sort_directions.bmp": sort_directions,
 }
 
 
