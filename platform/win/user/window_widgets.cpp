@@ -253,6 +253,21 @@ void FrameArea::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
+// Tab and Shift+Tab that a control's widget leaves to its window: in a
+// dialog the focus follows the dialog's order (its template's, walking into
+// control parents), not the order in which the widgets were made.
+bool FrameArea::focusNextPrevChild(bool next) {
+    Window* w = isWindow() ? FindWindowEntry(mHandle) : nullptr;
+    if (!w || !w->dialog)
+        return QWidget::focusNextPrevChild(next);
+    EventScope scope;
+    const HWND focus = GetFocus();
+    if (const HWND to =
+            GetNextDlgTabItem(mHandle, IsChild(mHandle, focus) ? focus : nullptr, !next))
+        SetFocus(to);
+    return true;
+}
+
 // ---- the client area ------------------------------------------------------------------------
 
 ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), mHandle(window) {
