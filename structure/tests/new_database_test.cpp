@@ -142,6 +142,12 @@ TEST_F(NewDatabase, OkMakesTheFieldsTheDefaultFormAndTheSettings) {
     EXPECT_NE(items.out.find("\tdefault\t"), std::string::npos) << items.out;
     structtest::ProbeResult forms = Probe({"items", file, "20"});
     EXPECT_NE(forms.out.find("Standard Form"), std::string::npos) << forms.out;
+    // The default form holds every field.
+    structtest::ProbeResult form = Probe({"form", file, "Standard Form"});
+    EXPECT_EQ(form.code, 0) << form.err;
+    for (const char* label : {"First Name", "Amount", "Price", "Born", "Opens", "Code", "Member",
+                              "Photo"})
+        EXPECT_NE(form.out.find(label), std::string::npos) << label << "\n" << form.out;
     EXPECT_EQ(Probe({"check", file}).code, 0);
 }
 
