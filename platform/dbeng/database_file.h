@@ -47,6 +47,7 @@ struct FieldDef {
     std::string pattern;  // the entry pattern: code page 1252
     WORD choice = 0;      // the entry choice word, 0 to 3
     WORD programFlag = 0; // 1 when the field takes part in the field steps
+    std::string program;  // the field's program: code page 1252, checked when stored
 };
 
 // Whether a word is one of the eight field types (DBTYPE_...).
@@ -67,7 +68,7 @@ inline bool IsFieldType(WORD type) {
 }
 
 // The attributes of a field that are kept beside the dictionary.
-enum class FieldAttribute { HelpText, Pattern, Choice, ProgramFlag };
+enum class FieldAttribute { HelpText, Pattern, Choice, ProgramFlag, Program };
 
 // What a long change of the structure may ask the front end: whether the
 // user stopped it (_CHECKFORUSERABORT answered 2) and how far it has come

@@ -24,6 +24,7 @@ const Value* RecordObject::find(WORD fieldId) const {
 }
 
 void RecordObject::set(WORD fieldId, Value value) {
+    ++edits;
     for (auto& [id, v] : values)
         if (id == fieldId) {
             v = std::move(value);
@@ -226,6 +227,7 @@ DatabaseFile& EngineSession::database() {
 void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
     mHandles.clear();
+    previousRecord.reset();
     mItems.reset();
     mSecurity.reset(); // a round open drops its changes
     if (mDatabase) {

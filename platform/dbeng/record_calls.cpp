@@ -151,6 +151,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
         RequireRight(s, kRightRecords, "Adding a record");
         WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
         r.changed.clear();
+        s.previousRecord = r.values;
         ReleaseLock(s, r);
     });
 }
@@ -167,6 +168,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             s.database().updateRecord(r.rid, changed);
         });
         r.changed.clear();
+        s.previousRecord = r.values;
         ReleaseLock(s, r);
     });
 }
