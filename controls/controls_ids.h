@@ -8,6 +8,14 @@
 // directors and tool panes pass them up to their owner or target document.
 inline constexpr WORD kFirstApplicationCommand = 0x2000;
 
+// The edit commands of field editors and documents.
+inline constexpr WORD kEditUndo = 0x200;
+inline constexpr WORD kEditCut = 0x201;
+inline constexpr WORD kEditCopy = 0x202;
+inline constexpr WORD kEditPaste = 0x203;
+inline constexpr WORD kEditClear = 0x204;
+inline constexpr WORD kEditSelectAll = 0x2110;
+
 // ---- the tool bar
 // Its dialog template, and its window's child id in the main window (the one
 // child that the application's window disabling leaves out).

@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dbeng/checksum_vfs.h"
+#include "platform/win/kernel.h"
 #include "tools/common/probe_session.h"
 
 #include <cstddef>
@@ -85,6 +86,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         WORD id = 0;
         status = DbGetFieldIdByIndex(session.n(), i, &id);
         fields.push_back(id);
+    }
+    // The rules entry reads of each field: its value list, required mark and
+    // entry attributes.
+    for (WORD id : fields) {
+        HGLOBAL values = GlobalAlloc(GMEM_MOVEABLE, 16);
+        WORD offered = 0;
+        fuzz::Check(
+            IsStatus(DbRecordOp1101(session.n(), id, &offered,
+                                    static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(values)))));
+        GlobalFree(values);
+        BYTE required = 0, skipped = 0, protect = 0;
+        fuzz::Check(IsStatus(DbOp1140(session.n(), id, &required)));
+        fuzz::Check(IsStatus(DbGetFieldEntryAttributes(session.n(), id, &skipped, &protect)));
     }
     WORD set = 0;
     if (!status)

@@ -22,6 +22,10 @@ the order its control picks them:
   fill_icon.bmp     the tool pane's fill icon (18 x 17)
   line_icon.bmp     the tool pane's line icon (18 x 17)
   preview.bmp       the sample picture of the picture placement dialog
+  prefs_*.bmp       the preferences dialog's page tiles (32 x 32): the
+                    start-up page a folder with the arrow of a start, the
+                    application page a program window, the database page a
+                    stack of disks
 """
 
 import os
@@ -254,6 +258,46 @@ def preview():
     return c
 
 
+def prefs_startup():
+    c = Canvas(32, 32)
+    # A folder: its tab, then its body.
+    c.fill(3, 7, 13, 10, YELLOW)
+    c.frame(3, 7, 13, 11, BLACK)
+    c.fill(3, 10, 27, 26, YELLOW)
+    c.frame(3, 10, 27, 26, BLACK)
+    # The arrow of a start, pointing right out of the folder.
+    for n in range(6):
+        c.line(16 + n, 13 + n, 16 + n, 23 - n, GREEN)
+    c.fill(9, 16, 16, 21, GREEN)
+    return c
+
+
+def prefs_application():
+    c = Canvas(32, 32)
+    c.fill(3, 5, 29, 27, WHITE)
+    c.frame(3, 5, 29, 27, BLACK)
+    c.fill(4, 6, 28, 10, NAVY)
+    c.fill(24, 7, 27, 9, FACE)
+    # A menu bar and a few lines of text.
+    c.line(4, 12, 27, 12, SHADOW)
+    for y in (15, 18, 21, 24):
+        c.line(6, y, 6 + (y * 7) % 17 + 4, y, BLACK)
+    return c
+
+
+def prefs_database():
+    c = Canvas(32, 32)
+    for top in (5, 13, 21):
+        c.fill(6, top + 2, 26, top + 7, TEAL)
+        for x in range(6, 26):
+            c.set(x, top + 1, SKY)
+            c.set(x, top + 7, BLACK)
+        c.line(7, top, 24, top, BLACK)
+        c.line(6, top + 1, 6, top + 7, BLACK)
+        c.line(25, top + 1, 25, top + 7, BLACK)
+    return c
+
+
 PICTURES = {
     "spin.bmp": spin_button,
     "button_ok.bmp": lambda: push_button(OK),
@@ -278,6 +322,9 @@ PICTURES = {
     "fill_icon.bmp": lambda: icon(BUCKET),
     "line_icon.bmp": lambda: icon(PEN),
     "preview.bmp": preview,
+    "prefs_startup.bmp": prefs_startup,
+    "prefs_application.bmp": prefs_application,
+    "prefs_database.bmp": prefs_database,
 }
 
 

@@ -92,3 +92,55 @@ inline constexpr const char* kHelpFile = "ZVWin.hlp";
 // The preference defaults record: custom resource type 100, id 40000.
 inline constexpr UINT kPreferenceDefaultsType = 100;
 inline constexpr UINT kPreferenceDefaultsId = 40000;
+
+// ---- the preferences dialog -------------------------------------------------
+
+// The dialog (template 31540): the page list (100) and the page area (300).
+inline constexpr WORD kPrefsDialogTemplate = 31540;
+inline constexpr WORD kPrefsPageList = 100;
+inline constexpr WORD kPrefsPageArea = 300;
+// The pages' titles, texts 100, 110 and 120 of message group 9000, their
+// pictures (bitmaps 770, 760, 750) and their templates (330, 310, 320): the
+// start-up, application and database pages, in this order.
+inline constexpr long kGroupPrefsTitles = 9000;
+inline constexpr long kTextStartupPageTitle = 100;
+inline constexpr long kTextAppPageTitle = 110;
+inline constexpr long kTextDbPageTitle = 120;
+inline constexpr UINT kBmpStartupPage = 770;
+inline constexpr UINT kBmpAppPage = 760;
+inline constexpr UINT kBmpDbPage = 750;
+inline constexpr WORD kStartupPageTemplate = 330;
+inline constexpr WORD kAppPageTemplate = 310;
+inline constexpr WORD kDbPageTemplate = 320;
+
+// The start-up page's controls: NetworkID (at most 20 characters),
+// DefaultPath (256), MaximizeOnStartup, ShowStatusBar.
+inline constexpr WORD kIdNetworkIdEdit = 110;
+inline constexpr WORD kIdDefaultPathEdit = 120;
+inline constexpr WORD kIdMaximizeCheck = 130;
+inline constexpr WORD kIdStatusBarCheck = 140;
+inline constexpr WORD kNetworkIdLength = 20;
+inline constexpr WORD kDefaultPathLength = 256;
+
+// The application page's controls: the groups of Units (inches 130,
+// centimetres 140), FieldSortOrder (105 = 0, 110 = 1) and Assistant
+// (160 = 0, 170 = 1), DOSAccelerators and the default font's button.
+inline constexpr WORD kIdUnitsGroup = 125;
+inline constexpr WORD kIdUnitsInches = 130;
+inline constexpr WORD kIdUnitsCentimetres = 140;
+inline constexpr WORD kIdSortOrderGroup = 100;
+inline constexpr WORD kIdSortOrder0 = 105;
+inline constexpr WORD kIdSortOrder1 = 110;
+inline constexpr WORD kIdAssistantGroup = 150;
+inline constexpr WORD kIdAssistant0 = 160;
+inline constexpr WORD kIdAssistant1 = 170;
+inline constexpr WORD kIdDosAcceleratorsCheck = 180;
+inline constexpr WORD kIdDefaultFontButton = 120;
+
+// The database page's controls: DefaultUserID (at most 20 characters), the
+// password (10; a password edit) and the list of forms.
+inline constexpr WORD kIdUserIdEdit = 100;
+inline constexpr WORD kIdPasswordEdit = 110;
+inline constexpr WORD kIdFormList = 120;
+inline constexpr WORD kUserIdLength = 20;
+inline constexpr WORD kPasswordLength = 10;

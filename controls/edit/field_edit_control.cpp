@@ -1,6 +1,11 @@
 #include "controls/edit/field_edit_control.h"
 
+#include "controls/controls_ids.h"
+
+#include "platform/ostrel/visual/menu.h"
 #include "platform/win/windows.h"
+
+#include <algorithm>
 
 cFieldUndoRecord::~cFieldUndoRecord() = default;
 
@@ -28,4 +33,146 @@ void cFieldEditControl::NotifyChange() {
     POINT caret{};
     GetCaretPos(&caret);
     OnEditChange(cPoint{caret.x, caret.y}, 0);
+}
+
+// ---- the edit commands ---------------------------------------------------------------
+
+void cFieldEditControl::SelectionOf(WORD& start, WORD& end) const {
+    DWORD first = 0, last = 0;
+    if (GetHandle())
+        SendMessage(GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&first),
+                    reinterpret_cast<LPARAM>(&last));
+    start = static_cast<WORD>(first);
+    end = static_cast<WORD>(last);
+}
+
+template <class F> void cFieldEditControl::Recorded(F&& edit) {
+    WORD start = 0, end = 0;
+    SelectionOf(start, end);
+    const std::string before = GetText().Buffer();
+    mUndo.savedText = before.substr(std::min<std::size_t>(start, before.size()), end - start);
+    mUndo.savedStart = start;
+    edit();
+    // What the edit put in ends where the caret stands now.
+    WORD caret = 0, ignored = 0;
+    SelectionOf(ignored, caret);
+    mUndo.savedEnd = std::max(start, caret);
+    mUndo.undoAvailable = 1;
+    NotifyChange();
+}
+
+WORD cFieldEditControl::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    switch (command) {
+    case kEditUndo:
+        Undo();
+        return 1;
+    case kEditCut:
+        Cut();
+        return 1;
+    case kEditCopy:
+        Copy();
+        return 1;
+    case kEditPaste:
+        Paste();
+        return 1;
+    case kEditClear:
+        Clear();
+        return 1;
+    case kEditSelectAll:
+        SelectAll();
+        return 1;
+    default:
+        return cEditText::DoCommand(command, a, b, c);
+    }
+}
+
+void cFieldEditControl::UpdateMenus(cMenu* menu, WORD word) {
+    if (menu) {
+        WORD start = 0, end = 0;
+        SelectionOf(start, end);
+        const WORD selected = start != end ? 1 : 0;
+        menu->SetEnabled(kEditUndo, CanUndo() ? 1 : 0);
+        menu->SetEnabled(kEditCut, selected);
+        menu->SetEnabled(kEditCopy, selected);
+        menu->SetEnabled(kEditClear, selected);
+        menu->SetEnabled(kEditPaste, IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0);
+        menu->SetEnabled(kEditSelectAll, GetText().IsEmpty() ? 0 : 1);
+    }
+    cEditText::UpdateMenus(menu, word);
+}
+
+void cFieldEditControl::Undo() {
+    if (!CanUndo() || !GetHandle())
+        return;
+    // The range the last edit filled gets back what it took out, and what
+    // it put in is kept for the next Undo.
+    const std::string now = GetText().Buffer();
+    const std::size_t start = std::min<std::size_t>(mUndo.savedStart, now.size());
+    const std::size_t end =
+        std::min<std::size_t>(std::max(mUndo.savedEnd, mUndo.savedStart), now.size());
+    const std::string taken = now.substr(start, end - start);
+    SendMessage(GetHandle(), EM_SETSEL, start, end);
+    SendMessage(GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(mUndo.savedText.c_str()));
+    mUndo.savedEnd = static_cast<WORD>(start + mUndo.savedText.size());
+    mUndo.savedText = taken;
+    NotifyChange();
+}
+
+void cFieldEditControl::Cut() {
+    if (GetHandle())
+        Recorded([&] { SendMessage(GetHandle(), WM_CUT, 0, 0); });
+}
+
+void cFieldEditControl::Copy() {
+    if (GetHandle())
+        SendMessage(GetHandle(), WM_COPY, 0, 0);
+}
+
+void cFieldEditControl::Paste() {
+    if (GetHandle())
+        Recorded([&] { SendMessage(GetHandle(), WM_PASTE, 0, 0); });
+}
+
+void cFieldEditControl::Clear() {
+    if (GetHandle())
+        Recorded([&] { SendMessage(GetHandle(), WM_CLEAR, 0, 0); });
+}
+
+void cFieldEditControl::SelectAll() {
+    SetSelection(MAKELONG(0, 0x7FFF));
+}
+
+void cFieldEditControl::ReplaceSelection(const cString& text) {
+    if (GetHandle())
+        Recorded([&] {
+            SendMessage(GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text.Buffer()));
+        });
+}
+
+void cFieldEditControl::SetTextKeep(const cString& text) {
+    if (!GetHandle())
+        return;
+    SendMessage(GetHandle(), EM_SETSEL, 0, -1);
+    ReplaceSelection(text);
+}
+
+WORD cFieldEditControl::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+        return 1;
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        mUndo.caretMovedByKey = 1;
+        break;
+    default:
+        break;
+    }
+    const WORD handled = cEditText::DoKeyDown(event, virtualKey);
+    NotifyChange();
+    return handled;
 }

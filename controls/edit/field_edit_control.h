@@ -1,20 +1,29 @@
 #pragma once
 // cFieldEditControl: the program's edit control for field values, the base
 // of the masked-text control and of the record-entry field editors. What it
-// adds to the class library's edit field here: a one-step undo record
-// (created with the control) whose caret-moved word says that the caret
-// was last moved by a key or a click rather than by an edit, selections
-// set through the control, and a change notification, OnEditChange, after
-// every text and selection change. Record entry builds its field editing
-// (undo, clipboard commands, margins) on it.
+// adds to the class library's edit field: the edit commands (0x200 Undo,
+// 0x201 Cut, 0x202 Copy, 0x203 Paste, 0x204 Clear, 0x2110 Select All) with
+// their menu states, a one-step undo of the last cut, clear, paste or
+// replacement (a second Undo redoes it), selections set through the control,
+// Page Up and Page Down kept from the field, and a change notification,
+// OnEditChange, after every key, command and text change.
 
 #include "platform/ostrel/visual/edit_text.h"
 
-// The control's undo record.
+#include <string>
+
+// The control's undo record: the text an edit took out of the range it then
+// filled, so that Undo can put it back.
 class cFieldUndoRecord : public cObject {
 public:
     cFieldUndoRecord() = default;
     ~cFieldUndoRecord() override;
+    void Clear() { undoAvailable = 0; }
+
+    std::string savedText; // the text the last edit took out
+    WORD savedStart = 0;   // the range the last edit filled
+    WORD savedEnd = 0;
+    WORD undoAvailable = 0;   // 1 once an edit has been recorded
     WORD caretMovedByKey = 1; // 1: the caret was last moved by a key or a click
 };
 
@@ -38,9 +47,40 @@ public:
     // mouse drags). Nothing here; derived editors follow the caret.
     virtual void OnEditChange(cPoint caret, WORD flag);
 
+    // ---- the edit commands -------------------------------------------------------
+    // The commands above; every other goes to the class library.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Undo while an edit is recorded; Cut, Copy and Clear while text is
+    // selected; Paste while the clipboard holds text; Select All while there
+    // is text.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    virtual WORD CanUndo() const { return mUndo.undoAvailable; }
+    // Puts back what the last recorded edit took out, keeping what it put in
+    // for a second Undo.
+    virtual void Undo();
+    virtual void Cut();
+    virtual void Copy();
+    virtual void Paste();
+    virtual void Clear();
+    // Selects the whole text (up to 0x7FFF characters).
+    virtual void SelectAll();
+    // Replaces the selection by `text`, recorded for Undo.
+    virtual void ReplaceSelection(const cString& text);
+    // Replaces the whole text, recorded for Undo.
+    void SetTextKeep(const cString& text);
+
+    // Page Up and Page Down do nothing; the arrows, Home and End mark the
+    // caret as moved by a key; then the class library, then OnEditChange.
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+
 protected:
     // OnEditChange with the caret where it is now.
     void NotifyChange();
+    // The window's selection.
+    void SelectionOf(WORD& start, WORD& end) const;
+    // Runs `edit` (a change of the selected text through the window) as the
+    // edit Undo takes back.
+    template <class F> void Recorded(F&& edit);
 
 private:
     cFieldUndoRecord mUndo;

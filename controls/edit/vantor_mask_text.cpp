@@ -2,6 +2,8 @@
 
 #include "platform/win/windows.h"
 
+#include <string>
+
 cVantorMaskText::cVantorMaskText(cVisual* enclosing, cDirector* director,
                                  const cResourceModule* resources, cDialogItemBlock* block)
     : cFieldEditControl(enclosing, director, resources, block) {
@@ -78,6 +80,69 @@ void cVantorMaskText::ShowEdited() {
     cFieldEditControl::SetText(cString(mBuffer.GetShownText()));
     if (GetHandle())
         SendMessage(GetHandle(), EM_SETMODIFY, 1, 0);
+}
+
+WORD cVantorMaskText::CanUndo() const {
+    return mUnmasked ? cFieldEditControl::CanUndo() : 0;
+}
+
+void cVantorMaskText::Undo() {
+    if (mUnmasked)
+        cFieldEditControl::Undo();
+}
+
+void cVantorMaskText::Cut() {
+    if (mUnmasked) {
+        cFieldEditControl::Cut();
+        return;
+    }
+    if (!HasSelection())
+        return;
+    Copy();
+    Clear();
+}
+
+void cVantorMaskText::Clear() {
+    if (mUnmasked) {
+        cFieldEditControl::Clear();
+        return;
+    }
+    const WORD start = GetSelectionStart();
+    DeleteSelection();
+    ShowEdited();
+    SetCaret(start);
+}
+
+void cVantorMaskText::ReplaceSelection(const cString& text) {
+    if (mUnmasked) {
+        cFieldEditControl::ReplaceSelection(text);
+        return;
+    }
+    for (const char* p = text.Buffer(); *p; ++p) {
+        cKeyEvent typed;
+        typed.character = *p;
+        DoChar(typed);
+    }
+}
+
+void cVantorMaskText::Paste() {
+    if (mUnmasked) {
+        cFieldEditControl::Paste();
+        return;
+    }
+    std::string text;
+    if (OpenClipboard(GetHandle())) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+                text = bytes;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    // One line of it: a line break ends what a one-line field takes.
+    text = text.substr(0, text.find_first_of("\r\n"));
+    ReplaceSelection(cString(text.c_str()));
 }
 
 WORD cVantorMaskText::DoChar(const cKeyEvent& event) {

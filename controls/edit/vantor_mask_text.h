@@ -46,6 +46,17 @@ public:
     // Deletes the characters shown in the selection.
     void DeleteSelection();
 
+    // Masked, the edit commands work on the template's places: Cut and
+    // Clear empty the places selected, Paste types the clipboard's text into
+    // the places from the caret on (what the template refuses is left out),
+    // and there is no Undo, which would have to keep the fixed characters.
+    WORD CanUndo() const override;
+    void Undo() override;
+    void Cut() override;
+    void Paste() override;
+    void Clear() override;
+    void ReplaceSelection(const cString& text) override;
+
     WORD DoChar(const cKeyEvent& event) override;
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     WORD DoKeyUp(WORD virtualKey);

@@ -6,6 +6,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/doc_form_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_sort_spec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_services.cpp
@@ -23,6 +24,7 @@ target_sources(zv_engine PRIVATE
 
 list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_env.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/prefs_database_page_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_session_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp

@@ -2,6 +2,7 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
+#include "engine/document/doc_form_settings.h"
 #include "engine/document/new_database_dialog.h"
 #include "engine/document/open_database_dialog.h"
 
@@ -144,4 +145,11 @@ WORD cFileServices::RunFileUtility(cVantorApp& application, const cFilePath& pat
     }
     ShowFileUtilityOutcome(application, status, file, holder, detail);
     return status;
+}
+
+std::unique_ptr<cUserFormSettings> cFileServices::OpenUserFormSettings(cDocument& document) {
+    cDbAppSession* session = AsDatabaseDoc(document).GetSession();
+    if (!session)
+        return nullptr;
+    return std::make_unique<cDocFormSettings>(session);
 }

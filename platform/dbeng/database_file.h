@@ -48,6 +48,11 @@ struct FieldDef {
     WORD choice = 0;      // the entry choice word, 0 to 3
     WORD programFlag = 0; // 1 when the field takes part in the field steps
     std::string program;  // the field's program: code page 1252, checked when stored
+    // The rules of record entry.
+    std::vector<std::string> valueList; // the values offered, code page 1252
+    WORD required = 0;                  // 1: a new record is not added while it is empty
+    WORD entrySkipped = 0;              // 1: entry passes over the field
+    WORD entryProtected = 0;            // 1: the field is shown, never typed into
 };
 
 // Whether a word is one of the eight field types (DBTYPE_...).
@@ -68,7 +73,17 @@ inline bool IsFieldType(WORD type) {
 }
 
 // The attributes of a field that are kept beside the dictionary.
-enum class FieldAttribute { HelpText, Pattern, Choice, ProgramFlag, Program };
+enum class FieldAttribute {
+    HelpText,
+    Pattern,
+    Choice,
+    ProgramFlag,
+    ValueList, // a text: the values, each ended by a line break
+    Required,
+    EntrySkipped,
+    EntryProtected,
+    Program // a text: the field's program
+};
 
 // What a long change of the structure may ask the front end: whether the
 // user stopped it (_CHECKFORUSERABORT answered 2) and how far it has come
@@ -134,7 +149,9 @@ public:
     // every page with its checksum; nothing for one that keeps them.
     void addChecksums();
     bool databaseLocked() const { return mDatabaseLockRow != 0; }
-    // Record locks: answers the lock row, throws DBERR_LOCKED.
+    // Record locks: answers the lock row; throws DBERR_LOCKED when another
+    // session holds the record, DBERR_LOCKREFUSED when another holds the
+    // database lock.
     std::int64_t lockRecord(std::int64_t rid);
     void unlockRow(std::int64_t row);
     // The user name of whoever else holds a lock on the record, empty when
@@ -170,6 +187,8 @@ public:
     // a 0 takes the attribute away. Fields not named keep theirs.
     void setFieldAttributes(FieldAttribute which, const std::map<WORD, std::string>& texts,
                             const std::map<WORD, WORD>& words);
+    // Stores several word attributes of one field in one transaction.
+    void setFieldWords(WORD id, const std::vector<std::pair<FieldAttribute, WORD>>& words);
     // 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME for a label of field `id`.
     DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
     // A label with its runs of blanks and tabs made one blank, and none at
@@ -278,6 +297,9 @@ private:
     // Makes the attributes' table when the database has none yet (one made
     // before it existed); inside the caller's transaction.
     void ensureAttributeTable();
+    // The writes of setFieldAttributes, inside the caller's transaction.
+    void writeFieldAttributes(FieldAttribute which, const std::map<WORD, std::string>& texts,
+                              const std::map<WORD, WORD>& words);
 
     std::string mFileName;
     std::string mIndexFileName;

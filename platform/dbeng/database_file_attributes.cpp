@@ -25,8 +25,28 @@ const char* StoredName(FieldAttribute which) {
         return "program_flag";
     case FieldAttribute::Program:
         return "program";
+    case FieldAttribute::ValueList:
+        return "values";
+    case FieldAttribute::Required:
+        return "required";
+    case FieldAttribute::EntrySkipped:
+        return "entry_skipped";
+    case FieldAttribute::EntryProtected:
+        return "entry_protected";
     }
     return "";
+}
+
+// A value list as the dictionary reads it: each value ended by a line break
+// (0xFF 0x01; a line feed in the stored UTF-8), which no value can hold as
+// values hold no control characters.
+std::vector<std::string> SplitValueList(const std::string& text) {
+    std::vector<std::string> values;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\xFF\x01", start)) != std::string::npos;
+         start = end + 2)
+        values.push_back(text.substr(start, end - start));
+    return values;
 }
 
 } // namespace
@@ -62,12 +82,20 @@ void DatabaseFile::loadFieldAttributes() {
             f->programFlag = word;
         else if (name == StoredName(FieldAttribute::Program))
             f->program = ValueFormat::TextFromUtf8(st.columnText(2));
+        else if (name == StoredName(FieldAttribute::ValueList))
+            f->valueList = SplitValueList(ValueFormat::TextFromUtf8(st.columnText(2)));
+        else if (name == StoredName(FieldAttribute::Required))
+            f->required = word;
+        else if (name == StoredName(FieldAttribute::EntrySkipped))
+            f->entrySkipped = word;
+        else if (name == StoredName(FieldAttribute::EntryProtected))
+            f->entryProtected = word;
     }
 }
 
-void DatabaseFile::setFieldAttributes(FieldAttribute which,
-                                      const std::map<WORD, std::string>& texts,
-                                      const std::map<WORD, WORD>& words) {
+void DatabaseFile::writeFieldAttributes(FieldAttribute which,
+                                        const std::map<WORD, std::string>& texts,
+                                        const std::map<WORD, WORD>& words) {
     for (const auto& [id, text] : texts)
         if (!field(id))
             throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
@@ -75,35 +103,52 @@ void DatabaseFile::setFieldAttributes(FieldAttribute which,
         if (!field(id))
             throw EngineError(DBERR_NOFIELD, "No field has the id " + std::to_string(id) + ".");
     const std::string_view name = StoredName(which);
+    ensureAttributeTable();
+    Statement put(*mDb, "INSERT OR REPLACE INTO field_attributes(field, name, value) "
+                        "VALUES (?1, ?2, ?3)");
+    Statement drop(*mDb, "DELETE FROM field_attributes WHERE field = ?1 AND name = ?2");
+    auto remove = [&](WORD id) {
+        drop.reset();
+        drop.bind(1, std::int64_t{id}).bind(2, name).run();
+    };
+    for (const auto& [id, text] : texts) {
+        if (text.empty()) {
+            remove(id);
+            continue;
+        }
+        put.reset();
+        put.bind(1, std::int64_t{id})
+            .bind(2, name)
+            .bind(3, std::string_view(ValueFormat::TextToUtf8(text)))
+            .run();
+    }
+    for (const auto& [id, word] : words) {
+        if (word == 0) {
+            remove(id);
+            continue;
+        }
+        put.reset();
+        put.bind(1, std::int64_t{id}).bind(2, name).bind(3, std::int64_t{word}).run();
+    }
+}
+
+void DatabaseFile::setFieldAttributes(FieldAttribute which,
+                                      const std::map<WORD, std::string>& texts,
+                                      const std::map<WORD, WORD>& words) {
     Guarded("storing a field's attribute", [&] {
         Transaction t(*mDb);
-        ensureAttributeTable();
-        Statement put(*mDb, "INSERT OR REPLACE INTO field_attributes(field, name, value) "
-                            "VALUES (?1, ?2, ?3)");
-        Statement drop(*mDb, "DELETE FROM field_attributes WHERE field = ?1 AND name = ?2");
-        auto remove = [&](WORD id) {
-            drop.reset();
-            drop.bind(1, std::int64_t{id}).bind(2, name).run();
-        };
-        for (const auto& [id, text] : texts) {
-            if (text.empty()) {
-                remove(id);
-                continue;
-            }
-            put.reset();
-            put.bind(1, std::int64_t{id})
-                .bind(2, name)
-                .bind(3, std::string_view(ValueFormat::TextToUtf8(text)))
-                .run();
-        }
-        for (const auto& [id, word] : words) {
-            if (word == 0) {
-                remove(id);
-                continue;
-            }
-            put.reset();
-            put.bind(1, std::int64_t{id}).bind(2, name).bind(3, std::int64_t{word}).run();
-        }
+        writeFieldAttributes(which, texts, words);
+        t.commit();
+    });
+    loadDictionary();
+}
+
+void DatabaseFile::setFieldWords(WORD id,
+                                 const std::vector<std::pair<FieldAttribute, WORD>>& words) {
+    Guarded("storing a field's attributes", [&] {
+        Transaction t(*mDb);
+        for (const auto& [which, word] : words)
+            writeFieldAttributes(which, {}, {{id, word}});
         t.commit();
     });
     loadDictionary();

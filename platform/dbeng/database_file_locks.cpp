@@ -120,6 +120,14 @@ std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
     return Guarded("locking the record", [&] {
         purgeStaleLocks();
         Transaction t(*mDb);
+        // A program that holds the whole database (for a database-wide
+        // change) refuses every record lock, whoever holds the record.
+        Statement whole(*mDb, "SELECT user, host FROM locks WHERE kind = 1 AND owner <> ?1");
+        whole.bind(1, mWho.owner);
+        if (whole.step())
+            throw EngineError(DBERR_LOCKREFUSED,
+                              "The record cannot be locked while " + whole.columnText(0) + " on " +
+                                  whole.columnText(1) + " holds the whole database.");
         Statement other(*mDb, "SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
                               "AND owner <> ?2");
         other.bind(1, rid).bind(2, mWho.owner);

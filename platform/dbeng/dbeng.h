@@ -402,8 +402,12 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind);
 // handle held is released.
 DBSTATUS DbFreeHandle(WORD session, WORD handle);
 // Locks the record for this session: DBERR_LOCKED when another session holds
-// it, DBERR_ALREADYLOCKED when this handle holds it already. The byte is
-// answered 0. A new record needs no lock (answers 0).
+// it, DBERR_LOCKREFUSED while another session holds the database lock,
+// DBERR_ALREADYLOCKED when this handle holds it already. The byte (the
+// marked flag) is answered 1 when the stored record is no longer what the
+// handle read of it (another session changed or deleted it since), else 0;
+// a handle's own pending changes do not mark it. A new record needs no lock
+// (answers 0, flag 0).
 DBSTATUS DbLockHandle(WORD session, WORD handle, BYTE* flag);
 DBSTATUS DbUnlockHandle(WORD session, WORD handle);
 // The value of a field as plain text (the form it is typed in), or formatted
@@ -423,7 +427,9 @@ DBSTATUS DbListItem(WORD session, WORD handle, WORD fieldId, WORD* length);
 // the count, not a status.
 WORD DbListCount(WORD session, WORD handle);
 // Stores the record as a new one; the handle then stands for it. Releases the
-// handle's lock.
+// handle's lock. A required field (DbSetFieldRequired) left empty answers
+// DBERR_REQUIRED, the status record's word at +4 naming the first such field
+// in database order, and adds nothing.
 DBSTATUS DbAddRecord(WORD session, WORD handle);
 // Writes the record's changed fields. DBERR_LOCKED when another session holds
 // its lock; DBERR_RECORDGONE when it was deleted meanwhile. Releases the lock.
@@ -620,8 +626,9 @@ DBSTATUS DbQueryColumns(WORD session, LPCSTR stored, DWORD block, WORD* consumed
 #define DBFIELD_NOACCESS 0x01
 #define DBFIELD_READONLY 0x02
 DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags);
-// Whether a picture field must not be left empty: fields here carry no such
-// rule, so the byte is 0. DBERR_NOFIELD when no field has that id.
+// Whether the field must not be left empty (DbSetFieldRequired): 1 or 0.
+// Entry asks it of picture fields, whose editor checks it itself.
+// DBERR_NOFIELD when no field has that id.
 DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value);
 // The field's free text, the help that entry shows for it (set with
 // DbSetFieldAttr1066), into `buffer` (a line break as 0xFF 0x01), its length
@@ -643,9 +650,10 @@ DBSTATUS DbOp1156(WORD session, WORD value);
 // in which order), kept in the database file; 0 and 0 until set.
 DBSTATUS DbRecordOp1081(WORD session, WORD* first, WORD* second);
 DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second);
-// The values offered for a field: `count` texts one after the other in the
-// block, each with its zero. Fields carry no value lists yet: the count is 0
-// and the block holds one empty text. DBERR_NOFIELD when no field has that id.
+// The values offered for a field (DbSetFieldValueList): `count` texts one
+// after the other in the block, each with its zero, in the order given; a
+// field without a list answers count 0 and one empty text. DBERR_NOFIELD
+// when no field has that id.
 DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 
 // ---- criteria and programs ------------------------------------------------------
@@ -1285,5 +1293,42 @@ DBSTATUS DbRequest(WORD session, BYTE* block);
 // with an empty text; their number through `count`, 0 through `second`.
 // Right 0 outside a round.
 DBSTATUS DbOp1109(WORD session, DWORD block, WORD* count, WORD* second);
+
+} // extern "C"
+
+// ======== record entry: the rules of fields, totals, the session's setting
+
+// The most values a field's value list holds, and the longest value in
+// bytes without its zero.
+#define DB_MAXVALUES 250
+#define DB_MAXVALUETEXT 254
+
+extern "C" {
+
+// The number of records in the whole database, whatever record set is open:
+// 0 for an empty database.
+DBSTATUS DbGetDatabaseTotal(WORD session, DWORD* total);
+
+// A 32-bit value the session keeps for the front end's record settings, 0
+// when the session starts; not stored, and no other call reads it.
+DBSTATUS DbGetSessionSetting(WORD session, DWORD* value);
+DBSTATUS DbSetSessionSetting(WORD session, DWORD value);
+
+// Makes `texts` (`count` texts one after the other, each with its zero) the
+// values offered for the field (DbRecordOp1101); count 0 takes the list away.
+// At most DB_MAXVALUES values of 1 to DB_MAXVALUETEXT bytes without control
+// characters; anything else is refused (DBERR_BADARGUMENT), the old list
+// kept. Picture fields take no list (DBERR_BADARGUMENT). Needs right 1.
+DBSTATUS DbSetFieldValueList(WORD session, WORD fieldId, WORD count, LPCSTR texts);
+// Whether a new record may be added with the field empty (0) or not (1,
+// DbAddRecord then answers DBERR_REQUIRED); other values are refused
+// (DBERR_BADARGUMENT). Needs right 1.
+DBSTATUS DbSetFieldRequired(WORD session, WORD fieldId, WORD required);
+// The two entry attributes of a field: `skipped` 1 when entry passes over it,
+// `protect` 1 when it is shown and never typed into. Entry enters a field only
+// when both are 0. The Set call takes 0 or 1 for each (else
+// DBERR_BADARGUMENT) and needs right 1.
+DBSTATUS DbGetFieldEntryAttributes(WORD session, WORD fieldId, BYTE* skipped, BYTE* protect);
+DBSTATUS DbSetFieldEntryAttributes(WORD session, WORD fieldId, WORD skipped, WORD protect);
 
 } // extern "C"

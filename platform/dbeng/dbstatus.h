@@ -18,10 +18,14 @@ using DBSTATUS = WORD;
 #define DBERR_BADFIELDNAME 0x710A  // a field name is empty, too long or holds control characters
 #define DBERR_TOOMANYFIELDS 0x710B // no further field can be added
 #define DBERR_DUPFIELDNAME 0x710C  // another field already has that name
+#define DBERR_REQUIRED                                                                             \
+    0x7109                         // a new record leaves a required field empty (the status
+                                   // record's word at +4 names the field); nothing was added
 #define DBERR_DAMAGED 0x710F       // the database file is damaged
 #define DBERR_RIGHTWARNING 0x710D  // a right or field program was refused (a warning only)
 #define DBERR_LOCKED 0x7400        // the database or record is in use by another user
 #define DBERR_ALREADYLOCKED 0x7403 // the handle is already locked; counts as a lock
+#define DBERR_LOCKREFUSED 0x7404   // no record lock while another program holds the database lock
 #define DBERR_LOCKLIST 0x7502      // the list of lock holders could not be built
 #define DBERR_ITEMEXISTS 0x7601    // a stored item of that name exists
 #define DBERR_NOFORM 0x7602        // the form no longer exists

@@ -118,6 +118,9 @@ public:
     // The values of the record the session stored last (added or updated),
     // which a program's ditto takes; empty until one is stored.
     std::optional<FieldValues> previousRecord;
+    // The front end's record-settings value (DbGetSessionSetting), 0 at
+    // the start.
+    DWORD entrySetting = 0;
     // The session's state of stored items (its bodies in transfer, the open's
     // mode), made at first use and dropped with the database.
     ItemSessionState& items();

@@ -7,6 +7,9 @@
 
 #include "platform/win/codepage.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace dbeng;
 
 namespace {
@@ -19,6 +22,27 @@ std::string TextList(const std::vector<std::string>& items) {
     }
     out += '\0';
     return out;
+}
+
+// Whether the stored record differs from what the handle read of it (its
+// own pending changes aside): another session changed or deleted it.
+bool ChangedSinceRead(EngineSession& s, const RecordObject& r) {
+    const std::optional<FieldValues> stored = s.database().loadRecord(r.rid);
+    if (!stored)
+        return true;
+    RecordObject now;
+    now.values = *stored;
+    for (const FieldDef& f : s.database().fields()) {
+        if (std::find(r.changed.begin(), r.changed.end(), f.id) != r.changed.end())
+            continue;
+        const Value* mine = r.find(f.id);
+        const Value* theirs = now.find(f.id);
+        const bool mineEmpty = !mine || IsEmpty(*mine);
+        const bool theirsEmpty = !theirs || IsEmpty(*theirs);
+        if (mineEmpty != theirsEmpty || (!mineEmpty && *mine != *theirs))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -76,6 +100,8 @@ DBSTATUS DbLockHandle(WORD session, WORD handle, BYTE* flag) {
         if (r.lockRow)
             throw EngineError(DBERR_ALREADYLOCKED, "The record is already locked.");
         r.lockRow = s.database().lockRecord(r.rid);
+        if (flag)
+            *flag = ChangedSinceRead(s, r) ? 1 : 0;
     });
 }
 

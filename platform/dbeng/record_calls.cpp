@@ -56,6 +56,22 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
                    : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
 }
 
+// A new record with a required field empty is refused, naming the first such
+// field in database order.
+void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
+    for (const FieldDef& f : s.database().fields()) {
+        if (!f.required)
+            continue;
+        const Value* v = r.find(f.id);
+        if (!v || IsEmpty(*v))
+            throw EngineError(DBERR_REQUIRED,
+                              "The field " + f.label +
+                                  " must be filled in before the record "
+                                  "is added.",
+                              f.id);
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -149,7 +165,12 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
         RequireRight(s, kRightRecords, "Adding a record");
-        WriteWithBodies(s, r, [&] { r.rid = s.database().insertRecord(r.values); });
+        WriteWithBodies(s, r, [&] {
+            // After the attached objects are in the values, so that a
+            // picture given counts as a value.
+            RequireRequiredFields(s, r);
+            r.rid = s.database().insertRecord(r.values);
+        });
         r.changed.clear();
         s.previousRecord = r.values;
         ReleaseLock(s, r);

@@ -1,7 +1,7 @@
 // The session's and fields' texts: today's date and time in the database's
 // settings, the stored and the shown form of a derived column's expression
-// and the security flags of what a column names, a field's help text, its
-// picture rule and program flag, how help is shown, and the record-program
+// and the security flags of what a column names, a field's help text and
+// program flag, how help is shown, and the record-program
 // settings.
 
 #include "platform/dbeng/dbeng.h"
@@ -124,15 +124,6 @@ DBSTATUS DbOp1160(WORD session, WORD fieldId, BYTE* flags) {
     });
 }
 
-DBSTATUS DbOp1140(WORD session, WORD fieldId, BYTE* value) {
-    if (value)
-        *value = 0;
-    return Call(session, [&](EngineSession& s) {
-        Require(value != nullptr, "No place for the answer was given.");
-        FieldOf(s, fieldId);
-    });
-}
-
 DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size, WORD* length) {
     if (length)
         *length = 0;
@@ -192,16 +183,6 @@ DBSTATUS DbRecordOp1082(WORD session, WORD first, WORD second) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightFormats, "Changing the record programs' settings");
         s.database().storeRecordStepWords(first, second);
-    });
-}
-
-DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block) {
-    if (count)
-        *count = 0;
-    return Call(session, [&](EngineSession& s) {
-        Require(count != nullptr, "No place for the count was given.");
-        FieldOf(s, fieldId);
-        s.writeBlock(block, std::string_view("\0", 1));
     });
 }
 

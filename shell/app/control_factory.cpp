@@ -1,5 +1,6 @@
 #include "shell/app/control_factory.h"
 
+#include "controls/edit/read_only_multi_edit_control.h"
 #include "controls/edit/vantor_key_text.h"
 #include "controls/edit/vantor_mask_text.h"
 #include "controls/lists/lb_item_helper.h"
@@ -75,7 +76,7 @@ const std::array<cControlClass, 41> kClasses = {{
     {"cDoubleSpinEditControl", K::Edit, &Make<cDoubleSpinEditControl>},
     {"cLengthSpinEditControl", K::Edit, &Make<cLengthSpinEditControl>},
     {"cZevraLBItemHelper", K::Pane, &Make<cZevraLBItemHelper>},
-    {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, nullptr},
+    {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, &Make<cReadOnlyMultiEditControl>},
     {"cToolBar", K::Pane, &Make<cToolBar>},
     {"cModalButtonGroup", K::Pane, &Make<cModalButtonGroup>},
     {"cVantorModalButton", K::PushButton, &Make<cVantorModalButton>},

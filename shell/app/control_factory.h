@@ -7,7 +7,7 @@
 // Each class of the table is built with the template item's four
 // construction values (the list-box item helper with the last two). The
 // classes that later subsystems bring (the query assistant's and the
-// labels' controls, the read-only multi-line edit) stand in until then as
+// labels' controls) stand in until then as
 // the class library's control of the same kind, so every dialog stands and
 // works with standard behaviour.
 

@@ -4,6 +4,7 @@
 
 #include "shell/app/control_factory.h"
 #include "shell/app/main_frame.h"
+#include "shell/app/prefs_dialog.h"
 #include "shell/app/status_bar.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/ini_file.h"
@@ -15,6 +16,7 @@
 #include "shell/docs/new_database_command.h"
 #include "shell/docs/open_database_command.h"
 #include "shell/docs/open_recent_command.h"
+#include "shell/docs/user_form_settings.h"
 #include "shell/menus/command_line.h"
 #include "shell/menus/menu_table.h"
 #include "shell/units/length_units.h"
@@ -291,7 +293,7 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             OnFileUtility();
             return 1;
         case kCmdPreferences:
-            ShowNotAvailable("The preferences dialog is not available in this version yet.");
+            OnPreferences();
             return 1;
         case kCmdAbout:
             OnAbout();
@@ -383,6 +385,26 @@ void cVantorApp::OnExit() {
     }
     if (CloseAll())
         PostQuitMessage(0);
+}
+
+void cVantorApp::OnPreferences() {
+    if (!mPreferences)
+        return;
+    // With a database open the dialog is the active database's (the only
+    // one the application keeps), and its page for the database works on
+    // that database's forms and settings.
+    cDocument* database = mActiveDocument;
+    if (!database && !mDocuments.empty())
+        database = mDocuments.front();
+    std::unique_ptr<cUserFormSettings> settings;
+    if (database)
+        if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
+            settings = services->OpenUserFormSettings(*database);
+    cDirector requester(this);
+    cObject* owner = database ? static_cast<cObject*>(database) : &requester;
+    cPrefsDlg dialog(owner, mPreferences.get(), settings.get());
+    if (dialog.Run() == kCommandOK)
+        ApplyPreferences();
 }
 
 void cVantorApp::OnAbout() {

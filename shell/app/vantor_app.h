@@ -9,8 +9,7 @@
 //
 // Not here yet, each left to the work that builds it: the clipboard's
 // kinds of data, the copy, import and export commands (the mass operations;
-// they say they are not available yet), the preferences dialog (its command
-// says it is not available yet).
+// they say they are not available yet).
 
 #include "shell/app/front_end_registry.h"
 #include "shell/core/error_reporter.h"
@@ -130,6 +129,9 @@ public:
     // Help > About: the About box of the resource library, run modally with
     // the dialog procedure registered for it.
     void OnAbout();
+    // Edit > Preferences: the preferences dialog, on the active database
+    // when one is open; confirmed, the preferences are applied at once.
+    void OnPreferences();
     // The file utility on a database that is not open: the open dialog, then
     // RunFileUtility on the chosen file.
     void OnFileUtility();

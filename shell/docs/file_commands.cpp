@@ -1,8 +1,11 @@
 #include "shell/docs/file_commands.h"
+#include "shell/docs/user_form_settings.h"
 
 #include <string>
 
 cDatabaseServices::~cDatabaseServices() = default;
+
+cUserFormSettings::~cUserFormSettings() = default;
 
 void ShortenPathForMenu(WORD maximum, cString& result, const cFilePath& path) {
     std::string text(path.GetFullPath().View());

@@ -11,7 +11,10 @@
 
 #include "platform/win/wintypes.h"
 
+#include <memory>
+
 class cDocument;
+class cUserFormSettings;
 class cFileFilter;
 class cVantorApp;
 struct cDiagnosticsBlock;
@@ -52,6 +55,10 @@ public:
     // stopped it). Answers the engine's status, 0 when the file was checked
     // and is in order.
     virtual WORD RunFileUtility(cVantorApp& application, const cFilePath& path) = 0;
+    // The forms and per-user settings of the database the document has
+    // open, for the preferences' database page; null when it has none open.
+    // A failure of the engine passes on.
+    virtual std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument& document) = 0;
 };
 
 // The path's full text shortened to `maximum` characters for a menu entry:

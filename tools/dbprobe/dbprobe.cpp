@@ -8,6 +8,13 @@
 //   dbprobe lock DB                   take the database lock until stdin closes
 //   dbprobe lock DB N                 lock the record at position N for a change
 //                                     until stdin closes
+//   dbprobe hold DB N                 the same, saying "held"
+//   dbprobe rules DB LABEL NAME=VALUE ...
+//                                     set the entry rules of the field LABEL:
+//                                     help=TEXT, template=TEXT, value=TEXT (once
+//                                     for each value offered, in order; values=
+//                                     alone takes the list away), required=0|1,
+//                                     skip=0|1, protect=0|1; in one session
 //   dbprobe items DB [KIND]           the stored items (of one kind): number,
 //                                     kind, subkind, name, access level, body size
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
@@ -48,6 +55,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -243,7 +251,9 @@ int CommandLock(const std::string& file) {
     return 0;
 }
 
-int CommandLockRecord(const std::string& file, const std::string& position) {
+// Locks the record at `position` and holds it, saying `shown`, until standard
+// input closes.
+int CommandLockRecord(const std::string& file, const std::string& position, const char* shown) {
     const long n = Position(position);
     Open(WithExtension(file));
     WORD set = 0, record = 0;
@@ -252,8 +262,93 @@ int CommandLockRecord(const std::string& file, const std::string& position) {
           ("going to record " + position).c_str());
     BYTE flag = 0;
     Check(DbLockHandle(Session().n(), record, &flag), ("locking record " + position).c_str());
-    WaitForInputEnd("locked");
+    WaitForInputEnd(shown);
     Check(DbUnlockHandle(Session().n(), record), "unlocking the record");
+    return 0;
+}
+
+// A UTF-8 argument as engine text; a Failure for one code page 1252 cannot
+// hold.
+std::string EngineText(const std::string& utf8, const std::string& what) {
+    std::string text, why;
+    if (!probe::ToEngineText(utf8, text, why))
+        throw Failure{DBERR_BADARGUMENT, what + ": " + why};
+    return text;
+}
+
+WORD Flag(const std::string& name, const std::string& value) {
+    if (value != "0" && value != "1")
+        throw Failure{DBERR_BADARGUMENT, name + " is 0 or 1, not \"" + value + "\""};
+    return value == "1" ? 1 : 0;
+}
+
+// Every rule is read and checked before the first is set, so a mistyped one
+// changes nothing.
+int CommandRules(const std::string& file, const std::string& label,
+                 const std::vector<std::string>& settings) {
+    Open(WithExtension(file));
+    WORD field = 0;
+    for (const FieldInfo& f : Fields())
+        if (f.label == label)
+            field = f.id;
+    if (!field)
+        throw Failure{DBERR_NOFIELD, "no field is labelled \"" + label + "\""};
+    const WORD n = Session().n();
+    BYTE skipped = 0, protect = 0;
+    Check(DbGetFieldEntryAttributes(n, field, &skipped, &protect), "reading the entry attributes");
+    WORD skip = skipped, prot = protect;
+    bool entryGiven = false, listGiven = false;
+    std::string values;
+    WORD valueCount = 0;
+    std::vector<std::function<void()>> changes;
+    for (const std::string& setting : settings) {
+        const std::size_t eq = setting.find('=');
+        if (eq == std::string::npos)
+            throw Failure{DBERR_BADARGUMENT, "a rule is NAME=VALUE, not \"" + setting + "\""};
+        const std::string name = setting.substr(0, eq), value = setting.substr(eq + 1);
+        if (name == "help") {
+            const std::string text = EngineText(value, "the help text");
+            changes.push_back([=] {
+                Check(DbSetFieldAttr1066(n, field, text.c_str(), static_cast<WORD>(text.size()),
+                                         static_cast<WORD>(text.size())),
+                      "setting the help text");
+            });
+        } else if (name == "template") {
+            const std::string text = EngineText(value, "the template");
+            changes.push_back([=] {
+                WORD list = 0;
+                Check(DbGetFieldSpec40(n, &list), "reading the templates");
+                WORD st =
+                    DbPutFieldText(n, list, field, text.c_str(), static_cast<WORD>(text.size()));
+                if (!st)
+                    st = DbPutFieldSpec40(n, list);
+                DbFreeHandle(n, list);
+                Check(st, "setting the template");
+            });
+        } else if (name == "value") {
+            values += EngineText(value, "a value") + '\0';
+            ++valueCount;
+            listGiven = true;
+        } else if (name == "values" && value.empty()) {
+            listGiven = true;
+        } else if (name == "required") {
+            const WORD required = Flag(name, value);
+            changes.push_back([=] {
+                Check(DbSetFieldRequired(n, field, required), "setting the required mark");
+            });
+        } else if (name == "skip" || name == "protect") {
+            (name == "skip" ? skip : prot) = Flag(name, value);
+            entryGiven = true;
+        } else {
+            throw Failure{DBERR_BADARGUMENT, "no rule is called \"" + name + "\""};
+        }
+    }
+    for (const auto& change : changes)
+        change();
+    if (listGiven)
+        Check(DbSetFieldValueList(n, field, valueCount, values.data()), "setting the value list");
+    if (entryGiven)
+        Check(DbSetFieldEntryAttributes(n, field, skip, prot), "setting the entry attributes");
     return 0;
 }
 
@@ -283,7 +378,8 @@ int Usage() {
                  "       dbprobe add DB < records.tsv\n"
                  "       dbprobe dump DB\n"
                  "       dbprobe goto DB N\n"
-                 "       dbprobe lock DB [N]\n"
+                 "       dbprobe lock DB [N] | hold DB N\n"
+                 "       dbprobe rules DB LABEL NAME=VALUE ...\n"
                  "       dbprobe items DB [KIND]\n"
                  "       dbprobe find DB KIND NAME [hold]\n"
                  "       dbprobe screens DB FILE\n"
@@ -324,7 +420,11 @@ int main(int argc, char** argv) {
         else if (args.size() == 2 && args[0] == "lock")
             result = CommandLock(args[1]);
         else if (args.size() == 3 && args[0] == "lock")
-            result = CommandLockRecord(args[1], args[2]);
+            result = CommandLockRecord(args[1], args[2], "locked");
+        else if (args.size() == 3 && args[0] == "hold")
+            result = CommandLockRecord(args[1], args[2], "held");
+        else if (args.size() >= 4 && args[0] == "rules")
+            result = CommandRules(args[1], args[2], {args.begin() + 3, args.end()});
         else if ((args.size() == 2 || args.size() == 3) && args[0] == "items")
             result = CommandItems(args[1], args.size() == 3 ? &args[2] : nullptr);
         else if (args.size() == 4 && args[0] == "find")

@@ -15,6 +15,7 @@
 #include "platform/ostrel/visual/list_box.h"
 #include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/static_text.h"
+#include "platform/ostrel/visual/template_pane.h"
 #include "platform/ostrel/visual/window.h"
 
 #include <algorithm>
@@ -256,6 +257,13 @@ cVisual* cApplication::CreateControl(cDialogTemplateItem& item, WORD number) {
     if (auto* factory = ObjectCast<cControlFactory>(GetProvider(number)))
         return factory->CreateControl(item);
     return mControlFactory->CreateControl(item);
+}
+
+std::unique_ptr<cTemplatePane> cApplication::CreatePaneFromTemplate(cVisual* enclosing,
+                                                                    cDirector* director,
+                                                                    const cResourceModule& module,
+                                                                    WORD templateId) {
+    return std::make_unique<cTemplatePane>(enclosing, director, module, templateId);
 }
 
 cObject* cApplication::GetProvider(WORD number) {

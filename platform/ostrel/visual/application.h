@@ -22,8 +22,10 @@
 
 class cCommand;
 class cDialogTemplateItem;
+class cDirector;
 class cDocument;
 class cResourceModule;
+class cTemplatePane;
 class cVisual;
 class cWindow;
 
@@ -100,6 +102,14 @@ public:
     // The caller (the dialog) owns the answer; null skips the item.
     virtual cVisual* CreateControl(cDialogTemplateItem& item, WORD number);
     cObject* GetProvider(WORD number) override;
+    // A pane holding the controls of dialog template `templateId` of the
+    // module, filling the client area of `enclosing` and attached to
+    // `director` (see cTemplatePane, whose failures pass on). The caller
+    // owns it.
+    virtual std::unique_ptr<cTemplatePane> CreatePaneFromTemplate(cVisual* enclosing,
+                                                                  cDirector* director,
+                                                                  const cResourceModule& module,
+                                                                  WORD templateId);
 
     // Shows a text in the program's status line; answers 1 when it was shown.
     // The default has no status line and answers 0.

@@ -18,16 +18,8 @@ OSTREL_DEFINE_CLASS(cDialog, cDirector)
 
 namespace {
 
-bool HasClass(HWND window, const char* name) {
-    char className[32] = "";
-    if (!window)
-        return false;
-    GetClassName(window, className, sizeof className);
-    return strcasecmp(className, name) == 0;
-}
-
 bool IsPushButton(HWND window) {
-    if (!HasClass(window, "BUTTON"))
+    if (!IsWindowOfClass(window, "BUTTON"))
         return false;
     const LONG type = GetWindowLong(window, GWL_STYLE) & 0x0F;
     return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW;
@@ -152,7 +144,7 @@ public:
     }
     void press(int id) override {
         const HWND control = GetDlgItem(window(), id);
-        if (control && HasClass(control, "BUTTON")) {
+        if (control && IsWindowOfClass(control, "BUTTON")) {
             SendMessage(control, BM_CLICK, 0, 0);
             return;
         }
@@ -207,40 +199,21 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
     SetWindow(std::move(owned));
 
     try {
-        // The items' parameter blocks, from the dialog's own resource.
-        const std::map<WORD, cControlParams> params = LoadControlParams(module, templateId);
-        cApplication* app = GetApplication();
-        cControlFactory fallback;
-        for (const win::DialogItemTemplate& item : full.items) {
-            cDialogItemBlock block = BlockOfItem(item, handle, params);
-            cDialogTemplateItem templateItem(window, this, &module, std::move(block));
-            cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
-                                : fallback.CreateControl(templateItem);
-            if (!made)
-                continue;
-            mItems.emplace_back(made);
-            const HWND control = made->GetHandle();
-            if (control && HasClass(control, "BUTTON") &&
-                (GetWindowLong(control, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
-                SendMessage(handle, DM_SETDEFID, templateItem.GetBlock().id, 0);
-        }
+        mItems = BuildTemplateItems(module, templateId, full, window, this);
     } catch (...) {
-        mItems.clear();
         SetWindow(nullptr, false);
         throw;
+    }
+    for (const auto& made : mItems) {
+        const HWND control = made->GetHandle();
+        if (control && IsWindowOfClass(control, "BUTTON") &&
+            (GetWindowLong(control, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+            SendMessage(handle, DM_SETDEFID, made->GetId(), 0);
     }
 }
 
 cVisual* cDialog::GetItem(WORD id) const {
-    for (const auto& item : mItems)
-        if (item->GetId() == id && item->GetHandle())
-            return item.get();
-    // Windowless items answer by the id they were built with.
-    for (const auto& item : mItems)
-        if (auto* control = ObjectCast<cControl>(item.get());
-            control && control->GetControlId() == id)
-            return item.get();
-    return nullptr;
+    return FindTemplateItem(mItems, id);
 }
 
 cString cDialog::GetItemText(WORD id) const {
@@ -262,7 +235,7 @@ WORD cDialog::GetDefaultCommand() const {
         return 0;
     const WORD id = LOWORD(def);
     const HWND button = GetDlgItem(handle, id);
-    return button && HasClass(button, "BUTTON") ? id : 0;
+    return button && IsWindowOfClass(button, "BUTTON") ? id : 0;
 }
 
 WORD cDialog::Open(WORD modal) {
@@ -356,44 +329,4 @@ WORD cDialog::DoCommand(WORD command, WORD, WORD, WORD) {
 WORD cDialog::DispatchCommand(WORD command, WORD code) {
     mLastCommand = command;
     return DoCommand(command, code, 0, 0);
-}
-
-void cDialog::ItemChanged(WORD, WORD) {}
-void cDialog::ItemSelected(WORD, WORD) {}
-void cDialog::ItemDoubleClicked(WORD, WORD) {}
-void cDialog::ItemFocused(WORD, WORD) {}
-void cDialog::ItemUnfocused(WORD, WORD) {}
-
-void cDialog::ItemNotified(WORD id, WORD code, HWND control) {
-    if (HasClass(control, "EDIT")) {
-        if (code == EN_CHANGE)
-            ItemChanged(id, code);
-        else if (code == EN_SETFOCUS)
-            ItemFocused(id, code);
-        else if (code == EN_KILLFOCUS)
-            ItemUnfocused(id, code);
-    } else if (HasClass(control, "LISTBOX")) {
-        if (code == LBN_SELCHANGE)
-            ItemSelected(id, code);
-        else if (code == LBN_DBLCLK)
-            ItemDoubleClicked(id, code);
-        else if (code == LBN_SETFOCUS)
-            ItemFocused(id, code);
-        else if (code == LBN_KILLFOCUS)
-            ItemUnfocused(id, code);
-    } else if (HasClass(control, "COMBOBOX")) {
-        if (code == CBN_SELCHANGE)
-            ItemSelected(id, code);
-        else if (code == CBN_EDITCHANGE)
-            ItemChanged(id, code);
-        else if (code == CBN_DBLCLK)
-            ItemDoubleClicked(id, code);
-        else if (code == CBN_SETFOCUS)
-            ItemFocused(id, code);
-        else if (code == CBN_KILLFOCUS)
-            ItemUnfocused(id, code);
-    } else if (HasClass(control, "BUTTON")) {
-        if (code == BN_DOUBLECLICKED)
-            ItemDoubleClicked(id, code);
-    }
 }

@@ -61,20 +61,9 @@ public:
     // Runs a command of the dialog: remembered as the last one, then DoCommand.
     WORD DispatchCommand(WORD command, WORD code = 0);
 
-    // The five notifications from the controls, each with the control id and
-    // the notification code; the defaults do nothing.
-    virtual void ItemChanged(WORD id, WORD code);       // text changed
-    virtual void ItemSelected(WORD id, WORD code);      // selection changed
-    virtual void ItemDoubleClicked(WORD id, WORD code); // double click
-    virtual void ItemFocused(WORD id, WORD code);       // took the focus
-    virtual void ItemUnfocused(WORD id, WORD code);     // lost the focus
-
     // The default button's command id (the template's default push button),
     // or 0 without one.
     WORD GetDefaultCommand() const;
-
-    // Inside the library: a control's notification to the dialog.
-    void ItemNotified(WORD id, WORD code, HWND control);
 
 private:
     class Window;

@@ -1,6 +1,9 @@
 #include "platform/ostrel/visual/dialog_template_item.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/control.h"
+#include "platform/ostrel/visual/director.h"
 
 #include "platform/win/windows.h"
 
@@ -73,4 +76,34 @@ cDialogItemBlock BlockOfItem(const win::DialogItemTemplate& item, HWND unitsWind
     if (auto given = params.find(block.id); given != params.end())
         block.params = given->second;
     return block;
+}
+
+std::vector<std::unique_ptr<cVisual>> BuildTemplateItems(const cResourceModule& module,
+                                                         WORD templateId,
+                                                         const win::DialogTemplate& source,
+                                                         cVisual* enclosing, cDirector* director) {
+    const std::map<WORD, cControlParams> params = LoadControlParams(module, templateId);
+    cApplication* app = director ? director->GetApplication() : cApplication::Current();
+    cControlFactory fallback;
+    std::vector<std::unique_ptr<cVisual>> items;
+    for (const win::DialogItemTemplate& item : source.items) {
+        cDialogItemBlock block = BlockOfItem(item, enclosing->GetHandle(), params);
+        cDialogTemplateItem templateItem(enclosing, director, &module, std::move(block));
+        cVisual* made = app ? app->CreateControl(templateItem, kProviderControls)
+                            : fallback.CreateControl(templateItem);
+        if (made)
+            items.emplace_back(made);
+    }
+    return items;
+}
+
+cVisual* FindTemplateItem(const std::vector<std::unique_ptr<cVisual>>& items, WORD id) {
+    for (const auto& item : items)
+        if (item->GetId() == id && item->GetHandle())
+            return item.get();
+    for (const auto& item : items)
+        if (auto* control = ObjectCast<cControl>(item.get());
+            control && control->GetControlId() == id)
+            return item.get();
+    return nullptr;
 }

@@ -17,6 +17,7 @@
 #include "platform/win/dialog_template.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class cDirector;
@@ -78,3 +79,19 @@ std::map<WORD, cControlParams> LoadControlParams(const cResourceModule& module, 
 // (WS_CHILD added), class, text and the parameters `params` gives it.
 cDialogItemBlock BlockOfItem(const win::DialogItemTemplate& item, HWND unitsWindow,
                              const std::map<WORD, cControlParams>& params);
+
+// The controls of the template's items, built in template order inside
+// `enclosing` (whose window's base units place them) for `director`, each by
+// the application's CreateControl (the standard factory when there is no
+// application); an item that nobody builds is skipped. The items' parameter
+// blocks come from the template's control parameter resource. An exception
+// passes on with the controls built so far destroyed.
+std::vector<std::unique_ptr<cVisual>> BuildTemplateItems(const cResourceModule& module,
+                                                         WORD templateId,
+                                                         const win::DialogTemplate& source,
+                                                         cVisual* enclosing, cDirector* director);
+
+// The item with the control id among `items`: a control with a window by its
+// window's id, else a windowless control by the id it was built with; null
+// when none has it.
+cVisual* FindTemplateItem(const std::vector<std::unique_ptr<cVisual>>& items, WORD id);

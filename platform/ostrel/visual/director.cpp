@@ -3,8 +3,17 @@
 #include "platform/ostrel/visual/window.h"
 
 #include <algorithm>
+#include <strings.h>
 
 OSTREL_DEFINE_CLASS(cDirector, cEventHandler)
+
+bool IsWindowOfClass(HWND window, const char* className) {
+    char name[32] = "";
+    if (!window)
+        return false;
+    GetClassName(window, name, sizeof name);
+    return strcasecmp(name, className) == 0;
+}
 
 cDirector::cDirector(cEventHandler* owner) : cEventHandler(owner) {}
 
@@ -59,3 +68,43 @@ void cDirector::VisualDestroyed(cVisual* visual) {
 }
 
 void cDirector::WindowClosed(cWindow*) {}
+
+void cDirector::ItemChanged(WORD, WORD) {}
+void cDirector::ItemSelected(WORD, WORD) {}
+void cDirector::ItemDoubleClicked(WORD, WORD) {}
+void cDirector::ItemFocused(WORD, WORD) {}
+void cDirector::ItemUnfocused(WORD, WORD) {}
+
+void cDirector::ItemNotified(WORD id, WORD code, HWND control) {
+    if (IsWindowOfClass(control, "EDIT")) {
+        if (code == EN_CHANGE)
+            ItemChanged(id, code);
+        else if (code == EN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == EN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (IsWindowOfClass(control, "LISTBOX")) {
+        if (code == LBN_SELCHANGE)
+            ItemSelected(id, code);
+        else if (code == LBN_DBLCLK)
+            ItemDoubleClicked(id, code);
+        else if (code == LBN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == LBN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (IsWindowOfClass(control, "COMBOBOX")) {
+        if (code == CBN_SELCHANGE)
+            ItemSelected(id, code);
+        else if (code == CBN_EDITCHANGE)
+            ItemChanged(id, code);
+        else if (code == CBN_DBLCLK)
+            ItemDoubleClicked(id, code);
+        else if (code == CBN_SETFOCUS)
+            ItemFocused(id, code);
+        else if (code == CBN_KILLFOCUS)
+            ItemUnfocused(id, code);
+    } else if (IsWindowOfClass(control, "BUTTON")) {
+        if (code == BN_DOUBLECLICKED)
+            ItemDoubleClicked(id, code);
+    }
+}

@@ -11,6 +11,10 @@
 class cVisual;
 class cWindow;
 
+// Whether the window is of the window class (compared without regard to
+// case); false for no window.
+bool IsWindowOfClass(HWND window, const char* className);
+
 class cDirector : public cEventHandler {
     OSTREL_DECLARE_CLASS()
 public:
@@ -39,6 +43,19 @@ public:
 
     // The window is going (closed by the user or the program).
     virtual void WindowClosed(cWindow* window);
+
+    // The five notifications from the controls of its window or of an
+    // attached pane, each with the control id and the notification code;
+    // the defaults do nothing.
+    virtual void ItemChanged(WORD id, WORD code);       // text changed
+    virtual void ItemSelected(WORD id, WORD code);      // selection changed
+    virtual void ItemDoubleClicked(WORD id, WORD code); // double click
+    virtual void ItemFocused(WORD id, WORD code);       // took the focus
+    virtual void ItemUnfocused(WORD id, WORD code);     // lost the focus
+
+    // Inside the library: a control's notification, sorted into the five
+    // by the control's class.
+    void ItemNotified(WORD id, WORD code, HWND control);
 
 private:
     cWindow* mWindow = nullptr;

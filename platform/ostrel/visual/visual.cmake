@@ -19,6 +19,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/cursor.cpp
   ${ZV_OSTREL_VISUAL_DIR}/dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/dialog_template_item.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/template_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/director.cpp
   ${ZV_OSTREL_VISUAL_DIR}/document.cpp
   ${ZV_OSTREL_VISUAL_DIR}/draw_context.cpp

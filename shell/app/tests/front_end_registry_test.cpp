@@ -3,6 +3,7 @@
 // its type. (Mode managers at work: engine/document/tests.)
 #include "shell/app/front_end_registry.h"
 #include "shell/docs/file_commands.h"
+#include "shell/docs/user_form_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ public:
     void SetDiagnostics(const cDiagnosticsBlock&) override {}
     void ApplyNetworkID(cDocument&) override {}
     WORD RunFileUtility(cVantorApp&, const cFilePath&) override { return 0; }
+    std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument&) override { return nullptr; }
 };
 
 // A manager that is registered; nothing here builds its document.

@@ -1,0 +1,11 @@
+# The mode's own machinery: the record cursor, the keyboard abort pump and the
+# engine steps it guards, the record-settings dialog.
+target_sources(zv_entry PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/record_cursor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/keyboard_abort_pump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_setting_dlg.cpp)
+
+list(APPEND ZV_ENTRY_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/tests/record_cursor_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/keyboard_abort_pump_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tests/record_setting_dlg_test.cpp)

@@ -1,0 +1,29 @@
+#include "entry/tests/entry_env.h"
+
+#include "engine/registration.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/registration.h"
+
+#include "platform/ostrel/resource_module.h"
+#include "platform/win/user.h"
+
+namespace entrytest {
+
+// The resource library, loaded once for the run.
+cResourceModule& Resources() {
+    static cResourceModule module(cString("ZVWinRes.dll"));
+    return module;
+}
+
+ProgramApp::ProgramApp() {
+    win::EnsureWindowSystem();
+    mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
+    RegisterShell(mApp->GetRegistry());
+    RegisterEngine(mApp->GetRegistry());
+    mApp->InitInstance();
+}
+
+ProgramApp::~ProgramApp() = default;
+
+} // namespace entrytest

@@ -1,0 +1,24 @@
+#pragma once
+// What record entry's dialog tests share: the program's application on the
+// real resource library, with the registrations the program makes.
+
+#include <memory>
+
+class cVantorApp;
+
+namespace entrytest {
+
+class ProgramApp {
+public:
+    ProgramApp();
+    ~ProgramApp();
+    ProgramApp(const ProgramApp&) = delete;
+    ProgramApp& operator=(const ProgramApp&) = delete;
+
+    cVantorApp& app() { return *mApp; }
+
+private:
+    std::unique_ptr<cVantorApp> mApp;
+};
+
+} // namespace entrytest
