@@ -234,6 +234,8 @@ public:
     std::vector<std::pair<std::int64_t, FieldValues>> stepMany(std::int64_t rid,
                                                                std::int64_t limit);
     std::int64_t recordCount();
+    // The highest id a record has (0 for none), found without reading them.
+    std::int64_t highestRecordId();
     // Changes whenever any connection changed the records.
     std::pair<std::int64_t, std::int64_t> changeStamp();
     std::int64_t ownChanges() const { return mOwnChanges; }
