@@ -222,8 +222,11 @@ private:
             return {};
         switch (type) {
         case DBTYPE_NUMBER:
-            if (d.kind == Datum::Kind::Number || d.kind == Datum::Kind::YesNo)
+            if (d.kind == Datum::Kind::Number || d.kind == Datum::Kind::YesNo) {
+                if (!std::isfinite(d.number))
+                    fail("the number is too large.");
                 return d.number;
+            }
             break;
         case DBTYPE_MONEY:
             if (d.kind == Datum::Kind::Number && std::fabs(d.number) < 9e14)
@@ -236,7 +239,7 @@ private:
         case DBTYPE_DATE:
             if (d.kind == Datum::Kind::Date) {
                 int y = 0, m = 0, day = 0;
-                if (!NumberText::DayToDate(static_cast<long>(d.number), y, m, day))
+                if (!NumberText::DayToDate(dayNumber(d), y, m, day))
                     fail("the date lies outside the calendar.");
                 char out[16];
                 std::snprintf(out, sizeof out, "%04d-%02d-%02d", y, m, day);
@@ -244,7 +247,7 @@ private:
             }
             break;
         case DBTYPE_TIME:
-            if (d.kind == Datum::Kind::Time) {
+            if (d.kind == Datum::Kind::Time && std::isfinite(d.number)) {
                 const int t = static_cast<int>(std::fmod(d.number, kSecondsPerDay));
                 char out[32];
                 std::snprintf(out, sizeof out, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
@@ -440,12 +443,20 @@ private:
     // A count from a number: whole, not below 0.
     std::size_t count(const Datum& d) const {
         const double n = std::floor(number(d));
-        return n <= 0 ? 0 : n >= 65535 ? 65535 : static_cast<std::size_t>(n);
+        return !(n > 0) ? 0 : n >= 65535 ? 65535 : static_cast<std::size_t>(n);
     }
 
     long day(const Datum& d) const {
         if (d.kind != Datum::Kind::Date)
             fail("\"" + text(d) + "\" is no date.");
+        return dayNumber(d);
+    }
+
+    // A date's day number; days far outside the calendar are refused before
+    // they become a whole number.
+    long dayNumber(const Datum& d) const {
+        if (!(std::fabs(d.number) < 1e7))
+            fail("the date lies outside the calendar.");
         return static_cast<long>(d.number);
     }
 
@@ -511,13 +522,14 @@ private:
         }
         if (f == "DATE") {
             const double y = number(a[0]), m = number(a[1]), d = number(a[2]);
-            int yy = 0, mm = 0, dd = 0;
-            const long dayNumber = NumberText::DayNumber(static_cast<int>(y), static_cast<int>(m),
-                                                         static_cast<int>(d));
-            if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31 ||
-                !NumberText::DayToDate(dayNumber, yy, mm, dd) || dd != static_cast<int>(d))
+            if (!(y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31))
                 fail("no calendar has that date.");
-            return Datum::Of(K::Date, dayNumber);
+            int yy = 0, mm = 0, dd = 0;
+            const long days = NumberText::DayNumber(static_cast<int>(y), static_cast<int>(m),
+                                                    static_cast<int>(d));
+            if (!NumberText::DayToDate(days, yy, mm, dd) || dd != static_cast<int>(d))
+                fail("no calendar has that date.");
+            return Datum::Of(K::Date, days);
         }
         if (f == "ROUND") {
             const double places = std::floor(number(a[1]));

@@ -44,6 +44,14 @@ WORD OnThrowingMessage(WORD, LPCSTR) {
     throw std::runtime_error("the status bar is gone");
 }
 
+// The product of `count` factors `number`, as program text.
+std::string Power(const std::string& number, int count) {
+    std::string out = number;
+    for (int i = 1; i < count; ++i)
+        out += " * " + number;
+    return out;
+}
+
 class Programs : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -246,7 +254,7 @@ TEST_F(Programs, TypedValuesAreConfirmedOrRefusedByTheFieldsProgram) {
 
 TEST_F(Programs, AProgramThatCannotRunLeavesTheRecordAsItWas) {
     struct Case {
-        const char* program;
+        std::string program;
         WORD status;
         const char* words;
     };
@@ -256,6 +264,11 @@ TEST_F(Programs, AProgramThatCannotRunLeavesTheRecordAsItWas) {
         {"City := \"set\"; Day := \"the 5th\"", DBERR_BADVALUE, "no value for the field Day"},
         {"City := \"set\"; Due := DATE(2023, 2, 29)", DBERR_BADVALUE, "no calendar"},
         {"City := \"set\"; Qty := YEAR(Name)", DBERR_BADVALUE, "no date"},
+        {"City := \"set\"; Qty := " + Power("99999999999", 30), DBERR_BADVALUE, "too large"},
+        {"City := \"set\"; Due := DATE(" + Power("99999999999", 2) + ", 1, 1)", DBERR_BADVALUE,
+         "no calendar"},
+        {"City := \"set\"; Due := DATE(2024, 1, 1) + " + Power("99999999999", 2), DBERR_BADVALUE,
+         "outside"},
     };
     put(name, "Bob");
     for (const Case& c : cases) {
