@@ -21,25 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A generated file of at least 100 MB: quoted names with commas and doubled
-// quotes, numbers, dates, an occasional line break inside quotes; CR LF lines.
+// The generated file of at least 100 MB (WriteBenchCsv).
 const fs::path& BenchFile() {
     static const fs::path path = [] {
         const char* tmp = std::getenv("TMPDIR");
         fs::path p = fs::path(tmp != nullptr ? tmp : "/tmp") /
                      ("txtin_bench_" + std::to_string(getpid()) + ".csv");
-        std::ofstream out(p, std::ios::binary);
-        std::string line;
-        std::size_t written = 0;
-        for (long i = 0; written < 100u * 1024 * 1024 + 1; ++i) {
-            line = std::to_string(i) + ",\"Smith, John " + std::to_string(i % 977) +
-                   "\",\"said \"\"hello\"\"\"," + std::to_string(i * 37 % 100000) + ".25," +
-                   "1994-0" + std::to_string(i % 9 + 1) + "-1" + std::to_string(i % 10) +
-                   ",plain text field number " + std::to_string(i % 13) +
-                   (i % 50 == 0 ? ",\"two\r\nlines\"" : ",one line") + "\r\n";
-            out << line;
-            written += line.size();
-        }
+        bench::WriteBenchCsv(p, 100u * 1024 * 1024 + 1);
         return p;
     }();
     return path;
@@ -65,7 +53,7 @@ void BM_TxtinImport(benchmark::State& state) {
 BENCHMARK(BM_TxtinImport)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Python's csv module over the same file, timed inside Python so that its
-// start-up does not count.
+// start-up does not count; latin-1 is the fastest codec that reads every byte.
 void BM_PythonCsv(benchmark::State& state) {
     const fs::path& file = BenchFile();
     const auto bytes = static_cast<double>(fs::file_size(file));
@@ -74,7 +62,7 @@ void BM_PythonCsv(benchmark::State& state) {
         double seconds = 0;
         if (!bench::TimedPython("python3",
                                 "import csv\n"
-                                "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                "with open(sys.argv[1], newline='', encoding='latin-1') as f:\n"
                                 "    for row in csv.reader(f): n+=1",
                                 file.string(), n, seconds)) {
             state.SkipWithError("python3 did not run");

@@ -8,11 +8,38 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
 
 namespace bench {
+
+// Writes the text-import benchmarks' file of at least `bytes` bytes: numbers,
+// quoted names holding commas and doubled quotes, dates, texts with code
+// page 1252 letters, an occasional line break inside quotes; CR LF lines.
+inline void WriteBenchCsv(const std::filesystem::path& path, std::size_t bytes) {
+    static const char* const kStreets[] = {"M\xFCller",
+                                           "Pe\xF1"
+                                           "a",
+                                           "\xC6r\xF8",
+                                           "Fran\xE7"
+                                           "ais",
+                                           "\xD8ster",
+                                           "Se\xF1or"};
+    std::ofstream out(path, std::ios::binary);
+    std::string line;
+    std::size_t written = 0;
+    for (long i = 0; written < bytes; ++i) {
+        line = std::to_string(i) + ",\"Smith, John " + std::to_string(i % 977) +
+               "\",\"said \"\"hello\"\"\"," + std::to_string(i * 37 % 100000) + ".25," + "1994-0" +
+               std::to_string(i % 9 + 1) + "-1" + std::to_string(i % 10) + "," + kStreets[i % 6] +
+               " street " + std::to_string(i % 13) +
+               (i % 50 == 0 ? ",\"two\r\nlines\"" : ",one line") + "\r\n";
+        out << line;
+        written += line.size();
+    }
+}
 
 struct ImportResult {
     bool opened = false;

@@ -36,6 +36,7 @@ inline constexpr WORD kRightStructure = 14;
 // nowhere else.
 inline constexpr WORD kStatusNotADatabase = 0x7101;      // the file is no database
 inline constexpr WORD kStatusNotClosedProperly = 0x7111; // left open, then checked
+inline constexpr WORD kStatusUpdateFailed = 0x7112;      // a form update at the open failed
 inline constexpr WORD kStatusInUse = 0x7407;             // being changed by another user
 inline constexpr WORD kStatusNoAccess = 0x7501;          // the user may not open it
 
@@ -50,8 +51,10 @@ inline constexpr long kGroupEngineStatuses = 6520;   // the engine's own statuse
 inline constexpr long kTextStandardUser = 10;
 inline constexpr long kTextUpgradeQuestion = 30;
 inline constexpr long kTextRecoverQuestion = 40;
-inline constexpr long kTextNoHolders = 60;     // the lock dialog lists nobody
-inline constexpr long kTextUnnamedHolder = 70; // ... while someone holds the lock
+inline constexpr long kTextNoHolders = 60;          // the lock dialog lists nobody
+inline constexpr long kTextUnnamedHolder = 70;      // ... while someone holds the lock
+inline constexpr long kTextAddedFieldsHeading = 80; // above fields a form update adds
+inline constexpr long kTextNoFieldPrograms = 81;    // a screen form stored without its programs
 // Texts of group 4530.
 inline constexpr long kTextLoginRefused = 20;
 inline constexpr long kTextLoginQuestion = 30;
@@ -115,6 +118,9 @@ inline constexpr WORD kCmdLockGoOn = 18526;
 // The task dialogs: the names of the stored tasks of a kind (list 18433)
 // and, in the save-as dialog, the name to store under (edit 18434, at most
 // 31 characters); OK (2) stays disabled until a name is chosen or typed.
+inline constexpr WORD kTemplateChooseForm = 31602;
+inline constexpr WORD kChooserList = 100;
+inline constexpr WORD kChooserChoose = 120; // the command that closes a chooser with its choice
 inline constexpr WORD kTemplateLoadTask = 31900;
 inline constexpr WORD kTemplateSaveAsTask = 31910;
 inline constexpr WORD kTaskNameList = 18433;

@@ -14,11 +14,11 @@
 #include "controls/clipboard/clip_data.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
-#include "layout/model/picture_shapes.h"
-#include "layout/model/text_shape.h"
 #include "layout/model/group_shape.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 #include "layout/stored/stored_layout.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/object_data.h"
@@ -312,8 +312,7 @@ void PutStoredLayouts(const fs::path& out) {
     cGraphicList form(nullptr);
     form.Append(std::make_unique<cDisplayText>(&form, a, cRect{10, 5, 300, 30},
                                                cString("Orders <<Page>>"),
-                                               cFont(cString("Courier New"), 10, kFontBold),
-                                               0x11));
+                                               cFont(cString("Courier New"), 10, kFontBold), 0x11));
     const cString defining("Qty * Price"), program("Qty > 0");
     auto field = std::make_unique<cDisplayField>(&form, a, cRect{150, 40, 285, 65}, 3,
                                                  kFieldKindDerived, 0x5, 20, 1, &defining);
@@ -506,7 +505,8 @@ int main(int argc, char** argv) {
         header + "\xFF",
     };
     for (std::size_t i = 0; i < screens.size(); ++i)
-        Put(out / "stored_screen", "screen_" + std::to_string(i), screens[i]);
+        for (const char* target : {"stored_screen", "screen_form"})
+            Put(out / target, "screen_" + std::to_string(i), screens[i]);
 
     // Task bodies: the kind byte (an index into 8, 9, 11, 17, 18, 19), then
     // the objects with their tags and header bytes and the closing zero.

@@ -134,6 +134,9 @@ DESIGN = ["#........", "##.......", "#.#......", "#..#.....", "#...#....", "#...
           "#.....#..", "#########"]
 REPORT = ["#######..", "#.....##.", "#.###..##", "#......#.", "#.####.#.", "#......#.",
           "#.####.#.", "#......#.", "########."]
+LABELS = ["#########", "#.......#", "#.#####.#", "#########", "#.......#", "#.#####.#",
+          "#########"]
+COLUMNS = ["#########", "#.#.#.#.#", "#.#.#.#.#", "#.#.#.#.#", "#.#.#.#.#", "#########"]
 BOLD = ["#####.", ".##.##", ".##.##", ".####.", ".##.##", ".##.##", "#####."]
 POINTER = ["#.......", "##......", "###.....", "####....", "#####...", "######..",
            "####....", "#..##...", "...##...", "....##.."]
@@ -244,6 +247,14 @@ def icon(glyph):
     return c
 
 
+def layout_cells(glyphs):
+    """The pictures of the layout lists: one 14 x 14 cell a kind, in a row."""
+    c = Canvas(14 * len(glyphs), 14, WHITE)
+    for i, glyph in enumerate(glyphs):
+        centred(c, glyph, 14 * i, 0, 14 * (i + 1), 14, NAVY)
+    return c
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -325,6 +336,10 @@ PICTURES = {
     "prefs_startup.bmp": prefs_startup,
     "prefs_application.bmp": prefs_application,
     "prefs_database.bmp": prefs_database,
+    # Forms; free-form reports, columnar reports, labels and stored column
+    # specifications.
+    "layout_form.bmp": lambda: layout_cells([FORM]),
+    "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
 }
 
 

@@ -27,6 +27,8 @@
 class cDatabaseDoc;
 class cDbFormTask;
 class cLoginDialog;
+class cFont;
+class cPersistent;
 class cStatusDlg;
 
 class cDbAppSession : public cDbSession {
@@ -49,6 +51,21 @@ public:
     // when no layout could be made (the layout model registered none, or
     // the memory ran out, which is reported).
     std::unique_ptr<cDbFormTask> CreateDefaultForm();
+    // The input form of a database the engine keeps character screens for,
+    // stored as the default form (an open's mode 2). Answers 0; storing it
+    // can throw cEngineError.
+    WORD CreateInputForm(WORD value) override;
+    // The default form given every field it does not show yet, under a
+    // heading when `flags` asks for one, and stored again (an open's mode
+    // 1). A database without a default form is left as it is. Answers 0,
+    // or 0x7112 after a failure, which is reported.
+    WORD UpdateToLatest(WORD flags) override;
+    // The font of the forms built from screens: "Courier New", fixed pitch,
+    // 12 pixels high.
+    static std::unique_ptr<cFont> MakeFormFont();
+    // The layout of the database's character screens (null without the
+    // layout model), with the status line saying so while it is made.
+    std::unique_ptr<cPersistent> BuildScreenForm();
     // A cDbAppDatabase, whose field lists follow the preferences.
     std::unique_ptr<cDbDatabase> MakeDatabase() override;
     cDatabaseDoc* GetDocument() const { return mDocument; }

@@ -1,5 +1,7 @@
 #include "engine/document/database_doc.h"
 
+#include "engine/document/layout_list.h"
+
 #include "engine/document/add_edit_mode.h"
 #include "engine/document/database_window.h"
 #include "engine/document/doc_retrieve_spec.h"
@@ -341,6 +343,13 @@ void cDatabaseDoc::SetCurrentForm(std::unique_ptr<cDbFormTask> form) {
         mFormTask = std::move(form);
 }
 
+cLayoutList* cDatabaseDoc::GetFormList() {
+    if (!mFormList && mSession)
+        if (cLayoutListServices* lists = LayoutListServices())
+            mFormList = lists->MakeFormList(*mSession, nullptr);
+    return mFormList.get();
+}
+
 void cDatabaseDoc::CreateWindow(const cString& title) {
     mWindowTitle = title;
     DestroyWindow();
@@ -372,6 +381,7 @@ void cDatabaseDoc::ForgetWindow(const cDatabaseWindow* window) {
 }
 
 void cDatabaseDoc::DeleteOwnedObjects() {
+    mFormList.reset();
     mFormTask.reset();
     mRetrieveSpec.reset();
     mSortSpec.reset();

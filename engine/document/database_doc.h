@@ -57,6 +57,7 @@ class cDatabaseDoc;
 class cDatabaseWindow;
 class cMenu;
 class cModeDocument;
+class cLayoutList;
 
 class cDatabaseDoc : public cDatabaseDocBase {
 public:
@@ -145,6 +146,9 @@ public:
     cDbFormTask* GetFormTask() const { return mFormTask.get(); }
     // Makes `form` the current form; the previous one goes.
     void SetCurrentForm(std::unique_ptr<cDbFormTask> form);
+    // The list of the database's stored forms (made the first time it is
+    // asked for, by the layout model's maker), or null without one.
+    cLayoutList* GetFormList();
     // The database's label of the field (empty without an open database)
     // and its information word (0 then).
     cString GetFieldLabel(WORD fieldId) override;
@@ -207,6 +211,7 @@ private:
     WORD mAddEditViewKind = 0;
     WORD mScriptsAvailable = 1;
     std::unique_ptr<cDbFormTask> mFormTask;
+    std::unique_ptr<cLayoutList> mFormList;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;
     std::unique_ptr<cDocSortSpec> mSortSpec;
     cString mWindowTitle;

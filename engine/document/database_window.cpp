@@ -70,8 +70,15 @@ cRect cDatabaseWindow::ContentFrame() const {
 void cDatabaseWindow::FitToFrame() {
     if (cVisual* frame = GetParentVisual())
         SetFrame(FreeClientArea(frame));
-    if (mContent)
+    if (mContent) {
         mContent->SetFrame(ContentFrame());
+        // The mode's view fills the content pane.
+        const cRect inside = mContent->GetBounds();
+        for (HWND child = GetWindow(mContent->GetHandle(), GW_CHILD); child;
+             child = GetWindow(child, GW_HWNDNEXT))
+            SetWindowPos(child, nullptr, 0, 0, inside.Width(), inside.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 WORD cDatabaseWindow::Draw(const cRect&) {

@@ -2,8 +2,10 @@
 # and recovery dialogs and the About box.
 target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/chooser_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app_session_forms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_form_settings.cpp

@@ -1,11 +1,66 @@
 #include "engine/document/mode_document.h"
 
+#include "engine/document/app_session.h"
+#include "engine/document/chooser_dialog.h"
+#include "engine/document/database_doc.h"
+#include "engine/document/database_window.h"
+#include "engine/document/layout_list.h"
 #include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
+#include "engine/session/form_services.h"
 
+#include "shell/app/vantor_app.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/wait_cursor.h"
 #include "shell/menus/menu_table.h"
 
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/visual.h"
+#include "platform/win/kernel.h"
+
+#include <cstring>
+
+// The command that chooses another form.
+inline constexpr WORD kCmdChooseLayout = 0x3209;
+
+cLayoutListEntry::~cLayoutListEntry() = default;
+cLayoutList::~cLayoutList() = default;
+cLayoutListServices::~cLayoutListServices() = default;
+
+cLayoutListServices* LayoutListServices() {
+    cVantorApp* app = cVantorApp::Current();
+    return app ? app->GetRegistry().GetService<cLayoutListServices>() : nullptr;
+}
+
+// ---- the panorama -------------------------------------------------------------------
+
+cModePanorama::cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document)
+    : cPanorama(parent, frame), mDocument(document) {}
+
+cModePanorama::~cModePanorama() = default;
+
+cPersistent* cModePanorama::GetCurrentObject() const {
+    if (mCurrentObject)
+        return mCurrentObject;
+    const auto* mode = dynamic_cast<const cModeDocument*>(mDocument);
+    return mode ? mode->GetDrawObject() : nullptr;
+}
+
+WORD cModePanorama::Draw(const cRect&) {
+    try {
+        cPersistent* layout = GetCurrentObject();
+        cFormLayoutServices* layouts = FormLayoutServices();
+        if (layout && layouts)
+            layouts->Draw(*layout, *this);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    return 1;
+}
+
+// ---- the document -----------------------------------------------------------------
 
 cModeDocument::cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
                              std::initializer_list<WORD> groups,
@@ -31,7 +86,8 @@ void cModeDocument::UpdateMenus(cMenu* menu, WORD word) {
     cVantorViewDoc::UpdateMenus(menu, word);
     if (!menu)
         return;
-    for (WORD command : {kCmdPrintPreview, kCmdPrint, kCmdPrinterSetup, kCmdPageSetup})
+    for (WORD command :
+         {kCmdChooseLayout, kCmdPrintPreview, kCmdPrint, kCmdPrinterSetup, kCmdPageSetup})
         menu->SetEnabled(command, 1);
 }
 
@@ -42,6 +98,141 @@ WORD cModeDocument::GetAcceleratorId() const {
 }
 
 cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
-    // No window yet: the mode's own view comes with the mode's own part.
-    return new cVisual(nullptr);
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    cDatabaseWindow* window = database ? database->GetWindow() : nullptr;
+    cVisual* content = window ? window->GetContentPane() : nullptr;
+    if (!content)
+        return new cVisual(nullptr);
+    const cRect area = content->GetBounds();
+    mPanorama = new cModePanorama(content, cRect{0, 0, area.Width(), area.Height()}, this);
+    SetLayout(CurrentFormTask());
+    return mPanorama;
+}
+
+void cModeDocument::DestroyViews() {
+    mPanorama = nullptr;
+    cVantorViewDoc::DestroyViews();
+}
+
+WORD cModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    if (command == kCmdChooseLayout) {
+        ChooseLayout();
+        return 1;
+    }
+    return cVantorViewDoc::DoCommand(command, a, b, c);
+}
+
+WORD cModeDocument::RenderData(WORD kind, HGLOBAL block) {
+    if (kind != kRenderPanoramaOrigin)
+        return cVantorViewDoc::RenderData(kind, block);
+    // The block is the caller's: one too small for the two values is
+    // refused rather than written past its end.
+    if (!block || GlobalSize(block) < 8)
+        return 0;
+    const cRect extent = mPanorama ? mPanorama->GetBounds() : cRect{};
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    if (!bytes)
+        return 0;
+    for (int i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<BYTE>(static_cast<DWORD>(extent.left) >> (8 * i));
+        bytes[4 + i] = static_cast<BYTE>(static_cast<DWORD>(extent.top) >> (8 * i));
+    }
+    GlobalUnlock(block);
+    return 1;
+}
+
+// ---- forms ----------------------------------------------------------------------
+
+cDbFormTask* cModeDocument::CurrentFormTask() const {
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    return database ? database->GetFormTask() : nullptr;
+}
+
+cLayoutList* cModeDocument::GetFormList() const {
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    return database ? database->GetFormList() : nullptr;
+}
+
+void cModeDocument::RebuildLayoutList(WORD) {
+    cLayoutList* list = GetFormList();
+    cDbFormTask* current = CurrentFormTask();
+    if (!list)
+        return;
+    list->PurgeUnused();
+    if (current) {
+        const cString name(current->GetRecord().name);
+        if (!list->FindForm(name))
+            list->AddForm(name);
+    }
+}
+
+WORD cModeDocument::SelectLayout(WORD number, const cString& name, WORD flag) {
+    if (OpenStoredLayout(name, number) == 0)
+        if (cLayoutList* list = GetFormList())
+            list->RemoveUnused();
+    if (flag)
+        RebuildLayoutList(0);
+    return 1;
+}
+
+WORD cModeDocument::ChooseLayout() {
+    cDbFormTask* current = CurrentFormTask();
+    const cString name(current ? current->GetRecord().name : "");
+    RebuildLayoutList(1);
+    cLayoutList* list = GetFormList();
+    if (!list)
+        return 0;
+    cString chosen;
+    {
+        cChooserDialog2 dialog(cVantorApp::Current(), *list, kTemplateChooseForm, name);
+        if (dialog.Execute() != kChooserChoose)
+            return 0;
+        cLayoutListEntry* entry = dialog.GetSelection();
+        if (!entry)
+            return 0;
+        chosen = entry->GetText();
+        SelectLayout(entry->GetNumberWord(), chosen, 0);
+    }
+    return 1;
+}
+
+WORD cModeDocument::LoadStoredItem(std::unique_ptr<cDbFormTask>& form, const cString& name,
+                                   DWORD key, WORD reuse) {
+    cWaitCursor wait;
+    form.reset();
+    cDbAppSession* session = GetContext();
+    cDbFormTask* current = CurrentFormTask();
+    if (current && reuse && name == cString(current->GetRecord().name) && session) {
+        BYTE exclusive = 0;
+        DbGetExclusiveFlag(session->GetSessionNumber(), &exclusive);
+        if (exclusive == 0)
+            return 0; // the form in use stays in use: `form` stays empty
+    }
+    auto loaded = std::make_unique<cDbFormTask>(session);
+    const WORD status = loaded->FindEntry(name.Str().c_str(), key);
+    if (status != DBERR_NOFORM)
+        form = std::move(loaded);
+    return status;
+}
+
+WORD cModeDocument::OpenStoredLayout(const cString& name, WORD number) {
+    std::unique_ptr<cDbFormTask> form;
+    const WORD status = LoadStoredItem(form, name, DWORD{number} << 16, 1);
+    if (status != 0 || !form)
+        return status;
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    if (!database)
+        return 0;
+    cDbFormTask* shown = form.get();
+    database->SetCurrentForm(std::move(form));
+    SetLayout(shown);
+    return 0;
+}
+
+void cModeDocument::SetLayout(cDbFormTask* form) {
+    cPersistent* layout = form ? form->GetLayout() : nullptr;
+    if (layout != mLayout)
+        mLayout = layout;
+    if (mPanorama)
+        mPanorama->Invalidate();
 }

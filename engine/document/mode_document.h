@@ -1,16 +1,45 @@
 #pragma once
-// cModeDocument: what the six mode documents share while each is still the
-// least of itself: a view document that switches on the command groups of
-// its mode when the menu states are set, and whose view is an object
-// without a window of its own (there is no database window to hold one).
-// Setup answers true, so the mode can be entered; closing never refuses,
-// as nothing is kept that could be lost. Each mode has its accelerator table
-// (the DOS keys, used while the DOSAccelerators preference is on).
+// cModeDocument: the base of the documents that show a layout of the
+// database (the six modes). It switches on the command groups of its mode
+// when the menu states are set, shows the database's current form in its
+// panorama (cModePanorama) inside the database window's content pane, and
+// lets the user choose another stored form (Choose Layout, 0x3209) from the
+// database document's form list. Each mode has its accelerator table (the
+// DOS keys, used while the DOSAccelerators preference is on).
+//
+// cModePanorama draws its current object, else the document's draw object
+// (the current layout), through the layout model's form services.
 
 #include "shell/docs/vantor_view_doc.h"
 
+#include "platform/ostrel/visual/panorama.h"
+
 #include <initializer_list>
+#include <memory>
 #include <vector>
+
+class cDbFormTask;
+class cPersistent;
+class cLayoutList;
+
+// Render kind 8: the panorama's origin, two 32-bit values.
+inline constexpr WORD kRenderPanoramaOrigin = 8;
+
+class cModePanorama : public cPanorama {
+public:
+    cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document);
+    ~cModePanorama() override;
+
+    WORD Draw(const cRect& area) override;
+    virtual void SelectObject(cPersistent*) {}
+    virtual void SetCurrentObject(cPersistent* object) { mCurrentObject = object; }
+    // The current object, else the document's draw object.
+    virtual cPersistent* GetCurrentObject() const;
+
+private:
+    cVantorViewDoc* mDocument;
+    cPersistent* mCurrentObject = nullptr;
+};
 
 class cModeDocument : public cVantorViewDoc {
 public:
@@ -26,7 +55,38 @@ public:
     // commands of the mode's own menus stay greyed until the mode's part
     // handles them.
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // The mode's panorama in the database window's content pane (without
+    // a database window: a view without a window), showing the current form.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    void DestroyViews() override;
+    // 0x3209 chooses another form; the rest as the view document does.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    WORD RenderData(WORD kind, HGLOBAL block) override;
+
+    // ---- forms ------------------------------------------------------------------
+    // The database document's form list, or null.
+    cLayoutList* GetFormList() const;
+    // The list read again, with an entry for the current form.
+    void RebuildLayoutList(WORD flag);
+    // Opens the stored form `name` (number: the high word of its key) and
+    // makes it current; answers 1.
+    WORD SelectLayout(WORD number, const cString& name, WORD flag);
+    // The form chooser over the form list, the current form selected; the
+    // form chosen becomes current. Answers 1, or 0 when cancelled.
+    WORD ChooseLayout();
+    // The stored form `name` loaded into `form` (the current one, kept, when
+    // it is that form and nobody else has the database); answers the
+    // lookup's status. A form that no longer exists (0x7602) leaves `form`
+    // null.
+    WORD LoadStoredItem(std::unique_ptr<cDbFormTask>& form, const cString& name, DWORD key,
+                        WORD reuse);
+    // Loads the form and makes it current; answers the lookup's status.
+    virtual WORD OpenStoredLayout(const cString& name, WORD number);
+    // The form's layout is the one shown.
+    virtual void SetLayout(cDbFormTask* form);
+    cPersistent* GetLayout() const { return mLayout; }
+    virtual cPersistent* GetDrawObject() const { return mLayout; }
+    cModePanorama* GetPanorama() const { return mPanorama; }
     WORD GetViewId() const override { return mMode; }
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
@@ -35,7 +95,11 @@ public:
     const std::vector<WORD>& GetGroups() const { return mGroups; }
 
 private:
+    cDbFormTask* CurrentFormTask() const;
+
     WORD mMode;
+    cModePanorama* mPanorama = nullptr;
+    cPersistent* mLayout = nullptr;
     std::vector<WORD> mGroups;
     std::vector<WORD> mCommandsOff;
 };

@@ -357,8 +357,8 @@ void cDbDatabase::SetFieldAttr1073(WORD fieldId, WORD flag) {
 
 std::unique_ptr<cDbHandle> cDbDatabase::GetProgramSpec(WORD* first, WORD* second, WORD* status) {
     WORD a = 0, b = 0;
-    auto list = TakeList(
-        [&](WORD& h) { return DbGetProgramSpec(Number(mSession), &h, &a, &b); }, status);
+    auto list =
+        TakeList([&](WORD& h) { return DbGetProgramSpec(Number(mSession), &h, &a, &b); }, status);
     if (first)
         *first = a;
     if (second)
@@ -377,8 +377,8 @@ WORD cDbDatabase::PutProgramSpec(cDbHandle& list, WORD kind, WORD& result, WORD*
         made->reset();
     WORD handle = 0;
     char text[DB_PROGRAMTEXTSIZE] = {};
-    const WORD status = DbPutProgramSpec(Number(mSession), list.GetHandle(), kind, &result,
-                                         fieldId, position, first, second, &handle, text);
+    const WORD status = DbPutProgramSpec(Number(mSession), list.GetHandle(), kind, &result, fieldId,
+                                         position, first, second, &handle, text);
     mSession->Check(status, __LINE__);
     if (kind == 3 && handle != 0 && made)
         *made = std::make_unique<cDbHandle>(handle, mSession);

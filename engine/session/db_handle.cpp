@@ -87,6 +87,18 @@ WORD cDbHandle::LockAndTest(WORD* flag) {
     return status;
 }
 
+cLockedHandleData::cLockedHandleData(cDbHandle& holder) : mHolder(holder) {
+    if (holder.Lock() == 0) {
+        mLocked = true;
+        mData = static_cast<const BYTE*>(holder.GetData(&mSize));
+    }
+}
+
+cLockedHandleData::~cLockedHandleData() {
+    if (mLocked)
+        mHolder.Unlock();
+}
+
 WORD cDbHandle::Lock() {
     return LockAndTest(nullptr);
 }

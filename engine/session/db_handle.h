@@ -182,3 +182,22 @@ private:
     WORD mLockCount = 0;
     WORD mKind = 0;
 };
+
+// The block of data a list holder keeps, locked while this lives: Ok when
+// the lock was had and the engine gave a block; Size is 0 otherwise.
+class cLockedHandleData {
+public:
+    explicit cLockedHandleData(cDbHandle& holder);
+    ~cLockedHandleData();
+    cLockedHandleData(const cLockedHandleData&) = delete;
+    cLockedHandleData& operator=(const cLockedHandleData&) = delete;
+    bool Ok() const { return mLocked && mData; }
+    const BYTE* Data() const { return mData; }
+    DWORD Size() const { return Ok() ? mSize : 0; }
+
+private:
+    cDbHandle& mHolder;
+    bool mLocked = false;
+    const BYTE* mData = nullptr;
+    DWORD mSize = 0;
+};

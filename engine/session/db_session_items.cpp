@@ -46,32 +46,6 @@ std::string NameAt(const BYTE* at, DWORD room) {
     return std::string(text, strnlen(text, room));
 }
 
-// A list handle's data, locked for the holder's life.
-class LockedList {
-public:
-    explicit LockedList(cDbHandle& list) : mList(list) {
-        if (list.Lock() == 0) {
-            mLocked = true;
-            mData = static_cast<const BYTE*>(list.GetData(&mSize));
-        }
-    }
-    ~LockedList() {
-        if (mLocked)
-            mList.Unlock();
-    }
-    LockedList(const LockedList&) = delete;
-    LockedList& operator=(const LockedList&) = delete;
-    bool Ok() const { return mLocked && mData; }
-    const BYTE* Data() const { return mData; }
-    DWORD Size() const { return mSize; }
-
-private:
-    cDbHandle& mList;
-    bool mLocked = false;
-    const BYTE* mData = nullptr;
-    DWORD mSize = 0;
-};
-
 } // namespace
 
 WORD cDbSession::IsItemVisible(WORD accessWord) {
@@ -86,7 +60,7 @@ std::unique_ptr<cOrderedCollection> cDbSession::ListStoredItems(WORD kind, WORD 
         auto list = QueryStoredItems(DBITEM_REPORTSPEC, 0, nullptr);
         if (!list)
             return names;
-        LockedList data(*list);
+        cLockedHandleData data(*list);
         if (!data.Ok())
             return names;
         for (DWORD i = 0; i < DB_MAXREPORTSPECS; ++i) {
@@ -106,7 +80,7 @@ std::unique_ptr<cOrderedCollection> cDbSession::ListStoredItems(WORD kind, WORD 
     auto kinds = QueryStoredItems(DBITEM_KINDLIST, 0, &status);
     if (!kinds)
         throw cEngineError(mSessionNumber, status, __LINE__);
-    LockedList table(*kinds);
+    cLockedHandleData table(*kinds);
     if (!table.Ok() || kKindQueriesOffset + 4 * (DWORD{kind} + 1) > table.Size())
         return names;
     const BYTE* query = table.Data() + kKindQueriesOffset + 4 * DWORD{kind};
@@ -115,7 +89,7 @@ std::unique_ptr<cOrderedCollection> cDbSession::ListStoredItems(WORD kind, WORD 
     auto items = QueryList(query, 4, &status);
     if (!items)
         throw cEngineError(mSessionNumber, status, __LINE__);
-    LockedList list(*items);
+    cLockedHandleData list(*items);
     if (!list.Ok() || list.Size() < kItemEntriesOffset)
         return names;
     const WORD count = Get16(list.Data() + kItemCountOffset);
@@ -141,7 +115,7 @@ WORD cDbSession::StoredItemExists(WORD kind, const char* name, WORD lowKey) {
         auto list = QueryStoredItems(DBITEM_REPORTSPEC, 0, nullptr);
         if (!list)
             return DBERR_NOFORM;
-        LockedList data(*list);
+        cLockedHandleData data(*list);
         if (!data.Ok())
             return DBERR_NOFORM;
         for (DWORD i = 0; i < DB_MAXREPORTSPECS; ++i) {
@@ -192,7 +166,7 @@ WORD cDbSession::RecalcSecurity(WORD value) {
     auto kinds = QueryStoredItems(DBITEM_KINDLIST, 0, nullptr);
     if (!kinds)
         return 0;
-    LockedList table(*kinds);
+    cLockedHandleData table(*kinds);
     if (!table.Ok())
         return 0;
     cDbItemArray tasks(this, kBlockTaskTable);

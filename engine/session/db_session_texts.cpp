@@ -122,7 +122,7 @@ void cDbSession::Op1165(WORD fieldId, double value, LPSTR buffer, WORD size, WOR
 
 void cDbSession::Op1166(WORD fieldId, LPCSTR text, LPSTR buffer, WORD size, WORD kind, WORD code,
                         WORD a, WORD b, WORD c) {
-    Check(DbOp1166(mSessionNumber, fieldId, text, buffer, size, kind, code,
-                   PackEngineFlags(a, b, c)),
-          __LINE__);
+    Check(
+        DbOp1166(mSessionNumber, fieldId, text, buffer, size, kind, code, PackEngineFlags(a, b, c)),
+        __LINE__);
 }

@@ -9,12 +9,47 @@
 #include "shell/persist/persistent.h"
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/rect.h"
 #include "platform/win/wintypes.h"
 
 #include <memory>
 #include <vector>
 
 class cDbSession;
+class cFont;
+class cPane;
+
+// The objects a form builder asks the layout model to make, in the order
+// they are to be added. Every object gets the layout model's default
+// drawing attributes and the plan's font.
+struct cFormPlanObject {
+    enum class Kind : WORD {
+        Text,  // a display text showing `text`
+        Label, // a field label (text shape) showing `text`
+        Field, // a display field of `fieldId`, aligned by `alignment`
+        Line,  // a line from (frame.left, frame.top) to (frame.right, frame.bottom)
+    };
+    Kind kind = Kind::Text;
+    cRect frame{};
+    cString text;
+    WORD fieldId = 0;
+    // Field: the text-format bits of its alignment (0x10 left, 0x11
+    // centred, 0x12 right).
+    WORD alignment = 0x10;
+    // Field: the position in the plan of the label that belongs to it, or -1.
+    int label = -1;
+};
+
+struct cFormPlan {
+    // The font of every object (null: the layout's default font).
+    const cFont* font = nullptr;
+    std::vector<cFormPlanObject> objects;
+    // After the objects: these fields, each with its label, placed in
+    // `placeArea` (nothing when the list is empty).
+    std::vector<WORD> placeIds;
+    std::vector<cString> placeLabels;
+    cRect placeArea{};
+};
 
 class cFormLayoutServices {
 public:
@@ -24,10 +59,21 @@ public:
     // The ids of the fields the layout shows, in the order of its field
     // objects.
     virtual std::vector<WORD> FieldIds(const cPersistent& layout) = 0;
+    // The same with the fields hidden from the current user.
+    virtual std::vector<WORD> AllFieldIds(const cPersistent& layout) = 0;
     // A new layout holding the fields, each with its label, laid out in the
     // order given.
     virtual std::unique_ptr<cPersistent> PlaceFieldsDefault(const std::vector<WORD>& fieldIds,
                                                             const std::vector<cString>& labels) = 0;
+    // A new, empty layout.
+    virtual std::unique_ptr<cPersistent> NewLayout() = 0;
+    // Adds the plan's objects to the layout, then places its fields.
+    virtual void AddPlanned(cPersistent& layout, const cFormPlan& plan) = 0;
+    // The bottom of the rectangle around every object of the layout (0 for
+    // an empty one).
+    virtual LONG GetBottom(const cPersistent& layout) = 0;
+    // Draws the layout's objects on the pane.
+    virtual void Draw(cPersistent& layout, cPane& pane) = 0;
 };
 
 class cTableViewServices {

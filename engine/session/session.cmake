@@ -8,6 +8,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_handle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_array.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_item_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/db_layout_builder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_object_data_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_set.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db_record_stepper.cpp
@@ -32,4 +33,5 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/requests_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/attached_objects_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/stored_objects_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/stored_tasks_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/stored_tasks_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/layout_builder_test.cpp)

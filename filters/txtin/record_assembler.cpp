@@ -1,6 +1,8 @@
 #include "filters/txtin/record_assembler.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
 
 namespace txtin {
 
@@ -26,12 +28,107 @@ namespace {
 constexpr BYTE kLineBreakLead = 0xFF;
 constexpr BYTE kLineBreakTail = 0x01;
 
+// The bytes that end a run of plain characters, outside quotes and inside
+// them: those cAssembler::Char gives a meaning of its own, and the line ends
+// AssembleRecord looks at.
+struct StopTable {
+    bool outside[256] = {};
+    bool inside[256] = {};
+};
+
+const StopTable& StopsFor(int delimiter) {
+    // One table for each delimiter byte, and one for none (the Return
+    // delimiter); made once.
+    static const auto tables = [] {
+        auto all = std::make_unique<std::array<StopTable, 257>>();
+        for (int d = -1; d < 256; ++d) {
+            StopTable& t = (*all)[static_cast<std::size_t>(d + 1)];
+            for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}, BYTE{'"'}})
+                t.outside[c] = t.inside[c] = true;
+            if (d >= 0)
+                t.outside[d] = true;
+        }
+        return all;
+    }();
+    return (*tables)[static_cast<std::size_t>(delimiter + 1)];
+}
+
 class cAssembler {
 public:
     cAssembler(const ReadOptions& options, char* dest, std::size_t capacity)
         : mDest(dest), mCapacity(capacity), mQuotes(options.quotes),
           mReturnMode(options.delimiter == IE_DELIM_RETURN),
-          mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)) {}
+          mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)),
+          mStops(StopsFor(mDelimiter)) {}
+
+    // Takes the characters at the start of `text` (`n` bytes) as Char would
+    // take them one by one, as far as they are plain characters, delimiters
+    // outside quotes, an opening quote, a doubled quote inside quotes or a
+    // closing quote before a delimiter. Answers the bytes taken, 0 when the
+    // first needs Char (a line end, a NUL, a quote whose meaning the next
+    // byte would tell, the blanks after a closing quote).
+    std::size_t Run(const BYTE* text, std::size_t n) {
+        std::size_t i = 0;
+        auto content = [&] {
+            if (i == 0)
+                StartLineContent();
+        };
+        while (i < n) {
+            if (mInQuotes && !mQuoteSeen) {
+                std::size_t end = i;
+                while (end < n && !mStops.inside[text[end]])
+                    ++end;
+                if (end > i) {
+                    content();
+                    PutRun(text + i, end - i);
+                    i = end;
+                }
+                if (i + 1 >= n || text[i] != '"')
+                    break;
+                if (text[i + 1] == '"') {
+                    content();
+                    Put('"');
+                    i += 2;
+                } else if (static_cast<int>(text[i + 1]) == mDelimiter) {
+                    content();
+                    CloseQuotes();
+                    EndField();
+                    i += 2;
+                } else {
+                    break;
+                }
+            } else if (!mInQuotes && !mAfterQuote) {
+                std::size_t end = i;
+                while (end < n && !mStops.outside[text[end]])
+                    ++end;
+                if (end > i) {
+                    content();
+                    for (std::size_t k = i; k < end && !mSawNonBlank; ++k)
+                        mSawNonBlank = text[k] != ' ';
+                    PutRun(text + i, end - i);
+                    i = end;
+                }
+                if (i >= n)
+                    break;
+                if (static_cast<int>(text[i]) == mDelimiter) {
+                    content();
+                    EndField();
+                    ++i;
+                } else if (mQuotes && text[i] == '"' && !mSawNonBlank) {
+                    // The blanks before an opening quote are padding, not value.
+                    content();
+                    mLength = mFieldStart;
+                    mInQuotes = true;
+                    ++i;
+                } else {
+                    break;
+                }
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
 
     // One character of a line (not a line end).
     void Char(BYTE c) {
@@ -184,6 +281,17 @@ private:
         mDest[mLength++] = static_cast<char>(c);
     }
 
+    void PutRun(const BYTE* text, std::size_t n) {
+        if (mDropping)
+            return;
+        if (mLength + n >= mCapacity) {
+            mOverflow = true;
+            return;
+        }
+        std::memcpy(mDest + mLength, text, n);
+        mLength += n;
+    }
+
     void PutLineBreak() {
         Put(kLineBreakLead);
         Put(kLineBreakTail);
@@ -206,6 +314,7 @@ private:
     bool mDropping = false;
     bool mOverflow = false;
     long mSourceFields = 1;
+    const StopTable& mStops;
 };
 
 void PutEof(char* dest, std::size_t capacity) {
@@ -231,6 +340,16 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
     bool havePending = false;
     BYTE pending = 0;
     for (;;) {
+        if (!havePending) {
+            const BYTE* at = nullptr;
+            if (const std::size_t n = reader.Buffered(at)) {
+                if (const std::size_t taken = assembler.Run(at, n)) {
+                    reader.Skip(taken);
+                    any = true;
+                    continue;
+                }
+            }
+        }
         BYTE c;
         if (havePending) {
             c = pending;

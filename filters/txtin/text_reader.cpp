@@ -117,7 +117,7 @@ bool cTextReader::Refill() {
     mPosition = 0;
     mCount = 0;
     // Read at the offset itself: _llseek ends at 2 GB, and a file may be larger.
-    const UINT n = win::ReadFileAt(mFile, static_cast<std::uint64_t>(mBase), mBuffer,
+    const UINT n = win::ReadFileAt(mFile, static_cast<std::uint64_t>(mBase), mBuffer.get(),
                                    static_cast<UINT>(BUFFER_SIZE));
     if (n == static_cast<UINT>(HFILE_ERROR)) {
         mReadError = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The buffered text reader of the delimited-text import: reads the source file
-// through a 4,096-byte buffer and hands out one character at a time in the
-// system's code page 1252.
+// through a 64 KB buffer and hands out characters in the system's code page
+// 1252, one at a time or, for a file of 1252 bytes, as runs of the buffer.
 //
 // Text that is not in code page 1252 is converted as it is read, so that it
 // never arrives as garbage: a file that starts with a UTF-8 or UTF-16 byte-order
@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace txtin {
 
@@ -33,7 +34,7 @@ SourceEncoding DetectEncoding(const BYTE* head, std::size_t size, bool complete,
 class cTextReader {
 public:
     using Offset = std::int64_t;
-    static constexpr std::size_t BUFFER_SIZE = 4096;
+    static constexpr std::size_t BUFFER_SIZE = 65536;
     static constexpr std::size_t DETECT_SIZE = 65536;
 
     // Takes over the open file handle (closed by the destructor). Reads the
@@ -54,6 +55,18 @@ public:
         }
         return GetDecodedChar(c);
     }
+
+    // For a file read as 1252 bytes: the characters ahead in the buffer
+    // (refilled when it is used up), which Skip then passes; 0 at the end of
+    // the file and for a file that is decoded.
+    std::size_t Buffered(const BYTE*& at) {
+        if (mEncoding != SourceEncoding::Cp1252 || (mPosition == mCount && !Refill()))
+            return 0;
+        at = mBuffer.get() + mPosition;
+        return mCount - mPosition;
+    }
+    // Passes `n` characters of those Buffered answered.
+    void Skip(std::size_t n) { mPosition += n; }
 
     // The file offset of the next character.
     Offset Tell() const { return mBase + static_cast<Offset>(mPosition); }
@@ -85,7 +98,7 @@ private:
     bool mReadError = false;
     SourceEncoding mEncoding = SourceEncoding::Cp1252;
     Offset mBomLength = 0;
-    BYTE mBuffer[BUFFER_SIZE];
+    std::unique_ptr<BYTE[]> mBuffer = std::make_unique<BYTE[]>(BUFFER_SIZE);
 };
 
 } // namespace txtin

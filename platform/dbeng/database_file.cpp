@@ -25,6 +25,10 @@ using namespace detail;
 
 namespace {
 
+// Takes the database file's write lock at the start of a transaction
+// without touching the index file (SqliteDb::setWriteLockProbe).
+constexpr const char* kWriteLockProbe = "DELETE FROM main.meta WHERE 0";
+
 std::string RandomStamp() {
     std::random_device device;
     std::uniform_int_distribution<unsigned long long> pick;
@@ -162,9 +166,12 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         meta.bind(1, std::string_view("stamp")).bind(2, std::string_view(file->mStamp)).run();
         meta.reset();
         meta.bind(1, std::string_view("next_field")).bind(2, std::int64_t{1}).run();
+        meta.reset();
+        meta.bind(1, std::string_view("index_generation")).bind(2, std::int64_t{0}).run();
         file->ensureAttributeTable();
         file->writeIndexInfo("idx", 0);
         t.commit();
+        file->mDb->setWriteLockProbe(kWriteLockProbe);
         file->setSettings(ValueFormat::DefaultSettings());
         file->purgeStaleLocks();
         file->recordOpenLock();
@@ -191,6 +198,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
         auto version = file->mDb->queryInt("SELECT value FROM meta WHERE key = 'version'");
         if (!version || *version > kFormatVersion)
             throw SqliteError(SQLITE_NOTADB, "unknown version");
+        file->mDb->setWriteLockProbe(kWriteLockProbe);
     } catch (const SqliteError& e) {
         if ((e.code() & 0xFF) == SQLITE_BUSY)
             throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");

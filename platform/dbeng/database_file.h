@@ -153,6 +153,8 @@ public:
     // session holds the record, DBERR_LOCKREFUSED when another holds the
     // database lock.
     std::int64_t lockRecord(std::int64_t rid);
+    // Throws DBERR_LOCKED when another program holds a lock on the record.
+    void requireRecordFree(std::int64_t rid);
     void unlockRow(std::int64_t row);
     // The user name of whoever else holds a lock on the record, empty when
     // no other session does.
@@ -230,17 +232,46 @@ public:
     // The record after (forward) or before `rid`, `skip` further records on.
     std::optional<std::pair<std::int64_t, FieldValues>> step(std::int64_t rid, bool forward,
                                                              std::int64_t skip);
-    // Up to `limit` records after `rid`, in order.
-    std::vector<std::pair<std::int64_t, FieldValues>> stepMany(std::int64_t rid,
-                                                               std::int64_t limit);
+    // Up to `limit` records after `rid`, in order, into `rows`: the rows
+    // already there are filled again, so that their values keep their room;
+    // `rows` is cut to the records read.
+    void stepMany(std::int64_t rid, std::int64_t limit,
+                  std::vector<std::pair<std::int64_t, FieldValues>>& rows);
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
-    // Changes whenever any connection changed the records.
+    // Changes whenever another connection committed a change of the file.
+    std::int64_t dataVersion();
+    // Changes whenever any connection changed the records: the data version
+    // and the number of this connection's last own change.
     std::pair<std::int64_t, std::int64_t> changeStamp();
+    // A block of records for going to a position: the records from `first`
+    // (an id; the record itself may be gone) up to the next block's first,
+    // `count` of them.
+    struct PositionBlock {
+        std::int64_t first = 0;
+        std::int64_t count = 0;
+    };
+    // The records in blocks of `every` in order.
+    std::vector<PositionBlock> positionDirectory(std::int64_t every);
+    // The smallest and the largest record id, 0 and 0 when there are none.
+    std::pair<std::int64_t, std::int64_t> ridRange();
+    // The id of the record `skip` records after the record `rid` (an id that
+    // may be gone), if there is one.
+    std::optional<std::int64_t> ridAfter(std::int64_t rid, std::int64_t skip);
+
+    // ---- this connection's own changes of the records, numbered from 1
+    struct OwnChange {
+        enum Kind { Added, Changed, Deleted } kind;
+        std::int64_t rid;
+    };
+    // The number of the last own change.
     std::int64_t ownChanges() const { return mOwnChanges; }
-    // Every n-th rid in order, for going to a position.
-    std::vector<std::int64_t> positionDirectory(std::int64_t every);
+    // The own changes after number `since`, oldest first; nothing when they
+    // are no longer all known (too many since, or a change of every record),
+    // so that the asker reads afresh.
+    std::optional<std::vector<OwnChange>::const_iterator> ownChangesSince(std::int64_t since) const;
+    std::vector<OwnChange>::const_iterator ownChangesEnd() const { return mChangeLog.end(); }
 
     // ---- bulk updates
     void beginBulk();
@@ -265,9 +296,14 @@ private:
     // ---- the index file
     // The index file's tables in the attached database `schema`.
     static std::string IndexTables(const std::string& schema);
-    // The index file's record of which database it belongs to and how many
-    // records it has keys for, in the attached database `schema`.
-    void writeIndexInfo(const std::string& schema, std::int64_t records);
+    // The index file's record of which database it belongs to and of its
+    // generation, in the attached database `schema`.
+    void writeIndexInfo(const std::string& schema, std::int64_t generation);
+    // The index file's generation as the database file keeps it.
+    std::int64_t indexGeneration();
+    // Raises the generation in both files, once in a transaction: before
+    // anything writes the index file's keys.
+    void markIndexChange();
     void attach(const std::string& file, const std::string& schema);
     void attachIndex();
     bool indexIsSound();
@@ -289,9 +325,14 @@ private:
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
-    void adjustCount(std::int64_t delta);
     void bulkAfterWrite();
     void schemaChanged();
+    void noteChange(OwnChange::Kind kind, std::int64_t rid);
+    // Every record may have changed (a change of the structure, a rollback
+    // of a bulk update's group): record sets read afresh.
+    void noteChangeOfAll();
+    // Whether a record's values write keys into the index file.
+    bool writesKeys(const FieldValues& values) const;
     // ---- field attributes
     // Reads the attributes into the dictionary's fields, when the database
     // has kept any.
@@ -314,9 +355,13 @@ private:
     std::int64_t mDatabaseLockRow = 0;
     std::int64_t mOwnChanges = 0;
     mutable std::string mColumnList;
-    std::string mStepForward, mStepBack, mStepMany;
+    std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
+    KeptStatement mInsertStatement;
+    std::vector<OwnChange> mChangeLog;
+    std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;
     int mBulkPending = 0;
+    std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
     bool mCreatedHere = false;
     bool mReadOnly = false;
 };

@@ -17,6 +17,10 @@ void DatabaseFile::loadDictionary() {
     mStepForward.clear();
     mStepBack.clear();
     mStepMany.clear();
+    mInsert.clear();
+    mInsertStatement = KeptStatement{};
+    mLoad.clear();
+    noteChangeOfAll();
     Statement st(*mDb, "SELECT id, label, type, alignment, format_code, decimals, "
                        "commas, indexed FROM fields ORDER BY position, id");
     while (st.step()) {
@@ -160,8 +164,8 @@ private:
         try {
             ++self->mQuestions;
             if (self->mExpectedSteps > 0)
-                self->report(std::min<std::int64_t>(
-                    99, self->mQuestions * kStepsPerQuestion * 100 / self->mExpectedSteps));
+                self->report(std::min<std::int64_t>(99, self->mQuestions * kStepsPerQuestion * 100 /
+                                                            self->mExpectedSteps));
             return self->stopAsked() ? 1 : 0;
         } catch (...) {
             self->mStopped = true;
@@ -234,6 +238,7 @@ void DatabaseFile::deleteField(WORD id, const WorkHooks& hooks) {
         try {
             Statement del(*mDb, "DELETE FROM fields WHERE id = ?1");
             del.bind(1, std::int64_t{id}).run();
+            markIndexChange();
             Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
             keys.bind(1, std::int64_t{id}).run();
             ensureAttributeTable();
@@ -277,8 +282,7 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
                 // no statement reads the rows another one is changing.
                 const std::string column = Column(id);
                 const std::int64_t total =
-                    mDb->queryInt("SELECT count(*) FROM records WHERE " + column +
-                                  " IS NOT NULL")
+                    mDb->queryInt("SELECT count(*) FROM records WHERE " + column + " IS NOT NULL")
                         .value_or(0);
                 if (total > 0)
                     progress.emplace(hooks);
@@ -330,13 +334,14 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
                 .bind(6, std::int64_t{format.indexed ? 1 : 0})
                 .bind(7, std::int64_t{id})
                 .run();
+            markIndexChange();
             Statement keys(*mDb, "DELETE FROM idx.keys WHERE field = ?1");
             keys.bind(1, std::int64_t{id}).run();
             if (format.indexed) {
                 // Making the keys reads every value: it reports and asks too.
                 if (!progress && mDb->queryInt("SELECT EXISTS (SELECT 1 FROM records WHERE " +
                                                Column(id) + " IS NOT NULL)")
-                                         .value_or(0))
+                                     .value_or(0))
                     progress.emplace(hooks);
                 std::optional<WorkProgress::AskingInside> asking;
                 if (progress)

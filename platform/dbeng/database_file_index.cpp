@@ -1,6 +1,14 @@
 // The companion index file: its tables, attaching it, checking that it
 // belongs to the database file, rebuilding it from the records, and the keys
-// and record count that every change of a record keeps in step.
+// that every change of a record keeps in step.
+//
+// Both files keep the index file's generation (the database file in meta
+// "index_generation", the index file in info "generation"). A transaction
+// that writes keys raises both once, in the same commit; one that writes no
+// keys leaves the index file alone, so that it commits the database file
+// only. An index file whose generation differs from the database file's is
+// from another time of the database (a copy put back, a file of a crash
+// outside this program's commits) and is rebuilt.
 
 #include "platform/dbeng/database_file_internal.h"
 
@@ -30,13 +38,17 @@ std::string DatabaseFile::IndexTables(const std::string& schema) {
            " rid INTEGER NOT NULL, PRIMARY KEY(field, key, rid)) WITHOUT ROWID;";
 }
 
-void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t records) {
-    Statement info(*mDb, "INSERT INTO " + schema + ".info(name, value) VALUES (?1, ?2)");
+void DatabaseFile::writeIndexInfo(const std::string& schema, std::int64_t generation) {
+    Statement info(*mDb, "INSERT OR REPLACE INTO " + schema + ".info(name, value) VALUES (?1, ?2)");
     info.bind(1, std::string_view("stamp")).bind(2, std::string_view(mStamp)).run();
     info.reset();
-    info.bind(1, std::string_view("records")).bind(2, records).run();
+    info.bind(1, std::string_view("generation")).bind(2, generation).run();
     info.reset();
     info.bind(1, std::string_view("keys")).bind(2, kKeyForm).run();
+}
+
+std::int64_t DatabaseFile::indexGeneration() {
+    return mDb->queryInt("SELECT value FROM meta WHERE key = 'index_generation'").value_or(0);
 }
 
 void DatabaseFile::attach(const std::string& file, const std::string& schema) {
@@ -54,12 +66,31 @@ bool DatabaseFile::indexIsSound() {
     auto stamp = mDb->queryText("SELECT value FROM idx.info WHERE name = 'stamp'");
     if (!stamp || *stamp != mStamp)
         return false;
-    auto counted = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'records'");
-    auto actual = mDb->queryInt("SELECT count(*) FROM records");
-    if (!counted || !actual || *counted != *actual)
-        return false;
     // Keys of another form would find the wrong records.
     if (mDb->queryInt("SELECT value FROM idx.info WHERE name = 'keys'") != kKeyForm)
+        return false;
+    auto generation = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'generation'");
+    if (!generation) {
+        // A pair of files from before the generations kept the index file's
+        // record count instead: sound when it matches, and from then on
+        // kept by generation.
+        auto counted = mDb->queryInt("SELECT value FROM idx.info WHERE name = 'records'");
+        auto actual = mDb->queryInt("SELECT count(*) FROM records");
+        if (!counted || !actual || *counted != *actual)
+            return false;
+        if (mDb->readOnly())
+            return true; // kept as it is: a read-only open writes nothing
+        Transaction t(*mDb);
+        const std::int64_t now = indexGeneration();
+        Statement meta(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES "
+                             "('index_generation', ?1)");
+        meta.bind(1, now).run();
+        writeIndexInfo("idx", now);
+        mDb->exec("DELETE FROM idx.info WHERE name = 'records'");
+        t.commit();
+        generation = now;
+    }
+    if (*generation != indexGeneration())
         return false;
     // Counting the keys reads every page that holds them, each checked as
     // it is read: a damaged index file takes the road of a missing one.
@@ -133,7 +164,13 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
                 throw SqliteError(SQLITE_INTERRUPT, "cancelled");
             }
         }
-        writeIndexInfo("rebuild", done);
+        // The rebuilt file starts a generation of its own, so that no copy of
+        // an older index file can pass for it.
+        const std::int64_t generation = indexGeneration() + 1;
+        Statement meta(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES "
+                             "('index_generation', ?1)");
+        meta.bind(1, generation).run();
+        writeIndexInfo("rebuild", generation);
         t.commit();
     } catch (const SqliteError& e) {
         if (mDb->inTransaction())
@@ -155,10 +192,19 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
         hooks.percentRecovery(-1);
 }
 
+void DatabaseFile::markIndexChange() {
+    if (mIndexMarkEpoch == mDb->transactionEpoch())
+        return;
+    mDb->run("UPDATE meta SET value = value + 1 WHERE key = 'index_generation'");
+    mDb->run("UPDATE idx.info SET value = value + 1 WHERE name = 'generation'");
+    mIndexMarkEpoch = mDb->transactionEpoch();
+}
+
 void DatabaseFile::writeKeys(std::int64_t rid, const FieldDef& f, const Value& v) {
     auto* s = std::get_if<std::string>(&v);
     if (!f.format.indexed || !s)
         return;
+    markIndexChange();
     Statement& st =
         mDb->cached("INSERT OR IGNORE INTO idx.keys(field, key, rid) VALUES (?1, ?2, ?3)");
     st.bind(1, std::int64_t{f.id}).bind(2, std::string_view(Collation::KeyOfKept(*s))).bind(3, rid);
@@ -168,16 +214,10 @@ void DatabaseFile::writeKeys(std::int64_t rid, const FieldDef& f, const Value& v
 void DatabaseFile::eraseKeys(std::int64_t rid, const FieldDef& f) {
     if (!f.format.indexed)
         return;
+    markIndexChange();
     Statement& st = mDb->cached("DELETE FROM idx.keys WHERE field = ?1 AND rid = ?2");
     st.bind(1, std::int64_t{f.id}).bind(2, rid);
     st.run();
-}
-
-void DatabaseFile::adjustCount(std::int64_t delta) {
-    Statement& st = mDb->cached("UPDATE idx.info SET value = value + ?1 WHERE name = 'records'");
-    st.bind(1, delta);
-    st.run();
-    ++mOwnChanges;
 }
 
 } // namespace dbeng

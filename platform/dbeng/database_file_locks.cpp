@@ -11,8 +11,8 @@ namespace dbeng {
 using namespace detail;
 
 std::int64_t DatabaseFile::insertLock(LockKind kind, std::int64_t rid) {
-    Statement row(*mDb, "INSERT INTO locks(owner, kind, rid, user, host, pid, started)"
-                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    Statement& row = mDb->cached("INSERT INTO locks(owner, kind, rid, user, host, pid, started)"
+                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     row.bind(1, mWho.owner)
         .bind(2, std::int64_t{kind})
         .bind(3, rid)
@@ -116,24 +116,46 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
     });
 }
 
-std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
-    return Guarded("locking the record", [&] {
-        purgeStaleLocks();
-        Transaction t(*mDb);
+void DatabaseFile::requireRecordFree(std::int64_t rid) {
+    Guarded("locking the record", [&] {
+        auto holderOf = [&](const char* sql) -> std::optional<std::string> {
+            Statement& st = mDb->cached(sql);
+            st.bind(1, mWho.owner).bind(2, rid);
+            std::optional<std::string> name;
+            if (st.step())
+                name = st.columnText(0) + " on " + st.columnText(1);
+            st.reset();
+            return name;
+        };
         // A program that holds the whole database (for a database-wide
         // change) refuses every record lock, whoever holds the record.
-        Statement whole(*mDb, "SELECT user, host FROM locks WHERE kind = 1 AND owner <> ?1");
-        whole.bind(1, mWho.owner);
-        if (whole.step())
-            throw EngineError(DBERR_LOCKREFUSED,
-                              "The record cannot be locked while " + whole.columnText(0) + " on " +
-                                  whole.columnText(1) + " holds the whole database.");
-        Statement other(*mDb, "SELECT user, host FROM locks WHERE kind = 2 AND rid = ?1 "
-                              "AND owner <> ?2");
-        other.bind(1, rid).bind(2, mWho.owner);
-        if (other.step())
-            throw EngineError(DBERR_LOCKED, "The record is in use by " + other.columnText(0) +
-                                                " on " + other.columnText(1) + ".");
+        auto look = [&](std::optional<std::string>& whole, std::optional<std::string>& record) {
+            whole = holderOf("SELECT user, host FROM locks WHERE kind = 1 AND owner <> ?1 "
+                             "AND ?2 = ?2");
+            record = whole ? std::nullopt
+                           : holderOf("SELECT user, host FROM locks WHERE kind = 2 AND "
+                                      "owner <> ?1 AND rid = ?2");
+        };
+        std::optional<std::string> whole, record;
+        look(whole, record);
+        // Locks of programs that have ended matter only when they stand in
+        // the way, so they are looked for only then.
+        if (whole || record) {
+            purgeStaleLocks();
+            look(whole, record);
+        }
+        if (whole)
+            throw EngineError(DBERR_LOCKREFUSED, "The record cannot be locked while " + *whole +
+                                                     " holds the whole database.");
+        if (record)
+            throw EngineError(DBERR_LOCKED, "The record is in use by " + *record + ".");
+    });
+}
+
+std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
+    return Guarded("locking the record", [&] {
+        Transaction t(*mDb);
+        requireRecordFree(rid);
         std::int64_t id = insertLock(kLockRecord, rid);
         t.commit();
         return id;
@@ -142,10 +164,10 @@ std::int64_t DatabaseFile::lockRecord(std::int64_t rid) {
 
 void DatabaseFile::unlockRow(std::int64_t row) {
     Guarded("releasing a lock", [&] {
-        Transaction t(*mDb);
-        Statement drop(*mDb, "DELETE FROM locks WHERE id = ?1 AND owner = ?2");
+        // One statement needs no transaction of its own.
+        Statement& drop = mDb->cached("DELETE FROM locks WHERE id = ?1 AND owner = ?2");
         drop.bind(1, row).bind(2, mWho.owner).run();
-        t.commit();
+        drop.reset();
     });
 }
 

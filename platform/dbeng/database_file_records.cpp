@@ -1,8 +1,11 @@
 // The records: reading, adding, changing and deleting one, stepping through
-// them in order, counting them, and bulk updates that commit in groups.
+// them in order, counting them, bulk updates that commit in groups, and the
+// log of this connection's own changes that record sets follow.
 
 #include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/stored_value_check.h"
+
+#include <algorithm>
 
 namespace dbeng {
 
@@ -11,11 +14,36 @@ using namespace detail;
 namespace {
 
 constexpr int kBulkGroup = 10000;
+// Own changes kept for record sets to follow; a set further behind reads
+// afresh.
+constexpr std::size_t kChangeLogKept = 4096;
 
 } // namespace
 
 void DatabaseFile::schemaChanged() {
     mDb->forgetStatements();
+}
+
+void DatabaseFile::noteChange(OwnChange::Kind kind, std::int64_t rid) {
+    ++mOwnChanges;
+    if (mChangeLog.size() >= 2 * kChangeLogKept) {
+        mChangeLog.erase(mChangeLog.begin(), mChangeLog.begin() + kChangeLogKept);
+        mChangeLogFirst += kChangeLogKept;
+    }
+    mChangeLog.push_back({kind, rid});
+}
+
+void DatabaseFile::noteChangeOfAll() {
+    ++mOwnChanges;
+    mChangeLog.clear();
+    mChangeLogFirst = mOwnChanges + 1;
+}
+
+std::optional<std::vector<DatabaseFile::OwnChange>::const_iterator>
+DatabaseFile::ownChangesSince(std::int64_t since) const {
+    if (since < 0 || since > mOwnChanges || since + 1 < mChangeLogFirst)
+        return std::nullopt;
+    return mChangeLog.begin() + (since + 1 - mChangeLogFirst);
 }
 
 const std::string& DatabaseFile::columnList() const {
@@ -28,18 +56,41 @@ const std::string& DatabaseFile::columnList() const {
 }
 
 void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const {
-    out.clear();
-    out.reserve(mFields.size());
-    int column = first;
-    if (st.columnCount() < first + static_cast<int>(mFields.size()))
+    if (st.columnCount() < first + static_cast<int>(mFields.size())) {
+        out.clear();
         return;
-    for (const FieldDef& f : mFields) {
-        Value v = ColumnValue(st, column);
+    }
+    // The values are written over those already there, so that a row read
+    // again into the same place makes no new room for them.
+    out.resize(mFields.size());
+    int column = first;
+    for (std::size_t k = 0; k < mFields.size(); ++k, ++column) {
+        out[k].first = mFields[k].id;
+        Value& v = out[k].second;
+        const int storage = st.columnType(column);
+        switch (storage) {
+        case SQLITE_INTEGER:
+            v = st.columnInt(column);
+            break;
+        case SQLITE_FLOAT:
+            v = st.columnDouble(column);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const std::string_view bytes =
+                storage == SQLITE_TEXT ? st.columnTextView(column) : st.columnBlobView(column);
+            if (auto* s = std::get_if<std::string>(&v))
+                s->assign(bytes);
+            else
+                v.emplace<std::string>(bytes);
+            break;
+        }
+        default:
+            v = std::monostate{};
+        }
         // A value of another kind than its field's is damage, told as such.
-        if (!StoredValueFits(f.format.type, st.columnType(column), v))
-            throw WrongKindOfValue(f, first > 0 ? st.columnInt(0) : 0);
-        out.emplace_back(f.id, std::move(v));
-        ++column;
+        if (!StoredValueFits(mFields[k].format.type, storage, v))
+            throw WrongKindOfValue(mFields[k], first > 0 ? st.columnInt(0) : 0);
     }
 }
 
@@ -50,22 +101,25 @@ EngineError DatabaseFile::WrongKindOfValue(const FieldDef& f, std::int64_t rid) 
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {
+    // Bound without a copy: the value stays as it is until the statement runs.
     if (auto* i = std::get_if<std::int64_t>(&v))
         st.bind(index, *i);
     else if (auto* d = std::get_if<double>(&v))
         st.bind(index, *d);
     else if (auto* s = std::get_if<std::string>(&v)) {
         if (f.format.type == DBTYPE_PICTURE)
-            st.bindBlob(index, *s);
+            st.bindBlobStatic(index, *s);
         else
-            st.bind(index, std::string_view(*s));
+            st.bindStatic(index, std::string_view(*s));
     } else
         st.bindNull(index);
 }
 
 std::optional<FieldValues> DatabaseFile::loadRecord(std::int64_t rid) {
     return Guarded("reading a record", [&]() -> std::optional<FieldValues> {
-        Statement& st = mDb->cached("SELECT " + columnList() + " FROM records WHERE rid = ?1");
+        if (mLoad.empty())
+            mLoad = "SELECT " + columnList() + " FROM records WHERE rid = ?1";
+        Statement& st = mDb->cached(mLoad);
         st.bind(1, rid);
         if (!st.step())
             return std::nullopt;
@@ -78,39 +132,68 @@ std::optional<FieldValues> DatabaseFile::loadRecord(std::int64_t rid) {
 
 void DatabaseFile::bulkAfterWrite() {
     if (mBulk && ++mBulkPending >= kBulkGroup) {
-        mDb->exec("COMMIT; BEGIN IMMEDIATE");
+        try {
+            mDb->commit();
+            mDb->beginWrite();
+        } catch (...) {
+            // The group is gone with its transaction: the sets read afresh.
+            noteChangeOfAll();
+            throw;
+        }
         mBulkPending = 0;
     }
 }
 
+bool DatabaseFile::writesKeys(const FieldValues& values) const {
+    for (auto& [id, value] : values)
+        if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
+            return true;
+    return false;
+}
+
 std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
     return Guarded("adding a record", [&] {
-        std::string sql = "INSERT INTO records(rid";
-        std::string marks = "VALUES (NULL";
-        int n = 0;
-        for (const FieldDef& f : mFields) {
-            sql += ", " + Column(f.id);
-            marks += ", ?" + std::to_string(++n);
+        if (mInsert.empty()) {
+            std::string marks = "VALUES (NULL";
+            mInsert = "INSERT INTO records(rid";
+            int n = 0;
+            for (const FieldDef& f : mFields) {
+                mInsert += ", " + Column(f.id);
+                marks += ", ?" + std::to_string(++n);
+            }
+            mInsert += ") " + marks + ")";
         }
-        Transaction t(*mDb);
-        Statement& st = mDb->cached(sql + ") " + marks + ")");
-        n = 0;
+        // Within a bulk update one statement is undone whole by SQLite when
+        // it fails, so a record without keys needs no savepoint of its own.
+        const bool keys = writesKeys(values);
+        std::optional<Transaction> t;
+        if (keys || !mDb->inTransaction())
+            t.emplace(*mDb);
+        Statement& st = mInsertStatement.get(*mDb, mInsert);
+        int n = 0;
         for (const FieldDef& f : mFields) {
             ++n;
             const Value* v = nullptr;
             for (auto& [id, value] : values)
                 if (id == f.id)
                     v = &value;
-            bindValue(st, n, f, v ? *v : Value{});
+            // Bound from the record's own value, which outlives the statement's
+            // run (a copy made here would not).
+            if (v)
+                bindValue(st, n, f, *v);
+            else
+                st.bindNull(n);
         }
         st.run();
         std::int64_t rid = mDb->lastInsertRowid();
-        for (const FieldDef& f : mFields)
-            for (auto& [id, value] : values)
-                if (id == f.id)
-                    writeKeys(rid, f, value);
-        adjustCount(1);
-        t.commit();
+        if (keys)
+            for (const FieldDef& f : mFields)
+                for (auto& [id, value] : values)
+                    if (id == f.id)
+                        writeKeys(rid, f, value);
+        if (t)
+            t->commit();
+        noteChange(OwnChange::Added, rid);
         bulkAfterWrite();
         return rid;
     });
@@ -118,34 +201,60 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
 
 void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
     Guarded("changing a record", [&] {
-        Transaction t(*mDb);
-        Statement& exists = mDb->cached("SELECT 1 FROM records WHERE rid = ?1");
-        exists.bind(1, rid);
-        bool there = exists.step();
-        exists.reset();
-        if (!there)
-            throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
+        std::vector<const FieldDef*> fields;
+        std::string sql = "UPDATE records SET ";
+        bool keys = false;
         for (auto& [id, value] : changed) {
             const FieldDef* f = field(id);
             if (!f)
                 continue;
-            Statement& st =
-                mDb->cached("UPDATE records SET " + Column(id) + " = ?1 WHERE rid = ?2");
-            bindValue(st, 1, *f, value);
-            st.bind(2, rid);
-            st.run();
-            eraseKeys(rid, *f);
-            writeKeys(rid, *f, value);
+            sql += (fields.empty() ? "" : ", ") + Column(id) + " = ?" +
+                   std::to_string(fields.size() + 1);
+            fields.push_back(f);
+            keys = keys || f->format.indexed;
         }
-        ++mOwnChanges;
-        t.commit();
+        std::optional<Transaction> t;
+        if (keys || !mDb->inTransaction())
+            t.emplace(*mDb);
+        bool there = false;
+        if (fields.empty()) {
+            Statement& exists = mDb->cached("SELECT 1 FROM records WHERE rid = ?1");
+            exists.bind(1, rid);
+            there = exists.step();
+            exists.reset();
+        } else {
+            sql += " WHERE rid = ?" + std::to_string(fields.size() + 1);
+            Statement& st = mDb->cached(sql);
+            int n = 0;
+            for (auto& [id, value] : changed)
+                if (const FieldDef* f = field(id))
+                    bindValue(st, ++n, *f, value);
+            st.bind(n + 1, rid);
+            st.run();
+            there = mDb->changes() != 0;
+        }
+        if (!there)
+            throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
+        if (keys)
+            for (auto& [id, value] : changed)
+                if (const FieldDef* f = field(id); f && f->format.indexed) {
+                    eraseKeys(rid, *f);
+                    writeKeys(rid, *f, value);
+                }
+        if (t)
+            t->commit();
+        noteChange(OwnChange::Changed, rid);
         bulkAfterWrite();
     });
 }
 
 void DatabaseFile::deleteRecord(std::int64_t rid) {
     Guarded("deleting a record", [&] {
-        Transaction t(*mDb);
+        const bool keys = std::any_of(mFields.begin(), mFields.end(),
+                                      [](const FieldDef& f) { return f.format.indexed != 0; });
+        std::optional<Transaction> t;
+        if (keys || !mDb->inTransaction())
+            t.emplace(*mDb);
         Statement& st = mDb->cached("DELETE FROM records WHERE rid = ?1");
         st.bind(1, rid);
         st.run();
@@ -153,8 +262,9 @@ void DatabaseFile::deleteRecord(std::int64_t rid) {
             throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
         for (const FieldDef& f : mFields)
             eraseKeys(rid, f);
-        adjustCount(-1);
-        t.commit();
+        if (t)
+            t->commit();
+        noteChange(OwnChange::Deleted, rid);
         bulkAfterWrite();
     });
 }
@@ -178,25 +288,32 @@ DatabaseFile::step(std::int64_t rid, bool forward, std::int64_t skip) {
     });
 }
 
-std::vector<std::pair<std::int64_t, FieldValues>> DatabaseFile::stepMany(std::int64_t rid,
-                                                                         std::int64_t limit) {
-    return Guarded("reading records", [&] {
+void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit,
+                            std::vector<std::pair<std::int64_t, FieldValues>>& rows) {
+    Guarded("reading records", [&] {
         if (mStepMany.empty())
             mStepMany = "SELECT " + columnList() +
                         " FROM records WHERE rid > ?1 ORDER BY rid "
                         "LIMIT ?2";
         Statement& st = mDb->cached(mStepMany);
         st.bind(1, rid).bind(2, limit);
-        std::vector<std::pair<std::int64_t, FieldValues>> rows;
-        while (st.step()) {
-            rows.emplace_back();
-            rows.back().first = st.columnInt(0);
-            readValues(st, 1, rows.back().second);
+        std::size_t n = 0;
+        try {
+            while (st.step()) {
+                if (n == rows.size())
+                    rows.emplace_back();
+                rows[n].first = st.columnInt(0);
+                readValues(st, 1, rows[n].second);
+                ++n;
+            }
+        } catch (...) {
+            rows.clear();
+            throw;
         }
         // Reset at once: a statement left open would hold the file's read
         // lock and keep other programs from committing.
         st.reset();
-        return rows;
+        rows.resize(n);
     });
 }
 
@@ -211,33 +328,65 @@ std::int64_t DatabaseFile::highestRecordId() {
     });
 }
 
-std::pair<std::int64_t, std::int64_t> DatabaseFile::changeStamp() {
+std::int64_t DatabaseFile::dataVersion() {
     return Guarded("reading the change count", [&] {
         Statement& st = mDb->cached("PRAGMA data_version");
         std::int64_t version = st.step() ? st.columnInt(0) : 0;
         st.reset();
-        return std::make_pair(version, mOwnChanges);
+        return version;
     });
 }
 
-std::vector<std::int64_t> DatabaseFile::positionDirectory(std::int64_t every) {
+std::pair<std::int64_t, std::int64_t> DatabaseFile::changeStamp() {
+    return std::make_pair(dataVersion(), mOwnChanges);
+}
+
+std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::int64_t every) {
     return Guarded("reading records", [&] {
-        std::vector<std::int64_t> out;
+        std::vector<PositionBlock> out;
         Statement st(*mDb, "SELECT rid FROM records ORDER BY rid");
         std::int64_t i = 0;
         while (st.step()) {
             if (i % every == 0)
-                out.push_back(st.columnInt(0));
+                out.push_back({st.columnInt(0), 0});
+            ++out.back().count;
             ++i;
         }
         return out;
     });
 }
 
+std::pair<std::int64_t, std::int64_t> DatabaseFile::ridRange() {
+    return Guarded("reading records", [&] {
+        // Each in a query of its own, which SQLite answers from the ends of the
+        // table rather than a walk through it.
+        Statement& st =
+            mDb->cached("SELECT (SELECT min(rid) FROM records), (SELECT max(rid) FROM records)");
+        std::pair<std::int64_t, std::int64_t> range{0, 0};
+        if (st.step())
+            range = {st.columnInt(0), st.columnInt(1)};
+        st.reset();
+        return range;
+    });
+}
+
+std::optional<std::int64_t> DatabaseFile::ridAfter(std::int64_t rid, std::int64_t skip) {
+    return Guarded("reading records", [&]() -> std::optional<std::int64_t> {
+        Statement& st =
+            mDb->cached("SELECT rid FROM records WHERE rid > ?1 ORDER BY rid LIMIT 1 OFFSET ?2");
+        st.bind(1, rid).bind(2, skip);
+        std::optional<std::int64_t> found;
+        if (st.step())
+            found = st.columnInt(0);
+        st.reset();
+        return found;
+    });
+}
+
 void DatabaseFile::beginBulk() {
     if (mBulk)
         return;
-    Guarded("starting a bulk update", [&] { mDb->exec("BEGIN IMMEDIATE"); });
+    Guarded("starting a bulk update", [&] { mDb->beginWrite(); });
     mBulk = true;
     mBulkPending = 0;
 }
@@ -246,7 +395,14 @@ void DatabaseFile::endBulk() {
     if (!mBulk)
         return;
     mBulk = false;
-    Guarded("ending a bulk update", [&] { mDb->exec("COMMIT"); });
+    Guarded("ending a bulk update", [&] {
+        try {
+            mDb->commit();
+        } catch (...) {
+            noteChangeOfAll();
+            throw;
+        }
+    });
 }
 
 } // namespace dbeng

@@ -112,12 +112,18 @@ inline void ReleaseLock(EngineSession& s, RecordObject& r) {
 
 // The stored record behind a handle, locked for a change (a lock the handle
 // holds already stands): DBERR_NORECORD for a record not added yet, and
-// someone else's record lock refuses the change with DBERR_LOCKED.
+// someone else's record lock refuses the change with DBERR_LOCKED. Within a
+// bulk update no other program can commit, nor see a lock this call would
+// take and release again, so there the record is only checked to be free.
 inline RecordObject& LockedForChange(EngineSession& s, WORD handle) {
     RecordObject& r = RecordOf(s, handle);
     if (r.rid == 0)
         throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
-    if (!r.lockRow)
+    if (r.lockRow)
+        return r;
+    if (s.database().inBulk())
+        s.database().requireRecordFree(r.rid);
+    else
         r.lockRow = s.database().lockRecord(r.rid);
     return r;
 }

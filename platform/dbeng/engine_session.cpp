@@ -7,6 +7,7 @@
 #include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -165,14 +166,39 @@ void EngineSession::writeBlock(DWORD block, std::string_view bytes) {
 }
 
 WORD EngineSession::newHandle() {
+    // Numbers are handed out in turn rather than the lowest free one first,
+    // so that a number just freed is not at once another object's.
     for (int tries = 0; tries < 0x10000; ++tries) {
         WORD h = mNextHandle++;
         if (mNextHandle == 0)
             mNextHandle = 1;
-        if (h != 0 && !mHandles.count(h))
+        if (h == 0)
+            continue;
+        if (h >= mHandles.size())
+            mHandles.resize(std::max<std::size_t>(h + 1, mHandles.size() * 2));
+        if (!mHandles[h].record && !mHandles[h].set)
             return h;
     }
     throw EngineError(DBERR_NOMEMORY, "All 65,535 handles of the session are in use.");
+}
+
+namespace {
+
+constexpr std::size_t kSpareRecords = 16;
+
+} // namespace
+
+std::unique_ptr<RecordObject> EngineSession::newRecordObject() {
+    if (mSpareRecords.empty())
+        return std::make_unique<RecordObject>();
+    std::unique_ptr<RecordObject> record = std::move(mSpareRecords.back());
+    mSpareRecords.pop_back();
+    // As new, but for the room its values had.
+    FieldValues values = std::move(record->values);
+    values.clear();
+    *record = RecordObject{};
+    record->values = std::move(values);
+    return record;
 }
 
 WORD EngineSession::addRecord(std::unique_ptr<RecordObject> record) {
@@ -188,19 +214,17 @@ WORD EngineSession::addRecordSet(std::unique_ptr<RecordSet> set) {
 }
 
 RecordObject& EngineSession::record(WORD handle) {
-    auto it = mHandles.find(handle);
-    if (it == mHandles.end() || !it->second.record)
+    if (handle >= mHandles.size() || !mHandles[handle].record)
         throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
                                                " is no record of this session.");
-    return *it->second.record;
+    return *mHandles[handle].record;
 }
 
 RecordSet& EngineSession::recordSet(WORD handle) {
-    auto it = mHandles.find(handle);
-    if (it == mHandles.end() || !it->second.set)
+    if (handle >= mHandles.size() || !mHandles[handle].set)
         throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
                                                " is no record set of this session.");
-    return *it->second.set;
+    return *mHandles[handle].set;
 }
 
 void EngineSession::freeHandle(WORD handle) {
@@ -210,12 +234,17 @@ void EngineSession::freeHandle(WORD handle) {
         r.lockRow = 0;
         mDatabase->unlockRow(row);
     }
-    mHandles.erase(handle);
+    // Only a record's room is kept: a block or a list may hold much more.
+    if (mSpareRecords.size() < kSpareRecords && r.kind == RecordObject::Kind::Record &&
+        r.data.empty())
+        mSpareRecords.push_back(std::move(mHandles[handle].record));
+    else
+        mHandles[handle].record.reset();
 }
 
 void EngineSession::freeRecordSet(WORD handle) {
     recordSet(handle);
-    mHandles.erase(handle);
+    mHandles[handle].set.reset();
 }
 
 DatabaseFile& EngineSession::database() {
@@ -227,6 +256,7 @@ DatabaseFile& EngineSession::database() {
 void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
     mHandles.clear();
+    mHandles.shrink_to_fit();
     previousRecord.reset();
     mItems.reset();
     mSecurity.reset(); // a round open drops its changes

@@ -99,6 +99,10 @@ public:
     void writeBlock(DWORD block, std::string_view bytes);
 
     // ---- handles
+    // A record object as new, made again from one a freed handle left where
+    // there is one, so that stepping through records makes no new room for
+    // each.
+    std::unique_ptr<RecordObject> newRecordObject();
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
     RecordObject& record(WORD handle);
@@ -145,7 +149,9 @@ private:
     std::unique_ptr<DatabaseFile> mDatabase;
     std::unique_ptr<ItemSessionState> mItems;
     std::unique_ptr<SessionSecurity> mSecurity;
-    std::map<WORD, Entry> mHandles;
+    // By handle number; a number is free while its entry holds nothing.
+    std::vector<Entry> mHandles;
+    std::vector<std::unique_ptr<RecordObject>> mSpareRecords;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;

@@ -145,12 +145,18 @@ void Invariants(SqliteDb& db, bool indexAttached, std::vector<FileFinding>& out)
     }
     if (!indexAttached)
         return;
-    // The index file belongs to this database and counts its records.
+    // The index file belongs to this database and is of its generation (a
+    // pair of files from before the generations: counts its records).
     const auto stamp = db.queryText("SELECT value FROM main.meta WHERE key = 'stamp'");
+    const auto generation = db.queryInt("SELECT value FROM idx.info WHERE name = 'generation'");
     if (db.queryText("SELECT value FROM idx.info WHERE name = 'stamp'") != stamp)
         fault(File::Index, "it belongs to another database file");
-    else if (db.queryInt("SELECT value FROM idx.info WHERE name = 'records'") !=
-             db.queryInt("SELECT count(*) FROM main.records"))
+    else if (generation) {
+        if (*generation !=
+            db.queryInt("SELECT value FROM main.meta WHERE key = 'index_generation'").value_or(0))
+            fault(File::Index, "it is from another time of the database file");
+    } else if (db.queryInt("SELECT value FROM idx.info WHERE name = 'records'") !=
+               db.queryInt("SELECT count(*) FROM main.records"))
         fault(File::Index, "its record count is not the database file's");
 }
 

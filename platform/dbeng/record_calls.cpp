@@ -83,7 +83,7 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
             throw EngineError(DBERR_BADARGUMENT,
                               "Handles of kind " + std::to_string(kind) + " are not made here.");
         s.database();
-        auto made = std::make_unique<RecordObject>();
+        auto made = s.newRecordObject();
         if (kind == DBHANDLE_OBJECT) {
             made->kind = RecordObject::Kind::FieldTexts;
             made->textsOf = RecordObject::Texts::Object;
@@ -133,6 +133,12 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
                               "\"" + std::string(in) + "\" does not fit the field " + f.label +
                                   ": " + why + ".",
                               f.id);
+        if (r.values.empty()) {
+            // A new record takes a value for most fields: room for them all
+            // at once.
+            r.values.reserve(s.database().fields().size());
+            r.changed.reserve(s.database().fields().size());
+        }
         r.set(fieldId, std::move(v));
         if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
             r.changed.push_back(fieldId);
@@ -203,6 +209,7 @@ DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
         r.rid = 0;
         r.values.clear();
         r.changed.clear();
+        ++r.edits;
     });
 }
 

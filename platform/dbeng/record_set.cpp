@@ -1,5 +1,7 @@
 #include "platform/dbeng/record_set.h"
 
+#include <algorithm>
+
 namespace dbeng {
 
 std::optional<RecordSet::Row> RecordSet::land(std::optional<Row> row) {
@@ -10,22 +12,59 @@ std::optional<RecordSet::Row> RecordSet::land(std::optional<Row> row) {
     return row;
 }
 
+template <typename F> bool RecordSet::follow(Kept& kept, F&& apply) {
+    const std::int64_t version = mFile.dataVersion();
+    const std::int64_t own = mFile.ownChanges();
+    const std::int64_t seen = kept.seen;
+    const bool sameFile = version == kept.version;
+    kept.version = version;
+    kept.seen = own;
+    if (!sameFile)
+        return false;
+    if (seen == own)
+        return true;
+    auto from = mFile.ownChangesSince(seen);
+    if (!from)
+        return false;
+    for (auto it = *from; it != mFile.ownChangesEnd(); ++it)
+        if (!apply(*it))
+            return false;
+    return true;
+}
+
 std::optional<RecordSet::Row> RecordSet::next() {
-    // Forward steps read ahead a batch of rows, which holds while this
-    // session changes nothing; another program's change shows from the next
-    // batch on (a batch is read as one statement, so it is always consistent).
-    std::int64_t from = mOnRecord ? mCurrent : 0;
-    std::int64_t own = mFile.ownChanges();
-    if (own != mAheadChanges || mAheadFrom != from || mAheadNext >= mAhead.size()) {
-        mAhead = mFile.stepMany(from, kReadAhead);
-        mAheadNext = 0;
-        mAheadChanges = own;
+    // Forward steps read ahead a batch of rows. The batch holds while this
+    // session changes none of the rows still ahead in it; another program's
+    // change shows from the next batch on (a batch is read as one statement,
+    // so it is always consistent).
+    const std::int64_t from = mOnRecord ? mCurrent : 0;
+    const std::int64_t own = mFile.ownChanges();
+    bool valid = mAheadFrom == from && mAheadNext < mAhead.size();
+    if (valid && mAheadSeen != own) {
+        auto since = mFile.ownChangesSince(mAheadSeen);
+        const std::int64_t last = mAhead.back().first;
+        if (!since)
+            valid = false;
+        else
+            for (auto it = *since; valid && it != mFile.ownChangesEnd(); ++it)
+                valid = it->rid <= from || it->rid > last;
     }
+    if (!valid) {
+        mFile.stepMany(from, kReadAhead, mAhead);
+        mAheadNext = 0;
+    }
+    mAheadSeen = own;
     if (mAheadNext >= mAhead.size())
         return std::nullopt;
     Row row = std::move(mAhead[mAheadNext++]);
     mAheadFrom = row.first;
     return land(std::move(row));
+}
+
+void RecordSet::giveBack(FieldValues&& values) {
+    // The row handed out last left its place in the batch empty.
+    if (mAheadNext > 0 && mAheadNext <= mAhead.size() && mAhead[mAheadNext - 1].second.empty())
+        mAhead[mAheadNext - 1].second = std::move(values);
 }
 
 std::optional<RecordSet::Row> RecordSet::prev() {
@@ -53,21 +92,74 @@ std::optional<RecordSet::Row> RecordSet::move(std::int64_t step) {
     return land(mFile.step(mCurrent, false, -step - 1));
 }
 
+std::vector<DatabaseFile::PositionBlock>::iterator RecordSet::blockOf(std::int64_t rid) {
+    auto after = std::upper_bound(
+        mDirectory.begin(), mDirectory.end(), rid,
+        [](std::int64_t r, const DatabaseFile::PositionBlock& b) { return r < b.first; });
+    return after == mDirectory.begin() ? mDirectory.end() : after - 1;
+}
+
+bool RecordSet::applyToDirectory(const Change& change) {
+    switch (change.kind) {
+    case Change::Changed:
+        return true;
+    case Change::Deleted: {
+        auto block = blockOf(change.rid);
+        if (block == mDirectory.end() || block->count == 0)
+            return false;
+        if (--block->count == 0)
+            mDirectory.erase(block);
+        return true;
+    }
+    case Change::Added: {
+        if (mDirectory.empty() || change.rid < mDirectory.front().first) {
+            mDirectory.insert(mDirectory.begin(), {change.rid, 1});
+            return true;
+        }
+        auto block = blockOf(change.rid);
+        ++block->count;
+        if (block->count < 2 * kDirectoryStep)
+            return true;
+        // A block grown to twice the step splits at its middle.
+        auto middle = mFile.ridAfter(block->first - 1, kDirectoryStep);
+        if (!middle)
+            return false;
+        const std::int64_t rest = block->count - kDirectoryStep;
+        block->count = kDirectoryStep;
+        mDirectory.insert(block + 1, {*middle, rest});
+        return true;
+    }
+    }
+    return false;
+}
+
 std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
     if (position < 0)
         return std::nullopt;
     if (position < kDirectoryStep)
         return land(mFile.step(0, true, position));
-    auto stamp = mFile.changeStamp();
-    if (stamp != mDirectoryStamp) {
-        mDirectory = mFile.positionDirectory(kDirectoryStep);
-        mDirectoryStamp = stamp;
-    }
-    auto slot = static_cast<std::size_t>(position / kDirectoryStep);
-    if (slot >= mDirectory.size())
+    // While the ids run without a gap (nothing deleted), a position is an id.
+    const std::int64_t records = count();
+    if (position >= records)
         return std::nullopt;
-    // The directory's record itself is the first after (its id - 1).
-    return land(mFile.step(mDirectory[slot] - 1, true, position % kDirectoryStep));
+    if (mRangeKept.version != mCountKept.version || mRangeKept.seen != mCountKept.seen) {
+        mRange = mFile.ridRange();
+        mRangeKept = mCountKept;
+    }
+    const auto [first, last] = mRange;
+    if (last - first + 1 == records)
+        return land(mFile.step(first + position - 1, true, 0));
+    if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); }))
+        mDirectory = mFile.positionDirectory(kDirectoryStep);
+    std::int64_t before = 0;
+    for (const DatabaseFile::PositionBlock& block : mDirectory) {
+        if (position < before + block.count)
+            // The block's first id may be gone: the first record after (its
+            // id - 1) is the block's first.
+            return land(mFile.step(block.first - 1, true, position - before));
+        before += block.count;
+    }
+    return std::nullopt;
 }
 
 bool RecordSet::standOn(std::int64_t rid) {
@@ -78,11 +170,11 @@ bool RecordSet::standOn(std::int64_t rid) {
 }
 
 std::int64_t RecordSet::count() {
-    auto stamp = mFile.changeStamp();
-    if (stamp != mCountStamp) {
+    if (!follow(mCountKept, [this](const Change& c) {
+            mCount += c.kind == Change::Added ? 1 : c.kind == Change::Deleted ? -1 : 0;
+            return true;
+        }))
         mCount = mFile.recordCount();
-        mCountStamp = stamp;
-    }
     return mCount;
 }
 

@@ -2,9 +2,11 @@
 // A record set: a cursor over a query, here all records in the order they
 // were added (by record id); a set of a retrieve or sort spec
 // (ordered_record_set.h) gives it a condition and an order.
-// Nothing is loaded whole: stepping reads one row at a time, and going to a
-// position uses a directory of every 1,024th record, made when first needed
-// and made again after any change of the records.
+// Nothing is loaded whole: stepping reads a batch of rows at a time, and
+// going to a position uses a directory of blocks of records with their
+// counts, made when first needed. The batch, the directory and the count
+// follow this session's own additions, changes and deletions; another
+// program's change makes the directory and the count again.
 
 #include "platform/dbeng/database_file.h"
 
@@ -34,26 +36,47 @@ public:
     // (after a record was added through another handle). Answers false,
     // leaving the cursor, when no stored record has that id.
     virtual bool standOn(std::int64_t rid);
+    // Room for a row's values that a handle no longer needs, kept for the
+    // next rows read ahead.
+    void giveBack(FieldValues&& values);
     // Whether the set holds a selection rather than every record (a set
     // narrowed by a retrieve spec, ordered_record_set.h).
     virtual bool restricted() const { return false; }
 
 private:
+    using Change = DatabaseFile::OwnChange;
+    // What a set keeps beside the file: up to date with the file's data
+    // version and with the own changes up to `seen`.
+    struct Kept {
+        std::int64_t version = -1;
+        std::int64_t seen = -1;
+    };
     std::optional<Row> land(std::optional<Row> row);
+    // Brings what `kept` stands for up to date through `apply` for each own
+    // change since; false when it must be made afresh (another program
+    // changed the file, the changes are no longer known, or `apply` cannot
+    // follow one).
+    template <typename F> bool follow(Kept& kept, F&& apply);
+    // The directory's block that holds the record `rid`, or the end.
+    std::vector<DatabaseFile::PositionBlock>::iterator blockOf(std::int64_t rid);
+    bool applyToDirectory(const Change& change);
 
-    static constexpr std::int64_t kDirectoryStep = 1024;
-    static constexpr std::int64_t kReadAhead = 64;
+    static constexpr std::int64_t kDirectoryStep = 256;
+    static constexpr std::int64_t kReadAhead = 256;
     std::vector<Row> mAhead;
     std::size_t mAheadNext = 0;
     std::int64_t mAheadFrom = -1; // the record the next row of the batch follows
-    std::int64_t mAheadChanges = -1;
+    std::int64_t mAheadSeen = -1; // the own changes the batch has followed
     DatabaseFile& mFile;
     bool mOnRecord = false;
     std::int64_t mCurrent = 0;
-    std::vector<std::int64_t> mDirectory;
-    std::pair<std::int64_t, std::int64_t> mDirectoryStamp{-1, -1};
-    std::pair<std::int64_t, std::int64_t> mCountStamp{-1, -1};
+    std::vector<DatabaseFile::PositionBlock> mDirectory;
+    Kept mDirectoryKept;
+    Kept mCountKept;
     std::int64_t mCount = 0;
+    // The smallest and largest id, as of the count's state.
+    std::pair<std::int64_t, std::int64_t> mRange{0, 0};
+    Kept mRangeKept;
 };
 
 } // namespace dbeng

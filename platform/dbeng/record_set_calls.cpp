@@ -10,10 +10,13 @@ using namespace dbeng;
 
 namespace {
 
-WORD NewRecordHandle(EngineSession& s, RecordSet::Row&& row) {
-    auto r = std::make_unique<RecordObject>();
+WORD NewRecordHandle(EngineSession& s, RecordSet& set, RecordSet::Row&& row) {
+    auto r = s.newRecordObject();
     r->rid = row.first;
-    r->values = std::move(row.second);
+    // The row's values go to the handle, the handle's room for values back to
+    // the set for the rows it reads next.
+    r->values.swap(row.second);
+    set.giveBack(std::move(row.second));
     return s.addRecord(std::move(r));
 }
 
@@ -25,7 +28,7 @@ template <typename F> DBSTATUS Fetch(WORD session, WORD set, WORD* record, F&& s
         auto row = step(rs);
         if (!row)
             throw EngineError(DBERR_NORECORD, "There is no further record.");
-        *record = NewRecordHandle(s, std::move(*row));
+        *record = NewRecordHandle(s, rs, std::move(*row));
     });
 }
 

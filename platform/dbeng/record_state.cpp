@@ -50,6 +50,7 @@ DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
         target.rid = source.rid;
         target.values = source.values;
         target.changed = source.changed;
+        ++target.edits; // the fields' programs see new values
     });
 }
 

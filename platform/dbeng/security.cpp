@@ -184,11 +184,19 @@ void PollSecurity(EngineSession& s, bool eager) noexcept {
         if (!s.hasDatabase())
             return;
         SessionSecurity& sec = s.security();
+        if (sec.lookedThisCall)
+            return;
+        SqliteDb& db = s.database().db();
+        const std::uint64_t transaction =
+            db.inTransaction() ? db.transactionEpoch() : ~std::uint64_t{0};
+        if (transaction == sec.lookedInTransaction && db.inTransaction())
+            return;
         const auto now = std::chrono::steady_clock::now();
-        if (sec.lookedThisCall || (!eager && now - sec.lastLook < kLookEvery))
+        if (!eager && now - sec.lastLook < kLookEvery)
             return;
         sec.lookedThisCall = true;
         sec.lastLook = now;
+        sec.lookedInTransaction = transaction;
         // A look at the file's change counter costs one read; only when the
         // file changed is the security's version read.
         std::string change = s.database().db().fileChangeBytes();

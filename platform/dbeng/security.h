@@ -32,6 +32,9 @@ struct SessionSecurity {
     std::string fileChange;      // the file's change bytes at the last look
     bool lookedThisCall = false; // the current call looked already
     std::chrono::steady_clock::time_point lastLook{};
+    // The write transaction the last look was made in: while it lasts no
+    // other program can commit, so nothing new can be found.
+    std::uint64_t lookedInTransaction = ~std::uint64_t{0};
     std::string userKey;   // the logged-in user, empty for none
     bool everyone = false; // holds every right until the session ends
     // A request round's working copy and the state it started from.

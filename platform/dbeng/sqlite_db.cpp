@@ -45,17 +45,11 @@ Statement& Statement::bind(int index, double value) {
     return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view text) {
-    int rc = sqlite3_bind_text(mStmt, index, text.data(), static_cast<int>(text.size()),
-                               SQLITE_TRANSIENT);
-    if (rc != SQLITE_OK)
-        Fail(mDb, rc, "bind");
-    return *this;
-}
-
-Statement& Statement::bindBlob(int index, std::string_view bytes) {
-    int rc = sqlite3_bind_blob(mStmt, index, bytes.data(), static_cast<int>(bytes.size()),
-                               SQLITE_TRANSIENT);
+Statement& Statement::bindBytes(int index, std::string_view bytes, bool blob, bool copy) {
+    const auto keep = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    const int size = static_cast<int>(bytes.size());
+    int rc = blob ? sqlite3_bind_blob(mStmt, index, bytes.data(), size, keep)
+                  : sqlite3_bind_text(mStmt, index, bytes.data(), size, keep);
     if (rc != SQLITE_OK)
         Fail(mDb, rc, "bind");
     return *this;
@@ -87,20 +81,28 @@ void Statement::reset() {
     sqlite3_clear_bindings(mStmt);
 }
 
-std::string Statement::columnText(int column) const {
+std::string_view Statement::columnTextView(int column) const {
     const unsigned char* text = sqlite3_column_text(mStmt, column);
     if (!text)
         return {};
-    return std::string(reinterpret_cast<const char*>(text),
-                       static_cast<std::size_t>(sqlite3_column_bytes(mStmt, column)));
+    return std::string_view(reinterpret_cast<const char*>(text),
+                            static_cast<std::size_t>(sqlite3_column_bytes(mStmt, column)));
 }
 
-std::string Statement::columnBlob(int column) const {
+std::string_view Statement::columnBlobView(int column) const {
     const void* bytes = sqlite3_column_blob(mStmt, column);
     const int size = sqlite3_column_bytes(mStmt, column);
     if (!bytes)
         return {};
-    return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    return std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+std::string Statement::columnText(int column) const {
+    return std::string(columnTextView(column));
+}
+
+std::string Statement::columnBlob(int column) const {
+    return std::string(columnBlobView(column));
 }
 
 SqliteDb::SqliteDb(const std::string& path, bool create, bool readOnly) {
@@ -245,24 +247,64 @@ SqliteDb::ProgressHandler::~ProgressHandler() {
     sqlite3_progress_handler(mDb.mDb, 0, nullptr, nullptr);
 }
 
+void SqliteDb::beginWrite() {
+    ++mEpoch;
+    if (mWriteLockProbe.empty()) {
+        run("BEGIN IMMEDIATE");
+        return;
+    }
+    run("BEGIN");
+    try {
+        // The probe is the transaction's first statement, so SQLite waits
+        // for another writer's lock through the busy handler, as it does for
+        // BEGIN IMMEDIATE.
+        run(mWriteLockProbe);
+    } catch (...) {
+        execQuietly("ROLLBACK");
+        throw;
+    }
+}
+
+void SqliteDb::commit() {
+    run("COMMIT");
+    ++mEpoch;
+}
+
 Transaction::Transaction(SqliteDb& db) : mDb(db) {
     // Inside a transaction already (a bulk update), a call becomes a savepoint
     // of its own, so that its failure undoes only what it did.
     mNested = mDb.inTransaction();
-    mDb.exec(mNested ? "SAVEPOINT call" : "BEGIN IMMEDIATE");
+    if (mNested)
+        mDb.run("SAVEPOINT call");
+    else
+        mDb.beginWrite();
     mOpen = true;
 }
 
 Transaction::~Transaction() {
-    if (mOpen) {
-        // A failed rollback leaves SQLite to roll back when the connection
-        // closes; nothing may be thrown from here.
+    if (!mOpen)
+        return;
+    mDb.noteTransactionEnd();
+    // A failed rollback leaves SQLite to roll back when the connection
+    // closes; nothing may be thrown from here.
+    try {
+        if (mNested) {
+            mDb.run("ROLLBACK TO call");
+            mDb.run("RELEASE call");
+        } else {
+            mDb.run("ROLLBACK");
+        }
+    } catch (...) {
         mDb.execQuietly(mNested ? "ROLLBACK TO call; RELEASE call" : "ROLLBACK");
     }
 }
 
 void Transaction::commit() {
-    mDb.exec(mNested ? "RELEASE call" : "COMMIT");
+    if (mNested) {
+        mDb.run("RELEASE call");
+    } else {
+        mDb.commit();
+    }
     mOpen = false;
 }
 

@@ -44,8 +44,20 @@ public:
     // Binding is 1-based, as SQLite's.
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, double value);
-    Statement& bind(int index, std::string_view text);
-    Statement& bindBlob(int index, std::string_view bytes);
+    Statement& bind(int index, std::string_view text) {
+        return bindBytes(index, text, false, true);
+    }
+    Statement& bindBlob(int index, std::string_view bytes) {
+        return bindBytes(index, bytes, true, true);
+    }
+    // The same without a copy: the bytes must stay as they are until the
+    // statement has run.
+    Statement& bindStatic(int index, std::string_view text) {
+        return bindBytes(index, text, false, false);
+    }
+    Statement& bindBlobStatic(int index, std::string_view bytes) {
+        return bindBytes(index, bytes, true, false);
+    }
     Statement& bindNull(int index);
     // Steps once: true while a row is there.
     bool step();
@@ -62,9 +74,14 @@ public:
     double columnDouble(int column) const { return sqlite3_column_double(mStmt, column); }
     std::string columnText(int column) const;
     std::string columnBlob(int column) const;
+    // The same without a copy, valid until the statement steps or resets.
+    std::string_view columnTextView(int column) const;
+    std::string_view columnBlobView(int column) const;
     bool columnIsNull(int column) const { return columnType(column) == SQLITE_NULL; }
 
 private:
+    Statement& bindBytes(int index, std::string_view bytes, bool blob, bool copy);
+
     sqlite3* mDb;
     sqlite3_stmt* mStmt = nullptr;
 };
@@ -111,7 +128,32 @@ public:
     Statement& cached(const std::string& sql);
     // Finalizes the kept statements: after a change of the schema, and
     // before the connection ends a transaction it must not leave open.
-    void forgetStatements() { mCache.clear(); }
+    void forgetStatements() {
+        mCache.clear();
+        ++mStatementGeneration;
+    }
+    // Changes whenever the kept statements are finalized.
+    std::uint64_t statementGeneration() const { return mStatementGeneration; }
+    // Runs a kept statement without parameters and rows (a transaction's
+    // begin, commit, savepoint or release), prepared once.
+    void run(const std::string& sql) { cached(sql).run(); }
+
+    // A statement that writes nothing to the main database but starts a
+    // write transaction on it. Once set, a transaction takes the main
+    // database's write lock at its start as BEGIN IMMEDIATE would, and an
+    // attached database joins only when it is first written, so that a
+    // change of the main file alone commits that file alone (no super
+    // journal spanning both). Unset, transactions begin IMMEDIATE.
+    void setWriteLockProbe(std::string sql) { mWriteLockProbe = std::move(sql); }
+    // Begins a transaction that will write (see setWriteLockProbe), and
+    // commits the open one.
+    void beginWrite();
+    void commit();
+    // Changes whenever a transaction begins or ends or a savepoint is rolled
+    // back to: a mark a caller keeps to know whether what it wrote in this
+    // transaction is still there.
+    std::uint64_t transactionEpoch() const { return mEpoch; }
+    void noteTransactionEnd() { ++mEpoch; }
 
     // A function `name(text)` usable in SQL: null gives null; a text gives
     // what `function` answers for it, and a function that throws fails the
@@ -144,10 +186,35 @@ private:
     friend class Statement;
     sqlite3* mDb = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> mCache;
+    std::string mWriteLockProbe;
+    std::uint64_t mEpoch = 0;
+    std::uint64_t mStatementGeneration = 0;
 };
 
-// An IMMEDIATE transaction (a savepoint when one is open already) that rolls
-// back unless committed.
+// The connection's kept statement of one SQL text, found again without a
+// look-up while the connection keeps its statements (SqliteDb::cached).
+class KeptStatement {
+public:
+    Statement& get(SqliteDb& db, const std::string& sql) {
+        if (mStatement && mGeneration == db.statementGeneration() && mDb == &db) {
+            mStatement->reset();
+            return *mStatement;
+        }
+        mStatement = &db.cached(sql);
+        mGeneration = db.statementGeneration();
+        mDb = &db;
+        return *mStatement;
+    }
+
+private:
+    Statement* mStatement = nullptr;
+    const SqliteDb* mDb = nullptr;
+    std::uint64_t mGeneration = 0;
+};
+
+// A write transaction (SqliteDb::beginWrite; a savepoint when one is open
+// already) that rolls back unless committed. Its statements are prepared
+// once per connection.
 class Transaction {
 public:
     explicit Transaction(SqliteDb& db);

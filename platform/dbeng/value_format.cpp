@@ -399,17 +399,51 @@ std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
     return ValueFormat::DateText(year, month, day, settings);
 }
 
+// Whether a kept time is in its usual form, "HH:MM:SS".
+bool IsPlainKeptTime(const std::string& kept) {
+    if (kept.size() != 8 || kept[2] != ':' || kept[5] != ':')
+        return false;
+    for (std::size_t at : {0, 1, 3, 4, 6, 7})
+        if (kept[at] < '0' || kept[at] > '9')
+            return false;
+    return true;
+}
+
 std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) {
     int hour = 0, minute = 0, second = 0;
-    if (std::sscanf(kept.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3)
+    const char sep = settings.timeSeparator;
+    // The usual form is read and written digit by digit; anything else goes
+    // through the general reading and writing.
+    const bool plain = IsPlainKeptTime(kept) && sep != '\0';
+    if (plain) {
+        auto two = [&](std::size_t at) { return (kept[at] - '0') * 10 + (kept[at + 1] - '0'); };
+        hour = two(0);
+        minute = two(3);
+        second = two(6);
+    } else if (std::sscanf(kept.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) {
         return ValueFormat::TextFromUtf8(kept);
+    }
     char buffer[64];
-    char sep = settings.timeSeparator;
     const char* suffix = "";
     int shown = hour;
     if (settings.clock24 != 1) {
         suffix = hour < 12 ? " AM" : " PM";
         shown = hour % 12 == 0 ? 12 : hour % 12;
+    }
+    if (plain) {
+        std::string out;
+        auto put = [&](int value) {
+            out += static_cast<char>('0' + value / 10);
+            out += static_cast<char>('0' + value % 10);
+        };
+        put(shown);
+        out += sep;
+        put(minute);
+        if (second) {
+            out += sep;
+            put(second);
+        }
+        return out + suffix;
     }
     if (second)
         std::snprintf(buffer, sizeof buffer, "%02d%c%02d%c%02d%s", shown, sep, minute, sep, second,
@@ -681,6 +715,8 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
+    if (std::none_of(cp1252.begin(), cp1252.end(), [](char c) { return c == '\xFF' || c == '\r'; }))
+        return win::Cp1252ToUtf8(cp1252);
     std::string plain;
     plain.reserve(cp1252.size());
     for (std::size_t i = 0; i < cp1252.size(); ++i) {
@@ -702,6 +738,8 @@ std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
 
 std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
     std::string text = win::Utf8ToCp1252(utf8);
+    if (text.find('\n') == std::string::npos)
+        return text;
     std::string out;
     out.reserve(text.size());
     for (char c : text) {

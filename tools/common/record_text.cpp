@@ -6,32 +6,54 @@
 
 namespace probe {
 
-std::string EscapeValue(std::string_view cp1252) {
-    std::string out;
-    std::string plain; // the bytes since the last escape, turned to UTF-8 together
-    auto escape = [&](const char* text) {
-        out += win::Cp1252ToUtf8(plain);
-        plain.clear();
-        out += text;
-    };
-    for (std::size_t i = 0; i < cp1252.size(); ++i) {
-        const char c = cp1252[i];
-        if (c == '\xFF' && i + 1 < cp1252.size() && cp1252[i + 1] == '\x01') {
-            escape("\\n");
+namespace {
+
+// What each byte of a value becomes in a record line: its UTF-8 form, or the
+// escape of a tab, a line feed, a carriage return and a backslash.
+struct EscapeTable {
+    std::string bytes[256];
+    bool plain[256] = {}; // copied as it is
+    EscapeTable() {
+        for (int b = 0; b < 256; ++b) {
+            bytes[b] = win::Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
+            plain[b] = b >= ' ' && b < 0x80 && b != '\\';
+        }
+        bytes[static_cast<unsigned char>('\n')] = "\\n";
+        bytes[static_cast<unsigned char>('\t')] = "\\t";
+        bytes[static_cast<unsigned char>('\r')] = "\\r";
+        bytes[static_cast<unsigned char>('\\')] = "\\\\";
+    }
+};
+
+} // namespace
+
+void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
+    static const EscapeTable table;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cp1252.data());
+    const std::size_t n = cp1252.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t plain = i;
+        while (i < n && table.plain[bytes[i]])
             ++i;
-        } else if (c == '\n') {
-            escape("\\n");
-        } else if (c == '\t') {
-            escape("\\t");
-        } else if (c == '\r') {
-            escape("\\r");
-        } else if (c == '\\') {
-            escape("\\\\");
+        out.append(cp1252.data() + plain, i - plain);
+        if (i == n)
+            break;
+        const unsigned char c = bytes[i++];
+        if (c == 0xFF && i < n && bytes[i] == 0x01) {
+            out += "\\n";
+            ++i;
+        } else if (c == '\n' && valuesByLine) {
+            out += '\t';
         } else {
-            plain += c;
+            out += table.bytes[c];
         }
     }
-    out += win::Cp1252ToUtf8(plain);
+}
+
+std::string EscapeValue(std::string_view cp1252) {
+    std::string out;
+    AppendEscaped(out, cp1252);
     return out;
 }
 

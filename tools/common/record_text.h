@@ -15,6 +15,9 @@ namespace probe {
 // pair (or a lone line feed), a tab, a carriage return and a backslash
 // written as \n, \t, \r and \\.
 std::string EscapeValue(std::string_view cp1252);
+// The same appended to `out`; with `valuesByLine` a line feed separates
+// values and becomes a tab (a record's text as the filters hand it over).
+void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine = false);
 
 // A UTF-8 text as an engine value: code page 1252, a line feed becoming the
 // line-break pair. False, with `why`, for a character that code page 1252

@@ -20,6 +20,7 @@
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
 //                                     stdin closes
 //   dbprobe screens DB FILE           store the character screens FILE holds
+//   dbprobe form DB NAME              the objects of the stored form NAME
 //   dbprobe store DB KIND NAME FILE   store FILE's bytes as the item NAME
 //   dbprobe open DB                   hold the database open until stdin closes
 //   dbprobe round DB                  hold a request round until stdin closes
@@ -383,6 +384,7 @@ int Usage() {
                  "       dbprobe items DB [KIND]\n"
                  "       dbprobe find DB KIND NAME [hold]\n"
                  "       dbprobe screens DB FILE\n"
+                 "       dbprobe form DB NAME\n"
                  "       dbprobe store DB KIND NAME FILE\n"
                  "       dbprobe open DB | round DB\n"
                  "       dbprobe check DB\n"
@@ -433,6 +435,8 @@ int main(int argc, char** argv) {
             result = CommandFind(args[1], args[2], args[3], true);
         else if (args.size() == 3 && args[0] == "screens")
             result = CommandScreens(args[1], args[2]);
+        else if (args.size() == 3 && args[0] == "form")
+            result = CommandForm(args[1], args[2]);
         else if (args.size() == 5 && args[0] == "store")
             result = CommandStore(args[1], args[2], args[3], args[4]);
         else if (args.size() == 2 && args[0] == "open")

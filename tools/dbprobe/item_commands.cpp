@@ -3,6 +3,9 @@
 
 #include "tools/dbprobe/probe_tool.h"
 
+#include "layout/stored/layout_dump.h"
+#include "layout/stored/stored_layout.h"
+
 #include "platform/dbeng/object_data.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
@@ -152,6 +155,23 @@ int CommandFind(const std::string& file, const std::string& kindText, const std:
     Check(DbStoreItem(Session().n(), &record, reference, 1), "holding the item");
     WaitForInputEnd("held");
     Check(DbFreeStoredItem(Session().n(), &record), "giving the item up");
+    return 0;
+}
+
+int CommandForm(const std::string& file, const std::string& name) {
+    const std::string engineName = EngineName(name);
+    Open(WithExtension(file));
+    DBITEMRECORD record{};
+    DBBODYRECORD body{};
+    Check(DbFindStoredItem(Session().n(), engineName.c_str(), DBITEM_FORM, 0, 0, 0, &record, &body),
+          "looking the form up");
+    // A form's body begins with its layout's object record.
+    const std::string bytes = ReadBody(body);
+    StartStoredLayoutClasses();
+    std::string out, error;
+    if (!DumpStoredLayout(bytes, out, error))
+        throw Failure{DBERR_DAMAGEDOBJECT, "the form " + name + ": " + error};
+    std::cout << win::Cp1252ToUtf8(out);
     return 0;
 }
 

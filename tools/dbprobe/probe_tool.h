@@ -75,6 +75,9 @@ int CommandFind(const std::string& file, const std::string& kind, const std::str
 // `screens DB FILE`: stores the character screens FILE holds, one after the
 // other in their stored form, as "Screen 1", "Screen 2", ...
 int CommandScreens(const std::string& file, const std::string& screens);
+// `form DB NAME`: the objects of the stored form NAME, one a line, as the
+// layout model prints them.
+int CommandForm(const std::string& file, const std::string& name);
 // `store DB KIND NAME FILE`: stores FILE's bytes as the item NAME of KIND.
 int CommandStore(const std::string& file, const std::string& kind, const std::string& name,
                  const std::string& body);

@@ -218,6 +218,15 @@ int Import(const std::string& library, const std::string& file, const Options& o
             << ": " << iexdb::LastMessage() << "\n";
         code = 1;
     } else {
+        // The lines go out in blocks; what is written before a warning or
+        // a refusal is out before it.
+        constexpr std::size_t kLineBlock = 64 * 1024;
+        std::string lines;
+        lines.reserve(kLineBlock + IE_RECORD_BUFFER_SIZE * 2);
+        auto writeLines = [&] {
+            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+            lines.clear();
+        };
         IexStartImport(block.get());
         for (LONG record = 1;; ++record) {
             block->recordWanted = record;
@@ -225,6 +234,7 @@ int Import(const std::string& library, const std::string& file, const Options& o
             status = IexImportNext(block.get());
             const std::string message = iexdb::LastMessage();
             if (status == IE_END_OF_SOURCE || status == IE_DBF_END_OF_SOURCE) {
+                writeLines();
                 if (!message.empty()) {
                     err << "filterprobe: warning: " << message << "\n";
                     code = 1;
@@ -232,12 +242,14 @@ int Import(const std::string& library, const std::string& file, const Options& o
                 break;
             }
             if (status != 0) {
+                writeLines();
                 err << "filterprobe: " << name << " refused " << file << " at record " << record
                     << ": status " << StatusText(status) << ": " << message << "\n";
                 code = 1;
                 break;
             }
             if (!message.empty()) {
+                writeLines();
                 // A record cut at the field map lost values: the run is not
                 // a clean one, though every record is printed.
                 err << "filterprobe: warning: " << message << "\n";
@@ -245,7 +257,8 @@ int Import(const std::string& library, const std::string& file, const Options& o
             }
             if (block->recordBuffer != nullptr) {
                 const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-                out << RecordLine(text) << "\n";
+                AppendRecordLine(lines, text);
+                lines += '\n';
                 // Record 0 (the field names): its type codes follow it, and
                 // record 1 comes next.
                 if (first && block->recordWanted == 0) {
@@ -253,13 +266,17 @@ int Import(const std::string& library, const std::string& file, const Options& o
                     for (const char* p = text; *p != '\0'; ++p)
                         fields += *p == '\n' ? 1 : 0;
                     for (std::size_t f = 0; f < fields && f < IE_FIELD_TYPE_BYTES; ++f)
-                        out << (f == 0 ? "" : "\t") << static_cast<int>(block->fieldTypes[f]);
-                    out << "\n";
+                        lines += (f == 0 ? "" : "\t") +
+                                 std::to_string(static_cast<int>(block->fieldTypes[f]));
+                    lines += '\n';
                     record = 0;
                 }
                 GlobalUnlock(block->recordBuffer);
+                if (lines.size() >= kLineBlock)
+                    writeLines();
             }
         }
+        writeLines();
         IexCloseSource(block.get());
     }
     IexEndImport(block.get());
@@ -460,16 +477,14 @@ int Export(const std::string& library, const std::string& file, const Options& o
 
 } // namespace
 
+void AppendRecordLine(std::string& line, std::string_view recordText) {
+    probe::AppendEscaped(line, recordText, true);
+}
+
 std::string RecordLine(std::string_view recordText) {
     std::string line;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(recordText.find('\n', start), recordText.size());
-        line += probe::EscapeValue(recordText.substr(start, end - start));
-        if (end == recordText.size())
-            return line;
-        line += '\t';
-        start = end + 1;
-    }
+    AppendRecordLine(line, recordText);
+    return line;
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

@@ -15,6 +15,8 @@ namespace filterprobe {
 // (the engine's pair 0xFF 0x01), carriage return and backslash written as
 // \t, \n, \r and \\.
 std::string RecordLine(std::string_view recordText);
+// The same appended to `line`.
+void AppendRecordLine(std::string& line, std::string_view recordText);
 
 // Runs the tool with its arguments (without the program name); answers the
 // exit code: 0; 1 when the filter or the engine refuses, or an import cut a

@@ -209,7 +209,7 @@ std::string ModeMenu(WORD current) {
     std::string out = "&Mode:";
     for (WORD mode = 1; mode <= 6; ++mode)
         out += std::string(" ") + (mode == current ? "=" : "+") + modes[mode - 1];
-    out += current == kModeReportManager ? " |" : " | -C&hoose Form...";
+    out += current == kModeReportManager ? " |" : " | +C&hoose Form...";
     return out + " +&Print Report... | +&Query Assistant... "
                  "Scri&pts[ -Script &Menu... -&Choose Script... ]\n";
 }

@@ -500,3 +500,29 @@ TEST(Diagnostics, SwitchesAreKeptForTheRun) {
     EXPECT_EQ(DbSetDiagnostics(nullptr), DBERR_BADARGUMENT);
     EXPECT_EQ(DbGetDiagnostics(nullptr), DBERR_BADARGUMENT);
 }
+
+// A set stepping through the records reads ahead; a change of a field's type
+// in the middle of the walk shows in the records that come next, not only in
+// those read afresh.
+TEST_F(Engine, ASetOpenAcrossAFieldsTypeChangeReadsTheChangedValues) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD code = s.addField("Code", DBTYPE_TEXT);
+    for (const char* value : {"007", "008", "009"})
+        ASSERT_EQ(s.addRecord({{code, value}}), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    EXPECT_EQ(s.text(rec, code, false), "007");
+    DbFreeHandle(s.n(), rec);
+    DBFIELDFORMAT number{};
+    number.type = DBTYPE_NUMBER;
+    number.decimals = -1;
+    ASSERT_EQ(DbSetFieldFormat(s.n(), code, &number), 0) << s.statusText();
+    for (const char* expected : {"8", "9"}) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        EXPECT_EQ(s.text(rec, code, false), expected);
+        DbFreeHandle(s.n(), rec);
+    }
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+}

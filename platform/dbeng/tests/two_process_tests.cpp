@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,3 +198,156 @@ TEST_F(TwoProcesses, RecordLockedForAChangeByAnotherProgramStillReads) {
 }
 
 } // namespace
+
+// The record set a session keeps open follows its own additions and
+// deletions (its count and the positions of its records) and, after another
+// program's change or a rebuild of the index file, reads them again: at
+// every step the kept set agrees with a fresh walk through the records and
+// with the records the test knows of.
+class SetAgreement : public TwoProcesses {
+protected:
+    // Checks the kept set `kept` against a fresh walk and against `model`.
+    void expectAgreement(Session& s, WORD kept, const std::vector<std::string>& model,
+                         const char* when) {
+        SCOPED_TRACE(when);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), kept, &count), 0);
+        EXPECT_EQ(count, model.size());
+        WORD fresh = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &fresh), 0);
+        std::vector<std::string> walked;
+        while (DbNextRecord(s.n(), fresh, &rec) == 0) {
+            walked.push_back(s.text(rec, 1));
+            DbFreeHandle(s.n(), rec);
+        }
+        DbCloseRecordSet(s.n(), fresh);
+        ASSERT_EQ(walked, model);
+        // Positions at the ends and on both sides of the directory's blocks.
+        const long last = static_cast<long>(model.size()) - 1;
+        for (long p :
+             {0L, 1L, 255L, 256L, 257L, 511L, 512L, 1000L, 2047L, last / 2, last - 1, last}) {
+            if (p < 0 || p > last)
+                continue;
+            ASSERT_EQ(DbGotoRecord(s.n(), kept, p, &rec), 0) << "position " << p;
+            EXPECT_EQ(s.text(rec, 1), model[static_cast<std::size_t>(p)]) << "position " << p;
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbGotoRecord(s.n(), kept, last + 1, &rec), DBERR_NORECORD);
+    }
+};
+
+TEST_F(SetAgreement, CountPositionsAndRecordsAgreeAfterAddsDeletesAKilledWriterAndARebuild) {
+    std::vector<std::string> model{"first"};
+    {
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        WORD kept = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &kept), 0);
+        expectAgreement(s, kept, model, "before any change");
+        // Additions in bulk and one at a time, so that blocks of the
+        // directory grow and split.
+        ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+        for (int i = 0; i < 1500; ++i) {
+            model.push_back("bulk-" + std::to_string(i));
+            ASSERT_EQ(s.addRecord({{1, model.back()}}), 0);
+        }
+        ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+        for (int i = 0; i < 20; ++i) {
+            model.push_back("single-" + std::to_string(i));
+            ASSERT_EQ(s.addRecord({{1, model.back()}}), 0);
+        }
+        expectAgreement(s, kept, model, "after the additions");
+        // Deletions through the kept set, in bulk and one at a time: every
+        // seventh record from the end back, then the first and the last.
+        ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+        for (long p = static_cast<long>(model.size()) - 1; p > 0; p -= 7) {
+            ASSERT_EQ(DbGotoRecord(s.n(), kept, p, &rec), 0) << p;
+            ASSERT_EQ(s.text(rec, 1), model[static_cast<std::size_t>(p)]);
+            ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+            DbFreeHandle(s.n(), rec);
+            model.erase(model.begin() + p);
+        }
+        ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+        for (long p : {static_cast<long>(model.size()) - 1, 0L}) {
+            ASSERT_EQ(DbGotoRecord(s.n(), kept, p, &rec), 0);
+            ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+            DbFreeHandle(s.n(), rec);
+            model.erase(model.begin() + p);
+        }
+        expectAgreement(s, kept, model, "after the deletions");
+        // More additions after the deletions, then a change that keeps the
+        // count: the set follows both.
+        for (int i = 0; i < 300; ++i) {
+            model.push_back("late-" + std::to_string(i));
+            ASSERT_EQ(s.addRecord({{1, model.back()}}), 0);
+        }
+        ASSERT_EQ(DbGotoRecord(s.n(), kept, 400, &rec), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, 1, "changed", 7), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+        model[400] = "changed";
+        expectAgreement(s, kept, model, "after the late additions and a change");
+
+        // Another program adds records while the set stays open, and is
+        // killed in the middle of them.
+        testkit::ChildProcess writer(
+            {(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
+        long finished = 0;
+        while (finished < 100) {
+            std::string line = writer.ReadLine();
+            ASSERT_FALSE(line.empty()) << "the writer stopped early";
+            finished = std::stol(line);
+        }
+        writer.KillHard();
+        for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
+            finished = std::stol(line);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), kept, &count), 0);
+        const long written = static_cast<long>(count) - static_cast<long>(model.size());
+        // The call in flight may have committed before it could report.
+        EXPECT_TRUE(written == finished || written == finished + 1)
+            << written << " records for " << finished << " finished calls";
+        for (long i = 0; i < written; ++i)
+            model.push_back("rec-" + std::to_string(i));
+        expectAgreement(s, kept, model, "after the killed writer");
+        DbCloseRecordSet(s.n(), kept);
+    }
+    {
+        // The files are consistent: the next open finds the index file sound.
+        Log() = dbtest::CallbackLog{};
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(Log().recoverWarnings, 0) << "the index file was left out of step";
+        WORD kept = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &kept), 0);
+        expectAgreement(s, kept, model, "after opening again");
+    }
+    // An index file of another time of the database (a copy put back) is
+    // found and rebuilt; so is a missing one.
+    const std::string index = dir.file("shared.zdx");
+    const std::string copy = dir.file("copy.zdx");
+    std::filesystem::copy_file(index, copy);
+    {
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        ASSERT_EQ(s.addRecord({{1, "keyed"}}), 0);
+        model.push_back("keyed");
+    }
+    std::filesystem::remove(index);
+    std::filesystem::copy_file(copy, index);
+    for (bool putBack : {true, false}) {
+        if (!putBack)
+            std::filesystem::remove(index);
+        Log() = dbtest::CallbackLog{};
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(Log().recoverWarnings, 1) << (putBack ? "an old copy" : "a missing file");
+        WORD kept = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &kept), 0);
+        expectAgreement(s, kept, model, "after the rebuild");
+    }
+    Log() = dbtest::CallbackLog{};
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    EXPECT_EQ(Log().recoverWarnings, 0) << "the rebuilt index file is sound";
+}

@@ -289,3 +289,35 @@ TEST(ValueFormat, AValueOfAnotherKindThanItsFieldEnds) {
             ValueFormat::PlainText(type, f, v, settings);
         }
 }
+
+namespace {
+
+// Kept times shown by the clock and separator of the settings: seconds only
+// where there are some, the twelve-hour clock with its suffix, midnight and
+// noon as twelve.
+TEST(ValueFormat, TimesShowByTheSettingsClockAndSeparator) {
+    struct Case {
+        const char* kept;
+        BYTE clock24;
+        char separator;
+        const char* shown;
+    } cases[] = {
+        {"00:00:00", 1, ':', "00:00"},       {"07:30:15", 1, ':', "07:30:15"},
+        {"23:59:00", 1, '.', "23.59"},       {"00:05:00", 0, ':', "12:05 AM"},
+        {"12:00:00", 0, ':', "12:00 PM"},    {"13:07:09", 0, ':', "01:07:09 PM"},
+        {"11:59:59", 0, '.', "11.59.59 AM"}, {"bad", 1, ':', "bad"},
+    };
+    for (const Case& c : cases) {
+        DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+        settings.clock24 = c.clock24;
+        settings.timeSeparator = c.separator;
+        DBFIELDFORMAT f{};
+        f.type = DBTYPE_TIME;
+        f.decimals = -1;
+        EXPECT_EQ(ValueFormat::PlainText(DBTYPE_TIME, f, Value(std::string(c.kept)), settings),
+                  c.shown)
+            << c.kept << " clock24 " << int(c.clock24);
+    }
+}
+
+} // namespace

@@ -3,14 +3,20 @@
 #include "platform/win/codepage.h"
 
 #include <array>
+#include <cstring>
 #include <iconv.h>
-#include <unordered_map>
 
 namespace {
 
+// Every character of 1252 lies below U+2200.
+constexpr char32_t kFromUnicodeEnd = 0x2200;
+
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    std::unordered_map<char32_t, unsigned char> fromUnicode;
+    // The byte of each character below kFromUnicodeEnd, -1 for none.
+    std::array<short, kFromUnicodeEnd> fromUnicode{};
+    // The UTF-8 form of each byte: its length, then up to three bytes.
+    std::array<std::array<char, 4>, 256> toUtf8{};
 
     Tables() {
         iconv_t cd = iconv_open("UTF-16LE", "CP1252");
@@ -32,32 +38,45 @@ struct Tables {
         }
         if (cd != reinterpret_cast<iconv_t>(-1))
             iconv_close(cd);
-        for (int b = 0; b < 256; ++b)
-            fromUnicode.emplace(toUnicode[b], static_cast<unsigned char>(b));
+        fromUnicode.fill(-1);
+        for (int b = 255; b >= 0; --b)
+            if (toUnicode[b] < kFromUnicodeEnd)
+                fromUnicode[toUnicode[b]] = static_cast<short>(b);
+        for (int b = 0; b < 256; ++b) {
+            const char32_t c = toUnicode[b];
+            auto& out = toUtf8[b];
+            if (c < 0x80) {
+                out = {1, static_cast<char>(c)};
+            } else if (c < 0x800) {
+                out = {2, static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            } else {
+                out = {3, static_cast<char>(0xE0 | (c >> 12)),
+                       static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (c & 0x3F))};
+            }
+        }
     }
 };
+
+// The length of the run of ASCII bytes at the start of `text`, which both
+// conversions copy as they are.
+std::size_t AsciiRun(std::string_view text) {
+    std::size_t i = 0;
+    while (i + 8 <= text.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        i += 8;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
 
 const Tables& tables() {
     static const Tables t;
     return t;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Decodes one UTF-8 sequence at text[i], advancing i; kNoCharacter for a broken one.
@@ -96,26 +115,47 @@ char16_t Cp1252CharToUtf16(unsigned char byte) {
 }
 
 char Utf16CharToCp1252(char32_t codePoint) {
-    const auto& from = tables().fromUnicode;
-    auto it = from.find(codePoint);
-    return it == from.end() ? '?' : static_cast<char>(it->second);
+    if (codePoint >= kFromUnicodeEnd)
+        return '?';
+    const short b = tables().fromUnicode[codePoint];
+    return b < 0 ? '?' : static_cast<char>(b);
 }
 
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size());
-    for (char ch : text)
-        AppendUtf8(out, Cp1252CharToUtf16(static_cast<unsigned char>(ch)));
+    std::size_t i = AsciiRun(text);
+    if (i == text.size())
+        return std::string(text);
+    out.reserve(text.size() + text.size() / 2);
+    out.assign(text.data(), i);
+    const auto& toUtf8 = tables().toUtf8;
+    while (i < text.size()) {
+        const std::size_t run = AsciiRun(text.substr(i));
+        out.append(text.data() + i, run);
+        i += run;
+        if (i < text.size()) {
+            const auto& bytes = toUtf8[static_cast<unsigned char>(text[i++])];
+            out.append(bytes.data() + 1, static_cast<std::size_t>(bytes[0]));
+        }
+    }
     return out;
 }
 
 std::string Utf8ToCp1252(std::string_view text) {
+    std::size_t i = AsciiRun(text);
+    if (i == text.size())
+        return std::string(text);
     std::string out;
     out.reserve(text.size());
-    std::size_t i = 0;
+    out.assign(text.data(), i);
     while (i < text.size()) {
-        const char32_t c = NextUtf8(text, i);
-        out += c == kNoCharacter ? '?' : Utf16CharToCp1252(c);
+        const std::size_t run = AsciiRun(text.substr(i));
+        out.append(text.data() + i, run);
+        i += run;
+        if (i < text.size()) {
+            const char32_t c = NextUtf8(text, i);
+            out += c == kNoCharacter ? '?' : Utf16CharToCp1252(c);
+        }
     }
     return out;
 }

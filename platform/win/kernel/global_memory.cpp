@@ -49,10 +49,28 @@ public:
         return reinterpret_cast<HGLOBAL>(value);
     }
 
+    // The block of a handle, the last one found kept at hand: a caller
+    // locks, sizes and unlocks one block many times in a row. The map's
+    // entries stay in place until erased, and erase clears what is kept.
     Block* find(HGLOBAL h) {
+        if (idOf(h) == lastId && lastId != 0)
+            return lastBlock;
         auto it = blocks.find(idOf(h));
-        return it == blocks.end() ? nullptr : &it->second;
+        if (it == blocks.end())
+            return nullptr;
+        lastId = it->first;
+        lastBlock = &it->second;
+        return lastBlock;
     }
+    void erase(std::unordered_map<std::uintptr_t, Block>::iterator it) {
+        if (it->first == lastId) {
+            lastId = 0;
+            lastBlock = nullptr;
+        }
+        blocks.erase(it);
+    }
+    std::uintptr_t lastId = 0;
+    Block* lastBlock = nullptr;
 
     bool allowed(std::size_t oldRoom, std::size_t newRoom) const {
         if (limit == 0)
@@ -172,7 +190,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
         heap.byAddress.erase(block.data);
     std::free(block.data);
     heap.total -= block.room;
-    heap.blocks.erase(it);
+    heap.erase(it);
     return nullptr;
 }
 

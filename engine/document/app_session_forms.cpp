@@ -1,0 +1,116 @@
+// The forms the program's session makes when a database is opened: the
+// input form of a database of character screens (mode 2 of the open) and
+// the default form brought up to date with fields added since it was stored
+// (mode 1).
+
+#include "engine/document/app_session.h"
+
+#include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
+#include "engine/session/db_layout_builder.h"
+#include "engine/session/engine_error.h"
+#include "engine/session/form_services.h"
+
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
+
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/font.h"
+#include "platform/win/user.h"
+
+namespace {
+
+// Shows a text of the program's own in the main window's status line while
+// it lives, and puts back what was there before.
+class StatusLineText {
+public:
+    explicit StatusLineText(const char* text) {
+        cVantorApp* app = cVantorApp::Current();
+        if (app && app->GetStatusBar()) {
+            mApp = app;
+            mBefore = app->GetStatusBar()->GetMessage();
+            app->ShowStatusText(cString(text));
+        }
+    }
+    ~StatusLineText() {
+        if (mApp && mApp->GetStatusBar())
+            mApp->ShowStatusText(mBefore);
+    }
+    StatusLineText(const StatusLineText&) = delete;
+    StatusLineText& operator=(const StatusLineText&) = delete;
+
+private:
+    cVantorApp* mApp = nullptr;
+    cString mBefore;
+};
+
+cString DefaultFormName() {
+    return AppResourceModule().LoadString(kStringDefaultForm);
+}
+
+} // namespace
+
+std::unique_ptr<cFont> cDbAppSession::MakeFormFont() {
+    // 12 pixels high at the screen's 96 dots an inch.
+    return std::make_unique<cFont>(cString("Courier New"), 9, 0);
+}
+
+std::unique_ptr<cPersistent> cDbAppSession::BuildScreenForm() {
+    StatusLineText shown("Creating an input form");
+    const std::unique_ptr<cFont> font = MakeFormFont();
+    cDbLayoutBuilder builder(this);
+    builder.Measure(*font);
+    return builder.BuildFromStoredForm();
+}
+
+WORD cDbAppSession::CreateInputForm(WORD) {
+    cDbFormTask form(this);
+    std::unique_ptr<cPersistent> layout = BuildScreenForm();
+    if (!layout)
+        return 0;
+    form.SetLayout(std::move(layout));
+    WORD list = 0;
+    BYTE flag = 0;
+    WORD value = 0;
+    DbOp1139(GetSessionNumber(), &list, &flag, &value);
+    ThrowIfFailed();
+    if (flag != 0) {
+        // The screens' field programs have no place in the layout model's
+        // forms yet: the form is stored without them, after the warning.
+        if (list != 0)
+            DbFreeHandle(GetSessionNumber(), list);
+        const cResourceModule& resources = AppResourceModule();
+        cWarningMessage box(mApplication,
+                            resources.LoadGroupString(kGroupSessionQuestions, kTextNoFieldPrograms),
+                            resources.LoadString(kStrProgramCaption), MB_OK);
+        box.Execute();
+    }
+    const cString name = DefaultFormName();
+    CheckEngineStatus(GetSessionNumber(), form.StoreEntry(name.Str().c_str(), 1, 0), __LINE__, 0);
+    return 0;
+}
+
+WORD cDbAppSession::UpdateToLatest(WORD flags) {
+    try {
+        const std::unique_ptr<cFont> font = MakeFormFont();
+        cDbFormTask form(this);
+        cDbLayoutBuilder builder(this);
+        StatusLineText shown("Updating to latest changes...");
+        // Without a default form to load there is nothing to bring up to
+        // date; the document makes one with every field.
+        if (form.FindByKey(kDefaultFormKey) != 0 || !form.GetLayout())
+            return 0;
+        builder.Measure(*font);
+        builder.AddMissingFields(flags, *form.GetLayout());
+        const cString name = DefaultFormName();
+        CheckEngineStatus(GetSessionNumber(), form.StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
+                          0);
+        return 0;
+    } catch (const cException& e) {
+        ReportException(e);
+        return kStatusUpdateFailed;
+    }
+}

@@ -1,0 +1,98 @@
+// The layout collections over a real database: the stored forms listed in
+// name order, the entries the program adds itself kept through a reload,
+// the new entry at the top, and the identity of an entry being its name,
+// kind and subkind.
+
+#include "layout/collections/layout_collection.h"
+#include "layout/model/tests/layout_fixture.h"
+
+#include "engine/session/db_form_task.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using layouttest::LayoutFixture;
+
+namespace {
+
+class LayoutCollections : public LayoutFixture {
+protected:
+    void StoreForm(const char* name) {
+        cDbFormTask form(mSession.get());
+        form.SetLayout(std::make_unique<cGraphicList>(nullptr));
+        ASSERT_EQ(form.StoreEntry(name, 0, 0), 0) << name;
+    }
+    static std::vector<std::string> Names(const cLayoutCollection& list) {
+        std::vector<std::string> names;
+        for (WORD i = 0; i < list.Count(); ++i)
+            names.push_back(list.At(i)->GetText().Str());
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutCollections, FormsAreReadInNameOrderAndTheProgramsEntriesSurviveAReload) {
+    for (const char* name : {"Orders", "Addresses", "Mail"})
+        StoreForm(name);
+    cFormCollection forms(mSession.get(), nullptr);
+    EXPECT_EQ(forms.Count(), 0);
+    forms.PurgeUnused();
+    EXPECT_EQ(Names(forms), (std::vector<std::string>{"Addresses", "Mail", "Orders"}));
+    EXPECT_EQ(forms.First(), nullptr) << "no new entry";
+
+    // The new entry stands at the top through a reload; an earlier new
+    // entry is kept and sorted among the stored ones; a form stored since
+    // shows at once.
+    forms.AddNewForm(cString("Draft"));
+    forms.AddNewForm(cString("Untitled"));
+    StoreForm("Billing");
+    forms.PurgeUnused();
+    EXPECT_EQ(Names(forms), (std::vector<std::string>{"Untitled", "Addresses", "Billing", "Draft",
+                                                      "Mail", "Orders"}));
+    ASSERT_NE(forms.First(), nullptr);
+    EXPECT_EQ(forms.First()->GetText().Str(), "Untitled");
+    EXPECT_EQ(forms.First()->GetFontStyle(), 0x02) << "the new entry is drawn in italics";
+
+    // Only the entries the program added itself go.
+    forms.RemoveUnused();
+    EXPECT_EQ(Names(forms), (std::vector<std::string>{"Addresses", "Billing", "Mail", "Orders"}));
+    EXPECT_EQ(forms.GetNewEntryMark(), 0);
+    EXPECT_EQ(forms.First(), nullptr);
+
+    // A form entry the program adds is one the database has: read again,
+    // not kept.
+    forms.AddForm(cString("Kept"));
+    EXPECT_EQ(forms.IndexOf(cString("Kept"), kLayoutKindForm, 0), 2);
+    forms.PurgeUnused();
+    EXPECT_EQ(forms.FindForm(cString("Kept")), nullptr);
+    EXPECT_EQ(forms.IndexOf(cString("Mail"), kLayoutKindForm, 0), 2);
+}
+
+TEST_F(LayoutCollections, AnEntryIsItsNameKindAndSubkind) {
+    cReportCollection reports(mSession.get(), nullptr);
+    reports.AddSorted(std::make_unique<cReportItem>(cString("Sales"), kLayoutKindLabel,
+                                                    kLayoutItemPlain, 0, 1, 0));
+    reports.AddSorted(std::make_unique<cReportItem>(cString("Sales"), kLayoutKindColumnar,
+                                                    kLayoutItemPlain, 0, 1, 0));
+    reports.AddSorted(std::make_unique<cReportItem>(cString("Area"), kLayoutKindFreeForm,
+                                                    kLayoutItemPlain, 0, 1, 0));
+    // Of two equal names the larger kind comes first.
+    ASSERT_EQ(reports.Count(), 3);
+    EXPECT_EQ(reports.At(1)->GetKind(), kLayoutKindColumnar);
+    EXPECT_EQ(reports.At(2)->GetKind(), kLayoutKindLabel);
+    EXPECT_EQ(reports.IndexOf(cString("Sales"), kLayoutKindLabel, 0), 2);
+    EXPECT_EQ(reports.IndexOf(cString("Sales"), kLayoutKindFreeForm, 0), -1);
+    EXPECT_EQ(reports.FindForm(cString("Sales")), nullptr) << "a report is not a form";
+    EXPECT_NE(reports.FindItem(cString("Area"), kLayoutKindFreeForm, 0), nullptr);
+
+    struct Case {
+        WORD kind;
+        WORD cell;
+    } cases[] = {{kLayoutKindFreeForm, 0},   {kLayoutKindColumnar, 1}, {kLayoutKindLabel, 2},
+                 {kLayoutKindColumnSpec, 3}, {kLayoutKindForm, 0},     {99, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cReportItem::ImageIndexForKind(c.kind), c.cell) << c.kind;
+}
