@@ -94,6 +94,14 @@ public:
     WORD GetMode() const { return mMode; }
     const std::vector<WORD>& GetGroups() const { return mGroups; }
 
+protected:
+    // Where the panorama is made: the database window's content pane, or
+    // null (then the view is an object without a window).
+    virtual cVisual* GetViewParent() const;
+    // The document's panorama over `frame` of `parent`; the derived
+    // documents make their own kinds.
+    virtual cModePanorama* MakePanorama(cVisual* parent, const cRect& frame);
+
 private:
     cDbFormTask* CurrentFormTask() const;
 

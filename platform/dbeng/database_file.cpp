@@ -85,7 +85,10 @@ DatabaseFile::~DatabaseFile() {
         return;
     mDb->forgetStatements();
     try {
-        if (mDb->inTransaction())
+        // A structure change never commits half-way: only its commit keeps it.
+        if (mStructureChange)
+            mDb->execQuietly("ROLLBACK");
+        else if (mDb->inTransaction())
             mDb->exec("COMMIT");
     } catch (...) {
         mDb->execQuietly("ROLLBACK");

@@ -278,6 +278,17 @@ public:
     void endBulk();
     bool inBulk() const { return mBulk; }
 
+    // ---- a structure change (database_file_structure_change.cpp)
+    // Everything from begin to commit is one transaction of the file: field
+    // additions, deletions, type changes, renamings and attributes. A
+    // rollback undoes all of it and reads the dictionary again; closing the
+    // file with a change still open rolls it back. Beginning again while
+    // one is open, or committing or rolling back when none is, does nothing.
+    void beginStructureChange();
+    void commitStructureChange();
+    void rollbackStructureChange();
+    bool inStructureChange() const { return mStructureChange; }
+
     SqliteDb& db() { return *mDb; }
 
 private:
@@ -360,6 +371,7 @@ private:
     std::vector<OwnChange> mChangeLog;
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;
+    bool mStructureChange = false;
     int mBulkPending = 0;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
     bool mCreatedHere = false;

@@ -369,13 +369,20 @@ DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format,
 // the call with DBERR_USERABORT and the field, its values and attributes
 // kept.
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId);
-// Announces deletions and additions; nothing needs preparing here: answers 0.
+// Opens one structure change: every structure and field-attribute call up to
+// DbBeginDesignChange is one transaction. A failure of any of them (a Cancel
+// of a type change or deletion included), or the session's end before the
+// commit, undoes the whole change and the dictionary reads as before it.
+// Calls outside such a change commit alone. While one is open another 1094
+// answers 0 and changes nothing; inside a bulk update it is refused
+// (DBERR_BADARGUMENT), in a database open for reading only too
+// (DBERR_READONLY).
 DBSTATUS DbFieldAttrOp1094(WORD session);
 // Whether `label` may name the field `fieldId` (0 for a field still to be
 // made): 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME. `handle` is not used.
 DBSTATUS DbFieldAttrOp1064(WORD session, WORD handle, WORD fieldId, LPCSTR label);
-// Ends a change of the design; every structure call commits at once, so this
-// only answers 0 when a database is open.
+// Commits the structure change DbFieldAttrOp1094 opened; without one it only
+// answers 0 when a database is open.
 DBSTATUS DbBeginDesignChange(WORD session);
 // The number of fields that can still be added.
 DBSTATUS DbOp1163(WORD session, WORD* fieldsLeft);
@@ -782,6 +789,12 @@ DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 extern "C" {
 
 // ---- lists of one text per field ----------------------------------------------------
+// Each write of an attribute needs the right of its column of the structure
+// editor, also when the editor is not the caller: 7 the checks, 8 the start
+// values, 9 the choice, 10 the program flag, 12 the free text, 1 the
+// patterns, the formats and the programs (else DBERR_SECURITY, nothing
+// changed); adding, deleting and renaming fields need right 14.
+//
 // Like DbGetFieldSpec20's list of labels: a record-like handle whose value
 // for each field is that field's text, changed with DbPutFieldText, read
 // with DbGetFieldText, DbListItem and DbListCount, stored whole with the

@@ -7,6 +7,7 @@
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
+#include "platform/dbeng/structure_change.h"
 
 #include <cstring>
 #include <memory>
@@ -58,10 +59,10 @@ template <class F> DBSTATUS GetList(WORD session, WORD* handle, Texts of, F&& te
 
 // A Set call of a word attribute of a field, at most `largest`.
 DBSTATUS SetWord(WORD session, WORD fieldId, FieldAttribute which, WORD value, WORD largest,
-                 const char* range) {
-    return Call(session, [&](EngineSession& s) {
+                 const char* range, WORD right, const char* what) {
+    return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
-        RequireRight(s, kRightFormats, "Changing a field's attributes");
+        RequireRight(s, right, what);
         if (value > largest)
             throw EngineError(DBERR_BADARGUMENT,
                               std::string("A field's ") + range + ", not " + std::to_string(value) +
@@ -128,8 +129,8 @@ DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
-        RequireRight(s, kRightFormats, "Changing the checks of fields");
+    return StructureCall(session, [&](EngineSession& s) {
+        RequireRight(s, kRightChecks, "Changing the checks of fields");
         RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria);
     });
 }
@@ -139,8 +140,8 @@ DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
-        RequireRight(s, kRightFormats, "Changing the start values of fields");
+    return StructureCall(session, [&](EngineSession& s) {
+        RequireRight(s, kRightStartValues, "Changing the start values of fields");
         RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
     });
 }
@@ -150,7 +151,7 @@ DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec40(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RecordObject& list = ListOf(s, handle, Texts::Patterns);
         RequireRight(s, kRightFormats, "Changing the entry patterns of fields");
         for (const auto& [id, pattern] : list.texts)
@@ -175,9 +176,9 @@ DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* positi
 // ---- other attributes of a field --------------------------------------------------------
 
 DBSTATUS DbSetFieldAttr1066(WORD session, WORD fieldId, LPCSTR text, WORD length, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         FieldOf(s, fieldId);
-        RequireRight(s, kRightFormats, "Changing a field's free text");
+        RequireRight(s, kRightFreeTexts, "Changing a field's free text");
         Require(length <= size, "The free text's length is larger than its room.");
         Require(text != nullptr || length == 0, "No free text was given.");
         if (length > DB_MAXFREETEXT)
@@ -198,12 +199,13 @@ DBSTATUS DbGetFieldAttr1067(WORD session, WORD fieldId, WORD* choice) {
 }
 
 DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice) {
-    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3");
+    return SetWord(session, fieldId, FieldAttribute::Choice, choice, 3, "choice is 0 to 3",
+                   kRightChoices, "Changing a field's entry choice");
 }
 
 DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
-    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1,
-                   "program flag is 0 or 1");
+    return SetWord(session, fieldId, FieldAttribute::ProgramFlag, flag, 1, "program flag is 0 or 1",
+                   kRightProgramFlags, "Changing a field's program flag");
 }
 
 // ---- programs -----------------------------------------------------------------------

@@ -95,4 +95,10 @@ int CommandRound(const std::string& file);
 int CommandUsers(const std::string& file, const std::vector<std::string>& args);
 int CommandGroups(const std::string& file, const std::vector<std::string>& args);
 
+// ---- the commands on the structure (structure_commands.cpp)
+// `fields DB`: one line per field in database order: id, label, type, the
+// nine format bytes in hex, choice, program flag, check, start value,
+// pattern, free text and program (escaped as in `dump`), tab-separated.
+int CommandFields(const std::string& file);
+
 } // namespace dbprobe
