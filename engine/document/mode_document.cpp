@@ -126,6 +126,10 @@ void cModeDocument::DestroyViews() {
     cVantorViewDoc::DestroyViews();
 }
 
+cModePanorama* cModeDocument::GetPanorama() const {
+    return mPanorama && GetView() == mPanorama ? mPanorama : nullptr;
+}
+
 WORD cModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (command == kCmdChooseLayout) {
         ChooseLayout();
@@ -141,7 +145,8 @@ WORD cModeDocument::RenderData(WORD kind, HGLOBAL block) {
     // refused rather than written past its end.
     if (!block || GlobalSize(block) < 8)
         return 0;
-    const cRect extent = mPanorama ? mPanorama->GetBounds() : cRect{};
+    cModePanorama* panorama = GetPanorama();
+    const cRect extent = panorama ? panorama->GetBounds() : cRect{};
     auto* bytes = static_cast<BYTE*>(GlobalLock(block));
     if (!bytes)
         return 0;
@@ -253,6 +258,6 @@ void cModeDocument::SetLayout(cDbFormTask* form) {
     cPersistent* layout = form ? form->GetLayout() : nullptr;
     if (layout != mLayout)
         mLayout = layout;
-    if (mPanorama)
-        mPanorama->Invalidate();
+    if (cModePanorama* panorama = GetPanorama())
+        panorama->Invalidate();
 }

@@ -86,7 +86,8 @@ public:
     virtual void SetLayout(cDbFormTask* form);
     cPersistent* GetLayout() const { return mLayout; }
     virtual cPersistent* GetDrawObject() const { return mLayout; }
-    cModePanorama* GetPanorama() const { return mPanorama; }
+    // The panorama while its window stands, else null.
+    cModePanorama* GetPanorama() const;
     WORD GetViewId() const override { return mMode; }
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
