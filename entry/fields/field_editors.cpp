@@ -128,33 +128,47 @@ cChoiceFieldEditor::cChoiceFieldEditor(cVisual* enclosure, cFieldEditorHost* hos
                                        const std::vector<cString>& values)
     : cMaskFieldEditor(enclosure, host, frame, (style | 0x80) & ~DWORD{0x04}), mValues(values) {
     try {
-        mButton = std::make_unique<cDropDownButton>(enclosure, this, cRect{0, 0, 16, 16});
-        const LONG width = mButton->GetImageWidth();
+        auto* button = new cDropDownButton(enclosure, this, cRect{0, 0, 16, 16});
+        mButton = cHandlerRef(button);
+        const LONG width = button->GetImageWidth();
         cRect own = GetFrame();
         // A narrow editor keeps its width and the button overlaps it.
         if (own.Width() - width > Measure(cString("W"))) {
             own.right -= width - 1;
             SetFrame(own);
         }
-        mButton->SetFrame(cRect{own.right - 1, own.top, own.right - 1 + width, own.bottom});
-        mButton->Show(1);
+        button->SetFrame(cRect{own.right - 1, own.top, own.right - 1 + width, own.bottom});
+        button->Show(1);
 
-        mList = std::make_unique<cListBox>(enclosure, cRect{0, 0, 10, 10}, 0,
-                                           WS_BORDER | WS_VSCROLL | LBS_NOTIFY);
-        mList->Hide();
+        auto* list =
+            new cListBox(enclosure, cRect{0, 0, 10, 10}, 0, WS_BORDER | WS_VSCROLL | LBS_NOTIFY);
+        mList = cHandlerRef(list);
+        list->Hide();
         mVisibleRows = static_cast<WORD>(std::min<std::size_t>(mValues.size(), kMostChoiceRows));
-        mDropHeight = mList->GetFrame().Height() + GetLineHeight() * mVisibleRows;
+        mDropHeight = list->GetFrame().Height() + GetLineHeight() * mVisibleRows;
         for (const cString& value : mValues)
-            mList->AddString(value);
+            list->AddString(value);
     } catch (const cException& failure) {
         ReportException(failure);
     }
 }
 
-cChoiceFieldEditor::~cChoiceFieldEditor() = default;
+cChoiceFieldEditor::~cChoiceFieldEditor() {
+    delete GetList();
+    delete GetButton();
+}
+
+cListBox* cChoiceFieldEditor::GetList() const {
+    return dynamic_cast<cListBox*>(mList.Get());
+}
+
+cDropDownButton* cChoiceFieldEditor::GetButton() const {
+    return dynamic_cast<cDropDownButton*>(mButton.Get());
+}
 
 bool cChoiceFieldEditor::IsListOpen() const {
-    return mList && mList->IsVisible();
+    cListBox* list = GetList();
+    return list && list->IsVisible();
 }
 
 int cChoiceFieldEditor::FindValue(const cString& text) const {
@@ -177,8 +191,8 @@ void cChoiceFieldEditor::StepValue(int direction) {
     } else {
         index = std::clamp(index + direction, 0, static_cast<int>(mValues.size()) - 1);
     }
-    if (mList)
-        mList->SetSelection(index);
+    if (cListBox* list = GetList())
+        list->SetSelection(index);
     SetText(mValues[static_cast<std::size_t>(index)]);
     SelectAll();
 }
@@ -205,7 +219,7 @@ WORD cChoiceFieldEditor::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
         case VK_NEXT:
             return cEditText::DoKeyDown(event, virtualKey);
         case VK_RETURN:
-            if (mList && mList->HasFocus())
+            if (cListBox* list = GetList(); list && list->HasFocus())
                 return DoCommand(kCmdTakeChoice, 0, 0, 0);
             break;
         default:
@@ -219,8 +233,9 @@ WORD cChoiceFieldEditor::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
 }
 
 LRESULT cChoiceFieldEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SYSKEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && mButton) {
-        mButton->FlipState();
+    cDropDownButton* button = GetButton();
+    if (message == WM_SYSKEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && button) {
+        button->FlipState();
         DoCommand(kCmdDropDown, 0, 0, 0);
         return 0;
     }
@@ -230,21 +245,23 @@ LRESULT cChoiceFieldEditor::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 WORD cChoiceFieldEditor::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
         if (command == kCmdDropDown) {
-            if (mButton && (mButton->GetState() & 1))
+            cDropDownButton* button = GetButton();
+            if (button && (button->GetState() & 1))
                 OpenList();
             else
                 CloseList();
             return 1;
         }
         if (command == kCmdTakeChoice) {
-            const int chosen = mList ? mList->GetSelection() : -1;
+            cListBox* list = GetList();
+            const int chosen = list ? list->GetSelection() : -1;
             if (chosen >= 0 && static_cast<std::size_t>(chosen) < mValues.size()) {
                 SetText(mValues[static_cast<std::size_t>(chosen)]);
                 SelectAll();
             }
             CloseList();
-            if (mButton)
-                mButton->SetState(0);
+            if (cDropDownButton* button = GetButton())
+                button->SetState(0);
             SetFocus();
             return 1;
         }
@@ -256,23 +273,25 @@ WORD cChoiceFieldEditor::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cChoiceFieldEditor::OpenList() {
-    if (!mList)
+    cListBox* list = GetList();
+    if (!list)
         return;
     const cRect field = GetFrame();
-    const LONG right = mButton ? mButton->GetFrame().right : field.right;
+    cDropDownButton* button = GetButton();
+    const LONG right = button ? button->GetFrame().right : field.right;
     cRect place{field.left, field.bottom, right, field.bottom + mDropHeight};
     cVisual* view = GetParentVisual();
     const LONG viewBottom = view ? view->GetBounds().bottom : place.bottom + kRoomBelowList;
     if (place.bottom + kRoomBelowList >= viewBottom)
         place = cRect{field.left, field.top - mDropHeight, right, field.top};
-    mList->SetFrame(place);
-    mList->SetSelection(FindValue(GetText()));
-    mList->Show(1);
+    list->SetFrame(place);
+    list->SetSelection(FindValue(GetText()));
+    list->Show(1);
 }
 
 void cChoiceFieldEditor::CloseList() {
-    if (mList)
-        mList->Hide();
+    if (cListBox* list = GetList())
+        list->Hide();
 }
 
 cFormChoiceFieldEditor::~cFormChoiceFieldEditor() = default;

@@ -5,6 +5,9 @@
 // Each is made in the view that shows the field and asks that view, its
 // host, to move to the next or previous field or to end the edit.
 //
+// An editor is a child of the view it is in, as are the choice editor's
+// button and list: the view that goes takes them along.
+//
 // The choice editor keeps its own copy of the values (the value list it was
 // made from may go with the record), a drop-down button (command and
 // bitmap 18687) at its right and a list of the values that drops down below
@@ -15,6 +18,7 @@
 #include "controls/edit/vantor_mask_text.h"
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/handler_ref.h"
 #include "platform/ostrel/visual/pane.h"
 
 #include <memory>
@@ -40,6 +44,9 @@ public:
     virtual void PreviousField() = 0;
     // Escape: the field's edit ends and nothing typed is taken.
     virtual void CancelFieldEdit() = 0;
+    // An editor changed its field's value outside the typing (a picture set
+    // or cleared): a view over a record marks the record changed.
+    virtual void OnFieldChanged() {}
 };
 
 class cMaskFieldEditor : public cVantorMaskText {
@@ -108,8 +115,9 @@ public:
     WORD GetVisibleRows() const { return mVisibleRows; }
     const std::vector<cString>& GetValues() const { return mValues; }
     bool IsListOpen() const;
-    cListBox* GetList() const { return mList.get(); }
-    cDropDownButton* GetButton() const { return mButton.get(); }
+    // The list and the button, or null once they have gone with the view.
+    cListBox* GetList() const;
+    cDropDownButton* GetButton() const;
 
 private:
     // The value before (-1) or after (+1) the one typed, into the editor.
@@ -119,8 +127,11 @@ private:
     int FindValue(const cString& text) const;
 
     std::vector<cString> mValues;
-    std::unique_ptr<cDropDownButton> mButton;
-    std::unique_ptr<cListBox> mList;
+    // The button and the list stand in the enclosure, which owns them as
+    // its children (a view that goes takes them along); the editor deletes
+    // them when it goes first.
+    cHandlerRef mButton;
+    cHandlerRef mList;
     LONG mDropHeight = 0;
     WORD mVisibleRows = 0;
 };
@@ -138,7 +149,8 @@ public:
 
 // The editor for a field that is not a picture field: a choice editor when
 // the value list offers more than one value, else a masked-text editor with
-// the field's template. Either shows `text`. The caller owns it.
+// the field's template. Either shows `text`. The caller owns it, and
+// deletes it before the enclosure (or lets it go with the enclosure).
 std::unique_ptr<cMaskFieldEditor> MakeFieldEditor(cVisual* enclosure, cFieldEditorHost* host,
                                                   const cRect& frame,
                                                   const std::vector<cString>& values,

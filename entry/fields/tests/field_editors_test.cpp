@@ -159,6 +159,19 @@ TEST_F(FieldEditors, AltDownOpensAndClosesTheListAndEnterTakesItsChoice) {
     EXPECT_EQ(Choice()->GetButton()->GetState(), 0);
 }
 
+TEST_F(FieldEditors, AChoiceEditorGoesWithItsViewOrBeforeIt) {
+    // Deleted first, the editor takes its button and list along.
+    Make(Values(3));
+    const std::size_t alone = mView->GetChildren().size() - 3;
+    mEditor.reset();
+    EXPECT_EQ(mView->GetChildren().size(), alone);
+    // Left to the view, the editor, its button and its list go with it.
+    Make(Values(3));
+    Press(VK_DOWN, testkit::kAlt);
+    mEditor.release();
+    mView.reset();
+}
+
 TEST_F(FieldEditors, AListWithoutRoomBelowOpensAbove) {
     mEditor = MakeFieldEditor(mView.get(), &mHost, cRect{20, 170, 200, 194}, Values(5), nullptr,
                               cString("Value 1"));
@@ -182,6 +195,74 @@ TEST_F(FieldEditors, TheKeysThatLeaveTheFieldGoToTheView) {
         Press(VK_RETURN, testkit::kControl);
         EXPECT_EQ(mHost.moves, "") << "Ctrl+Enter stays in the field";
     }
+}
+
+} // namespace
+
+#include "entry/fields/picture_field_editor.h"
+
+#include "controls/clipboard/clipboard.h"
+
+#include "platform/ostrel/visual/picture.h"
+#include "platform/ostrel/visual/picture_recorder.h"
+
+#include <cstring>
+
+namespace {
+
+// A red square as a metafile picture on the clipboard.
+void PutPictureOnClipboard() {
+    cPictureRecorder recorder(cRect{0, 0, 40, 40});
+    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(255, 0, 0));
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+}
+
+TEST_F(FieldEditors, APictureFieldTakesAPastedPictureAndUndoesItsChanges) {
+    auto editor = std::make_unique<cPictureFieldEditor>(mView.get(), &mHost,
+                                                        cRect{20, 20, 120, 120}, 5, nullptr);
+    EXPECT_EQ(editor->CanUndo(), 0);
+    EXPECT_EQ(editor->Undo(), 0) << "nothing to undo";
+
+    PutPictureOnClipboard();
+    ASSERT_TRUE(editor->PastePicture(*mProgram.app().GetClipboard()));
+    ASSERT_NE(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->GetChanged(), 1);
+    testkit::Pump();
+    testkit::SaveWindowPng(mFrame->GetHandle(), "picture_editor");
+
+    // Delete clears it, Undo brings it back, a second Undo clears it again.
+    editor->SetFocus();
+    testkit::Pump();
+    testkit::PressKey(editor->GetHandle(), VK_DELETE);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->Undo(), 1);
+    EXPECT_NE(editor->GetPicture(), nullptr);
+    EXPECT_EQ(editor->Undo(), 1);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+
+    // Memory short: the kept picture goes, and with it the Undo.
+    EXPECT_EQ(editor->Release(), 1);
+    EXPECT_EQ(editor->Undo(), 0);
+
+    // An empty clipboard pastes nothing and changes nothing.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    editor->SetChanged(0);
+    EXPECT_FALSE(editor->PastePicture(*mProgram.app().GetClipboard()));
+    EXPECT_EQ(editor->GetChanged(), 0);
+
+    mHost.moves.clear();
+    testkit::PressKey(editor->GetHandle(), VK_TAB, testkit::kShift);
+    testkit::PressKey(editor->GetHandle(), VK_ESCAPE);
+    EXPECT_EQ(mHost.moves, "previous cancel ");
 }
 
 } // namespace

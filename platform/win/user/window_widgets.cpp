@@ -293,6 +293,17 @@ void ClientArea::resizeEvent(QResizeEvent*) {
         SyncClientSize(*w);
 }
 
+bool ClientArea::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ClientArea::keyPressEvent(QKeyEvent* event) {
     EventScope scope;
     if (!QueueKeyEvent(mHandle, event, true))

@@ -40,6 +40,9 @@ public:
     HWND handle() const { return mHandle; }
 
 protected:
+    // Tab and Shift+Tab pressed in the window itself are its keys, as any
+    // other: the program decides where the focus goes.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
