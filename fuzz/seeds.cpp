@@ -533,6 +533,46 @@ int main(int argc, char** argv) {
     };
     for (std::size_t i = 0; i < tasks.size(); ++i)
         Put(out / "stored_task", "task_" + std::to_string(i), tasks[i]);
+
+    // Answers of the query assistant: the head of eleven index words and the
+    // action code, then the items, each starting with its number (the stored
+    // forms of the retrieve and kind-4 objects above start with theirs).
+    const auto answer = [](WORD action, const std::vector<std::string>& items) {
+        std::string block(24, '\0');
+        const auto put = [&block](std::size_t at, WORD value) {
+            block[at] = static_cast<char>(value & 0xFF);
+            block[at + 1] = static_cast<char>(value >> 8);
+        };
+        put(22, action);
+        for (const std::string& item : items) {
+            const auto n = static_cast<unsigned char>(item[0]);
+            put(2u * (n - 1u), static_cast<WORD>(block.size() + 1));
+            block += item;
+        }
+        return block;
+    };
+    // Bytes with NULs in them, the literal's own NUL left off.
+    const auto bytes = []<std::size_t N>(const char(&text)[N]) { return std::string(text, N - 1); };
+    const std::string columns = bytes("\x02\x01\x00"
+                                      "Name\0SAT\0\x03\x00"
+                                      "Amount\0C\0\0\0");
+    const std::string sorts = bytes("\x03\x01\x00"
+                                    "A\0\x03\x00"
+                                    "DK\0\0\0");
+    const std::string seconds = bytes("\x05\x03\x00"
+                                      "Total\0\0\0");
+    const std::vector<std::string> answers = {
+        answer(3, {retrieve, sorts}),
+        answer(1, {retrieve, columns, sorts, seconds}),
+        answer(6, {retrieve, sorts, object('\x04', "\x07", 11, {{2, "Amount + 1"}})}),
+        answer(12, {bytes("\x07\x01\x02"
+                          "Big orders\0"),
+                    bytes("\x08"),
+                    bytes("\x09\x08\x00"
+                          "April\0")}),
+    };
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        Put(out / "spec_record", "answer_" + std::to_string(i), answers[i]);
     DatabaseSeeds(out / "database_file");
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());

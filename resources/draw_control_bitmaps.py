@@ -11,6 +11,8 @@ the order its control picks them:
 
   spin.bmp          the spin button: normal, upper part pressed, lower part
                     pressed, disabled (1 x 4)
+  drop_down.bmp     the drop-down button of a choice field: normal, pressed,
+                    focus, disabled (1 x 4)
   button_ok.bmp     an image strip of a push button: normal, focus, pressed,
                     disabled (1 x 4)
   mode_*.bmp        modal buttons: up, up with focus, down, down with focus,
@@ -26,6 +28,8 @@ the order its control picks them:
                     start-up page a folder with the arrow of a start, the
                     application page a program window, the database page a
                     stack of disks
+  sort_directions.bmp  the direction images of a sort key, side by side:
+                    ascending, descending (2 x 1), black on white
 """
 
 import os
@@ -177,6 +181,21 @@ def spin_button():
     return column([cell(), cell(1), cell(2), cell(disabled=True)])
 
 
+def drop_down_button():
+    w, h = 16, 20
+
+    def cell(pressed=False, focus=False, disabled=False):
+        c = Canvas(w, h)
+        c.bevel(0, 0, w, h, sunken=pressed)
+        centred(c, DOWN, 0, 0, w, h, SHADOW if disabled else BLACK, 1 if pressed else 0)
+        if focus:
+            for y in range(3, h - 3, 2):
+                c.set(2, y, BLACK)
+        return c
+
+    return column([cell(), cell(pressed=True), cell(focus=True), cell(disabled=True)])
+
+
 def push_button(glyph):
     w, h = 48, 24
 
@@ -255,6 +274,16 @@ def layout_cells(glyphs):
     return c
 
 
+def sort_directions():
+    """Two cells side by side: an arrow up (ascending), an arrow down."""
+    size = 12
+    out = Canvas(2 * size, size, WHITE)
+    arrow = ["..#..", ".###.", "#####", "..#..", "..#..", "..#..", "..#.."]
+    for n, rows in enumerate([arrow, list(reversed(arrow))]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -311,6 +340,7 @@ def prefs_database():
 
 PICTURES = {
     "spin.bmp": spin_button,
+    "drop_down.bmp": drop_down_button,
     "button_ok.bmp": lambda: push_button(OK),
     "mode_entry.bmp": lambda: five_states(FORM, 24, 22),
     "mode_design.bmp": lambda: five_states(DESIGN, 24, 22),
@@ -340,6 +370,7 @@ PICTURES = {
     # specifications.
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
+    "sort_directions.bmp": sort_directions,
 }
 
 

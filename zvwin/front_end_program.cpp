@@ -6,7 +6,13 @@
 
 #include "entry/registration.h"
 
+#include "labels/registration.h"
 #include "layout/registration.h"
+#include "reports/registration.h"
+
+#include "structure/registration.h"
+
+#include "query/registration.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
@@ -57,6 +63,10 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEngine(registry);
     RegisterLayout(registry);
     RegisterEntry(registry);
+    RegisterQuery(registry);
+    RegisterReports(registry);
+    RegisterLabels(registry);
+    RegisterStructure(registry);
 }
 
 cFrontEndProgram::cFrontEndProgram(std::vector<std::string> arguments)

@@ -5,6 +5,7 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
+#include "structure/document/view_settings.h"
 
 #include "shell/core/error_reporter.h"
 #include "shell/persist/font_registry.h"
@@ -18,9 +19,9 @@ namespace {
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
 const std::array<ModuleRoutine, 29> kStartupTable = {
-    &ErrorSupportStartup,  &ValueTypesStartup,    &PictureFitStartup,
-    &FontRegistryStartup,  &LinkListStartup,      &GraphicListStartup,
-    &GraphicObjectStartup, &StoredObjectsStartup, &TableViewStartup};
+    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
+    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup,
+    &TableViewStartup,    &StructureStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace

@@ -13,6 +13,10 @@ cFieldEditControl::cFieldEditControl(cVisual* enclosing, cDirector* director,
                                      const cResourceModule* resources, cDialogItemBlock* block)
     : cEditText(enclosing, director, resources, block) {}
 
+cFieldEditControl::cFieldEditControl(cVisual* parent, const cRect& frame, WORD id, DWORD style,
+                                     const cString& text)
+    : cEditText(parent, frame, id, style, text) {}
+
 cFieldEditControl::~cFieldEditControl() = default;
 
 void cFieldEditControl::SetText(const cString& text) {

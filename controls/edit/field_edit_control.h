@@ -32,6 +32,9 @@ public:
     // From a dialog template item (its four construction values).
     cFieldEditControl(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
                       cDialogItemBlock* block);
+    // A control of its own window inside `parent`, showing `text`.
+    cFieldEditControl(cVisual* parent, const cRect& frame, WORD id, DWORD style,
+                      const cString& text);
     ~cFieldEditControl() override;
 
     cFieldUndoRecord* GetUndoRecord() { return &mUndo; }

@@ -5,17 +5,21 @@
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
 #include "engine/document/layout_list.h"
+#include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/form_services.h"
 
 #include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
 #include "shell/core/wait_cursor.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/kernel.h"
@@ -97,14 +101,22 @@ WORD cModeDocument::GetAcceleratorId() const {
                : WORD{0};
 }
 
-cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
+cVisual* cModeDocument::GetViewParent() const {
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
     cDatabaseWindow* window = database ? database->GetWindow() : nullptr;
-    cVisual* content = window ? window->GetContentPane() : nullptr;
+    return window ? window->GetContentPane() : nullptr;
+}
+
+cModePanorama* cModeDocument::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cModePanorama(parent, frame, this);
+}
+
+cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
+    cVisual* content = GetViewParent();
     if (!content)
         return new cVisual(nullptr);
     const cRect area = content->GetBounds();
-    mPanorama = new cModePanorama(content, cRect{0, 0, area.Width(), area.Height()}, this);
+    mPanorama = MakePanorama(content, cRect{0, 0, area.Width(), area.Height()});
     SetLayout(CurrentFormTask());
     return mPanorama;
 }
@@ -112,6 +124,10 @@ cVisual* cModeDocument::CreateViews(WORD, WORD, WORD) {
 void cModeDocument::DestroyViews() {
     mPanorama = nullptr;
     cVantorViewDoc::DestroyViews();
+}
+
+cModePanorama* cModeDocument::GetPanorama() const {
+    return mPanorama && GetView() == mPanorama ? mPanorama : nullptr;
 }
 
 WORD cModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
@@ -129,7 +145,8 @@ WORD cModeDocument::RenderData(WORD kind, HGLOBAL block) {
     // refused rather than written past its end.
     if (!block || GlobalSize(block) < 8)
         return 0;
-    const cRect extent = mPanorama ? mPanorama->GetBounds() : cRect{};
+    cModePanorama* panorama = GetPanorama();
+    const cRect extent = panorama ? panorama->GetBounds() : cRect{};
     auto* bytes = static_cast<BYTE*>(GlobalLock(block));
     if (!bytes)
         return 0;
@@ -167,9 +184,17 @@ void cModeDocument::RebuildLayoutList(WORD) {
 }
 
 WORD cModeDocument::SelectLayout(WORD number, const cString& name, WORD flag) {
-    if (OpenStoredLayout(name, number) == 0)
+    const WORD status = OpenStoredLayout(name, number);
+    if (status == 0) {
         if (cLayoutList* list = GetFormList())
             list->RemoveUnused();
+    } else {
+        // The current form stays; the user is told why the chosen one did
+        // not open (gone, or held by someone who is named).
+        cWarningMessage warning(cVantorApp::Current(), TaskStatusText(GetContext(), status, name),
+                                AppResourceModule().LoadString(kStringTaskCaption), MB_OK);
+        warning.Execute();
+    }
     if (flag)
         RebuildLayoutList(0);
     return 1;
@@ -233,6 +258,6 @@ void cModeDocument::SetLayout(cDbFormTask* form) {
     cPersistent* layout = form ? form->GetLayout() : nullptr;
     if (layout != mLayout)
         mLayout = layout;
-    if (mPanorama)
-        mPanorama->Invalidate();
+    if (cModePanorama* panorama = GetPanorama())
+        panorama->Invalidate();
 }

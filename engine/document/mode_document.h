@@ -86,13 +86,22 @@ public:
     virtual void SetLayout(cDbFormTask* form);
     cPersistent* GetLayout() const { return mLayout; }
     virtual cPersistent* GetDrawObject() const { return mLayout; }
-    cModePanorama* GetPanorama() const { return mPanorama; }
+    // The panorama while its window stands, else null.
+    cModePanorama* GetPanorama() const;
     WORD GetViewId() const override { return mMode; }
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
 
     WORD GetMode() const { return mMode; }
     const std::vector<WORD>& GetGroups() const { return mGroups; }
+
+protected:
+    // Where the panorama is made: the database window's content pane, or
+    // null (then the view is an object without a window).
+    virtual cVisual* GetViewParent() const;
+    // The document's panorama over `frame` of `parent`; the derived
+    // documents make their own kinds.
+    virtual cModePanorama* MakePanorama(cVisual* parent, const cRect& frame);
 
 private:
     cDbFormTask* CurrentFormTask() const;

@@ -60,11 +60,13 @@ void cBaseTaskDlg::FillTaskList() {
     if (!list)
         return;
     list->Clear();
-    if (!mNames || mNames->IsEmpty())
-        return;
-    mNames->Sort();
-    for (std::size_t i = 0; i < mNames->Count(); ++i)
-        list->AddString(*mNames->AtAs<cString>(i));
+    if (mNames && !mNames->IsEmpty()) {
+        mNames->Sort();
+        for (std::size_t i = 0; i < mNames->Count(); ++i)
+            list->AddString(*mNames->AtAs<cString>(i));
+    }
+    if (mAdjuster)
+        mAdjuster(list);
 }
 
 int cBaseTaskDlg::Execute() {

@@ -12,7 +12,9 @@
 #include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class cDbSession;
 class cDbTask;
@@ -26,8 +28,14 @@ public:
     // Disables OK, fills the list, runs the dialog: answers 2 or 3. A list
     // that cannot be had throws before the dialog is shown.
     int Execute() override;
-    // The names of the stored tasks of the kind the user may see, sorted.
+    // The names of the stored tasks of the kind the user may see, sorted;
+    // then the list adjuster's entries.
     virtual void FillTaskList();
+    // Run on the list each time it is filled (the task manager's built-in
+    // entries).
+    void SetListAdjuster(std::function<void(cListBox*)> adjuster) {
+        mAdjuster = std::move(adjuster);
+    }
 
     const cString& GetChosenName() const { return mChosen; }
     cListBox* GetList() const;
@@ -49,6 +57,7 @@ protected:
 
 private:
     std::unique_ptr<cOrderedCollection> mNames;
+    std::function<void(cListBox*)> mAdjuster;
 };
 
 class cLoadTaskDlg : public cBaseTaskDlg {

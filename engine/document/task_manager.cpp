@@ -124,7 +124,8 @@ WORD cTaskManager::ResetTask() {
 WORD cTaskManager::LoadTask(WORD number) {
     cLoadTaskDlg dialog(mOwner, mSession, mTask);
     TitleCaption(dialog);
-    AdjustTaskList(dialog.GetList());
+    // The built-in entries go in after the dialog has filled its list.
+    dialog.SetListAdjuster([this](cListBox* list) { AdjustTaskList(list); });
     if (dialog.Execute() != kCommandOK)
         return 0;
     return LoadNamed(dialog.GetChosenName(), number);

@@ -56,7 +56,7 @@ public:
     virtual void AddReservedName(const cString& name);
     // The message for a failed directory operation on `name`.
     virtual void ReportStatus(WORD status, const cString& name);
-    // Called with the load dialog's list before it runs; the base does
+    // Called with the load dialog's list once it is filled; the base does
     // nothing.
     virtual void AdjustTaskList(cListBox* list);
 

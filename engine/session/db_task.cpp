@@ -5,6 +5,7 @@
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
+#include "engine/session/task_kinds.h"
 
 #include "platform/ostrel/exception.h"
 
@@ -421,6 +422,10 @@ std::unique_ptr<cDbTask> CreateTaskByKind(WORD kind, cDbSession* session) {
     case kTaskCopy:
         return std::make_unique<cDbTaskKind19>(session);
     default:
+        // The reports' and the labels' kinds, as their subsystems register
+        // them.
+        if (const cTaskKinds* kinds = RegisteredTaskKinds())
+            return kinds->Make(kind, session);
         return nullptr;
     }
 }

@@ -226,7 +226,8 @@ private:
     std::unique_ptr<cDbStoredKind19> mData;
 };
 
-// A new, empty task of `kind`, or null for a kind this factory does not make.
+// A new, empty task of `kind`: the engine's own kinds here, the others as
+// their subsystems registered them (cTaskKinds); null for a kind nobody makes.
 std::unique_ptr<cDbTask> CreateTaskByKind(WORD kind, cDbSession* session);
 
 // Recomputes the access level of every item of `kind` from its body and

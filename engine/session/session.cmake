@@ -21,7 +21,8 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/db_task.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_callbacks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/engine_error.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/engine_error.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/task_kinds.cpp)
 
 list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/engine_error_test.cpp

@@ -26,7 +26,9 @@ void cColumn::Write(cObjectStream& stream) const {
     stream.WriteByte(kColumnVersion);
     stream.WriteWord(mId);
     stream.WriteWord(mWidth);
-    stream.WriteWord(mStart);
+    // The stored form keeps 16-bit starts; a list is laid out again after
+    // it is read.
+    stream.WriteWord(static_cast<WORD>(mStart));
     stream.WriteWord(mAttribute);
     cPersistentString(mName).Write(stream);
 }
@@ -48,6 +50,18 @@ void cColumn::Read(cObjectStream& stream) {
     mCustomised = 1;
 }
 
+WORD cColumn::IsNearRightEdge(LONG x, LONG margin) const {
+    const LONG right = mStart + mWidth;
+    return right - margin - 1 <= x && x <= right + margin + 1 ? 1 : 0;
+}
+
+void cColumn::CopyFrom(const cColumn& other) {
+    mId = other.mId;
+    mStart = other.mStart;
+    SetWidth(other.mWidth);
+    mName = other.mName;
+}
+
 // ---- cColumnList ----------------------------------------------------------------------
 
 cColumnList::cColumnList(std::size_t capacity)
@@ -62,14 +76,43 @@ long cColumnList::FindById(WORD id) const {
     return -1;
 }
 
+WORD cColumnList::GetColumnId(LONG index, LONG& id) const {
+    if (!IsValidIndex(index))
+        return 2;
+    id = static_cast<SHORT>(ColumnAt(static_cast<std::size_t>(index))->GetId());
+    return 0;
+}
+
+WORD cColumnList::GetColumnStart(LONG index, LONG& start) const {
+    if (!IsValidIndex(index))
+        return 3;
+    start = ColumnAt(static_cast<std::size_t>(index))->GetStart();
+    return 0;
+}
+
+WORD cColumnList::GetColumnWidth(LONG index, LONG& width) const {
+    if (!IsValidIndex(index))
+        return 3;
+    width = ColumnAt(static_cast<std::size_t>(index))->GetWidth();
+    return 0;
+}
+
+WORD cColumnList::GetAlignment(LONG index, WORD& alignment) const {
+    if (!IsValidIndex(index))
+        return 3;
+    alignment = ColumnAt(static_cast<std::size_t>(index))->GetAlignment();
+    return 0;
+}
+
 void cColumnList::RecalcPositions() {
-    WORD position = static_cast<WORD>(mOrigin & 0xFFFF);
+    // Starts sum in 32 bits: a wide font takes many columns past 32,767.
+    LONG position = static_cast<LONG>(mOrigin & 0xFFFF);
     for (std::size_t i = 0; i < Count(); ++i) {
         cColumn* column = ColumnAt(i);
         if (!column)
             continue;
         column->SetStart(position);
-        position = static_cast<WORD>(position + column->GetWidth());
+        position += column->GetWidth();
     }
 }
 
@@ -77,7 +120,84 @@ DWORD cColumnList::GetTotalWidth() const {
     if (IsEmpty())
         return 0;
     const cColumn* last = ColumnAt(Count() - 1);
-    return last ? DWORD{last->GetStart()} + last->GetWidth() : 0;
+    return last ? static_cast<DWORD>(last->GetStart() + last->GetWidth()) : 0;
+}
+
+WORD cColumnList::FindColumnAt(LONG x, LONG& index) const {
+    if (IsEmpty())
+        return 5;
+    if (x < 0 || x > static_cast<LONG>(GetTotalWidth()))
+        return 3;
+    for (std::size_t i = 0; i < Count(); ++i) {
+        const cColumn* column = ColumnAt(i);
+        if (column->GetStart() <= x && x <= column->GetStart() + column->GetWidth()) {
+            index = static_cast<LONG>(i);
+            return 0;
+        }
+    }
+    index = static_cast<LONG>(Count() - 1);
+    return 0;
+}
+
+WORD cColumnList::FindColumnAtClamped(LONG x, LONG& index) const {
+    if (IsEmpty())
+        return 5;
+    if (x < 0) {
+        index = 0;
+        return 0;
+    }
+    if (x > static_cast<LONG>(GetTotalWidth())) {
+        index = static_cast<LONG>(Count() - 1);
+        return 0;
+    }
+    return FindColumnAt(x, index);
+}
+
+WORD cColumnList::IsOnColumnBorder(LONG x, LONG& index) const {
+    if (FindColumnAt(x, index) != 0)
+        return 0;
+    return ColumnAt(static_cast<std::size_t>(index))->IsNearRightEdge(x, mBorderMargin);
+}
+
+WORD cColumnList::GetTextRight(LONG index, LONG& right) const {
+    if (!IsValidIndex(index))
+        return 3;
+    const cColumn* column = ColumnAt(static_cast<std::size_t>(index));
+    right = column->GetStart() + column->GetWidth() - mBorderMargin;
+    return 0;
+}
+
+WORD cColumnList::MoveColumn(LONG destination, LONG source) {
+    if (!IsValidIndex(destination) || !IsValidIndex(source))
+        return 3;
+    if (destination == source)
+        return 0;
+    std::unique_ptr<cObject> column = Detach(static_cast<std::size_t>(source));
+    InsertAt(static_cast<std::size_t>(destination), column.release());
+    RecalcPositions();
+    mModified = 1;
+    return 0;
+}
+
+WORD cColumnList::IsModified() const {
+    if (mModified)
+        return 1;
+    for (std::size_t i = 0; i < Count(); ++i)
+        if (const cColumn* column = ColumnAt(i); column && column->IsCustomised())
+            return 1;
+    return 0;
+}
+
+void cColumnList::CopyFrom(const cColumnList& other) {
+    while (Count() < other.Count())
+        Add(std::make_unique<cColumn>());
+    mOrigin = other.mOrigin;
+    mVerticalOrigin = other.mVerticalOrigin;
+    mBorderMargin = other.mBorderMargin;
+    mSpareWord = other.mSpareWord;
+    mModified = other.IsModified();
+    for (std::size_t i = 0; i < other.Count(); ++i)
+        ColumnAt(i)->CopyFrom(*other.ColumnAt(i));
 }
 
 // ---- cColumnInfo ------------------------------------------------------------------------

@@ -77,6 +77,30 @@ void cTableViewInfo::SyncWithLayout(cDbDatabase& database, const std::vector<WOR
     mColumns->RecalcPositions();
 }
 
+void cTableViewInfo::SetFonts(const cFont& font) {
+    if (!mFontSpec)
+        mFontSpec = std::make_unique<cFontRegistry>();
+    if (!mCellFont)
+        mCellFont = std::make_unique<cFontRef>(mFontSpec.get());
+    if (!mHeaderFont)
+        mHeaderFont = std::make_unique<cFontRef>(mFontSpec.get());
+    mCellFont->SetFont(font);
+    const cFont bold(font.GetFace(), font.GetSize(),
+                     static_cast<WORD>(font.GetStyle() | kFontBold));
+    mHeaderFont->SetFont(bold);
+}
+
+cTableViewInfo& cTableViewInfo::Assign(const cTableViewInfo& source) {
+    if (this == &source)
+        return *this;
+    if (const cRegisteredFont* font = source.mCellFont ? source.mCellFont->GetFont() : nullptr)
+        SetFonts(*font);
+    mTextColor = source.mTextColor;
+    if (mColumns && source.mColumns)
+        mColumns->CopyFrom(*source.mColumns);
+    return *this;
+}
+
 void TableViewStartup() {
     static const bool registered = [] {
         RegisterClassFactory(kClassIdTableViewInfo, &MakeForReading<cTableViewInfo>);

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+class cFont;
+
 class cDbDatabase;
 
 inline constexpr DWORD kTableTextColor = 0x01000008;
@@ -55,6 +57,14 @@ public:
     // 80 pixels wide and titled with its label. Without columns, they are
     // built afresh in the layout's order.
     void SyncWithLayout(cDbDatabase& database, const std::vector<WORD>& fieldIds);
+
+    // Takes the source's cell font (registered here), the same font in bold
+    // for the titles, its text colour and, when this description has
+    // columns, its columns (cColumnList::CopyFrom). Answers this.
+    cTableViewInfo& Assign(const cTableViewInfo& source);
+    // Makes `font` the cell font and its bold form the header font, both
+    // registered in this description's registry.
+    void SetFonts(const cFont& font);
 
 private:
     // The fonts go before the registry they refer to.

@@ -1,9 +1,12 @@
 #include "entry/tests/entry_env.h"
 
+#include "layout/registration.h"
+
 #include "engine/registration.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
+#include "shell/units/length_units.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"
@@ -21,9 +24,14 @@ ProgramApp::ProgramApp() {
     mApp = std::make_unique<cVantorApp>(nullptr, &Resources());
     RegisterShell(mApp->GetRegistry());
     RegisterEngine(mApp->GetRegistry());
+    RegisterLayout(mApp->GetRegistry());
     mApp->InitInstance();
 }
 
 ProgramApp::~ProgramApp() = default;
+
+void InitLayoutUnits() {
+    InitLengthUnits(kUnitInches);
+}
 
 } // namespace entrytest

@@ -8,6 +8,9 @@ class cVantorApp;
 
 namespace entrytest {
 
+// The program's units of length, in inches, as the application starts them.
+void InitLayoutUnits();
+
 class ProgramApp {
 public:
     ProgramApp();

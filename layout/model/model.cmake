@@ -9,6 +9,7 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/text_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/field_collection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/field_cursor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/line_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/group_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/graphic_list.cpp

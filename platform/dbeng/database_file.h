@@ -47,6 +47,7 @@ struct FieldDef {
     std::string pattern;  // the entry pattern: code page 1252
     WORD choice = 0;      // the entry choice word, 0 to 3
     WORD programFlag = 0; // 1 when the field takes part in the field steps
+    std::string program;  // the field's program: code page 1252, checked when stored
     // The rules of record entry.
     std::vector<std::string> valueList; // the values offered, code page 1252
     WORD required = 0;                  // 1: a new record is not added while it is empty
@@ -80,7 +81,8 @@ enum class FieldAttribute {
     ValueList, // a text: the values, each ended by a line break
     Required,
     EntrySkipped,
-    EntryProtected
+    EntryProtected,
+    Program // a text: the field's program
 };
 
 // What a long change of the structure may ask the front end: whether the
@@ -236,6 +238,8 @@ public:
     void stepMany(std::int64_t rid, std::int64_t limit,
                   std::vector<std::pair<std::int64_t, FieldValues>>& rows);
     std::int64_t recordCount();
+    // The highest id a record has (0 for none), found without reading them.
+    std::int64_t highestRecordId();
     // Changes whenever another connection committed a change of the file.
     std::int64_t dataVersion();
     // Changes whenever any connection changed the records: the data version
@@ -273,6 +277,17 @@ public:
     void beginBulk();
     void endBulk();
     bool inBulk() const { return mBulk; }
+
+    // ---- a structure change (database_file_structure_change.cpp)
+    // Everything from begin to commit is one transaction of the file: field
+    // additions, deletions, type changes, renamings and attributes. A
+    // rollback undoes all of it and reads the dictionary again; closing the
+    // file with a change still open rolls it back. Beginning again while
+    // one is open, or committing or rolling back when none is, does nothing.
+    void beginStructureChange();
+    void commitStructureChange();
+    void rollbackStructureChange();
+    bool inStructureChange() const { return mStructureChange; }
 
     SqliteDb& db() { return *mDb; }
 
@@ -356,6 +371,7 @@ private:
     std::vector<OwnChange> mChangeLog;
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;
+    bool mStructureChange = false;
     int mBulkPending = 0;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
     // Within one write transaction no other program can change the lock

@@ -25,6 +25,7 @@ const Value* RecordObject::find(WORD fieldId) const {
 }
 
 void RecordObject::set(WORD fieldId, Value value) {
+    ++edits;
     for (auto& [id, v] : values)
         if (id == fieldId) {
             v = std::move(value);
@@ -293,6 +294,7 @@ void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
     mHandles.clear();
     mHandles.shrink_to_fit();
+    previousRecord.reset();
     mItems.reset();
     mSecurity.reset(); // a round open drops its changes
     if (mDatabase) {

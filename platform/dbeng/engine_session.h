@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ struct RecordObject {
     std::string data;                  // a Data handle's bytes
     WORD listKind = 0;                 // a Data handle's list of stored items: its kind
     std::map<WORD, ObjectSlot> slots;  // a record's attached objects, by field id
+    // The record steps' state: the field a step named for entry next (0 for
+    // none), a count of the changes to the values, and at which count each
+    // field's program last ran.
+    WORD stepField = 0;
+    std::uint64_t edits = 0;
+    std::map<WORD, std::uint64_t> programRan;
 
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
@@ -135,6 +142,9 @@ public:
     void setNetworkId(std::string id) { mNetworkId = std::move(id); }
     // Whoever else held the database when the last open was refused.
     std::string lastHolders;
+    // The values of the record the session stored last (added or updated),
+    // which a program's ditto takes; empty until one is stored.
+    std::optional<FieldValues> previousRecord;
     // The front end's record-settings value (DbGetSessionSetting), 0 at
     // the start.
     DWORD entrySetting = 0;

@@ -7,6 +7,7 @@
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
+#include "platform/dbeng/structure_change.h"
 
 #include <memory>
 
@@ -67,7 +68,7 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format) {
 }
 
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         Require(format != nullptr, "No format record was given.");
         RequireRight(s, kRightFormats, "Changing a field's format");
         s.database().setFormat(fieldId, *format, StructureHooks(s));
@@ -91,7 +92,7 @@ DBSTATUS DbGetAttr1118(WORD session, WORD fieldId, BYTE* value) {
 }
 
 DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format, WORD* fieldId) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         Require(label != nullptr && fieldId != nullptr, "No label or no place for the id.");
         RequireRight(s, kRightStructure, "Adding a field");
         DBFIELDFORMAT f{};
@@ -109,7 +110,7 @@ DBSTATUS DbGetFieldList(WORD session, LPCSTR label, const DBFIELDFORMAT* format,
 }
 
 DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RequireRight(s, kRightStructure, "Deleting a field");
         DropFieldWithBodies(s, fieldId,
                             [&] { s.database().deleteField(fieldId, StructureHooks(s)); });
@@ -117,7 +118,7 @@ DBSTATUS DbFieldAttrOp1096(WORD session, WORD fieldId) {
 }
 
 DBSTATUS DbFieldAttrOp1094(WORD session) {
-    return Call(session, [&](EngineSession& s) { s.database(); });
+    return Call(session, [&](EngineSession& s) { s.database().beginStructureChange(); });
 }
 
 DBSTATUS DbFieldAttrOp1064(WORD session, WORD, WORD fieldId, LPCSTR label) {
@@ -129,7 +130,7 @@ DBSTATUS DbFieldAttrOp1064(WORD session, WORD, WORD fieldId, LPCSTR label) {
 }
 
 DBSTATUS DbBeginDesignChange(WORD session) {
-    return Call(session, [&](EngineSession& s) { s.database(); });
+    return Call(session, [&](EngineSession& s) { s.database().commitStructureChange(); });
 }
 
 DBSTATUS DbOp1163(WORD session, WORD* fieldsLeft) {
@@ -174,7 +175,7 @@ DBSTATUS DbGetFieldSpec20(WORD session, WORD* handle) {
 }
 
 DBSTATUS DbPutFieldSpec20(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) {
+    return StructureCall(session, [&](EngineSession& s) {
         RecordObject& list = s.record(handle);
         if (list.kind != RecordObject::Kind::FieldTexts ||
             list.textsOf != RecordObject::Texts::Labels)

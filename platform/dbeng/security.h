@@ -25,6 +25,13 @@ inline constexpr WORD kRightFormats = 1;    // field formats, programs and specs
 inline constexpr WORD kRightDelete = 3;     // deleting records
 inline constexpr WORD kRightRecords = 6;    // adding and changing records, importing
 inline constexpr WORD kRightStructure = 14; // fields, the structure and its settings
+// The rights of the structure editor's columns, each needed to write its
+// attribute of fields (the others need kRightFormats).
+inline constexpr WORD kRightChecks = 7;
+inline constexpr WORD kRightStartValues = 8;
+inline constexpr WORD kRightChoices = 9;
+inline constexpr WORD kRightProgramFlags = 10;
+inline constexpr WORD kRightFreeTexts = 12;
 
 struct SessionSecurity {
     SecurityState committed;     // as the file holds it

@@ -2,10 +2,13 @@
 // shortcut handling the way real input does.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <qtestspontaneevent.h>
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/pump.h"
@@ -45,8 +48,23 @@ Qt::MouseButtons& HeldButtons() {
     return held;
 }
 
-QPoint At(int x, int y) {
-    return QPoint(x, y);
+// Delivers one mouse event to the widget as the window system delivers it.
+// QTest's own helpers read the point (0, 0) as "the widget's centre", which
+// sends a click meant for a list's first row to whichever row is in the
+// middle, so the kit makes its events itself.
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    static ulong timestamp = 0;
+    timestamp += 10;
+    Qt::MouseButtons& held = HeldButtons();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        held &= ~button;
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held,
+                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    event.setTimestamp(timestamp);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
 }
 
 // Mouse input of a list or a multi-line edit goes to its viewport.
@@ -109,8 +127,9 @@ void Click(HWND window, int x, int y, int button) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    QTest::mouseClick(widget, button == 2 ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier,
-                      At(x, y));
+    const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
+    SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y));
+    SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y));
     Pump();
 }
 
@@ -118,7 +137,11 @@ void DoubleClick(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
+    // The window system's order: a click, then the second press as a
+    // double click and its release.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        SendMouse(widget, type, Qt::LeftButton, QPoint(x, y));
     Pump();
 }
 
@@ -126,15 +149,13 @@ void MoveMouse(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    // A move while the button is held carries it, as the window system's does.
-    const Qt::MouseButtons buttons = HeldButtons();
-    if (buttons == Qt::NoButton) {
-        QTest::mouseMove(widget, At(x, y));
+    if (HeldButtons() == Qt::NoButton) {
+        // The pointer moves: the window system reports it where it comes to rest.
+        QCursor::setPos(widget->mapToGlobal(QPoint(x, y)));
+        QApplication::processEvents();
     } else {
-        QMouseEvent move(QEvent::MouseMove, QPointF(At(x, y)),
-                         QPointF(widget->mapToGlobal(At(x, y))), Qt::NoButton, buttons,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget, &move);
+        // A move while the button is held carries it.
+        SendMouse(widget, QEvent::MouseMove, Qt::NoButton, QPoint(x, y));
     }
     Pump();
 }
@@ -143,8 +164,7 @@ void PressMouse(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    HeldButtons() = Qt::LeftButton;
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
+    SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(x, y));
     Pump();
 }
 
@@ -152,8 +172,21 @@ void ReleaseMouse(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
-    HeldButtons() = Qt::NoButton;
-    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, At(x, y));
+    SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(x, y));
+    Pump();
+}
+
+void DragScrollThumb(HWND window, int bar, int position) {
+    win::Window* w = win::FindWindowEntry(window);
+    QScrollBar* widget = !w               ? nullptr
+                         : bar == SB_VERT ? w->vbar
+                         : bar == SB_HORZ ? w->hbar
+                                          : nullptr;
+    if (!widget)
+        return;
+    widget->setSliderDown(true);
+    widget->setSliderPosition(position);
+    widget->setSliderDown(false);
     Pump();
 }
 

@@ -35,5 +35,9 @@ void MoveMouse(HWND window, int x, int y);
 // carries the held button.
 void PressMouse(HWND window, int x, int y);
 void ReleaseMouse(HWND window, int x, int y);
+// Drags the thumb of the window's own scroll bar (SB_VERT or SB_HORZ) to
+// `position` and lets it go, as the user would: the window sees the
+// tracking and the final position.
+void DragScrollThumb(HWND window, int bar, int position);
 
 } // namespace testkit

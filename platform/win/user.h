@@ -517,6 +517,23 @@ int GetScrollPos(HWND window, int bar);
 BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
 BOOL GetScrollRange(HWND window, int bar, int* minPos, int* maxPos);
 BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+// The window's own bars: range, position and, while the thumb is dragged,
+// the 32-bit tracking position (WM_VSCROLL and WM_HSCROLL carry 16 bits).
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info);
 BOOL EnableScrollBar(HWND window, int bar, UINT arrows);
 
 // ---- rectangles ---------------------------------------------------------------------------------

@@ -36,6 +36,7 @@
 #include "platform/win/windows.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -46,7 +47,8 @@ template <class T> cVisual* Make(cDialogTemplateItem& item) {
     return new T(item.GetParam1(), item.GetParam2(), item.GetParam3(), item.GetParam4());
 }
 
-const std::array<cControlClass, 41> kClasses = {{
+// Not const: a later subsystem puts its own maker in for its stand-in.
+std::array<cControlClass, 41> kClasses = {{
     {"cVantorDialogPane", K::Pane, &Make<cVantorDialogPane>},
     {"cVantorPushButton", K::PushButton, &Make<cVantorPushButton>},
     {"cVantorGroupBox", K::GroupBox, &Make<cVantorGroupBox>},
@@ -167,6 +169,15 @@ cControlFactory& LibraryFactory() {
 
 std::span<const cControlClass> ProgramControlClasses() {
     return kClasses;
+}
+
+bool SetProgramControlMaker(const char* name, cControlMaker make) {
+    for (cControlClass& cls : kClasses)
+        if (std::string_view(cls.name) == name) {
+            cls.make = make;
+            return true;
+        }
+    return false;
 }
 
 cVisual* CreateProgramControl(cDialogTemplateItem& item) {

@@ -47,6 +47,11 @@ struct cControlClass {
 // The table, in the order the names are tested (the first match wins).
 std::span<const cControlClass> ProgramControlClasses();
 
+// Gives a class of the table that stands in until its subsystem is built
+// the program's own maker: the subsystem's registration calls it at
+// start-up. Answers false (nothing changed) for a name not in the table.
+bool SetProgramControlMaker(const char* name, cControlMaker make);
+
 // Builds the control that `item` names when its class is in the table, and
 // answers it (the dialog owns it); null when the class is not the
 // program's. A failure to build it throws the class library's exception

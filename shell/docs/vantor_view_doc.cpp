@@ -50,6 +50,12 @@ void cVantorViewDoc::Refresh() {
     }
 }
 
+cVisual* cVantorViewDoc::GetView() const {
+    if (mView && mViewWindow && cVisual::FromHandle(mViewWindow) != mView)
+        return nullptr;
+    return mView;
+}
+
 void cVantorViewDoc::DestroyViews() {
     if (!mView)
         return;

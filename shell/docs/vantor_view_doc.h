@@ -95,7 +95,9 @@ public:
     // international settings (the class library's conversions to text).
     virtual void GetDateText(cString& text);
     virtual void GetTimeText(cString& text);
-    virtual cVisual* GetView() const { return mView; }
+    // The view, or null once its window went with its parent's (a view
+    // destroyed that way is not the document's to use or delete).
+    virtual cVisual* GetView() const;
     // CreateViews, tried kConstructionAttempts times with each failure
     // reported; stores the view, loads the accelerator table, shows the
     // view when `show` is nonzero. The view, or null when it could not be

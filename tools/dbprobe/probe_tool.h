@@ -95,4 +95,13 @@ int CommandRound(const std::string& file);
 int CommandUsers(const std::string& file, const std::vector<std::string>& args);
 int CommandGroups(const std::string& file, const std::vector<std::string>& args);
 
+// ---- the commands on the structure (structure_commands.cpp)
+// `fields DB`: one line per field in database order: id, label, type, the
+// nine format bytes in hex, choice, program flag, check, start value,
+// pattern, free text and program (escaped as in `dump`), tab-separated.
+int CommandFields(const std::string& file);
+// `settings DB`: the first 16 bytes of the database's settings record in hex,
+// then the forms they give: an amount of money, a date and a time.
+int CommandSettings(const std::string& file);
+
 } // namespace dbprobe

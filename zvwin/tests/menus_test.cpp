@@ -12,6 +12,7 @@
 #include "engine/session/db_session.h"
 
 #include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/ini_file.h"
 #include "shell/core/preferences.h"
@@ -244,11 +245,11 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
              "-&Open Report... | -&Save Report -Save Report &As... -&Delete Report\n"},
         {kModeStructure,
          std::string(kEditTyping) + ModeMenu(kModeStructure) +
-             "&Structure: -&Define Fields... -&Format Settings... -Field &Order... "
-             "-&Visible Columns... Field &Attributes[ -&Name... -&Type... -&Format... "
+             "&Structure: +&Define Fields... +&Format Settings... +Field &Order... "
+             "+&Visible Columns... Field &Attributes[ -&Name... -&Type... -&Format... "
              "-P&attern... -&Check... -C&hoices... -&Value... -T&ext... -&Program... ] | "
-             "-&Restrictions... -Lookup &Table... -&Users and Groups... -Database Te&xts... "
-             "-&Engine Options... | -&Structure Grid\n"},
+             "+&Restrictions... +Lookup &Table... +&Users and Groups... +Database Te&xts... "
+             "+&Engine Options... | -&Structure Grid\n"},
         {kModeMassUpdate, std::string(kEditTyping) + ModeMenu(kModeMassUpdate) +
                               "&Update: -&New Update -&Open Update... -&Save Update "
                               "-Save Update &As... -&Delete Update | -&Retrieve... "
@@ -271,13 +272,16 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
 namespace {
 
 // What a choice did that the user can see: a box or dialog came up, the mode
-// changed, the database closed or was opened again.
+// changed, the database closed or was opened again, the status bar said
+// something.
 struct Seen {
     int boxes = 0;
     WORD mode = 0;
     std::uint64_t document = 0; // the active document's serial number, 0 for none
+    std::string status;
     bool operator==(const Seen& other) const {
-        return boxes == other.boxes && mode == other.mode && document == other.document;
+        return boxes == other.boxes && mode == other.mode && document == other.document &&
+               status == other.status;
     }
 };
 
@@ -295,6 +299,8 @@ protected:
     Seen Now() {
         Seen seen;
         seen.boxes = mBoxes;
+        if (cVantorStatusBar* bar = App().GetStatusBar())
+            seen.status = bar->GetMessage().Str();
         if (cDatabaseDoc* database = Database()) {
             seen.mode = database->GetCurrentMode();
             seen.document = database->GetSerial();
@@ -370,6 +376,9 @@ TEST_F(ProgramMenuChoices, EveryEnabledItemDoesSomethingAndAGreyedOneNothing) {
                 continue;
             const std::string what = std::string(state.name) + ": " + choice.title + " " +
                                      choice.submenu + " " + choice.item.text;
+            // A message left from the choice before is not this one's.
+            if (cVantorStatusBar* bar = App().GetStatusBar())
+                bar->ClearMessage();
             const Seen before = Now();
             Choose(choice);
             const Seen after = Now();

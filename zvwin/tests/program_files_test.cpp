@@ -110,6 +110,14 @@ protected:
                 modal.press(IDCANCEL);
             return;
         }
+        // A new database's first field, as the user defines it.
+        if (modal.kind() == testkit::Modal::Kind::ClassDialog &&
+            modal.caption() == "Define Fields") {
+            modal.setItemText(200, "Name");
+            modal.press(150);
+            modal.press(2);
+            return;
+        }
         // As the user reads it: paths by their real names.
         mBoxes.push_back(testkit::ShownBoxText());
         modal.press(modal.kind() == testkit::Modal::Kind::ClassDialog ? 3 : IDOK);

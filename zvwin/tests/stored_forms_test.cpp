@@ -5,15 +5,24 @@
 #include "zvwin/front_end_program.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/document/database_window.h"
+#include "engine/document/mode_document.h"
+#include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
+#include "engine/session/form_services.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +56,17 @@ std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const 
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
                  [&](const std::string& line) { return line.find(part) != std::string::npos; });
     return found;
+}
+
+std::vector<std::string> ListLines(HWND list) {
+    std::vector<std::string> lines;
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        lines.push_back(text);
+    }
+    return lines;
 }
 
 // One screen in the engine's stored form: the header, the entries, the end.
@@ -176,4 +196,108 @@ TEST_F(StoredForms, AFieldAddedJoinsTheFormUnderAHeadingAtTheNextOpen) {
     // Once taken, the field is not added again.
     OpenInProgram();
     EXPECT_EQ(Lines(Form()), after);
+}
+
+TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitches) {
+    Probe("create '" + mFile + "' Name:text,City:text");
+    cFrontEndProgram program({mFile});
+    ASSERT_TRUE(program.Start());
+    testkit::Pump();
+    cVantorApp* app = program.GetApplication();
+    auto* document = dynamic_cast<cDatabaseDoc*>(app->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    cDbAppSession* session = document->GetSession();
+    // A second form showing one field, stored beside the default form.
+    {
+        cDbFormTask second(session);
+        const WORD name = session->GetDatabase()->GetFieldIdByIndex(0);
+        second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
+        ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
+    }
+    cModeDocument* mode = document->GetModeDocument();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetPanorama(), nullptr) << "the mode shows the form in the database window";
+    ASSERT_NE(document->GetWindow(), nullptr);
+    EXPECT_TRUE(IsChild(document->GetWindow()->GetHandle(), mode->GetPanorama()->GetHandle()));
+    EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
+    const HWND frame = app->GetMainFrame()->GetHandle();
+    testkit::Pump();
+    EXPECT_FALSE(testkit::SaveWindowPng(frame, "mode_panorama_default_form").empty());
+
+    std::vector<std::string> lines;
+    std::vector<std::string> boxes;
+    std::string pick = "Second";
+    int selected = -2;
+    int shown = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() != testkit::Modal::Kind::ClassDialog) {
+            boxes.push_back(modal.text());
+            modal.press(IDOK);
+            return;
+        }
+        ++shown;
+        const HWND list = GetDlgItem(modal.window(), 100);
+        lines = ListLines(list);
+        selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+        // The user picks a form and chooses it.
+        const auto at = std::find(lines.begin(), lines.end(), pick);
+        SendMessage(list, LB_SETCURSEL, at - lines.begin(), 0);
+        SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(list));
+        modal.press(120);
+    });
+    auto choose = [&] {
+        ASSERT_TRUE(testkit::OpenMenu(frame, "&Mode"));
+        ASSERT_TRUE(testkit::ClickMenuItem("C&hoose Form..."));
+        testkit::CloseMenus();
+        testkit::Pump();
+    };
+    choose();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Second", kDefaultForm}));
+    EXPECT_EQ(selected, 1) << "the current form is selected";
+    ASSERT_NE(document->GetFormTask(), nullptr);
+    EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+    EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
+    testkit::Pump();
+    EXPECT_FALSE(testkit::SaveWindowPng(frame, "mode_panorama_second_form").empty());
+
+    // Render kind 8 writes the panorama's origin into a block that holds
+    // its two values, and refuses a smaller one.
+    for (DWORD size : {DWORD{4}, DWORD{8}}) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+        bytes[0] = 0x5A;
+        GlobalUnlock(block);
+        EXPECT_EQ(mode->RenderData(kRenderPanoramaOrigin, block), size >= 8 ? 1 : 0) << size;
+        bytes = static_cast<BYTE*>(GlobalLock(block));
+        EXPECT_EQ(bytes[0], size >= 8 ? 0 : 0x5A)
+            << "the origin of a panorama at the pane's corner";
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+
+    // A form another program holds is not opened: the user is told who
+    // holds it, and the current form stays.
+    {
+        testkit::ChildProcess holder(
+            {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
+        ASSERT_EQ(holder.ReadLine(), "status 0000");
+        holder.ReadLine();
+        ASSERT_EQ(holder.ReadLine(), "held");
+        pick = kDefaultForm;
+        choose();
+        EXPECT_EQ(selected, 0) << "Second is current now";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(kDefaultForm), std::string::npos) << boxes[0];
+        EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+        holder.Stop();
+    }
+    // Once the holder is gone, the form opens.
+    choose();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_STREQ(document->GetFormTask()->GetRecord().name, kDefaultForm);
+
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.Run(), 0);
 }

@@ -194,3 +194,13 @@ TEST_F(DocumentSpecs, TheStartFormIsTheUsersElseTheDefaultForm) {
 }
 
 } // namespace
+
+TEST_F(DocumentSpecs, AFormUpdateWithoutADefaultFormStoresNothing) {
+    // The update an open asks for when fields were added finds no form to
+    // bring up to date: nothing is stored and the open goes on.
+    cDbAppSession session(mFile.c_str(), &mProgram->app());
+    ASSERT_EQ(session.OpenDatabase(), 0);
+    EXPECT_EQ(session.UpdateToLatest(1), 0);
+    EXPECT_TRUE(session.ListStoredItems(kTaskForm, 0)->IsEmpty());
+    session.CloseDatabase();
+}

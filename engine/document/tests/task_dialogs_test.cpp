@@ -39,21 +39,22 @@ bool OkEnabled(HWND dialog) {
     return IsWindowEnabled(GetDlgItem(dialog, kCommandOK)) != 0;
 }
 
-// Picks row `row` of the list with the keyboard, as the user does; `twice`
-// then has the list report a double click on it (the test kit's mouse does
-// not reach a list's rows).
-void PickRow(HWND dialog, int row, bool twice = false) {
+// Picks row `row` of the list with the keyboard, as the user does.
+void PickRow(HWND dialog, int row) {
     const HWND list = GetDlgItem(dialog, kTaskNameList);
     SetFocus(list);
     testkit::PressKey(list, VK_HOME);
     for (int i = 0; i < row; ++i)
         testkit::PressKey(list, VK_DOWN);
     testkit::Pump();
-    if (twice) {
-        SendMessage(dialog, WM_COMMAND, MAKEWPARAM(kTaskNameList, LBN_DBLCLK),
-                    reinterpret_cast<LPARAM>(list));
-        testkit::Pump();
-    }
+}
+
+// Double-clicks row `row` of the list with the mouse.
+void DoubleClickRow(HWND dialog, int row) {
+    const HWND list = GetDlgItem(dialog, kTaskNameList);
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+    testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 void TypeName(HWND dialog, const std::string& text) {
@@ -257,7 +258,7 @@ TEST_F(TaskDialogs, SaveOfAStoredTaskStoresInPlaceAndANewOneAsks) {
             m.press(IDYES);
             return;
         }
-        PickRow(m.window(), 0, true);
+        DoubleClickRow(m.window(), 0);
     });
     EXPECT_EQ(freshManager.Save(), 1);
     EXPECT_STREQ(fresh.GetRecord().name, "April");

@@ -100,14 +100,17 @@ TEST_F(FormTask, OfTwoLayoutObjectsTheSecondIsKept) {
     EXPECT_EQ(form.GetLayout(), held) << "the same layout again changes nothing";
 
     // A layout its caller keeps is not deleted with the form.
+    // The layout it held before is left alive for whoever owns it too.
     cPersistentString kept("designer's");
+    auto old = std::make_unique<cPersistentString>("old");
     {
         cDbFormTask borrowing(mSession.get());
-        borrowing.SetLayout(std::make_unique<cPersistentString>("old"));
+        borrowing.SetLayout(std::unique_ptr<cPersistent>(old.get()));
         borrowing.AttachLayout(&kept);
         EXPECT_EQ(borrowing.GetLayout(), &kept);
     }
     EXPECT_EQ(kept.Str(), "designer's");
+    EXPECT_EQ(old->Str(), "old");
     form.Reset();
     EXPECT_EQ(form.GetLayout(), nullptr);
     EXPECT_EQ(form.GetRecord().kind, kTaskForm);

@@ -351,8 +351,38 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
         format.decimals = 2;
         return DbSetFieldFormat(s.n(), salary, &format);
     };
+    // The structure editor's columns, each with its own right.
+    auto storeChecks = [](Session& s) {
+        WORD list = 0;
+        WORD st = DbGetFieldSpec24(s.n(), &list);
+        if (!st)
+            st = DbPutFieldSpec24(s.n(), list);
+        DbFreeHandle(s.n(), list);
+        return st;
+    };
+    auto storeValues = [](Session& s) {
+        WORD list = 0;
+        WORD st = DbGetFieldSpec28(s.n(), &list);
+        if (!st)
+            st = DbPutFieldSpec28(s.n(), list);
+        DbFreeHandle(s.n(), list);
+        return st;
+    };
+    auto setChoice = [&](Session& s) { return DbSetFieldAttr1068(s.n(), salary, 1); };
+    auto setProgramFlag = [&](Session& s) { return DbSetFieldAttr1073(s.n(), salary, 1); };
+    auto setFreeText = [&](Session& s) { return DbSetFieldAttr1066(s.n(), salary, "Help", 4, 4); };
     const Case cases[] = {
         {"flag A adds a record", admin, addRecord, 0},
+        {"byte 14 writes no checks (right 7)", clerk, storeChecks, DBERR_SECURITY},
+        {"flag B writes the checks", designer, storeChecks, 0},
+        {"byte 14 writes no start values (right 8)", clerk, storeValues, DBERR_SECURITY},
+        {"flag B writes the start values", designer, storeValues, 0},
+        {"byte 14 sets no choice (right 9)", clerk, setChoice, DBERR_SECURITY},
+        {"flag B sets a choice", designer, setChoice, 0},
+        {"byte 14 sets no program flag (right 10)", clerk, setProgramFlag, DBERR_SECURITY},
+        {"flag B sets a program flag", designer, setProgramFlag, 0},
+        {"byte 14 sets no free text (right 12)", clerk, setFreeText, DBERR_SECURITY},
+        {"flag B sets a free text", designer, setFreeText, 0},
         {"byte 14 adds a record", clerk, addRecord, 0},
         {"no flags: no record added", viewer, addRecord, DBERR_SECURITY},
         {"flag B adds a record", designer, addRecord, 0},
@@ -722,9 +752,9 @@ TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
         SCOPED_TRACE(stored);
         sqlite3* raw = nullptr;
         // Through the engine's own file layer, so the pages keep their checksums.
-        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE,
-                                  dbeng::ChecksumVfsName()),
-                  SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+            SQLITE_OK);
         const std::string update =
             "UPDATE field_levels SET level = " + std::to_string(stored) + ";";
         EXPECT_EQ(sqlite3_exec(raw, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);

@@ -11,6 +11,10 @@ cTemplatePane::cTemplatePane(cVisual* enclosing, cDirector* director, const cRes
                              WORD templateId)
     : cPane(enclosing, enclosing ? enclosing->GetBounds() : cRect{}, 0, WS_VISIBLE) {
     SetBackColor(StandardColor(COLOR_BTNFACE));
+    // The dialog's keys walk into the pane: Tab, Shift+Tab and the
+    // mnemonics reach its controls as they reach the dialog's own.
+    if (const HWND pane = GetHandle())
+        SetWindowLong(pane, GWL_EXSTYLE, GetWindowLong(pane, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
     const win::DialogTemplate source = module.LoadDialogTemplate(templateId);
     // A failure below leaves through the pane's own destruction, which
     // takes the controls built so far and the attachment with it.

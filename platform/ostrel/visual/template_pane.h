@@ -2,7 +2,9 @@
 // cTemplatePane: a pane that holds the controls of a dialog template, built
 // inside another visual (a dialog's page area) and filling its client area.
 // It is attached to its director, which gets the commands of its buttons and
-// the notifications of its controls as a dialog gets those of its own. The
+// the notifications of its controls as a dialog gets those of its own. Its
+// controls take part in the enclosing dialog's Tab order and mnemonics
+// (WS_EX_CONTROLPARENT). The
 // pane owns its controls and destroys them before its window.
 
 #include "platform/ostrel/visual/pane.h"

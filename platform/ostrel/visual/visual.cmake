@@ -45,6 +45,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/region.cpp
   ${ZV_OSTREL_VISUAL_DIR}/selector.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/text_panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_window.cpp

@@ -78,6 +78,43 @@ std::size_t AlignDword(std::size_t n) {
     return (n + 3) & ~static_cast<std::size_t>(3);
 }
 
+std::string DescribeId(const ResourceId& id) {
+    if (id.isOrdinal)
+        return std::to_string(id.ordinal);
+    std::string text;
+    for (char16_t c : id.name)
+        text += c < 0x80 ? static_cast<char>(c) : '?';
+    return '"' + text + '"';
+}
+
+bool SameId(const ResourceId& a, const ResourceId& b) {
+    if (a.isOrdinal != b.isOrdinal)
+        return false;
+    if (a.isOrdinal)
+        return a.ordinal == b.ordinal;
+    if (a.name.size() != b.name.size())
+        return false;
+    for (std::size_t i = 0; i < a.name.size(); ++i)
+        if (FoldCase(a.name[i]) != FoldCase(b.name[i]))
+            return false;
+    return true;
+}
+
+// Two resources of one type, name and language would leave a lookup to find
+// whichever comes first and hide the other's texts without a word, as two
+// scripts defining one message group did; the resource compiler accepts
+// that for types of the program's own, so the image is refused here.
+void RefuseTwiceDefined(const std::vector<ResourceEntry>& entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        for (std::size_t k = i + 1; k < entries.size(); ++k)
+            if (entries[i].language == entries[k].language &&
+                SameId(entries[i].type, entries[k].type) &&
+                SameId(entries[i].name, entries[k].name))
+                throw ResourceImageError("the resource image holds resource " +
+                                         DescribeId(entries[i].name) + " of type " +
+                                         DescribeId(entries[i].type) + " twice");
+}
+
 } // namespace
 
 bool ResourceId::Matches(LPCSTR wanted) const {
@@ -157,6 +194,7 @@ ResourceImage::ResourceImage(const void* image, std::size_t size) {
         }
         r.seek(next);
     }
+    RefuseTwiceDefined(mEntries);
 }
 
 const ResourceEntry* ResourceImage::Find(LPCSTR type, LPCSTR name) const {

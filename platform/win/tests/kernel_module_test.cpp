@@ -303,4 +303,48 @@ TEST(Resources, DamagedImageIsRefusedWithoutReadingPastIt) {
     EXPECT_THROW(win::ResourceImage(bad.data(), bad.size()), win::ResourceImageError);
 }
 
+// One entry of a compiled image: ordinal type and name, four data bytes.
+std::string ImageEntry(WORD type, WORD name, WORD language) {
+    std::string e;
+    const auto dword = [&e](DWORD v) {
+        for (int i = 0; i < 4; ++i)
+            e += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto word = [&e](WORD v) {
+        e += static_cast<char>(v & 0xFF);
+        e += static_cast<char>(v >> 8);
+    };
+    dword(type == 0 ? 0 : 4);
+    dword(32);
+    word(0xFFFF), word(type), word(0xFFFF), word(name);
+    dword(0), word(0x30), word(language), dword(0), dword(0);
+    if (type != 0)
+        e += "data";
+    return e;
+}
+
+TEST(Resources, AResourceDefinedTwiceRefusesTheImage) {
+    const std::string head = ImageEntry(0, 0, 0);
+    const struct {
+        std::string image;
+        bool refused;
+        const char* what;
+    } cases[] = {
+        {head + ImageEntry(10, 229, 0x409) + ImageEntry(10, 230, 0x409), false, "two names"},
+        {head + ImageEntry(10, 229, 0x409) + ImageEntry(11, 229, 0x409), false, "two types"},
+        {head + ImageEntry(10, 229, 0x409) + ImageEntry(10, 229, 0x407), false, "two languages"},
+        {head + ImageEntry(10, 229, 0x409) + ImageEntry(10, 229, 0x409), true, "one resource twice"},
+    };
+    for (const auto& c : cases) {
+        if (c.refused) {
+            EXPECT_THROW(win::ResourceImage(c.image.data(), c.image.size()),
+                         win::ResourceImageError)
+                << c.what;
+        } else {
+            EXPECT_EQ(win::ResourceImage(c.image.data(), c.image.size()).entries().size(), 2u)
+                << c.what;
+        }
+    }
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -396,6 +398,183 @@ TEST_F(ControlTest, StaticTextRoundTrips) {
     char text[16];
     GetWindowText(label, text, sizeof text);
     EXPECT_STREQ(text, "Caf\xe9 &x");
+}
+
+// ---- controls inside a child pane --------------------------------------------------------
+
+constexpr int kPane = 400;
+constexpr int kInnerEdit = 401;
+constexpr int kInnerButton = 402;
+
+// What the pane heard from its own controls.
+std::vector<std::pair<int, int>> gPaneCommands; // id, code
+
+LRESULT CALLBACK PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) {
+        gPaneCommands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+struct PaneSetup {
+    DWORD exStyle = WS_EX_CONTROLPARENT;
+    bool visible = true;
+};
+PaneSetup gPaneSetup;
+
+// A dialog with an edit, a pane holding a label, an edit and a push button
+// of its own, then OK and Cancel.
+win::DialogTemplate WithPane() {
+    win::DialogTemplate t;
+    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT;
+    t.cx = 200;
+    t.cy = 100;
+    t.caption = "Pane";
+    t.hasFont = true;
+    t.pointSize = 8;
+    win::DialogItemTemplate pane = Item(win::kStaticAtom, "", kPane, 0, 5, 20, 190, 50);
+    pane.windowClass.kind = win::NameOrOrdinal::Kind::Text;
+    pane.windowClass.text = "DialogTestPane";
+    pane.exStyle = gPaneSetup.exStyle;
+    if (!gPaneSetup.visible)
+        pane.style &= ~static_cast<DWORD>(WS_VISIBLE);
+    t.items = {
+        Item(win::kEditAtom, "", kName, WS_TABSTOP | WS_BORDER, 5, 5, 100, 12),
+        pane,
+        Item(win::kButtonAtom, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 10, 80, 50,
+             14),
+        Item(win::kButtonAtom, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 70, 80, 50, 14),
+    };
+    return t;
+}
+
+BOOL CALLBACK WithPaneProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        const HWND pane = GetDlgItem(dialog, kPane);
+        auto make = [pane](const char* cls, const char* text, int id, DWORD style, int x) {
+            CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, 5, 60, 20, pane,
+                         reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr,
+                         nullptr);
+        };
+        make("STATIC", "&Town:", -1, SS_LEFT, 5);
+        make("EDIT", "", kInnerEdit, WS_TABSTOP | WS_BORDER, 70);
+        make("BUTTON", "&Look up", kInnerButton, BS_PUSHBUTTON | WS_TABSTOP, 140);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        gRecord.commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+class PaneDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gRecord = Record{};
+        gPaneCommands.clear();
+        gPaneSetup = PaneSetup{};
+        WNDCLASS cls{};
+        cls.lpfnWndProc = PaneProc;
+        cls.lpszClassName = "DialogTestPane";
+        RegisterClass(&cls);
+    }
+    void TearDown() override { UnregisterClass("DialogTestPane", nullptr); }
+    // Runs the dialog with `body` as the user; the dialog is cancelled after.
+    void Run(const std::function<void(HWND dialog)>& body) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            body(m.window());
+            m.press(IDCANCEL);
+        });
+        DialogBoxIndirectParam(nullptr, WithPane(), nullptr, WithPaneProc, 0);
+    }
+    static HWND Inner(HWND dialog, int id) { return GetDlgItem(GetDlgItem(dialog, kPane), id); }
+    static int FocusId() { return GetDlgCtrlID(GetFocus()); }
+    // The ids Tab reaches from the first edit, `count` presses in all.
+    static std::vector<int> TabOrder(HWND dialog, int count, unsigned modifiers = testkit::kNone) {
+        SetFocus(GetDlgItem(dialog, kName));
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i) {
+            testkit::PressKey(dialog, VK_TAB, modifiers);
+            order.push_back(FocusId());
+        }
+        return order;
+    }
+};
+
+TEST_F(PaneDialogTest, TabWalksIntoAControlParentOnly) {
+    struct Case {
+        const char* what;
+        PaneSetup setup;
+        std::vector<int> forward;
+        std::vector<int> backward;
+    };
+    const Case cases[] = {
+        {"a control parent's controls are the dialog's own, in its place",
+         {WS_EX_CONTROLPARENT, true},
+         {kInnerEdit, kInnerButton, IDOK, IDCANCEL, kName},
+         {IDCANCEL, IDOK, kInnerButton, kInnerEdit, kName}},
+        {"a plain child window keeps its controls to itself",
+         {0, true},
+         {IDOK, IDCANCEL, kName},
+         {IDCANCEL, IDOK, kName}},
+        {"a hidden control parent's controls are skipped",
+         {WS_EX_CONTROLPARENT, false},
+         {IDOK, IDCANCEL, kName},
+         {IDCANCEL, IDOK, kName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPaneSetup = c.setup;
+        std::vector<int> forward, backward;
+        Run([&](HWND dialog) {
+            forward = TabOrder(dialog, static_cast<int>(c.forward.size()));
+            backward = TabOrder(dialog, static_cast<int>(c.backward.size()), testkit::kShift);
+        });
+        EXPECT_EQ(forward, c.forward);
+        EXPECT_EQ(backward, c.backward);
+    }
+}
+
+TEST_F(PaneDialogTest, MnemonicsReachThePanesControls) {
+    bool labelLed = false;
+    Run([&](HWND dialog) {
+        SetFocus(GetDlgItem(dialog, kName));
+        testkit::PressKey(dialog, 'T', testkit::kAlt);
+        labelLed = GetFocus() == Inner(dialog, kInnerEdit);
+        testkit::PressKey(dialog, 'L', testkit::kAlt);
+        EXPECT_EQ(GetFocus(), Inner(dialog, kInnerButton));
+        // The letters were the dialog's: the edits typed none of them.
+        EXPECT_EQ(GetWindowTextLength(Inner(dialog, kInnerEdit)), 0);
+        EXPECT_EQ(GetWindowTextLength(GetDlgItem(dialog, kName)), 0);
+    });
+    EXPECT_TRUE(labelLed) << "the label's letter leads to the edit after it";
+    // The button's letter presses it: its own parent hears, not the dialog.
+    EXPECT_EQ(gPaneCommands, (std::vector<std::pair<int, int>>{{kInnerButton, BN_CLICKED}}));
+    for (auto [id, code] : gRecord.commands)
+        EXPECT_NE(id, kInnerButton);
+}
+
+TEST_F(PaneDialogTest, EnterPressesTheFocusedButtonOrTheDefaultOne) {
+    Run([&](HWND dialog) {
+        SetFocus(Inner(dialog, kInnerButton));
+        testkit::PressKey(dialog, VK_RETURN);
+        EXPECT_EQ(gPaneCommands, (std::vector<std::pair<int, int>>{{kInnerButton, BN_CLICKED}}));
+        // A button of the pane made the default: Enter in an edit asks the
+        // dialog for it, and the dialog hears the command.
+        SendMessage(dialog, DM_SETDEFID, kInnerButton, 0);
+        EXPECT_EQ(GetWindowLong(Inner(dialog, kInnerButton), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+        EXPECT_EQ(GetWindowLong(GetDlgItem(dialog, IDOK), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+        SetFocus(Inner(dialog, kInnerEdit));
+        gRecord.commands.clear();
+        testkit::PressKey(dialog, VK_RETURN);
+        EXPECT_EQ(gRecord.commands, (std::vector<std::pair<int, int>>{{kInnerButton, BN_CLICKED}}));
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,14 @@ int ButtonType(const Window& w) {
 
 QString MnemonicText(const std::string& text) {
     return ToQString(text);
+}
+
+// A button shows its "&" letter underlined, but the letter is the dialog
+// manager's to act on (IsDialogMessage walks the dialog's controls, panes
+// included), not a shortcut of Qt's that would click the button on its own.
+void SetButtonText(QAbstractButton* button, const std::string& text) {
+    button->setText(MnemonicText(text));
+    button->setShortcut(QKeySequence());
 }
 
 // Copies a 1252 text to a caller's buffer of `max` bytes, with its zero.
@@ -170,11 +179,20 @@ bool IsSubclassed(const Window& w) {
     return w.cls && w.proc != w.cls->proc;
 }
 
+// An Alt chord is a system key (WM_SYSKEYDOWN, a mnemonic for the dialog
+// manager), never text that an edit types.
+bool IsSystemKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const Qt::KeyboardModifiers mods = static_cast<QKeyEvent*>(event)->modifiers();
+    return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+}
+
 // The input of a subclassed edit goes through the window procedure, as on
-// Windows: the widget's key and mouse events become queued messages, and
-// the edit's own procedure hands back to the widget what the program's
-// procedure passes on (ReplayEditInput). The widget takes input directly
-// while it is being given it back and while nobody subclassed the edit.
+// Windows, and so do the system keys of every edit: the widget's key and
+// mouse events become queued messages, and the edit's own procedure hands back to the widget what
+// the program's procedure passes on (ReplayEditInput). The widget takes input directly while it is
+// being given it back and while nobody subclassed the edit.
 class InputRouter : public QObject {
 public:
     InputRouter(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
@@ -182,7 +200,9 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         Window* w = FindWindowEntry(mHandle);
-        if (!w || !w->control || w->control->replaying || !IsSubclassed(*w))
+        if (!w || !w->control || w->control->replaying)
+            return false;
+        if (!IsSubclassed(*w) && !IsSystemKey(event))
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -357,7 +377,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
         const int type = static_cast<int>(w.style & 0x0F);
         if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
             type == BS_AUTO3STATE) {
-            auto* box = new QCheckBox(MnemonicText(w.text), parentWidget);
+            auto* box = new QCheckBox(parentWidget);
+            SetButtonText(box, w.text);
             box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
             QObject::connect(box, &QAbstractButton::clicked, box, [handle] {
                 EventScope scope;
@@ -365,7 +386,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
             });
             widget = box;
         } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-            auto* radio = new QRadioButton(MnemonicText(w.text), parentWidget);
+            auto* radio = new QRadioButton(parentWidget);
+            SetButtonText(radio, w.text);
             radio->setAutoExclusive(false);
             QObject::connect(radio, &QAbstractButton::clicked, radio, [handle] {
                 EventScope scope;
@@ -380,7 +402,8 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
             group->setFocusPolicy(Qt::NoFocus);
             widget = group;
         } else {
-            auto* button = new QPushButton(MnemonicText(w.text), parentWidget);
+            auto* button = new QPushButton(parentWidget);
+            SetButtonText(button, w.text);
             button->setAutoDefault(false);
             button->setDefault(type == BS_DEFPUSHBUTTON);
             QObject::connect(button, &QAbstractButton::clicked, button, [handle] {
@@ -519,6 +542,10 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     if (qobject_cast<QLineEdit*>(widget)) {
         widget->installEventFilter(new InputRouter(handle, widget));
         widget->installEventFilter(new PasswordKeys(handle, widget));
+    } else if (qobject_cast<QPlainTextEdit*>(widget)) {
+        // A multi-line edit's keys reach the program's procedure too; its
+        // mouse goes to the viewport, which keeps it.
+        widget->installEventFilter(new InputRouter(handle, widget));
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
@@ -548,7 +575,7 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         w->text = secret ? std::string() : text;
         state.settingText = true;
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            button->setText(ToQString(text));
+            SetButtonText(button, text);
         else if (auto* group = qobject_cast<QGroupBox*>(widget))
             group->setTitle(ToQString(text));
         else if (auto* line = qobject_cast<QLineEdit*>(widget))
@@ -636,7 +663,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     case ControlKind::Edit: {
         auto* line = qobject_cast<QLineEdit*>(widget);
         auto* multi = qobject_cast<QPlainTextEdit*>(widget);
-        if (line && ReplayEditInput(*w, widget, message, wParam, lParam))
+        const bool keyInput = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
+        if ((line || (multi && keyInput)) && ReplayEditInput(*w, widget, message, wParam, lParam))
             return 0;
         switch (message) {
         case EM_LIMITTEXT:
@@ -1019,6 +1047,21 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return LB_ERR;
         }
+        case LB_GETITEMRECT: {
+            // In client coordinates: the rows scrolled above the top have
+            // negative ones, as on Windows.
+            auto* out = reinterpret_cast<RECT*>(lParam);
+            if (index < 0 || index >= count || !out)
+                return LB_ERR;
+            const QRect r = list->visualItemRect(list->item(index));
+            *out = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            return 1;
+        }
+        case LB_GETITEMHEIGHT:
+            // A plain list's rows are all one height, the face's line and
+            // the style's margins.
+            return count > 0 ? list->visualItemRect(list->item(0)).height()
+                             : QFontMetrics(list->font()).height();
         case LB_GETTOPINDEX:
             return std::max(0, list->indexAt(QPoint(1, 1)).row());
         case LB_SETTOPINDEX:

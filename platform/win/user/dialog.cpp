@@ -73,13 +73,6 @@ bool IsPushButton(HWND control) {
            type == BS_USERBUTTON;
 }
 
-void Command(HWND dialog, int id) {
-    const HWND control = GetDlgItem(dialog, id);
-    if (control && !IsWindowEnabled(control))
-        return;
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
-}
-
 // The letter after a single "&" of a control's text, upper-cased, or 0.
 char Mnemonic(const std::string& text) {
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
@@ -94,6 +87,50 @@ char Mnemonic(const std::string& text) {
     return 0;
 }
 
+bool IsControlParent(const Window& w) {
+    return (w.exStyle & WS_EX_CONTROLPARENT) != 0;
+}
+
+void CollectItems(const Window& parent, std::vector<HWND>* out) {
+    for (HWND child : parent.children) {
+        Window* c = FindWindowEntry(child);
+        if (!c)
+            continue;
+        // A control parent's controls are the dialog's own, in its place in
+        // the order; a hidden or disabled one holds none that count.
+        if (IsControlParent(*c)) {
+            if ((c->style & WS_VISIBLE) && IsWindowEnabled(child))
+                CollectItems(*c, out);
+            continue;
+        }
+        out->push_back(child);
+    }
+}
+
+// The dialog's controls in their order: its children, with the controls of
+// a child that has WS_EX_CONTROLPARENT (a pane of a page) in its place.
+std::vector<HWND> DialogItems(HWND dialog) {
+    std::vector<HWND> items;
+    if (Window* d = FindWindowEntry(dialog))
+        CollectItems(*d, &items);
+    return items;
+}
+
+// The control with the id among the dialog's controls (DialogItems), or null.
+HWND FindDialogItem(HWND dialog, int id) {
+    for (HWND item : DialogItems(dialog))
+        if (GetDlgCtrlID(item) == (id & 0xFFFF))
+            return item;
+    return nullptr;
+}
+
+void Command(HWND dialog, int id) {
+    const HWND control = FindDialogItem(dialog, id);
+    if (control && !IsWindowEnabled(control))
+        return;
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
 bool TakesFocus(HWND control) {
     Window* w = FindWindowEntry(control);
     // The style, not the widget: a dialog's controls count before it is shown.
@@ -103,10 +140,7 @@ bool TakesFocus(HWND control) {
 }
 
 bool RunMnemonic(HWND dialog, char letter) {
-    Window* d = FindWindowEntry(dialog);
-    if (!d)
-        return false;
-    const std::vector<HWND> children = d->children;
+    const std::vector<HWND> children = DialogItems(dialog);
     for (std::size_t i = 0; i < children.size(); ++i) {
         Window* c = FindWindowEntry(children[i]);
         if (!c || !IsWindowEnabled(children[i]) || !(c->style & WS_VISIBLE))
@@ -404,11 +438,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         return d ? MAKELRESULT(d->defId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
         if (d) {
-            const HWND old = GetDlgItem(dialog, d->defId);
+            const HWND old = FindDialogItem(dialog, d->defId);
             if (old && IsPushButton(old))
                 SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
             d->defId = static_cast<int>(wParam);
-            const HWND fresh = GetDlgItem(dialog, d->defId);
+            const HWND fresh = FindDialogItem(dialog, d->defId);
             if (fresh && IsPushButton(fresh))
                 SendMessage(fresh, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         }
@@ -437,11 +471,18 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (msg->message == WM_KEYDOWN && !(code & DLGC_WANTALLKEYS)) {
         switch (msg->wParam) {
         case VK_RETURN: {
+            if (focus && IsChild(dialog, focus) && IsPushButton(focus)) {
+                // The focused push button is pressed: its parent hears of it
+                // as of a click (a button of a pane tells the pane).
+                if (IsWindowEnabled(focus))
+                    SendMessage(GetParent(focus), WM_COMMAND,
+                                MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                                reinterpret_cast<LPARAM>(focus));
+                return TRUE;
+            }
             int id = IDOK;
-            if (focus && IsChild(dialog, focus) && IsPushButton(focus))
-                id = GetDlgCtrlID(focus);
-            else if (const LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
-                     HIWORD(def) == DC_HASDEFID)
+            if (const LRESULT def = SendMessage(dialog, DM_GETDEFID, 0, 0);
+                HIWORD(def) == DC_HASDEFID)
                 id = LOWORD(def);
             Command(dialog, id);
             return TRUE;
@@ -585,10 +626,9 @@ LONG GetDialogBaseUnits() {
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     using namespace win;
-    Window* d = FindWindowEntry(dialog);
-    if (!d || d->children.empty())
+    const std::vector<HWND> list = DialogItems(dialog);
+    if (list.empty())
         return nullptr;
-    const auto& list = d->children;
     const int n = static_cast<int>(list.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
@@ -609,10 +649,7 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     using namespace win;
-    Window* d = FindWindowEntry(dialog);
-    if (!d)
-        return nullptr;
-    const auto& list = d->children;
+    const std::vector<HWND> list = DialogItems(dialog);
     auto at = std::find(list.begin(), list.end(), control);
     if (at == list.end())
         return nullptr;

@@ -356,18 +356,6 @@ bool OwnerDrawnListMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam
             NotifyParent(handle, LBN_DBLCLK);
         return true;
     }
-    case LB_GETITEMRECT: {
-        const int index = static_cast<int>(static_cast<LONG>(wParam));
-        auto* out = reinterpret_cast<RECT*>(lParam);
-        if (index < 0 || index >= list->count() || !out) {
-            *result = LB_ERR;
-            return true;
-        }
-        const QRect r = list->visualItemRect(list->item(index));
-        *out = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-        *result = 1;
-        return true;
-    }
     case LB_GETITEMHEIGHT: {
         const int index = static_cast<int>(static_cast<LONG>(wParam));
         if ((w.style & LBS_OWNERDRAWVARIABLE) && (index < 0 || index >= list->count())) {

@@ -32,8 +32,8 @@ bool OwnerDrawnButtonMessage(Window& window, UINT message, WPARAM wParam, LPARAM
 
 // Makes the list widget of an owner-drawn list box.
 QListWidget* MakeOwnerDrawnList(HWND handle, QWidget* parentWidget);
-// The owner-drawn list's mouse messages and its item geometry (LB_GETITEMRECT,
-// LB_SETITEMHEIGHT, LB_GETITEMHEIGHT); answers false for other messages.
+// The owner-drawn list's mouse messages and its item heights (LB_SETITEMHEIGHT,
+// LB_GETITEMHEIGHT); answers false for other messages.
 bool OwnerDrawnListMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam,
                            LRESULT* result);
 // Asks the parent for the height of item `index` (a variable list) or of

@@ -354,6 +354,25 @@ BOOL GetScrollRange(HWND window, int bar, int* minPos, int* maxPos) {
     return TRUE;
 }
 
+BOOL GetScrollInfo(HWND window, int bar, SCROLLINFO* info) {
+    using namespace win;
+    QScrollBar* widget = nullptr;
+    ScrollInfo* own = BarInfo(FindWindowEntry(window), bar, &widget);
+    if (!own || !info)
+        return FALSE;
+    if (info->fMask & SIF_RANGE) {
+        info->nMin = own->minPos;
+        info->nMax = own->maxPos;
+    }
+    if (info->fMask & SIF_PAGE)
+        info->nPage = 0;
+    if (info->fMask & SIF_POS)
+        info->nPos = own->pos;
+    if (info->fMask & SIF_TRACKPOS)
+        info->nTrackPos = own->trackPos;
+    return TRUE;
+}
+
 BOOL ShowScrollBar(HWND window, int bar, BOOL show) {
     using namespace win;
     Window* w = FindWindowEntry(window);

@@ -23,6 +23,8 @@ struct ScrollInfo {
     int minPos = 0;
     int maxPos = 0;
     int pos = 0;
+    // Where the thumb is being dragged, in 32 bits (the messages carry 16).
+    int trackPos = 0;
     bool shown = false;
 };
 

@@ -253,6 +253,21 @@ void FrameArea::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
+// Tab and Shift+Tab that a control's widget leaves to its window: in a
+// dialog the focus follows the dialog's order (its template's, walking into
+// control parents), not the order in which the widgets were made.
+bool FrameArea::focusNextPrevChild(bool next) {
+    Window* w = isWindow() ? FindWindowEntry(mHandle) : nullptr;
+    if (!w || !w->dialog)
+        return QWidget::focusNextPrevChild(next);
+    EventScope scope;
+    const HWND focus = GetFocus();
+    if (const HWND to =
+            GetNextDlgTabItem(mHandle, IsChild(mHandle, focus) ? focus : nullptr, !next))
+        SetFocus(to);
+    return true;
+}
+
 // ---- the client area ------------------------------------------------------------------------
 
 ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), mHandle(window) {
@@ -278,10 +293,28 @@ void ClientArea::resizeEvent(QResizeEvent*) {
         SyncClientSize(*w);
 }
 
+bool ClientArea::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void ClientArea::keyPressEvent(QKeyEvent* event) {
     EventScope scope;
     if (!QueueKeyEvent(mHandle, event, true))
         QWidget::keyPressEvent(event);
+}
+
+bool ClientArea::focusNextPrevChild(bool next) {
+    const LRESULT wants = SendMessage(mHandle, WM_GETDLGCODE, 0, 0);
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+        return false;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ClientArea::keyReleaseEvent(QKeyEvent* event) {
@@ -333,11 +366,12 @@ void ConnectWindowScrollBars(Window& w) {
                 Window* win = FindWindowEntry(handle);
                 if (!win)
                     return;
-                const ScrollInfo& info = message == WM_VSCROLL ? win->vscroll : win->hscroll;
+                ScrollInfo& info = message == WM_VSCROLL ? win->vscroll : win->hscroll;
                 const int code = ScrollCodeOfSliderAction(action);
                 // The bar shows only what the window procedure sets: Qt's own
                 // move is undone and the procedure asked instead.
                 const int target = bar->sliderPosition();
+                info.trackPos = target;
                 bar->setSliderPosition(info.pos);
                 if (code >= 0)
                     SendMessage(handle, message,
@@ -345,8 +379,10 @@ void ConnectWindowScrollBars(Window& w) {
             });
         QObject::connect(bar, &QScrollBar::sliderReleased, bar, [handle, bar, message]() {
             EventScope scope;
-            if (!FindWindowEntry(handle))
+            Window* win = FindWindowEntry(handle);
+            if (!win)
                 return;
+            (message == WM_VSCROLL ? win->vscroll : win->hscroll).trackPos = bar->sliderPosition();
             SendMessage(handle, message, MAKEWPARAM(SB_THUMBPOSITION, bar->sliderPosition()), 0);
             if (FindWindowEntry(handle))
                 SendMessage(handle, message, SB_ENDSCROLL, 0);

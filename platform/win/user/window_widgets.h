@@ -25,6 +25,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // A top-level frame's place, for the other processes (process_windows.h).
@@ -39,10 +40,16 @@ public:
     HWND handle() const { return mHandle; }
 
 protected:
+    // Tab and Shift+Tab pressed in the window itself are its keys, as any
+    // other: the program decides where the focus goes.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // Tab moves the focus only when the window does not want the key
+    // itself (WM_GETDLGCODE answering DLGC_WANTTAB or DLGC_WANTALLKEYS).
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -399,3 +399,36 @@ TEST_F(PrefsDialog, AFileThatCannotBeWrittenKeepsTheDialogOpenAndCancelLeavesAll
     EXPECT_EQ(GetLengthUnit(), 0);
     EXPECT_TRUE(mApp->GetStatusBar()->IsVisible());
 }
+
+TEST_F(PrefsDialog, TabAndMnemonicsReachThePagesControls) {
+    RunPreferences([&](cPrefsDlg& dialog, testkit::Modal& modal) {
+        const HWND window = modal.window();
+        // Tab from the page list walks through the page's controls in their
+        // order, then the dialog's buttons, and comes round; Shift+Tab goes back.
+        SetFocus(dialog.GetPageList()->GetHandle());
+        std::vector<int> order;
+        for (int i = 0; i < 7; ++i) {
+            testkit::PressKey(window, VK_TAB);
+            order.push_back(GetDlgCtrlID(GetFocus()));
+        }
+        EXPECT_EQ(order, (std::vector<int>{kIdNetworkIdEdit, kIdDefaultPathEdit, kIdMaximizeCheck,
+                                           kIdStatusBarCheck, kCommandOK, kCommandCancel,
+                                           kPrefsPageList}));
+        testkit::PressKey(window, VK_TAB, testkit::kShift);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), kCommandCancel);
+        SetFocus(PageItem<cEditText>(dialog, kIdNetworkIdEdit).GetHandle());
+        testkit::PressKey(window, VK_TAB, testkit::kShift);
+        EXPECT_EQ(GetFocus(), dialog.GetPageList()->GetHandle());
+
+        // A label's letter goes to the edit after it.
+        testkit::PressKey(window, 'F', testkit::kAlt);
+        EXPECT_EQ(GetFocus(), PageItem<cEditText>(dialog, kIdDefaultPathEdit).GetHandle());
+        testkit::PressKey(window, 'N', testkit::kAlt);
+        EXPECT_EQ(GetFocus(), PageItem<cEditText>(dialog, kIdNetworkIdEdit).GetHandle());
+        // The database page's labels lead to their edits too.
+        ChoosePage(dialog, 2);
+        testkit::PressKey(window, 'P', testkit::kAlt);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
+        modal.press(kCommandCancel);
+    });
+}

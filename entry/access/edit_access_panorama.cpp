@@ -1,0 +1,233 @@
+#include "entry/access/edit_access_panorama.h"
+
+#include "entry/access/edit_access_document.h"
+#include "entry/access/scroll_into_view.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
+
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/event_handler.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr LONG kScrollStep = 20;
+// The style bit the edit field adds to what the panorama gives.
+constexpr DWORD kEditFieldStyle = 4;
+
+} // namespace
+
+// ---- cEditAccessEditField ---------------------------------------------------------------
+
+cEditAccessEditField::cEditAccessEditField(cEditAccessPanorama* panorama, const cRect& frame,
+                                           DWORD style, const cString& text)
+    : cFieldEditControl(panorama, frame, 0, style, text), mPanorama(panorama) {}
+
+cEditAccessEditField::~cEditAccessEditField() = default;
+
+WORD cEditAccessEditField::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    const bool shift = (event.modifiers & kModShift) != 0;
+    const bool control = (event.modifiers & kModControl) != 0;
+    if (virtualKey == VK_TAB) {
+        if (shift)
+            mPanorama->PreviousField();
+        else
+            mPanorama->NextField();
+        return 1;
+    }
+    if (virtualKey == VK_RETURN && !control) {
+        mPanorama->NextField();
+        return 1;
+    }
+    return cFieldEditControl::DoKeyDown(event, virtualKey);
+}
+
+WORD cEditAccessEditField::GetSelectedText(cString& text) const {
+    WORD start = 0, end = 0;
+    SelectionOf(start, end);
+    const std::string all = GetText().Buffer();
+    const std::size_t from = std::min<std::size_t>(start, all.size());
+    const std::size_t to = std::min<std::size_t>(end, all.size());
+    text = from < to ? all.substr(from, to - from).c_str() : "";
+    return from < to ? 1 : 0;
+}
+
+void cEditAccessEditField::OnEditChange(cPoint, WORD flag) {
+    ScrollIntoView(flag);
+}
+
+void cEditAccessEditField::ScrollIntoView(WORD flag) {
+    if (!GetHandle() || !mPanorama->GetHandle())
+        return;
+    const cPoint origin = mPanorama->GetScrollPos();
+    cRect field = GetFrame();
+    field.Offset(origin.x, origin.y);
+    if (!flag)
+        field = WithTypingMargin(field, mPanorama->GetLineHeight());
+    ::ScrollIntoView(*mPanorama, field, false);
+}
+
+// ---- cEditAccessPanorama -----------------------------------------------------------------
+
+cEditAccessPanorama::cEditAccessPanorama(cVisual* parent, const cRect& frame,
+                                         cEditAccessDocument* document)
+    : cModePanorama(parent, frame, document), mDocument(document) {
+    SetScrollStep(kAxisHorizontal, kScrollStep);
+    SetScrollStep(kAxisVertical, kScrollStep);
+}
+
+cEditAccessPanorama::~cEditAccessPanorama() {
+    // The edit field is a child window of the panorama: it goes first.
+    mEditField.reset();
+}
+
+cGraphicList* cEditAccessPanorama::GetLayoutShown() const {
+    return dynamic_cast<cGraphicList*>(GetCurrentObject());
+}
+
+cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
+    const cPoint origin = GetScrollPos();
+    return cPoint{client.x + origin.x, client.y + origin.y};
+}
+
+void cEditAccessPanorama::SelectObject(cPersistent* object) {
+    mEditField.reset();
+    auto* field = dynamic_cast<cDisplayField*>(object);
+    if (!field)
+        return;
+    try {
+        const cPoint origin = GetScrollPos();
+        cRect frame = field->GetFrameRect();
+        frame.left -= origin.x;
+        frame.right -= origin.x;
+        frame.top -= origin.y;
+        frame.bottom -= origin.y;
+        cString text;
+        if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)
+            text = "";
+        const DWORD style = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | kEditFieldStyle;
+        mEditField = std::make_unique<cEditAccessEditField>(this, frame, style, text);
+        if (mFieldCursor)
+            mFieldCursor->MoveTo(field);
+        mEditField->SetFocus();
+        // A field entered out of view is brought into it.
+        mEditField->ScrollIntoView(0);
+    } catch (const cException& failure) {
+        mEditField.reset();
+        ReportException(failure);
+    }
+}
+
+void cEditAccessPanorama::ResetFieldCursor() {
+    mFieldCursor.reset();
+    if (cGraphicList* layout = GetLayoutShown()) {
+        mFieldCursor = std::make_unique<cFieldCursor>(*layout);
+        mFieldCursor->Start();
+    }
+}
+
+void cEditAccessPanorama::CloseEditField() {
+    if (!mEditField)
+        return;
+    mEditField.reset();
+}
+
+void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
+    if (mEditField || !object || !mFieldCursor)
+        return;
+    if (cDisplayField* field = mFieldCursor->FindFor(object))
+        SelectObject(field);
+}
+
+void cEditAccessPanorama::NextField() {
+    if (!mFieldCursor)
+        return;
+    cDisplayField* field = mFieldCursor->Next();
+    SelectObject(field ? field : mFieldCursor->First());
+}
+
+void cEditAccessPanorama::PreviousField() {
+    if (!mFieldCursor)
+        return;
+    cDisplayField* field = mFieldCursor->Previous();
+    SelectObject(field ? field : mFieldCursor->Last());
+}
+
+WORD cEditAccessPanorama::PlaceEditField(WORD) {
+    if (!GetLayoutShown() || !mFieldCursor || !mFieldCursor->Current())
+        return 0;
+    cDisplayField* field = mFieldCursor->Current();
+    const cPoint origin = GetScrollPos();
+    const cRect client = GetBounds();
+    DrawContent(cRect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
+    field->Draw(*this);
+    if (mEditField) {
+        cString text;
+        if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)
+            text = "";
+        mEditField->SetText(text);
+    }
+    return 1;
+}
+
+WORD cEditAccessPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    if (virtualKey == VK_TAB && !mEditField && mFieldCursor) {
+        SelectObject(mFieldCursor->First());
+        return 1;
+    }
+    return cModePanorama::DoKeyDown(event, virtualKey);
+}
+
+void cEditAccessPanorama::CancelPress() {
+    mPressText.reset();
+    mPressPending = 0;
+    mPressObject = nullptr;
+}
+
+WORD cEditAccessPanorama::DoMouseDown(const cMouseEvent& event) {
+    CancelPress();
+    const cPoint point = ContentPoint(event.where);
+    if (mFieldCursor) {
+        if (cDisplayField* field = mFieldCursor->FindAt(point)) {
+            SelectObject(field);
+            return cModePanorama::DoMouseDown(event);
+        }
+    }
+    if (cGraphicList* layout = GetLayoutShown()) {
+        WORD handle = 0;
+        cGraphicObject* object = layout->HitTest(handle, point);
+        const cString* name = object ? object->GetAttachment() : nullptr;
+        if (name && !name->IsEmpty()) {
+            mPressText = std::make_unique<cString>(*name);
+            mPressObject = object;
+            mPressPending = 1;
+            SetCapture(GetHandle());
+        }
+    }
+    const WORD handled = cModePanorama::DoMouseDown(event);
+    // A press beside the fields leaves the typing in the field being edited.
+    if (mEditField)
+        mEditField->SetFocus();
+    return handled;
+}
+
+WORD cEditAccessPanorama::DoMouseUp(const cMouseEvent& event) {
+    if (!mPressPending)
+        return cModePanorama::DoMouseUp(event);
+    WORD handle = 0;
+    cGraphicList* layout = GetLayoutShown();
+    cGraphicObject* object = layout ? layout->HitTest(handle, ContentPoint(event.where)) : nullptr;
+    // The name is taken out first: the script may change the layout.
+    std::unique_ptr<cString> name = std::move(mPressText);
+    const bool same = object == mPressObject;
+    CancelPress();
+    ReleaseCapture();
+    if (same && mDocument && name)
+        mDocument->RunScriptByName(0, *name);
+    return 1;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// cEditAccessPanorama: the view of an edit-access document. It shows the
+// document's layout, walks the layout's enterable fields with a field
+// cursor and keeps one edit field (cEditAccessEditField) over the current
+// one: Tab opens it on the first field, Tab, Shift+Tab and Enter in it move
+// it, a click on a field moves it there. A press on an object that carries
+// a script name runs the script when the button is released over the same
+// object.
+//
+// cEditAccessEditField: that edit field. It keeps the field it stands for
+// in view after every change.
+
+#include "controls/edit/field_edit_control.h"
+
+#include "entry/fields/field_editors.h"
+
+#include "engine/document/mode_document.h"
+
+#include "platform/ostrel/string.h"
+
+#include <memory>
+
+class cDisplayField;
+class cEditAccessDocument;
+class cEditAccessPanorama;
+class cFieldCursor;
+class cGraphicList;
+class cGraphicObject;
+
+class cEditAccessEditField : public cFieldEditControl {
+public:
+    cEditAccessEditField(cEditAccessPanorama* panorama, const cRect& frame, DWORD style,
+                         const cString& text);
+    ~cEditAccessEditField() override;
+
+    // Tab and Enter move to the next field, Shift+Tab to the previous one
+    // (each answers 1); Ctrl+Enter and every other key are the control's.
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    // The selection's start and end.
+    void GetSelection(WORD& start, WORD& end) const { SelectionOf(start, end); }
+    // The selected text into `text`; 1 when something is selected, else 0
+    // (and `text` empty).
+    WORD GetSelectedText(cString& text) const;
+    // After each change: scrolls the panorama so that the field is in view.
+    void OnEditChange(cPoint caret, WORD flag) override;
+    // The scroll of OnEditChange: with `flag` 0 the field counts one line
+    // taller and 2 wider on each side. A side out of view is brought to the
+    // middle of the visible part, as far as the panorama can scroll.
+    void ScrollIntoView(WORD flag);
+
+private:
+    cEditAccessPanorama* mPanorama;
+};
+
+class cEditAccessPanorama : public cModePanorama, public cFieldEditorHost {
+public:
+    // Scrolls in steps of 20 pixels each way.
+    cEditAccessPanorama(cVisual* parent, const cRect& frame, cEditAccessDocument* document);
+    ~cEditAccessPanorama() override;
+
+    cEditAccessDocument* GetDocument() const { return mDocument; }
+    // The layout shown, or null.
+    cGraphicList* GetLayoutShown() const;
+
+    // Opens the edit field over the field object (closing any open one),
+    // showing its value text; a failure is reported and leaves none open.
+    // An object that is no field only closes the edit field.
+    void SelectObject(cPersistent* object) override;
+    // A new field cursor over the layout, at its start (none without one).
+    virtual void ResetFieldCursor();
+    virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
+    virtual WORD KeepEditFieldForPrint() const { return 0; }
+    // Ends the edit and deletes the edit field.
+    virtual void CloseEditField();
+    // With no edit field open: the edit field over the field that `object`
+    // is or labels.
+    virtual void SelectFieldFor(const cGraphicObject* object);
+    // The next field (after the last, the first), the previous one (before
+    // the first, the last).
+    void NextField() override;
+    void PreviousField() override;
+    // Closes the edit field.
+    void CancelFieldEdit() override { CloseEditField(); }
+    // Paints the visible part with the cursor's field and gives the edit
+    // field the field's value text again; 0 without a current field.
+    virtual WORD PlaceEditField(WORD flag);
+
+    cEditAccessEditField* GetEditField() const { return mEditField.get(); }
+    cFieldCursor* GetFieldCursor() const { return mFieldCursor.get(); }
+    // The field whose edit field is given back after printing.
+    void SetResumeObject(cGraphicObject* object) { mResumeObject = object; }
+    cGraphicObject* GetResumeObject() const { return mResumeObject; }
+
+    // Tab with no edit field open opens it on the first field.
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    WORD DoMouseDown(const cMouseEvent& event) override;
+    WORD DoMouseUp(const cMouseEvent& event) override;
+
+private:
+    void CancelPress();
+    cPoint ContentPoint(cPoint client) const;
+
+    cEditAccessDocument* mDocument;
+    std::unique_ptr<cEditAccessEditField> mEditField;
+    std::unique_ptr<cFieldCursor> mFieldCursor;
+    cGraphicObject* mResumeObject = nullptr;
+    WORD mPressPending = 0;
+    std::unique_ptr<cString> mPressText;
+    cGraphicObject* mPressObject = nullptr;
+};

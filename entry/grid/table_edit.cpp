@@ -1,0 +1,38 @@
+#include "entry/grid/table_edit.h"
+
+#include "entry/grid/table.h"
+#include "entry/grid/table_view.h"
+
+OSTREL_DEFINE_CLASS(cTableEdit, cEditText)
+
+cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD, WORD)
+    : cEditText(&grid, frame, columnId, WS_VISIBLE | ES_AUTOHSCROLL), mGrid(grid) {}
+
+cTableEdit::~cTableEdit() = default;
+
+WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE: {
+        // The typed text is dropped; the view's current cell shows selected.
+        cTable& grid = mGrid;
+        cTableView& view = grid.GetOwner();
+        grid.EndEdit(); // destroys this editor
+        grid.SelectCell(view.GetCurrentRow(), view.GetCurrentColumn());
+        grid.SetFocus();
+        return 1;
+    }
+    case VK_RETURN:
+        if (event.modifiers & kModControl)
+            return cEditText::DoKeyDown(event, virtualKey);
+        mGrid.NextColumn();
+        return 1;
+    case VK_TAB:
+        if (event.modifiers & kModShift)
+            mGrid.PreviousColumn();
+        else
+            mGrid.NextColumn();
+        return 1;
+    default:
+        return cEditText::DoKeyDown(event, virtualKey);
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// cTableEdit: the edit control the grid places over a cell while the user
+// edits it. The keys that end or move an edit go to the grid: Escape drops
+// the typed text, Enter and Tab commit it and go on to the next (Shift+Tab
+// the previous) column; Ctrl+Enter stays in the cell.
+
+#include "platform/ostrel/visual/edit_text.h"
+
+class cTable;
+
+class cTableEdit : public cEditText {
+    OSTREL_DECLARE_CLASS()
+public:
+    // Over `frame` (the grid's client coordinates) for the column `columnId`.
+    cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD style, WORD flags);
+    ~cTableEdit() override;
+
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+
+private:
+    cTable& mGrid;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// The two message-like dialogs the spec document shows when a retrieve or
+// sort spec has values in fields the form in use does not show: they list
+// those fields' names and let the user keep the form in use (3) or switch
+// to the spec's own form (5). cMissingFieldsDlg is shown when the spec is
+// checked against the form already in use, cMissingFieldsFromFormDlg when
+// the user has just chosen another form for the spec.
+
+#include "shell/core/base_dialog.h"
+
+class cOrderedCollection;
+
+class cMissingFieldsDlg : public cBaseDialog {
+    OSTREL_DECLARE_CLASS()
+public:
+    // The names (cString objects, in the order shown) are borrowed.
+    cMissingFieldsDlg(cObject* owner, const cOrderedCollection* names);
+    ~cMissingFieldsDlg() override;
+
+    // Lists the names and runs the dialog; answers the command that closed
+    // it (3 or 5 from its buttons, 3 for Escape and the close box).
+    int Execute() override;
+
+protected:
+    cMissingFieldsDlg(cObject* owner, const cOrderedCollection* names, WORD templateId);
+
+private:
+    const cOrderedCollection* mNames;
+};
+
+class cMissingFieldsFromFormDlg : public cMissingFieldsDlg {
+    OSTREL_DECLARE_CLASS()
+public:
+    cMissingFieldsFromFormDlg(cObject* owner, const cOrderedCollection* names);
+    ~cMissingFieldsFromFormDlg() override;
+};

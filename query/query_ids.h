@@ -1,0 +1,85 @@
+#pragma once
+// The numbers of search and sort: dialog templates, control ids, resource
+// strings and string groups.
+
+#include "platform/win/wintypes.h"
+
+// ---- dialog templates ------------------------------------------------------------------
+inline constexpr WORD kTemplateRetrieveOptions = 30115;
+inline constexpr WORD kTemplateMissingFieldsFromForm = 30116;
+inline constexpr WORD kTemplateMissingFields = 30117;
+
+// ---- controls ------------------------------------------------------------------------------
+// The list of the missing-field dialogs.
+inline constexpr WORD kMissingFieldList = 18433; // 0x4801
+// The missing-field dialogs' buttons: keep the form in use, switch forms.
+inline constexpr WORD kCommandKeepForm = 3;
+inline constexpr WORD kCommandSwitchForm = 5;
+// The retrieve options: two groups of an off and an on button.
+inline constexpr WORD kOptionGroupNot = 0x4832;
+inline constexpr WORD kOptionGroupAny = 0x4833;
+inline constexpr WORD kOptionNotOff = 0x481E;
+inline constexpr WORD kOptionNotOn = 0x481F;
+inline constexpr WORD kOptionAnyOff = 0x4820;
+inline constexpr WORD kOptionAnyOn = 0x4821;
+
+// ---- strings -------------------------------------------------------------------------------
+// Group 6000: the task managers' titles and reserved names.
+inline constexpr long kGroupQueryTasks = 6000;
+inline constexpr long kTextTitleRetrieve = 10;
+inline constexpr long kTextTitleSort = 15;
+inline constexpr long kTextNameNew = 45;     // a new, unnamed spec
+inline constexpr long kTextNameOwner = 46;   // the spec in effect in the owner
+inline constexpr long kTextNameCurrent = 47; // the database's current spec
+
+// Group 1500: the spec document's and the sort dialog's texts.
+inline constexpr long kGroupQueryTexts = 1500;
+inline constexpr long kTextSpecTitle = 15;
+
+// Group 1570: the retrieve options as the spec's title shows them.
+inline constexpr long kGroupRetrieveOptions = 1570;
+inline constexpr long kTextMatchAny = 1;    // option 2 set: any field's criteria
+inline constexpr long kTextMatchAll = 2;    // option 2 clear: every field's criteria
+inline constexpr long kTextNotMatching = 3; // option 1 set: the records that do not match
+inline constexpr long kTextMatching = 4;    // option 1 clear: the records that match
+
+// ---- the sort dialog -------------------------------------------------------------------
+inline constexpr WORD kTemplateSortSpec = 30160;
+inline constexpr WORD kSortDelete = 18453;    // 0x4815
+inline constexpr WORD kSortRemove = 18455;    // 0x4817
+inline constexpr WORD kSortAdd = 18456;       // 0x4818
+inline constexpr WORD kSortSave = 18457;      // 0x4819
+inline constexpr WORD kSortSaveAs = 18458;    // 0x481A
+inline constexpr WORD kSortNew = 18460;       // 0x481C
+inline constexpr WORD kSortClear = 18461;     // 0x481D
+inline constexpr WORD kSortAscending = 18462; // 0x481E
+inline constexpr WORD kSortDescending = 18463;
+inline constexpr WORD kSortUp = 18522;        // 0x485A
+inline constexpr WORD kSortDown = 18523;      // 0x485B
+inline constexpr WORD kSortKeyList = 18435;   // 0x4803
+inline constexpr WORD kSortFieldList = 18436; // 0x4804
+inline constexpr WORD kSortTaskNames = 18502; // 0x4846
+// The direction images: ascending, descending, side by side.
+inline constexpr UINT kBitmapSortDirections = 500;
+// The fields a sort may be on: every one but the pictures.
+inline constexpr WORD kSortFieldMask = 0xFF7F;
+
+inline constexpr long kTextUseCaption = 20; // the OK button's caption of a dialog in naming mode
+inline constexpr long kTextSaveSortQuestion = 32;
+inline constexpr UINT kStringQueryCaption = 1000;
+
+// ---- the programming helpers -------------------------------------------------------
+inline constexpr WORD kTemplateProgHelper = 31110;
+inline constexpr WORD kTemplateRetrieveProgHelper = 30170;
+inline constexpr WORD kHelperEdit = 0x4808;
+inline constexpr WORD kHelperChoices = 231;
+inline constexpr WORD kHelperCategories = 232;
+inline constexpr WORD kHelperFieldsButton = 230; // also the choice mode of the field names
+inline constexpr WORD kHelperWordsButton = 219;  // also the choice mode of the words
+inline constexpr WORD kHelperFieldLabel = 0x4850;
+// The resource list naming the categories, and the category of all words.
+inline constexpr WORD kCategoryList = 219;
+inline constexpr WORD kCategoryAll = 240;
+// The message of a text that does not pass the engine's check.
+inline constexpr long kGroupProgramMessages = 229;
+inline constexpr long kTextProgramError = 1024;

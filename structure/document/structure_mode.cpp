@@ -1,0 +1,185 @@
+#include "structure/document/structure_mode.h"
+
+#include "structure/document/structure_start.h"
+#include "structure/document/view_settings.h"
+#include "structure/fields/field_list.h"
+#include "structure/pages/field_page.h"
+#include "structure/structure_ids.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
+
+#include "platform/ostrel/visual/menu.h"
+#include "shell/app/front_end_registry.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
+
+namespace {
+
+// The commands that wait for the settings-and-security work, with their rights.
+struct cWaitingCommand {
+    WORD command;
+    WORD right;
+};
+constexpr cWaitingCommand kWaiting[] = {
+    {kCmdFormatSettings, 1}, {kCmdRestrictions, 0},    {kCmdTextPair, 13},
+    {kCmdEngineOption, 0},   {kCmdStructureTable, 11}, {kCmdUsersAndGroups, 0},
+};
+
+class cStructureModeManager : public cModeManager {
+public:
+    WORD GetRight(cDbAppSession&) const override { return kRightStructure; }
+    std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
+                                                cDbAppSession& session) const override {
+        return std::make_unique<cStructureModeDoc>(&database, &session);
+    }
+};
+
+// The field-order dialog: radio button 100 + order.
+class cFieldOrderDialog : public cStructureDialog {
+public:
+    cFieldOrderDialog(cObject* owner, cStructureFieldList* fields)
+        : cStructureDialog(owner, fields, kTemplateFieldOrder) {}
+    WORD Edit(WORD& order) {
+        CheckItem(static_cast<WORD>(kOrderButtonBase + (order <= 4 ? order : 0)));
+        if (Execute() != kCommandOK)
+            return 0;
+        for (WORD k = 0; k <= 4; ++k)
+            if (IsItemChecked(static_cast<WORD>(kOrderButtonBase + k)))
+                order = k;
+        return 1;
+    }
+};
+
+// The visible-columns dialog: box 100 + k for column kind k; kind 0 always
+// shows.
+class cVisibleColumnsDialog : public cStructureDialog {
+public:
+    cVisibleColumnsDialog(cObject* owner, cStructureFieldList* fields)
+        : cStructureDialog(owner, fields, kTemplateVisibleColumns) {}
+    WORD Edit(DWORD& mask) {
+        for (WORD k = 0; k < 32; ++k)
+            if (GetItem(static_cast<WORD>(kColumnCheckBase + k)))
+                SetItemCheck(static_cast<WORD>(kColumnCheckBase + k), (mask >> k) & 1u);
+        if (Execute() != kCommandOK)
+            return 0;
+        DWORD chosen = 1;
+        for (WORD k = 1; k < 32; ++k)
+            if (GetItem(static_cast<WORD>(kColumnCheckBase + k)) &&
+                IsItemChecked(static_cast<WORD>(kColumnCheckBase + k)))
+                chosen |= 1u << k;
+        mask = chosen;
+        return 1;
+    }
+};
+
+} // namespace
+
+cStructureModeDoc::cStructureModeDoc(cDatabaseDocBase* owner, cDbAppSession* session)
+    : cDatabaseStructureDoc(owner, session, 0) {
+    mFields = std::make_unique<cStructureFieldList>(&AppResourceModule(), session);
+    mFields->Load();
+    mSettings = std::make_unique<cStructureSettingsTask>(session);
+    mSettings->LoadSettings();
+    mFields->SortEntries(mSettings->GetSettings().sortOrder);
+}
+
+cStructureModeDoc::~cStructureModeDoc() {
+    if (!mLocked)
+        return;
+    try {
+        GetContext()->UnlockDatabase();
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+}
+
+WORD cStructureModeDoc::Setup() {
+    try {
+        if (GetContext()->ShowLockHolder(0) == DBERR_LOCKED)
+            return 0;
+        mLocked = true;
+        return 1;
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
+}
+
+bool cStructureModeDoc::HasRight(WORD right) {
+    return right == 0 || GetContext()->CheckRight(right) == 0;
+}
+
+void cStructureModeDoc::SayNotYet() {
+    if (auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication()))
+        app->ShowStatusText(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
+}
+
+WORD cStructureModeDoc::EditFieldOrder() {
+    WORD order = mSettings->GetSettings().sortOrder;
+    cFieldOrderDialog dialog(this, mFields.get());
+    if (!dialog.Edit(order))
+        return 0;
+    mSettings->GetSettings().sortOrder = order;
+    mFields->SortEntries(order);
+    mSettings->SaveSettings();
+    return 1;
+}
+
+WORD cStructureModeDoc::EditVisibleColumns() {
+    DWORD mask = mSettings->GetSettings().visibleColumns;
+    cVisibleColumnsDialog dialog(this, mFields.get());
+    if (!dialog.Edit(mask))
+        return 0;
+    mSettings->GetSettings().visibleColumns = mask;
+    mSettings->SaveSettings();
+    return 1;
+}
+
+WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    try {
+        for (const cWaitingCommand& waiting : kWaiting)
+            if (command == waiting.command) {
+                if (HasRight(waiting.right))
+                    SayNotYet();
+                return 1;
+            }
+        switch (command) {
+        case kCmdDefineFields:
+            if (HasRight(1))
+                RunFieldDefinition(*mFields, this, 0);
+            return 1;
+        case kCmdFieldOrder:
+            EditFieldOrder();
+            return 1;
+        case kCmdVisibleColumns:
+            EditVisibleColumns();
+            return 1;
+        default:
+            break;
+        }
+    } catch (const cException& e) {
+        ReportException(e);
+        return 1;
+    }
+    return cDatabaseStructureDoc::DoCommand(command, a, b, c);
+}
+
+void cStructureModeDoc::UpdateMenus(cMenu* menu, WORD word) {
+    cDatabaseStructureDoc::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    for (const cWaitingCommand& waiting : kWaiting)
+        menu->SetEnabled(waiting.command, 1);
+    for (WORD command : {kCmdDefineFields, kCmdFieldOrder, kCmdVisibleColumns})
+        menu->SetEnabled(command, 1);
+}
+
+std::unique_ptr<cModeManager> MakeStructureModeManager() {
+    return std::make_unique<cStructureModeManager>();
+}

@@ -1,0 +1,96 @@
+#include "structure/document/view_settings.h"
+
+#include "engine/session/db_item_data.h"
+#include "engine/session/engine_error.h"
+
+#include "shell/persist/object_stream.h"
+
+#include "platform/dbeng/dbeng.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr WORD kSettingsVersion = 1;
+
+void WriteDouble(cObjectStream& stream, double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    stream.WriteDword(static_cast<DWORD>(bits & 0xFFFFFFFFu));
+    stream.WriteDword(static_cast<DWORD>(bits >> 32));
+}
+
+double ReadDouble(cObjectStream& stream) {
+    const std::uint64_t low = stream.ReadDword();
+    const std::uint64_t high = stream.ReadDword();
+    const std::uint64_t bits = low | (high << 32);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+cStructureViewSettings::cStructureViewSettings() {
+    widths.fill(1.0);
+    for (WORD k = 0; k < kGridColumns; ++k)
+        columnOrder[k] = k;
+}
+
+void cStructureViewSettings::Write(cObjectStream& stream) const {
+    stream.WriteWord(kSettingsVersion);
+    stream.WriteWord(sortOrder);
+    stream.WriteDword(visibleColumns);
+    for (WORD k = 0; k < kGridColumns; ++k) {
+        WriteDouble(stream, widths[k]);
+        stream.WriteWord(columnOrder[k]);
+    }
+}
+
+void cStructureViewSettings::Read(cObjectStream& stream) {
+    stream.ReadWord(); // the version, whatever it says
+    sortOrder = stream.ReadWord();
+    visibleColumns = stream.ReadDword();
+    for (WORD k = 0; k < kGridColumns; ++k) {
+        widths[k] = ReadDouble(stream);
+        columnOrder[k] = stream.ReadWord();
+    }
+}
+
+// ---- cStructureSettingsTask ----------------------------------------------------------------
+
+cStructureSettingsTask::cStructureSettingsTask(cDbSession* session)
+    : cDbTask(session), mSettings(std::make_unique<cStructureViewSettings>()) {
+    GetRecord().kind = kTaskStructureSettings;
+}
+
+void cStructureSettingsTask::WriteData(cDbStoredItemStream& stream) {
+    stream.WriteObject(mSettings.get(), true);
+    cDbTask::WriteData(stream);
+}
+
+void cStructureSettingsTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
+    if (kind == kClassIdStructureViewSettings)
+        Take(object, mSettings);
+    else
+        cDbTask::AttachObject(kind, std::move(object));
+}
+
+void cStructureSettingsTask::LoadSettings() {
+    FindByName(kStructureSettingsName);
+}
+
+void cStructureSettingsTask::SaveSettings() {
+    const WORD status = StoreEntry(kStructureSettingsName, 1, 0);
+    if (status != 0)
+        throw cEngineError(GetSessionNumber(), status, __LINE__);
+}
+
+void StructureStartup() {
+    static const bool filed = [] {
+        RegisterClassFactory(kClassIdStructureViewSettings,
+                             &MakeForReading<cStructureViewSettings>);
+        return true;
+    }();
+    (void)filed;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The option pages of single attributes: the free text (31220), the entry
+// pattern (31385, text fields only) and the entry choice (31140, every type
+// but pictures). Each keeps its edits as pending values of the field list;
+// OK commits them there, and the opener writes the attribute of every field
+// to the engine (StoreFreeTexts, StorePatterns, StoreChoices).
+
+#include "structure/pages/field_page.h"
+
+class cFieldTextPage : public cFieldPageDialog {
+public:
+    cFieldTextPage(cObject* owner, cStructureFieldList& fields);
+    WORD Run(WORD fieldId) override;
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+};
+
+class cFieldPatternPage : public cFieldPageDialog {
+public:
+    cFieldPatternPage(cObject* owner, cStructureFieldList& fields);
+    WORD Run(WORD fieldId) override;
+    WORD EligibleTypes() override { return 0x10; }
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+    void ItemChanged(WORD id, WORD code) override;
+
+private:
+    WORD ChosenButton() const;
+    void Choose(WORD button);
+};
+
+// The format page (31330): the controls of the field's type show, the
+// others hide: the decimal places (list 160, numbers) and the thousands
+// grouping (box 170, numbers and money), the style (radio buttons 100 to 103,
+// text, keyword and yes/no fields), or for dates and times a text saying
+// that the database's format settings apply (200).
+class cFieldFormatPage : public cFieldPageDialog {
+public:
+    cFieldFormatPage(cObject* owner, cStructureFieldList& fields);
+    WORD EligibleTypes() override { return 0xFF7F; }
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+    // The type whose controls show; 0 before the first field.
+    WORD GetShownType() const { return mShownType; }
+
+private:
+    // Shows the controls of `type`; 1 when they changed.
+    WORD ShowControlsOf(WORD type);
+    WORD mShownType = 0;
+};
+
+class cFieldChoicePage : public cFieldPageDialog {
+public:
+    // No more fields than this may have a choice.
+    static constexpr WORD kMostChoices = 115;
+
+    cFieldChoicePage(cObject* owner, cStructureFieldList& fields);
+    WORD EligibleTypes() override { return 0xFF7F; }
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    WORD ValidateAll() override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+
+private:
+    void Choose(WORD choice);
+};

@@ -1,0 +1,260 @@
+#include "structure/pages/field_page.h"
+
+#include "structure/fields/field_list.h"
+#include "structure/structure_ids.h"
+
+#include "shell/core/app_resources.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/list_box.h"
+#include "platform/ostrel/visual/window.h"
+#include "platform/win/user.h"
+
+void TrimText(cString& text) {
+    const std::string& s = text.Str();
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text = "";
+        return;
+    }
+    const std::size_t last = s.find_last_not_of(' ');
+    text = s.substr(first, last - first + 1);
+}
+
+void CollapseSpaces(cString& text) {
+    std::string out;
+    for (char c : text.Str())
+        if (!(c == ' ' && !out.empty() && out.back() == ' '))
+            out += c;
+    text = out;
+}
+
+// ---- cFieldPageDialog ---------------------------------------------------------------------
+
+cFieldPageDialog::cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId)
+    : cBaseDialog(owner, 1), mFields(fields) {
+    SetTemplate(this, templateId);
+}
+
+cFieldPageDialog::~cFieldPageDialog() = default;
+
+cListBox* cFieldPageDialog::FieldListControl() const {
+    return ObjectCast<cListBox>(GetItem(kFieldList));
+}
+
+WORD cFieldPageDialog::Run(WORD fieldId) {
+    FillFieldList();
+    SelectField(fieldId);
+    LoadField(fieldId);
+    if (!IsFieldEligible())
+        DisableEditing();
+    SetResult(0);
+    RunModal();
+    const bool ok = GetResult() == kCommandOK;
+    if (ok)
+        CommitAll();
+    mFields.DiscardPending();
+    return ok ? 1 : 0;
+}
+
+WORD cFieldPageDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    try {
+        if (command == kCommandOK) {
+            if (mCurrent >= 0) {
+                if (!ValidateCurrent())
+                    return 1;
+                StoreField(static_cast<WORD>(mCurrent));
+            }
+            if (!ValidateAll())
+                return 1;
+            SetResult(kCommandOK);
+            EndDialog(kCommandOK);
+            return 1;
+        }
+        if (command == kClearAllButton) {
+            ConfirmClearAll();
+            return 1;
+        }
+        if (command == kCommandCancel) {
+            SetResult(kCommandCancel);
+            EndDialog(kCommandCancel);
+            return 1;
+        }
+    } catch (const cException& e) {
+        ReportException(e);
+        return 1;
+    }
+    return cBaseDialog::DoCommand(command, a, b, c);
+}
+
+void cFieldPageDialog::ItemSelected(WORD id, WORD) {
+    if (id != kFieldList)
+        return;
+    try {
+        OnFieldListSelect();
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+}
+
+WORD cFieldPageDialog::IsFieldEligible() {
+    if (mCurrent < 0)
+        return 0;
+    return (mFields.GetCurrentType(static_cast<WORD>(mCurrent)) & EligibleTypes()) != 0 ? 1 : 0;
+}
+
+void cFieldPageDialog::DisableEditing() {
+    HWND window = GetWindow() ? GetWindow()->GetHandle() : nullptr;
+    for (HWND child = window ? ::GetWindow(window, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(child);
+        ::EnableWindow(child, id == 2 || id == 3 || id == 4 || id == kFieldList);
+    }
+}
+
+void cFieldPageDialog::EnableEditing() {
+    HWND window = GetWindow() ? GetWindow()->GetHandle() : nullptr;
+    for (HWND child = window ? ::GetWindow(window, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        ::EnableWindow(child, TRUE);
+}
+
+cString cFieldPageDialog::GetItemText(WORD fieldId) {
+    return mFields.GetName(fieldId);
+}
+
+std::vector<std::string> cFieldPageDialog::ListLines() const {
+    std::vector<std::string> lines;
+    if (cListBox* list = FieldListControl())
+        for (int i = 0; i < list->GetCount(); ++i)
+            lines.push_back(list->GetItemText(i).Str());
+    return lines;
+}
+
+void cFieldPageDialog::AddLine(WORD fieldId) {
+    cListBox* list = FieldListControl();
+    if (!list)
+        return;
+    const cString value = GetValueText(fieldId);
+    std::string line =
+        GetItemText(fieldId).Str() + ":" + value.Str().substr(0, value.Str().find('\r'));
+    list->AddString(cString(line));
+    mLineIds.push_back(fieldId);
+}
+
+void cFieldPageDialog::RemoveLine(WORD fieldId) {
+    const int index = IndexOf(fieldId);
+    if (index < 0)
+        return;
+    if (cListBox* list = FieldListControl())
+        list->DeleteString(index);
+    mLineIds.erase(mLineIds.begin() + index);
+}
+
+void cFieldPageDialog::FillFieldList() {
+    if (cListBox* list = FieldListControl())
+        list->Clear();
+    mLineIds.clear();
+    for (WORD i = 0; i < mFields.GetEntryCount(); ++i)
+        AddLine(mFields.GetFieldIdByIndex(i));
+}
+
+void cFieldPageDialog::RefreshLine(WORD fieldId) {
+    cListBox* list = FieldListControl();
+    const int index = IndexOf(fieldId);
+    if (!list || index < 0)
+        return;
+    const int selected = list->GetSelection();
+    const cString value = GetValueText(fieldId);
+    list->DeleteString(index);
+    list->InsertString(index, cString(GetItemText(fieldId).Str() + ":" +
+                                      value.Str().substr(0, value.Str().find('\r'))));
+    if (selected == index)
+        list->SetSelection(index);
+}
+
+void cFieldPageDialog::RefreshList() {
+    for (WORD id : std::vector<WORD>(mLineIds))
+        RefreshLine(id);
+}
+
+WORD cFieldPageDialog::FieldAt(int index) const {
+    return index >= 0 && index < static_cast<int>(mLineIds.size()) ? mLineIds[index] : 0;
+}
+
+int cFieldPageDialog::IndexOf(WORD fieldId) const {
+    for (int i = static_cast<int>(mLineIds.size()); i-- > 0;)
+        if (mLineIds[i] == fieldId)
+            return i;
+    return -1;
+}
+
+void cFieldPageDialog::SelectField(WORD fieldId) {
+    const int index = IndexOf(fieldId);
+    if (index < 0)
+        return;
+    if (cListBox* list = FieldListControl())
+        list->SetSelection(index);
+    mCurrent = static_cast<SHORT>(fieldId);
+}
+
+void cFieldPageDialog::ReselectCurrent() {
+    cListBox* list = FieldListControl();
+    if (list && mCurrent >= 0)
+        list->SetSelection(IndexOf(static_cast<WORD>(mCurrent)));
+}
+
+void cFieldPageDialog::OnFieldListSelect() {
+    if (mCurrent >= 0) {
+        if (!ValidateCurrent())
+            return;
+        if (IsFieldEligible())
+            StoreField(static_cast<WORD>(mCurrent));
+    }
+    const WORD previous = mCurrent >= 0 ? static_cast<WORD>(mCurrent) : 0;
+    cListBox* list = FieldListControl();
+    const WORD chosen = list ? FieldAt(list->GetSelection()) : 0;
+    mCurrent = chosen ? static_cast<SHORT>(chosen) : -1;
+    if (IsFieldEligible())
+        EnableEditing();
+    LoadField(chosen);
+    if (!IsFieldEligible())
+        DisableEditing();
+    if (previous)
+        RefreshLine(previous);
+}
+
+void cFieldPageDialog::ConfirmClearAll() {
+    cWarningMessage box(this,
+                        cString("Warning!  This will clear all fields in this specification.  "
+                                "Are you sure you want to continue?"),
+                        AppResourceModule().LoadString(kStringCaption), MB_YESNO);
+    if (box.Execute() != IDYES)
+        return;
+    for (WORD i = 0; i < mFields.GetEntryCount(); ++i)
+        ClearField(mFields.GetFieldIdByIndex(i));
+    if (mCurrent >= 0)
+        LoadField(static_cast<WORD>(mCurrent));
+    RefreshList();
+}
+
+int cFieldPageDialog::Warn(long group, long index, UINT buttons) {
+    cWarningMessage box(this, AppResourceModule().LoadGroupString(group, index),
+                        AppResourceModule().LoadString(kStringCaption), static_cast<WORD>(buttons));
+    return box.Execute();
+}
+
+void cFieldPageDialog::EnableControl(WORD id, bool on) {
+    if (cVisual* item = GetItem(id))
+        item->Enable(on ? 1 : 0);
+}
+
+// ---- cStructureDialog -----------------------------------------------------------------------
+
+cStructureDialog::cStructureDialog(cObject* owner, cStructureFieldList* fields, WORD templateId)
+    : cBaseDialog(owner, 1), mFields(fields) {
+    SetTemplate(this, templateId);
+}

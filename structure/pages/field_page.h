@@ -1,0 +1,98 @@
+#pragma once
+// What the structure editor's option pages share. A page is a modal dialog
+// that lists every field on one side (list 201) and shows one attribute of
+// the selected field on the other; the user walks through the fields,
+// changes any of them and closes with OK (every change kept in the field
+// list, for its opener to write to the engine) or Cancel (none kept). The
+// changes are pending values of the field list until OK.
+//
+// Each line of the list is the field's item text, ":" and its value text.
+// A field the page does not apply to (its type is not in EligibleTypes) has
+// its controls disabled while it is selected.
+//
+// cStructureDialog is the plain dialog of the editor's other dialogs.
+
+#include "shell/core/base_dialog.h"
+
+#include "platform/ostrel/string.h"
+#include "platform/win/user.h"
+#include "platform/win/wintypes.h"
+
+#include <vector>
+
+class cListBox;
+class cStructureFieldList;
+
+// Leading and trailing blanks removed; blanks only become empty.
+void TrimText(cString& text);
+// Two adjacent spaces become one, until none are adjacent.
+void CollapseSpaces(cString& text);
+
+class cFieldPageDialog : public cBaseDialog {
+public:
+    cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId);
+    ~cFieldPageDialog() override;
+
+    // Runs the page for `fieldId` (0 or an id not listed: none); 1 when it
+    // was closed with OK.
+    virtual WORD Run(WORD fieldId);
+
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    void ItemSelected(WORD id, WORD code) override;
+
+    // ---- the page's operations
+    virtual WORD IsFieldEligible();
+    virtual void DisableEditing();
+    virtual void EnableEditing();
+    virtual WORD EligibleTypes() { return 0xFFFF; }
+    virtual cString GetItemText(WORD fieldId);
+    virtual WORD ValidateCurrent() { return 1; }
+    virtual WORD ValidateAll() { return 1; }
+    virtual void LoadField(WORD fieldId) = 0;
+    virtual void StoreField(WORD fieldId) = 0;
+    virtual cString GetValueText(WORD fieldId) = 0;
+    virtual void CommitAll() = 0;
+    virtual void ClearField(WORD fieldId) = 0;
+
+    SHORT GetCurrentField() const { return mCurrent; }
+    cStructureFieldList& GetFields() { return mFields; }
+    // The lines of the field list, as shown.
+    std::vector<std::string> ListLines() const;
+
+protected:
+    cListBox* FieldListControl() const;
+    void FillFieldList();
+    // Selects the field's line and makes it current; nothing when not listed.
+    void SelectField(WORD fieldId);
+    // Selects the current field's line again (after a refused change).
+    void ReselectCurrent();
+    void SetCurrentField(SHORT fieldId) { mCurrent = fieldId; }
+    // The line's text again, after the field's value changed.
+    void RefreshLine(WORD fieldId);
+    void RefreshList();
+    void AddLine(WORD fieldId);
+    void RemoveLine(WORD fieldId);
+    WORD FieldAt(int index) const;
+    int IndexOf(WORD fieldId) const;
+    // The field list's selection changed.
+    virtual void OnFieldListSelect();
+    // The warning of clear all; Yes clears every field.
+    void ConfirmClearAll();
+    // A warning box with the editor's caption: text `index` of `group`.
+    int Warn(long group, long index, UINT buttons = MB_OK);
+    void EnableControl(WORD id, bool on);
+
+private:
+    cStructureFieldList& mFields;
+    SHORT mCurrent = -1;
+    std::vector<WORD> mLineIds;
+};
+
+class cStructureDialog : public cBaseDialog {
+public:
+    cStructureDialog(cObject* owner, cStructureFieldList* fields, WORD templateId);
+    cStructureFieldList* GetFields() const { return mFields; }
+
+private:
+    cStructureFieldList* mFields;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The numbers of the structure editor: its dialog templates, string groups,
+// commands, the class ID of its view settings and their stored task kind.
+
+#include "platform/win/wintypes.h"
+
+// ---- dialog templates
+inline constexpr WORD kTemplateDefineFields = 31300;   // the field definition dialog, defining
+inline constexpr WORD kTemplateEditField = 31320;      // the same for one field
+inline constexpr WORD kTemplateFormatPage = 31330;     // the formats of fields
+inline constexpr WORD kTemplateFreeTextPage = 31220;   // the free text of fields
+inline constexpr WORD kTemplatePatternPage = 31385;    // the entry patterns
+inline constexpr WORD kTemplateChoicePage = 31140;     // the entry choices
+inline constexpr WORD kTemplateFieldOrder = 31390;     // the order the editor lists fields in
+inline constexpr WORD kTemplateVisibleColumns = 31400; // which grid columns show
+
+// ---- string groups
+inline constexpr long kGroupColumnTitles = 215;
+inline constexpr long kGroupTypeNames = 216;   // by type code
+inline constexpr long kGroupFormatNames = 217; // by format code
+inline constexpr long kGroupStructure = 229;   // the editor's messages and words
+inline constexpr long kGroupDecimals = 230;    // decimal places, by count + 1
+inline constexpr long kGroupTypeChange = 232;  // refused type changes
+inline constexpr WORD kStringCaption = 1000;   // the caption of the editor's messages
+
+// Texts of group 229.
+inline constexpr long kTextNoRight = 10;
+inline constexpr long kTextNoRightToEdit = 2;
+inline constexpr long kTextChoice1 = 260;
+inline constexpr long kTextChoice2 = 261;
+inline constexpr long kTextChoice3 = 262;
+inline constexpr long kTextDatesBySettings = 280;
+inline constexpr long kTextTimesBySettings = 281;
+inline constexpr long kTextTooManyChoices = 1016;
+inline constexpr long kTextEmptyName = 1017;
+inline constexpr long kTextConfirmDelete = 1018;
+inline constexpr long kTextFieldInUse = 1019;
+inline constexpr long kTextDuplicateName = 1025;
+inline constexpr long kTextNoMoreFields = 1026;
+inline constexpr long kTextBadName = 1027;
+inline constexpr long kTextNameTooLong = 1028;
+inline constexpr long kTextNotYet = 259; // a command that is not there yet
+// Texts of group 232.
+inline constexpr long kTextToPicture = 2001;
+inline constexpr long kTextFromPicture = 2003;
+inline constexpr long kTextIndexedType = 2005;
+inline constexpr long kTextBoundType = 2007;
+
+// ---- controls of the field pages
+inline constexpr WORD kFieldNameEdit = 200;
+inline constexpr WORD kFieldList = 201;
+inline constexpr WORD kFieldTypeGroup = 10;
+inline constexpr WORD kFieldTypeButtonBase = 100; // + type code
+inline constexpr WORD kAddButton = 150;
+inline constexpr WORD kChangeButton = 151;
+inline constexpr WORD kDeleteButton = 152;
+inline constexpr WORD kClearAllButton = 150;
+inline constexpr WORD kOrderButtonBase = 100; // + field order, in 31390
+inline constexpr WORD kColumnCheckBase = 100; // + column kind, in 31400
+
+// ---- commands of structure mode
+inline constexpr WORD kCmdDefineFields = 9995;
+inline constexpr WORD kCmdFormatSettings = 10005;
+inline constexpr WORD kCmdRestrictions = 9998;
+inline constexpr WORD kCmdTextPair = 10002;
+inline constexpr WORD kCmdEngineOption = 10012;
+inline constexpr WORD kCmdStructureTable = 9749;
+inline constexpr WORD kCmdUsersAndGroups = 10011;
+inline constexpr WORD kCmdFieldOrder = 10015;
+inline constexpr WORD kCmdVisibleColumns = 10030;
+
+// ---- field types (single bits)
+inline constexpr WORD kFieldTypeNumber = 1;
+inline constexpr WORD kFieldTypeMoney = 2;
+inline constexpr WORD kFieldTypeDate = 4;
+inline constexpr WORD kFieldTypeTime = 8;
+inline constexpr WORD kFieldTypeText = 16;
+inline constexpr WORD kFieldTypeKeyword = 32;
+inline constexpr WORD kFieldTypeYesNo = 64;
+inline constexpr WORD kFieldTypePicture = 128;
+
+// Ids of fields added in the field definition dialog and not yet made.
+inline constexpr WORD kFirstNewFieldId = 0x7000;
+
+// ---- the view settings
+inline constexpr WORD kClassIdStructureViewSettings = 0xFB4B;
+inline constexpr WORD kTaskStructureSettings = 32;
+inline constexpr char kStructureSettingsName[] = "default";
+inline constexpr WORD kGridColumns = 9;

@@ -1,0 +1,345 @@
+// The option pages of single attributes on a real database, driven
+// headless: what each page loads and stores, its refusals, clear all and
+// Cancel, and the attribute written to the engine after OK.
+
+#include "structure/fields/field_list.h"
+#include "structure/pages/attribute_pages.h"
+#include "structure/structure_ids.h"
+#include "structure/tests/structure_env.h"
+
+#include "engine/document/database_doc.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
+
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using structtest::GroupText;
+using structtest::Probe;
+using structtest::SelectLine;
+
+namespace {
+
+using Actions = std::function<void(testkit::Modal&)>;
+
+class AttributePages : public ::testing::Test {
+protected:
+    void Make(const std::string& spec) { ASSERT_EQ(Probe({"create", file, spec}).code, 0); }
+    // Opens the database, runs the page `T` for the field `field` with the
+    // user's actions and, after OK, `store`; closes the database. 1 on OK.
+    template <class T>
+    WORD Run(const std::string& field, const Actions& act,
+             const std::function<void(cStructureFieldList&)>& store,
+             const std::function<void(cStructureFieldList&)>& prepare = {}, int answer = IDOK) {
+        WORD result = 0;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(modal.text());
+                modal.press(answer);
+                return;
+            }
+            act(modal);
+            if (!modal.ended())
+                modal.press(kCommandCancel);
+        });
+        cDatabaseDoc doc(&app.app());
+        const cString name(file);
+        EXPECT_EQ(doc.Open(&name), 1);
+        {
+            cStructureFieldList fields(&AppResourceModule(), doc.GetSession());
+            fields.Load();
+            if (prepare)
+                prepare(fields);
+            T page(&app.app(), fields);
+            result = page.Run(field.empty() ? 0 : fields.FindField(field.c_str()));
+            if (result)
+                store(fields);
+            after = fields.GetCurrentText(fields.FindField("Name"), eFieldText::FreeText).Str();
+        }
+        doc.Close(0, 0);
+        return result;
+    }
+    // The cells of column `column` of dbprobe fields, one per field.
+    std::vector<std::string> Column(int column) {
+        structtest::ProbeResult fields = Probe({"fields", file});
+        EXPECT_EQ(fields.code, 0) << fields.err;
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at < fields.out.size()) {
+            const std::size_t end = fields.out.find('\n', at);
+            std::string line = fields.out.substr(at, end - at);
+            for (int i = 0; i < column; ++i)
+                line.erase(0, line.find('\t') + 1);
+            out.push_back(line.substr(0, line.find('\t')));
+            at = end == std::string::npos ? end : end + 1;
+        }
+        return out;
+    }
+
+    structtest::ProgramApp app;
+    testkit::TempDir dir;
+    std::string file = dir.file("pages.zdb");
+    std::vector<std::string> boxes;
+    std::string after;
+};
+
+auto StoreTexts = [](cStructureFieldList& fields) {
+    cStoreStatus status;
+    fields.StoreFreeTexts(status);
+};
+
+TEST_F(AttributePages, TheFreeTextIsStoredAsTypedWithTheEnginesLineBreaks) {
+    Make("Name:text,Photo:picture");
+    const std::string longest(DB_MAXFREETEXT - 2, 'x');
+    struct Case {
+        const char* why;
+        std::string typed;
+        const char* line;   // the list's line of the field after the change
+        std::string stored; // as dbprobe fields shows it
+    } cases[] = {
+        {"three lines", "one\r\ntwo\r\nthree", "Name:one", "one\\ntwo\\nthree"},
+        {"blanks kept", "  padded  ", "Name:  padded  ", "  padded  "},
+        {"the longest", longest + "\r\n", nullptr, longest + "\\n"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        EXPECT_EQ(Run<cFieldTextPage>(
+                      "Name",
+                      [&](testkit::Modal& modal) {
+                          modal.setItemText(200, c.typed);
+                          SelectLine(modal, "Photo"); // stores Name's text
+                          line = structtest::ListLines(modal.window())[0];
+                          modal.press(kCommandOK);
+                      },
+                      StoreTexts),
+                  1)
+            << c.why;
+        if (c.line) {
+            EXPECT_EQ(line, c.line) << c.why;
+        }
+        EXPECT_EQ(Column(9)[0], c.stored) << c.why;
+        EXPECT_EQ(after, c.typed) << c.why << ": the list keeps CR LF after the store";
+    }
+}
+
+TEST_F(AttributePages, CancelAndClearAllKeepOrDropEverything) {
+    Make("Name:text,Note:text");
+    ASSERT_EQ(Run<cFieldTextPage>(
+                  "Name",
+                  [](testkit::Modal& modal) {
+                      modal.setItemText(200, "kept");
+                      SelectLine(modal, "Note");
+                      modal.setItemText(200, "also kept");
+                      modal.press(kCommandOK);
+                  },
+                  StoreTexts),
+              1);
+    const std::vector<std::string> stored = {"kept", "also kept"};
+    // Cancel after changes of both keeps neither.
+    EXPECT_EQ(Run<cFieldTextPage>(
+                  "Name",
+                  [](testkit::Modal& modal) {
+                      modal.setItemText(200, "dropped");
+                      SelectLine(modal, "Note");
+                      modal.setItemText(200, "dropped too");
+                      modal.press(kCommandCancel);
+                  },
+                  StoreTexts),
+              0);
+    EXPECT_EQ(Column(9), stored);
+    // Clear all answered No changes nothing; Yes empties every field, and
+    // Cancel then still keeps the old texts.
+    for (int answer : {IDNO, IDYES}) {
+        boxes.clear();
+        EXPECT_EQ(Run<cFieldTextPage>(
+                      "Name",
+                      [&](testkit::Modal& modal) {
+                          modal.press(kClearAllButton);
+                          EXPECT_EQ(modal.itemText(200), answer == IDYES ? "" : "kept");
+                          modal.press(kCommandCancel);
+                      },
+                      StoreTexts, {}, answer),
+                  0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "Warning!  This will clear all fields in this specification.  Are you "
+                            "sure you want to continue?");
+        EXPECT_EQ(Column(9), stored);
+    }
+}
+
+TEST_F(AttributePages, PatternsAreForTextFieldsOnly) {
+    Make("Name:text,Amount:number");
+    const std::string phone = GroupText(kGroupStructure, 251);
+    struct Case {
+        const char* why;
+        WORD button;
+        const char* typed;
+        std::string stored;
+        WORD loads; // the button the pattern stored by the case before loads as
+    } cases[] = {
+        {"a ready pattern", 251, "", phone, 250},
+        {"an own pattern, trimmed", 254, "  AA-99  ", "AA-99", 251},
+        {"none", 250, "", "", 254},
+    };
+    for (const Case& c : cases) {
+        bool amountDisabled = false;
+        WORD loaded = 0;
+        EXPECT_EQ(Run<cFieldPatternPage>(
+                      "Name",
+                      [&](testkit::Modal& modal) {
+                          for (WORD b = 250; b <= 254; ++b)
+                              if (modal.isChecked(b))
+                                  loaded = b;
+                          if (*c.typed)
+                              modal.setItemText(200, c.typed);
+                          modal.press(c.button);
+                          SelectLine(modal, "Amount");
+                          amountDisabled = !IsWindowEnabled(GetDlgItem(modal.window(), 200));
+                          modal.press(kCommandOK);
+                      },
+                      [](cStructureFieldList& fields) {
+                          cStoreStatus status;
+                          fields.StorePatterns(status);
+                      }),
+                  1)
+            << c.why;
+        EXPECT_TRUE(amountDisabled) << c.why << ": a number field takes no pattern";
+        EXPECT_EQ(Column(8)[0], c.stored) << c.why;
+        EXPECT_EQ(loaded, c.loads) << c.why;
+    }
+    // A stored pattern equal to a ready one loads as its button.
+    WORD loaded = 0;
+    Run<cFieldPatternPage>(
+        "Name",
+        [&](testkit::Modal& modal) {
+            for (WORD b = 250; b <= 254; ++b)
+                if (modal.isChecked(b))
+                    loaded = b;
+        },
+        [](cStructureFieldList&) {},
+        [&](cStructureFieldList& fields) {
+            fields.SetFieldText(fields.FindField("Name"), eFieldText::Pattern, cString(phone));
+        });
+    EXPECT_EQ(loaded, 251);
+}
+
+TEST_F(AttributePages, NoMoreThan115FieldsHaveAChoice) {
+    std::string spec;
+    for (int i = 1; i <= 116; ++i)
+        spec += (i > 1 ? "," : "") + std::string("F") + std::to_string(i);
+    Make(spec);
+    // Every field but F116 has a choice already; giving F116 one is refused
+    // on OK, and taking F1's away lets OK pass.
+    auto allButLast = [](cStructureFieldList& fields) {
+        for (WORD i = 0; i + 1 < fields.GetEntryCount(); ++i)
+            fields.Lookup(fields.GetFieldIdByIndex(i))->choice = 1;
+    };
+    EXPECT_EQ(Run<cFieldChoicePage>(
+                  "F116",
+                  [&](testkit::Modal& modal) {
+                      modal.press(102);
+                      modal.press(kCommandOK);
+                      EXPECT_FALSE(modal.ended()) << "116 choices passed";
+                      SelectLine(modal, "F1");
+                      modal.press(100);
+                      modal.press(kCommandOK);
+                  },
+                  [](cStructureFieldList& fields) {
+                      cStoreStatus status;
+                      fields.StoreChoices(status);
+                  },
+                  allButLast),
+              1);
+    EXPECT_EQ(boxes, std::vector<std::string>{GroupText(kGroupStructure, kTextTooManyChoices)});
+    const std::vector<std::string> choices = Column(4);
+    ASSERT_EQ(choices.size(), 116u);
+    EXPECT_EQ(choices[0], "0");
+    EXPECT_EQ(choices[1], "1");
+    EXPECT_EQ(choices[115], "2");
+}
+
+TEST_F(AttributePages, APictureOfTheTextPage) {
+    Make("Name:text,Note:text");
+    Run<cFieldTextPage>(
+        "Name",
+        [](testkit::Modal& modal) {
+            modal.setItemText(200, "The name as the customer gives it.\r\nNo titles.");
+            SelectLine(modal, "Note");
+            SelectLine(modal, "Name");
+            EXPECT_FALSE(testkit::SaveWindowPng(modal.window(), "structure_text_page").empty());
+        },
+        [](cStructureFieldList&) {});
+}
+
+} // namespace
+
+namespace {
+
+auto StoreFormats = [](cStructureFieldList& fields) {
+    cStoreStatus status;
+    fields.StoreFormats(status);
+};
+
+TEST_F(AttributePages, TheFormatPageShowsTheControlsOfTheFieldsType) {
+    Make("Amount:number,Price:money,Name:text,Born:date");
+    std::vector<std::string> lines;
+    bool decimalsShown = false, stylesHiddenForNumber = false, settingsText = false;
+    int loadedDecimals = -2;
+    ASSERT_EQ(Run<cFieldFormatPage>(
+                  "Amount",
+                  [&](testkit::Modal& modal) {
+                      HWND page = modal.window();
+                      decimalsShown = IsWindowVisible(GetDlgItem(page, 160));
+                      stylesHiddenForNumber = !IsWindowVisible(GetDlgItem(page, 101));
+                      // No decimal choice shows the list's first entry.
+                      loadedDecimals =
+                          static_cast<int>(SendMessage(GetDlgItem(page, 160), LB_GETCURSEL, 0, 0));
+                      SendMessage(GetDlgItem(page, 160), LB_SETCURSEL, 3, 0); // 2 places
+                      modal.setChecked(170, true);
+                      SelectLine(modal, "Price");
+                      modal.setChecked(170, true);
+                      SelectLine(modal, "Name");
+                      modal.press(101); // upper case
+                      SelectLine(modal, "Born");
+                      settingsText =
+                          modal.itemText(200) == GroupText(kGroupStructure, kTextDatesBySettings);
+                      testkit::SaveWindowPng(page, "structure_format_page");
+                      lines = structtest::ListLines(page);
+                      modal.press(kCommandOK);
+                  },
+                  StoreFormats),
+              1);
+    EXPECT_TRUE(decimalsShown);
+    EXPECT_TRUE(stylesHiddenForNumber);
+    EXPECT_TRUE(settingsText);
+    EXPECT_EQ(loadedDecimals, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Amount:2 Places,Commas", "Price:Commas",
+                                               "Name:Upper Case", "Born:"}));
+    // The nine bytes: type, alignment, style, decimals, commas, indexed.
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"010000000000020100", "020000000000FF0100",
+                                                   "100000000100FF0000", "040000000000FF0000"}));
+
+    // Clear all keeps each type and resets style, decimals and grouping.
+    ASSERT_EQ(Run<cFieldFormatPage>(
+                  "Amount",
+                  [&](testkit::Modal& modal) {
+                      modal.press(kClearAllButton);
+                      modal.press(kCommandOK);
+                  },
+                  StoreFormats, {}, IDYES),
+              1);
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"010000000000FF0000", "020000000000FF0000",
+                                                   "100000000000FF0000", "040000000000FF0000"}));
+}
+
+} // namespace
