@@ -121,6 +121,10 @@ inline constexpr WORD kCmdLockGoOn = 18526;
 inline constexpr WORD kTemplateChooseForm = 31602;
 inline constexpr WORD kChooserList = 100;
 inline constexpr WORD kChooserChoose = 120; // the command that closes a chooser with its choice
+inline constexpr WORD kTemplateChooseReport = 31600;
+inline constexpr WORD kChooserFilter = 140; // the kinds a report chooser can show
+// The texts of those kinds.
+inline constexpr WORD kGroupChooserKinds = 4500;
 inline constexpr WORD kTemplateLoadTask = 31900;
 inline constexpr WORD kTemplateSaveAsTask = 31910;
 inline constexpr WORD kTaskNameList = 18433;

@@ -3,10 +3,15 @@
 #include "engine/document/layout_list.h"
 #include "engine/engine_ids.h"
 
+#include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/combo_box.h"
 #include "platform/ostrel/visual/list_box.h"
+
+#include <iterator>
 
 cChooserDialog::cChooserDialog(cObject* owner, cLayoutList& entries, WORD templateId)
     : cBaseDialog(owner, 1), mEntries(entries) {
@@ -83,6 +88,57 @@ cChooserDialog2::cChooserDialog2(cObject* owner, cLayoutList& entries, WORD temp
     : cChooserDialog(owner, entries, templateId), mName(name) {}
 
 cChooserDialog2::~cChooserDialog2() = default;
+
+namespace {
+
+// The kinds a report chooser shows, each by its text of group 4500.
+struct cKindText {
+    WORD kind;
+    WORD text;
+};
+constexpr cKindText kKindTexts[] = {{0, 10},
+                                    {kLayoutKindFreeForm, 20},
+                                    {kLayoutKindColumnar, 30},
+                                    {kLayoutKindLabel, 40},
+                                    {kLayoutKindColumnSpec, 50}};
+
+cString KindText(WORD text) {
+    return AppResourceModule().LoadGroupString(kGroupChooserKinds, text);
+}
+
+} // namespace
+
+cChooserDialog3::cChooserDialog3(cObject* owner, cLayoutList& entries, WORD templateId, WORD kind)
+    : cChooserDialog(owner, entries, templateId), mKind(kind) {
+    if (auto* filter = ObjectCast<cComboBox>(GetItem(kChooserFilter)))
+        for (const cKindText& each : kKindTexts)
+            filter->AddString(KindText(each.text));
+}
+
+cChooserDialog3::~cChooserDialog3() = default;
+
+void cChooserDialog3::Prepare() {
+    auto* filter = ObjectCast<cComboBox>(GetItem(kChooserFilter));
+    for (int i = 0; filter && i < static_cast<int>(std::size(kKindTexts)); ++i)
+        if (kKindTexts[i].kind == mKind)
+            filter->SetSelection(i);
+    Fill(mKind, 0);
+    UpdateButtons();
+}
+
+void cChooserDialog3::ItemSelected(WORD id, WORD code) {
+    auto* filter = ObjectCast<cComboBox>(GetItem(kChooserFilter));
+    if (id == kChooserFilter && filter && filter->GetSelection() >= 0) {
+        const cString chosen = filter->GetItemText(filter->GetSelection());
+        for (const cKindText& each : kKindTexts)
+            if (KindText(each.text) == chosen) {
+                mKind = each.kind;
+                Fill(mKind, 0);
+                break;
+            }
+    }
+    cChooserDialog::ItemSelected(id, code);
+}
 
 void cChooserDialog2::Prepare() {
     Fill(kLayoutKindForm, 0);

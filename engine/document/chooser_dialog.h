@@ -56,3 +56,22 @@ protected:
 private:
     cString mName;
 };
+
+// cChooserDialog3: a stored report or label layout, the list filtered by the
+// kind chosen in combo box 140 (every kind, free-form or columnar reports,
+// labels, report specifications).
+class cChooserDialog3 : public cChooserDialog {
+public:
+    cChooserDialog3(cObject* owner, cLayoutList& entries, WORD templateId, WORD kind);
+    ~cChooserDialog3() override;
+
+    void ItemSelected(WORD id, WORD code) override;
+    // The kind the list shows (0: every kind).
+    WORD GetCurrentKind() const { return mKind; }
+
+protected:
+    void Prepare() override;
+
+private:
+    WORD mKind;
+};

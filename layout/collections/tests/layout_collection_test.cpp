@@ -6,7 +6,15 @@
 #include "layout/collections/layout_collection.h"
 #include "layout/model/tests/layout_fixture.h"
 
+#include "engine/document/chooser_dialog.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/registration.h"
+
+#include "platform/testkit/modal_driver.h"
+#include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +103,57 @@ TEST_F(LayoutCollections, AnEntryIsItsNameKindAndSubkind) {
                  {kLayoutKindColumnSpec, 3}, {kLayoutKindForm, 0},     {99, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(cReportItem::ImageIndexForKind(c.kind), c.cell) << c.kind;
+}
+
+TEST_F(LayoutCollections, TheReportChooserShowsTheKindChosenAndNeverTheNewEntry) {
+    cReportCollection reports(mSession.get(), nullptr);
+    const struct {
+        const char* name;
+        WORD kind;
+    } stored[] = {{"Area", kLayoutKindFreeForm},
+                  {"Cities", kLayoutKindColumnar},
+                  {"Mail", kLayoutKindLabel},
+                  {"Totals", kLayoutKindColumnSpec}};
+    for (const auto& each : stored)
+        reports.AddSorted(std::make_unique<cReportItem>(cString(each.name), each.kind,
+                                                        kLayoutItemPlain, 0, 1, 0));
+    reports.AddReport(cString("Untitled"), kLayoutKindFreeForm, 0);
+    ASSERT_NE(reports.GetNewEntryMark(), 0);
+
+    // Each filter line in turn, and the rows it leaves.
+    const std::vector<std::vector<std::string>> expected = {
+        {"Area", "Cities", "Mail", "Totals"}, {"Area"}, {"Cities"}, {"Mail"}, {"Totals"}};
+    std::vector<std::vector<std::string>> rows;
+    std::vector<BOOL> chooseEnabled;
+    int opened = -2;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        const HWND filter = GetDlgItem(modal.window(), 140);
+        const HWND list = GetDlgItem(modal.window(), 100);
+        opened = static_cast<int>(SendMessage(filter, CB_GETCURSEL, 0, 0));
+        for (int line = 0; line < static_cast<int>(expected.size()); ++line) {
+            SendMessage(filter, CB_SETCURSEL, line, 0);
+            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(140, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(filter));
+            std::vector<std::string> shown;
+            for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+                std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)),
+                                 '\0');
+                SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                shown.push_back(text);
+            }
+            rows.push_back(shown);
+            chooseEnabled.push_back(IsWindowEnabled(GetDlgItem(modal.window(), 120)));
+        }
+        modal.press(3);
+    });
+    cVantorApp app(nullptr, &mResources);
+    RegisterShell(app.GetRegistry());
+    cChooserDialog3 dialog(&app, reports, kTemplateChooseReport, kLayoutKindColumnar);
+    EXPECT_EQ(dialog.Execute(), 3);
+    EXPECT_EQ(opened, 2) << "the line of the kind asked for";
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(chooseEnabled, std::vector<BOOL>(expected.size(), FALSE))
+        << "no row is chosen after a refill";
+    EXPECT_EQ(dialog.GetCurrentKind(), kLayoutKindColumnSpec);
+    EXPECT_EQ(reports.Count(), 5) << "the chooser never changes the list";
 }
