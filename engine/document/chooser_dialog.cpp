@@ -140,6 +140,29 @@ void cChooserDialog3::ItemSelected(WORD id, WORD code) {
     cChooserDialog::ItemSelected(id, code);
 }
 
+cChooserDialog5::cChooserDialog5(cObject* owner, cLayoutList& entries, WORD templateId,
+                                 const std::vector<cString>& recordNames)
+    : cChooserDialog3(owner, entries, templateId, 0) {
+    auto* records = ObjectCast<cListBox>(GetItem(kChooserRecords));
+    if (!records)
+        return;
+    for (WORD text : {kTextSpecInEffect, kTextCurrentSpec})
+        records->AddString(AppResourceModule().LoadGroupString(kGroupTaskTexts, text));
+    for (const cString& name : recordNames)
+        records->AddString(name);
+    records->SetSelection(0);
+}
+
+cChooserDialog5::~cChooserDialog5() = default;
+
+void cChooserDialog5::GetChoice(cString& name, WORD& first, WORD& second) const {
+    const auto* records = ObjectCast<cListBox>(GetItem(kChooserRecords));
+    const int row = records ? records->GetSelection() : -1;
+    first = row == 0 ? 1 : 0;
+    second = row == 1 ? 1 : 0;
+    name = row > 1 ? records->GetItemText(row) : cString();
+}
+
 void cChooserDialog2::Prepare() {
     Fill(kLayoutKindForm, 0);
     if (cListBox* list = GetList()) {

@@ -12,6 +12,8 @@
 
 #include "platform/ostrel/string.h"
 
+#include <vector>
+
 class cLayoutList;
 class cLayoutListEntry;
 class cListBox;
@@ -74,4 +76,17 @@ protected:
 
 private:
     WORD mKind;
+};
+
+// cChooserDialog5: the print chooser. Beside the layout, list 200 names the
+// records to print it for: the retrieve spec in effect, the current one, or
+// a stored one of `recordNames`; row 0 is chosen at the start.
+class cChooserDialog5 : public cChooserDialog3 {
+public:
+    cChooserDialog5(cObject* owner, cLayoutList& entries, WORD templateId,
+                    const std::vector<cString>& recordNames);
+    ~cChooserDialog5() override;
+
+    // Row 0: `first` 1; row 1: `second` 1; a later row: its name, both 0.
+    void GetChoice(cString& name, WORD& first, WORD& second) const;
 };

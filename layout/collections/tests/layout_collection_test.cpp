@@ -157,3 +157,53 @@ TEST_F(LayoutCollections, TheReportChooserShowsTheKindChosenAndNeverTheNewEntry)
     EXPECT_EQ(dialog.GetCurrentKind(), kLayoutKindColumnSpec);
     EXPECT_EQ(reports.Count(), 5) << "the chooser never changes the list";
 }
+
+TEST_F(LayoutCollections, ThePrintChooserNamesTheRecordsToPrintByItsRows) {
+    cReportCollection reports(mSession.get(), nullptr);
+    reports.AddSorted(std::make_unique<cReportItem>(cString("Area"), kLayoutKindFreeForm,
+                                                    kLayoutItemPlain, 0, 1, 0));
+    cVantorApp app(nullptr, &mResources);
+    RegisterShell(app.GetRegistry());
+    const struct {
+        int row;
+        const char* name;
+        WORD first;
+        WORD second;
+    } cases[] = {{-1, "", 1, 0}, // as it opens
+                 {1, "", 0, 1},
+                 {2, "Monthly", 0, 0},
+                 {3, "Yearly", 0, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::string> rows;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            const HWND records = GetDlgItem(modal.window(), 200);
+            for (int i = 0; i < static_cast<int>(SendMessage(records, LB_GETCOUNT, 0, 0)); ++i) {
+                std::string text(
+                    static_cast<std::size_t>(SendMessage(records, LB_GETTEXTLEN, i, 0)), '\0');
+                SendMessage(records, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                rows.push_back(text);
+            }
+            if (c.row >= 0)
+                SendMessage(records, LB_SETCURSEL, c.row, 0);
+            const HWND layouts = GetDlgItem(modal.window(), 100);
+            SendMessage(layouts, LB_SETCURSEL, 0, 0);
+            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(layouts));
+            modal.press(120);
+        });
+        cChooserDialog5 dialog(&app, reports, kTemplateChoosePrint,
+                               {cString("Monthly"), cString("Yearly")});
+        EXPECT_EQ(dialog.Execute(), 120) << c.row;
+        EXPECT_EQ(rows, (std::vector<std::string>{"Spec in Effect", "Current Spec", "Monthly",
+                                                  "Yearly"}));
+        cString name("unset");
+        WORD first = 9;
+        WORD second = 9;
+        dialog.GetChoice(name, first, second);
+        EXPECT_EQ(name.Str(), c.name) << c.row;
+        EXPECT_EQ(first, c.first) << c.row;
+        EXPECT_EQ(second, c.second) << c.row;
+        ASSERT_NE(dialog.GetSelection(), nullptr);
+        EXPECT_EQ(dialog.GetSelection()->GetText().Str(), "Area");
+    }
+}
