@@ -254,11 +254,12 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
         const HWND list = GetDlgItem(modal.window(), 100);
         lines = ListLines(list);
         selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-        // The user picks a form and chooses it.
-        const auto at = std::find(lines.begin(), lines.end(), pick);
-        SendMessage(list, LB_SETCURSEL, at - lines.begin(), 0);
-        SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
-                    reinterpret_cast<LPARAM>(list));
+        // The user picks a form with the arrow keys and chooses it.
+        const int at =
+            static_cast<int>(std::find(lines.begin(), lines.end(), pick) - lines.begin());
+        SetFocus(list);
+        for (int row = selected; row != at; row += row < at ? 1 : -1)
+            testkit::PressKey(list, row < at ? VK_DOWN : VK_UP);
         modal.press(120);
     });
     auto choose = [&] {
