@@ -121,6 +121,15 @@ inline constexpr WORD kCmdLockGoOn = 18526;
 inline constexpr WORD kTemplateChooseForm = 31602;
 inline constexpr WORD kChooserList = 100;
 inline constexpr WORD kChooserChoose = 120; // the command that closes a chooser with its choice
+inline constexpr WORD kTemplateChooseReport = 31600;
+inline constexpr WORD kChooserFilter = 140; // the kinds a report chooser can show
+// The texts of those kinds.
+inline constexpr WORD kGroupChooserKinds = 4500;
+inline constexpr WORD kTemplateChoosePrint = 31610;
+inline constexpr WORD kChooserRecords = 200; // the print chooser's records to print
+// Its first two rows, texts of group 6000.
+inline constexpr WORD kTextSpecInEffect = 46;
+inline constexpr WORD kTextCurrentSpec = 47;
 inline constexpr WORD kTemplateLoadTask = 31900;
 inline constexpr WORD kTemplateSaveAsTask = 31910;
 inline constexpr WORD kTaskNameList = 18433;

@@ -12,6 +12,8 @@
 
 #include "platform/ostrel/string.h"
 
+#include <vector>
+
 class cLayoutList;
 class cLayoutListEntry;
 class cListBox;
@@ -55,4 +57,36 @@ protected:
 
 private:
     cString mName;
+};
+
+// cChooserDialog3: a stored report or label layout, the list filtered by the
+// kind chosen in combo box 140 (every kind, free-form or columnar reports,
+// labels, report specifications).
+class cChooserDialog3 : public cChooserDialog {
+public:
+    cChooserDialog3(cObject* owner, cLayoutList& entries, WORD templateId, WORD kind);
+    ~cChooserDialog3() override;
+
+    void ItemSelected(WORD id, WORD code) override;
+    // The kind the list shows (0: every kind).
+    WORD GetCurrentKind() const { return mKind; }
+
+protected:
+    void Prepare() override;
+
+private:
+    WORD mKind;
+};
+
+// cChooserDialog5: the print chooser. Beside the layout, list 200 names the
+// records to print it for: the retrieve spec in effect, the current one, or
+// a stored one of `recordNames`; row 0 is chosen at the start.
+class cChooserDialog5 : public cChooserDialog3 {
+public:
+    cChooserDialog5(cObject* owner, cLayoutList& entries, WORD templateId,
+                    const std::vector<cString>& recordNames);
+    ~cChooserDialog5() override;
+
+    // Row 0: `first` 1; row 1: `second` 1; a later row: its name, both 0.
+    void GetChoice(cString& name, WORD& first, WORD& second) const;
 };

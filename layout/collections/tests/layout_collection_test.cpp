@@ -6,7 +6,15 @@
 #include "layout/collections/layout_collection.h"
 #include "layout/model/tests/layout_fixture.h"
 
+#include "engine/document/chooser_dialog.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/registration.h"
+
+#include "platform/testkit/modal_driver.h"
+#include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +103,107 @@ TEST_F(LayoutCollections, AnEntryIsItsNameKindAndSubkind) {
                  {kLayoutKindColumnSpec, 3}, {kLayoutKindForm, 0},     {99, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(cReportItem::ImageIndexForKind(c.kind), c.cell) << c.kind;
+}
+
+TEST_F(LayoutCollections, TheReportChooserShowsTheKindChosenAndNeverTheNewEntry) {
+    cReportCollection reports(mSession.get(), nullptr);
+    const struct {
+        const char* name;
+        WORD kind;
+    } stored[] = {{"Area", kLayoutKindFreeForm},
+                  {"Cities", kLayoutKindColumnar},
+                  {"Mail", kLayoutKindLabel},
+                  {"Totals", kLayoutKindColumnSpec}};
+    for (const auto& each : stored)
+        reports.AddSorted(std::make_unique<cReportItem>(cString(each.name), each.kind,
+                                                        kLayoutItemPlain, 0, 1, 0));
+    reports.AddReport(cString("Untitled"), kLayoutKindFreeForm, 0);
+    ASSERT_NE(reports.GetNewEntryMark(), 0);
+
+    // Each filter line in turn, and the rows it leaves.
+    const std::vector<std::vector<std::string>> expected = {
+        {"Area", "Cities", "Mail", "Totals"}, {"Area"}, {"Cities"}, {"Mail"}, {"Totals"}};
+    std::vector<std::vector<std::string>> rows;
+    std::vector<BOOL> chooseEnabled;
+    int opened = -2;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        const HWND filter = GetDlgItem(modal.window(), 140);
+        const HWND list = GetDlgItem(modal.window(), 100);
+        opened = static_cast<int>(SendMessage(filter, CB_GETCURSEL, 0, 0));
+        for (int line = 0; line < static_cast<int>(expected.size()); ++line) {
+            SendMessage(filter, CB_SETCURSEL, line, 0);
+            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(140, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(filter));
+            std::vector<std::string> shown;
+            for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+                std::string text(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)),
+                                 '\0');
+                SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                shown.push_back(text);
+            }
+            rows.push_back(shown);
+            chooseEnabled.push_back(IsWindowEnabled(GetDlgItem(modal.window(), 120)));
+        }
+        modal.press(3);
+    });
+    cVantorApp app(nullptr, &mResources);
+    RegisterShell(app.GetRegistry());
+    cChooserDialog3 dialog(&app, reports, kTemplateChooseReport, kLayoutKindColumnar);
+    EXPECT_EQ(dialog.Execute(), 3);
+    EXPECT_EQ(opened, 2) << "the line of the kind asked for";
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(chooseEnabled, std::vector<BOOL>(expected.size(), FALSE))
+        << "no row is chosen after a refill";
+    EXPECT_EQ(dialog.GetCurrentKind(), kLayoutKindColumnSpec);
+    EXPECT_EQ(reports.Count(), 5) << "the chooser never changes the list";
+}
+
+TEST_F(LayoutCollections, ThePrintChooserNamesTheRecordsToPrintByItsRows) {
+    cReportCollection reports(mSession.get(), nullptr);
+    reports.AddSorted(std::make_unique<cReportItem>(cString("Area"), kLayoutKindFreeForm,
+                                                    kLayoutItemPlain, 0, 1, 0));
+    cVantorApp app(nullptr, &mResources);
+    RegisterShell(app.GetRegistry());
+    const struct {
+        int row;
+        const char* name;
+        WORD first;
+        WORD second;
+    } cases[] = {{-1, "", 1, 0}, // as it opens
+                 {1, "", 0, 1},
+                 {2, "Monthly", 0, 0},
+                 {3, "Yearly", 0, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::string> rows;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            const HWND records = GetDlgItem(modal.window(), 200);
+            for (int i = 0; i < static_cast<int>(SendMessage(records, LB_GETCOUNT, 0, 0)); ++i) {
+                std::string text(
+                    static_cast<std::size_t>(SendMessage(records, LB_GETTEXTLEN, i, 0)), '\0');
+                SendMessage(records, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+                rows.push_back(text);
+            }
+            if (c.row >= 0)
+                SendMessage(records, LB_SETCURSEL, c.row, 0);
+            const HWND layouts = GetDlgItem(modal.window(), 100);
+            SendMessage(layouts, LB_SETCURSEL, 0, 0);
+            SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(layouts));
+            modal.press(120);
+        });
+        cChooserDialog5 dialog(&app, reports, kTemplateChoosePrint,
+                               {cString("Monthly"), cString("Yearly")});
+        EXPECT_EQ(dialog.Execute(), 120) << c.row;
+        EXPECT_EQ(rows, (std::vector<std::string>{"Spec in Effect", "Current Spec", "Monthly",
+                                                  "Yearly"}));
+        cString name("unset");
+        WORD first = 9;
+        WORD second = 9;
+        dialog.GetChoice(name, first, second);
+        EXPECT_EQ(name.Str(), c.name) << c.row;
+        EXPECT_EQ(first, c.first) << c.row;
+        EXPECT_EQ(second, c.second) << c.row;
+        ASSERT_NE(dialog.GetSelection(), nullptr);
+        EXPECT_EQ(dialog.GetSelection()->GetText().Str(), "Area");
+    }
 }
