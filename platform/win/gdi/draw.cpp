@@ -271,10 +271,7 @@ std::vector<QPoint> DevicePoints(const DeviceContext& dc, const POINT* points, i
 void FillDeviceRect(DeviceContext& dc, const QRect& rect, HBRUSH brushHandle, int rop2) {
     if (rect.isEmpty())
         return;
-    Mask mask = MaskFor(dc, rect);
-    mask.FillRect(rect);
-    BrushSource brush(dc, FindLive(brushHandle, ObjectKind::Brush));
-    PaintMaskBrush(dc, mask, brush, rop2);
+    PaintRectBrush(dc, rect, BrushSource(dc, FindLive(brushHandle, ObjectKind::Brush)), rop2);
 }
 
 // Points of a polyline, a polygon or several polygons as a metafile record.
