@@ -49,6 +49,8 @@ void DrawStroke(DeviceContext& dc, const Stroke& stroke) {
     const PenData& pen = PenOf(dc);
     if (IsNullPen(pen) || stroke.points.size() < 2)
         return;
+    if (PaintStraightStroke(dc, pen, stroke, ToPixel(pen.color), dc.a.rop2))
+        return;
     int width = PenDeviceWidth(dc, pen);
     QRect bounds = BoundsOf(stroke.points, width + 1);
     Mask ink = MaskFor(dc, bounds);

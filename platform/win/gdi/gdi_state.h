@@ -232,6 +232,12 @@ struct Stroke {
 };
 void StrokeSegments(const DeviceContext& dc, const PenData& pen, const Stroke& stroke, Mask* ink,
                     Mask* gaps);
+// Writes a thin solid pen's stroke made only of segments across or down
+// under an R2_ code that ignores the destination, a span a segment, with the
+// pixels StrokeSegments and PaintMaskPen would write; false (nothing
+// written) for any other stroke.
+bool PaintStraightStroke(DeviceContext& dc, const PenData& pen, const Stroke& stroke,
+                         std::uint32_t color, int rop2);
 // A pen's device width (at least 1).
 int PenDeviceWidth(const DeviceContext& dc, const PenData& pen);
 

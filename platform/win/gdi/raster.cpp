@@ -439,7 +439,54 @@ void LongSegment(QPoint a, QPoint b, const QRect& bounds, DashState& dashes, Mas
     }
 }
 
+// A segment across or down as the rectangle of its pixels, its end point
+// left out; false for a slanted segment.
+bool StraightSegment(QPoint a, QPoint b, QRect* pixels) {
+    if (a.y() == b.y()) {
+        int l = a.x() < b.x() ? a.x() : b.x() + 1;
+        int r = a.x() < b.x() ? b.x() - 1 : a.x();
+        *pixels = QRect(QPoint(l, a.y()), QPoint(r, a.y()));
+        return true;
+    }
+    if (a.x() == b.x()) {
+        int t = a.y() < b.y() ? a.y() : b.y() + 1;
+        int btm = a.y() < b.y() ? b.y() - 1 : a.y();
+        *pixels = QRect(QPoint(a.x(), t), QPoint(a.x(), btm));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool PaintStraightStroke(DeviceContext& dc, const PenData& pen, const Stroke& stroke,
+                         std::uint32_t color, int rop2) {
+    const auto& pts = stroke.points;
+    if (pts.size() < 2 || PenDeviceWidth(dc, pen) != 1 || PatternFor(pen.style) ||
+        !Rop2IgnoresDest(rop2))
+        return false;
+    std::vector<QRect> spans;
+    spans.reserve(pts.size());
+    auto add = [&](QPoint a, QPoint b) {
+        QRect r;
+        if (!StraightSegment(a, b, &r))
+            return false;
+        if (!r.isEmpty())
+            spans.push_back(r);
+        return true;
+    };
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (!add(pts[i - 1], pts[i]))
+            return false;
+    if (stroke.closed && pts.front() != pts.back() && !add(pts.back(), pts.front()))
+        return false;
+    if (TargetIsMono(dc))
+        color = ToMonoPixel(color);
+    std::uint32_t pixel = ApplyRop2(rop2, color, 0);
+    for (const QRect& r : spans)
+        FillArea(dc, r, pixel);
+    return true;
+}
 
 void StrokeSegments(const DeviceContext& dc, const PenData& pen, const Stroke& stroke, Mask* ink,
                     Mask* gaps) {

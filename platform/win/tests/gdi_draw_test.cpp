@@ -424,6 +424,66 @@ TEST(GdiModes, RectangleFillsMatchTheSameRegionPainted) {
     }
 }
 
+// Thin solid strokes across or down are written a span at a time under a
+// mode that ignores the destination; R2_NOT reads it and takes the general
+// path. On white both turn the same pixels black.
+TEST(GdiPens, StraightStrokesMatchTheGeneralPath) {
+    struct StrokeCase {
+        const char* name;
+        void (*draw)(HDC dc);
+        bool blank = false; // draws no pixel
+    };
+    const StrokeCase strokes[] = {
+        {"rightwards", [](HDC dc) { MoveToEx(dc, 3, 4, nullptr), LineTo(dc, 30, 4); }},
+        {"leftwards", [](HDC dc) { MoveToEx(dc, 30, 6, nullptr), LineTo(dc, 3, 6); }},
+        {"downwards", [](HDC dc) { MoveToEx(dc, 5, 2, nullptr), LineTo(dc, 5, 25); }},
+        {"upwards", [](HDC dc) { MoveToEx(dc, 7, 25, nullptr), LineTo(dc, 7, 2); }},
+        {"no length", [](HDC dc) { MoveToEx(dc, 9, 9, nullptr), LineTo(dc, 9, 9); }, true},
+        {"one pixel", [](HDC dc) { MoveToEx(dc, 9, 9, nullptr), LineTo(dc, 10, 9); }},
+        {"over the edges", [](HDC dc) { MoveToEx(dc, -20, 12, nullptr), LineTo(dc, 90, 12); }},
+        {"huge", [](HDC dc) { MoveToEx(dc, 20, -400000000, nullptr), LineTo(dc, 20, 400000000); }},
+        {"polyline",
+         [](HDC dc) {
+             const POINT p[] = {{2, 2}, {30, 2}, {30, 20}, {2, 20}, {2, 2}};
+             Polyline(dc, p, 5);
+         }},
+        {"polyline with a slant",
+         [](HDC dc) {
+             const POINT p[] = {{2, 2}, {30, 2}, {20, 20}, {2, 20}};
+             Polyline(dc, p, 4);
+         }},
+        {"rectangle",
+         [](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_BRUSH));
+             Rectangle(dc, 4, 3, 28, 22);
+             SelectObject(dc, old);
+         }},
+    };
+    constexpr int kWidth = 40, kHeight = 30;
+    for (int bits : {24, 1}) {
+        for (bool clipped : {false, true}) {
+            for (const StrokeCase& s : strokes) {
+                SCOPED_TRACE(testing::Message()
+                             << s.name << ", " << bits << " bits" << (clipped ? ", clipped" : ""));
+                std::vector<COLORREF> pictures[2];
+                for (int way = 0; way < 2; ++way) {
+                    Canvas canvas(kWidth, kHeight, bits);
+                    HRGN clip = clipped ? CreateRectRgn(4, 3, 25, 21) : nullptr;
+                    SelectClipRgn(canvas.dc(), clip);
+                    SetROP2(canvas.dc(), way == 0 ? R2_COPYPEN : R2_NOT);
+                    s.draw(canvas.dc());
+                    pictures[way] = canvas.Pixels(kWidth, kHeight);
+                    SelectClipRgn(canvas.dc(), nullptr);
+                    if (clip)
+                        DeleteObject(clip);
+                }
+                EXPECT_EQ(pictures[0], pictures[1]);
+                EXPECT_EQ(std::count(pictures[0].begin(), pictures[0].end(), kBlack) == 0, s.blank);
+            }
+        }
+    }
+}
+
 TEST(GdiBrushes, HatchStylesRepeatEveryEightPixelsFromTheOrigin) {
     struct Case {
         int style;
