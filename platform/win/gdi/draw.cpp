@@ -49,6 +49,8 @@ void DrawStroke(DeviceContext& dc, const Stroke& stroke) {
     const PenData& pen = PenOf(dc);
     if (IsNullPen(pen) || stroke.points.size() < 2)
         return;
+    if (PaintStraightStroke(dc, pen, stroke, ToPixel(pen.color), dc.a.rop2))
+        return;
     int width = PenDeviceWidth(dc, pen);
     QRect bounds = BoundsOf(stroke.points, width + 1);
     Mask ink = MaskFor(dc, bounds);
@@ -271,10 +273,7 @@ std::vector<QPoint> DevicePoints(const DeviceContext& dc, const POINT* points, i
 void FillDeviceRect(DeviceContext& dc, const QRect& rect, HBRUSH brushHandle, int rop2) {
     if (rect.isEmpty())
         return;
-    Mask mask = MaskFor(dc, rect);
-    mask.FillRect(rect);
-    BrushSource brush(dc, FindLive(brushHandle, ObjectKind::Brush));
-    PaintMaskBrush(dc, mask, brush, rop2);
+    PaintRectBrush(dc, rect, BrushSource(dc, FindLive(brushHandle, ObjectKind::Brush)), rop2);
 }
 
 // Points of a polyline, a polygon or several polygons as a metafile record.

@@ -192,6 +192,8 @@ class BrushSource {
 public:
     BrushSource(const DeviceContext& dc, const Object* brush);
     bool IsNull() const { return mNull; }
+    // One colour at every pixel.
+    bool IsSolid() const { return mSolid; }
     bool At(int x, int y, std::uint32_t* pixel) const;
 
 private:
@@ -209,6 +211,9 @@ private:
 void PaintMaskPen(DeviceContext& dc, const Mask& mask, std::uint32_t color, int rop2);
 // Writes the masked pixels with a brush under the DC's ROP2.
 void PaintMaskBrush(DeviceContext& dc, const Mask& mask, const BrushSource& brush, int rop2);
+// Writes every pixel of `rect` (device) the DC may touch with a brush under
+// an R2_ code, as PaintMaskBrush over a mask covering `rect` does.
+void PaintRectBrush(DeviceContext& dc, const QRect& rect, const BrushSource& brush, int rop2);
 
 // Writes every pixel of `rect` (device) by a ternary raster operation over
 // the brush (may be null), `source` (may be empty; answers false where no
@@ -227,6 +232,12 @@ struct Stroke {
 };
 void StrokeSegments(const DeviceContext& dc, const PenData& pen, const Stroke& stroke, Mask* ink,
                     Mask* gaps);
+// Writes a thin solid pen's stroke made only of segments across or down
+// under an R2_ code that ignores the destination, a span a segment, with the
+// pixels StrokeSegments and PaintMaskPen would write; false (nothing
+// written) for any other stroke.
+bool PaintStraightStroke(DeviceContext& dc, const PenData& pen, const Stroke& stroke,
+                         std::uint32_t color, int rop2);
 // A pen's device width (at least 1).
 int PenDeviceWidth(const DeviceContext& dc, const PenData& pen);
 

@@ -192,18 +192,21 @@ bool BrushSource::At(int x, int y, std::uint32_t* pixel) const {
 
 namespace {
 
-template <typename PixelFn> void PaintMask(DeviceContext& dc, const Mask& mask, PixelFn pixelAt) {
+// Writes the pixels of `bounds` (device) the DC may touch and `covered`
+// answers for: `pixelAt` gives the new pixel or leaves the old one.
+template <typename CoveredFn, typename PixelFn>
+void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelFn pixelAt) {
     QImage* image = TargetImage(dc);
-    if (!image || mask.Bounds().isEmpty())
+    if (!image || bounds.isEmpty())
         return;
     bool mono = TargetIsMono(dc);
-    QRegion clip = EffectiveClip(dc, *image) & QRegion(mask.Bounds());
+    QRegion clip = EffectiveClip(dc, *image) & QRegion(bounds);
     const QPoint origin = dc.baseOrigin;
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));
             for (int x = r.left(); x <= r.right(); ++x) {
-                if (!mask.Test(x, y))
+                if (!covered(x, y))
                     continue;
                 std::uint32_t& dest = row[x + origin.x()];
                 std::uint32_t result;
@@ -213,6 +216,51 @@ template <typename PixelFn> void PaintMask(DeviceContext& dc, const Mask& mask, 
             }
         }
     }
+}
+
+template <typename PixelFn> void PaintMask(DeviceContext& dc, const Mask& mask, PixelFn pixelAt) {
+    PaintArea(
+        dc, mask.Bounds(), [&](int x, int y) { return mask.Test(x, y); }, pixelAt);
+}
+
+// Writes one pixel value over every pixel of `rect` the DC may touch, a span
+// at a time.
+void FillArea(DeviceContext& dc, const QRect& rect, std::uint32_t pixel) {
+    QImage* image = TargetImage(dc);
+    if (!image || rect.isEmpty())
+        return;
+    if (TargetIsMono(dc))
+        pixel = ToMonoPixel(pixel);
+    QRegion clip = EffectiveClip(dc, *image) & QRegion(rect);
+    const QPoint origin = dc.baseOrigin;
+    for (const QRect& r : clip) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));
+            std::fill_n(row + r.left() + origin.x(), r.width(), pixel);
+        }
+    }
+}
+
+// Whether an R2_ code's result is the same over any destination.
+bool Rop2IgnoresDest(int rop2) {
+    unsigned table = static_cast<unsigned>(rop2 - 1) & 0xFu;
+    return ((table >> 1) & 0x5u) == (table & 0x5u);
+}
+
+// Whether a ternary code's result is the same over any destination.
+bool Rop3IgnoresDest(BYTE table) {
+    return ((table >> 1) & 0x55) == (table & 0x55);
+}
+
+// The brush's pixels combined with the destination by an R2_ code.
+auto BrushPixels(const BrushSource& brush, int rop2, bool mono) {
+    return [&brush, rop2, mono](int x, int y, std::uint32_t dest, std::uint32_t* out) {
+        std::uint32_t color;
+        if (!brush.At(x, y, &color))
+            return false;
+        *out = ApplyRop2(rop2, mono ? ToMonoPixel(color) : color, dest);
+        return true;
+    };
 }
 
 } // namespace
@@ -229,14 +277,20 @@ void PaintMaskPen(DeviceContext& dc, const Mask& mask, std::uint32_t color, int 
 void PaintMaskBrush(DeviceContext& dc, const Mask& mask, const BrushSource& brush, int rop2) {
     if (brush.IsNull())
         return;
+    PaintMask(dc, mask, BrushPixels(brush, rop2, TargetIsMono(dc)));
+}
+
+void PaintRectBrush(DeviceContext& dc, const QRect& rect, const BrushSource& brush, int rop2) {
+    if (brush.IsNull())
+        return;
     bool mono = TargetIsMono(dc);
-    PaintMask(dc, mask, [&](int x, int y, std::uint32_t dest, std::uint32_t* out) {
-        std::uint32_t color;
-        if (!brush.At(x, y, &color))
-            return false;
-        *out = ApplyRop2(rop2, mono ? ToMonoPixel(color) : color, dest);
-        return true;
-    });
+    std::uint32_t color;
+    if (brush.IsSolid() && Rop2IgnoresDest(rop2) && brush.At(0, 0, &color)) {
+        FillArea(dc, rect, ApplyRop2(rop2, mono ? ToMonoPixel(color) : color, 0));
+        return;
+    }
+    PaintArea(
+        dc, rect, [](int, int) { return true; }, BrushPixels(brush, rop2, mono));
 }
 
 // ---- pen strokes ------------------------------------------------------------------
@@ -385,7 +439,54 @@ void LongSegment(QPoint a, QPoint b, const QRect& bounds, DashState& dashes, Mas
     }
 }
 
+// A segment across or down as the rectangle of its pixels, its end point
+// left out; false for a slanted segment.
+bool StraightSegment(QPoint a, QPoint b, QRect* pixels) {
+    if (a.y() == b.y()) {
+        int l = a.x() < b.x() ? a.x() : b.x() + 1;
+        int r = a.x() < b.x() ? b.x() - 1 : a.x();
+        *pixels = QRect(QPoint(l, a.y()), QPoint(r, a.y()));
+        return true;
+    }
+    if (a.x() == b.x()) {
+        int t = a.y() < b.y() ? a.y() : b.y() + 1;
+        int btm = a.y() < b.y() ? b.y() - 1 : a.y();
+        *pixels = QRect(QPoint(a.x(), t), QPoint(a.x(), btm));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool PaintStraightStroke(DeviceContext& dc, const PenData& pen, const Stroke& stroke,
+                         std::uint32_t color, int rop2) {
+    const auto& pts = stroke.points;
+    if (pts.size() < 2 || PenDeviceWidth(dc, pen) != 1 || PatternFor(pen.style) ||
+        !Rop2IgnoresDest(rop2))
+        return false;
+    std::vector<QRect> spans;
+    spans.reserve(pts.size());
+    auto add = [&](QPoint a, QPoint b) {
+        QRect r;
+        if (!StraightSegment(a, b, &r))
+            return false;
+        if (!r.isEmpty())
+            spans.push_back(r);
+        return true;
+    };
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        if (!add(pts[i - 1], pts[i]))
+            return false;
+    if (stroke.closed && pts.front() != pts.back() && !add(pts.back(), pts.front()))
+        return false;
+    if (TargetIsMono(dc))
+        color = ToMonoPixel(color);
+    std::uint32_t pixel = ApplyRop2(rop2, color, 0);
+    for (const QRect& r : spans)
+        FillArea(dc, r, pixel);
+    return true;
+}
 
 void StrokeSegments(const DeviceContext& dc, const PenData& pen, const Stroke& stroke, Mask* ink,
                     Mask* gaps) {
@@ -438,21 +539,31 @@ namespace win::gdi {
 
 void PaintRectRop3(DeviceContext& dc, const QRect& rect, const BrushSource* brush,
                    const SourceFn& source, BYTE table) {
-    Mask mask = MaskFor(dc, rect);
-    mask.FillRect(rect);
     bool mono = TargetIsMono(dc);
-    PaintMask(dc, mask, [&](int x, int y, std::uint32_t dest, std::uint32_t* out) {
+    bool noPattern = !brush || brush->IsNull();
+    if (!source && (noPattern || brush->IsSolid()) && Rop3IgnoresDest(table)) {
         std::uint32_t pattern = 0xFF000000u;
-        if (brush && !brush->IsNull() && !brush->At(x, y, &pattern))
-            return false;
+        if (!noPattern)
+            brush->At(0, 0, &pattern);
         if (mono)
             pattern = ToMonoPixel(pattern);
-        std::uint32_t src = 0xFF000000u;
-        if (source && !source(x, y, &src))
-            return false;
-        *out = ApplyRop3(table, pattern, src, dest);
-        return true;
-    });
+        FillArea(dc, rect, ApplyRop3(table, pattern, 0xFF000000u, 0));
+        return;
+    }
+    PaintArea(
+        dc, rect, [](int, int) { return true; },
+        [&](int x, int y, std::uint32_t dest, std::uint32_t* out) {
+            std::uint32_t pattern = 0xFF000000u;
+            if (brush && !brush->IsNull() && !brush->At(x, y, &pattern))
+                return false;
+            if (mono)
+                pattern = ToMonoPixel(pattern);
+            std::uint32_t src = 0xFF000000u;
+            if (source && !source(x, y, &src))
+                return false;
+            *out = ApplyRop3(table, pattern, src, dest);
+            return true;
+        });
 }
 
 } // namespace win::gdi

@@ -157,18 +157,19 @@ private:
 };
 
 // Draws a run of text with its cell's top-left at `cell` (device pixels).
-// `advances` (device pixels, may be empty) place each character.
+// `advances` (device pixels, may be empty) place each character; `width` is
+// the run's advance when the caller has measured it already (else -1).
 void DrawRun(DeviceContext& dc, QImage* image, const QString& text, QPoint cell, const QFont& font,
              const QRect* limit, bool opaque, const std::vector<int>& advances,
-             int underlineIndex = -1) {
+             int underlineIndex = -1, int width = -1) {
     QFontMetrics metrics(font);
     DcPainter painter(dc, image, limit);
-    int width = 0;
-    if (advances.empty()) {
-        width = metrics.horizontalAdvance(text);
-    } else {
+    if (!advances.empty()) {
+        width = 0;
         for (int a : advances)
             width += a;
+    } else if (opaque && width < 0) {
+        width = metrics.horizontalAdvance(text);
     }
     if (opaque)
         painter->fillRect(QRect(cell, QSize(width, metrics.height())), DrawColor(dc, dc.a.bkColor));
@@ -535,9 +536,6 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     int lineHeight =
         metrics.height() + ((flags & DT_EXTERNALLEADING) ? std::max(0, metrics.leading()) : 0);
     int totalHeight = lineHeight * static_cast<int>(lines.size());
-    int widest = 0;
-    for (const TextLine& line : lines)
-        widest = std::max(widest, metrics.horizontalAdvance(line.text));
 
     int top = box.top();
     if (single && (flags & DT_VCENTER))
@@ -547,6 +545,9 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
 
     if (flags & DT_CALCRECT) {
         // The rectangle grows or shrinks to the text; its top-left stays.
+        int widest = 0;
+        for (const TextLine& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line.text));
         QPoint topLeft(rect->left, rect->top);
         QPoint deviceTopLeft = ToDevice(*dc, topLeft.x(), topLeft.y());
         QPoint end = ToLogical(*dc, deviceTopLeft.x() + widest, deviceTopLeft.y() + totalHeight);
@@ -592,15 +593,18 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     bool opaque = dc->a.bkMode == OPAQUE;
     const QRect* limit = (flags & DT_NOCLIP) ? nullptr : &box;
     int y = top;
+    // Left-aligned text over a transparent background is drawn unmeasured.
+    const bool measure = opaque || (flags & (DT_CENTER | DT_RIGHT));
     for (const TextLine& line : lines) {
-        int width = metrics.horizontalAdvance(line.text);
+        int width = measure && !line.text.isEmpty() ? metrics.horizontalAdvance(line.text) : -1;
         int x = box.left();
         if (flags & DT_CENTER)
             x = box.left() + (box.width() - width) / 2;
         else if (flags & DT_RIGHT)
             x = box.left() + box.width() - width;
         if (!line.text.isEmpty())
-            DrawRun(*dc, image, line.text, QPoint(x, y), font, limit, opaque, {}, line.underline);
+            DrawRun(*dc, image, line.text, QPoint(x, y), font, limit, opaque, {}, line.underline,
+                    width);
         y += lineHeight;
     }
     int answer = totalHeight + (top - box.top());

@@ -2,6 +2,7 @@
 
 #include "platform/win/tests/gdi_canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace gditest;
@@ -305,6 +306,182 @@ TEST(GdiModes, PatBltInvertsAndXorsThePattern) {
     EXPECT_EQ(GetPixel(canvas.dc(), 3, 3), kBlack);
     EXPECT_EQ(GetPixel(canvas.dc(), 4, 0), kWhite);
     EXPECT_FALSE(PatBlt(canvas.dc(), 0, 0, 4, 4, SRCCOPY)) << "no source to copy from";
+}
+
+// Rectangle fills (FillRect, PatBlt) write whole spans where they can; a
+// region of the same rectangle is painted through a coverage mask pixel by
+// pixel. Every brush, drawing mode, clip and target must come out the same.
+TEST(GdiModes, RectangleFillsMatchTheSameRegionPainted) {
+    struct BrushCase {
+        const char* name;
+        HBRUSH (*make)();
+        int bkMode;
+    };
+    const BrushCase brushes[] = {
+        {"solid", [] { return CreateSolidBrush(RGB(0x35, 0xA0, 0x5C)); }, OPAQUE},
+        {"hatch opaque", [] { return CreateHatchBrush(HS_DIAGCROSS, RGB(200, 30, 90)); }, OPAQUE},
+        {"hatch transparent", [] { return CreateHatchBrush(HS_CROSS, RGB(20, 30, 190)); },
+         TRANSPARENT},
+        {"pattern",
+         [] {
+             const BYTE rows[16] = {0xC3, 0, 0x66, 0, 0x3C, 0, 0x18, 0,
+                                    0x18, 0, 0x3C, 0, 0x66, 0, 0xC3, 0};
+             HBITMAP bits = CreateBitmap(8, 8, 1, 1, rows);
+             HBRUSH brush = CreatePatternBrush(bits);
+             DeleteObject(bits);
+             return brush;
+         },
+         OPAQUE},
+    };
+    struct ClipCase {
+        const char* name;
+        HRGN (*make)();
+    };
+    const ClipCase clips[] = {
+        {"unclipped", []() -> HRGN { return nullptr; }},
+        {"rectangle", [] { return CreateRectRgn(6, 4, 25, 17); }},
+        {"two rectangles",
+         [] {
+             HRGN a = CreateRectRgn(0, 0, 12, 30);
+             HRGN b = CreateRectRgn(18, 6, 40, 12);
+             CombineRgn(a, a, b, RGN_OR);
+             DeleteObject(b);
+             return a;
+         }},
+    };
+    // Logical corners as given, and the normalised rectangle the region takes.
+    struct RectCase {
+        const char* name;
+        RECT given;
+    };
+    const RectCase rects[] = {
+        {"inside", {3, 2, 30, 20}},
+        {"negative", {30, 20, 3, 2}},
+        {"empty", {5, 5, 5, 20}},
+        {"over the edges", {-10, -4, 50, 40}},
+    };
+    constexpr int kWidth = 40, kHeight = 30;
+    for (int bits : {24, 1}) {
+        for (const BrushCase& b : brushes) {
+            for (const ClipCase& c : clips) {
+                for (const RectCase& r : rects) {
+                    RECT n{std::min(r.given.left, r.given.right),
+                           std::min(r.given.top, r.given.bottom),
+                           std::max(r.given.left, r.given.right),
+                           std::max(r.given.top, r.given.bottom)};
+                    // Paints with `fill` and with the region, over the same busy picture.
+                    auto compare = [&](int rop2, auto fill) {
+                        SCOPED_TRACE(testing::Message()
+                                     << bits << " bits, " << b.name << ", " << c.name << ", "
+                                     << r.name << ", rop " << rop2);
+                        std::vector<COLORREF> pictures[2];
+                        for (int way = 0; way < 2; ++way) {
+                            Canvas canvas(kWidth, kHeight, bits);
+                            Busy(canvas, kWidth, kHeight);
+                            HDC dc = canvas.dc();
+                            HBRUSH brush = b.make();
+                            HRGN clip = c.make();
+                            SelectClipRgn(dc, clip);
+                            SetBkMode(dc, b.bkMode);
+                            SetBkColor(dc, RGB(250, 240, 10));
+                            SetTextColor(dc, RGB(10, 120, 250));
+                            SetBrushOrgEx(dc, 3, 5, nullptr);
+                            SetROP2(dc, rop2);
+                            if (way == 0) {
+                                fill(dc, brush);
+                            } else {
+                                HRGN area = CreateRectRgn(n.left, n.top, n.right, n.bottom);
+                                FillRgn(dc, area, brush);
+                                DeleteObject(area);
+                            }
+                            pictures[way] = canvas.Pixels(kWidth, kHeight);
+                            SelectClipRgn(dc, nullptr);
+                            if (clip)
+                                DeleteObject(clip);
+                            DeleteObject(brush);
+                        }
+                        EXPECT_EQ(pictures[0], pictures[1]);
+                    };
+                    compare(R2_COPYPEN,
+                            [&](HDC dc, HBRUSH brush) { FillRect(dc, &r.given, brush); });
+                    // Each ternary code over pattern and destination alone is an R2_
+                    // code with the brush for the pen.
+                    for (int rop2 = R2_BLACK; rop2 <= R2_WHITE; ++rop2) {
+                        unsigned t = static_cast<unsigned>(rop2 - 1);
+                        unsigned half = (t & 3u) | ((t & 12u) << 2);
+                        DWORD rop = (half | half << 2) << 16;
+                        compare(rop2, [&](HDC dc, HBRUSH brush) {
+                            HGDIOBJ old = SelectObject(dc, brush);
+                            EXPECT_TRUE(PatBlt(dc, r.given.left, r.given.top,
+                                               r.given.right - r.given.left,
+                                               r.given.bottom - r.given.top, rop));
+                            SelectObject(dc, old);
+                        });
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Thin solid strokes across or down are written a span at a time under a
+// mode that ignores the destination; R2_NOT reads it and takes the general
+// path. On white both turn the same pixels black.
+TEST(GdiPens, StraightStrokesMatchTheGeneralPath) {
+    struct StrokeCase {
+        const char* name;
+        void (*draw)(HDC dc);
+        bool blank = false; // draws no pixel
+    };
+    const StrokeCase strokes[] = {
+        {"rightwards", [](HDC dc) { MoveToEx(dc, 3, 4, nullptr), LineTo(dc, 30, 4); }},
+        {"leftwards", [](HDC dc) { MoveToEx(dc, 30, 6, nullptr), LineTo(dc, 3, 6); }},
+        {"downwards", [](HDC dc) { MoveToEx(dc, 5, 2, nullptr), LineTo(dc, 5, 25); }},
+        {"upwards", [](HDC dc) { MoveToEx(dc, 7, 25, nullptr), LineTo(dc, 7, 2); }},
+        {"no length", [](HDC dc) { MoveToEx(dc, 9, 9, nullptr), LineTo(dc, 9, 9); }, true},
+        {"one pixel", [](HDC dc) { MoveToEx(dc, 9, 9, nullptr), LineTo(dc, 10, 9); }},
+        {"over the edges", [](HDC dc) { MoveToEx(dc, -20, 12, nullptr), LineTo(dc, 90, 12); }},
+        {"huge", [](HDC dc) { MoveToEx(dc, 20, -400000000, nullptr), LineTo(dc, 20, 400000000); }},
+        {"polyline",
+         [](HDC dc) {
+             const POINT p[] = {{2, 2}, {30, 2}, {30, 20}, {2, 20}, {2, 2}};
+             Polyline(dc, p, 5);
+         }},
+        {"polyline with a slant",
+         [](HDC dc) {
+             const POINT p[] = {{2, 2}, {30, 2}, {20, 20}, {2, 20}};
+             Polyline(dc, p, 4);
+         }},
+        {"rectangle",
+         [](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_BRUSH));
+             Rectangle(dc, 4, 3, 28, 22);
+             SelectObject(dc, old);
+         }},
+    };
+    constexpr int kWidth = 40, kHeight = 30;
+    for (int bits : {24, 1}) {
+        for (bool clipped : {false, true}) {
+            for (const StrokeCase& s : strokes) {
+                SCOPED_TRACE(testing::Message()
+                             << s.name << ", " << bits << " bits" << (clipped ? ", clipped" : ""));
+                std::vector<COLORREF> pictures[2];
+                for (int way = 0; way < 2; ++way) {
+                    Canvas canvas(kWidth, kHeight, bits);
+                    HRGN clip = clipped ? CreateRectRgn(4, 3, 25, 21) : nullptr;
+                    SelectClipRgn(canvas.dc(), clip);
+                    SetROP2(canvas.dc(), way == 0 ? R2_COPYPEN : R2_NOT);
+                    s.draw(canvas.dc());
+                    pictures[way] = canvas.Pixels(kWidth, kHeight);
+                    SelectClipRgn(canvas.dc(), nullptr);
+                    if (clip)
+                        DeleteObject(clip);
+                }
+                EXPECT_EQ(pictures[0], pictures[1]);
+                EXPECT_EQ(std::count(pictures[0].begin(), pictures[0].end(), kBlack) == 0, s.blank);
+            }
+        }
+    }
 }
 
 TEST(GdiBrushes, HatchStylesRepeatEveryEightPixelsFromTheOrigin) {
