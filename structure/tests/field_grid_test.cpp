@@ -1,0 +1,169 @@
+// The field grid of structure mode on a real database, driven headless:
+// the columns the stored view settings show and the places they keep, a
+// rename through the name column and what it repaints, the data exchange
+// kinds, and the look of the grid.
+
+#include "structure/document/structure_mode.h"
+#include "structure/document/view_settings.h"
+#include "structure/fields/field_list.h"
+#include "structure/grid/field_grid.h"
+#include "structure/structure_ids.h"
+#include "structure/tests/structure_env.h"
+
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
+
+#include "entry/grid/table.h"
+
+#include "shell/app/vantor_app.h"
+
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using structtest::Probe;
+
+namespace {
+
+class FieldGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Probe({"create", file, "Name:text,Amount:number,Born:date"}).code, 0);
+        structtest::ProbeResult added = Probe({"add", file}, "Ann\t12\t1/2/1990\n");
+        ASSERT_EQ(added.code, 0) << added.err;
+    }
+    // Opens the database in structure mode; the grid or null.
+    cStructureFieldGrid* Enter() {
+        const cString name(file);
+        EXPECT_EQ(doc.Open(&name), 1);
+        EXPECT_EQ(doc.EnterMode(kModeStructure, 1), 1);
+        testkit::Pump();
+        mode = dynamic_cast<cStructureModeDoc*>(doc.GetModeDocument());
+        return mode ? mode->GetGrid() : nullptr;
+    }
+    static std::string Order(const cTableView& grid) {
+        std::string order;
+        for (std::size_t i = 0; i < grid.GetColumns()->Count(); ++i)
+            order += std::to_string(grid.GetColumns()->ColumnAt(i)->GetId());
+        return order;
+    }
+    std::string Cell(cStructureFieldGrid& grid, LONG row, LONG column) {
+        cString text;
+        grid.GetCellText(row, column, text);
+        return text.Buffer() ? text.Buffer() : "";
+    }
+
+    structtest::ProgramApp app;
+    testkit::TempDir dir;
+    std::string file = dir.file("grid.zdb");
+    cDatabaseDoc doc{static_cast<cEventHandler*>(&app.app())};
+    cStructureModeDoc* mode = nullptr;
+};
+
+TEST_F(FieldGrid, StoredSettingsChooseTheColumnsAndHiddenOnesKeepTheirPlaces) {
+    {
+        // A previous session hid columns 2 and 5 and put 8 first.
+        const cString name(file);
+        ASSERT_EQ(doc.Open(&name), 1);
+        cStructureSettingsTask task(doc.GetSession());
+        cStructureViewSettings& settings = task.GetSettings();
+        settings.visibleColumns = ~((1u << 2) | (1u << 5));
+        settings.columnOrder = {8, 0, 1, 2, 3, 4, 5, 6, 7};
+        task.SaveSettings();
+        doc.Close(0, 0);
+    }
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(Order(*grid), "8013467");
+    EXPECT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(Cell(*grid, 0, 0), "Name");
+    EXPECT_EQ(Cell(*grid, 1, 0), "Amount");
+
+    // Column 3 dragged to the front, then the layout kept: the shown
+    // columns take the free places in their new order, 2 and 5 stay put.
+    ASSERT_EQ(grid->MoveColumn(0, 3), 0);
+    ASSERT_EQ(Order(*grid), "3801467");
+    mode->SaveColumnLayout();
+    const auto& order = mode->GetSettings().GetSettings().columnOrder;
+    EXPECT_EQ(order[3], 2);
+    EXPECT_EQ(order[6], 5);
+    std::string all;
+    for (WORD k : order)
+        all += std::to_string(k);
+    EXPECT_EQ(all, "380214567");
+    doc.Close(0, 0);
+}
+
+TEST_F(FieldGrid, ARenameThroughTheNameColumnIsStoredAndTheValuesStay) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    testkit::ModalDriver driver([](testkit::Modal& modal) {
+        if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+            modal.press(IDOK);
+            return;
+        }
+        modal.setItemText(kFieldNameEdit, "Full Name");
+        modal.press(kCommandOK);
+        if (!modal.ended())
+            modal.press(kCommandCancel);
+    });
+    grid->GoToCell(0, 0);
+    testkit::Pump();
+    mode->DoCommand(kCmdEditColumnFirst, 0, 0, 0);
+    EXPECT_EQ(grid->GetLastStoredColumn(), 0);
+    EXPECT_EQ(Cell(*grid, 0, 0), "Full Name");
+    testkit::SaveWindowPng(grid->GetHandle(), "structure_field_grid");
+    doc.Close(0, 0);
+
+    structtest::ProbeResult dump = Probe({"dump", file});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    EXPECT_NE(dump.out.find("Full Name"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("Ann"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("12"), std::string::npos) << dump.out;
+}
+
+TEST_F(FieldGrid, DataExchangeChecksTheCellAndTheBlock) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    struct Case {
+        DWORD row, column;
+        WORD answer;
+        const char* what;
+    } cases[] = {
+        {2, 1, 1, "a cell of the grid"},
+        {3, 0, 0, "a row past the fields"},
+        {0, 9, 0, "a column past the shown ones"},
+        {0xFFFFFFFF, 0, 0, "a negative row"},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<BYTE>(c.row >> (8 * i));
+            bytes[4 + i] = static_cast<BYTE>(c.column >> (8 * i));
+        }
+        GlobalUnlock(block);
+        EXPECT_EQ(mode->RenderData(kRenderGoToCell, block), c.answer) << c.what;
+        GlobalFree(block);
+    }
+    EXPECT_EQ(grid->GetCurrentRow(), 2);
+    EXPECT_EQ(grid->GetCurrentColumn(), 1);
+
+    HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, 4);
+    EXPECT_EQ(mode->RenderData(kRenderGoToCell, small), 0) << "a block too small for the cell";
+    EXPECT_EQ(mode->RenderData(kRenderColumnList, small), 0) << "a block too small for the list";
+    GlobalFree(small);
+    HGLOBAL list = GlobalAlloc(GMEM_MOVEABLE, grid->ColumnListSize());
+    EXPECT_EQ(mode->RenderData(kRenderColumnList, list), 1);
+    GlobalFree(list);
+    doc.Close(0, 0);
+}
+
+} // namespace
