@@ -165,7 +165,8 @@ WORD cStructureModeDoc::DefineFields() {
         mGrid->AddRows(after - before);
     else if (after < before)
         mGrid->RemoveRows(before - after);
-    if (after >= before)
+    // The last row becomes current when rows came or the current one went.
+    if (after >= before || mGrid->GetCurrentRow() >= after)
         mGrid->GoToCell(after - 1, mGrid->GetCurrentColumn());
     mGrid->Redraw();
     return after;

@@ -166,4 +166,50 @@ TEST_F(FieldGrid, DataExchangeChecksTheCellAndTheBlock) {
     doc.Close(0, 0);
 }
 
+// Define Fields from the grid: the rows follow the field count; a count
+// that grows or stays puts the last row current, one that shrinks leaves
+// the current row alone unless it went.
+TEST_F(FieldGrid, DefineFieldsFitsTheRowsToTheFields) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    struct Case {
+        std::vector<std::string> deleted;
+        std::vector<std::string> added;
+        LONG startRow;
+        LONG rows;
+        LONG currentRow;
+        const char* what;
+    } cases[] = {
+        {{}, {"Extra", "More"}, 0, 5, 4, "two added: the last row"},
+        {{"Extra", "More"}, {"Note"}, 4, 4, 3, "two deleted, one added: the current row went"},
+        {{"Note", "Born"}, {}, 0, 2, 0, "two deleted: the current row stays"},
+    };
+    for (const Case& c : cases) {
+        grid->GoToCell(c.startRow, 0);
+        testkit::ModalDriver driver([&c](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                modal.press(IDYES);
+                return;
+            }
+            for (const std::string& name : c.deleted) {
+                structtest::SelectLine(modal, name);
+                modal.press(kDeleteButton);
+            }
+            for (const std::string& name : c.added) {
+                modal.setItemText(kFieldNameEdit, name);
+                modal.press(kFieldTypeButtonBase + kFieldTypeText);
+                modal.press(kAddButton);
+            }
+            modal.press(kCommandOK);
+            if (!modal.ended())
+                modal.press(kCommandCancel);
+        });
+        mode->DoCommand(kCmdDefineFields, 0, 0, 0);
+        EXPECT_EQ(grid->GetRowCount(), c.rows) << c.what;
+        EXPECT_EQ(grid->GetCurrentRow(), c.currentRow) << c.what;
+        EXPECT_EQ(grid->GetRowCount(), mode->GetFields().GetEntryCount()) << c.what;
+    }
+    doc.Close(0, 0);
+}
+
 } // namespace
