@@ -374,6 +374,15 @@ private:
     bool mStructureChange = false;
     int mBulkPending = 0;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
+    // Within one write transaction no other program can change the lock
+    // table: the records others hold are read once for it (see
+    // requireRecordFree).
+    struct OthersLocks {
+        std::uint64_t epoch = ~std::uint64_t{0};
+        bool whole = false;
+        std::vector<std::int64_t> records; // in order
+    };
+    OthersLocks mOthersLocks;
     bool mCreatedHere = false;
     bool mReadOnly = false;
 };

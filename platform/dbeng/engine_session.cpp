@@ -51,6 +51,43 @@ std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
     return Table()[number];
 }
 
+std::array<EngineSession*, EngineSession::kTableSize>& EngineSession::Live() {
+    static std::array<EngineSession*, kTableSize> live{};
+    return live;
+}
+
+void EngineSession::Enter(WORD number, std::shared_ptr<EngineSession> session) {
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    Live()[number] = session.get();
+    Table()[number] = std::move(session);
+}
+
+void EngineSession::Leave(WORD number) {
+    std::shared_ptr<EngineSession> s;
+    {
+        std::lock_guard<std::recursive_mutex> guard(TableLock());
+        Live()[number] = nullptr;
+        s = std::move(Table()[number]);
+    }
+    if (!s)
+        return;
+    try {
+        s->closeDatabase();
+    } catch (...) {
+    }
+    // Ended by a callback inside a call on it: freed as that call returns.
+    EngineSession* ended = s.get();
+    if (ended->mCalls > 0)
+        ended->mEndedInCall = std::move(s);
+}
+
+EngineSession::CallScope::~CallScope() {
+    if (--mSession.mCalls == 0 && mSession.mEndedInCall) {
+        // The last thing the call does: the session goes with this.
+        std::shared_ptr<EngineSession> ended = std::move(mSession.mEndedInCall);
+    }
+}
+
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
     : mNumber(number), mBlock(block) {}
 

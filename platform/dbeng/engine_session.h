@@ -73,6 +73,29 @@ public:
     // alive for the length of a call, even when a callback inside the call
     // ends it.
     static std::shared_ptr<EngineSession> Find(WORD number);
+    // The live session with that number for the length of one engine call
+    // (see CallScope), or null: no lock and no count of owners, the engine
+    // being called from one thread.
+    static EngineSession* ForCall(WORD number) {
+        return number < kTableSize ? Live()[number] : nullptr;
+    }
+    // Puts a session into the table or takes it out (under TableLock()). A
+    // session taken out while a call on it runs is kept until that call
+    // returns.
+    static void Enter(WORD number, std::shared_ptr<EngineSession> session);
+    static void Leave(WORD number);
+
+    // Marks the length of one engine call on the session.
+    class CallScope {
+    public:
+        explicit CallScope(EngineSession& s) : mSession(s) { ++s.mCalls; }
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        EngineSession& mSession;
+    };
 
     WORD number() const { return mNumber; }
     DBSTARTBLOCK& block() { return mBlock; }
@@ -136,6 +159,8 @@ public:
     void beforeCall();
 
 private:
+    static std::array<EngineSession*, kTableSize>& Live();
+
     struct Entry {
         std::unique_ptr<RecordObject> record;
         std::unique_ptr<RecordSet> set;
@@ -155,6 +180,10 @@ private:
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;
+    // The calls on the session now running (a callback may call again), and
+    // the session itself once ended by one of them.
+    int mCalls = 0;
+    std::shared_ptr<EngineSession> mEndedInCall;
 };
 
 } // namespace dbeng
