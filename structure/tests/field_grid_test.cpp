@@ -21,7 +21,9 @@
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
+#include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,11 @@ TEST_F(FieldGrid, StoredSettingsChooseTheColumnsAndHiddenOnesKeepTheirPlaces) {
     EXPECT_EQ(grid->GetRowCount(), 3);
     EXPECT_EQ(Cell(*grid, 0, 0), "Name");
     EXPECT_EQ(Cell(*grid, 1, 0), "Amount");
+    // Each column is titled with its attribute.
+    std::string titles;
+    for (std::size_t i = 0; i < grid->GetColumns()->Count(); ++i)
+        titles += std::string(grid->GetColumns()->ColumnAt(i)->GetName().Buffer()) + ",";
+    EXPECT_EQ(titles, "Pattern,Field Name,Type,Check,Choice,Free Text,Program,");
 
     // Column 3 dragged to the front, then the layout kept: the shown
     // columns take the free places in their new order, 2 and 5 stay put.
@@ -116,9 +123,33 @@ TEST_F(FieldGrid, ARenameThroughTheNameColumnIsStoredAndTheValuesStay) {
     });
     grid->GoToCell(0, 0);
     testkit::Pump();
+    // The cells blackened, so that what the rename repaints shows white.
+    HWND cells = grid->GetGrid()->GetHandle();
+    // Columns 0 to 5 lie whole in the window.
+    cRect bottomRight[6];
+    for (LONG column = 0; column < 6; ++column)
+        ASSERT_EQ(grid->GetGrid()->GetCellRect(2, column, bottomRight[column]), 0);
+    {
+        HDC dc = GetDC(cells);
+        const RECT all{0, 0, 2000, 2000};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(cells, dc);
+    }
     mode->DoCommand(kCmdEditColumnFirst, 0, 0, 0);
+    std::string repainted;
+    HDC dc = GetDC(cells);
+    for (LONG column = 0; column < 6; ++column) {
+        const cPoint origin = grid->GetGrid()->GetScrollPos();
+        const COLORREF pixel = GetPixel(dc, bottomRight[column].right - 4 - origin.x,
+                                        bottomRight[column].bottom - 4 - origin.y);
+        repainted += pixel == RGB(0, 0, 0) ? '-' : '+';
+    }
+    ReleaseDC(cells, dc);
+    EXPECT_EQ(repainted, "+++---") << "the name, type and format columns repaint, no other";
     EXPECT_EQ(grid->GetLastStoredColumn(), 0);
     EXPECT_EQ(Cell(*grid, 0, 0), "Full Name");
+    grid->Redraw();
+    testkit::Pump();
     testkit::SaveWindowPng(grid->GetHandle(), "structure_field_grid");
     doc.Close(0, 0);
 
