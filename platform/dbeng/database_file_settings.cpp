@@ -101,6 +101,10 @@ void DatabaseFile::loadSettings() {
             s.clock24 = static_cast<BYTE>(n);
         else if (key == "intl.time_separator")
             s.timeSeparator = ch();
+        else if (key == "intl.date_format")
+            s.dateFormat = static_cast<BYTE>(n);
+        else if (key == "intl.time_format")
+            s.timeFormat = static_cast<BYTE>(n);
     }
     mSettings = s;
 }
@@ -138,6 +142,8 @@ void DatabaseFile::setSettings(const DBINTLSETTINGS& in) {
         number("intl.full_year", s.fullYear);
         number("intl.clock24", s.clock24);
         text("intl.time_separator", win::Cp1252ToUtf8(std::string(1, s.timeSeparator)));
+        number("intl.date_format", s.dateFormat);
+        number("intl.time_format", s.timeFormat);
         t.commit();
     });
     mSettings = s;

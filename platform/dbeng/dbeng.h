@@ -191,7 +191,9 @@ struct DBINTLSETTINGS {
     BYTE fullYear;           // +13: 1 four-digit years
     BYTE clock24;            // +14: 1 24-hour times, else with AM/PM
     char timeSeparator;      // +15: ':'
-    BYTE reserved[16];
+    BYTE dateFormat;         // +16: the default format of date fields, 1-based in string list 201
+    BYTE timeFormat;         // +17: the default format of time fields, 1-based in string list 202
+    BYTE reserved[14];
 };
 
 // The handle kinds of DbCreateHandle.

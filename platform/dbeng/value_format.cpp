@@ -524,6 +524,8 @@ DBINTLSETTINGS ValueFormat::DefaultSettings() {
     s.fullYear = 1;
     s.clock24 = 1;
     s.timeSeparator = ':';
+    s.dateFormat = 1;
+    s.timeFormat = 1;
     return s;
 }
 

@@ -400,6 +400,8 @@ TEST_F(Engine, SettingsAreFixedAtCreationAndKeptInTheDatabase) {
     EXPECT_STREQ(set.currencySymbol, "$");
     EXPECT_EQ(set.decimalSeparator, '.');
     EXPECT_EQ(set.dateOrder, 1);
+    EXPECT_EQ(set.dateFormat, 1);
+    EXPECT_EQ(set.timeFormat, 1);
     WORD d = s.addField("D", DBTYPE_DATE);
     WORD m = s.addField("M", DBTYPE_MONEY, -1, 1);
     ASSERT_EQ(s.addRecord({{d, "2024-07-04"}, {m, "1234.5"}}), 0);
@@ -410,6 +412,8 @@ TEST_F(Engine, SettingsAreFixedAtCreationAndKeptInTheDatabase) {
     set.thousandsSeparator = '.';
     set.dateSeparator = '.';
     set.dateOrder = 2;
+    set.dateFormat = 4;
+    set.timeFormat = 3;
     ASSERT_EQ(DbSetIntlSettings(s.n(), &set), 0);
     DBINTLSETTINGS broken = set;
     broken.thousandsSeparator = ',';
@@ -422,6 +426,10 @@ TEST_F(Engine, SettingsAreFixedAtCreationAndKeptInTheDatabase) {
     ASSERT_EQ(DbNextRecord(s.n(), rs, &rec), 0);
     EXPECT_EQ(s.text(rec, d), "04.07.2024");
     EXPECT_EQ(s.text(rec, m), "1.234,50 \x80");
+    DBINTLSETTINGS back{};
+    ASSERT_EQ(DbGetIntlSettings(s.n(), &back), 0);
+    EXPECT_EQ(back.dateFormat, 4);
+    EXPECT_EQ(back.timeFormat, 3);
 }
 
 TEST_F(Engine, StartBlockCarriesLongNamesWholeAndChecksItsVersion) {
