@@ -26,6 +26,7 @@ inline constexpr WORD kStringCaption = 1000;   // the caption of the editor's me
 // Texts of group 229.
 inline constexpr long kTextNoRight = 10;
 inline constexpr long kTextNoRightToEdit = 2;
+inline constexpr long kTextNoRightCaption = 1;
 inline constexpr long kTextChoice1 = 260;
 inline constexpr long kTextChoice2 = 261;
 inline constexpr long kTextChoice3 = 262;
@@ -87,3 +88,15 @@ inline constexpr WORD kClassIdStructureViewSettings = 0xFB4B;
 inline constexpr WORD kTaskStructureSettings = 32;
 inline constexpr char kStructureSettingsName[] = "default";
 inline constexpr WORD kGridColumns = 9;
+
+// The commands that open a column's page for the current row: 10019 + i
+// opens column kEditColumnOrder[i].
+inline constexpr WORD kCmdEditColumnFirst = 10019;
+inline constexpr WORD kEditColumnOrder[] = {0, 1, 2, 8, 3, 4, 5, 6, 7};
+inline constexpr WORD kCmdNothing = 10016;
+
+// Data exchange kinds of the grid.
+inline constexpr WORD kRenderColumnList = 5;
+inline constexpr WORD kRenderGoToCell = 6;
+// Pixels per unit of the stored column widths (inches).
+inline constexpr double kPixelsPerWidthUnit = 96.0;

@@ -3,12 +3,18 @@
 #include "structure/document/structure_start.h"
 #include "structure/document/view_settings.h"
 #include "structure/fields/field_list.h"
+#include "structure/grid/field_grid.h"
 #include "structure/pages/field_page.h"
 #include "structure/structure_ids.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
+
+#include "entry/table/column.h"
+#include "entry/table/table_view_info.h"
+
+#include "platform/ostrel/visual/font.h"
 
 #include "platform/ostrel/visual/menu.h"
 #include "shell/app/front_end_registry.h"
@@ -18,6 +24,7 @@
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/win/kernel.h"
 
 namespace {
 
@@ -136,9 +143,146 @@ WORD cStructureModeDoc::EditVisibleColumns() {
     cVisibleColumnsDialog dialog(this, mFields.get());
     if (!dialog.Edit(mask))
         return 0;
+    SaveColumnLayout();
     mSettings->GetSettings().visibleColumns = mask;
     mSettings->SaveSettings();
+    if (mGrid) {
+        auto columns = std::make_unique<cColumnList>(10);
+        BuildColumns(*columns);
+        mGrid->GoToCell(0, 0);
+        mGrid->SetColumnList(columns.release());
+        mGrid->Redraw();
+    }
     return 1;
+}
+
+WORD cStructureModeDoc::DefineFields() {
+    const LONG before = mGrid ? mGrid->GetRowCount() : 0;
+    const WORD after = RunFieldDefinition(*mFields, this, 0);
+    if (!after || !mGrid)
+        return after;
+    if (after > before)
+        mGrid->AddRows(after - before);
+    else if (after < before)
+        mGrid->RemoveRows(before - after);
+    // The last row becomes current when rows came or the current one went.
+    if (after >= before || mGrid->GetCurrentRow() >= after)
+        mGrid->GoToCell(after - 1, mGrid->GetCurrentColumn());
+    mGrid->Redraw();
+    return after;
+}
+
+void cStructureModeDoc::EditCurrentCell(WORD column) {
+    if (mGrid)
+        mGrid->EditCell(column, mGrid->GetCurrentRow());
+}
+
+cStructureFieldGrid* cStructureModeDoc::GetGrid() const {
+    return mGrid && GetView() == mGrid ? mGrid : nullptr;
+}
+
+void cStructureModeDoc::BuildColumns(cColumnList& columns) {
+    columns.DeleteAll();
+    const cStructureViewSettings& settings = mSettings->GetSettings();
+    const cResourceModule& resources = AppResourceModule();
+    try {
+        for (WORD i = 0; i < kGridColumns; ++i) {
+            const WORD k = settings.columnOrder[i];
+            if (k >= kGridColumns || !((settings.visibleColumns >> k) & 1u))
+                continue;
+            const double pixels = settings.widths[k] * kPixelsPerWidthUnit + 0.5;
+            const WORD width = static_cast<WORD>(pixels < 1        ? 1
+                                                 : pixels > 0x7FFF ? 0x7FFF
+                                                                   : pixels);
+            columns.Add(std::make_unique<cColumn>(
+                k, width, 0, resources.LoadGroupString(kGroupColumnTitles, k)));
+        }
+    } catch (...) {
+        columns.DeleteAll();
+        throw;
+    }
+    columns.RecalcPositions();
+}
+
+void cStructureModeDoc::SaveColumnLayout() {
+    cStructureFieldGrid* grid = GetGrid();
+    if (!grid || !grid->GetColumns())
+        return;
+    cStructureViewSettings& settings = mSettings->GetSettings();
+    const cColumnList& columns = *grid->GetColumns();
+    WORD position = 0;
+    for (std::size_t j = 0; j < columns.Count(); ++j) {
+        const cColumn* column = columns.ColumnAt(j);
+        const WORD k = column->GetId();
+        if (k >= kGridColumns)
+            continue;
+        settings.widths[k] = column->GetWidth() / kPixelsPerWidthUnit;
+        // Places of hidden columns stay as they are.
+        while (position < kGridColumns && settings.columnOrder[position] < kGridColumns &&
+               !((settings.visibleColumns >> settings.columnOrder[position]) & 1u))
+            ++position;
+        if (position < kGridColumns)
+            settings.columnOrder[position++] = k;
+    }
+}
+
+cVisual* cStructureModeDoc::CreateViews(WORD value1, WORD value2, WORD show) {
+    cVisual* content = GetViewParent();
+    if (!content)
+        return cDatabaseStructureDoc::CreateViews(value1, value2, show);
+    auto columns = std::make_unique<cColumnList>(10);
+    BuildColumns(*columns);
+    auto info = std::make_unique<cTableViewInfo>();
+    info->SetColumns(std::move(columns));
+    const cRect area = content->GetBounds();
+    mGrid = new cStructureFieldGrid(content, cRect{0, 0, area.Width(), area.Height()}, this,
+                                    *GetContext(), *mFields, std::move(info));
+    if (IsNewDatabase())
+        mGrid->AutoSizeColumns();
+    return mGrid;
+}
+
+void cStructureModeDoc::DestroyViews() {
+    if (GetGrid()) {
+        try {
+            SaveColumnLayout();
+            mSettings->SaveSettings();
+        } catch (const cException& e) {
+            ReportException(e);
+        }
+    }
+    mGrid = nullptr;
+    cDatabaseStructureDoc::DestroyViews();
+}
+
+WORD cStructureModeDoc::RenderData(WORD kind, HGLOBAL block) {
+    if (kind != kRenderColumnList && kind != kRenderGoToCell)
+        return cDatabaseStructureDoc::RenderData(kind, block);
+    cStructureFieldGrid* grid = GetGrid();
+    if (!grid || !block)
+        return 0;
+    // The block is the caller's: one too small is refused rather than
+    // written or read past its end.
+    const DWORD size = GlobalSize(block);
+    if (kind == kRenderColumnList ? size < grid->ColumnListSize() : size < 8)
+        return 0;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    if (!bytes)
+        return 0;
+    WORD answer = 1;
+    if (kind == kRenderColumnList) {
+        answer = grid->WriteColumnList(bytes, size) ? 1 : 0;
+    } else {
+        DWORD values[2] = {};
+        for (int v = 0; v < 2; ++v)
+            for (int i = 0; i < 4; ++i)
+                values[v] |= static_cast<DWORD>(bytes[4 * v + i]) << (8 * i);
+        const LONG row = static_cast<LONG>(values[0]);
+        const LONG column = static_cast<LONG>(values[1]);
+        answer = grid->GoToCell(row, column) == 0 ? 1 : 0;
+    }
+    GlobalUnlock(block);
+    return answer;
 }
 
 WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
@@ -152,7 +296,9 @@ WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         switch (command) {
         case kCmdDefineFields:
             if (HasRight(1))
-                RunFieldDefinition(*mFields, this, 0);
+                DefineFields();
+            return 1;
+        case kCmdNothing:
             return 1;
         case kCmdFieldOrder:
             EditFieldOrder();
@@ -161,6 +307,11 @@ WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             EditVisibleColumns();
             return 1;
         default:
+            if (command >= kCmdEditColumnFirst &&
+                command < kCmdEditColumnFirst + std::size(kEditColumnOrder)) {
+                EditCurrentCell(kEditColumnOrder[command - kCmdEditColumnFirst]);
+                return 1;
+            }
             break;
         }
     } catch (const cException& e) {
@@ -178,6 +329,8 @@ void cStructureModeDoc::UpdateMenus(cMenu* menu, WORD word) {
         menu->SetEnabled(waiting.command, 1);
     for (WORD command : {kCmdDefineFields, kCmdFieldOrder, kCmdVisibleColumns})
         menu->SetEnabled(command, 1);
+    for (WORD i = 0; i < std::size(kEditColumnOrder); ++i)
+        menu->SetEnabled(static_cast<WORD>(kCmdEditColumnFirst + i), mGrid ? 1 : 0);
 }
 
 std::unique_ptr<cModeManager> MakeStructureModeManager() {

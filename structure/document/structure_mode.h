@@ -1,18 +1,18 @@
 #pragma once
-// Structure mode (mode 4) as far as it stands without the field grid: the
-// mode's menus (those of the engine's structure document), the database
-// taken to this user while the mode is current, and the commands that work
-// without the grid. Define fields (9995) runs the field definition dialog;
-// the field order (10015) and visible columns (10030) dialogs keep their
-// choices in the editor's stored view settings. The settings, restrictions,
-// text-pair, engine-option, structure-table and users-and-groups commands
-// check their rights, then say in the status bar that they are not there
-// yet.
+// Structure mode (mode 4): the field grid, one row per field, whose
+// columns open the attribute pages; the mode's menus (those of the engine's structure document),
+// the database taken to this user while the mode is current, and the commands that work on the
+// grid. Define fields (9995) runs the field definition dialog; the field order (10015) and visible
+// columns (10030) dialogs keep their choices in the editor's stored view settings. The settings,
+// restrictions, text-pair, engine-option, structure-table and users-and-groups commands check their
+// rights, then say in the status bar that they are not there yet.
 
 #include "engine/document/mode_structure.h"
 
 #include <memory>
 
+class cColumnList;
+class cStructureFieldGrid;
 class cStructureFieldList;
 class cStructureSettingsTask;
 
@@ -28,6 +28,21 @@ public:
     WORD Setup() override;
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // The field grid in the database window's content pane.
+    cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    // The grid's column places and widths kept in the view settings.
+    void DestroyViews() override;
+    // Kind 5: the grid's column list; kind 6: the cell (row at 0, column
+    // at 4, 32 bits each) made current.
+    WORD RenderData(WORD kind, HGLOBAL block) override;
+
+    // The grid while it stands, else null.
+    cStructureFieldGrid* GetGrid() const;
+    // The settings' shown columns in their order, with their widths.
+    void BuildColumns(cColumnList& columns);
+    // The grid's widths and order into the settings; hidden columns keep
+    // their places.
+    void SaveColumnLayout();
 
     cStructureFieldList& GetFields() { return *mFields; }
     cStructureSettingsTask& GetSettings() { return *mSettings; }
@@ -38,8 +53,11 @@ private:
     void SayNotYet();
     WORD EditFieldOrder();
     WORD EditVisibleColumns();
+    WORD DefineFields();
+    void EditCurrentCell(WORD column);
 
     std::unique_ptr<cStructureFieldList> mFields;
     std::unique_ptr<cStructureSettingsTask> mSettings;
+    cStructureFieldGrid* mGrid = nullptr;
     bool mLocked = false;
 };

@@ -246,8 +246,8 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
         {kModeStructure,
          std::string(kEditTyping) + ModeMenu(kModeStructure) +
              "&Structure: +&Define Fields... +&Format Settings... +Field &Order... "
-             "+&Visible Columns... Field &Attributes[ -&Name... -&Type... -&Format... "
-             "-P&attern... -&Check... -C&hoices... -&Value... -T&ext... -&Program... ] | "
+             "+&Visible Columns... Field &Attributes[ +&Name... +&Type... +&Format... "
+             "+P&attern... +&Check... +C&hoices... +&Value... +T&ext... +&Program... ] | "
              "+&Restrictions... +Lookup &Table... +&Users and Groups... +Database Te&xts... "
              "+&Engine Options... | -&Structure Grid\n"},
         {kModeMassUpdate, std::string(kEditTyping) + ModeMenu(kModeMassUpdate) +
