@@ -6,6 +6,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/layout_view.h"
 
 #include "shell/core/error_reporter.h"
 
@@ -74,16 +75,44 @@ void cEditAccessEditField::ScrollIntoView(WORD flag) {
 
 // ---- cEditAccessPanorama -----------------------------------------------------------------
 
+class cEditAccessPanorama::ShowingDocument {
+public:
+    explicit ShowingDocument(cEditAccessPanorama& panorama) : mLayout(panorama.GetLayoutShown()) {
+        if (!mLayout)
+            return;
+        mBefore = mLayout->GetView();
+        mLayout->SetView(panorama.mLayoutSurface.get());
+    }
+    ~ShowingDocument() {
+        if (mLayout)
+            mLayout->SetView(mBefore);
+    }
+    ShowingDocument(const ShowingDocument&) = delete;
+    ShowingDocument& operator=(const ShowingDocument&) = delete;
+
+private:
+    cGraphicList* mLayout;
+    cLayoutView* mBefore = nullptr;
+};
+
 cEditAccessPanorama::cEditAccessPanorama(cVisual* parent, const cRect& frame,
                                          cEditAccessDocument* document)
     : cModePanorama(parent, frame, document), mDocument(document) {
     SetScrollStep(kAxisHorizontal, kScrollStep);
     SetScrollStep(kAxisVertical, kScrollStep);
+    mLayoutSurface = std::make_unique<cLayoutView>(this, cRect{}, document, 0, 0);
+}
+
+WORD cEditAccessPanorama::Draw(const cRect& area) {
+    ShowingDocument showing(*this);
+    return cModePanorama::Draw(area);
 }
 
 cEditAccessPanorama::~cEditAccessPanorama() {
-    // The edit field is a child window of the panorama: it goes first.
+    // The edit field and the layout surface are child windows of the
+    // panorama: they go first.
     mEditField.reset();
+    mLayoutSurface.reset();
 }
 
 cGraphicList* cEditAccessPanorama::GetLayoutShown() const {
@@ -165,7 +194,10 @@ WORD cEditAccessPanorama::PlaceEditField(WORD) {
     const cPoint origin = GetScrollPos();
     const cRect client = GetBounds();
     DrawContent(cRect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
-    field->Draw(*this);
+    {
+        ShowingDocument showing(*this);
+        field->Draw(*this);
+    }
     if (mEditField) {
         cString text;
         if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)

@@ -26,6 +26,7 @@ class cEditAccessPanorama;
 class cFieldCursor;
 class cGraphicList;
 class cGraphicObject;
+class cLayoutView;
 
 class cEditAccessEditField : public cFieldEditControl {
 public:
@@ -95,8 +96,13 @@ public:
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
+    // Draws the layout with its fields asking the document what they show.
+    WORD Draw(const cRect& area) override;
 
 private:
+    // While it stands, the layout's objects reach the document through
+    // the panorama's layout surface.
+    class ShowingDocument;
     void CancelPress();
     cPoint ContentPoint(cPoint client) const;
 
@@ -104,6 +110,9 @@ private:
     std::unique_ptr<cEditAccessEditField> mEditField;
     std::unique_ptr<cFieldCursor> mFieldCursor;
     cGraphicObject* mResumeObject = nullptr;
+    // A hidden view standing for the panorama towards the layout's objects:
+    // it gives them the document whose values they show.
+    std::unique_ptr<cLayoutView> mLayoutSurface;
     WORD mPressPending = 0;
     std::unique_ptr<cString> mPressText;
     cGraphicObject* mPressObject = nullptr;
