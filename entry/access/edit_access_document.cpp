@@ -37,6 +37,10 @@ cModePanorama* cEditAccessDocument::MakePanorama(cVisual* parent, const cRect& f
     return new cEditAccessPanorama(parent, frame, this);
 }
 
+WORD cEditAccessDocument::StoreFieldText(WORD, const cString&) {
+    return 0;
+}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }

@@ -80,6 +80,10 @@ public:
     virtual void ClearFieldText();
 
     cEditAccessPanorama* GetEditPanorama() const;
+    // The text the user typed into the field, given as they leave it. The
+    // base keeps nothing; the derived documents store it where they keep
+    // their values. Answers 0, or nonzero when the text was refused.
+    virtual WORD StoreFieldText(WORD fieldId, const cString& text);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;

@@ -124,8 +124,25 @@ cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
     return cPoint{client.x + origin.x, client.y + origin.y};
 }
 
+WORD cEditAccessPanorama::StoreEditorText() {
+    if (!mEditField || !mEditedField || !mDocument || !mEditField->IsModified())
+        return 0;
+    const WORD refused =
+        mDocument->StoreFieldText(mEditedField->GetFieldId(), mEditField->GetText());
+    if (!refused)
+        SendMessage(mEditField->GetHandle(), EM_SETMODIFY, 0, 0);
+    return refused;
+}
+
 void cEditAccessPanorama::SelectObject(cPersistent* object) {
+    // A refused text keeps the editor on its field.
+    if (StoreEditorText() != 0) {
+        if (mFieldCursor)
+            mFieldCursor->MoveTo(mEditedField);
+        return;
+    }
     mEditField.reset();
+    mEditedField = nullptr;
     auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
         return;
@@ -141,6 +158,7 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
             text = "";
         const DWORD style = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | kEditFieldStyle;
         mEditField = std::make_unique<cEditAccessEditField>(this, frame, style, text);
+        mEditedField = field;
         if (mFieldCursor)
             mFieldCursor->MoveTo(field);
         mEditField->SetFocus();
@@ -148,6 +166,7 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
         mEditField->ScrollIntoView(0);
     } catch (const cException& failure) {
         mEditField.reset();
+        mEditedField = nullptr;
         ReportException(failure);
     }
 }
@@ -164,6 +183,7 @@ void cEditAccessPanorama::CloseEditField() {
     if (!mEditField)
         return;
     mEditField.reset();
+    mEditedField = nullptr;
 }
 
 void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {

@@ -71,8 +71,13 @@ public:
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
     virtual WORD KeepEditFieldForPrint() const { return 0; }
-    // Ends the edit and deletes the edit field.
+    // Ends the edit and deletes the edit field (what was typed is not
+    // stored).
     virtual void CloseEditField();
+    // Gives the document what the user typed into the open edit field
+    // since it opened or was last stored: 0, or the document's refusal
+    // (nothing typed, no edit field: 0).
+    WORD StoreEditorText();
     // With no edit field open: the edit field over the field that `object`
     // is or labels.
     virtual void SelectFieldFor(const cGraphicObject* object);
@@ -110,6 +115,8 @@ private:
     std::unique_ptr<cEditAccessEditField> mEditField;
     std::unique_ptr<cFieldCursor> mFieldCursor;
     cGraphicObject* mResumeObject = nullptr;
+    // The field the edit field stands for.
+    cDisplayField* mEditedField = nullptr;
     // A hidden view standing for the panorama towards the layout's objects:
     // it gives them the document whose values they show.
     std::unique_ptr<cLayoutView> mLayoutSurface;

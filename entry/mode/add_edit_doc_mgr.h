@@ -6,8 +6,11 @@
 // 0x290C, Next 0x290B, Last 0x290E). The status bar's first pane tells the
 // position ("Record: 1 of n"), its second the database's total.
 //
-// Typing into a field does not store anything yet, and the table view is
-// not built: the mode opens in the form view whatever view kind it is given.
+// What the user types into a field goes into the current record as they
+// leave the field, the record locked for the edit first (right 6 needed);
+// leaving the record, or closing the mode, stores it and gives the lock
+// back. The table view is not built: the mode opens in the form view
+// whatever view kind it is given.
 
 #include "entry/access/edit_access_document.h"
 
@@ -19,10 +22,18 @@ class cDbRecordSet;
 class cRecordCursor;
 
 // The record commands.
+inline constexpr WORD kCmdNewRecord = 0x2901;
+inline constexpr WORD kCmdDeleteRecord = 0x2902;
+inline constexpr WORD kCmdRevertRecord = 0x2904;
+inline constexpr WORD kCmdShowAllRecords = 0x290A;
 inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
 inline constexpr WORD kCmdFirstRecord = 0x290D;
 inline constexpr WORD kCmdLastRecord = 0x290E;
+// The views: the form view, the table view and the form view's options.
+inline constexpr WORD kCmdFormViewOptions = 0x2915;
+inline constexpr WORD kCmdFormView = 0x2917;
+inline constexpr WORD kCmdTableView = 0x2918;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
@@ -43,7 +54,18 @@ public:
     // The form's fields draw their values.
     WORD GetFieldDisplayMode() override { return 1; }
 
-    // Each answers the cursor's result: 0; 2 for First on the first record
+    // Locks the record for the edit unless this mode holds its lock already,
+    // then puts the text into the field: 0, or nonzero (reported, the record
+    // unchanged) without right 6 or when the record is held elsewhere.
+    WORD StoreFieldText(WORD fieldId, const cString& text) override;
+    // The edited field's text stored, then the record when it is locked
+    // for an edit, the lock given back: 0, or nonzero (reported) when the
+    // record could not be stored and stays current.
+    WORD LeaveRecord();
+    WORD Close(WORD a, WORD ask) override;
+
+    // Each leaves the record first (a failure there answers it); then the
+    // cursor's result: 0; 2 for First on the first record
     // (the cursor not asked); 24 past either end, the current record kept
     // (the status bar says so); 4 without a record set.
     WORD FirstRecord();
@@ -52,6 +74,18 @@ public:
     WORD LastRecord();
     // The record `recordNumber` (counting from 0).
     WORD GoToRecordNumber(LONG recordNumber);
+    // A blank new record after the last one (right 6 needed): 0, or the
+    // refusal.
+    WORD NewRecord();
+    // Asks first (No answers 20); then deletes the current record (right 6,
+    // its lock needed) and shows the one before it (the first when it was
+    // the first): 0, or nonzero (reported) with the record kept.
+    WORD DeleteRecord();
+    // Asks first (No answers 20); then drops what was typed into the record
+    // since it was last stored and shows its stored values again.
+    WORD RevertRecord();
+    // Every record of the database again, on the first.
+    WORD ShowAllRecords();
 
     // The position and total texts in the status bar.
     void RefreshStatus();
@@ -69,8 +103,20 @@ public:
 private:
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
+    // Locks the current record unless the mode holds its lock: 0 or the
+    // engine's status.
+    WORD BeginRecordEdit();
+    // Whether the user may change records (the session tells them when not).
+    bool MayChangeRecords();
+    // Opens every record anew, the cursor on `recordNumber`; the engine's
+    // failure reported.
+    void OpenRecords(LONG recordNumber);
     void ShowMessage(long text);
+    void ShowStop(long text);
 
     std::unique_ptr<cDbRecordSet> mRecordSet;
     std::unique_ptr<cRecordCursor> mCursor;
+    // The set was opened over every record for a new record: its count is
+    // told.
+    WORD mAllRecords = 0;
 };

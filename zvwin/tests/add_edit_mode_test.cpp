@@ -19,6 +19,8 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -44,18 +46,30 @@ protected:
         Probe("create '" + mFile + "' Name:text,City:text");
     }
     void TearDown() override {
-        if (mProgram) {
-            PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
-                        SC_CLOSE, 0);
-            EXPECT_EQ(mProgram->Run(), 0);
-        }
+        if (mProgram)
+            CloseProgram();
     }
 
-    void Probe(const std::string& arguments, const std::string& input = "") {
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
         const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
         const testkit::CommandResult result =
             testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
-        ASSERT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
+        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
+        return result.output;
+    }
+    void CloseProgram() {
+        PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
+                    SC_CLOSE, 0);
+        EXPECT_EQ(mProgram->Run(), 0);
+        mProgram.reset();
+    }
+    // Tab into the first field, its text replaced by typing `text`.
+    void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
+        ASSERT_EQ(mode.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+        cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
+        ASSERT_NE(field, nullptr);
+        SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
+        testkit::TypeText(field->GetHandle(), text);
     }
 
     // The program started on the database, in add/edit mode.
@@ -167,6 +181,103 @@ TEST_F(AddEditMode, AnEmptyDatabaseShowsNoPositionAndLastDoesNothing) {
     EXPECT_EQ(Pane(2), "Total: 0");
     EXPECT_EQ(mode->LastRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "");
+}
+
+TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
+    struct Case {
+        const char* what;
+        bool moveOn; // leave by Next, else by closing the program
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"left by Next", true, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by closing", false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+    };
+    for (const Case& c : cases) {
+        mFile = mDir.file(std::string(c.moveOn ? "next" : "close") + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        TypeIntoFirstField(*mode, "Annie");
+        if (c.moveOn) {
+            EXPECT_EQ(mode->NextRecord(), 0) << c.what;
+            EXPECT_EQ(Value(*mode, "Name"), "Bob") << c.what;
+            // The record left gave its lock back: another program locks it.
+            Probe("lock '" + mFile + "' 0 </dev/null");
+            EXPECT_EQ(mode->PreviousRecord(), 0) << c.what;
+            EXPECT_EQ(Value(*mode, "Name"), "Annie") << c.what;
+        }
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), c.dump) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+
+    // Revert answered Yes drops what was typed.
+    TypeIntoFirstField(*mode, "Zed");
+    {
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            EXPECT_EQ(m.text(), "Do you want to undo the changes to this record?");
+            m.press(IDYES);
+        });
+        EXPECT_EQ(mode->RevertRecord(), 0);
+    }
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+
+    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(Pane(1), "Record: 4 of 4");
+    cEditAccessEditField* field = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(field, nullptr);
+    testkit::TypeText(field->GetHandle(), "Dee");
+    EXPECT_EQ(mode->FirstRecord(), 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
+}
+
+TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    struct Step {
+        const char* what;
+        LONG at;
+        int answer;
+        WORD result;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"No keeps the record", 1, IDNO, 20, "Bob"},
+        {"another record shows the one before", 2, IDYES, 0, "Bob"},
+        {"record 0 shows the new record 0", 0, IDYES, 0, "Bob"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(mode->GoToRecordNumber(step.at), 0) << step.what;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_EQ(m.text(), "Do you want to delete this record?") << step.what;
+            m.press(step.answer);
+        });
+        EXPECT_EQ(mode->DeleteRecord(), step.result) << step.what;
+        EXPECT_EQ(Value(*mode, "Name"), step.shown) << step.what;
+    }
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nBob\tRiga\n");
+}
+
+TEST_F(AddEditMode, TheTableViewSaysItIsNotThereAndTheFormViewStays) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
+    EXPECT_EQ(Pane(1), "The table view is not available yet.");
+    EXPECT_NE(mode->GetEditPanorama(), nullptr);
 }
 
 } // namespace
