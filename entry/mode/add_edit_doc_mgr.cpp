@@ -217,19 +217,23 @@ bool cAddEditDocMgr::MayChangeRecords() {
     return session && session->CheckRight(kRightEditRecords) == 0;
 }
 
+WORD cAddEditDocMgr::TakeRecordForChange() {
+    if (!MayChangeRecords())
+        return kCursorNotLockedOnce;
+    const WORD locked = BeginRecordEdit();
+    if (locked != 0)
+        ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
+    return locked;
+}
+
 WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
     cDbAppSession* session = GetContext();
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!session || !record)
         return kCursorNoRecordSet;
     try {
-        if (!MayChangeRecords())
-            return kCursorNotLockedOnce;
-        const WORD locked = BeginRecordEdit();
-        if (locked != 0) {
-            ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
-            return locked;
-        }
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
         return record->PutFieldText(fieldId, text.Buffer());
     } catch (const cException& failure) {
         ReportException(failure);
@@ -356,13 +360,8 @@ WORD cAddEditDocMgr::DeleteRecord() {
         return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
     }
     try {
-        if (!MayChangeRecords())
-            return kCursorNotLockedOnce;
-        const WORD locked = BeginRecordEdit();
-        if (locked != 0) {
-            ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
-            return locked;
-        }
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->CloseEditField();
         mCursor->GetRecord()->DeleteRecord();

@@ -106,6 +106,9 @@ private:
     // Locks the current record unless the mode holds its lock: 0 or the
     // engine's status.
     WORD BeginRecordEdit();
+    // Right 6 checked, then BeginRecordEdit; a record held elsewhere gets
+    // its stop box. 0, or the refusal.
+    WORD TakeRecordForChange();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
     // Opens every record anew, the cursor on `recordNumber`; the engine's
