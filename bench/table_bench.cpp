@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     if (session.OpenDatabase() != 0)
         return 1;
     double worst = 0;
+    double total = 0;
     double reading = 0;
     long cells = 0;
     long before = 0;
@@ -149,7 +150,9 @@ int main(int argc, char** argv) {
             grid.ScrollToUnits(0, row);
             grid.Invalidate();
             grid.Update();
-            worst = std::max(worst, Seconds(t));
+            const double took = Seconds(t);
+            total += took;
+            worst = std::max(worst, took);
         };
         for (long p : positions)
             repaint(p);
@@ -173,7 +176,9 @@ int main(int argc, char** argv) {
     std::printf("%-38s %12s %12s %8s\n", "", "grid (ms)", "raw (ms)", "ratio");
     std::printf("%-38s %12.3f %12.3f %8.2f\n", "cell reads of a repaint (mean)", reading,
                 rawSeconds, reading / rawSeconds);
-    std::printf("%-38s %12.3f\n", "slowest repaint, drawing included", worst * 1000);
+    // Totals over the 1,000 repaints in seconds are the means in ms.
+    std::printf("%-38s %12.3f\n", "mean repaint, drawing included", total);
+    std::printf("%-38s %12.3f\n", "slowest repaint or thumb step", worst * 1000);
     std::printf("%-38s %12ld KB\n", "peak resident growth", growth);
     std::filesystem::remove_all(dir);
     return 0;

@@ -1,6 +1,7 @@
 // A stored task's body over any bytes, read as a lookup reads it: the first
-// byte chooses the task's kind (8, 9, 11, 17, 18, 19 or a form, 20, with
-// every class the program files at start-up), the rest is the body, whose objects the stored-item
+// byte chooses the task's kind (8, 9, 11, 17, 18, 19, a form, 20, with
+// every class the program files at start-up, or the structure editor's view
+// settings, 32), the rest is the body, whose objects the stored-item
 // stream makes through the class registry and hands to the task. Damage is a cStreamException or a
 // cEngineError; a task that took the objects writes a body again.
 
@@ -10,6 +11,7 @@
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
 #include "fuzz/fuzz_support.h"
+#include "structure/document/view_settings.h"
 #include "zvwin/module_table.h"
 
 #include "platform/ostrel/stream_exception.h"
@@ -26,7 +28,15 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 7> kKinds = {8, 9, 11, 17, 18, 19, kTaskForm};
+constexpr std::array<WORD, 8> kKinds = {8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings};
+
+std::unique_ptr<cDbTask> MakeTask(WORD kind) {
+    if (kind == kTaskForm)
+        return std::make_unique<cDbFormTask>(gSession);
+    if (kind == kTaskStructureSettings)
+        return std::make_unique<cStructureSettingsTask>(gSession);
+    return CreateTaskByKind(kind, gSession);
+}
 
 } // namespace
 
@@ -42,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const WORD kind = kKinds[data[0] % kKinds.size()];
-    std::unique_ptr<cDbTask> task = kind == kTaskForm ? std::make_unique<cDbFormTask>(gSession)
-                                                      : CreateTaskByKind(kind, gSession);
+    std::unique_ptr<cDbTask> task = MakeTask(kind);
     fuzz::Check(task != nullptr);
     cDbItemData body(gSession);
     body.GetStream().WriteBytes(data + 1, static_cast<DWORD>(size - 1));

@@ -7,9 +7,10 @@
 // ---- dialog templates
 inline constexpr WORD kTemplateDefineFields = 31300;   // the field definition dialog, defining
 inline constexpr WORD kTemplateEditField = 31320;      // the same for one field
-inline constexpr WORD kTemplateFreeTextPage = 31220; // the free text of fields
-inline constexpr WORD kTemplatePatternPage = 31385;  // the entry patterns
-inline constexpr WORD kTemplateChoicePage = 31140;   // the entry choices
+inline constexpr WORD kTemplateFormatPage = 31330;     // the formats of fields
+inline constexpr WORD kTemplateFreeTextPage = 31220;   // the free text of fields
+inline constexpr WORD kTemplatePatternPage = 31385;    // the entry patterns
+inline constexpr WORD kTemplateChoicePage = 31140;     // the entry choices
 inline constexpr WORD kTemplateFieldOrder = 31390;     // the order the editor lists fields in
 inline constexpr WORD kTemplateVisibleColumns = 31400; // which grid columns show
 
@@ -28,6 +29,8 @@ inline constexpr long kTextNoRightToEdit = 2;
 inline constexpr long kTextChoice1 = 260;
 inline constexpr long kTextChoice2 = 261;
 inline constexpr long kTextChoice3 = 262;
+inline constexpr long kTextDatesBySettings = 280;
+inline constexpr long kTextTimesBySettings = 281;
 inline constexpr long kTextTooManyChoices = 1016;
 inline constexpr long kTextEmptyName = 1017;
 inline constexpr long kTextConfirmDelete = 1018;

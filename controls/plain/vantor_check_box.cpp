@@ -85,31 +85,6 @@ void cVantorCheckBox::LayOut() {
     LayOutButton(*this, mLabel, mBox);
 }
 
-bool cVantorCheckBox::IsChecked() const {
-    return OwnLook() ? mChecked != 0 : cCheckBox::IsChecked();
-}
-
-void cVantorCheckBox::Check() {
-    if (!OwnLook()) {
-        cCheckBox::Check();
-        return;
-    }
-    mChecked = 1;
-    // The window keeps the state too, for those who ask it.
-    cCheckBox::Check();
-    Invalidate(nullptr, false);
-}
-
-void cVantorCheckBox::Uncheck() {
-    if (!OwnLook()) {
-        cCheckBox::Uncheck();
-        return;
-    }
-    mChecked = 0;
-    cCheckBox::Uncheck();
-    Invalidate(nullptr, false);
-}
-
 WORD cVantorCheckBox::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     if (OwnLook() && virtualKey == VK_SPACE) {
         DoMouseDown(cMouseEvent{});
@@ -239,26 +214,6 @@ void cVantorRadioButton::LayOut() {
     mDot.top = mCircle.top + h / 4;
     mDot.right = mDot.left + w / 2;
     mDot.bottom = mDot.top + h / 2;
-}
-
-bool cVantorRadioButton::IsChecked() const {
-    return OwnLook() ? mChecked != 0 : cRadioButton::IsChecked();
-}
-
-void cVantorRadioButton::Check() {
-    if (OwnLook()) {
-        mChecked = 1;
-        Invalidate(nullptr, false);
-    }
-    cRadioButton::Check();
-}
-
-void cVantorRadioButton::Uncheck() {
-    if (OwnLook()) {
-        mChecked = 0;
-        Invalidate(nullptr, false);
-    }
-    cRadioButton::Uncheck();
 }
 
 WORD cVantorRadioButton::DoMouseStillDown(const cMouseEvent& event) {

@@ -5,10 +5,10 @@
 // keeps), whatever style the template gives. With the flag 0 they draw
 // themselves in five colours of their template item: the label, a square
 // box or a circle, a check mark or a dot, the focus around the label, and a
-// thick outline while pressed; they keep their checked state themselves,
-// and the check box follows the mouse and the Space key itself (a press
-// that leaves the box and comes back before the release still toggles it;
-// Space toggles it once, on its release).
+// thick outline while pressed; the checked state is the window's, whoever
+// sets it (BM_SETCHECK, SetCheck, Check), and the check box follows the mouse and the Space key
+// itself (a press that leaves the box and comes back before the release still toggles it; Space
+// toggles it once, on its release).
 
 #include "controls/plain/control_build_flag.h"
 
@@ -29,9 +29,6 @@ public:
                     cDialogItemBlock* block);
     ~cVantorCheckBox() override;
 
-    bool IsChecked() const override;
-    void Check() override;
-    void Uncheck() override;
     bool IsPressed() const { return mPressed != 0; }
 
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
@@ -55,7 +52,6 @@ private:
     void DrawCheckMark();
 
     cControlBuildFlag mBuildFlag;
-    WORD mChecked = 0;
     WORD mPressed = 0;
     cButtonColors mColors;
     cRect mLabel;
@@ -67,10 +63,6 @@ public:
     cVantorRadioButton(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
                        cDialogItemBlock* block);
     ~cVantorRadioButton() override;
-
-    bool IsChecked() const override;
-    void Check() override;
-    void Uncheck() override;
 
     WORD DoMouseStillDown(const cMouseEvent& event) override;
     WORD Draw(const cRect& area) override;
@@ -84,7 +76,6 @@ private:
     void DrawDot();
 
     cControlBuildFlag mBuildFlag;
-    WORD mChecked = 0;
     cButtonColors mColors;
     cRect mLabel;
     cRect mCircle;

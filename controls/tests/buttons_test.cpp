@@ -131,6 +131,15 @@ TEST_F(Buttons, TheOwnCheckBoxFollowsTheMouseAndTheSpaceKey) {
     testkit::PressKey(handle, VK_SPACE);
     EXPECT_FALSE(box->IsChecked()) << "Space toggles once, on its release";
     EXPECT_EQ(SendMessage(handle, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    // A click sent to it (a dialog's mnemonic) toggles it as the mouse does,
+    // though it does not sit at its parent's origin.
+    box->Click();
+    EXPECT_TRUE(box->IsChecked());
+    // Whoever sets the state, the box shows it.
+    box->SetCheck(false);
+    EXPECT_FALSE(box->IsChecked());
+    SendMessage(handle, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_TRUE(box->IsChecked());
     EXPECT_EQ(box->GetBoxRect().left, 1);
     EXPECT_EQ(box->GetLabelRect().left, box->GetBoxRect().right + 4);
 }

@@ -1,5 +1,6 @@
 #include "controls/tools/tool_director.h"
 
+#include "controls/tools/layout_list_pane.h"
 #include "controls/tools/tool_bar.h"
 
 #include "platform/ostrel/memory_stream.h"
@@ -92,6 +93,10 @@ void cToolDirector::MoveToolBar(cPoint position, WORD redraw) {
 cVisual* cToolDirector::GetControl(WORD id) const {
     cToolBar* bar = GetToolBar();
     return bar ? bar->FindControl(id) : nullptr;
+}
+
+cLayoutListPane* cToolDirector::GetToolPane(WORD id) const {
+    return ObjectCast<cLayoutListPane>(GetControl(id));
 }
 
 void cToolDirector::EnableControl(WORD id, WORD flag) {

@@ -17,6 +17,7 @@
 
 #include "platform/win/wintypes.h"
 
+class cLayoutListPane;
 class cResourceModule;
 class cToolBar;
 class cVisual;
@@ -59,6 +60,8 @@ public:
     virtual void SetControlValue(WORD id, WORD value);
     // The control with the id, or null.
     virtual cVisual* GetControl(WORD id) const;
+    // The tool pane with the id (the form list 0x4846), or null.
+    cLayoutListPane* GetToolPane(WORD id) const;
 
     // The document that gets the tool bar's application commands and whose
     // layout is shown (null: none); it may have gone since.

@@ -15,6 +15,10 @@
 #include "engine/session/db_item_array.h"
 #include "engine/session/engine_error.h"
 
+#include "controls/controls_ids.h"
+#include "controls/tools/layout_list_pane.h"
+#include "controls/tools/tool_director.h"
+
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
@@ -381,6 +385,12 @@ void cDatabaseDoc::ForgetWindow(const cDatabaseWindow* window) {
 }
 
 void cDatabaseDoc::DeleteOwnedObjects() {
+    // The tool bar's form list shows the list's entries: it lets go of
+    // them before they go.
+    auto* app = dynamic_cast<cVantorApp*>(mApplication);
+    if (cToolDirector* tools = app ? app->GetToolDirector() : nullptr)
+        if (cLayoutListPane* pane = tools->GetToolPane(kFormListPane))
+            pane->Clear();
     mFormList.reset();
     mFormTask.reset();
     mRetrieveSpec.reset();

@@ -55,6 +55,11 @@ public:
     virtual void PurgeUnused() = 0;
     // The entries the program added itself taken out.
     virtual void RemoveUnused() = 0;
+    // An entry for a form not stored yet put at the top.
+    virtual cLayoutListEntry* AddNewForm(const cString& name) = 0;
+    // The entry at the top taken out, so the next rebuild reads the list
+    // from the database.
+    virtual void Clear() = 0;
     // The list box that shows the list (may be null), not owned.
     virtual cListBox* GetListBox() const = 0;
 };
@@ -65,6 +70,9 @@ public:
     // A new, empty list of the session's stored forms shown in `listBox`
     // (may be null).
     virtual std::unique_ptr<cLayoutList> MakeFormList(cDbSession& session, cListBox* listBox) = 0;
+    // A form entry of that name with its own copy of it, marked in use;
+    // throws the class library's exception when it cannot be made.
+    virtual std::unique_ptr<cLayoutListEntry> MakeFormEntry(const cString& name) = 0;
     // The same for the stored reports and labels.
     virtual std::unique_ptr<cLayoutList> MakeReportList(cDbSession& session, cListBox* listBox) = 0;
 };

@@ -10,6 +10,10 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/form_services.h"
 
+#include "controls/controls_ids.h"
+#include "controls/tools/layout_list_pane.h"
+#include "controls/tools/tool_director.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
@@ -18,6 +22,7 @@
 #include "shell/menus/menu_table.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
@@ -135,6 +140,10 @@ WORD cModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         ChooseLayout();
         return 1;
     }
+    if (command == kFormListPane) {
+        PickLayoutFromPane();
+        return 1;
+    }
     return cVantorViewDoc::DoCommand(command, a, b, c);
 }
 
@@ -170,7 +179,7 @@ cLayoutList* cModeDocument::GetFormList() const {
     return database ? database->GetFormList() : nullptr;
 }
 
-void cModeDocument::RebuildLayoutList(WORD) {
+void cModeDocument::RebuildLayoutList(WORD flag) {
     cLayoutList* list = GetFormList();
     cDbFormTask* current = CurrentFormTask();
     if (!list)
@@ -181,6 +190,86 @@ void cModeDocument::RebuildLayoutList(WORD) {
         if (!list->FindForm(name))
             list->AddForm(name);
     }
+    if (flag)
+        AddLayoutItem(nullptr, 0);
+}
+
+cLayoutListPane* cModeDocument::GetLayoutPane() const {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    return tools ? tools->GetToolPane(kFormListPane) : nullptr;
+}
+
+WORD cModeDocument::PickLayoutFromPane() {
+    cLayoutListPane* pane = GetLayoutPane();
+    if (!pane || !pane->IsShown() || pane->GetCurrentIndex() < 0)
+        return 0;
+    const cString name = pane->GetRowText(pane->GetCurrentIndex());
+    SelectLayout(0, name, 1);
+    return 1;
+}
+
+void cModeDocument::AddLayoutItem(cLayoutListEntry* item, WORD) {
+    cLayoutListPane* pane = GetLayoutPane();
+    cLayoutList* list = GetFormList();
+    if (!pane)
+        return;
+    // The rows are the list's entries, put in afresh: the list may have
+    // replaced them since they were last shown.
+    pane->Clear();
+    if (!list) {
+        pane->Refresh();
+        return;
+    }
+    for (WORD i = 0; i < list->Count(); ++i)
+        if (cLayoutListEntry* entry = list->At(i))
+            pane->AddItem(entry);
+    if (!item)
+        if (cDbFormTask* current = CurrentFormTask())
+            item = list->FindForm(cString(current->GetRecord().name));
+    pane->ShowItem(item);
+    pane->Refresh();
+}
+
+void cModeDocument::RefreshLayoutPane() {
+    cLayoutListPane* pane = GetLayoutPane();
+    if (pane && pane->IsShown())
+        RebuildLayoutList(1);
+}
+
+void cModeDocument::Activate(cToolDirector* tools) {
+    cVantorViewDoc::Activate(tools);
+    RefreshLayoutPane();
+}
+
+void cModeDocument::ReloadLayout() {
+    cLayoutList* list = GetFormList();
+    cDbFormTask* current = CurrentFormTask();
+    if (list && current)
+        list->AddNewForm(cString(current->GetRecord().name));
+    RebuildLayoutList(1);
+}
+
+void cModeDocument::OnLayoutListChanged() {
+    cLayoutList* list = GetFormList();
+    if (list && list->Count() > 0)
+        list->Clear();
+    RebuildLayoutList(1);
+}
+
+std::unique_ptr<cOwnerDrawStrObject> cModeDocument::CreateNameItem() {
+    cDbFormTask* current = CurrentFormTask();
+    cLayoutListServices* lists = LayoutListServices();
+    if (!lists)
+        return nullptr;
+    try {
+        return lists->MakeFormEntry(cString(current ? current->GetRecord().name : ""));
+    } catch (const cException& e) {
+        ReportException(e);
+    } catch (const std::bad_alloc&) {
+        ReportException(cCodedException(sizeof(cLayoutListEntry), 1, "no memory for the name"));
+    }
+    return nullptr;
 }
 
 WORD cModeDocument::SelectLayout(WORD number, const cString& name, WORD flag) {
@@ -197,6 +286,7 @@ WORD cModeDocument::SelectLayout(WORD number, const cString& name, WORD flag) {
     }
     if (flag)
         RebuildLayoutList(0);
+    AddLayoutItem(nullptr, 0);
     return 1;
 }
 

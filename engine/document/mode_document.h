@@ -21,6 +21,8 @@
 class cDbFormTask;
 class cPersistent;
 class cLayoutList;
+class cLayoutListEntry;
+class cLayoutListPane;
 
 // Render kind 8: the panorama's origin, two 32-bit values.
 inline constexpr WORD kRenderPanoramaOrigin = 8;
@@ -66,8 +68,30 @@ public:
     // ---- forms ------------------------------------------------------------------
     // The database document's form list, or null.
     cLayoutList* GetFormList() const;
-    // The list read again, with an entry for the current form.
+    // The list read again, with an entry for the current form; with `flag`
+    // the tool bar's form list shows it.
     void RebuildLayoutList(WORD flag);
+    // The form chosen in the tool bar's form list becomes current; answers
+    // 0 when the list is hidden or has no row chosen.
+    WORD PickLayoutFromPane();
+    // The tool bar's form list filled from the form list, the current
+    // form's row (or `item`'s) chosen.
+    void AddLayoutItem(cLayoutListEntry* item, WORD value);
+    // The tool bar's form list brought up to date while it is shown.
+    void RefreshLayoutPane();
+    // The tool bar's form list, or null.
+    cLayoutListPane* GetLayoutPane() const;
+    // The current form's entry put at the top of the list (a form not
+    // stored yet), and the list rebuilt.
+    virtual void ReloadLayout();
+    // Forms were stored or deleted: the list is read again and shown.
+    virtual void OnLayoutListChanged();
+    virtual void OnLayoutListChanged2() { OnLayoutListChanged(); }
+    // An entry of the current form's name, in use; null (reported) when
+    // it cannot be made.
+    std::unique_ptr<cOwnerDrawStrObject> CreateNameItem() override;
+    // The view document's activation, then the form list in the tool bar.
+    void Activate(cToolDirector* tools) override;
     // Opens the stored form `name` (number: the high word of its key) and
     // makes it current; answers 1.
     WORD SelectLayout(WORD number, const cString& name, WORD flag);

@@ -53,6 +53,13 @@ void cDbRecordStepper::Step1087(cDbHandle& record, WORD a, WORD b, WORD c) {
                     __LINE__);
 }
 
+WORD cDbRecordStepper::GetStepField(cDbHandle& record) {
+    WORD field = 0;
+    mSession->Check(DbGetStepField(mSession->GetSessionNumber(), record.GetHandle(), &field),
+                    __LINE__);
+    return field;
+}
+
 void cDbRecordStepper::RecordDone(cDbHandle& record) {
     mSession->Check(DbNavStep1088(mSession->GetSessionNumber(), record.GetHandle(), 0), __LINE__);
 }

@@ -28,6 +28,9 @@ public:
     void Step1085(cDbHandle& record);
     void Step1086(cDbHandle& record, WORD a, WORD b, WORD c);
     void Step1087(cDbHandle& record, WORD a, WORD b, WORD c);
+    // The field the record's field steps named for entry next, 0 for none;
+    // the engine forgets it once asked.
+    WORD GetStepField(cDbHandle& record);
     // Closes the steps of one record.
     void RecordDone(cDbHandle& record);
     // Closes a run over many records.

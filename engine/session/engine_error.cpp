@@ -51,7 +51,7 @@ constexpr OwnStatus kOwnStatuses[] = {
     {DBERR_TOOMANYSESSIONS, false}, {DBERR_BADVERSION, false},  {DBERR_NOFIELD, true},
     {DBERR_BUFFERTOOSMALL, false},  {DBERR_ALREADYOPEN, false}, {DBERR_BUSY, false},
     {DBERR_CONVERSION, true},       {DBERR_CALLBACK, true},     {DBERR_RECORDGONE, false},
-    {DBERR_READONLY, false},
+    {DBERR_READONLY, false},        {DBERR_BADPROGRAM, true},
 };
 
 cString HexDigits(WORD status) {

@@ -307,6 +307,9 @@ public:
             cFormItem::CreateBitmap(*resources);
         return std::make_unique<cFormCollection>(&session, listBox);
     }
+    std::unique_ptr<cLayoutListEntry> MakeFormEntry(const cString& name) override {
+        return std::make_unique<cFormItem>(name, kLayoutItemPlain, 1, 0);
+    }
     std::unique_ptr<cLayoutList> MakeReportList(cDbSession& session, cListBox* listBox) override {
         if (const cResourceModule* resources = GetAppResourceModule())
             cReportItem::CreateBitmap(*resources);

@@ -93,11 +93,11 @@ public:
     cListBox* GetListBox() const override { return mListBox; }
 
     // A form entry of that name (in italics, not reloadable) at the top.
-    cLayoutItem* AddNewForm(const cString& name);
+    cLayoutItem* AddNewForm(const cString& name) override;
     // A report entry of that kind (in italics, not reloadable) at the top.
     cLayoutItem* AddReport(const cString& name, WORD kind, WORD subKind);
     // Takes the new entry (position 0) away; only while the mark is set.
-    void Clear();
+    void Clear() override;
     // The new entry while the mark is set, else null.
     cLayoutItem* First() const;
     cLayoutItem* FindItem(const cString& name, WORD kind, WORD subKind) const;

@@ -239,6 +239,22 @@ void MatchFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     }
 }
 
+// A text's key in the collation (a blob that sorts byte by byte as the text
+// does in "zvtext"), so that a sort computes each row's key once rather than
+// comparing texts at every step; other values stay as they are.
+void SortKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    try {
+        const std::string key = Collation::KeyOfKept(TextArgument(argv[0]));
+        sqlite3_result_blob(context, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
 bool KeywordMeets(const std::string& key, std::int64_t op, std::string_view a, std::string_view b) {
     switch (op) {
     case kKwMatch:
@@ -366,6 +382,7 @@ void RegisterCollation(SqliteDb& db) {
     db.defineCollation("zvtext", CompareKept);
     db.defineFunction("zv_match", 2, MatchFunction);
     db.defineFunction("zv_keywords", 4, KeywordsFunction);
+    db.defineFunction("zv_sortkey", 1, SortKeyFunction);
 }
 
 } // namespace dbeng

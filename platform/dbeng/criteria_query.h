@@ -49,8 +49,9 @@ Condition CompileRetrieve(const DatabaseFile& file, const RetrieveSpec& spec);
 // Binds a condition's values from parameter `first` on.
 void BindCondition(Statement& st, const Condition& condition, int first = 1);
 
-// The collation "zvtext" and the functions the conditions and the index keys
-// use, on a connection.
+// The collation "zvtext" and the functions the conditions, the index keys
+// and the sorts use, on a connection: zv_sortkey(text) is the text's key in
+// the collation (Collation::KeyOfKept), which orders as "zvtext" does.
 void RegisterCollation(SqliteDb& db);
 
 } // namespace dbeng

@@ -108,6 +108,10 @@ void DatabaseFile::configure() {
     // Pages stay valid between calls while no one changes the file, so a
     // larger cache spares rereading them for every step through a set.
     mDb->exec("PRAGMA cache_size=-65536");
+    // The same for the connection's own tables (the order of a record set)
+    // and the sorts that fill them, so that ordering a large set stays in
+    // memory longer before it spills to a file.
+    mDb->exec("PRAGMA temp.cache_size=-65536");
     // The index keys: a text's places in the engine's collation, so that
     // keys compare as the texts do.
     mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });

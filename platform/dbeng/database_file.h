@@ -47,6 +47,7 @@ struct FieldDef {
     std::string pattern;  // the entry pattern: code page 1252
     WORD choice = 0;      // the entry choice word, 0 to 3
     WORD programFlag = 0; // 1 when the field takes part in the field steps
+    std::string program;  // the field's program: code page 1252, checked when stored
     // The rules of record entry.
     std::vector<std::string> valueList; // the values offered, code page 1252
     WORD required = 0;                  // 1: a new record is not added while it is empty
@@ -80,7 +81,8 @@ enum class FieldAttribute {
     ValueList, // a text: the values, each ended by a line break
     Required,
     EntrySkipped,
-    EntryProtected
+    EntryProtected,
+    Program // a text: the field's program
 };
 
 // What a long change of the structure may ask the front end: whether the
@@ -236,6 +238,8 @@ public:
     void stepMany(std::int64_t rid, std::int64_t limit,
                   std::vector<std::pair<std::int64_t, FieldValues>>& rows);
     std::int64_t recordCount();
+    // The highest id a record has (0 for none), found without reading them.
+    std::int64_t highestRecordId();
     // Changes whenever another connection committed a change of the file.
     std::int64_t dataVersion();
     // Changes whenever any connection changed the records: the data version
@@ -370,6 +374,15 @@ private:
     bool mStructureChange = false;
     int mBulkPending = 0;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
+    // Within one write transaction no other program can change the lock
+    // table: the records others hold are read once for it (see
+    // requireRecordFree).
+    struct OthersLocks {
+        std::uint64_t epoch = ~std::uint64_t{0};
+        bool whole = false;
+        std::vector<std::int64_t> records; // in order
+    };
+    OthersLocks mOthersLocks;
     bool mCreatedHere = false;
     bool mReadOnly = false;
 };

@@ -1,5 +1,5 @@
 // The attributes of fields kept beside the dictionary: a field's free text,
-// entry pattern, choice word and program flag, one row for each attribute a
+// entry pattern, choice word, program flag and program, one row for each attribute a
 // field has, in a table of their own so that a later attribute needs no new
 // column. A database made before the table existed gets it at its first
 // write of an attribute; until then it has none.
@@ -23,6 +23,8 @@ const char* StoredName(FieldAttribute which) {
         return "choice";
     case FieldAttribute::ProgramFlag:
         return "program_flag";
+    case FieldAttribute::Program:
+        return "program";
     case FieldAttribute::ValueList:
         return "values";
     case FieldAttribute::Required:
@@ -78,6 +80,8 @@ void DatabaseFile::loadFieldAttributes() {
             f->choice = word;
         else if (name == StoredName(FieldAttribute::ProgramFlag))
             f->programFlag = word;
+        else if (name == StoredName(FieldAttribute::Program))
+            f->program = ValueFormat::TextFromUtf8(st.columnText(2));
         else if (name == StoredName(FieldAttribute::ValueList))
             f->valueList = SplitValueList(ValueFormat::TextFromUtf8(st.columnText(2)));
         else if (name == StoredName(FieldAttribute::Required))

@@ -118,6 +118,31 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
 
 void DatabaseFile::requireRecordFree(std::int64_t rid) {
     Guarded("locking the record", [&] {
+        // In a transaction that holds the write lock (a bulk update) what
+        // others hold cannot change but for this program's own removal of
+        // stale locks: a record none of them holds is free at a look at
+        // what was read at the transaction's first check.
+        if (mBulk && mDb->inTransaction()) {
+            OthersLocks& kept = mOthersLocks;
+            if (kept.epoch != mDb->transactionEpoch()) {
+                kept.whole = false;
+                kept.records.clear();
+                Statement& all =
+                    mDb->cached("SELECT kind, rid FROM locks WHERE owner <> ?1 AND kind IN (1, 2)");
+                all.bind(1, mWho.owner);
+                while (all.step()) {
+                    if (all.columnInt(0) == kLockDatabase)
+                        kept.whole = true;
+                    else
+                        kept.records.push_back(all.columnInt(1));
+                }
+                all.reset();
+                std::sort(kept.records.begin(), kept.records.end());
+                kept.epoch = mDb->transactionEpoch();
+            }
+            if (!kept.whole && !std::binary_search(kept.records.begin(), kept.records.end(), rid))
+                return;
+        }
         auto holderOf = [&](const char* sql) -> std::optional<std::string> {
             Statement& st = mDb->cached(sql);
             st.bind(1, mWho.owner).bind(2, rid);
@@ -142,6 +167,7 @@ void DatabaseFile::requireRecordFree(std::int64_t rid) {
         // the way, so they are looked for only then.
         if (whole || record) {
             purgeStaleLocks();
+            mOthersLocks.epoch = ~std::uint64_t{0}; // read again after the purge
             look(whole, record);
         }
         if (whole)

@@ -322,6 +322,12 @@ std::int64_t DatabaseFile::recordCount() {
                    [&] { return mDb->queryInt("SELECT count(*) FROM records").value_or(0); });
 }
 
+std::int64_t DatabaseFile::highestRecordId() {
+    return Guarded("counting records", [&] {
+        return mDb->queryInt("SELECT coalesce(max(rid), 0) FROM records").value_or(0);
+    });
+}
+
 std::int64_t DatabaseFile::dataVersion() {
     return Guarded("reading the change count", [&] {
         Statement& st = mDb->cached("PRAGMA data_version");

@@ -508,10 +508,20 @@ DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, W
 } // extern "C"
 
 // ======== record entry, record state, session texts, record sets from specs
-// Record programs (field programs, record programs, derived columns) are
-// not kept by databases yet, so the record steps have nothing to run: each
-// checks its session, database and record handle and answers 0, changing
-// nothing. They are the places where those programs will run.
+// A field's program (DbPutProgramSpec) runs in the engine's interpreter as
+// the field is left (DbNavStep1086, DbNavStep1087) and judges a value typed
+// for the field (DbRecordOp1049). What it asks of the front end goes through
+// the start block's callbacks, during the step:
+//   _PROGASSIGN(session, field, 0, length, text)  a field was set: the text
+//                       is its value as typed, zero-terminated, length its
+//                       bytes; the answer is not used
+//   _ATMESSAGE(session, text)        a message for the status bar
+//   _ATHELP(session, text, field)    help about the field whose program runs
+//   _ATLAYOUT(session, name)         the form to show, a zero-terminated name
+//   _DITTO(session, field)           the field took the value it has in the
+//                       record the session stored last (told after
+//                       _PROGASSIGN has shown it); the answer is not used
+// A callback that throws fails the step with DBERR_CALLBACK.
 
 // The room of the text DbGetRecordText writes, its zero included.
 #define DB_RECORDTEXTSIZE 22
@@ -520,13 +530,16 @@ DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, W
 
 // The answers of DbRecordOp1049 through its result word.
 #define DBACCEPT_STORED 0  // the value was stored in the record in memory
-#define DBACCEPT_REFUSED 3 // the text does not fit the field; the record is unchanged
+#define DBACCEPT_CONFIRM 1 // the field's program asks the user to confirm the value
+#define DBACCEPT_REFUSED 3 // the text does not fit the field, or its program refuses it
+// 2, 4, 5 and 6, which the front end also tells apart, are not answered.
 
 extern "C" {
 
 // ---- record steps -------------------------------------------------------------------
 // Each takes a record handle of the session (DBERR_BADHANDLE for any other
-// handle) and answers 0 without changing the record.
+// handle). Only the field steps run programs; the others answer 0 without
+// changing the record.
 //
 // The entry mode word of the record's steps (the form's setting word).
 DBSTATUS DbOp1132(WORD session, WORD record, WORD value);
@@ -537,13 +550,24 @@ DBSTATUS DbNavStep1083(WORD session, WORD record);
 DBSTATUS DbNavStep1084(WORD session, WORD record, void* answer);
 // The record's edit step.
 DBSTATUS DbNavStep1085(WORD session, WORD record);
-// The field step and the field-program step for a field; the three words
-// are the field id and two words of the form, taken and not used.
+// The field step and the field-program step for a field `a` (0: none, no
+// program runs; DBERR_NOFIELD for an id no field has); `b` and `c`, two
+// words of the form, are taken and not used. Either runs the field's program
+// over the record in memory, every statement but confirm and refuse, unless
+// it ran since the record last changed (so the two steps of one leave run it
+// once). A field a goto named is kept for DbGetStepField. A program that
+// cannot run (a text in arithmetic, a value that does not fit its field:
+// DBERR_BADVALUE naming the field; a callback that failed: DBERR_CALLBACK)
+// leaves the record as it was.
 DBSTATUS DbNavStep1086(WORD session, WORD record, WORD a, WORD b, WORD c);
 DBSTATUS DbNavStep1087(WORD session, WORD record, WORD a, WORD b, WORD c);
+// The field the record's last field steps named for entry next (the last
+// goto run), 0 for none; reading it forgets it.
+DBSTATUS DbGetStepField(WORD session, WORD record, WORD* fieldId);
 // Ends the steps: `run` 0 ends those of one record (`record` must be a record
-// handle), `run` 1 ends a run over many records (`record` is not used and may
-// be 0). Any other `run` answers DBERR_BADARGUMENT.
+// handle; the next leave of a field runs its program again), `run` 1 ends a
+// run over many records (`record` is not used and may be 0). Any other `run`
+// answers DBERR_BADARGUMENT.
 DBSTATUS DbNavStep1088(WORD session, WORD record, WORD run);
 
 // ---- record state ---------------------------------------------------------------------
@@ -570,9 +594,11 @@ DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer);
 // answers in `result` DBACCEPT_STORED, or DBACCEPT_REFUSED with the record
 // unchanged when the text does not fit the field's type (the status is then
 // 0; DbGetSessionStatus is not changed). `fieldId` is a field's id
-// (DBERR_NOFIELD otherwise); `acceptWord` (1 once the user accepted a
-// questioned value) is taken and not used: without field programs no value
-// is questioned.
+// (DBERR_NOFIELD otherwise). The field's program then judges the record with
+// the new value, running only its conditions, confirm and refuse: refuse
+// answers DBACCEPT_REFUSED, confirm DBACCEPT_CONFIRM while `acceptWord` is 0
+// (1 once the user accepted the questioned value); either keeps the record
+// unchanged and tells the statement's text through _ATMESSAGE.
 DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result,
                         DWORD acceptWord);
 // Prepares the record for a new entry. Without field programs no value is
@@ -675,7 +701,12 @@ DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 //   refuse expression        refuses the value with the text
 //   layout expression        asks for the form of that name (_ATLAYOUT)
 //   ditto label              the field takes the previous record's value (_DITTO)
+//   order n                  the program's number (DbOp1148), 1 to 65535
 //   expression               the program's value (a derived column's)
+// Values are numbers, texts, dates (a day number: days added or subtracted
+// as numbers), times (seconds), yes/no; an empty field is empty, 0 in
+// arithmetic and "" in texts. A condition holds when its value is yes, a
+// number not 0, a text not empty, or any date or time.
 // Expressions: numbers, "texts", field labels (a record's value of that
 // field), + - * / (a date plus days is a date, a date minus a date days),
 // & (texts joined), = <> < <= > >= (texts in the collation), and, or, not,
@@ -805,26 +836,43 @@ DBSTATUS DbSetFieldAttr1068(WORD session, WORD fieldId, WORD choice);
 DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag);
 
 // ---- programs -----------------------------------------------------------------------
-// The field programs as a list of one text per field (see above) and the
-// two words of the record-program settings (DbRecordOp1081; `first` and
-// `second` may be null). No field has a program until the program language
-// of search and sort exists, so the texts are empty.
+// The field programs as a list of one text per field (see above; a field
+// without one has an empty text) and the two words of the record-program
+// settings (DbRecordOp1081; `first` and `second` may be null).
 DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second);
-// Takes a program list (DbGetProgramSpec) as the database's field programs,
-// with the two words. `result` (required) receives DBPROGRAM_ACCEPTED or
-// DBPROGRAM_NOTTAKEN, also when the call fails; `fieldId` and `position`
-// (each may be null) the field and the 1-based position in its text where a
-// program was not taken, else 0; `made` (may be null) receives 0, the
-// handle a kind that answers one makes; `message` (may be null,
-// DB_PROGRAMTEXTSIZE bytes) the engine's text. `kind` 0 is the field
-// programs; the programs of specs (other kinds) come with them
-// (DBERR_NOTYET). A list whose texts are all empty stores the two words
-// (their meaning is the record steps'); a list with a program answers
-// DBERR_NOTYET: the program language comes with search and sort. `kind` 3
-// is a form's field programs, handed over as a stored object of one text
-// per field (DBHANDLE_OBJECT) or a program list: a form without programs is
-// accepted with nothing to store (`made` 0); one with a program answers
-// DBERR_NOTYET naming the field.
+// The answers of DbPutProgramSpec's check of a spec (kinds 2 and 4), by the
+// first field in field order whose text fails: its id through `fieldId`.
+#define DBPROGCHECK_PASSED 0
+#define DBPROGCHECK_PICTURE 1    // a picture field has a text: it takes none
+#define DBPROGCHECK_ACCESS 2     // the user may not search (4) or change (2) the field
+#define DBPROGCHECK_ERROR 3      // the text has an error; `position` gets its position
+#define DBPROGCHECK_TOOLONG 5    // criteria longer than DB_MAXCRITERIA
+#define DBPROGCHECK_NOFIELD 7    // a text for a field the database does not have
+#define DBPROGCHECK_UNCHECKED 10 // a kind of spec this engine does not check; field 0
+// 4, 6, 8 and 9 are not answered.
+// Takes programs or checks a spec, by `kind`:
+// - 0: a program list (DbGetProgramSpec) becomes the database's field
+//   programs (a blank text removes the field's), with the two words (their
+//   meaning is the record steps').
+// - 3: a form's field programs, a stored object of one text per field
+//   (DBHANDLE_OBJECT) or a program list: each field of the object takes its
+//   text as its program (a blank text removes it). `made` (may be null)
+//   receives a new stored object of the programs as kept, for the form's
+//   fields, when any has one, else 0. A form that changes no program needs
+//   no right.
+// - 2 and 4: the whole-spec check of an update spec (texts are programs) or
+//   a retrieve spec (texts are criteria), a stored object of one text per
+//   field, changing nothing: `result` receives a DBPROGCHECK_... answer,
+//   `fieldId` its field and `position` the error's position; the status is
+//   0 and `message` says what failed. Other kinds answer
+//   DBPROGCHECK_UNCHECKED.
+// For kinds 0 and 3 `result` (required) receives DBPROGRAM_ACCEPTED or
+// DBPROGRAM_NOTTAKEN, also when the call fails: a program in error takes
+// none of the list (DBERR_BADPROGRAM, `fieldId` and `position` (each may be
+// null) its field and the 1-based position in its text), and so does a text
+// for an id that no field has (position 1). `first` and `second` are taken
+// only by kind 0. `message` (may be null, DB_PROGRAMTEXTSIZE bytes) receives
+// the engine's text of a failure.
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message);
 // Whether `program` is a program (the language above, every label naming a
@@ -832,10 +880,9 @@ DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WO
 // empty or blank text among them), else the 1-based position of the first
 // error. `kind` is taken and not used: every kind is checked alike.
 DBSTATUS DbCheckProgram(WORD session, LPCSTR program, WORD kind, WORD* position);
-// The number the program language gives a program text, 0 for none
-// (`value` is taken and not used): an empty or blank text has none; any
-// other answers DBERR_NOTYET with 0, as the language comes with search and
-// sort.
+// The number a program text gives itself ("order n"), 0 for none: a program
+// without that statement, an empty text and a text in error have none.
+// `value` is taken and not used.
 DBSTATUS DbOp1148(WORD session, LPCSTR program, WORD value, WORD* number);
 
 // ---- the structure table ---------------------------------------------------------------

@@ -61,3 +61,4 @@ using DBSTATUS = WORD;
 #define DBERR_TOOMANYGROUPS 0x7F18   // a database has at most eight groups
 #define DBERR_NOADMIN 0x7F19         // users would be left but none with privilege flag A
 #define DBERR_READONLY 0x7F1A        // the database is open read-only: nothing may be changed
+#define DBERR_BADPROGRAM 0x7F1B      // a program has an error; its field and position are given

@@ -15,12 +15,13 @@
 
 namespace dbeng {
 
-// Runs `work` for a session. The shared pointer keeps the session alive while
+// Runs `work` for a session. The call's scope keeps the session alive while
 // a callback inside the call ends it.
 template <typename F> DBSTATUS Call(WORD number, F&& work) {
-    std::shared_ptr<EngineSession> session = EngineSession::Find(number);
+    EngineSession* session = EngineSession::ForCall(number);
     if (!session)
         return DBERR_BADSESSION;
+    EngineSession::CallScope scope(*session);
     DBSTATUS status = DB_OK;
     std::string text;
     WORD field = 0;

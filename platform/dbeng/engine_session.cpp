@@ -25,6 +25,7 @@ const Value* RecordObject::find(WORD fieldId) const {
 }
 
 void RecordObject::set(WORD fieldId, Value value) {
+    ++edits;
     for (auto& [id, v] : values)
         if (id == fieldId) {
             v = std::move(value);
@@ -48,6 +49,43 @@ std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
     if (number >= kTableSize)
         return nullptr;
     return Table()[number];
+}
+
+std::array<EngineSession*, EngineSession::kTableSize>& EngineSession::Live() {
+    static std::array<EngineSession*, kTableSize> live{};
+    return live;
+}
+
+void EngineSession::Enter(WORD number, std::shared_ptr<EngineSession> session) {
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    Live()[number] = session.get();
+    Table()[number] = std::move(session);
+}
+
+void EngineSession::Leave(WORD number) {
+    std::shared_ptr<EngineSession> s;
+    {
+        std::lock_guard<std::recursive_mutex> guard(TableLock());
+        Live()[number] = nullptr;
+        s = std::move(Table()[number]);
+    }
+    if (!s)
+        return;
+    try {
+        s->closeDatabase();
+    } catch (...) {
+    }
+    // Ended by a callback inside a call on it: freed as that call returns.
+    EngineSession* ended = s.get();
+    if (ended->mCalls > 0)
+        ended->mEndedInCall = std::move(s);
+}
+
+EngineSession::CallScope::~CallScope() {
+    if (--mSession.mCalls == 0 && mSession.mEndedInCall) {
+        // The last thing the call does: the session goes with this.
+        std::shared_ptr<EngineSession> ended = std::move(mSession.mEndedInCall);
+    }
 }
 
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
@@ -256,6 +294,7 @@ void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
     mHandles.clear();
     mHandles.shrink_to_fit();
+    previousRecord.reset();
     mItems.reset();
     mSecurity.reset(); // a round open drops its changes
     if (mDatabase) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ struct RecordObject {
     std::string data;                  // a Data handle's bytes
     WORD listKind = 0;                 // a Data handle's list of stored items: its kind
     std::map<WORD, ObjectSlot> slots;  // a record's attached objects, by field id
+    // The record steps' state: the field a step named for entry next (0 for
+    // none), a count of the changes to the values, and at which count each
+    // field's program last ran.
+    WORD stepField = 0;
+    std::uint64_t edits = 0;
+    std::map<WORD, std::uint64_t> programRan;
 
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
@@ -66,6 +73,29 @@ public:
     // alive for the length of a call, even when a callback inside the call
     // ends it.
     static std::shared_ptr<EngineSession> Find(WORD number);
+    // The live session with that number for the length of one engine call
+    // (see CallScope), or null: no lock and no count of owners, the engine
+    // being called from one thread.
+    static EngineSession* ForCall(WORD number) {
+        return number < kTableSize ? Live()[number] : nullptr;
+    }
+    // Puts a session into the table or takes it out (under TableLock()). A
+    // session taken out while a call on it runs is kept until that call
+    // returns.
+    static void Enter(WORD number, std::shared_ptr<EngineSession> session);
+    static void Leave(WORD number);
+
+    // Marks the length of one engine call on the session.
+    class CallScope {
+    public:
+        explicit CallScope(EngineSession& s) : mSession(s) { ++s.mCalls; }
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        EngineSession& mSession;
+    };
 
     WORD number() const { return mNumber; }
     DBSTARTBLOCK& block() { return mBlock; }
@@ -112,6 +142,9 @@ public:
     void setNetworkId(std::string id) { mNetworkId = std::move(id); }
     // Whoever else held the database when the last open was refused.
     std::string lastHolders;
+    // The values of the record the session stored last (added or updated),
+    // which a program's ditto takes; empty until one is stored.
+    std::optional<FieldValues> previousRecord;
     // The front end's record-settings value (DbGetSessionSetting), 0 at
     // the start.
     DWORD entrySetting = 0;
@@ -126,6 +159,8 @@ public:
     void beforeCall();
 
 private:
+    static std::array<EngineSession*, kTableSize>& Live();
+
     struct Entry {
         std::unique_ptr<RecordObject> record;
         std::unique_ptr<RecordSet> set;
@@ -145,6 +180,10 @@ private:
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;
+    // The calls on the session now running (a callback may call again), and
+    // the session itself once ended by one of them.
+    int mCalls = 0;
+    std::shared_ptr<EngineSession> mEndedInCall;
 };
 
 } // namespace dbeng

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 namespace dbeng::expr {
 
@@ -112,6 +114,9 @@ std::vector<Token> Tokenize(std::string_view text, LexMode mode) {
             }
             t.kind = TokenKind::Number;
             t.text = std::string(text.substr(i, j - i));
+            // A number too large for a real is no number.
+            if (!std::isfinite(std::strtod(t.text.c_str(), nullptr)))
+                throw SyntaxError(t.position, "The number is too large.");
             i = j;
         } else if (IsNameChar(c)) {
             std::size_t j = i;
@@ -274,9 +279,11 @@ Criteria ParseCriteria(std::string_view text) {
 
 namespace {
 
-const char* const kFunctions[] = {"UPPER", "LOWER", "LEFT", "RIGHT", "MID", "LEN",
-                                  "TRIM",  "TODAY", "YEAR", "MONTH", "DAY", "DATE",
-                                  "ROUND", "ABS",   "TEXT", "VALUE"};
+// The functions of programs and how many arguments each takes.
+const std::pair<const char*, std::size_t> kFunctions[] = {
+    {"UPPER", 1}, {"LOWER", 1}, {"LEFT", 2}, {"RIGHT", 2}, {"MID", 3}, {"LEN", 1},
+    {"TRIM", 1},  {"TODAY", 0}, {"YEAR", 1}, {"MONTH", 1}, {"DAY", 1}, {"DATE", 3},
+    {"ROUND", 2}, {"ABS", 1},   {"TEXT", 1}, {"VALUE", 1}};
 
 bool IsReserved(const Token& t) {
     static const char* const words[] = {"IF",      "THEN",   "ELSE",   "END",     "AND",
@@ -358,6 +365,22 @@ private:
             ++mAt;
             s.position = peek().position;
             s.target = label("A field's label was expected here.");
+            return s;
+        }
+        // "order n" gives the program its number; a label "order" followed by
+        // a number would be no statement, so the word stays free for labels.
+        if (IsWord(t, "ORDER") &&
+            mTokens[std::min(mAt + 1, mTokens.size() - 1)].kind == TokenKind::Number) {
+            ++mAt;
+            const Token& number = take();
+            s.kind = StatementKind::Order;
+            s.expression = std::make_unique<Node>();
+            s.expression->position = number.position;
+            s.expression->value = std::stod(number.text);
+            if (s.expression->value < 1 || s.expression->value > 65535 ||
+                s.expression->value != static_cast<double>(static_cast<long>(s.expression->value)))
+                throw SyntaxError(number.position, "A program's number is a whole number from 1 "
+                                                   "to 65535.");
             return s;
         }
         if (IsWord(t, "IF")) {
@@ -521,8 +544,9 @@ private:
             ++mAt;
             if (IsOp(peek(), "(")) {
                 const std::string name = Upper(t.text);
-                if (std::none_of(std::begin(kFunctions), std::end(kFunctions),
-                                 [&](const char* f) { return name == f; }))
+                const auto* function = std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                                                    [&](const auto& f) { return name == f.first; });
+                if (function == std::end(kFunctions))
                     throw SyntaxError(t.position, "No function has this name.");
                 ++mAt;
                 n->kind = NodeKind::Call;
@@ -534,6 +558,10 @@ private:
                             break;
                         ++mAt;
                     }
+                if (n->args.size() != function->second)
+                    throw SyntaxError(t.position,
+                                      name + " takes " + std::to_string(function->second) +
+                                          (function->second == 1 ? " value." : " values."));
                 expectOp(")", "\")\" was expected here.");
                 return n;
             }

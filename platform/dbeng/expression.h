@@ -123,6 +123,7 @@ enum class StatementKind {
     Layout,  // layout expression: the form to show
     Ditto,   // ditto label: the field takes the previous record's value
     Value,   // an expression alone: the program's value (a derived column)
+    Order,   // order n: the program's number; expression holds n (a Number)
 };
 
 struct Statement {

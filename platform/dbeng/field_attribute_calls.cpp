@@ -2,9 +2,10 @@
 // (checks, values, patterns, programs), a field's free text, choice word and
 // program flag, the program checks, and the structure table.
 
+#include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
-#include "platform/dbeng/program_check.h"
+#include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/structure_change.h"
 
@@ -23,9 +24,6 @@ constexpr const char* kNoCriteria =
 constexpr const char* kNoStartValues =
     "Values a new record starts with are not available yet: the structure editor "
     "brings them.";
-constexpr const char* kNoPrograms =
-    "Programs need the program language of search and sort, which this version does "
-    "not have yet.";
 constexpr const char* kTableKey = "structure.table";
 
 // Whether a text holds nothing but blanks.
@@ -212,20 +210,114 @@ DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
 
 // ---- programs -----------------------------------------------------------------------
 
+namespace {
+
+// The kinds of DbPutProgramSpec beside the database's field programs (0).
+constexpr WORD kFormPrograms = 3;
+constexpr WORD kUpdateSpec = 2;
+constexpr WORD kRetrieveSpec = 4;
+
+// A list of programs by field, checked: a program in error refuses the list
+// (DBERR_BADPROGRAM naming the field, its position through `fieldId` and
+// `position`). A text for an id that no field has is refused as well.
+void CheckProgramList(EngineSession& s, const RecordObject& list, WORD* fieldId, WORD* position) {
+    for (const auto& [id, text] : list.texts) {
+        const FieldDef* f = s.database().field(id);
+        const std::size_t at =
+            !f ? (Blank(text.c_str()) ? 0 : 1) : ProgramErrorPosition(s.database(), text);
+        if (at == 0)
+            continue;
+        if (fieldId)
+            *fieldId = id;
+        if (position)
+            *position = static_cast<WORD>(at);
+        throw EngineError(DBERR_BADPROGRAM,
+                          f ? "The program of " + f->label + " has an error at character " +
+                                  std::to_string(at) + "."
+                            : "A program is given for a field the database does not have.",
+                          id);
+    }
+}
+
+// Every text of the list becomes its field's program; a blank text removes
+// the program. Nothing changed needs no right.
+void StorePrograms(EngineSession& s, const RecordObject& list) {
+    std::map<WORD, std::string> programs;
+    for (const auto& [id, text] : list.texts)
+        if (s.database().field(id))
+            programs[id] = Blank(text.c_str()) ? std::string() : text;
+    bool changes = false;
+    for (const auto& [id, text] : programs)
+        changes = changes || s.database().field(id)->program != text;
+    if (!changes)
+        return;
+    RequireRight(s, kRightFormats, "Changing the programs");
+    s.database().setFieldAttributes(FieldAttribute::Program, programs, {});
+}
+
+// The check of a spec's texts, by field in the database's order: the first
+// failing text gives the answer, its field and second number.
+struct SpecVerdict {
+    WORD code = DBPROGCHECK_PASSED;
+    WORD fieldId = 0;
+    WORD second = 0;
+    std::string text;
+};
+
+SpecVerdict CheckSpec(EngineSession& s, const RecordObject& spec, WORD kind) {
+    SpecVerdict v;
+    if (kind != kRetrieveSpec && kind != kUpdateSpec) {
+        v.code = DBPROGCHECK_UNCHECKED;
+        v.text = "Specs of kind " + std::to_string(kind) + " are not checked here.";
+        return v;
+    }
+    for (const auto& [id, text] : spec.texts) {
+        if (Blank(text.c_str()) || s.database().field(id))
+            continue;
+        return {DBPROGCHECK_NOFIELD, id, 0, "The spec names a field the database does not have."};
+    }
+    for (const FieldDef& f : s.database().fields()) {
+        const auto it = spec.texts.find(f.id);
+        if (it == spec.texts.end() || Blank(it->second.c_str()))
+            continue;
+        const std::string& text = it->second;
+        if (f.format.type == DBTYPE_PICTURE)
+            return {DBPROGCHECK_PICTURE, f.id, 0, "A picture field takes no criteria or program."};
+        try {
+            if (kind == kRetrieveSpec)
+                RequireSearchable(s, f.id);
+            else
+                RequireWritable(s, f.id);
+        } catch (const EngineError& e) {
+            return {DBPROGCHECK_ACCESS, f.id, 0, e.what()};
+        }
+        if (kind == kRetrieveSpec && text.size() > DB_MAXCRITERIA)
+            return {DBPROGCHECK_TOOLONG, f.id, 0,
+                    "The criteria of " + f.label + " are longer than 240 characters."};
+        const std::size_t at = kind == kRetrieveSpec
+                                   ? CriteriaErrorPosition(f, text, s.database().settings())
+                                   : ProgramErrorPosition(s.database(), text);
+        if (at)
+            return {DBPROGCHECK_ERROR, f.id, static_cast<WORD>(at),
+                    "The text of " + f.label + " has an error at character " + std::to_string(at) +
+                        "."};
+    }
+    return v;
+}
+
+} // namespace
+
 DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second) {
     return Call(session, [&](EngineSession& s) {
         Require(handle != nullptr, "No place for the handle was given.");
         const auto [a, b] = s.database().recordStepWords();
-        *handle = MakeList(s, Texts::Programs, NoText);
+        *handle = MakeList(s, Texts::Programs, [](const FieldDef& f) { return f.program; });
         if (first)
             *first = a;
         if (second)
             *second = b;
     });
 }
-
-// The kind of DbPutProgramSpec that takes a form's field programs.
-constexpr WORD kFormPrograms = 3;
 
 DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WORD* fieldId,
                           WORD* position, WORD first, WORD second, WORD* made, LPSTR message) {
@@ -239,47 +331,55 @@ DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WO
         *made = 0;
     if (message)
         message[0] = 0;
+    std::string verdictText;
     const DBSTATUS status = Call(session, [&](EngineSession& s) {
         Require(result != nullptr, "No place for the result was given.");
+        s.database();
+        RecordObject& list = s.record(handle);
+        if (list.kind != RecordObject::Kind::FieldTexts)
+            throw EngineError(DBERR_BADHANDLE, "The handle holds no texts of fields.");
         if (kind == kFormPrograms) {
-            // A form's field programs come as a stored object of one text
-            // per field (or a program list). Until the program language
-            // exists only a form without programs is taken, and such a
-            // form leaves nothing to store.
-            s.database();
-            RecordObject& list = s.record(handle);
-            if (list.kind != RecordObject::Kind::FieldTexts ||
-                (list.textsOf != Texts::Object && list.textsOf != Texts::Programs))
+            if (list.textsOf != Texts::Object && list.textsOf != Texts::Programs)
                 throw EngineError(DBERR_BADHANDLE, "The handle holds no texts of fields.");
-            if (WORD id = FirstWithText(list)) {
-                if (fieldId)
-                    *fieldId = id;
-                if (position)
-                    *position = 1;
-                throw EngineError(DBERR_NOTYET, kNoPrograms, id);
-            }
+            CheckProgramList(s, list, fieldId, position);
+            StorePrograms(s, list);
             *result = DBPROGRAM_ACCEPTED;
+            // The programs as the database keeps them, for the form's fields.
+            if (made && FirstWithText(list)) {
+                auto kept = std::make_unique<RecordObject>();
+                kept->kind = RecordObject::Kind::FieldTexts;
+                kept->textsOf = Texts::Object;
+                for (const auto& [id, text] : list.texts)
+                    if (const FieldDef* f = s.database().field(id))
+                        kept->texts[id] = f->program;
+                *made = s.addRecord(std::move(kept));
+            }
             return;
         }
-        RecordObject& list = ListOf(s, handle, Texts::Programs);
-        RequireRight(s, kRightFormats, "Changing the programs");
-        if (kind != 0)
-            throw EngineError(DBERR_NOTYET, "Programs of specs come with the program language of "
-                                            "search and sort.");
-        if (WORD id = FirstWithText(list)) {
+        if (kind != 0) {
+            const SpecVerdict v = CheckSpec(s, list, kind);
+            *result = v.code;
             if (fieldId)
-                *fieldId = id;
+                *fieldId = v.fieldId;
             if (position)
-                *position = 1;
-            throw EngineError(DBERR_NOTYET, kNoPrograms, id);
+                *position = v.second;
+            verdictText = v.text;
+            return;
         }
+        if (list.textsOf != Texts::Programs)
+            throw EngineError(DBERR_BADHANDLE, "The handle is no list of that kind.");
+        RequireRight(s, kRightFormats, "Changing the programs");
+        CheckProgramList(s, list, fieldId, position);
+        StorePrograms(s, list);
         s.database().storeRecordStepWords(first, second);
         *result = DBPROGRAM_ACCEPTED;
     });
-    if (message && status) {
+    if (message) {
         DBSTATUSRECORD record{};
-        DbGetSessionStatus(session, &record);
-        std::strncpy(message, record.text, DB_PROGRAMTEXTSIZE - 1);
+        if (status)
+            DbGetSessionStatus(session, &record);
+        const std::string text = status ? std::string(record.text) : verdictText;
+        std::strncpy(message, text.c_str(), DB_PROGRAMTEXTSIZE - 1);
         message[DB_PROGRAMTEXTSIZE - 1] = 0;
     }
     return status;
@@ -300,8 +400,11 @@ DBSTATUS DbOp1148(WORD session, LPCSTR program, WORD, WORD* number) {
     return Call(session, [&](EngineSession& s) {
         Require(number != nullptr, "No place for the number was given.");
         s.database();
-        if (!Blank(program))
-            throw EngineError(DBERR_NOTYET, kNoPrograms);
+        try {
+            *number = BindProgram(s.database(), program ? program : "").order;
+        } catch (const expr::SyntaxError&) {
+            // A program in error has no number.
+        }
     });
 }
 

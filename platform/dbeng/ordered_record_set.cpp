@@ -16,12 +16,13 @@ std::string NewTableName() {
     return "zv_order_" + std::to_string(++counter);
 }
 
-// The key of a field's values in the engine's collation.
+// The key of a field's values in the engine's collation: texts by their
+// collation keys, which order as the collation does and are made once a row.
 std::string SortKey(const FieldDef& f) {
     switch (f.format.type) {
     case DBTYPE_TEXT:
     case DBTYPE_KEYWORD:
-        return "r." + Column(f.id) + " COLLATE zvtext";
+        return "zv_sortkey(r." + Column(f.id) + ")";
     case DBTYPE_PICTURE:
         throw EngineError(DBERR_BADARGUMENT,
                           "The picture field " + f.label + " cannot order records.", f.id);
@@ -77,8 +78,10 @@ OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLev
     }
     order += "r.rid";
     const auto stamp = file.changeStamp();
+    // The highest record id bounds the count and is found without reading
+    // the records: enough for the percentages.
     SearchProgress progress{&hooks,
-                            std::max<std::int64_t>(1, file.recordCount()) * kStepsPerRecord};
+                            std::max<std::int64_t>(1, file.highestRecordId()) * kStepsPerRecord};
     auto report = [](const std::function<void(SHORT)>& to, SHORT value) {
         if (to)
             to(value);

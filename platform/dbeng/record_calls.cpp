@@ -178,6 +178,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
             r.rid = s.database().insertRecord(r.values);
         });
         r.changed.clear();
+        s.previousRecord = r.values;
         ReleaseLock(s, r);
     });
 }
@@ -194,6 +195,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             s.database().updateRecord(r.rid, changed);
         });
         r.changed.clear();
+        s.previousRecord = r.values;
         ReleaseLock(s, r);
     });
 }
@@ -207,6 +209,7 @@ DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
         r.rid = 0;
         r.values.clear();
         r.changed.clear();
+        ++r.edits;
     });
 }
 

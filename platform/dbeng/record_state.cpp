@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
 
 #include "platform/win/codepage.h"
@@ -49,6 +50,7 @@ DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
         target.rid = source.rid;
         target.values = source.values;
         target.changed = source.changed;
+        ++target.edits; // the fields' programs see new values
     });
 }
 
@@ -83,7 +85,8 @@ DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer) {
     });
 }
 
-DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result, DWORD) {
+DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result,
+                        DWORD acceptWord) {
     if (result)
         *result = DBACCEPT_REFUSED;
     return Call(session, [&](EngineSession& s) {
@@ -99,10 +102,10 @@ DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WO
         std::string why;
         if (ValueFormat::Parse(f->format.type, in, s.database().settings(), v, why) != DB_OK)
             return; // refused: the answer says so, the record keeps its value
-        r.set(fieldId, std::move(v));
-        if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
+        *result = TakeTypedValue(s, r, *f, std::move(v), acceptWord);
+        if (*result == DBACCEPT_STORED &&
+            std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
             r.changed.push_back(fieldId);
-        *result = DBACCEPT_STORED;
     });
 }
 

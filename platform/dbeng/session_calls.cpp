@@ -34,7 +34,7 @@ DBSTATUS DbStartSession(const DBSTARTBLOCK* block, WORD* session, WORD) {
         std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
         for (WORD n = 0; n < EngineSession::kTableSize; ++n) {
             if (!EngineSession::Table()[n]) {
-                EngineSession::Table()[n] = std::make_shared<EngineSession>(n, *block);
+                EngineSession::Enter(n, std::make_shared<EngineSession>(n, *block));
                 *session = n;
                 return DB_OK;
             }
@@ -62,17 +62,12 @@ DBSTATUS DbSetSessionBlock(WORD session, const DBSTARTBLOCK* block) {
 }
 
 DBSTATUS DbEndSession(WORD session) {
-    std::shared_ptr<EngineSession> s;
     {
         std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
         if (session >= EngineSession::kTableSize || !EngineSession::Table()[session])
             return DBERR_BADSESSION;
-        s = std::move(EngineSession::Table()[session]);
     }
-    try {
-        s->closeDatabase();
-    } catch (...) {
-    }
+    EngineSession::Leave(session);
     return DB_OK;
 }
 

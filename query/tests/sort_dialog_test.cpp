@@ -193,6 +193,50 @@ TEST_F(SortDialog, AddingRemovingAndMovingKeys) {
         << "a new sort keeps its reserved name";
 }
 
+TEST_F(SortDialog, CtrlUpAndDownInTheKeyListMoveTheSelectedKey) {
+    cDbSortSpec empty(mSession.get());
+    cSortSpecDlg dialog(Op(), mSession.get(), empty);
+    Run(dialog, [&](testkit::Modal& m) {
+        const HWND w = m.window();
+        const HWND keys = GetDlgItem(w, kSortKeyList);
+        for (const char* field : {"City", "Amount", "Name"})
+            AddField(m, field);
+        Pick(w, kSortKeyList, 1);
+        m.press(kSortDescending);
+        testkit::Pump();
+        Pick(w, kSortKeyList, 2);
+        EXPECT_EQ(SendMessage(keys, LB_GETCURSEL, 0, 0), 2) << "plain arrows move the selection";
+        EXPECT_TRUE(m.isChecked(kSortAscending)) << "the selection was told to the dialog";
+
+        struct Step {
+            const char* what;
+            int key;
+            std::vector<std::string> lines;
+            int selected;
+        };
+        const Step steps[] = {
+            {"Ctrl+Up moves the last key up", VK_UP, {"City", "Name", "Amount"}, 1},
+            {"again, to the top", VK_UP, {"Name", "City", "Amount"}, 0},
+            {"at the top it stays", VK_UP, {"Name", "City", "Amount"}, 0},
+            {"Ctrl+Down moves it back down", VK_DOWN, {"City", "Name", "Amount"}, 1},
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            testkit::PressKey(keys, s.key, testkit::kControl);
+            testkit::Pump();
+            EXPECT_EQ(querytest::ListLines(w, kSortKeyList), s.lines);
+            EXPECT_EQ(SendMessage(keys, LB_GETCURSEL, 0, 0), s.selected);
+        }
+        testkit::PressKey(keys, VK_DOWN);
+        testkit::Pump();
+        EXPECT_EQ(SendMessage(keys, LB_GETCURSEL, 0, 0), 2) << "a plain Down moves the selection";
+        EXPECT_EQ(querytest::ListLines(w, kSortKeyList),
+                  (std::vector<std::string>{"City", "Name", "Amount"}))
+            << "and no key";
+        EXPECT_TRUE(m.isChecked(kSortDescending)) << "the new selection was told to the dialog";
+    });
+}
+
 TEST_F(SortDialog, RemovingTheOnlyKeyResetsTheButtons) {
     cDbSortSpec spec(mSession.get());
     spec.PutSortEntry(mCity, 1, false);

@@ -25,6 +25,7 @@
 #include "controls/spin/ff_short_spin_edit_control.h"
 #include "controls/spin/length_spin_edit_control.h"
 #include "controls/spin/short_spin_edit_control.h"
+#include "controls/tools/layout_list_pane.h"
 #include "controls/tools/tool_bar.h"
 #include "controls/tools/tool_pane.h"
 #include "controls/tools/tool_selector.h"
@@ -48,7 +49,7 @@ template <class T> cVisual* Make(cDialogTemplateItem& item) {
 }
 
 // Not const: a later subsystem puts its own maker in for its stand-in.
-std::array<cControlClass, 41> kClasses = {{
+std::array<cControlClass, 42> kClasses = {{
     {"cVantorDialogPane", K::Pane, &Make<cVantorDialogPane>},
     {"cVantorPushButton", K::PushButton, &Make<cVantorPushButton>},
     {"cVantorGroupBox", K::GroupBox, &Make<cVantorGroupBox>},
@@ -80,6 +81,7 @@ std::array<cControlClass, 41> kClasses = {{
     {"cZevraLBItemHelper", K::Pane, &Make<cZevraLBItemHelper>},
     {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, &Make<cReadOnlyMultiEditControl>},
     {"cToolBar", K::Pane, &Make<cToolBar>},
+    {"cLayoutListPane", K::ListBox, &Make<cLayoutListPane>},
     {"cModalButtonGroup", K::Pane, &Make<cModalButtonGroup>},
     {"cVantorModalButton", K::PushButton, &Make<cVantorModalButton>},
     {"cToggleButton", K::PushButton, &Make<cToggleButton>},

@@ -7,6 +7,10 @@
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/edit_text.h"
+#include "platform/ostrel/visual/list_box.h"
+#include "platform/ostrel/visual/window.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +127,123 @@ void cFieldPatternPage::CommitAll() {
 
 void cFieldPatternPage::ClearField(WORD fieldId) {
     GetFields().SetPendingText(fieldId, cString());
+}
+
+// ---- format ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr WORD kDecimalsList = 160;
+constexpr WORD kCommasBox = 170;
+constexpr WORD kSettingsText = 200;
+constexpr WORD kStyleBase = 100;
+constexpr WORD kStyles = 4;
+// Decimal places 0 to 6 and "Floating", entries of group 230 by index.
+constexpr WORD kDecimalEntries = 8;
+
+bool HasStyles(WORD type) {
+    return type == kFieldTypeText || type == kFieldTypeKeyword || type == kFieldTypeYesNo;
+}
+
+} // namespace
+
+cFieldFormatPage::cFieldFormatPage(cObject* owner, cStructureFieldList& fields)
+    : cFieldPageDialog(owner, fields, kTemplateFormatPage) {
+    if (auto* list = ObjectCast<cListBox>(GetItem(kDecimalsList)))
+        for (WORD i = 0; i < kDecimalEntries; ++i)
+            list->AddString(AppResourceModule().LoadGroupString(kGroupDecimals, i));
+    ShowControlsOf(kFieldTypeText);
+}
+
+WORD cFieldFormatPage::ShowControlsOf(WORD type) {
+    if (type == mShownType)
+        return 0;
+    mShownType = type;
+    auto show = [&](WORD id, bool on) {
+        if (cVisual* item = GetItem(id))
+            item->Show(on ? 1 : 0);
+    };
+    show(kDecimalsList, type == kFieldTypeNumber);
+    show(kCommasBox, type == kFieldTypeNumber || type == kFieldTypeMoney);
+    show(kSettingsText, type == kFieldTypeDate || type == kFieldTypeTime);
+    show(kFieldTypeGroup, HasStyles(type));
+    for (WORD k = 0; k < kStyles; ++k)
+        show(static_cast<WORD>(kStyleBase + k), HasStyles(type));
+    if (type == kFieldTypeDate || type == kFieldTypeTime)
+        SetItemText(kSettingsText, AppResourceModule().LoadGroupString(kGroupStructure,
+                                                                       type == kFieldTypeDate
+                                                                           ? kTextDatesBySettings
+                                                                           : kTextTimesBySettings));
+    // What the hidden controls covered is drawn again.
+    if (GetWindow())
+        GetWindow()->Invalidate();
+    return 1;
+}
+
+void cFieldFormatPage::LoadField(WORD fieldId) {
+    cStructureFieldList& fields = GetFields();
+    if (!fields.Lookup(fieldId))
+        return;
+    DBFIELDFORMAT format{};
+    const WORD type = fields.GetCurrentFormat(fieldId, format);
+    ShowControlsOf(type);
+    if (HasStyles(type))
+        for (WORD k = 0; k < kStyles; ++k)
+            SetItemCheck(static_cast<WORD>(kStyleBase + k), format.formatCode == k ? 1 : 0);
+    if (type == kFieldTypeNumber || type == kFieldTypeMoney)
+        SetItemCheck(kCommasBox, format.commas != 0 ? 1 : 0);
+    if (type == kFieldTypeNumber)
+        if (auto* list = ObjectCast<cListBox>(GetItem(kDecimalsList)))
+            list->SetSelection(format.decimals + 1);
+}
+
+void cFieldFormatPage::StoreField(WORD fieldId) {
+    cStructureFieldList& fields = GetFields();
+    DBFIELDFORMAT format{};
+    const WORD type = fields.GetCurrentFormat(fieldId, format);
+    if (HasStyles(type))
+        for (WORD k = 0; k < kStyles; ++k)
+            if (IsItemChecked(static_cast<WORD>(kStyleBase + k)))
+                format.formatCode = k;
+    if (type == kFieldTypeNumber || type == kFieldTypeMoney)
+        format.commas = IsItemChecked(kCommasBox) ? 1 : 0;
+    if (type == kFieldTypeNumber)
+        if (auto* list = ObjectCast<cListBox>(GetItem(kDecimalsList)))
+            format.decimals = static_cast<signed char>(std::max(list->GetSelection(), 0) - 1);
+    fields.SetPendingFormat(fieldId, format);
+}
+
+cString cFieldFormatPage::GetValueText(WORD fieldId) {
+    DBFIELDFORMAT format{};
+    const WORD type = GetFields().GetCurrentFormat(fieldId, format);
+    cString text;
+    if (HasStyles(type) && format.formatCode != 0)
+        text.Append(
+            AppResourceModule().LoadGroupString(kGroupFormatNames, format.formatCode).View());
+    if (type == kFieldTypeNumber && format.decimals != -1) {
+        if (!text.IsEmpty())
+            text.Append(",");
+        text.Append(
+            AppResourceModule().LoadGroupString(kGroupDecimals, format.decimals + 1).View());
+    }
+    if ((type == kFieldTypeNumber || type == kFieldTypeMoney) && format.commas != 0)
+        text.Append(text.IsEmpty() ? "Commas" : ",Commas");
+    return text;
+}
+
+void cFieldFormatPage::CommitAll() {
+    GetFields().ApplyPendingFormats();
+}
+
+void cFieldFormatPage::ClearField(WORD fieldId) {
+    const cStructureField* field = GetFields().Lookup(fieldId);
+    if (!field)
+        return;
+    DBFIELDFORMAT cleared{};
+    cleared.type = field->format.type;
+    cleared.indexed = field->format.indexed;
+    cleared.decimals = -1;
+    GetFields().SetPendingFormat(fieldId, cleared);
 }
 
 // ---- choice ----------------------------------------------------------------------------------

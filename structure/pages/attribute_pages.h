@@ -35,6 +35,29 @@ private:
     void Choose(WORD button);
 };
 
+// The format page (31330): the controls of the field's type show, the
+// others hide: the decimal places (list 160, numbers) and the thousands
+// grouping (box 170, numbers and money), the style (radio buttons 100 to 103,
+// text, keyword and yes/no fields), or for dates and times a text saying
+// that the database's format settings apply (200).
+class cFieldFormatPage : public cFieldPageDialog {
+public:
+    cFieldFormatPage(cObject* owner, cStructureFieldList& fields);
+    WORD EligibleTypes() override { return 0xFF7F; }
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+    // The type whose controls show; 0 before the first field.
+    WORD GetShownType() const { return mShownType; }
+
+private:
+    // Shows the controls of `type`; 1 when they changed.
+    WORD ShowControlsOf(WORD type);
+    WORD mShownType = 0;
+};
+
 class cFieldChoicePage : public cFieldPageDialog {
 public:
     // No more fields than this may have a choice.

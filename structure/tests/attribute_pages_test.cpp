@@ -282,3 +282,64 @@ TEST_F(AttributePages, APictureOfTheTextPage) {
 }
 
 } // namespace
+
+namespace {
+
+auto StoreFormats = [](cStructureFieldList& fields) {
+    cStoreStatus status;
+    fields.StoreFormats(status);
+};
+
+TEST_F(AttributePages, TheFormatPageShowsTheControlsOfTheFieldsType) {
+    Make("Amount:number,Price:money,Name:text,Born:date");
+    std::vector<std::string> lines;
+    bool decimalsShown = false, stylesHiddenForNumber = false, settingsText = false;
+    int loadedDecimals = -2;
+    ASSERT_EQ(Run<cFieldFormatPage>(
+                  "Amount",
+                  [&](testkit::Modal& modal) {
+                      HWND page = modal.window();
+                      decimalsShown = IsWindowVisible(GetDlgItem(page, 160));
+                      stylesHiddenForNumber = !IsWindowVisible(GetDlgItem(page, 101));
+                      // No decimal choice shows the list's first entry.
+                      loadedDecimals =
+                          static_cast<int>(SendMessage(GetDlgItem(page, 160), LB_GETCURSEL, 0, 0));
+                      SendMessage(GetDlgItem(page, 160), LB_SETCURSEL, 3, 0); // 2 places
+                      modal.setChecked(170, true);
+                      SelectLine(modal, "Price");
+                      modal.setChecked(170, true);
+                      SelectLine(modal, "Name");
+                      modal.press(101); // upper case
+                      SelectLine(modal, "Born");
+                      settingsText =
+                          modal.itemText(200) == GroupText(kGroupStructure, kTextDatesBySettings);
+                      testkit::SaveWindowPng(page, "structure_format_page");
+                      lines = structtest::ListLines(page);
+                      modal.press(kCommandOK);
+                  },
+                  StoreFormats),
+              1);
+    EXPECT_TRUE(decimalsShown);
+    EXPECT_TRUE(stylesHiddenForNumber);
+    EXPECT_TRUE(settingsText);
+    EXPECT_EQ(loadedDecimals, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Amount:2 Places,Commas", "Price:Commas",
+                                               "Name:Upper Case", "Born:"}));
+    // The nine bytes: type, alignment, style, decimals, commas, indexed.
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"010000000000020100", "020000000000FF0100",
+                                                   "100000000100FF0000", "040000000000FF0000"}));
+
+    // Clear all keeps each type and resets style, decimals and grouping.
+    ASSERT_EQ(Run<cFieldFormatPage>(
+                  "Amount",
+                  [&](testkit::Modal& modal) {
+                      modal.press(kClearAllButton);
+                      modal.press(kCommandOK);
+                  },
+                  StoreFormats, {}, IDYES),
+              1);
+    EXPECT_EQ(Column(3), (std::vector<std::string>{"010000000000FF0000", "020000000000FF0000",
+                                                   "100000000000FF0000", "040000000000FF0000"}));
+}
+
+} // namespace

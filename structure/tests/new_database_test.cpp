@@ -19,6 +19,7 @@
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,12 @@ TEST_F(NewDatabase, OkMakesTheFieldsTheDefaultFormAndTheSettings) {
     EXPECT_NE(items.out.find("\tdefault\t"), std::string::npos) << items.out;
     structtest::ProbeResult forms = Probe({"items", file, "20"});
     EXPECT_NE(forms.out.find("Standard Form"), std::string::npos) << forms.out;
+    // The default form holds every field.
+    structtest::ProbeResult form = Probe({"form", file, "Standard Form"});
+    EXPECT_EQ(form.code, 0) << form.err;
+    for (const char* label :
+         {"First Name", "Amount", "Price", "Born", "Opens", "Code", "Member", "Photo"})
+        EXPECT_NE(form.out.find(label), std::string::npos) << label << "\n" << form.out;
     EXPECT_EQ(Probe({"check", file}).code, 0);
 }
 
@@ -163,6 +170,40 @@ TEST_F(NewDatabase, OkStaysGreyedWhileNoFieldIsDefined) {
     // OK does nothing with an empty list; the driver then cancels.
     EXPECT_EQ(Create(file, {}, kCommandOK), 0);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NewDatabase, TheCurrencyComesFromWinIniElseTheFixedDefaults) {
+    struct Case {
+        const char* why;
+        const char* symbol;
+        const char* digits;
+        const char* position;
+        const char* money; // as dbprobe settings shows it
+    } cases[] = {
+        {"nothing in WIN.INI", nullptr, nullptr, nullptr, "$1,234.50"},
+        {"a symbol after, with a blank", "EUR", "2", "3", "1,234.50 EUR"},
+        {"no places, before", "kr", "0", "0", "kr1,234"},
+        {"a symbol too long and values out of range keep the defaults", "DOLLARS", "x", "7",
+         "$1,234.50"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        WriteProfileString("intl", "sCurrency", c.symbol);
+        WriteProfileString("intl", "iCurrDigits", c.digits);
+        WriteProfileString("intl", "iCurrency", c.position);
+        const std::string file = dir.file("money" + std::to_string(++n) + ".zdb");
+        ASSERT_EQ(Create(file, {{"Price", kFieldTypeMoney, kAddButton}}, kCommandOK), 1) << c.why;
+        doc->Close(0, 0);
+        doc.reset();
+        structtest::ProbeResult settings = Probe({"settings", file});
+        EXPECT_NE(settings.out.find(std::string("money\t") + c.money + "\n"), std::string::npos)
+            << c.why << "\n"
+            << settings.out << settings.err;
+    }
 }
 
 } // namespace

@@ -388,7 +388,7 @@ int Usage() {
                  "       dbprobe store DB KIND NAME FILE\n"
                  "       dbprobe open DB | round DB\n"
                  "       dbprobe check DB\n"
-                 "       dbprobe fields DB\n"
+                 "       dbprobe fields DB | settings DB\n"
                  "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
@@ -418,6 +418,8 @@ int main(int argc, char** argv) {
             result = CommandAdd(args[1]);
         else if (args.size() == 2 && args[0] == "fields")
             result = CommandFields(args[1]);
+        else if (args.size() == 2 && args[0] == "settings")
+            result = CommandSettings(args[1]);
         else if (args.size() == 2 && args[0] == "dump")
             result = CommandDump(args[1]);
         else if (args.size() == 3 && args[0] == "goto")

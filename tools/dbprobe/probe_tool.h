@@ -100,5 +100,8 @@ int CommandGroups(const std::string& file, const std::vector<std::string>& args)
 // nine format bytes in hex, choice, program flag, check, start value,
 // pattern, free text and program (escaped as in `dump`), tab-separated.
 int CommandFields(const std::string& file);
+// `settings DB`: the first 16 bytes of the database's settings record in hex,
+// then the forms they give: an amount of money, a date and a time.
+int CommandSettings(const std::string& file);
 
 } // namespace dbprobe

@@ -5,7 +5,9 @@
 #include "platform/dbeng/dbeng.h"
 #include "tools/common/record_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -68,7 +70,54 @@ std::string ListText(WORD list, WORD field) {
     return text;
 }
 
+std::string Money(const DBINTLSETTINGS& set) {
+    const int places = set.currencyDecimals > 0 ? set.currencyDecimals - 1 : 2;
+    std::string amount = std::string("1") + set.thousandsSeparator + "234";
+    if (places > 0)
+        amount += set.decimalSeparator + std::string("50").substr(0, std::min(places, 2)) +
+                  std::string(places > 2 ? places - 2 : 0, '0');
+    const std::string symbol(set.currencySymbol, strnlen(set.currencySymbol, 6));
+    const std::string space = set.currencySpace == 1 ? " " : "";
+    return set.currencyPosition == 2 ? amount + space + symbol : symbol + space + amount;
+}
+
+std::string Date(const DBINTLSETTINGS& set) {
+    const std::string year = set.fullYear == 1 ? "2026" : "26";
+    const char sep = set.dateSeparator;
+    switch (set.dateOrder) {
+    case 2:
+        return std::string("27") + sep + "12" + sep + year;
+    case 3:
+        return year + sep + "12" + sep + "27";
+    default:
+        return std::string("12") + sep + "27" + sep + year;
+    }
+}
+
+std::string Time(const DBINTLSETTINGS& set) {
+    const char sep = set.timeSeparator;
+    return set.clock24 == 1 ? std::string("13") + sep + "05" : std::string("1") + sep + "05 PM";
+}
+
 } // namespace
+
+int CommandSettings(const std::string& file) {
+    Open(WithExtension(file));
+    DBINTLSETTINGS set{};
+    Check(DbGetIntlSettings(Session().n(), &set), "reading the settings");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&set);
+    std::string line;
+    char hex[4];
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
+        line += (i ? " " : "") + std::string(hex);
+    }
+    std::cout << "bytes\t" << line << "\n"
+              << "money\t" << probe::EscapeValue(Money(set)) << "\n"
+              << "date\t" << probe::EscapeValue(Date(set)) << "\n"
+              << "time\t" << probe::EscapeValue(Time(set)) << "\n";
+    return 0;
+}
 
 int CommandFields(const std::string& file) {
     Open(WithExtension(file));

@@ -6,7 +6,12 @@
 
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
+#include "engine/document/layout_list.h"
 #include "engine/document/mode_document.h"
+
+#include "controls/controls_ids.h"
+#include "controls/tools/layout_list_pane.h"
+#include "controls/tools/tool_director.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
@@ -17,6 +22,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
@@ -122,6 +128,24 @@ protected:
         EXPECT_EQ(program.Run(), 0);
     }
 
+    // The database made with two text fields and the program started on
+    // it; its database document, or null.
+    cDatabaseDoc* StartOnNewDatabase(cFrontEndProgram& program) {
+        Probe("create '" + mFile + "' Name:text,City:text");
+        if (!program.Start())
+            return nullptr;
+        testkit::Pump();
+        return dynamic_cast<cDatabaseDoc*>(program.GetApplication()->GetActiveDocument());
+    }
+
+    // A second form showing one field, stored beside the default form.
+    static void StoreSecondForm(cDbAppSession* session) {
+        cDbFormTask second(session);
+        const WORD name = session->GetDatabase()->GetFieldIdByIndex(0);
+        second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
+        ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
+    }
+
     void AddField(const char* label) {
         cDbSession session(mFile.c_str());
         ASSERT_EQ(session.OpenDatabase(), 0);
@@ -199,21 +223,12 @@ TEST_F(StoredForms, AFieldAddedJoinsTheFormUnderAHeadingAtTheNextOpen) {
 }
 
 TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitches) {
-    Probe("create '" + mFile + "' Name:text,City:text");
     cFrontEndProgram program({mFile});
-    ASSERT_TRUE(program.Start());
-    testkit::Pump();
-    cVantorApp* app = program.GetApplication();
-    auto* document = dynamic_cast<cDatabaseDoc*>(app->GetActiveDocument());
+    cDatabaseDoc* document = StartOnNewDatabase(program);
     ASSERT_NE(document, nullptr);
+    cVantorApp* app = program.GetApplication();
     cDbAppSession* session = document->GetSession();
-    // A second form showing one field, stored beside the default form.
-    {
-        cDbFormTask second(session);
-        const WORD name = session->GetDatabase()->GetFieldIdByIndex(0);
-        second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
-        ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
-    }
+    StoreSecondForm(session);
     cModeDocument* mode = document->GetModeDocument();
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->GetPanorama(), nullptr) << "the mode shows the form in the database window";
@@ -239,11 +254,12 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
         const HWND list = GetDlgItem(modal.window(), 100);
         lines = ListLines(list);
         selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
-        // The user picks a form and chooses it.
-        const auto at = std::find(lines.begin(), lines.end(), pick);
-        SendMessage(list, LB_SETCURSEL, at - lines.begin(), 0);
-        SendMessage(modal.window(), WM_COMMAND, MAKEWPARAM(100, LBN_SELCHANGE),
-                    reinterpret_cast<LPARAM>(list));
+        // The user picks a form with the arrow keys and chooses it.
+        const int at =
+            static_cast<int>(std::find(lines.begin(), lines.end(), pick) - lines.begin());
+        SetFocus(list);
+        for (int row = selected; row != at; row += row < at ? 1 : -1)
+            testkit::PressKey(list, row < at ? VK_DOWN : VK_UP);
         modal.press(120);
     });
     auto choose = [&] {
@@ -297,6 +313,71 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
     choose();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_STREQ(document->GetFormTask()->GetRecord().name, kDefaultForm);
+
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.Run(), 0);
+}
+
+TEST_F(StoredForms, TheToolBarsFormListSwitchesTheFormWithAClickAndFollowsTheStoredForms) {
+    cFrontEndProgram program({mFile});
+    cDatabaseDoc* document = StartOnNewDatabase(program);
+    ASSERT_NE(document, nullptr);
+    cVantorApp* app = program.GetApplication();
+    cDbAppSession* session = document->GetSession();
+    cModeDocument* mode = document->GetModeDocument();
+    ASSERT_NE(mode, nullptr);
+    cLayoutListPane* pane = app->GetToolDirector()->GetToolPane(kFormListPane);
+    ASSERT_NE(pane, nullptr) << "the tool bar has the form list";
+    ASSERT_TRUE(pane->IsShown()) << "a mode's tool bar shows it";
+    const HWND list = pane->GetHandle();
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{kDefaultForm}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0) << "the current form's row";
+
+    // A form stored beside the default one joins the list when the mode
+    // hears of it.
+    StoreSecondForm(session);
+    mode->OnLayoutListChanged();
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Second", kDefaultForm}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1) << "the current form stays chosen";
+
+    // The user clicks the row of the second form: it becomes the current
+    // form, shown in the mode's panorama.
+    SendMessage(list, LB_SETTOPINDEX, 0, 0);
+    RECT row{};
+    ASSERT_NE(SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+    testkit::Click(list, row.left + 5, (row.top + row.bottom) / 2);
+    testkit::Pump();
+    ASSERT_NE(document->GetFormTask(), nullptr);
+    EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+    EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+    const HWND frame = app->GetMainFrame()->GetHandle();
+    EXPECT_FALSE(testkit::SaveWindowPng(frame, "form_list_pane_second_form").empty());
+
+    // The command does nothing without a row chosen.
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_EQ(mode->PickLayoutFromPane(), 0);
+    EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+
+    // The default form deleted by another program leaves the list when the
+    // mode hears of it; the current one stays.
+    {
+        cDbSession other(mFile.c_str());
+        ASSERT_EQ(other.OpenDatabase(), 0);
+        ASSERT_EQ(other.DeleteStoredItem(20, kDefaultForm), 0);
+        other.CloseDatabase();
+    }
+    mode->OnLayoutListChanged();
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Second"}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 0);
+
+    // A form made here and not stored yet heads the list; the current
+    // form's name entry is the list's kind of entry.
+    mode->ReloadLayout();
+    EXPECT_EQ(ListLines(list), (std::vector<std::string>{"Second", "Second"}));
+    std::unique_ptr<cOwnerDrawStrObject> entry = mode->CreateNameItem();
+    ASSERT_NE(dynamic_cast<cLayoutListEntry*>(entry.get()), nullptr);
+    EXPECT_EQ(entry->GetText().Str(), "Second");
 
     PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program.Run(), 0);

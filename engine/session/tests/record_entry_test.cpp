@@ -9,6 +9,8 @@
 #include "platform/dbeng/dbeng.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using enginetest::EngineFixture;
 
@@ -71,6 +73,46 @@ TEST_F(RecordEntry, StepsRunOnARecordAndAFreedHandleLeavesAsEngineError) {
     cDbHandle empty; // no engine handle
     EXPECT_EQ(StatusOf([&] { stepper.Step1083(empty); }), DBERR_BADHANDLE);
     EXPECT_EQ(StatusOf([&] { stepper.RecordDone(empty); }), DBERR_BADHANDLE);
+}
+
+// A record-entry context that notes what the engine's programs told it.
+class cNotingContext : public cDbRecordStepper {
+public:
+    using cDbRecordStepper::cDbRecordStepper;
+    std::vector<std::string> calls;
+    void OnAtMessage(const cString& text) override { calls.push_back("message " + text.Str()); }
+    void OnProgAssign(WORD field, WORD, WORD length, void* text) override {
+        calls.push_back("assign " + std::to_string(field) + " " +
+                        std::string(static_cast<const char*>(text), length));
+    }
+};
+
+TEST_F(RecordEntry, AFieldProgramReachesTheRecordContextAndNamesTheNextField) {
+    const WORD n = mSession->GetSessionNumber();
+    WORD object = 0, result = 9;
+    ASSERT_EQ(DbCreateHandle(n, &object, DBHANDLE_OBJECT), 0);
+    const std::string program = "Name := UPPER(Name); if Amount > 10 then confirm \"Sure?\" "
+                                "end; message \"Amount \" & Amount; goto Name";
+    ASSERT_EQ(
+        DbPutFieldText(n, object, mAmount, program.c_str(), static_cast<WORD>(program.size())), 0);
+    ASSERT_EQ(DbPutProgramSpec(n, object, 3, &result, nullptr, nullptr, 0, 0, nullptr, nullptr), 0);
+    DbFreeHandle(n, object);
+
+    cNotingContext context(mSession.get());
+    mSession->SetRecordContext(&context);
+    auto record = mSession->NewRecordHandle();
+    EXPECT_EQ(record->Op1049(mName, cString("dee"), 0), DBACCEPT_STORED);
+    EXPECT_EQ(record->Op1049(mAmount, cString("50"), 0), DBACCEPT_CONFIRM);
+    EXPECT_EQ(record->Op1049(mAmount, cString("50"), 1), DBACCEPT_STORED);
+    context.Step1087(*record, mAmount, 0, 0);
+    context.Step1086(*record, mAmount, 0, 0);
+    EXPECT_EQ(context.calls,
+              (std::vector<std::string>{"message Sure?", "assign " + std::to_string(mName) + " DEE",
+                                        "message Amount 50"}));
+    EXPECT_EQ(context.GetStepField(*record), mName);
+    EXPECT_EQ(context.GetStepField(*record), 0);
+    EXPECT_EQ(record->GetFieldText(mName).Str(), "DEE");
+    mSession->SetRecordContext(nullptr);
 }
 
 TEST_F(RecordEntry, NewRecordFlagAndAddedRecordBecomesTheSetsCurrentOne) {

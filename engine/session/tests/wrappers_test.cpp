@@ -205,17 +205,17 @@ TEST_F(Wrappers, ProgramSpecWritesItsAnswersEvenWhenItFails) {
     EXPECT_EQ(db.RecordOp1081First(), 4);
     EXPECT_EQ(db.RecordOp1081Second(), 5);
 
-    ASSERT_EQ(list->PutFieldText(mAmount, "Amount = 1"), 0);
+    ASSERT_EQ(list->PutFieldText(mAmount, "Amount := "), 0);
     made = std::make_unique<cDbHandle>();
     message = "kept";
     EXPECT_EQ(Thrown([&] {
                   db.PutProgramSpecEx(*list, 0, result, &field, &position, 77, 88, 6, 7, &made,
                                       &message);
               }),
-              DBERR_NOTYET);
+              DBERR_BADPROGRAM);
     EXPECT_EQ(result, DBPROGRAM_NOTTAKEN);
     EXPECT_EQ(field, mAmount);
-    EXPECT_EQ(position, 1);
+    EXPECT_EQ(position, 11);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(message.Str(), "kept");
     EXPECT_EQ(db.RecordOp1081First(), 4);

@@ -369,6 +369,23 @@ TEST_F(TableView, HeaderResizesAndMovesColumns) {
     testkit::SaveWindowPng(frame->GetHandle(), "table_view_column_moved");
 }
 
+TEST_F(TableView, ResizingSwitchedOffShowsTheColumnCursorAndStartsNothing) {
+    Make(5, 3);
+    view->SetColumnsResizable(0);
+    const LONG mid = view->GetHeaderHeight() / 2;
+    testkit::MoveMouse(Header(), 79, mid);
+    EXPECT_EQ(view->GetHeader()->GetCursorMode(), cHeader::kColumnCursor);
+    const auto at = [&](LONG x) {
+        return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(mid));
+    };
+    PostMessage(Header(), WM_LBUTTONDOWN, MK_LBUTTON, at(79));
+    PostMessage(Header(), WM_MOUSEMOVE, MK_LBUTTON, at(200));
+    PostMessage(Header(), WM_LBUTTONUP, 0, at(200));
+    testkit::Pump();
+    EXPECT_EQ(Widths(*view), (std::vector<LONG>{80, 80, 80}));
+    EXPECT_EQ(Order(*view), "123") << "a press on a border moves nothing either";
+}
+
 TEST_F(TableView, AHeaderPressWhileEditingOnlyCommits) {
     Make(5, 3);
     ASSERT_EQ(grid().StartEditAt(2, 1), 0);

@@ -363,11 +363,20 @@ TEST_F(ListFields, StoringFieldProgramsAnswersTheEnginesStatus) {
                                                   kFieldKindDerived, 0, 10, 0, &sum));
     EXPECT_EQ(mList->QueryFieldStates(*mSession), 0);
     cFieldCollection fields(mList->CollectFieldObjects(1, 0));
-    const cString program("Amount + 1");
-    fields.FindByFieldId(mAmount)->SetProgramText1(&program);
-    EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), DBERR_NOTYET);
-    EXPECT_EQ(std::string(fields.FindByFieldId(mAmount)->GetProgramText1()->View()), "Amount + 1")
+    const cString program("Amount := Amount + 1");
+    cDisplayField* amount = fields.FindByFieldId(mAmount);
+    amount->SetProgramText1(&program);
+    EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), 0);
+    ASSERT_NE(amount->GetProgramText2(), nullptr);
+    EXPECT_EQ(std::string(amount->GetProgramText2()->View()), "Amount := Amount + 1")
+        << "the field object gets the program as the engine keeps it";
+
+    const cString wrong("Amount := ");
+    amount->SetProgramText1(&wrong);
+    EXPECT_EQ(mList->StoreFieldPrograms(*mSession->GetDatabase(), nullptr), DBERR_BADPROGRAM);
+    EXPECT_EQ(std::string(amount->GetProgramText1()->View()), "Amount := ")
         << "a refused program is kept";
+    EXPECT_EQ(std::string(amount->GetProgramText2()->View()), "Amount := Amount + 1");
 }
 
 TEST_F(ListFields, FieldNumbersAndThePlaceOrderOfACollection) {

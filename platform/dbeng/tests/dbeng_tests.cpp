@@ -288,6 +288,35 @@ TEST_F(IndexRecovery, NoAnswers700BAndCancelAnswers7100ChangingNothing) {
     EXPECT_EQ(s.count(), static_cast<DWORD>(total));
 }
 
+// A front end may end the session from a callback inside a long call: the
+// call finishes on the session it started with, and the number is free after.
+WORD EndSessionInCheck(WORD session) {
+    ++Log().checks;
+    DbEndSession(session);
+    return 0;
+}
+
+TEST_F(IndexRecovery, ASessionEndedByACallbackLastsTillItsCallReturns) {
+    std::filesystem::remove(index);
+    Log() = dbtest::CallbackLog{};
+    DBSTARTBLOCK block = dbtest::MakeBlock(file);
+    block.callbacks.checkForUserAbort = EndSessionInCheck;
+    WORD n = 0;
+    ASSERT_EQ(DbStartSession(&block, &n, 0), 0);
+    WORD mode = 9;
+    BYTE arg = 9, security = 9;
+    DbOpenDatabase(n, 1, &mode, &arg, &security);
+    EXPECT_GT(Log().checks, 0);
+    WORD count = 0;
+    EXPECT_EQ(DbGetFieldCount(n, &count), DBERR_BADSESSION);
+    EXPECT_EQ(DbEndSession(n), DBERR_BADSESSION);
+
+    Log() = dbtest::CallbackLog{};
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    EXPECT_EQ(s.count(), static_cast<DWORD>(total));
+}
+
 TEST_F(Engine, StructureCallsDefineRenameCheckAndDeleteFields) {
     Session s(file);
     ASSERT_EQ(DbCreateDatabase(s.n()), 0);

@@ -178,6 +178,10 @@ TEST_F(Search, ErrorsInCriteriaAndProgramsAnswerTheirPositions) {
         {{"program", db, "Name := FOO(1)"}, "9"},
         {{"program", db, "Qty := (1 + 2"}, "14"},
         {{"program", db, "Day := Day + 7; confirm \"Sure?\"; refuse \"no\""}, "0"},
+        {{"program", db, "Name := LEFT(Name)"}, "9"},
+        {{"program", db, "order 3; ditto Last; layout \"Entry\"; help Name"}, "0"},
+        {{"program", db, "order 0"}, "7"},
+        {{"program", db, "Qty := 1" + std::string(400, '0')}, "8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args.back());

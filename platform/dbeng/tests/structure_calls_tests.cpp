@@ -356,7 +356,7 @@ TEST_F(Structure, ListsOfChecksAndValuesTakeOnlyEmptyTextsUntilTheirLanguageExis
     EXPECT_EQ(DbFieldAttrOp1056(s.n(), 99, "", &position), DBERR_NOFIELD);
 }
 
-TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExists) {
+TEST_F(Structure, ProgramSpecKeepsItsWordsAndProgramsAndRefusesAProgramInError) {
     ASSERT_EQ(DbRecordOp1082(s.n(), 3, 4), 0);
     WORD list = 0, first = 0, second = 0;
     ASSERT_EQ(DbGetProgramSpec(s.n(), &list, &first, &second), 0);
@@ -364,7 +364,8 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
     EXPECT_EQ(second, 4);
     EXPECT_EQ(ListTexts(list), (std::map<WORD, std::string>{{name, ""}, {qty, ""}}));
 
-    // No program: the words are stored.
+    // A program: stored with the words, and listed back.
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, "Qty := 1", 8), 0);
     WORD result = 9, field = 9, position = 9, made = 9;
     char message[DB_PROGRAMTEXTSIZE] = "x";
     ASSERT_EQ(DbPutProgramSpec(s.n(), list, 0, &result, &field, &position, 5, 6, &made, message),
@@ -377,21 +378,29 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
     ASSERT_EQ(DbRecordOp1081(s.n(), &first, &second), 0);
     EXPECT_EQ(first, 5);
     EXPECT_EQ(second, 6);
+    WORD kept = 0;
+    ASSERT_EQ(DbGetProgramSpec(s.n(), &kept, nullptr, nullptr), 0);
+    EXPECT_EQ(ListTexts(kept), (std::map<WORD, std::string>{{name, ""}, {qty, "Qty := 1"}}));
+    DbFreeHandle(s.n(), kept);
 
-    // A program: refused, the words kept, the answers naming the field.
-    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, "Qty = 1", 7), 0);
+    // A program in error: nothing taken, the answers naming the field and
+    // the position.
+    ASSERT_EQ(DbPutFieldText(s.n(), list, name, "Name := ", 8), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, "", 0), 0);
     EXPECT_EQ(DbPutProgramSpec(s.n(), list, 0, &result, &field, &position, 7, 8, &made, message),
-              DBERR_NOTYET);
+              DBERR_BADPROGRAM);
     EXPECT_EQ(result, DBPROGRAM_NOTTAKEN);
-    EXPECT_EQ(field, qty);
-    EXPECT_EQ(position, 1);
-    EXPECT_NE(message[0], 0);
+    EXPECT_EQ(field, name);
+    EXPECT_EQ(position, 9);
+    EXPECT_NE(std::string(message).find("character 9"), std::string::npos) << message;
     ASSERT_EQ(DbRecordOp1081(s.n(), &first, &second), 0);
     EXPECT_EQ(first, 5);
     EXPECT_EQ(second, 6);
-    // Programs of specs, and lists of another kind.
-    EXPECT_EQ(DbPutProgramSpec(s.n(), list, 2, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
-              DBERR_NOTYET);
+    ASSERT_EQ(DbGetProgramSpec(s.n(), &kept, nullptr, nullptr), 0);
+    EXPECT_EQ(ListTexts(kept), (std::map<WORD, std::string>{{name, ""}, {qty, "Qty := 1"}}));
+    DbFreeHandle(s.n(), kept);
+
+    // Lists of another kind are not taken.
     WORD labels = 0;
     ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
     EXPECT_EQ(DbPutProgramSpec(s.n(), labels, 0, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),
@@ -402,26 +411,23 @@ TEST_F(Structure, ProgramSpecKeepsItsWordsAndRefusesProgramsUntilTheLanguageExis
 
     struct Check {
         const char* text;
-        WORD status;
         WORD position;
-        WORD numberStatus;
         WORD number;
     };
-    const Check checks[] = {{"", 0, 0, 0, 0},
-                            {"   ", 0, 0, 0, 0},
-                            {"Qty + 1", 0, 0, DBERR_NOTYET, 0},
-                            {"Qty +", 0, 6, DBERR_NOTYET, 0}};
+    const Check checks[] = {{"", 0, 0},        {"   ", 0, 0},
+                            {"Qty + 1", 0, 0}, {"order 7; Qty := 1", 0, 7},
+                            {"Qty +", 6, 0},   {"order 0", 7, 0}};
     for (const Check& c : checks) {
         SCOPED_TRACE(c.text);
         WORD at = 9, number = 9;
-        EXPECT_EQ(DbCheckProgram(s.n(), c.text, 3, &at), c.status);
+        EXPECT_EQ(DbCheckProgram(s.n(), c.text, 3, &at), 0);
         EXPECT_EQ(at, c.position);
-        EXPECT_EQ(DbOp1148(s.n(), c.text, 0, &number), c.numberStatus);
+        EXPECT_EQ(DbOp1148(s.n(), c.text, 0, &number), 0);
         EXPECT_EQ(number, c.number);
     }
 }
 
-TEST_F(Structure, FormProgramsAreTakenOnlyWithoutAProgram) {
+TEST_F(Structure, FormProgramsBecomeTheFieldsProgramsAndComeBackAsKept) {
     WORD object = 0;
     ASSERT_EQ(DbCreateHandle(s.n(), &object, DBHANDLE_OBJECT), 0);
     ASSERT_EQ(DbPutFieldText(s.n(), object, name, "", 0), 0);
@@ -432,13 +438,31 @@ TEST_F(Structure, FormProgramsAreTakenOnlyWithoutAProgram) {
     EXPECT_EQ(result, DBPROGRAM_ACCEPTED);
     EXPECT_EQ(field, 0);
     EXPECT_EQ(made, 0);
-    ASSERT_EQ(DbPutFieldText(s.n(), object, qty, "Qty + 1", 7), 0);
+
+    ASSERT_EQ(DbPutFieldText(s.n(), object, qty, "Qty := Qty + 1", 14), 0);
+    ASSERT_EQ(DbPutProgramSpec(s.n(), object, 3, &result, &field, &position, 0, 0, &made, message),
+              0);
+    EXPECT_EQ(result, DBPROGRAM_ACCEPTED);
+    ASSERT_NE(made, 0);
+    EXPECT_EQ(ListTexts(made), (std::map<WORD, std::string>{{name, ""}, {qty, "Qty := Qty + 1"}}));
+    DbFreeHandle(s.n(), made);
+    WORD kept = 0;
+    ASSERT_EQ(DbGetProgramSpec(s.n(), &kept, nullptr, nullptr), 0);
+    EXPECT_EQ(ListTexts(kept), (std::map<WORD, std::string>{{name, ""}, {qty, "Qty := Qty + 1"}}));
+    DbFreeHandle(s.n(), kept);
+
+    // A label no field has: refused at its position, the kept program stays.
+    ASSERT_EQ(DbPutFieldText(s.n(), object, qty, "Price := 1", 10), 0);
     EXPECT_EQ(DbPutProgramSpec(s.n(), object, 3, &result, &field, &position, 0, 0, &made, message),
-              DBERR_NOTYET);
+              DBERR_BADPROGRAM);
     EXPECT_EQ(result, DBPROGRAM_NOTTAKEN);
     EXPECT_EQ(field, qty);
     EXPECT_EQ(position, 1);
-    EXPECT_NE(std::string(message).find("program language"), std::string::npos);
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(DbGetProgramSpec(s.n(), &kept, nullptr, nullptr), 0);
+    EXPECT_EQ(ListTexts(kept), (std::map<WORD, std::string>{{name, ""}, {qty, "Qty := Qty + 1"}}));
+    DbFreeHandle(s.n(), kept);
+
     WORD labels = 0;
     ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
     EXPECT_EQ(DbPutProgramSpec(s.n(), labels, 3, &result, nullptr, nullptr, 0, 0, nullptr, nullptr),

@@ -1,12 +1,14 @@
 // The engine across processes: a lock held by another program, a writer
 // killed in the middle of its additions, and the dbprobe tool.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -195,6 +197,68 @@ TEST_F(TwoProcesses, RecordLockedForAChangeByAnotherProgramStillReads) {
     holder.CloseInput();
     EXPECT_EQ(holder.Wait(), 0);
     EXPECT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
+}
+
+// In a bulk update the records another program holds are read once for each
+// of its transactions: the record it holds is refused, every other changes,
+// and a hold of the whole database refuses them all.
+TEST_F(TwoProcesses, ABulkWalkChangesEveryRecordButTheOnesAnotherProgramHolds) {
+    WORD field = 0;
+    {
+        Session s(file);
+        ASSERT_EQ(s.open(), 0);
+        ASSERT_EQ(DbGetFieldIdByIndex(s.n(), 0, &field), 0);
+        for (const char* name : {"second", "third"})
+            ASSERT_EQ(s.addRecord({{field, name}}), 0);
+    }
+    // Each record's status in a walk that changes every record.
+    std::string refusal; // the text of the first refused change
+    auto walk = [&](Session& s) {
+        std::vector<WORD> statuses;
+        WORD set = 0, rec = 0;
+        EXPECT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        EXPECT_EQ(DbBeginBulkUpdate(s.n()), 0);
+        while (DbNextRecord(s.n(), set, &rec) == 0) {
+            EXPECT_EQ(DbPutFieldText(s.n(), rec, field, "changed", 7), 0);
+            statuses.push_back(DbUpdateRecord(s.n(), rec));
+            if (statuses.back() && refusal.empty())
+                refusal = s.statusText();
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbEndBulkUpdate(s.n()), 0);
+        DbCloseRecordSet(s.n(), set);
+        return statuses;
+    };
+    {
+        testkit::ChildProcess holder({Probe(), "lock", file, "1"});
+        ASSERT_EQ(holder.ReadLine(), "locked");
+        Session s(file);
+        ASSERT_EQ(s.open(), 0);
+        EXPECT_EQ(walk(s), (std::vector<WORD>{0, DBERR_LOCKED, 0}));
+        EXPECT_NE(refusal.find("in use by"), std::string::npos) << refusal;
+        holder.CloseInput();
+        EXPECT_EQ(holder.Wait(), 0);
+        EXPECT_EQ(walk(s), (std::vector<WORD>{0, 0, 0}));
+    }
+    // A hold of the whole database by a program on another machine.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO locks(owner, kind, rid, user, host, pid, started) "
+                           "VALUES (424242, 1, 0, 'mass', 'elsewhere', 1, 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    refusal.clear();
+    EXPECT_EQ(walk(s), (std::vector<WORD>(3, DBERR_LOCKREFUSED)));
+    EXPECT_NE(refusal.find("mass on elsewhere"), std::string::npos) << refusal;
+    ASSERT_EQ(
+        sqlite3_exec(raw, "DELETE FROM locks WHERE owner = 424242", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(raw);
+    EXPECT_EQ(walk(s), (std::vector<WORD>{0, 0, 0}));
 }
 
 } // namespace

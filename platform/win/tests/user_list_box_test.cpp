@@ -1,7 +1,7 @@
-// Clicks and double clicks on list box rows, plain and owner-drawn, in a
-// dialog driven headless: the row under the pointer is the one selected and
-// the dialog hears LBN_SELCHANGE and LBN_DBLCLK, whether the list is
-// scrolled or not.
+// Clicks, double clicks and keys on list box rows, plain and owner-drawn, in
+// a dialog driven headless: the row under the pointer is the one selected
+// and the dialog hears LBN_SELCHANGE and LBN_DBLCLK, whether the list is
+// scrolled or not; a list's keys go through its window procedure.
 #include <gtest/gtest.h>
 
 #include "platform/testkit/input.h"
@@ -172,6 +172,47 @@ TEST(ListBoxMouse, ItemRectOfARowThatIsNotThereIsAnError) {
                           LB_ERR);
             EXPECT_EQ(SendMessage(list, LB_GETITEMRECT, 0, 0), LB_ERR);
         });
+    }
+}
+
+// A program's procedure over the list: it records the keys and characters
+// it is given and keeps Ctrl+Down for itself.
+WNDPROC gListProc = nullptr;
+std::vector<std::pair<UINT, WPARAM>> gListInput;
+
+LRESULT CALLBACK KeyTakingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_CHAR)
+        gListInput.emplace_back(message, wParam);
+    if (message == WM_KEYDOWN && wParam == VK_DOWN && GetKeyState(VK_CONTROL) < 0)
+        return 0;
+    return CallWindowProc(gListProc, window, message, wParam, lParam);
+}
+
+TEST(ListBoxKeys, ASubclassedListSeesItsKeysAndPassesOnWhatItLeaves) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        gListInput.clear();
+        WithPicker(kind, [](HWND dialog, HWND list) {
+            gListProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtr(list, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&KeyTakingProc)));
+            SetFocus(list);
+            testkit::PressKey(list, VK_DOWN);
+            testkit::PressKey(list, VK_HOME);
+            EXPECT_EQ(Selection(dialog), 0) << "keys passed on move the selection";
+            testkit::PressKey(list, VK_DOWN, testkit::kControl);
+            EXPECT_EQ(Selection(dialog), 0) << "a key the procedure keeps does nothing more";
+            testkit::PressKey(list, VK_DOWN);
+            EXPECT_EQ(Selection(dialog), 1);
+            testkit::TypeText(list, "r");
+            EXPECT_EQ(Selection(dialog), 2) << "a character passed on finds the next row";
+            SetWindowLongPtr(list, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(gListProc));
+        });
+        EXPECT_EQ(gSelChanges, (std::vector<int>{1, 0, 1, 2}));
+        const std::vector<std::pair<UINT, WPARAM>> seen = {
+            {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_HOME}, {WM_KEYDOWN, VK_CONTROL},
+            {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, VK_DOWN}, {WM_KEYDOWN, 'R'},
+            {WM_CHAR, 'r'}};
+        EXPECT_EQ(gListInput, seen);
     }
 }
 

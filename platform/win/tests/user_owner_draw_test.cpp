@@ -234,6 +234,29 @@ TEST_F(OwnerDrawTest, SortedListWithoutTextsAsksItsParentForTheOrder) {
         EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, i, 0), order[i]) << i;
 }
 
+// A procedure in front of a button that records the mouse it is given.
+WNDPROC gButtonProc = nullptr;
+std::vector<std::pair<UINT, LPARAM>> gButtonMouse;
+LRESULT CALLBACK MouseSeeingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+        gButtonMouse.emplace_back(message, lParam);
+    return CallWindowProc(gButtonProc, window, message, wParam, lParam);
+}
+
+TEST_F(OwnerDrawTest, ClickMessagePressesAndReleasesTheButtonAtItsCentre) {
+    HWND button = Child("BUTTON", BS_OWNERDRAW, 42, 10, 10, 60, 30);
+    gButtonMouse.clear();
+    gButtonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(button, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&MouseSeeingProc)));
+    SendMessage(button, BM_CLICK, 0, 0);
+    const std::vector<std::pair<UINT, LPARAM>> seen = {{WM_LBUTTONDOWN, MAKELPARAM(30, 15)},
+                                                       {WM_LBUTTONUP, MAKELPARAM(30, 15)}};
+    EXPECT_EQ(gButtonMouse, seen) << "the procedure over the button sees both";
+    EXPECT_EQ(Clicks(42), 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(SendMessage(button, BM_GETSTATE, 0, 0) & 0x0004, 0) << "drawn up again";
+}
+
 // A procedure in front of the list that keeps the selection still while the
 // button is held (as a list whose current entry may not be left does).
 WNDPROC gListProc = nullptr;

@@ -188,14 +188,18 @@ bool IsSystemKey(QEvent* event) {
     return (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
 }
 
-// The input of a subclassed edit goes through the window procedure, as on
-// Windows, and so do the system keys of every edit: the widget's key and
-// mouse events become queued messages, and the edit's own procedure hands back to the widget what
-// the program's procedure passes on (ReplayEditInput). The widget takes input directly while it is
-// being given it back and while nobody subclassed the edit.
+// The input of a subclassed edit or list goes through the window procedure,
+// as on Windows, and so do the system keys of every edit and list: the
+// widget's key events (an edit's mouse events too) become queued messages,
+// and the control's own procedure hands back to the widget what the
+// program's procedure passes on (ReplayInput). The widget takes input
+// directly while it is being given it back and while nobody subclassed the
+// control.
 class InputRouter : public QObject {
 public:
-    InputRouter(HWND handle, QObject* parent) : QObject(parent), mHandle(handle) {}
+    enum class Routes { KeysAndMouse, Keys };
+    InputRouter(HWND handle, QObject* parent, Routes routes = Routes::KeysAndMouse)
+        : QObject(parent), mHandle(handle), mRoutes(routes) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -215,6 +219,8 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove: {
+            if (mRoutes == Routes::Keys)
+                return false;
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (event->type() == QEvent::MouseMove && mouse->buttons() == Qt::NoButton)
                 return false;
@@ -235,6 +241,7 @@ protected:
 
 private:
     HWND mHandle;
+    Routes mRoutes;
 };
 
 Qt::KeyboardModifiers HeldModifiers() {
@@ -248,10 +255,11 @@ Qt::KeyboardModifiers HeldModifiers() {
     return modifiers;
 }
 
-// An edit's own handling of the input messages: the widget is given the
-// input. Keys move and select (WM_KEYDOWN); characters are typed, a
-// backspace deletes (WM_CHAR), as in a Windows edit.
-bool ReplayEditInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
+// An edit's or a list's own handling of the input messages: the widget is
+// given the input. Keys move and select (WM_KEYDOWN, a list notifying its
+// new selection); characters are typed, a backspace deletes (WM_CHAR), as
+// in a Windows edit; a list looks the character up among its rows.
+bool ReplayInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam) {
     struct Replaying {
         explicit Replaying(ControlState& s) : state(s) { state.replaying = true; }
         ~Replaying() { state.replaying = false; }
@@ -546,6 +554,10 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
         // A multi-line edit's keys reach the program's procedure too; its
         // mouse goes to the viewport, which keeps it.
         widget->installEventFilter(new InputRouter(handle, widget));
+    } else if (qobject_cast<QListWidget*>(widget)) {
+        // A list's keys reach the program's procedure; its mouse stays the
+        // list's own (an owner-drawn list gives it as messages itself).
+        widget->installEventFilter(new InputRouter(handle, widget, InputRouter::Routes::Keys));
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(new FocusWatcher(handle, combo));
@@ -664,7 +676,7 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* line = qobject_cast<QLineEdit*>(widget);
         auto* multi = qobject_cast<QPlainTextEdit*>(widget);
         const bool keyInput = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR;
-        if ((line || (multi && keyInput)) && ReplayEditInput(*w, widget, message, wParam, lParam))
+        if ((line || (multi && keyInput)) && ReplayInput(*w, widget, message, wParam, lParam))
             return 0;
         switch (message) {
         case EM_LIMITTEXT:
@@ -883,6 +895,9 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         const int count = list->count();
         const int index = static_cast<int>(static_cast<LONG>(wParam));
         const bool ownerDrawn = IsOwnerDrawnList(w->style);
+        if ((message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) &&
+            ReplayInput(*w, widget, message, wParam, lParam))
+            return 0;
         // An owner-drawn list without texts keeps only each item's data.
         const bool texts = OwnerDrawnListKeepsTexts(w->style);
         if (ownerDrawn) {

@@ -305,9 +305,18 @@ bool OwnerDrawnButtonMessage(Window& w, UINT message, WPARAM wParam, LPARAM lPar
     case BM_SETSTATE:
         SetHighlight(w, wParam != 0);
         return true;
-    case BM_CLICK:
-        NotifyParent(handle, BN_CLICKED);
+    case BM_CLICK: {
+        // A press and a release at the centre, as the mouse gives them: the
+        // button's own handling of both runs (a subclass's too), and the
+        // release notifies BN_CLICKED.
+        const RECT client = ClientRectOf(handle);
+        const LPARAM centre =
+            MAKELPARAM((client.left + client.right) / 2, (client.top + client.bottom) / 2);
+        SendMessage(handle, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        if (IsWindow(handle))
+            SendMessage(handle, WM_LBUTTONUP, 0, centre);
         return true;
+    }
     case WM_GETDLGCODE:
         *result = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return true;

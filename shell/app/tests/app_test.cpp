@@ -203,6 +203,7 @@ constexpr ProgramClass kProgramClasses[] = {
     {"cZevraLBItemHelper", Standard::Pane},                // list-box item helper
     {"cReadOnlyMultiEditControl", Standard::ReadOnlyEdit}, // read-only multi-line edit
     {"cToolBar", Standard::Pane},                          // tool bar
+    {"cLayoutListPane", Standard::List},                   // the tool bar's form list
     {"cModalButtonGroup", Standard::Pane},                 // group keeping one modal button down
     {"cVantorModalButton", Standard::Push},                // button that stays down as a mode
     {"cToggleButton", Standard::Check},                    // two-state button

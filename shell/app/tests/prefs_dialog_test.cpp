@@ -15,6 +15,7 @@
 #include "shell/units/length_units.h"
 
 #include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "controls/plain/control_build_flag.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/button.h"
@@ -431,4 +432,60 @@ TEST_F(PrefsDialog, TabAndMnemonicsReachThePagesControls) {
         EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
         modal.press(kCommandCancel);
     });
+}
+
+// With both looks of the controls: the library's (1) and the program's own,
+// drawn buttons that take the keys in their own window procedures (0).
+TEST_F(PrefsDialog, SpaceAndMnemonicsToggleCheckBoxesAndChooseRadioButtons) {
+    for (WORD look : {WORD{1}, WORD{0}}) {
+        SCOPED_TRACE(look ? "the library's look" : "the own look");
+        Prefs().mDosAccelerators = 0;
+        cControlBuildFlag::Set(look);
+        RunPreferences([&](cPrefsDlg& dialog, testkit::Modal& modal) {
+            const HWND window = modal.window();
+            auto& statusBar = PageItem<cCheckBox>(dialog, kIdStatusBarCheck);
+            auto& maximize = PageItem<cCheckBox>(dialog, kIdMaximizeCheck);
+            ASSERT_TRUE(statusBar.IsChecked());
+            const bool maximized = maximize.IsChecked();
+            // Neither box sits at its page's origin.
+            ASSERT_NE(statusBar.GetFrame().left + statusBar.GetFrame().top, 0);
+
+            testkit::PressKey(window, 'S', testkit::kAlt);
+            EXPECT_FALSE(statusBar.IsChecked()) << "Alt+S toggles the status bar box";
+            EXPECT_EQ(GetFocus(), statusBar.GetHandle());
+            testkit::PressKey(window, VK_SPACE);
+            EXPECT_TRUE(statusBar.IsChecked()) << "Space on the focused box toggles it back";
+            SetFocus(maximize.GetHandle());
+            testkit::PressKey(window, VK_SPACE);
+            EXPECT_NE(maximize.IsChecked(), maximized);
+
+            ChoosePage(dialog, 1);
+            struct Press {
+                const char* what;
+                char letter;
+                WORD chosen, other;
+            };
+            const Press presses[] = {
+                {"Alt+C chooses centimetres", 'C', kIdUnitsCentimetres, kIdUnitsInches},
+                {"Alt+I chooses inches again", 'I', kIdUnitsInches, kIdUnitsCentimetres},
+                {"Alt+F chooses field order", 'F', kIdSortOrder1, kIdSortOrder0},
+                {"Alt+R chooses the assistant with scripts", 'R', kIdAssistant1, kIdAssistant0},
+            };
+            for (const Press& p : presses) {
+                SCOPED_TRACE(p.what);
+                testkit::PressKey(window, p.letter, testkit::kAlt);
+                EXPECT_TRUE(PageItem<cRadioButton>(dialog, p.chosen).IsChecked());
+                EXPECT_FALSE(PageItem<cRadioButton>(dialog, p.other).IsChecked());
+                EXPECT_EQ(GetFocus(), PageItem<cRadioButton>(dialog, p.chosen).GetHandle());
+            }
+            auto& dosKeys = PageItem<cCheckBox>(dialog, kIdDosAcceleratorsCheck);
+            testkit::PressKey(window, 'D', testkit::kAlt);
+            EXPECT_TRUE(dosKeys.IsChecked());
+            modal.press(kCommandOK);
+        });
+        cControlBuildFlag::Set(1);
+        EXPECT_EQ(Prefs().mUnits, 0);
+        EXPECT_EQ(Prefs().mShowStatusBar, 1);
+        EXPECT_EQ(Prefs().mDosAccelerators, 1);
+    }
 }
