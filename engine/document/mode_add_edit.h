@@ -1,14 +1,14 @@
 #pragma once
-// cAddEditDocMgr: add/edit mode (mode 1), for now only its menus: the
+// cAddEditStandIn: the engine's stand-in for add/edit mode (mode 1), only its menus: the
 // editing groups and the record commands. It keeps the view kind it was
 // made with; no record is ever being added, and it holds no record set.
 
 #include "engine/document/add_edit_mode.h"
 #include "engine/document/mode_document.h"
 
-class cAddEditDocMgr : public cModeDocument, public cAddEditMode {
+class cAddEditStandIn : public cModeDocument, public cAddEditMode {
 public:
-    cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind)
+    cAddEditStandIn(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind)
         : cModeDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}),
           mViewKind(viewKind) {}
 

@@ -36,7 +36,8 @@ public:
     WORD GetRight(cDbAppSession&) const override { return 0; }
     std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
                                                 cDbAppSession& session) const override {
-        return std::make_unique<cAddEditDocMgr>(&database, &session, database.GetAddEditViewKind());
+        return std::make_unique<cAddEditStandIn>(&database, &session,
+                                                 database.GetAddEditViewKind());
     }
 };
 

@@ -37,6 +37,10 @@ cModePanorama* cEditAccessDocument::MakePanorama(cVisual* parent, const cRect& f
     return new cEditAccessPanorama(parent, frame, this);
 }
 
+WORD cEditAccessDocument::StoreFieldText(WORD, const cString&) {
+    return 0;
+}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }
@@ -141,11 +145,21 @@ WORD cEditAccessDocument::Close(WORD a, WORD ask) {
 void cEditAccessDocument::SetLayout(cDbFormTask* form) {
     cPersistent* before = GetLayout();
     cModeDocument::SetLayout(form);
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (!panorama || GetLayout() == before)
+    if (GetLayout() != before)
+        FitPanoramaToLayout(GetEditPanorama());
+}
+
+cVisual* cEditAccessDocument::CreateViews(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cModeDocument::CreateViews(value1, value2, show);
+    // The layout was chosen before the view became the document's.
+    FitPanoramaToLayout(dynamic_cast<cEditAccessPanorama*>(view));
+    return view;
+}
+
+void cEditAccessDocument::FitPanoramaToLayout(cEditAccessPanorama* panorama) {
+    if (!panorama)
         return;
-    auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
-    if (layout) {
+    if (auto* layout = dynamic_cast<cGraphicList*>(GetLayout())) {
         const cRect bounds = layout->GetBounds();
         panorama->SetExtent(cPoint{bounds.right, bounds.bottom + kExtentBelowLayout});
     }

@@ -54,6 +54,9 @@ public:
     // before, its extent becomes the layout's bounds from (0, 0) with 50
     // more below, and its field cursor is made again.
     void SetLayout(cDbFormTask* form) override;
+    // The mode document's views; the panorama fitted to the layout shown,
+    // its field cursor made, as SetLayout does.
+    cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // No edit field is printed: the panorama closes it, unless it keeps it.
     WORD SetPrintArea(WORD word, WORD left, WORD top) override;
     // Gives the field that was edited before printing its edit field back.
@@ -77,11 +80,19 @@ public:
     virtual void ClearFieldText();
 
     cEditAccessPanorama* GetEditPanorama() const;
+    // The text the user typed into the field, given as they leave it. The
+    // base keeps nothing; the derived documents store it where they keep
+    // their values. Answers 0, or nonzero when the text was refused.
+    virtual WORD StoreFieldText(WORD fieldId, const cString& text);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The panorama's open edit field, or null.
     cEditAccessEditField* GetEditField() const;
+    // The panorama's extent the layout's bounds from (0, 0) with 50 more
+    // below, no edit field open, a new field cursor (none without a
+    // panorama).
+    void FitPanoramaToLayout(cEditAccessPanorama* panorama);
     // Whether a stored script of that name exists. None does until scripts
     // can be stored; the derived documents and the script part answer more.
     virtual bool FindStoredScript(const cString& name);

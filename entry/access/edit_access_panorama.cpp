@@ -6,6 +6,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/layout_view.h"
 
 #include "shell/core/error_reporter.h"
 
@@ -74,16 +75,44 @@ void cEditAccessEditField::ScrollIntoView(WORD flag) {
 
 // ---- cEditAccessPanorama -----------------------------------------------------------------
 
+class cEditAccessPanorama::ShowingDocument {
+public:
+    explicit ShowingDocument(cEditAccessPanorama& panorama) : mLayout(panorama.GetLayoutShown()) {
+        if (!mLayout)
+            return;
+        mBefore = mLayout->GetView();
+        mLayout->SetView(panorama.mLayoutSurface.get());
+    }
+    ~ShowingDocument() {
+        if (mLayout)
+            mLayout->SetView(mBefore);
+    }
+    ShowingDocument(const ShowingDocument&) = delete;
+    ShowingDocument& operator=(const ShowingDocument&) = delete;
+
+private:
+    cGraphicList* mLayout;
+    cLayoutView* mBefore = nullptr;
+};
+
 cEditAccessPanorama::cEditAccessPanorama(cVisual* parent, const cRect& frame,
                                          cEditAccessDocument* document)
     : cModePanorama(parent, frame, document), mDocument(document) {
     SetScrollStep(kAxisHorizontal, kScrollStep);
     SetScrollStep(kAxisVertical, kScrollStep);
+    mLayoutSurface = std::make_unique<cLayoutView>(this, cRect{}, document, 0, 0);
+}
+
+WORD cEditAccessPanorama::Draw(const cRect& area) {
+    ShowingDocument showing(*this);
+    return cModePanorama::Draw(area);
 }
 
 cEditAccessPanorama::~cEditAccessPanorama() {
-    // The edit field is a child window of the panorama: it goes first.
+    // The edit field and the layout surface are child windows of the
+    // panorama: they go first.
     mEditField.reset();
+    mLayoutSurface.reset();
 }
 
 cGraphicList* cEditAccessPanorama::GetLayoutShown() const {
@@ -95,8 +124,25 @@ cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
     return cPoint{client.x + origin.x, client.y + origin.y};
 }
 
+WORD cEditAccessPanorama::StoreEditorText() {
+    if (!mEditField || !mEditedField || !mDocument || !mEditField->IsModified())
+        return 0;
+    const WORD refused =
+        mDocument->StoreFieldText(mEditedField->GetFieldId(), mEditField->GetText());
+    if (!refused)
+        SendMessage(mEditField->GetHandle(), EM_SETMODIFY, 0, 0);
+    return refused;
+}
+
 void cEditAccessPanorama::SelectObject(cPersistent* object) {
+    // A refused text keeps the editor on its field.
+    if (StoreEditorText() != 0) {
+        if (mFieldCursor)
+            mFieldCursor->MoveTo(mEditedField);
+        return;
+    }
     mEditField.reset();
+    mEditedField = nullptr;
     auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
         return;
@@ -112,6 +158,7 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
             text = "";
         const DWORD style = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | kEditFieldStyle;
         mEditField = std::make_unique<cEditAccessEditField>(this, frame, style, text);
+        mEditedField = field;
         if (mFieldCursor)
             mFieldCursor->MoveTo(field);
         mEditField->SetFocus();
@@ -119,6 +166,7 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
         mEditField->ScrollIntoView(0);
     } catch (const cException& failure) {
         mEditField.reset();
+        mEditedField = nullptr;
         ReportException(failure);
     }
 }
@@ -135,6 +183,7 @@ void cEditAccessPanorama::CloseEditField() {
     if (!mEditField)
         return;
     mEditField.reset();
+    mEditedField = nullptr;
 }
 
 void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
@@ -165,7 +214,10 @@ WORD cEditAccessPanorama::PlaceEditField(WORD) {
     const cPoint origin = GetScrollPos();
     const cRect client = GetBounds();
     DrawContent(cRect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom});
-    field->Draw(*this);
+    {
+        ShowingDocument showing(*this);
+        field->Draw(*this);
+    }
     if (mEditField) {
         cString text;
         if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)

@@ -26,6 +26,7 @@ class cEditAccessPanorama;
 class cFieldCursor;
 class cGraphicList;
 class cGraphicObject;
+class cLayoutView;
 
 class cEditAccessEditField : public cFieldEditControl {
 public:
@@ -70,8 +71,13 @@ public:
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
     virtual WORD KeepEditFieldForPrint() const { return 0; }
-    // Ends the edit and deletes the edit field.
+    // Ends the edit and deletes the edit field (what was typed is not
+    // stored).
     virtual void CloseEditField();
+    // Gives the document what the user typed into the open edit field
+    // since it opened or was last stored: 0, or the document's refusal
+    // (nothing typed, no edit field: 0).
+    WORD StoreEditorText();
     // With no edit field open: the edit field over the field that `object`
     // is or labels.
     virtual void SelectFieldFor(const cGraphicObject* object);
@@ -95,8 +101,13 @@ public:
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
+    // Draws the layout with its fields asking the document what they show.
+    WORD Draw(const cRect& area) override;
 
 private:
+    // While it stands, the layout's objects reach the document through
+    // the panorama's layout surface.
+    class ShowingDocument;
     void CancelPress();
     cPoint ContentPoint(cPoint client) const;
 
@@ -104,6 +115,11 @@ private:
     std::unique_ptr<cEditAccessEditField> mEditField;
     std::unique_ptr<cFieldCursor> mFieldCursor;
     cGraphicObject* mResumeObject = nullptr;
+    // The field the edit field stands for.
+    cDisplayField* mEditedField = nullptr;
+    // A hidden view standing for the panorama towards the layout's objects:
+    // it gives them the document whose values they show.
+    std::unique_ptr<cLayoutView> mLayoutSurface;
     WORD mPressPending = 0;
     std::unique_ptr<cString> mPressText;
     cGraphicObject* mPressObject = nullptr;

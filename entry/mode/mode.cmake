@@ -2,6 +2,7 @@
 # engine steps it guards, the record-settings dialog.
 target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_cursor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_doc_mgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keyboard_abort_pump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_setting_dlg.cpp)
 

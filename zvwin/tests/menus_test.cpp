@@ -168,6 +168,12 @@ protected:
                 ASSERT_EQ(App().CloseActiveDocument(), 1);
             }
         } else {
+            // A mode entered again keeps what was done in it (add/edit
+            // mode its new record): the database is opened afresh.
+            if (Database() && Database()->GetCurrentMode() == state.mode) {
+                ASSERT_EQ(App().CloseActiveDocument(), 1);
+                Settle();
+            }
             if (!Database())
                 Open();
             ASSERT_NE(Database(), nullptr);
@@ -222,11 +228,11 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
     const std::map<WORD, std::string> modeMenus = {
         {kModeAddEdit,
          std::string(kEditTyping) + ModeMenu(kModeAddEdit) +
-             "&Records: -&New Record -&Delete Record -&Store Record -Re&vert Record "
+             "&Records: +&New Record -&Delete Record -&Store Record -Re&vert Record "
              "-Rerea&d Record | -&First Record -&Previous Record -Ne&xt Record -&Last Record "
-             "-&Go to Record... -Go to F&ield... | -&Retrieve... -S&ort... -Show &All Records | "
+             "-&Go to Record... -Go to F&ield... | -&Retrieve... -S&ort... +Show &All Records | "
              "-Copy Previous Re&cord -Copy Previous Fi&eld -&Value List... -Field &Help "
-             "-Remove Input &Mask -Record Pro&gram... | -For&m View -&Table View "
+             "-Remove Input &Mask -Record Pro&gram... | -For&m View +&Table View "
              "-Form View &Options -Table &Font... -Save Table La&yout\n"},
         {kModeFormDesign, std::string(kEditDesign) + ModeMenu(kModeFormDesign) +
                               "F&orm: -&New Form -&Save Form -Save Form &As... -&Choose Form...\n"

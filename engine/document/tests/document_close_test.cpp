@@ -32,10 +32,10 @@ public:
 };
 
 // Add/edit mode that counts its font refreshes.
-class FontCountingAddEdit : public cAddEditDocMgr {
+class FontCountingAddEdit : public cAddEditStandIn {
 public:
     FontCountingAddEdit(cDatabaseDocBase* owner, cDbAppSession* session, int& refreshes)
-        : cAddEditDocMgr(owner, session, 0), mRefreshes(refreshes) {}
+        : cAddEditStandIn(owner, session, 0), mRefreshes(refreshes) {}
     void RefreshFonts() override { ++mRefreshes; }
 
 private:

@@ -37,13 +37,14 @@ constexpr WORD kCtrl = 2;
 constexpr WORD kShift = 4;
 
 // An add/edit mode document that can refuse to close or to be set up.
-class StubbornAddEdit : public cAddEditDocMgr {
+class StubbornAddEdit : public cAddEditStandIn {
 public:
     StubbornAddEdit(cDatabaseDocBase* owner, cDbAppSession* session, bool refuseClose,
                     bool refuseSetup)
-        : cAddEditDocMgr(owner, session, 0), mRefuseClose(refuseClose), mRefuseSetup(refuseSetup) {}
+        : cAddEditStandIn(owner, session, 0), mRefuseClose(refuseClose), mRefuseSetup(refuseSetup) {
+    }
     WORD Close(WORD a, WORD ask) override {
-        return mRefuseClose ? 0 : cAddEditDocMgr::Close(a, ask);
+        return mRefuseClose ? 0 : cAddEditStandIn::Close(a, ask);
     }
     WORD Setup() override { return mRefuseSetup ? 0 : 1; }
 
@@ -126,7 +127,7 @@ TEST_F(ModesTest, MenuBarFollowsTheModes) {
 
     Open();
     EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
-    ASSERT_NE(dynamic_cast<cAddEditDocMgr*>(mDoc->GetModeDocument()), nullptr);
+    ASSERT_NE(dynamic_cast<cAddEditStandIn*>(mDoc->GetModeDocument()), nullptr);
     EXPECT_EQ(mDoc->GetActiveView(), mDoc->GetModeDocument());
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Records &Help");
     testkit::Pump();
@@ -362,10 +363,10 @@ namespace {
 
 // A mode document that asks for a layout of its choice and keeps the
 // commands that reach it.
-class LayoutAsking : public cAddEditDocMgr {
+class LayoutAsking : public cAddEditStandIn {
 public:
     LayoutAsking(cDatabaseDocBase* owner, cDbAppSession* session, WORD layout)
-        : cAddEditDocMgr(owner, session, 0), mLayout(layout) {}
+        : cAddEditStandIn(owner, session, 0), mLayout(layout) {}
     WORD GetToolPaneId() const override { return mLayout; }
     WORD DoCommand(WORD command, WORD, WORD, WORD) override {
         commands.push_back(command);

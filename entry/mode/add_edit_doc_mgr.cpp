@@ -1,0 +1,445 @@
+#include "entry/mode/add_edit_doc_mgr.h"
+
+#include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
+#include "entry/mode/record_cursor.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/field_cursor.h"
+
+#include "engine/document/app_session.h"
+#include "engine/session/db_handle.h"
+#include "engine/session/db_record_set.h"
+
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/dbstatus.h"
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/menu.h"
+
+using namespace entry;
+
+namespace {
+
+constexpr long kTextPosition = 144;
+constexpr long kTextCountUnknown = 145;
+constexpr long kTextTotal = 130;
+constexpr long kTextNoRecordsInSet = 105;
+constexpr long kTextNoMoreRecords = 148;
+constexpr long kTextFirstRecord = 149;
+constexpr long kTextRecordInUse = 100;
+constexpr long kTextDatabaseLocked = 101;
+constexpr long kTextRecordNotAdded = 150;
+constexpr long kTextRequiredEmpty = 120;
+constexpr long kTextAskDelete = 118;
+constexpr long kTextAskRevert = 134;
+constexpr long kTextNoTableView = 142;
+// A question answered No.
+constexpr WORD kAnsweredNo = 20;
+// The right to change records.
+constexpr WORD kRightEditRecords = 6;
+// First asked on the first record: nothing to do.
+constexpr WORD kAlreadyFirst = 2;
+
+cString GroupText(long index) {
+    cString text;
+    if (cVantorApp* app = cVantorApp::Current())
+        app->LoadGroupText(text, static_cast<DWORD>(index), static_cast<WORD>(kGroupEntry));
+    return text;
+}
+
+cString Decimal(DWORD value) {
+    cString text;
+    text.SetUnsigned(value);
+    return text;
+}
+
+} // namespace
+
+cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD)
+    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
+
+cAddEditDocMgr::~cAddEditDocMgr() {
+    // The cursor's record belongs to the set: it goes first.
+    mCursor.reset();
+    mRecordSet.reset();
+}
+
+WORD cAddEditDocMgr::Setup() {
+    OpenRecords(0);
+    return 1;
+}
+
+void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
+    cDbAppSession* session = GetContext();
+    mCursor.reset();
+    mRecordSet.reset();
+    if (!session || !session->IsOpen())
+        return;
+    try {
+        mRecordSet = std::make_unique<cDbRecordSet>(session);
+        mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
+    } catch (const cException& failure) {
+        mCursor.reset();
+        mRecordSet.reset();
+        ReportException(failure);
+    }
+}
+
+cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cEditAccessDocument::CreateViews(value1, value2, show);
+    RefreshStatus();
+    return view;
+}
+
+LONG cAddEditDocMgr::GetRecordCount() const {
+    if (!mRecordSet)
+        return 0;
+    DWORD count = 0;
+    if (DbGetRecordCount(mRecordSet->GetSession()->GetSessionNumber(), mRecordSet->GetHandle(),
+                         &count) != 0)
+        return 0;
+    return static_cast<LONG>(count);
+}
+
+WORD cAddEditDocMgr::GetAddingRecord() const {
+    return mCursor && mCursor->GetState() == kNewRecord ? 1 : 0;
+}
+
+WORD cAddEditDocMgr::GetFieldValueText(WORD fieldId, cString& text) {
+    text = "";
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return 1;
+    try {
+        return record->GetFieldDisplayTextInto(fieldId, text);
+    } catch (const cException& failure) {
+        text = "";
+        ReportException(failure);
+        return 1;
+    }
+}
+
+WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    switch (command) {
+    case kCmdFirstRecord:
+        FirstRecord();
+        return 1;
+    case kCmdPreviousRecord:
+        PreviousRecord();
+        return 1;
+    case kCmdNextRecord:
+        NextRecord();
+        return 1;
+    case kCmdLastRecord:
+        LastRecord();
+        return 1;
+    case kCmdNewRecord:
+        NewRecord();
+        return 1;
+    case kCmdDeleteRecord:
+        DeleteRecord();
+        return 1;
+    case kCmdRevertRecord:
+        RevertRecord();
+        return 1;
+    case kCmdShowAllRecords:
+        ShowAllRecords();
+        return 1;
+    case kCmdTableView:
+        ShowMessage(kTextNoTableView);
+        return 1;
+    default:
+        return cEditAccessDocument::DoCommand(command, a, b, c);
+    }
+}
+
+void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
+    cEditAccessDocument::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    const LONG count = GetRecordCount();
+    const LONG position = mCursor ? mCursor->GetPosition() : 0;
+    const WORD any = mRecordSet && count > 0 ? 1 : 0;
+    menu->SetEnabled(kCmdFirstRecord, any && position > 0 ? 1 : 0);
+    menu->SetEnabled(kCmdPreviousRecord, any && position > 0 ? 1 : 0);
+    menu->SetEnabled(kCmdNextRecord, any);
+    menu->SetEnabled(kCmdLastRecord, any);
+    menu->SetEnabled(kCmdNewRecord, mRecordSet ? 1 : 0);
+    menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
+    menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
+    menu->SetEnabled(kCmdShowAllRecords, 1);
+    // The form view is the one shown.
+    menu->SetEnabled(kCmdFormView, 0);
+    menu->SetEnabled(kCmdTableView, 1);
+    menu->SetEnabled(kCmdFormViewOptions, 0);
+}
+
+void cAddEditDocMgr::ShowStop(long text) {
+    cStopMessage(cVantorApp::Current(), text, kGroupEntry, kStringCaption, -1, MB_OK).Execute();
+}
+
+void cAddEditDocMgr::ShowMessage(long text) {
+    if (cVantorApp* app = cVantorApp::Current())
+        app->ShowStatusText(GroupText(text));
+}
+
+WORD cAddEditDocMgr::Moved(WORD result) {
+    if (result == kCursorNoSuchRecord)
+        ShowMessage(kTextNoMoreRecords);
+    if (result == kCursorDone || result == kCursorMoveRefused) {
+        if (cModePanorama* panorama = GetPanorama())
+            panorama->Invalidate();
+        if (cEditAccessPanorama* edit = GetEditPanorama())
+            edit->PlaceEditField(0);
+        RefreshStatus();
+    }
+    return result;
+}
+
+WORD cAddEditDocMgr::BeginRecordEdit() {
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return kCursorNoRecordSet;
+    if (record->GetLockCount() > 0)
+        return 0;
+    WORD marked = 0;
+    const WORD status = mCursor->Lock(&marked);
+    return status == kEngineLockHeld || status == DBERR_ALREADYLOCKED ? 0 : status;
+}
+
+bool cAddEditDocMgr::MayChangeRecords() {
+    cDbAppSession* session = GetContext();
+    return session && session->CheckRight(kRightEditRecords) == 0;
+}
+
+WORD cAddEditDocMgr::TakeRecordForChange() {
+    if (!MayChangeRecords())
+        return kCursorNotLockedOnce;
+    const WORD locked = BeginRecordEdit();
+    if (locked != 0)
+        ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
+    return locked;
+}
+
+WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
+    cDbAppSession* session = GetContext();
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!session || !record)
+        return kCursorNoRecordSet;
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        return record->PutFieldText(fieldId, text.Buffer());
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+}
+
+WORD cAddEditDocMgr::LeaveRecord() {
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (const WORD refused = panorama->StoreEditorText())
+            return refused;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record || record->GetLockCount() == 0)
+        return 0;
+    WORD result = kCursorMoveRefused;
+    try {
+        result = mCursor->Commit();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    if (result == kCursorAddRefused) {
+        ShowStop(kTextRequiredEmpty);
+        return result;
+    }
+    if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {
+        ShowStop(kTextRecordNotAdded);
+        return result;
+    }
+    mCursor->Unlock();
+    return 0;
+}
+
+WORD cAddEditDocMgr::Close(WORD a, WORD ask) {
+    if (LeaveRecord() != 0)
+        return 0;
+    return cEditAccessDocument::Close(a, ask);
+}
+
+WORD cAddEditDocMgr::FirstRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    if (mCursor->GetState() == kStoredRecord && mCursor->GetPosition() == 0) {
+        ShowMessage(kTextFirstRecord);
+        return kAlreadyFirst;
+    }
+    return Moved(mCursor->GoTo(0));
+}
+
+WORD cAddEditDocMgr::PreviousRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    const LONG position = mCursor->GetPosition();
+    if (position == 0)
+        return Moved(kCursorNoSuchRecord);
+    return Moved(mCursor->GoTo(position - 1));
+}
+
+WORD cAddEditDocMgr::NextRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    return Moved(mCursor->Next());
+}
+
+WORD cAddEditDocMgr::LastRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    const WORD result = mCursor->GoToLast();
+    // An empty set has no last record to go to, and nothing to say so.
+    if (result == kCursorNoSuchRecord)
+        return kCursorDone;
+    return Moved(result);
+}
+
+WORD cAddEditDocMgr::GoToRecordNumber(LONG recordNumber) {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    return Moved(mCursor->GoTo(recordNumber));
+}
+
+WORD cAddEditDocMgr::NewRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    try {
+        if (!MayChangeRecords())
+            return kCursorNotLockedOnce;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    mAllRecords = 1;
+    const WORD result = Moved(mCursor->NewRecord());
+    if (result == kCursorDone)
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            if (cFieldCursor* fields = panorama->GetFieldCursor())
+                panorama->SelectObject(fields->First());
+    return result;
+}
+
+WORD cAddEditDocMgr::DeleteRecord() {
+    if (!mCursor || mCursor->GetState() == kNoRecord)
+        return kCursorNoRecordSet;
+    if (cQuestionMessage(cVantorApp::Current(), kTextAskDelete, kGroupEntry, kStringCaption, -1,
+                         MB_YESNO)
+            .Execute() != IDYES)
+        return kAnsweredNo;
+    const LONG position = mCursor->GetPosition();
+    if (mCursor->GetState() == kNewRecord) {
+        // Nothing stored to delete: the new record is dropped.
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->CloseEditField();
+        return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
+    }
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->CloseEditField();
+        mCursor->GetRecord()->DeleteRecord();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    OpenRecords(position > 0 ? position - 1 : 0);
+    return Moved(kCursorDone);
+}
+
+WORD cAddEditDocMgr::RevertRecord() {
+    if (!mCursor || !mCursor->GetRecord())
+        return kCursorNoRecordSet;
+    if (cQuestionMessage(cVantorApp::Current(), kTextAskRevert, kGroupEntry, kStringCaption, -1,
+                         MB_YESNO)
+            .Execute() != IDYES)
+        return kAnsweredNo;
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    if (mCursor->GetRecord()->GetLockCount() > 0)
+        mCursor->Unlock();
+    return Moved(mCursor->Revert());
+}
+
+WORD cAddEditDocMgr::ShowAllRecords() {
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    OpenRecords(0);
+    mAllRecords = 1;
+    return Moved(kCursorDone);
+}
+
+cString cAddEditDocMgr::PositionText() {
+    cString text(" ");
+    if (!mRecordSet)
+        return text;
+    try {
+        const LONG count = GetRecordCount();
+        if (count == 0 && (!mCursor || mCursor->GetState() == kNoRecord)) {
+            DWORD total = 0;
+            DbGetDatabaseTotal(mRecordSet->GetSession()->GetSessionNumber(), &total);
+            return total == 0 ? text : GroupText(kTextNoRecordsInSet);
+        }
+        text = GroupText(kTextPosition);
+        const LONG position = mCursor ? mCursor->GetPosition() : 0;
+        text.Substitute(Decimal(static_cast<DWORD>(position + 1)), 1);
+        if (mAllRecords || mRecordSet->IsRestricted()) {
+            const LONG shown = count + (GetAddingRecord() ? 1 : 0);
+            text.Substitute(Decimal(static_cast<DWORD>(shown)), 2);
+        } else {
+            text.Substitute(GroupText(kTextCountUnknown), 2);
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    return text;
+}
+
+cString cAddEditDocMgr::TotalText() {
+    cString text;
+    if (!mRecordSet)
+        return text;
+    DWORD total = 0;
+    if (DbGetDatabaseTotal(mRecordSet->GetSession()->GetSessionNumber(), &total) != 0)
+        return text;
+    text = GroupText(kTextTotal);
+    text.Substitute(Decimal(total), 1);
+    return text;
+}
+
+void cAddEditDocMgr::RefreshStatus() {
+    cVantorApp* app = cVantorApp::Current();
+    cVantorStatusBar* bar = app ? app->GetStatusBar() : nullptr;
+    if (!bar)
+        return;
+    bar->SetMessage(PositionText());
+    bar->SetField2(TotalText());
+}

@@ -1,0 +1,125 @@
+#pragma once
+// cAddEditDocMgr: add/edit mode (mode 1). It shows the database's records
+// one at a time in the current form: the mode opens every record of the
+// database on the first one, the form's fields showing the record's values,
+// and the record commands move through the set (First 0x290D, Previous
+// 0x290C, Next 0x290B, Last 0x290E). The status bar's first pane tells the
+// position ("Record: 1 of n"), its second the database's total.
+//
+// What the user types into a field goes into the current record as they
+// leave the field, the record locked for the edit first (right 6 needed);
+// leaving the record, or closing the mode, stores it and gives the lock
+// back. The table view is not built: the mode opens in the form view
+// whatever view kind it is given.
+
+#include "entry/access/edit_access_document.h"
+
+#include "engine/document/add_edit_mode.h"
+
+#include <memory>
+
+class cDbRecordSet;
+class cRecordCursor;
+
+// The record commands.
+inline constexpr WORD kCmdNewRecord = 0x2901;
+inline constexpr WORD kCmdDeleteRecord = 0x2902;
+inline constexpr WORD kCmdRevertRecord = 0x2904;
+inline constexpr WORD kCmdShowAllRecords = 0x290A;
+inline constexpr WORD kCmdNextRecord = 0x290B;
+inline constexpr WORD kCmdPreviousRecord = 0x290C;
+inline constexpr WORD kCmdFirstRecord = 0x290D;
+inline constexpr WORD kCmdLastRecord = 0x290E;
+// The views: the form view, the table view and the form view's options.
+inline constexpr WORD kCmdFormViewOptions = 0x2915;
+inline constexpr WORD kCmdFormView = 0x2917;
+inline constexpr WORD kCmdTableView = 0x2918;
+
+class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
+public:
+    cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
+    ~cAddEditDocMgr() override;
+
+    // Opens every record of the database, on the first; answers 1 (an
+    // engine failure is reported and leaves the mode without records).
+    WORD Setup() override;
+    // The record commands above; the rest as the edit-access document does.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+
+    // The current record's text of the field; 0, or nonzero (`text` empty)
+    // without a current record.
+    WORD GetFieldValueText(WORD fieldId, cString& text) override;
+    // The form's fields draw their values.
+    WORD GetFieldDisplayMode() override { return 1; }
+
+    // Locks the record for the edit unless this mode holds its lock already,
+    // then puts the text into the field: 0, or nonzero (reported, the record
+    // unchanged) without right 6 or when the record is held elsewhere.
+    WORD StoreFieldText(WORD fieldId, const cString& text) override;
+    // The edited field's text stored, then the record when it is locked
+    // for an edit, the lock given back: 0, or nonzero (reported) when the
+    // record could not be stored and stays current.
+    WORD LeaveRecord();
+    WORD Close(WORD a, WORD ask) override;
+
+    // Each leaves the record first (a failure there answers it); then the
+    // cursor's result: 0; 2 for First on the first record
+    // (the cursor not asked); 24 past either end, the current record kept
+    // (the status bar says so); 4 without a record set.
+    WORD FirstRecord();
+    WORD PreviousRecord();
+    WORD NextRecord();
+    WORD LastRecord();
+    // The record `recordNumber` (counting from 0).
+    WORD GoToRecordNumber(LONG recordNumber);
+    // A blank new record after the last one (right 6 needed): 0, or the
+    // refusal.
+    WORD NewRecord();
+    // Asks first (No answers 20); then deletes the current record (right 6,
+    // its lock needed) and shows the one before it (the first when it was
+    // the first): 0, or nonzero (reported) with the record kept.
+    WORD DeleteRecord();
+    // Asks first (No answers 20); then drops what was typed into the record
+    // since it was last stored and shows its stored values again.
+    WORD RevertRecord();
+    // Every record of the database again, on the first.
+    WORD ShowAllRecords();
+
+    // The position and total texts in the status bar.
+    void RefreshStatus();
+    // The two texts RefreshStatus shows.
+    cString PositionText();
+    cString TotalText();
+
+    WORD GetPresentViewKind() const override { return 0; }
+    WORD GetAddingRecord() const override;
+
+    cRecordCursor* GetCursor() const { return mCursor.get(); }
+    cDbRecordSet* GetRecordSet() const { return mRecordSet.get(); }
+    LONG GetRecordCount() const;
+
+private:
+    // After a move: the form shows the record, the status bar its place.
+    WORD Moved(WORD result);
+    // Locks the current record unless the mode holds its lock: 0 or the
+    // engine's status.
+    WORD BeginRecordEdit();
+    // Right 6 checked, then BeginRecordEdit; a record held elsewhere gets
+    // its stop box. 0, or the refusal.
+    WORD TakeRecordForChange();
+    // Whether the user may change records (the session tells them when not).
+    bool MayChangeRecords();
+    // Opens every record anew, the cursor on `recordNumber`; the engine's
+    // failure reported.
+    void OpenRecords(LONG recordNumber);
+    void ShowMessage(long text);
+    void ShowStop(long text);
+
+    std::unique_ptr<cDbRecordSet> mRecordSet;
+    std::unique_ptr<cRecordCursor> mCursor;
+    // The set was opened over every record for a new record: its count is
+    // told.
+    WORD mAllRecords = 0;
+};

@@ -1,0 +1,283 @@
+// Add/edit mode in the running program: a database opens on its first
+// record in its form, the fields show that record's values, and the record
+// commands walk the records with the position in the status bar.
+#include "zvwin/front_end_program.h"
+
+#include "entry/access/edit_access_panorama.h"
+#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/record_cursor.h"
+
+#include "engine/document/database_doc.h"
+#include "engine/session/db_database.h"
+#include "engine/session/db_session.h"
+#include "layout/model/field_cursor.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/visual/event_handler.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+
+class AddEditMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        Probe("create '" + mFile + "' Name:text,City:text");
+    }
+    void TearDown() override {
+        if (mProgram)
+            CloseProgram();
+    }
+
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
+        const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
+        const testkit::CommandResult result =
+            testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
+        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
+        return result.output;
+    }
+    void CloseProgram() {
+        PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
+                    SC_CLOSE, 0);
+        EXPECT_EQ(mProgram->Run(), 0);
+        mProgram.reset();
+    }
+    // Tab into the first field, its text replaced by typing `text`.
+    void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
+        ASSERT_EQ(mode.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+        cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
+        ASSERT_NE(field, nullptr);
+        SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
+        testkit::TypeText(field->GetHandle(), text);
+    }
+
+    // The program started on the database, in add/edit mode.
+    cAddEditDocMgr* Open() {
+        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+        EXPECT_TRUE(mProgram->Start());
+        testkit::Pump();
+        auto* database =
+            dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+        if (!database)
+            return nullptr;
+        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+    }
+
+    WORD FieldId(cAddEditDocMgr& mode, const char* label) {
+        return mode.GetContext()->GetDatabase()->FindField(label);
+    }
+    std::string Value(cAddEditDocMgr& mode, const char* label) {
+        cString text;
+        mode.GetFieldValueText(FieldId(mode, label), text);
+        return text.Buffer();
+    }
+    std::string Pane(int which) {
+        cVantorStatusBar* bar = mProgram->GetApplication()->GetStatusBar();
+        return (which == 1 ? bar->GetMessage() : bar->GetField2()).Buffer();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("People.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetCursor(), nullptr);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    EXPECT_EQ(Value(*mode, "City"), "Oslo");
+    // Every record is open, a set that chooses none: its count is not told.
+    EXPECT_EQ(Pane(1), "Record: 1 of ?");
+    EXPECT_EQ(Pane(2), "Total: 3");
+
+    // Tab enters the first field: its editor shows the record's value.
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama, nullptr);
+    ASSERT_NE(panorama->GetFieldCursor(), nullptr);
+    EXPECT_EQ(panorama->GetFieldCursor()->Count(), 2u);
+    EXPECT_EQ(mode->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+    testkit::Pump();
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    EXPECT_EQ(std::string(panorama->GetEditField()->GetText().Buffer()), "Ann");
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_form_view");
+}
+
+TEST_F(AddEditMode, TheRecordCommandsWalkTheRecordsAndStopAtEitherEnd) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+
+    struct Step {
+        const char* what;
+        WORD (cAddEditDocMgr::*command)();
+        WORD answer;
+        const char* name;
+        const char* message;
+    };
+    const Step steps[] = {
+        {"First on the first record", &cAddEditDocMgr::FirstRecord, 2, "Ann",
+         "This is the first record."},
+        {"Previous on the first record", &cAddEditDocMgr::PreviousRecord, 24, "Ann",
+         "There are no more records."},
+        {"Next", &cAddEditDocMgr::NextRecord, 0, "Bob", "Record: 2 of ?"},
+        {"Last", &cAddEditDocMgr::LastRecord, 0, "Cy", "Record: 3 of ?"},
+        {"Next on the last record", &cAddEditDocMgr::NextRecord, 24, "Cy",
+         "There are no more records."},
+        {"Previous", &cAddEditDocMgr::PreviousRecord, 0, "Bob", "Record: 2 of ?"},
+        {"First", &cAddEditDocMgr::FirstRecord, 0, "Ann", "Record: 1 of ?"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ((mode->*step.command)(), step.answer) << step.what;
+        EXPECT_EQ(Value(*mode, "Name"), step.name) << step.what;
+        EXPECT_EQ(Pane(1), step.message) << step.what;
+    }
+    EXPECT_EQ(mode->GoToRecordNumber(2), 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 2);
+}
+
+TEST_F(AddEditMode, TheRecordCommandsArriveThroughTheMainWindow) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    SendMessage(frame, WM_COMMAND, kCmdLastRecord, 0);
+    testkit::Pump();
+    EXPECT_EQ(Value(*mode, "Name"), "Bob");
+    EXPECT_EQ(Pane(1), "Record: 2 of ?");
+    SendMessage(frame, WM_COMMAND, kCmdFirstRecord, 0);
+    testkit::Pump();
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+}
+
+TEST_F(AddEditMode, AnEmptyDatabaseShowsNoPositionAndLastDoesNothing) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(Pane(1), " ");
+    EXPECT_EQ(Pane(2), "Total: 0");
+    EXPECT_EQ(mode->LastRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "");
+}
+
+TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
+    struct Case {
+        const char* what;
+        bool moveOn; // leave by Next, else by closing the program
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"left by Next", true, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by closing", false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+    };
+    for (const Case& c : cases) {
+        mFile = mDir.file(std::string(c.moveOn ? "next" : "close") + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        TypeIntoFirstField(*mode, "Annie");
+        if (c.moveOn) {
+            EXPECT_EQ(mode->NextRecord(), 0) << c.what;
+            EXPECT_EQ(Value(*mode, "Name"), "Bob") << c.what;
+            // The record left gave its lock back: another program locks it.
+            Probe("lock '" + mFile + "' 0 </dev/null");
+            EXPECT_EQ(mode->PreviousRecord(), 0) << c.what;
+            EXPECT_EQ(Value(*mode, "Name"), "Annie") << c.what;
+        }
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), c.dump) << c.what;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+
+    // Revert answered Yes drops what was typed.
+    TypeIntoFirstField(*mode, "Zed");
+    {
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            EXPECT_EQ(m.text(), "Do you want to undo the changes to this record?");
+            m.press(IDYES);
+        });
+        EXPECT_EQ(mode->RevertRecord(), 0);
+    }
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+
+    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(Pane(1), "Record: 4 of 4");
+    cEditAccessEditField* field = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(field, nullptr);
+    testkit::TypeText(field->GetHandle(), "Dee");
+    EXPECT_EQ(mode->FirstRecord(), 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
+}
+
+TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    struct Step {
+        const char* what;
+        LONG at;
+        int answer;
+        WORD result;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"No keeps the record", 1, IDNO, 20, "Bob"},
+        {"another record shows the one before", 2, IDYES, 0, "Bob"},
+        {"record 0 shows the new record 0", 0, IDYES, 0, "Bob"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(mode->GoToRecordNumber(step.at), 0) << step.what;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_EQ(m.text(), "Do you want to delete this record?") << step.what;
+            m.press(step.answer);
+        });
+        EXPECT_EQ(mode->DeleteRecord(), step.result) << step.what;
+        EXPECT_EQ(Value(*mode, "Name"), step.shown) << step.what;
+    }
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nBob\tRiga\n");
+}
+
+TEST_F(AddEditMode, TheTableViewSaysItIsNotThereAndTheFormViewStays) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
+    EXPECT_EQ(Pane(1), "The table view is not available yet.");
+    EXPECT_NE(mode->GetEditPanorama(), nullptr);
+}
+
+} // namespace
