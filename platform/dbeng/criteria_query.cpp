@@ -331,6 +331,21 @@ std::size_t CriteriaErrorPosition(const FieldDef& field, std::string_view text,
     }
 }
 
+bool MeetsCriteria(DatabaseFile& file, const FieldDef& field, std::string_view criteria,
+                   const Value& value) {
+    FieldDef unindexed = field;
+    unindexed.format.indexed = 0;
+    Condition c;
+    CompileCriteria(unindexed, expr::ParseCriteria(criteria), file.settings(), c);
+    if (c.sql.empty())
+        return true;
+    const std::string slot = Param(c, value);
+    Statement st(file.db(), "SELECT (" + c.sql + ") FROM (SELECT " + slot + " AS " +
+                                detail::Column(field.id) + ") AS r");
+    BindCondition(st, c);
+    return st.step() && st.columnInt(0) != 0;
+}
+
 Condition CompileRetrieve(const DatabaseFile& file, const RetrieveSpec& spec) {
     Condition c;
     std::string joined;

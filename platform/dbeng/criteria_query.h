@@ -33,6 +33,12 @@ void CompileCriteria(const FieldDef& field, const expr::Criteria& criteria,
 std::size_t CriteriaErrorPosition(const FieldDef& field, std::string_view text,
                                   const DBINTLSETTINGS& settings);
 
+// Whether one value of `field` (empty or not) meets `criteria`, read as a
+// retrieve would read them, without the index file: the value need not be
+// stored yet. Throws expr::SyntaxError when the criteria do not fit the field.
+bool MeetsCriteria(DatabaseFile& file, const FieldDef& field, std::string_view criteria,
+                   const Value& value);
+
 // A retrieve spec: criteria texts by field, joined by "and" (or, with
 // `anyField`, by "or"); `nonMatching` selects the records that do not meet
 // them.

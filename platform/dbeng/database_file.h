@@ -48,6 +48,7 @@ struct FieldDef {
     WORD choice = 0;      // the entry choice word, 0 to 3
     WORD programFlag = 0; // 1 when the field takes part in the field steps
     std::string program;  // the field's program: code page 1252, checked when stored
+    std::string check;    // the criterion each entered value meets: code page 1252
     // The rules of record entry.
     std::vector<std::string> valueList; // the values offered, code page 1252
     WORD required = 0;                  // 1: a new record is not added while it is empty
@@ -82,7 +83,8 @@ enum class FieldAttribute {
     Required,
     EntrySkipped,
     EntryProtected,
-    Program // a text: the field's program
+    Program, // a text: the field's program
+    Check    // a text: the criterion of the field's values
 };
 
 // What a long change of the structure may ask the front end: whether the
@@ -191,6 +193,9 @@ public:
                             const std::map<WORD, WORD>& words);
     // Stores several word attributes of one field in one transaction.
     void setFieldWords(WORD id, const std::vector<std::pair<FieldAttribute, WORD>>& words);
+    // The checks and required marks of fields, together in one transaction.
+    void setFieldChecks(const std::map<WORD, std::string>& checks,
+                        const std::map<WORD, WORD>& required);
     // 0, DBERR_BADFIELDNAME or DBERR_DUPFIELDNAME for a label of field `id`.
     DBSTATUS checkLabel(WORD id, const std::string& label, std::string& why) const;
     // A label with its runs of blanks and tabs made one blank, and none at

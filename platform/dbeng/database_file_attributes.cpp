@@ -25,6 +25,8 @@ const char* StoredName(FieldAttribute which) {
         return "program_flag";
     case FieldAttribute::Program:
         return "program";
+    case FieldAttribute::Check:
+        return "check";
     case FieldAttribute::ValueList:
         return "values";
     case FieldAttribute::Required:
@@ -82,6 +84,8 @@ void DatabaseFile::loadFieldAttributes() {
             f->programFlag = word;
         else if (name == StoredName(FieldAttribute::Program))
             f->program = ValueFormat::TextFromUtf8(st.columnText(2));
+        else if (name == StoredName(FieldAttribute::Check))
+            f->check = ValueFormat::TextFromUtf8(st.columnText(2));
         else if (name == StoredName(FieldAttribute::ValueList))
             f->valueList = SplitValueList(ValueFormat::TextFromUtf8(st.columnText(2)));
         else if (name == StoredName(FieldAttribute::Required))
@@ -149,6 +153,17 @@ void DatabaseFile::setFieldWords(WORD id,
         Transaction t(*mDb);
         for (const auto& [which, word] : words)
             writeFieldAttributes(which, {}, {{id, word}});
+        t.commit();
+    });
+    loadDictionary();
+}
+
+void DatabaseFile::setFieldChecks(const std::map<WORD, std::string>& checks,
+                                  const std::map<WORD, WORD>& required) {
+    Guarded("storing the checks of fields", [&] {
+        Transaction t(*mDb);
+        writeFieldAttributes(FieldAttribute::Check, checks, {});
+        writeFieldAttributes(FieldAttribute::Required, {}, required);
         t.commit();
     });
     loadDictionary();

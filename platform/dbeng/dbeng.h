@@ -803,9 +803,14 @@ extern "C" {
 // matching Put call and freed with DbFreeHandle. A Put call takes only a
 // list of its own kind (DBERR_BADHANDLE) and stores all of it or nothing.
 //
-// 24, the checks: the criterion each value of the field must meet. Until
-// the criteria language of search and sort exists no field has one: the
-// list holds empty texts, and a list with a text is refused (DBERR_NOTYET).
+// 24, the checks: the criterion each value entered into the field must meet,
+// in the criteria language of DbCheckFieldCriteria, after a "!" when the
+// field is required (DbSetFieldRequired: the same mark). DbAddRecord (every
+// field) and DbUpdateRecord (the changed fields) refuse a value that does not
+// meet its field's check with DBERR_REQUIRED, the status record's word at +4
+// naming the field, and store nothing; an empty value is left to the mark.
+// A text that is no criterion for its field answers DBERR_BADVALUE naming
+// the field, and nothing of the list is stored.
 DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle);
 // 28, the values a new record starts with. They are preset by
@@ -818,9 +823,9 @@ DBSTATUS DbPutFieldSpec28(WORD session, WORD handle);
 // characters (DBERR_BADARGUMENT); an empty text takes a pattern away.
 DBSTATUS DbGetFieldSpec40(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec40(WORD session, WORD handle);
-// Whether `text` may be a field's check: 0 through `position` when it is
-// empty, which takes the check away. Any other text answers DBERR_NOTYET
-// (the criteria language comes with search and sort) with position 1.
+// Whether `text` may be a field's check (with or without its "!"): 0
+// through `position` when it may (an empty text takes the check away), else
+// the 1-based place in `text` where it goes wrong.
 DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* position);
 
 // ---- other attributes of a field --------------------------------------------------------

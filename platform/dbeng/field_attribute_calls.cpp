@@ -10,7 +10,9 @@
 #include "platform/dbeng/structure_change.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string_view>
 
 using namespace dbeng;
 
@@ -18,9 +20,6 @@ namespace {
 
 using Texts = RecordObject::Texts;
 
-constexpr const char* kNoCriteria =
-    "Checks on a field's values need the criteria language of search and sort, which "
-    "this version does not have yet.";
 constexpr const char* kNoStartValues =
     "Values a new record starts with are not available yet: the structure editor "
     "brings them.";
@@ -105,6 +104,41 @@ void CheckPattern(WORD id, const std::string& pattern) {
                               id);
 }
 
+// A check's text: a leading "!" (after blanks) marks the field required,
+// the rest, trimmed, is the criterion its values meet.
+struct CheckText {
+    bool required = false;
+    std::string criteria;
+    std::size_t offset = 0; // the criterion's place in the text, for positions
+};
+
+CheckText SplitCheck(std::string_view text) {
+    CheckText check;
+    std::size_t at = text.find_first_not_of(" \t");
+    if (at != std::string_view::npos && text[at] == '!') {
+        check.required = true;
+        ++at;
+    }
+    if (at == std::string_view::npos)
+        return check;
+    std::size_t start = text.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos)
+        return check;
+    const std::size_t end = text.find_last_not_of(" \t");
+    check.criteria = std::string(text.substr(start, end + 1 - start));
+    check.offset = start;
+    return check;
+}
+
+// The 1-based place in the check's text where its criterion goes wrong, 0
+// when it fits the field.
+std::size_t CheckErrorPosition(EngineSession& s, const FieldDef& f, const CheckText& check) {
+    if (check.criteria.empty())
+        return 0;
+    const std::size_t at = CriteriaErrorPosition(f, check.criteria, s.database().settings());
+    return at ? at + check.offset : 0;
+}
+
 // Whether a block is whole rows of five zero-terminated cells.
 bool WholeRows(const std::string& block) {
     if (block.empty())
@@ -125,13 +159,30 @@ extern "C" {
 // ---- lists of one text per field ------------------------------------------------------
 
 DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle) {
-    return GetList(session, handle, Texts::Checks, NoText);
+    return GetList(session, handle, Texts::Checks, [](const FieldDef& f) {
+        return (f.required ? std::string("!") : std::string()) + f.check;
+    });
 }
 
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
     return StructureCall(session, [&](EngineSession& s) {
+        RecordObject& list = ListOf(s, handle, Texts::Checks);
         RequireRight(s, kRightChecks, "Changing the checks of fields");
-        RefuseTexts(ListOf(s, handle, Texts::Checks), kNoCriteria);
+        std::map<WORD, std::string> checks;
+        std::map<WORD, WORD> required;
+        for (const auto& [id, text] : list.texts) {
+            const FieldDef& f = FieldOf(s, id);
+            const CheckText check = SplitCheck(text);
+            if (const std::size_t at = CheckErrorPosition(s, f, check))
+                throw EngineError(DBERR_BADVALUE,
+                                  "The check of the field " + f.label +
+                                      " is not a criterion for its values (at character " +
+                                      std::to_string(at) + ").",
+                                  id);
+            checks[id] = check.criteria;
+            required[id] = check.required ? 1 : 0;
+        }
+        s.database().setFieldChecks(checks, required);
     });
 }
 
@@ -165,11 +216,10 @@ DBSTATUS DbFieldAttrOp1056(WORD session, WORD fieldId, LPCSTR text, WORD* positi
         *position = 0;
     return Call(session, [&](EngineSession& s) {
         Require(position != nullptr, "No place for the position was given.");
-        FieldOf(s, fieldId);
-        if (Blank(text))
-            return;
-        *position = 1;
-        throw EngineError(DBERR_NOTYET, kNoCriteria, fieldId);
+        const FieldDef& f = FieldOf(s, fieldId);
+        const CheckText check = SplitCheck(text ? text : "");
+        if (const std::size_t at = CheckErrorPosition(s, f, check))
+            *position = static_cast<WORD>(at);
     });
 }
 

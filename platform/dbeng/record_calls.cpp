@@ -2,6 +2,7 @@
 // adding, changing and deleting records.
 
 #include "platform/dbeng/attached_objects.h"
+#include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/security.h"
@@ -69,6 +70,33 @@ void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
                                   " must be filled in before the record "
                                   "is added.",
                               f.id);
+    }
+}
+
+// A value entered into a field with a check must meet it; an empty value
+// is left to the required mark. `fields` are those entered: all on an add,
+// the changed ones on an update, so that a check added later does not stop
+// changes to other fields of an older record.
+template <class Ids>
+void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
+    DatabaseFile& db = s.database();
+    for (WORD id : fields) {
+        const FieldDef* f = db.field(id);
+        const Value* v = r.find(id);
+        if (!f || f->check.empty() || !v || IsEmpty(*v))
+            continue;
+        bool met = true;
+        try {
+            met = MeetsCriteria(db, *f, f->check, *v);
+        } catch (const expr::SyntaxError&) {
+            // A check that no longer fits the field's type (changed since)
+            // holds no value back.
+        }
+        if (!met)
+            throw EngineError(DBERR_REQUIRED,
+                              "The value of the field " + f->label + " does not meet its check " +
+                                  f->check + ".",
+                              f->id);
     }
 }
 
@@ -175,6 +203,10 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
             // After the attached objects are in the values, so that a
             // picture given counts as a value.
             RequireRequiredFields(s, r);
+            std::vector<WORD> all;
+            for (const FieldDef& f : s.database().fields())
+                all.push_back(f.id);
+            RequireChecks(s, r, all);
             r.rid = s.database().insertRecord(r.values);
         });
         r.changed.clear();
@@ -187,6 +219,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
+        RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
             FieldValues changed;
             for (WORD id : r.changed)

@@ -60,7 +60,7 @@ WORD RunDefinition(cObject* owner, cDbAppSession&, cStructureFieldList& fields, 
     return dialog.Run(id);
 }
 
-// The pages that come with the check, value and program work: the status
+// The pages that come with the value and program work: the status
 // bar says so and nothing opens.
 WORD NotThereYet(cObject*, cDbAppSession& session, cStructureFieldList&, WORD) {
     if (auto* app = dynamic_cast<cVantorApp*>(session.GetApplication()))
@@ -99,7 +99,7 @@ const cColumnKind& KindOf(WORD column) {
          [](cStructureFieldList& f, cStoreStatus& s) { return f.StoreFormats(s); }},
         {7,
          [](cStructureFieldList& f, WORD id) { return TextOf(f, id, eFieldText::Check); },
-         NotThereYet,
+         RunPage<cFieldCheckPage>,
          {},
          [](cStructureFieldList& f) { f.ReadChecks(); },
          [](cStructureFieldList& f, cStoreStatus& s) { return f.StoreChecks(s); }},

@@ -58,6 +58,71 @@ void cFieldTextPage::ClearField(WORD fieldId) {
     GetFields().SetPendingText(fieldId, cString());
 }
 
+// ---- check ---------------------------------------------------------------------------------
+
+namespace {
+constexpr WORD kRequiredBox = 100;
+} // namespace
+
+cFieldCheckPage::cFieldCheckPage(cObject* owner, cStructureFieldList& fields)
+    : cFieldPageDialog(owner, fields, kTemplateCheckPage) {}
+
+WORD cFieldCheckPage::IsFieldEligible() {
+    // A field whose value a program gives is not checked on entry.
+    return cFieldPageDialog::IsFieldEligible() &&
+                   GetFields().GetCurrentProgramFlag(static_cast<WORD>(GetCurrentField())) == 0
+               ? 1
+               : 0;
+}
+
+void cFieldCheckPage::LoadField(WORD fieldId) {
+    const cString text = GetFields().GetCurrentText(fieldId, eFieldText::Check);
+    const bool required = text.View().starts_with('!');
+    SetItemCheck(kRequiredBox, required ? 1 : 0);
+    SetItemText(kTextEdit, required ? cString(text.View().substr(1)) : text);
+}
+
+void cFieldCheckPage::StoreField(WORD fieldId) {
+    cString text = cDialog::GetItemText(kTextEdit);
+    TrimText(text);
+    if (!text.View().starts_with('!') && IsItemChecked(kRequiredBox)) {
+        cString marked("!");
+        marked.Append(text.View());
+        text = marked;
+    }
+    GetFields().SetPendingText(fieldId, text);
+}
+
+WORD cFieldCheckPage::ValidateCurrent() {
+    if (GetCurrentField() < 0)
+        return 1;
+    const WORD fieldId = static_cast<WORD>(GetCurrentField());
+    const cString typed = cDialog::GetItemText(kTextEdit);
+    WORD position = 0;
+    GetFields().FieldAttrOp1056(fieldId, typed.Str().c_str(), &position);
+    if (position == 0)
+        return 1;
+    ReselectCurrent();
+    Warn(kGroupStructure, kTextCheckInError, MB_OK | MB_ICONEXCLAMATION);
+    if (auto* edit = ObjectCast<cEditText>(GetItem(kTextEdit))) {
+        edit->Select(position, position);
+        edit->SetFocus();
+    }
+    return 0;
+}
+
+cString cFieldCheckPage::GetValueText(WORD fieldId) {
+    return GetFields().GetCurrentText(fieldId, eFieldText::Check);
+}
+
+void cFieldCheckPage::CommitAll() {
+    GetFields().ApplyPendingTexts(eFieldText::Check);
+}
+
+void cFieldCheckPage::ClearField(WORD fieldId) {
+    GetFields().SetPendingText(fieldId, cString());
+}
+
 // ---- pattern ---------------------------------------------------------------------------------
 
 cFieldPatternPage::cFieldPatternPage(cObject* owner, cStructureFieldList& fields)

@@ -1,5 +1,5 @@
 #pragma once
-// The option pages of single attributes: the free text (31220), the entry
+// The option pages of single attributes: the check (31100), the free text (31220), the entry
 // pattern (31385, text fields only) and the entry choice (31140, every type
 // but pictures). Each keeps its edits as pending values of the field list;
 // OK commits them there, and the opener writes the attribute of every field
@@ -13,6 +13,23 @@ public:
     WORD Run(WORD fieldId) override;
     void LoadField(WORD fieldId) override;
     void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+};
+
+// A check is a criterion the field's values meet; box 100 marks the field
+// as one that must be filled in, stored as a leading "!". A field with a
+// program, or a picture field, shows its check with the controls disabled.
+class cFieldCheckPage : public cFieldPageDialog {
+public:
+    cFieldCheckPage(cObject* owner, cStructureFieldList& fields);
+    WORD EligibleTypes() override { return 0xFF7F; }
+    WORD IsFieldEligible() override;
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    // The engine's reading of the typed criterion: an error shows where it is.
+    WORD ValidateCurrent() override;
     cString GetValueText(WORD fieldId) override;
     void CommitAll() override;
     void ClearField(WORD fieldId) override;

@@ -12,6 +12,7 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -266,6 +268,121 @@ TEST_F(AttributePages, NoMoreThan115FieldsHaveAChoice) {
     EXPECT_EQ(choices[0], "0");
     EXPECT_EQ(choices[1], "1");
     EXPECT_EQ(choices[115], "2");
+}
+
+TEST_F(AttributePages, TheCheckPageKeepsTheRequiredMarkAndRefusesAnUnreadableCheck) {
+    Make("Name:text,Qty:number,Photo:picture");
+    auto storeChecks = [](cStructureFieldList& fields) {
+        cStoreStatus status;
+        fields.StoreChecks(status);
+    };
+    struct Case {
+        const char* why;
+        const char* typed;
+        bool box;
+        std::string stored; // dbprobe's check of Qty
+        std::string loads;  // what the edit shows when the page opens again
+        bool boxLoads;
+    } cases[] = {
+        {"a criterion", " >10 ", false, ">10", ">10", false},
+        {"the box alone", "", true, "!", "", true},
+        {"a criterion and the box", "<5", true, "!<5", "<5", true},
+        {"a typed mark stays without the box", "!1..5", false, "!1..5", "1..5", true},
+        {"nothing", "", false, "", "", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run<cFieldCheckPage>(
+                      "Qty",
+                      [&](testkit::Modal& modal) {
+                          modal.setItemText(200, c.typed);
+                          modal.setChecked(100, c.box);
+                          modal.press(kCommandOK);
+                      },
+                      storeChecks),
+                  1)
+            << c.why;
+        EXPECT_EQ(Column(6)[1], c.stored) << c.why;
+        std::string loaded;
+        bool boxLoaded = false;
+        Run<cFieldCheckPage>(
+            "Qty",
+            [&](testkit::Modal& modal) {
+                loaded = modal.itemText(200);
+                boxLoaded = modal.isChecked(100);
+            },
+            storeChecks);
+        EXPECT_EQ(loaded, c.loads) << c.why;
+        EXPECT_EQ(boxLoaded, c.boxLoads) << c.why;
+    }
+
+    // A check the engine cannot read keeps the page open on the field, with
+    // the caret where the error is; a picture field's controls are disabled.
+    boxes.clear();
+    bool photoDisabled = false, stayed = false;
+    DWORD caret = 0;
+    EXPECT_EQ(Run<cFieldCheckPage>(
+                  "Qty",
+                  [&](testkit::Modal& modal) {
+                      modal.setItemText(200, ">abc");
+                      modal.press(kCommandOK);
+                      stayed = !modal.ended();
+                      SendMessage(GetDlgItem(modal.window(), 200), EM_GETSEL,
+                                  reinterpret_cast<WPARAM>(&caret), 0);
+                      EXPECT_EQ(structtest::ListLines(modal.window())[1].substr(0, 4), "Qty:");
+                      modal.setItemText(200, "");
+                      SelectLine(modal, "Photo");
+                      photoDisabled = !IsWindowEnabled(GetDlgItem(modal.window(), 200)) &&
+                                      !IsWindowEnabled(GetDlgItem(modal.window(), 100));
+                      testkit::SaveWindowPng(modal.window(), "structure_check_page");
+                      modal.press(kCommandOK);
+                  },
+                  storeChecks),
+              1);
+    EXPECT_TRUE(stayed);
+    EXPECT_NE(caret, 0u);
+    EXPECT_EQ(boxes, std::vector<std::string>{GroupText(kGroupStructure, kTextCheckInError)});
+    EXPECT_TRUE(photoDisabled);
+    EXPECT_EQ(Column(6), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(AttributePages, ChecksSetOnThePageHoldBackRecordsThatFailThem) {
+    Make("Name:text,Qty:number");
+    ASSERT_EQ(Run<cFieldCheckPage>(
+                  "Qty",
+                  [&](testkit::Modal& modal) {
+                      modal.setItemText(200, ">10");
+                      SelectLine(modal, "Name");
+                      modal.setChecked(100, true);
+                      modal.press(kCommandOK);
+                  },
+                  [](cStructureFieldList& fields) {
+                      cStoreStatus status;
+                      fields.StoreChecks(status);
+                  }),
+              1);
+    const std::vector<std::string> ids = Column(0);
+    ASSERT_EQ(ids.size(), 2u);
+    const WORD nameId = WORD(std::stoi(ids[0])), qtyId = WORD(std::stoi(ids[1]));
+    cDatabaseDoc doc(&app.app());
+    const cString name(file);
+    ASSERT_EQ(doc.Open(&name), 1);
+    {
+        const WORD n = doc.GetSession()->GetSessionNumber();
+        struct Case {
+            const char* name;
+            const char* qty;
+            DBSTATUS status;
+        } cases[] = {{"Ann", "5", DBERR_REQUIRED}, {"", "12", DBERR_REQUIRED}, {"Ann", "12", 0}};
+        for (const Case& c : cases) {
+            WORD h = 0;
+            ASSERT_EQ(DbCreateHandle(n, &h, DBHANDLE_RECORD), 0);
+            DbPutFieldText(n, h, nameId, c.name, WORD(std::strlen(c.name)));
+            DbPutFieldText(n, h, qtyId, c.qty, WORD(std::strlen(c.qty)));
+            EXPECT_EQ(DbAddRecord(n, h), c.status) << c.name << "/" << c.qty;
+            DbFreeHandle(n, h);
+        }
+    }
+    doc.Close(0, 0);
 }
 
 TEST_F(AttributePages, APictureOfTheTextPage) {

@@ -131,37 +131,40 @@ TEST_F(Wrappers, FieldAttributesRoundTripThroughTheDatabaseObject) {
     EXPECT_EQ(patterns->GetFieldText(mAmount).Str(), "999.99");
     EXPECT_EQ(patterns->GetFieldText(mName).Str(), "");
 
-    // Checks and start values: only empty lists until their language exists.
-    struct Case {
-        const char* what;
-        std::function<std::unique_ptr<cDbHandle>()> get;
-        std::function<void(cDbHandle&)> put;
-    };
-    const Case cases[] = {
-        {"checks", [&] { return db.GetFieldSpec24(nullptr); },
-         [&](cDbHandle& l) { db.PutFieldSpec24(l); }},
-        {"values", [&] { return db.GetFieldSpec28(nullptr); },
-         [&](cDbHandle& l) { db.PutFieldSpec28(l); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto list = c.get();
-        EXPECT_EQ(list->GetCount(), 2);
-        EXPECT_EQ(Thrown([&] { c.put(*list); }), 0);
-        ASSERT_EQ(list->PutFieldText(mAmount, ">1"), 0);
-        try {
-            c.put(*list);
-            ADD_FAILURE() << "a text was taken";
-        } catch (const cEngineError& e) {
-            EXPECT_EQ(e.GetStatus(), DBERR_NOTYET);
-            EXPECT_EQ(e.GetRecordValue(), mAmount);
-        }
+    // A check goes through the database object and comes back with its mark;
+    // a text that is no criterion is refused naming the field.
+    auto checks = db.GetFieldSpec24(nullptr);
+    ASSERT_EQ(checks->PutFieldText(mAmount, "!>1"), 0);
+    db.PutFieldSpec24(*checks);
+    EXPECT_EQ(db.GetFieldSpec24(nullptr)->GetFieldText(mAmount).Str(), "!>1");
+    ASSERT_EQ(checks->PutFieldText(mAmount, ">abc"), 0);
+    try {
+        db.PutFieldSpec24(*checks);
+        ADD_FAILURE() << "a check that is no criterion was taken";
+    } catch (const cEngineError& e) {
+        EXPECT_EQ(e.GetStatus(), DBERR_BADVALUE);
+        EXPECT_EQ(e.GetRecordValue(), mAmount);
+    }
+
+    // Start values: only empty lists until their codes exist.
+    auto values = db.GetFieldSpec28(nullptr);
+    EXPECT_EQ(values->GetCount(), 2);
+    EXPECT_EQ(Thrown([&] { db.PutFieldSpec28(*values); }), 0);
+    ASSERT_EQ(values->PutFieldText(mAmount, ">1"), 0);
+    try {
+        db.PutFieldSpec28(*values);
+        ADD_FAILURE() << "a text was taken";
+    } catch (const cEngineError& e) {
+        EXPECT_EQ(e.GetStatus(), DBERR_NOTYET);
+        EXPECT_EQ(e.GetRecordValue(), mAmount);
     }
     WORD position = 9;
     db.FieldAttrOp1056(mName, "", &position);
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(Thrown([&] { db.FieldAttrOp1056(mName, ">1", &position); }), DBERR_NOTYET);
-    EXPECT_EQ(position, 1);
+    db.FieldAttrOp1056(mAmount, ">1", &position);
+    EXPECT_EQ(position, 0);
+    db.FieldAttrOp1056(mAmount, ">abc", &position);
+    EXPECT_NE(position, 0);
 
     // The rest: refusals arrive as engine errors.
     auto record = mSession->NewRecordHandle();

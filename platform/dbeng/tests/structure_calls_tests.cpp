@@ -322,38 +322,133 @@ TEST_F(Structure, ADatabaseMadeBeforeTheAttributesTableGetsItAtItsFirstAttribute
     EXPECT_EQ(choice, 2);
 }
 
-TEST_F(Structure, ListsOfChecksAndValuesTakeOnlyEmptyTextsUntilTheirLanguageExists) {
+TEST_F(Structure, ListsOfValuesTakeOnlyEmptyTextsUntilTheirCodesExist) {
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec28(s.n(), &list), 0);
+    EXPECT_EQ(DbListCount(s.n(), list), 2);
+    EXPECT_EQ(ListTexts(list), (std::map<WORD, std::string>{{name, ""}, {qty, ""}}));
+    EXPECT_EQ(DbPutFieldSpec28(s.n(), list), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, ">10", 3), 0);
+    EXPECT_EQ(DbPutFieldSpec28(s.n(), list), DBERR_NOTYET);
+    EXPECT_EQ(Status().subject, qty);
+    DbFreeHandle(s.n(), list);
+    WORD labels = 0;
+    ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
+    EXPECT_EQ(DbPutFieldSpec28(s.n(), labels), DBERR_BADHANDLE);
+    EXPECT_EQ(DbPutFieldSpec24(s.n(), labels), DBERR_BADHANDLE);
+    DbFreeHandle(s.n(), labels);
+}
+
+TEST_F(Structure, ChecksAreCriteriaWithARequiredMarkAndStayOnReopening) {
     struct Case {
-        const char* what;
-        DBSTATUS (*get)(WORD, WORD*);
-        DBSTATUS (*put)(WORD, WORD);
+        const char* given;
+        DBSTATUS status;
+        const char* listed; // after the put; the previous list when refused
+        BYTE required;
     };
-    const Case cases[] = {{"checks", DbGetFieldSpec24, DbPutFieldSpec24},
-                          {"values", DbGetFieldSpec28, DbPutFieldSpec28}};
+    const Case cases[] = {
+        {">10", 0, ">10", 0},   {"!", 0, "!", 1}, {"  ! >10 ", 0, "!>10", 1},
+        {"1..5", 0, "1..5", 0}, {"", 0, "", 0},   {">abc", DBERR_BADVALUE, "", 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.given);
         WORD list = 0;
-        ASSERT_EQ(c.get(s.n(), &list), 0);
-        EXPECT_EQ(DbListCount(s.n(), list), 2);
-        EXPECT_EQ(ListTexts(list), (std::map<WORD, std::string>{{name, ""}, {qty, ""}}));
-        EXPECT_EQ(c.put(s.n(), list), 0);
-        ASSERT_EQ(DbPutFieldText(s.n(), list, qty, ">10", 3), 0);
-        EXPECT_EQ(c.put(s.n(), list), DBERR_NOTYET);
-        EXPECT_EQ(Status().subject, qty);
-        EXPECT_NE(Status().text[0], 0);
+        ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), list, qty, c.given, WORD(std::strlen(c.given))), 0);
+        EXPECT_EQ(DbPutFieldSpec24(s.n(), list), c.status);
+        if (c.status) {
+            EXPECT_EQ(Status().subject, qty);
+        }
         DbFreeHandle(s.n(), list);
-        // A list of another kind is not taken.
-        WORD labels = 0;
-        ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
-        EXPECT_EQ(c.put(s.n(), labels), DBERR_BADHANDLE);
-        DbFreeHandle(s.n(), labels);
+        ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+        EXPECT_EQ(ListTexts(list)[qty], c.listed);
+        EXPECT_EQ(ListTexts(list)[name], "");
+        DbFreeHandle(s.n(), list);
+        BYTE required = 9;
+        ASSERT_EQ(DbOp1140(s.n(), qty, &required), 0);
+        EXPECT_EQ(required, c.required);
+    }
+
+    // The check is the database's: it is there when the file opens again.
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, "!<5", 3), 0);
+    ASSERT_EQ(DbPutFieldSpec24(s.n(), list), 0);
+    DbFreeHandle(s.n(), list);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+    EXPECT_EQ(ListTexts(list)[qty], "!<5");
+    DbFreeHandle(s.n(), list);
+
+    struct Position {
+        const char* text;
+        bool wrong;
+    };
+    const Position positions[] = {{"", false},      {"!", false},   {">10", false},
+                                  {"! >10", false}, {">abc", true}, {"!>abc", true}};
+    for (const Position& p : positions) {
+        SCOPED_TRACE(p.text);
+        WORD position = 9;
+        EXPECT_EQ(DbFieldAttrOp1056(s.n(), qty, p.text, &position), 0);
+        EXPECT_EQ(position != 0, p.wrong);
     }
     WORD position = 9;
-    EXPECT_EQ(DbFieldAttrOp1056(s.n(), qty, "", &position), 0);
-    EXPECT_EQ(position, 0);
-    EXPECT_EQ(DbFieldAttrOp1056(s.n(), qty, ">10", &position), DBERR_NOTYET);
-    EXPECT_EQ(position, 1);
     EXPECT_EQ(DbFieldAttrOp1056(s.n(), 99, "", &position), DBERR_NOFIELD);
+}
+
+TEST_F(Structure, ARecordFailingItsFieldsCheckIsRefusedNamingTheField) {
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, ">10", 3), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, name, "!", 1), 0);
+    ASSERT_EQ(DbPutFieldSpec24(s.n(), list), 0);
+    DbFreeHandle(s.n(), list);
+
+    struct Case {
+        const char* name;
+        const char* qty;
+        DBSTATUS status;
+        WORD subject;
+    };
+    const Case cases[] = {
+        {"Ann", "5", DBERR_REQUIRED, 0},
+        {"Ann", "10", DBERR_REQUIRED, 0},
+        {"", "12", DBERR_REQUIRED, 0},
+        {"Ann", "12", 0, 0},
+        {"Bob", "", 0, 0}, // an empty value is left to the required mark
+    };
+    std::size_t added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.qty);
+        WORD h = NewRecord();
+        ASSERT_EQ(DbPutFieldText(s.n(), h, name, c.name, WORD(std::strlen(c.name))), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), h, qty, c.qty, WORD(std::strlen(c.qty))), 0);
+        EXPECT_EQ(DbAddRecord(s.n(), h), c.status);
+        if (c.status)
+            EXPECT_EQ(Status().subject, *c.name ? qty : name);
+        else
+            ++added;
+        DbFreeHandle(s.n(), h);
+    }
+    EXPECT_EQ(Column(qty).size(), added);
+
+    // An update is held to the check of the fields it changes.
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    BYTE flag = 0;
+    ASSERT_EQ(DbLockHandle(s.n(), rec, &flag), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), rec, qty, "5", 1), 0);
+    EXPECT_EQ(DbUpdateRecord(s.n(), rec), DBERR_REQUIRED);
+    EXPECT_EQ(Status().subject, qty);
+    EXPECT_EQ(Column(qty), (std::vector<std::string>{"12", ""}));
+    // The refused update keeps its lock and its typed value to mend.
+    ASSERT_EQ(DbPutFieldText(s.n(), rec, qty, "20", 2), 0);
+    EXPECT_EQ(DbUpdateRecord(s.n(), rec), 0);
+    EXPECT_EQ(Column(qty), (std::vector<std::string>{"20", ""}));
+    DbFreeHandle(s.n(), rec);
+    DbCloseRecordSet(s.n(), set);
 }
 
 TEST_F(Structure, ProgramSpecKeepsItsWordsAndProgramsAndRefusesAProgramInError) {
