@@ -1,12 +1,14 @@
 #include "query/add_edit_retrieve_mgr.h"
 
 #include "query/ret_sort_doc.h"
+#include "query/sort_spec_dialog.h"
 
 #include "entry/entry_ids.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
+#include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 
@@ -35,6 +37,7 @@ cAddEditRetrieveMgr::~cAddEditRetrieveMgr() {
 WORD cAddEditRetrieveMgr::Setup() {
     try {
         mRetrieveSpec = std::make_unique<cDbRetrieveSpec>(GetContext());
+        mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
         SetSpecDocument(std::make_unique<cRetSortDoc>(this, GetDatabase(), GetContext()));
     } catch (const cException& failure) {
         ReportException(failure);
@@ -70,16 +73,50 @@ void cAddEditRetrieveMgr::ShowCurrentPhase() {
 
 void cAddEditRetrieveMgr::SetRetrieveSpec(cDbRetrieveSpec& spec) {
     mRetrieveSpec->CopySpecFrom(spec);
+    mSpecsAccepted = 1;
     // What is run becomes the database's current retrieve spec.
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         if (cDocRetrieveSpec* current = database->GetRetrieveSpec())
             current->CopySpecFrom(spec);
 }
 
+cDbSortSpec* cAddEditRetrieveMgr::GetDatabaseSortSpec() {
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    return database ? database->GetSortSpec() : nullptr;
+}
+
 std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* session) {
-    if (mShowAll || !mRetrieveSpec)
+    if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
         return cAddEditDocMgr::MakeRecordSet(session);
-    return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
+    try {
+        return std::make_unique<cDbRecordSet>(*mRetrieveSpec, mSortSpec.get());
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    // The sort refused: it is dropped, and the spec tried alone.
+    mSortSpec = std::make_unique<cDbSortSpec>(session);
+    try {
+        return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    return cAddEditDocMgr::MakeRecordSet(session);
+}
+
+WORD cAddEditRetrieveMgr::RunSortDialog() {
+    cSortSpecDlg dialog(this, GetContext(), *mSortSpec);
+    if (dialog.Execute() != 2)
+        return 3;
+    mSortSpec->CopySpecFrom(dialog.GetSortSpec());
+    mSpecsAccepted = 1;
+    if (cDbSortSpec* current = GetDatabaseSortSpec())
+        current->CopySpecFrom(dialog.GetSortSpec());
+    // Shown at once in the records; while the spec is shown, at Run.
+    if (!InSpecPhase() && LeaveRecord() == 0) {
+        OpenRecords(0);
+        Moved(entry::kCursorDone);
+    }
+    return 2;
 }
 
 void cAddEditRetrieveMgr::OnSpecRun() {
@@ -106,6 +143,13 @@ WORD cAddEditRetrieveMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdCancelSpec:
     case kCmdCancelDialog:
         return DoRetrieveCommand(command);
+    case kCmdSortSpec:
+        try {
+            RunSortDialog();
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
+        return 1;
     case kCmdShowAllRecords:
         mShowAll = 1;
         return cAddEditDocMgr::DoCommand(command, a, b, c);
@@ -117,5 +161,6 @@ WORD cAddEditRetrieveMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 void cAddEditRetrieveMgr::UpdateMenus(cMenu* menu, WORD word) {
     cAddEditDocMgr::UpdateMenus(menu, word);
     if (menu)
-        menu->SetEnabled(kCmdShowRetrieveSpec, 1);
+        for (const WORD command : {kCmdShowRetrieveSpec, kCmdSortSpec})
+            menu->SetEnabled(command, 1);
 }

@@ -120,6 +120,11 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         mSpecAccepted = 1;
         Redraw();
         return 1;
+    case kCmdSortSpec:
+        // The sort chosen here orders the records at Run.
+        if (mManager)
+            mManager->RunSortDialog();
+        return 1;
     case kCmdRetrieveOptions: {
         cRetrieveOptionsDlg dialog(cVantorApp::Current(), mSpec.get());
         if (dialog.Execute() == 2) {
@@ -137,8 +142,8 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
     cEditAccessDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
-    for (const WORD command :
-         {kCmdRunSpec, kCmdRunSpecTool, kCmdCancelSpec, kCmdClearSpec, kCmdRetrieveOptions})
+    for (const WORD command : {kCmdRunSpec, kCmdRunSpecTool, kCmdCancelSpec, kCmdClearSpec,
+                               kCmdRetrieveOptions, kCmdSortSpec})
         menu->SetEnabled(command, 1);
     // The record commands are the records' view's, not the spec's.
     for (const WORD command : {kCmdShowRetrieveSpec, kCmdShowAllRecords})

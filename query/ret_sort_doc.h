@@ -21,7 +21,8 @@ public:
     // Run (0x4303, 0x4306): the open field's text is checked first, a
     // refused text stopping the run; then the manager runs. Cancel (0x0003,
     // 0x4307) closes the field and goes to the manager. Clear (0x4308)
-    // empties the spec; the retrieve options (0x430D) are set in their
+    // empties the spec; Sort (0x4302) runs the manager's sort dialog; the
+    // retrieve options (0x430D) are set in their
     // dialog. The rest as the edit-access document does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;

@@ -37,6 +37,9 @@ public:
     virtual cDbRetrieveSpec* GetRetrieveSpec() = 0;
     // Copies `spec` into the spec in force.
     virtual void SetRetrieveSpec(cDbRetrieveSpec& spec) = 0;
+    // Runs the sort dialog on the sort in force: 2 with its sort accepted,
+    // 3 cancelled.
+    virtual WORD RunSortDialog() = 0;
 
 protected:
     // Made by the derived mode once its session is known.

@@ -4,12 +4,14 @@
 #include "zvwin/front_end_program.h"
 
 #include "query/add_edit_retrieve_mgr.h"
+#include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 
 #include "entry/access/edit_access_panorama.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
+#include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
 
@@ -17,6 +19,7 @@
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
@@ -42,7 +45,7 @@ class RetrieveSpec : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
-        Probe("create '" + mFile + "' Name:text,Age:number");
+        Probe("create '" + mFile + "' " + Fields());
         Probe("add '" + mFile + "'", "Ann\\t30\\nBob\\t41\\nbeth\\t12\\nCy\\t41\\n");
         mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
         ASSERT_TRUE(mProgram->Start());
@@ -52,6 +55,7 @@ protected:
         mMode = dynamic_cast<cAddEditRetrieveMgr*>(mDatabase->GetModeDocument());
         ASSERT_NE(mMode, nullptr);
     }
+    virtual std::string Fields() { return "Name:text,Age:number"; }
     void TearDown() override {
         if (!mProgram)
             return;
@@ -105,6 +109,48 @@ protected:
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
         return field;
+    }
+    // The names of the records shown, in their order.
+    std::string Names() {
+        std::string names;
+        if (mMode->FirstRecord() > 2)
+            return names;
+        do
+            names += Text(*mMode, "Name") + " ";
+        while (mMode->NextRecord() == 0 && names.size() < 80);
+        return names;
+    }
+    // Runs `command`, the sort dialog it opens given the key Age, turned
+    // descending or ascending, and OK.
+    void SortByAge(cVantorDoc& document, WORD command, bool descending) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND fields = GetDlgItem(m.window(), kSortFieldList);
+            const auto count = static_cast<int>(SendMessage(fields, LB_GETCOUNT, 0, 0));
+            for (int row = 0; row < count; ++row) {
+                std::string text(
+                    static_cast<std::size_t>(SendMessage(fields, LB_GETTEXTLEN, row, 0)), '\0');
+                SendMessage(fields, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
+                if (text != "Age")
+                    continue;
+                SetFocus(fields);
+                testkit::PressKey(fields, VK_HOME);
+                for (int i = 0; i < row; ++i)
+                    testkit::PressKey(fields, VK_DOWN);
+                testkit::Pump();
+            }
+            // A sort that has Age already keeps it as its key.
+            m.press(kSortAdd);
+            testkit::Pump();
+            const HWND keys = GetDlgItem(m.window(), kSortKeyList);
+            SetFocus(keys);
+            testkit::PressKey(keys, VK_HOME);
+            testkit::Pump();
+            m.press(descending ? kSortDescending : kSortAscending);
+            testkit::Pump();
+            m.press(kCommandOK);
+        });
+        EXPECT_EQ(document.DoCommand(command, 0, 0, 0), 1);
+        testkit::Pump();
     }
     void Run(cRetSortDoc& spec) {
         EXPECT_EQ(spec.DoCommand(kCmdRunSpecTool, 0, 0, 0), 1);
@@ -229,6 +275,55 @@ TEST_F(RetrieveSpec, ARetrieveFindingNothingAsksWhetherToChangeIt) {
         EXPECT_EQ(Text(*mMode->GetSpecDocument(), "Name"), "Zed") << c.what;
     }
     EXPECT_EQ(Pane(), "No records in this set");
+}
+
+TEST_F(RetrieveSpec, TheSortDialogOrdersTheRecordsAtOnceOrAtRunWhileTheSpecIsShown) {
+    SortByAge(*mMode, kCmdSortSpec, true);
+    // Ties keep the order added.
+    EXPECT_EQ(Names(), "Bob Cy Ann beth ");
+    cDbSortSpec* current = mDatabase->GetSortSpec();
+    EXPECT_EQ(current->GetSortLevel(FieldId("Age")), 1);
+    EXPECT_EQ(current->GetSortAscending(FieldId("Age")), 0);
+
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    SortByAge(spec, kCmdSortSpec, false);
+    EXPECT_EQ(mMode->InSpecPhase(), 1) << "the sort waits for Run";
+    Run(spec);
+    EXPECT_EQ(Names(), "beth Bob ");
+    EXPECT_EQ(mDatabase->GetSortSpec()->GetSortAscending(FieldId("Age")), 1);
+}
+
+// With a field that cannot be sorted on.
+class RetrieveSpecWithPicture : public RetrieveSpec {
+protected:
+    std::string Fields() override { return "Name:text,Age:number,Photo:picture"; }
+};
+
+TEST_F(RetrieveSpecWithPicture, ARefusedSortIsReportedAndDroppedTheSpecStillChoosing) {
+    mMode->GetOwnerSortSpec()->PutSortEntry(FieldId("Photo"), 1, true);
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    int reports = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++reports;
+            m.press(IDOK);
+        });
+        Run(spec);
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(Names(), "Bob beth ");
+    // The sort is gone: the next run reports nothing.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++reports;
+            m.press(IDOK);
+        });
+        Run(ShowSpec());
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(mMode->GetRecordCount(), 2);
 }
 
 } // namespace
