@@ -65,7 +65,7 @@ protected:
     }
     // Tab into the first field, its text replaced by typing `text`.
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
-        ASSERT_EQ(mode.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+        testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
         cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
@@ -119,8 +119,7 @@ TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
     ASSERT_NE(panorama, nullptr);
     ASSERT_NE(panorama->GetFieldCursor(), nullptr);
     EXPECT_EQ(panorama->GetFieldCursor()->Count(), 2u);
-    EXPECT_EQ(mode->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
-    testkit::Pump();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
     ASSERT_NE(panorama->GetEditField(), nullptr);
     EXPECT_EQ(std::string(panorama->GetEditField()->GetText().Buffer()), "Ann");
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
@@ -281,3 +280,31 @@ TEST_F(AddEditMode, TheTableViewSaysItIsNotThereAndTheFormViewStays) {
 }
 
 } // namespace
+
+// Keys pressed in the window as the user presses them: the form's panorama
+// has the focus once the database is open, its editors take it in turn.
+TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_EQ(GetFocus(), panorama->GetHandle());
+    const struct {
+        unsigned modifiers;
+        const char* shown;
+    } steps[] = {
+        {testkit::kNone, "Ann"},   // into the first field
+        {testkit::kNone, "Oslo"},  // on to the next
+        {testkit::kNone, "Ann"},   // after the last, the first again
+        {testkit::kShift, "Oslo"}, // before the first, the last
+        {testkit::kShift, "Ann"},
+    };
+    for (const auto& step : steps) {
+        testkit::PressKey(panorama->GetHandle(), VK_TAB, step.modifiers);
+        cEditAccessEditField* field = panorama->GetEditField();
+        ASSERT_NE(field, nullptr) << step.shown;
+        EXPECT_EQ(std::string(field->GetText().Buffer()), step.shown);
+        EXPECT_EQ(GetFocus(), field->GetHandle()) << step.shown;
+    }
+}
