@@ -4,12 +4,14 @@
 #include "zvwin/front_end_program.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
+#include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 
 #include "shell/app/main_frame.h"
@@ -240,6 +242,34 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
     EXPECT_EQ(mode->FirstRecord(), 0);
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
+}
+
+TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField) {
+    Probe("rules '" + mFile + "' City required=1");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->NewRecord(), 0);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Dee");
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(mode->FirstRecord(), entry::kCursorAddRefused);
+    }
+    EXPECT_FALSE(shown.empty());
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    ASSERT_NE(panorama->GetFieldCursor()->Current(), nullptr);
+    EXPECT_EQ(panorama->GetFieldCursor()->Current()->GetFieldId(), FieldId(*mode, "City"));
+    EXPECT_EQ(GetFocus(), panorama->GetEditField()->GetHandle());
+
+    // Filled in, the record is added as the program closes.
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Lima");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nDee\tLima\n");
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
