@@ -257,6 +257,9 @@ WORD cAddEditDocMgr::LeaveRecord() {
     }
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
+        // The user is put on the empty field the engine named.
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->SelectFieldById(mCursor->GetRequiredField());
         return result;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {

@@ -4,12 +4,14 @@
 #include "zvwin/front_end_program.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
+#include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 
 #include "shell/app/main_frame.h"
@@ -65,7 +67,7 @@ protected:
     }
     // Tab into the first field, its text replaced by typing `text`.
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
-        ASSERT_EQ(mode.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+        testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
         cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
@@ -119,8 +121,7 @@ TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
     ASSERT_NE(panorama, nullptr);
     ASSERT_NE(panorama->GetFieldCursor(), nullptr);
     EXPECT_EQ(panorama->GetFieldCursor()->Count(), 2u);
-    EXPECT_EQ(mode->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
-    testkit::Pump();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
     ASSERT_NE(panorama->GetEditField(), nullptr);
     EXPECT_EQ(std::string(panorama->GetEditField()->GetText().Buffer()), "Ann");
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
@@ -243,6 +244,34 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
 }
 
+TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField) {
+    Probe("rules '" + mFile + "' City required=1");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->NewRecord(), 0);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Dee");
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(mode->FirstRecord(), entry::kCursorAddRefused);
+    }
+    EXPECT_FALSE(shown.empty());
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    ASSERT_NE(panorama->GetFieldCursor()->Current(), nullptr);
+    EXPECT_EQ(panorama->GetFieldCursor()->Current()->GetFieldId(), FieldId(*mode, "City"));
+    EXPECT_EQ(GetFocus(), panorama->GetEditField()->GetHandle());
+
+    // Filled in, the record is added as the program closes.
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Lima");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nDee\tLima\n");
+}
+
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
     cAddEditDocMgr* mode = Open();
@@ -281,3 +310,31 @@ TEST_F(AddEditMode, TheTableViewSaysItIsNotThereAndTheFormViewStays) {
 }
 
 } // namespace
+
+// Keys pressed in the window as the user presses them: the form's panorama
+// has the focus once the database is open, its editors take it in turn.
+TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_EQ(GetFocus(), panorama->GetHandle());
+    const struct {
+        unsigned modifiers;
+        const char* shown;
+    } steps[] = {
+        {testkit::kNone, "Ann"},   // into the first field
+        {testkit::kNone, "Oslo"},  // on to the next
+        {testkit::kNone, "Ann"},   // after the last, the first again
+        {testkit::kShift, "Oslo"}, // before the first, the last
+        {testkit::kShift, "Ann"},
+    };
+    for (const auto& step : steps) {
+        testkit::PressKey(panorama->GetHandle(), VK_TAB, step.modifiers);
+        cEditAccessEditField* field = panorama->GetEditField();
+        ASSERT_NE(field, nullptr) << step.shown;
+        EXPECT_EQ(std::string(field->GetText().Buffer()), step.shown);
+        EXPECT_EQ(GetFocus(), field->GetHandle()) << step.shown;
+    }
+}
