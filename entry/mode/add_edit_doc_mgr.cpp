@@ -11,18 +11,21 @@
 #include "layout/model/field_cursor.h"
 
 #include "engine/document/app_session.h"
+#include "engine/document/task_manager.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 #include "shell/core/message_dialog.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/dbstatus.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
 
 using namespace entry;
@@ -42,6 +45,8 @@ constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextNoTableView = 142;
+// The caption of the engine's refusals.
+constexpr long kStringEngineCaption = 106;
 // A question answered No.
 constexpr WORD kAnsweredNo = 20;
 // The right to change records.
@@ -160,6 +165,9 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdFormView:
         ShowFormView();
         return 1;
+    case kCmdSaveTableLayout:
+        SaveTableLayout();
+        return 1;
     case kCmdFormViewOptions:
         if (GetTableView())
             ShowFormView();
@@ -190,6 +198,7 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdFormView, table);
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
     menu->SetEnabled(kCmdFormViewOptions, 1);
+    menu->SetEnabled(kCmdSaveTableLayout, table);
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -263,6 +272,32 @@ WORD cAddEditDocMgr::ShowTableView() {
         grid->SetFocus();
     RefreshStatus();
     return 0;
+}
+
+WORD cAddEditDocMgr::SaveTableLayout() {
+    cDbFormTask* form = CurrentFormTask();
+    cDbAppSession* session = GetContext();
+    if (!form || !session)
+        return kCursorNoRecordSet;
+    WORD status = 0;
+    try {
+        if (session->CheckRight(kRightDesignForms) != 0)
+            return kNoRight;
+        if (cAddEditTableView* table = GetTableView())
+            if (const WORD refused = table->FinishCellEdit())
+                return refused;
+        status = form->Save();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 1;
+    }
+    if (status == 0)
+        return 0;
+    const cString name(form->GetRecord().name);
+    cWarningMessage(cVantorApp::Current(), TaskStatusText(session, status, name),
+                    AppResourceModule().LoadString(kStringEngineCaption), MB_OK)
+        .Execute();
+    return 1;
 }
 
 WORD cAddEditDocMgr::ShowFormView() {

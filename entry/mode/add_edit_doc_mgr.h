@@ -40,6 +40,11 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// Stores the table view's layout (columns, widths, order, fonts) with the
+// form.
+inline constexpr WORD kCmdSaveTableLayout = 0x2919;
+// A command the user has not the right to.
+inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
@@ -106,6 +111,10 @@ public:
     // The form view again, the table's open edit stored first: 0, or the
     // refusal, the table kept.
     WORD ShowFormView();
+    // Stores the current form with its table layout: 0; 23 without the
+    // right to design forms, nothing stored; 1 after a warning naming what
+    // the engine refused.
+    WORD SaveTableLayout();
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 

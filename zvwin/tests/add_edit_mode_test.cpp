@@ -391,3 +391,29 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
         EXPECT_EQ(column->GetAlignment(), cases[i].alignment) << cases[i].label;
     }
 }
+
+TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    ASSERT_EQ(table->MoveColumn(0, 1), 0);
+    const WORD city = FieldId(*mode, "City");
+    const WORD name = FieldId(*mode, "Name");
+    EXPECT_EQ(mode->DoCommand(kCmdSaveTableLayout, 0, 0, 0), 1);
+    CloseProgram();
+
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), city);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetId(), name);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetWidth(), 130);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetWidth(), 80);
+}
