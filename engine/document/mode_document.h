@@ -126,10 +126,10 @@ protected:
     // The document's panorama over `frame` of `parent`; the derived
     // documents make their own kinds.
     virtual cModePanorama* MakePanorama(cVisual* parent, const cRect& frame);
-
-private:
+    // The database's current form, or null.
     cDbFormTask* CurrentFormTask() const;
 
+private:
     WORD mMode;
     cModePanorama* mPanorama = nullptr;
     cPersistent* mLayout = nullptr;
