@@ -90,13 +90,17 @@ void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
     if (!session || !session->IsOpen())
         return;
     try {
-        mRecordSet = std::make_unique<cDbRecordSet>(session);
+        mRecordSet = MakeRecordSet(session);
         mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
     } catch (const cException& failure) {
         mCursor.reset();
         mRecordSet.reset();
         ReportException(failure);
     }
+}
+
+std::unique_ptr<cDbRecordSet> cAddEditDocMgr::MakeRecordSet(cDbAppSession* session) {
+    return std::make_unique<cDbRecordSet>(session);
 }
 
 cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {

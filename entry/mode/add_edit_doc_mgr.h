@@ -126,9 +126,18 @@ public:
     cDbRecordSet* GetRecordSet() const { return mRecordSet.get(); }
     LONG GetRecordCount() const;
 
-private:
+protected:
+    // The records the mode shows: every record of the database. A mode
+    // that selects and orders its records first answers its own set; a
+    // failure is thrown.
+    virtual std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session);
+    // Opens the records anew, the cursor on `recordNumber`; the engine's
+    // failure reported.
+    void OpenRecords(LONG recordNumber);
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
+
+private:
     // Locks the current record unless the mode holds its lock: 0 or the
     // engine's status.
     WORD BeginRecordEdit();
@@ -137,9 +146,6 @@ private:
     WORD TakeRecordForChange();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
-    // Opens every record anew, the cursor on `recordNumber`; the engine's
-    // failure reported.
-    void OpenRecords(LONG recordNumber);
     void ShowMessage(long text);
     void ShowStop(long text);
 
