@@ -90,6 +90,7 @@ WORD cRecordCursor::NewRecord() {
     Empty();
     try {
         mRecord = mSession->NewRecordHandle();
+        mRecord->Op1089(); // the fields' start values
         DWORD count = 0;
         CheckEngineStatus(
             mSession->GetSessionNumber(),
@@ -145,6 +146,7 @@ WORD cRecordCursor::Revert() {
     if (mState == kNewRecord) {
         try {
             mRecord = mSession->NewRecordHandle();
+            mRecord->Op1089();
         } catch (const cException& e) {
             ReportException(e);
             Empty();
