@@ -3,6 +3,7 @@
 // the operations not built yet say so in the status bar; the stored
 // scripts are counted.
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
 
 #include "query/spec_answer.h"
 #include "query/spec_record.h"
@@ -63,25 +64,13 @@ class AssistantAnswers : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
-        Probe("create '" + mFile + "' Name:text,City:text");
-        Probe("add '" + mFile + "'",
-              "Ann\\tOslo\\nBob\\tRiga\\nCy\\tOslo\\nDi\\tLima\\nEd\\tOslo\\n");
+        programtest::Probe("create '" + mFile + "' Name:text,City:text");
+        programtest::Probe("add '" + mFile + "'",
+                           "Ann\\tOslo\\nBob\\tRiga\\nCy\\tOslo\\nDi\\tLima\\nEd\\tOslo\\n");
     }
     void TearDown() override {
-        if (mProgram) {
-            PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
-                        SC_CLOSE, 0);
-            EXPECT_EQ(mProgram->Run(), 0);
-            mProgram.reset();
-        }
-    }
-
-    std::string Probe(const std::string& arguments, const std::string& input = "") {
-        const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
-        const testkit::CommandResult result =
-            testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
-        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
-        return result.output;
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
     }
 
     // The program started on the database, in add/edit mode.
@@ -246,8 +235,8 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
     const std::string body = mDir.file("script.bin");
     std::ofstream(body) << "find";
     for (const char* name : {"Weekly", "Monthly"})
-        Probe("store '" + mFile + "' " + std::to_string(kItemKindScript) + " " + name + " '" +
-              body + "'");
+        programtest::Probe("store '" + mFile + "' " + std::to_string(kItemKindScript) + " " + name +
+                           " '" + body + "'");
     cDatabaseDoc* database = Open();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(database->GetScriptsAvailable(), 2);
