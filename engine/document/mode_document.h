@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class cAssistantAnswer;
 class cDbFormTask;
 class cPersistent;
 class cLayoutList;
@@ -115,6 +116,10 @@ public:
     WORD GetViewId() const override { return mMode; }
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
+
+    // The mode carries out a query-assistant answer: 0 when it took it.
+    // A mode that takes no answers refuses it (1).
+    virtual WORD TakeAnswer(const cAssistantAnswer&) { return 1; }
 
     WORD GetMode() const { return mMode; }
     const std::vector<WORD>& GetGroups() const { return mGroups; }

@@ -15,6 +15,7 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
+#include "engine/session/db_stored_object.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
@@ -492,6 +493,32 @@ WORD cAddEditDocMgr::DeleteRecord() {
     }
     OpenRecords(position > 0 ? position - 1 : 0);
     return Moved(kCursorDone);
+}
+
+WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    cDbAppSession* session = GetContext();
+    if (!session || !session->IsOpen())
+        return kCursorNoRecordSet;
+    try {
+        const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec();
+        const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec();
+        auto set = retrieve ? std::make_unique<cDbRecordSet>(*retrieve, sort.get())
+                            : std::make_unique<cDbRecordSet>(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get(), 0);
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->CloseEditField();
+        mCursor.reset();
+        mRecordSet = std::move(set);
+        mCursor = std::move(cursor);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorNoRecordSet;
+    }
+    mAllRecords = 0;
+    Moved(kCursorDone);
+    return 0;
 }
 
 WORD cAddEditDocMgr::RevertRecord() {

@@ -20,6 +20,7 @@
 #include "entry/access/edit_access_document.h"
 
 #include "engine/document/add_edit_mode.h"
+#include "engine/document/assistant_answer.h"
 
 #include <memory>
 
@@ -97,6 +98,10 @@ public:
     WORD RevertRecord();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
+    // The records a query-assistant answer chooses, in its order, on the
+    // first: 0; nonzero (the failure reported) with the records shown
+    // before kept.
+    WORD TakeAnswer(const cAssistantAnswer& answer) override;
 
     // The position and total texts in the status bar.
     void RefreshStatus();

@@ -2,6 +2,7 @@
 // record in its form, the fields show that record's values, and the record
 // commands walk the records with the position in the status bar.
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
@@ -57,18 +58,9 @@ protected:
     }
 
     std::string Probe(const std::string& arguments, const std::string& input = "") {
-        const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
-        const testkit::CommandResult result =
-            testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
-        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
-        return result.output;
+        return programtest::Probe(arguments, input);
     }
-    void CloseProgram() {
-        PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
-                    SC_CLOSE, 0);
-        EXPECT_EQ(mProgram->Run(), 0);
-        mProgram.reset();
-    }
+    void CloseProgram() { programtest::CloseProgram(mProgram); }
     // Tab into the first field, its text replaced by typing `text`.
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
         testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
