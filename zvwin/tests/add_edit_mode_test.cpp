@@ -15,9 +15,11 @@
 
 #include "engine/document/database_doc.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -465,4 +467,27 @@ TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
     EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetId(), name);
     EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetWidth(), 130);
     EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetWidth(), 80);
+}
+
+TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    cDbFormTask* form = database->GetFormTask();
+    ASSERT_NE(form, nullptr);
+    form->SetLayout(std::make_unique<cGraphicList>(nullptr));
+    mode->SetLayout(form);
+
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(shown, "This form has no fields to show in a table.");
+    EXPECT_EQ(mode->GetTableView(), nullptr);
+    EXPECT_EQ(mode->GetPresentViewKind(), 0);
 }
