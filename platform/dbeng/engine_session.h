@@ -42,6 +42,9 @@ struct RecordObject {
     std::int64_t rid = 0; // 0: not stored yet
     FieldValues values;   // by field id; a field not listed is empty
     std::vector<WORD> changed;
+    // The fields of a new entry that hold their start value (DbRecordOp1089)
+    // and were not typed into since: they do not make the entry pending.
+    std::vector<WORD> preset;
     std::int64_t lockRow = 0;
     Texts textsOf = Texts::Labels;
     std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)

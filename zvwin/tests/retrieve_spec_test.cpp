@@ -1,7 +1,7 @@
 // Record entry through its retrieve spec in the running program: criteria
 // typed into the form are checked as each field is left, and running them
 // gives record entry exactly the records they choose.
-#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_retrieve_mgr.h"
 #include "query/query_ids.h"
@@ -21,7 +21,6 @@
 
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/event_handler.h"
-#include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
@@ -57,19 +56,11 @@ protected:
     }
     virtual std::string Fields() { return "Name:text,Age:number"; }
     void TearDown() override {
-        if (!mProgram)
-            return;
-        PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
-                    SC_CLOSE, 0);
-        EXPECT_EQ(mProgram->Run(), 0);
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
     }
-
     std::string Probe(const std::string& arguments, const std::string& input = "") {
-        const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
-        const testkit::CommandResult result =
-            testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
-        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
-        return result.output;
+        return programtest::Probe(arguments, input);
     }
     WORD FieldId(const char* label) { return mMode->GetContext()->GetDatabase()->FindField(label); }
     std::string Text(cEditAccessDocument& document, const char* label) {
