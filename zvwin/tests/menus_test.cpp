@@ -230,7 +230,7 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
          std::string(kEditTyping) + ModeMenu(kModeAddEdit) +
              "&Records: +&New Record -&Delete Record -&Store Record -Re&vert Record "
              "-Rerea&d Record | -&First Record -&Previous Record -Ne&xt Record -&Last Record "
-             "-&Go to Record... -Go to F&ield... | -&Retrieve... -S&ort... +Show &All Records | "
+             "-&Go to Record... -Go to F&ield... | +&Retrieve... +S&ort... +Show &All Records | "
              "-Copy Previous Re&cord -Copy Previous Fi&eld -&Value List... -Field &Help "
              "-Remove Input &Mask -Record Pro&gram... | -For&m View +&Table View "
              "+Form View &Options -Table &Font... -Save Table La&yout\n"},
