@@ -211,14 +211,17 @@ WORD cRecordCursor::Commit() {
         return kCursorNoRecordSet;
     if (mRecord->GetLockCount() != 1)
         return kCursorNotLockedOnce;
+    mRequiredField = 0;
     if (mState == kNewRecord) {
         if (mRecord->GetRecordFlag() != 1)
             return kCursorNothingToAdd;
         try {
             mRecord->AddRecord();
         } catch (const cEngineError& e) {
-            if (e.GetStatus() == DBERR_REQUIRED)
+            if (e.GetStatus() == DBERR_REQUIRED) {
+                mRequiredField = e.GetRecordValue();
                 return kCursorAddRefused;
+            }
             if (e.GetStatus() == kEngineAddRefused)
                 return kCursorAddRefusedOther;
             throw;
