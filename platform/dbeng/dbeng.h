@@ -780,6 +780,8 @@ DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 #define DB_MAXFREETEXT 559
 // The longest entry pattern of a field (DbPutFieldSpec40), in bytes.
 #define DB_MAXPATTERN 65
+// The room of a value code's text (DbPutPageOptions), its zero included.
+#define DB_MAXVALUECODETEXT 32
 // The room of DbPutProgramSpec's text, its zero included.
 #define DB_PROGRAMTEXTSIZE 80
 // DbPutProgramSpec's result word: every program taken, or none.
@@ -827,7 +829,8 @@ DBSTATUS DbPutFieldSpec28(WORD session, WORD handle);
 // case of its letters do not count.
 DBSTATUS DbGetPageOptions(WORD session, LPCSTR text, WORD* code);
 // The text of value code 1 to 3 into `buffer` of `size` bytes, its zero
-// included (DBERR_BADARGUMENT for another code or too small a buffer).
+// included (DBERR_BADARGUMENT for another code or too small a buffer); the
+// texts fit DB_MAXVALUECODETEXT bytes.
 DBSTATUS DbPutPageOptions(WORD session, WORD code, LPSTR buffer, WORD size);
 // 40, the entry patterns: the template a field's entry follows, kept for
 // the form view's editors; at most DB_MAXPATTERN bytes without control
