@@ -395,9 +395,13 @@ WORD cTableView::ApplyFonts(const cFont* font, DWORD textColor) {
 }
 
 WORD cTableView::ChangeFont(const cFont& font) {
+    return ChangeFont(font, mDescription->GetTextColor());
+}
+
+WORD cTableView::ChangeFont(const cFont& font, DWORD textColor) {
     const cFontRef* cell = mDescription->GetCellFont();
     const WORD oldSize = cell && cell->GetFont() ? cell->GetFont()->GetSize() : 0;
-    ApplyFonts(&font, mDescription->GetTextColor());
+    ApplyFonts(&font, textColor);
     const WORD newSize = font.GetSize();
     cColumnList& columns = *GetColumns();
     // Without a size to scale from, the widths stay as they are.

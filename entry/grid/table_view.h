@@ -136,8 +136,10 @@ public:
     WORD ApplyFonts(const cFont* font, DWORD textColor);
     // A font the user chose: the fonts change and every column's width is
     // scaled by the sizes' ratio (not when the old size is 0); the cell in
-    // view stays in view. Undo takes back the fonts and the widths.
+    // view stays in view. Undo takes back the fonts and the widths. The text
+    // colour stays, or becomes `textColor` when one is given.
     WORD ChangeFont(const cFont& font);
+    WORD ChangeFont(const cFont& font, DWORD textColor);
     // Takes a new description (dropping the old when it owns it); nothing
     // is left to undo.
     void SetDescription(std::unique_ptr<cTableViewInfo> description);

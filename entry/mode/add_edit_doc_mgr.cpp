@@ -70,8 +70,9 @@ cString Decimal(DWORD value) {
 
 } // namespace
 
-cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD)
-    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
+cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind)
+    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}),
+      mStartInTable(viewKind == 1 ? 1 : 0) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
     // The cursor's record belongs to the set: it goes first.
@@ -107,6 +108,16 @@ std::unique_ptr<cDbRecordSet> cAddEditDocMgr::MakeRecordSet(cDbAppSession* sessi
 cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {
     cVisual* view = cEditAccessDocument::CreateViews(value1, value2, show);
     RefreshStatus();
+    return view;
+}
+
+cVisual* cAddEditDocMgr::OpenView(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cEditAccessDocument::OpenView(value1, value2, show);
+    // A form without fields has no table to open on: the form view stays,
+    // without a word.
+    if (view && mStartInTable && FormHasFields())
+        ShowTableView();
+    mStartInTable = 0;
     return view;
 }
 
@@ -173,6 +184,16 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
         return 1;
+    case kCmdTableFont:
+        if (cAddEditTableView* table = GetTableView())
+            table->ChooseFont();
+        return 1;
+    case kEditUndo:
+        if (cAddEditTableView* table = GetTableView(); table && table->CanUndoLayout()) {
+            table->UndoLayout();
+            return 1;
+        }
+        return cEditAccessDocument::DoCommand(command, a, b, c);
     case kCmdFormViewOptions:
         if (GetTableView())
             ShowFormView();
@@ -204,6 +225,10 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
+    menu->SetEnabled(kCmdTableFont, table);
+    // While a field is edited, Undo is its editor's.
+    if (!GetEditField())
+        menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -248,19 +273,14 @@ WORD cAddEditDocMgr::ShowTableView() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (!panorama || GetTableView())
         return 0;
-    cDbFormTask* form = CurrentFormTask();
     cTableViewInfo* description = nullptr;
     try {
-        if (form) {
-            // The description made, or brought in line with the layout.
-            form->OnSaved();
-            description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
-        }
+        description = TableDescription();
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
     }
-    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0) {
+    if (!description) {
         ShowStop(kTextNoTableView);
         return kTextNoTableView;
     }
@@ -277,6 +297,27 @@ WORD cAddEditDocMgr::ShowTableView() {
         grid->SetFocus();
     RefreshStatus();
     return 0;
+}
+
+cTableViewInfo* cAddEditDocMgr::TableDescription() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return nullptr;
+    // The description made, or brought in line with the layout.
+    form->OnSaved();
+    auto* description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
+    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0)
+        return nullptr;
+    return description;
+}
+
+bool cAddEditDocMgr::FormHasFields() {
+    try {
+        return TableDescription() != nullptr;
+    } catch (const cException&) {
+        // ShowTableView reports it, when asked.
+        return false;
+    }
 }
 
 WORD cAddEditDocMgr::SaveTableLayout() {

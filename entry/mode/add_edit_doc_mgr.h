@@ -15,7 +15,9 @@
 // at a time, or the table view (cAddEditTableView), a row per record and a
 // column per field of the form's table layout. Form View 0x2917, Table View
 // 0x2918 and the toggle 0x2915 switch between them; the mode opens in the
-// form view.
+// view it was left in (the table view only for a form with fields). In the
+// table view Table Font 0x290F changes the cells' font and Undo 0x200 takes
+// back the last column or font change.
 
 #include "entry/access/edit_access_document.h"
 
@@ -27,6 +29,7 @@
 class cAddEditTableView;
 class cDbRecordSet;
 class cRecordCursor;
+class cTableViewInfo;
 
 // The record commands.
 inline constexpr WORD kCmdNewRecord = 0x2901;
@@ -41,6 +44,8 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// The table view's font chooser.
+inline constexpr WORD kCmdTableFont = 0x290F;
 // Stores the table view's layout (columns, widths, order, fonts) with the
 // form.
 inline constexpr WORD kCmdSaveTableLayout = 0x2919;
@@ -49,6 +54,8 @@ inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
+    // `viewKind` 1: the mode opens in the table view when the form has
+    // fields.
     cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
     ~cAddEditDocMgr() override;
 
@@ -59,6 +66,8 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    // The views; then the table view when the mode was left in it.
+    cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
 
     // The current record's text of the field; 0, or nonzero (`text` empty)
     // without a current record.
@@ -151,6 +160,11 @@ private:
     WORD TakeRecordForChange();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
+    // The current form's table description, brought in line with its
+    // layout; null when the form shows no field. An engine failure is
+    // thrown.
+    cTableViewInfo* TableDescription();
+    bool FormHasFields();
     void ShowMessage(long text);
     void ShowStop(long text);
 
@@ -159,4 +173,6 @@ private:
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;
+    // 1: the views open on the table.
+    WORD mStartInTable = 0;
 };

@@ -7,7 +7,12 @@
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
+#include "controls/fonts/font_chooser.h"
+
+#include "shell/persist/font_ref.h"
+
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/dialog.h"
 
 using namespace entry;
 
@@ -109,4 +114,21 @@ void cAddEditTableView::ShowRecordRow() {
         cTableView::OnCellChanged(row, GetCurrentColumn());
     }
     Redraw();
+}
+
+WORD cAddEditTableView::ChooseFont() {
+    const cFontRef* cell = GetDescription().GetCellFont();
+    std::unique_ptr<cFont> font =
+        cell ? cell->CreateFont() : std::make_unique<cFont>(cString("Arial"), 10, 0);
+    cFontChooser chooser(this);
+    chooser.SetFont(font.get());
+    chooser.SetColor(GetDescription().GetTextColor());
+    const WORD result = chooser.Run();
+    if (result == kCommandOK)
+        ChangeFont(*font, chooser.GetColor());
+    return result;
+}
+
+WORD cAddEditTableView::CanUndoLayout() const {
+    return GetSettings() ? GetSettings()->IsChanged() : 0;
 }

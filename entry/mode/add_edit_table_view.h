@@ -33,6 +33,17 @@ public:
     // row is selected and scrolled into view, the column kept.
     void ShowRecordRow();
 
+    // The font chooser over the cells' font and text colour. Confirmed (2),
+    // the cells take the font and colour, the titles its bold form, and
+    // every column's width is scaled by the ratio of the new size to the
+    // old; cancelled (3), nothing changes.
+    WORD ChooseFont();
+    // 1 while a column or font change can be taken back.
+    WORD CanUndoLayout() const;
+    // Takes back the last column or font change: 0, or 1 with nothing to
+    // take back.
+    WORD UndoLayout() { return RestoreSettings(); }
+
 private:
     cAddEditDocMgr& mMode;
 };

@@ -14,6 +14,7 @@
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
@@ -38,8 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -491,3 +494,126 @@ TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
     EXPECT_EQ(mode->GetTableView(), nullptr);
     EXPECT_EQ(mode->GetPresentViewKind(), 0);
 }
+
+namespace {
+
+std::vector<LONG> Widths(const cAddEditTableView& table) {
+    std::vector<LONG> widths;
+    for (std::size_t i = 0; i < table.GetColumns()->Count(); ++i)
+        widths.push_back(table.GetColumns()->ColumnAt(i)->GetWidth());
+    return widths;
+}
+
+WORD CellFontSize(const cAddEditTableView& table) {
+    return table.GetDescription().GetCellFont()->GetFont()->GetSize();
+}
+
+// Table Font and Undo as the user gives them: the chooser confirmed at twice
+// the size doubles the widths (fractions cut) and takes the colour; Undo
+// puts back fonts, colour, row height and widths; Cancel changes nothing.
+TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(1, 45), 0);
+    const std::vector<LONG> before = Widths(*table);
+    const WORD size = CellFontSize(*table);
+    ASSERT_GT(size, 0);
+    const WORD rowHeight = table->GetRowHeight();
+    const DWORD color = table->GetDescription().GetTextColor();
+
+    struct Case {
+        const char* what;
+        int button;
+        std::vector<LONG> widths;
+        WORD size;
+        bool blue;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, before, size, false},
+        {"twice the size", IDOK, {before[0] * 2, before[1] * 2}, WORD(size * 2), true},
+    };
+    for (const Case& c : cases) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_EQ(m.itemText(cmb3), std::to_string(size)) << c.what;
+            m.setItemText(cmb3, std::to_string(size * 2));
+            m.setItemText(cmb4, "Blue");
+            m.press(c.button);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdTableFont, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(driver.count(), 1) << c.what;
+        EXPECT_EQ(Widths(*table), c.widths) << c.what;
+        EXPECT_EQ(CellFontSize(*table), c.size) << c.what;
+        EXPECT_EQ(table->GetDescription().GetTextColor(), c.blue ? RGB(0, 0, 255) : color)
+            << c.what;
+    }
+    EXPECT_GT(table->GetRowHeight(), rowHeight);
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_font");
+
+    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(Widths(*table), before);
+    EXPECT_EQ(CellFontSize(*table), size);
+    EXPECT_EQ(table->GetDescription().GetTextColor(), color);
+    EXPECT_EQ(table->GetRowHeight(), rowHeight);
+    EXPECT_EQ(table->GetHeaderHeight(), rowHeight);
+    EXPECT_EQ(table->CanUndoLayout(), 0) << "one change is taken back, no more";
+
+    // Two column changes: Undo takes back the second only.
+    ASSERT_EQ(table->SetColumnWidth(0, 100), 0);
+    ASSERT_EQ(table->MoveColumn(0, 1), 0);
+    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), FieldId(*mode, "Name"));
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{100, before[1]}));
+}
+
+// The mode opens in the view it was left in; the table only for a form with
+// fields, and without a word when it has none.
+TEST_F(AddEditMode, TheModeOpensInTheTableViewItWasLeftIn) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    // Leaves add/edit mode for form design, `prepare` runs there, and comes
+    // back.
+    const auto leaveAndReturn = [&](const std::function<void()>& prepare) -> cAddEditDocMgr* {
+        EXPECT_EQ(database->EnterMode(kModeFormDesign, 1), 1);
+        testkit::Pump();
+        prepare();
+        EXPECT_EQ(database->EnterMode(kModeAddEdit, 1), 1);
+        testkit::Pump();
+        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+    };
+
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    mode = leaveAndReturn([] {});
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetTableView(), nullptr) << "left in the table view, it opens there";
+    EXPECT_EQ(mode->GetTableView()->GetRowCount(), 2);
+    EXPECT_EQ(mode->GetPresentViewKind(), 1);
+
+    ASSERT_EQ(mode->ShowFormView(), 0);
+    mode = leaveAndReturn([] {});
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetTableView(), nullptr) << "left in the form view, it opens there";
+
+    // A form without fields opens in the form view, no box shown.
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    testkit::ModalDriver driver([](testkit::Modal& m) {
+        ADD_FAILURE() << "a box: " << m.text();
+        m.press(IDOK);
+    });
+    mode = leaveAndReturn([&] {
+        cDbFormTask* form = database->GetFormTask();
+        ASSERT_NE(form, nullptr);
+        form->SetLayout(std::make_unique<cGraphicList>(nullptr));
+    });
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetTableView(), nullptr);
+}
+
+} // namespace
