@@ -12,6 +12,7 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
+#include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
@@ -121,6 +122,13 @@ cVisual* cAddEditDocMgr::OpenView(WORD value1, WORD value2, WORD show) {
     return view;
 }
 
+WORD cAddEditDocMgr::RenderData(WORD kind, HGLOBAL block) {
+    cAddEditTableView* table = GetTableView();
+    if (table && (kind == kRenderColumnList || kind == kRenderGoToCell))
+        return table->RenderData(kind, block);
+    return cEditAccessDocument::RenderData(kind, block);
+}
+
 LONG cAddEditDocMgr::GetRecordCount() const {
     if (!mRecordSet)
         return 0;
@@ -184,6 +192,12 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
         return 1;
+    case kCmdValueList:
+        if (cAddEditTableView* table = GetTableView()) {
+            table->ShowValueDialog();
+            return 1;
+        }
+        return cEditAccessDocument::DoCommand(command, a, b, c);
     case kCmdTableFont:
         if (cAddEditTableView* table = GetTableView())
             table->ChooseFont();
@@ -226,6 +240,22 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
+    if (table) {
+        // The value dialog offers the values of the cell's field, when it has
+        // any.
+        const WORD field = GetTableView()->CellField();
+        cDbAppSession* session = GetContext();
+        WORD offered = 0;
+        if (field && session && session->GetDatabase()) {
+            try {
+                const auto values = session->GetDatabase()->GetFieldValueList(field);
+                offered = values && values->Count() > 0 ? 1 : 0;
+            } catch (const cException&) {
+                offered = 0;
+            }
+        }
+        menu->SetEnabled(kCmdValueList, offered);
+    }
     // While a field is edited, Undo is its editor's.
     if (!GetEditField())
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
@@ -418,7 +448,9 @@ WORD cAddEditDocMgr::LeaveRecord() {
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
         // The user is put on the empty field the engine named.
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (cAddEditTableView* table = GetTableView())
+            table->EditCurrentRecordField(mCursor->GetRequiredField());
+        else if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->SelectFieldById(mCursor->GetRequiredField());
         return result;
     }
@@ -501,7 +533,9 @@ WORD cAddEditDocMgr::NewRecord() {
     }
     mAllRecords = 1;
     const WORD result = Moved(mCursor->NewRecord());
-    if (result == kCursorDone)
+    if (result == kCursorDone && GetTableView())
+        GetTableView()->EditCurrentRecordField(0);
+    else if (result == kCursorDone)
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             if (cFieldCursor* fields = panorama->GetFieldCursor())
                 panorama->SelectObject(fields->First());

@@ -44,6 +44,8 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// The value dialog of the current field (in the table, of the cell).
+inline constexpr WORD kCmdValueList = 0x2910;
 // The table view's font chooser.
 inline constexpr WORD kCmdTableFont = 0x290F;
 // Stores the table view's layout (columns, widths, order, fonts) with the
@@ -68,6 +70,9 @@ public:
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The views; then the table view when the mode was left in it.
     cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
+    // While the table is shown, kinds 5 (its columns) and 6 (go to a cell)
+    // are the table's; the rest as the mode document answers them.
+    WORD RenderData(WORD kind, HGLOBAL block) override;
 
     // The current record's text of the field; 0, or nonzero (`text` empty)
     // without a current record.

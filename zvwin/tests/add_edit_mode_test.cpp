@@ -9,6 +9,7 @@
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/grid/table_view.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
@@ -34,6 +35,7 @@
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,17 @@ protected:
         if (!database)
             return nullptr;
         return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+    }
+
+    // The program started on the database, in add/edit mode's table view:
+    // the table, null (the test failed) when it is not shown.
+    cAddEditTableView* OpenTable(cAddEditDocMgr*& mode) {
+        mode = Open();
+        if (!mode || mode->ShowTableView() != 0) {
+            ADD_FAILURE() << "no table view";
+            return nullptr;
+        }
+        return mode->GetTableView();
     }
 
     WORD FieldId(cAddEditDocMgr& mode, const char* label) {
@@ -429,10 +442,8 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
     mFile = mDir.file("Stock.zdb");
     Probe("create '" + mFile + "' Item:text,Count:number,Price:money");
     Probe("add '" + mFile + "'", "Pen\\t3\\t1.50\\n");
-    cAddEditDocMgr* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->ShowTableView(), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     const struct {
         const char* label;
@@ -448,10 +459,8 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
 
 TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->ShowTableView(), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
     ASSERT_EQ(table->MoveColumn(0, 1), 0);
@@ -513,10 +522,8 @@ WORD CellFontSize(const cAddEditTableView& table) {
 // puts back fonts, colour, row height and widths; Cancel changes nothing.
 TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->ShowTableView(), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(1, 45), 0);
     const std::vector<LONG> before = Widths(*table);
@@ -614,6 +621,150 @@ TEST_F(AddEditMode, TheModeOpensInTheTableViewItWasLeftIn) {
     });
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->GetTableView(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A new record in the table: left empty its row goes; left with a required
+// field empty the editor goes onto that field's cell of the new row.
+TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) {
+    Probe("rules '" + mFile + "' City required=1");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    cTable& grid = *table->GetGrid();
+
+    ASSERT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(table->GetRowCount(), 3) << "a row for the new record";
+    EXPECT_EQ(table->GetCurrentRow(), 2);
+    ClickCell(*table, 0, 0);
+    EXPECT_EQ(table->GetRowCount(), 2) << "the empty new record's row goes";
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+
+    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(grid.StartEditAt(2, 0), 0);
+    ASSERT_NE(grid.GetEditor(), nullptr);
+    testkit::TypeText(grid.GetEditor()->GetHandle(), "Cy");
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        ClickCell(*table, 0, 0);
+    }
+    EXPECT_FALSE(shown.empty()) << "the user is told";
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kNewRecord);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    ASSERT_NE(grid.GetEditor(), nullptr) << "the editor is on the field left empty";
+    EXPECT_EQ(grid.GetActiveRow(), 2);
+    EXPECT_EQ(grid.GetActiveColumnId(), FieldId(*mode, "City"));
+    EXPECT_EQ(GetFocus(), grid.GetEditor()->GetHandle());
+
+    testkit::TypeText(grid.GetEditor()->GetHandle(), "Lima");
+    ClickCell(*table, 0, 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\n");
+}
+
+} // namespace
+
+namespace {
+
+// Value List on a table cell: the value chosen goes into the cell's editor
+// and is stored as the cell is left; Cancel changes nothing.
+TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
+    Probe("rules '" + mFile + "' City value=Lima value=Quito");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    cTable& grid = *table->GetGrid();
+    ClickCell(*table, 1, 1);
+    ASSERT_EQ(mode->GetCursor()->GetPosition(), 1);
+
+    struct Case {
+        const char* what;
+        int button;
+        bool edited;
+    };
+    const Case cases[] = {{"cancelled", 3, false}, {"Quito chosen", 2, true}};
+    for (const Case& c : cases) {
+        std::string prompt;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            prompt = m.itemText(18512);
+            SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, 1, 0);
+            m.press(c.button);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(prompt, "Values for City:") << c.what;
+        ASSERT_EQ(grid.GetEditor() != nullptr, c.edited) << c.what;
+    }
+    EXPECT_EQ(std::string(grid.GetEditor()->GetText().Buffer()), "Quito");
+    EXPECT_EQ(grid.GetActiveRow(), 1);
+    ClickCell(*table, 0, 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tQuito\n");
+}
+
+// Another document's requests of the table: its columns into a block, and a
+// move to a cell, each checked against the block's size and the table.
+TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = nullptr;
+    ASSERT_NE(OpenTable(mode), nullptr);
+    const auto block = [](std::size_t size) { return GlobalAlloc(GMEM_MOVEABLE, size); };
+    const auto cell = [&](LONG row, LONG column, std::size_t size) {
+        HGLOBAL h = block(size);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(h));
+        for (int i = 0; i < 4 && i < int(size); ++i)
+            bytes[i] = static_cast<BYTE>(static_cast<DWORD>(row) >> (8 * i));
+        for (int i = 0; i < 4 && 4 + i < int(size); ++i)
+            bytes[4 + i] = static_cast<BYTE>(static_cast<DWORD>(column) >> (8 * i));
+        GlobalUnlock(h);
+        const WORD answer = mode->RenderData(kRenderGoToCell, h);
+        GlobalFree(h);
+        return answer;
+    };
+    struct Case {
+        const char* what;
+        LONG row, column;
+        std::size_t size;
+        WORD answer;
+        LONG current; // the current record afterwards
+    };
+    const Case cases[] = {
+        {"row 2, column 1", 2, 1, 8, 1, 2},    {"a row past the last", 3, 0, 8, 0, 2},
+        {"a negative row", -1, 0, 8, 0, 2},    {"a column past the last", 0, 2, 8, 0, 2},
+        {"a block of 7 bytes", 0, 0, 7, 0, 2}, {"row 0", 0, 0, 8, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell(c.row, c.column, c.size), c.answer) << c.what;
+        EXPECT_EQ(mode->GetCursor()->GetPosition(), c.current) << c.what;
+        EXPECT_EQ(mode->GetTableView()->GetCurrentRow(), c.current) << c.what;
+    }
+
+    // The columns: id, start and width words and the title, then 0xFFFF.
+    const WORD name = FieldId(*mode, "Name");
+    const WORD city = FieldId(*mode, "City");
+    const std::vector<BYTE> expected = {BYTE(name), 0,   0,   0,          80,  0,  'N',  'a',
+                                        'm',        'e', 0,   BYTE(city), 0,   80, 0,    80,
+                                        0,          'C', 'i', 't',        'y', 0,  0xFF, 0xFF};
+    HGLOBAL small = block(expected.size() - 1);
+    EXPECT_EQ(mode->RenderData(kRenderColumnList, small), 0) << "a block too small for the list";
+    GlobalFree(small);
+    HGLOBAL list = block(expected.size());
+    ASSERT_EQ(mode->RenderData(kRenderColumnList, list), 1);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(list));
+    EXPECT_EQ(std::vector<BYTE>(bytes, bytes + expected.size()), expected);
+    GlobalUnlock(list);
+    GlobalFree(list);
 }
 
 } // namespace
