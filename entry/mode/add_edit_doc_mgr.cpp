@@ -47,6 +47,7 @@ constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextNoTableView = 142;
+constexpr long kTextTableLayoutDamaged = 160;
 // The caption of the engine's refusals.
 constexpr long kStringEngineCaption = 106;
 // A question answered No.
@@ -120,6 +121,19 @@ cVisual* cAddEditDocMgr::OpenView(WORD value1, WORD value2, WORD show) {
         ShowTableView();
     mStartInTable = 0;
     return view;
+}
+
+void cAddEditDocMgr::SetLayout(cDbFormTask* form) {
+    cEditAccessDocument::SetLayout(form);
+    cAddEditTableView* table = GetTableView();
+    if (!table)
+        return;
+    // The table shows the description of the form it was made for: it is
+    // made again over the current form's, whose columns may have changed.
+    if (table->FinishCellEdit() != 0)
+        table->GetGrid()->EndEdit();
+    delete table;
+    ShowTableView();
 }
 
 WORD cAddEditDocMgr::RenderData(WORD kind, HGLOBAL block) {
@@ -314,6 +328,8 @@ WORD cAddEditDocMgr::ShowTableView() {
         ShowStop(kTextNoTableView);
         return kTextNoTableView;
     }
+    if (cDbFormTask* form = CurrentFormTask(); form && form->TakeTableViewDamage())
+        ShowStop(kTextTableLayoutDamaged);
     if (const WORD refused = LeaveRecord())
         return refused;
     panorama->CloseEditField();

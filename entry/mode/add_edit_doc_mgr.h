@@ -70,6 +70,9 @@ public:
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The views; then the table view when the mode was left in it.
     cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
+    // The form's layout; a table shown is made again over the form's table
+    // layout, brought in line with the layout and the database's fields.
+    void SetLayout(cDbFormTask* form) override;
     // While the table is shown, kinds 5 (its columns) and 6 (go to a cell)
     // are the table's; the rest as the mode document answers them.
     WORD RenderData(WORD kind, HGLOBAL block) override;

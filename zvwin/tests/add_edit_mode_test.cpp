@@ -22,6 +22,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
+#include "shell/persist/object_stream.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -765,6 +766,122 @@ TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
     EXPECT_EQ(std::vector<BYTE>(bytes, bytes + expected.size()), expected);
     GlobalUnlock(list);
     GlobalFree(list);
+}
+
+} // namespace
+
+namespace {
+
+// The table's columns follow the form at the next refresh: a field deleted
+// from the database or taken out of the layout loses its column, a field
+// added to the layout gets one at the end, 80 wide, titled with its label.
+TEST_F(AddEditMode, TheTableColumnsFollowTheLayoutAndTheDatabaseAtTheNextRefresh) {
+    mFile = mDir.file("Four.zdb");
+    Probe("create '" + mFile + "' Name:text,City:text,Phone:text");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\t555\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns()->Count(), 3u);
+    ASSERT_EQ(table->SetColumnWidth(0, 120), 0);
+
+    cDbAppSession* session = mode->GetContext();
+    const WORD phone = FieldId(*mode, "Phone");
+    ASSERT_EQ(DbFieldAttrOp1096(session->GetSessionNumber(), phone), 0);
+    DBFIELDFORMAT format{};
+    format.type = DBTYPE_TEXT;
+    format.decimals = -1;
+    WORD zip = 0;
+    ASSERT_EQ(DbGetFieldList(session->GetSessionNumber(), "Zip", &format, &zip), 0);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    auto* layout = dynamic_cast<cGraphicList*>(database->GetFormTask()->GetLayout());
+    ASSERT_NE(layout, nullptr);
+    cFieldCursor fields(*layout);
+    for (cDisplayField* field = fields.First(); field; field = fields.Next())
+        if (field->GetFieldId() == FieldId(*mode, "City")) {
+            layout->UnlinkObject(field);
+            break;
+        }
+    layout->Append(std::make_unique<cDisplayField>(layout, DefaultDrawingAttributes(),
+                                                   cRect{10, 200, 150, 220}, zip));
+
+    mode->Refresh();
+    testkit::Pump();
+    table = mode->GetTableView();
+    ASSERT_NE(table, nullptr) << "the table stays";
+    const struct {
+        const char* label;
+        WORD width;
+    } expected[] = {{"Name", 120}, {"Zip", 80}};
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const cColumn* column = table->GetColumns()->ColumnAt(i);
+        EXPECT_EQ(column->GetId(), FieldId(*mode, expected[i].label)) << expected[i].label;
+        EXPECT_EQ(std::string(column->GetName().Buffer()), expected[i].label);
+        EXPECT_EQ(column->GetWidth(), expected[i].width) << expected[i].label;
+    }
+    EXPECT_EQ(Cell(*mode, 0, "Name"), "Ann");
+}
+
+} // namespace
+
+namespace {
+
+// Stands in the place of a form's table layout with bytes that are none.
+class DamagedTableLayout : public cPersistent {
+public:
+    WORD GetClassID() const override { return kClassIdTableViewInfoObject; }
+    void Write(cObjectStream& stream) const override {
+        stream.WriteByte(0x12);
+        stream.WriteDword(0x01000008);
+    }
+};
+
+// A table layout that cannot be read: the form opens with its layout, the
+// table with a column per field, and the user is told once.
+TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    CloseProgram();
+    {
+        cDbSession session(mFile.c_str());
+        ASSERT_EQ(session.OpenDatabase(), 0);
+        {
+            cDbFormTask form(&session);
+            ASSERT_EQ(form.FindByKey(kDefaultFormKey), 0);
+            const std::string name(form.GetRecord().name);
+            form.SetTableViewInfo(std::make_unique<DamagedTableLayout>());
+            ASSERT_EQ(form.StoreEntry(name.c_str(), 1, 0), 0);
+        }
+        session.CloseDatabase();
+    }
+
+    std::vector<std::string> shown;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        shown.push_back(m.text());
+        m.press(IDOK);
+    });
+    table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The table layout stored with this form could not be read. The table "
+                        "shows a column for each field of the form.");
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80}));
+    EXPECT_EQ(Value(*mode, "Name"), "Ann") << "the form's layout is there";
+
+    // Shown again, or stored and opened again, nothing more is said.
+    ASSERT_EQ(mode->ShowFormView(), 0);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    CloseProgram();
+    ASSERT_NE(OpenTable(mode), nullptr);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 } // namespace
