@@ -10,6 +10,7 @@
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_view.h"
+#include "entry/grid/tests/record_set_view.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
@@ -882,6 +883,52 @@ TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
     CloseProgram();
     ASSERT_NE(OpenTable(mode), nullptr);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A million records in the table: the thumb dragged to the end shows the
+// last record in the last row, and a click there or on a row near 40,000
+// makes that record current, the status bar telling its place.
+TEST_F(AddEditMode, AClickAnywhereInAMillionRecordsMakesThatRecordCurrent) {
+    mFile = mDir.file("Million.zdb");
+    gridtest::FillDatabase(mFile, 1000000);
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 1000000);
+    cTable& grid = *table->GetGrid();
+    int low = 0;
+    int high = 0;
+    GetScrollRange(table->GetHandle(), SB_VERT, &low, &high);
+    testkit::DragScrollThumb(table->GetHandle(), SB_VERT, high);
+    const LONG last = grid.RowAt(grid.GetVisibleRect().bottom - 1);
+    EXPECT_EQ(last, 999999);
+    EXPECT_EQ(Cell(*mode, last, "Field 1"), "Customer 1000000");
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0) << "scrolling moves no record";
+
+    const struct {
+        const char* what;
+        LONG thumb; // -1: where it is
+        LONG row;
+        const char* position;
+    } clicks[] = {
+        {"the last row", -1, 999999, "Record: 1000000 of ?"},
+        {"a row near 40,000", 40000, 40003, "Record: 40004 of ?"},
+    };
+    for (const auto& click : clicks) {
+        if (click.thumb >= 0)
+            testkit::DragScrollThumb(table->GetHandle(), SB_VERT, click.thumb);
+        ClickCell(*table, click.row, 0);
+        EXPECT_EQ(mode->GetCursor()->GetPosition(), click.row) << click.what;
+        EXPECT_EQ(Pane(1), click.position) << click.what;
+        EXPECT_EQ(Value(*mode, "Field 1"), "Customer " + std::to_string(click.row + 1))
+            << click.what;
+    }
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_million");
 }
 
 } // namespace
