@@ -932,3 +932,67 @@ TEST_F(AddEditMode, AClickAnywhereInAMillionRecordsMakesThatRecordCurrent) {
 }
 
 } // namespace
+
+namespace {
+
+// Save Table Layout without the right to design forms: 23, the user told,
+// nothing stored; a form another program holds: the warning names it.
+TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewhere) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+    Probe("--user ADMIN users '" + mFile + "' add CLERK 4", "secret\\nclerkpw\\n");
+    // Logins name `user`; a login asked for a right is cancelled; boxes are
+    // answered OK and kept.
+    std::string user = "CLERK";
+    std::string password = "clerkpw";
+    int logins = 0;
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+        } else if (logins++ == 0) {
+            m.setItemText(kLoginUserId, user);
+            m.setItemText(kLoginPassword, password);
+            m.press(2);
+        } else {
+            m.press(3);
+        }
+    });
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    EXPECT_EQ(mode->SaveTableLayout(), kNoRight);
+    // The session offers a login with the right first; refused, it says so.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "This function is locked by the database's security.");
+    CloseProgram();
+
+    user = "ADMIN";
+    password = "secret";
+    logins = 0;
+    boxes.clear();
+    table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80})) << "nothing was stored";
+
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    const std::string name = database->GetFormTask()->GetRecord().name;
+    {
+        testkit::ChildProcess holder({(testkit::BinDir() / "dbprobe").string(), "--user", "ADMIN",
+                                      "find", mFile, "20", name, "hold"});
+        holder.Write("secret\n");
+        ASSERT_EQ(holder.ReadLine(), "status 0000");
+        holder.ReadLine();
+        ASSERT_EQ(holder.ReadLine(), "held");
+        EXPECT_EQ(mode->SaveTableLayout(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(name + " is in use by another user", 0), 0u) << boxes[0];
+        holder.Stop();
+    }
+    EXPECT_EQ(mode->SaveTableLayout(), 0) << "once the holder is gone, the layout is stored";
+}
+
+} // namespace
