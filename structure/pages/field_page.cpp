@@ -32,43 +32,62 @@ void CollapseSpaces(cString& text) {
     text = out;
 }
 
-// ---- cFieldPageDialog ---------------------------------------------------------------------
+// ---- cFieldPage ------------------------------------------------------------------------
 
-cFieldPageDialog::cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId)
-    : cBaseDialog(owner, 1), mFields(fields) {
-    SetTemplate(this, templateId);
+cFieldPage::cFieldPage(cBaseDialog& dialog, cStructureFieldList& fields)
+    : mDialog(dialog), mFields(fields) {}
+
+cFieldPage::~cFieldPage() = default;
+
+cListBox* cFieldPage::FieldListControl() const {
+    return ObjectCast<cListBox>(mDialog.GetItem(kFieldList));
 }
 
-cFieldPageDialog::~cFieldPageDialog() = default;
-
-cListBox* cFieldPageDialog::FieldListControl() const {
-    return ObjectCast<cListBox>(GetItem(kFieldList));
-}
-
-WORD cFieldPageDialog::Run(WORD fieldId) {
+void cFieldPage::PreparePage(WORD fieldId) {
     FillFieldList();
     SelectField(fieldId);
     LoadField(fieldId);
     if (!IsFieldEligible())
         DisableEditing();
-    SetResult(0);
-    RunModal();
-    const bool ok = GetResult() == kCommandOK;
+}
+
+void cFieldPage::FinishPage(bool ok) {
     if (ok)
         CommitAll();
     mFields.DiscardPending();
+}
+
+WORD cFieldPage::AcceptPage() {
+    if (mCurrent >= 0) {
+        if (!ValidateCurrent())
+            return 0;
+        StoreField(static_cast<WORD>(mCurrent));
+    }
+    return ValidateAll() ? 1 : 0;
+}
+
+// ---- cFieldPageDialog ---------------------------------------------------------------------
+
+cFieldPageDialog::cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId)
+    : cBaseDialog(owner, 1), cFieldPage(static_cast<cBaseDialog&>(*this), fields) {
+    SetTemplate(this, templateId);
+}
+
+cFieldPageDialog::~cFieldPageDialog() = default;
+
+WORD cFieldPageDialog::Run(WORD fieldId) {
+    PreparePage(fieldId);
+    SetResult(0);
+    RunModal();
+    const bool ok = GetResult() == kCommandOK;
+    FinishPage(ok);
     return ok ? 1 : 0;
 }
 
 WORD cFieldPageDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
         if (command == kCommandOK) {
-            if (mCurrent >= 0) {
-                if (!ValidateCurrent())
-                    return 1;
-                StoreField(static_cast<WORD>(mCurrent));
-            }
-            if (!ValidateAll())
+            if (!AcceptPage())
                 return 1;
             SetResult(kCommandOK);
             EndDialog(kCommandOK);
@@ -91,6 +110,10 @@ WORD cFieldPageDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cFieldPageDialog::ItemSelected(WORD id, WORD) {
+    FieldListNotified(id);
+}
+
+void cFieldPage::FieldListNotified(WORD id) {
     if (id != kFieldList)
         return;
     try {
@@ -100,14 +123,14 @@ void cFieldPageDialog::ItemSelected(WORD id, WORD) {
     }
 }
 
-WORD cFieldPageDialog::IsFieldEligible() {
+WORD cFieldPage::IsFieldEligible() {
     if (mCurrent < 0)
         return 0;
     return (mFields.GetCurrentType(static_cast<WORD>(mCurrent)) & EligibleTypes()) != 0 ? 1 : 0;
 }
 
-void cFieldPageDialog::DisableEditing() {
-    HWND window = GetWindow() ? GetWindow()->GetHandle() : nullptr;
+void cFieldPage::DisableEditing() {
+    HWND window = mDialog.GetWindow() ? mDialog.GetWindow()->GetHandle() : nullptr;
     for (HWND child = window ? ::GetWindow(window, GW_CHILD) : nullptr; child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         const int id = ::GetDlgCtrlID(child);
@@ -115,18 +138,18 @@ void cFieldPageDialog::DisableEditing() {
     }
 }
 
-void cFieldPageDialog::EnableEditing() {
-    HWND window = GetWindow() ? GetWindow()->GetHandle() : nullptr;
+void cFieldPage::EnableEditing() {
+    HWND window = mDialog.GetWindow() ? mDialog.GetWindow()->GetHandle() : nullptr;
     for (HWND child = window ? ::GetWindow(window, GW_CHILD) : nullptr; child;
          child = ::GetWindow(child, GW_HWNDNEXT))
         ::EnableWindow(child, TRUE);
 }
 
-cString cFieldPageDialog::GetItemText(WORD fieldId) {
+cString cFieldPage::GetItemText(WORD fieldId) {
     return mFields.GetName(fieldId);
 }
 
-std::vector<std::string> cFieldPageDialog::ListLines() const {
+std::vector<std::string> cFieldPage::ListLines() const {
     std::vector<std::string> lines;
     if (cListBox* list = FieldListControl())
         for (int i = 0; i < list->GetCount(); ++i)
@@ -134,7 +157,7 @@ std::vector<std::string> cFieldPageDialog::ListLines() const {
     return lines;
 }
 
-void cFieldPageDialog::AddLine(WORD fieldId) {
+void cFieldPage::AddLine(WORD fieldId) {
     cListBox* list = FieldListControl();
     if (!list)
         return;
@@ -145,7 +168,7 @@ void cFieldPageDialog::AddLine(WORD fieldId) {
     mLineIds.push_back(fieldId);
 }
 
-void cFieldPageDialog::RemoveLine(WORD fieldId) {
+void cFieldPage::RemoveLine(WORD fieldId) {
     const int index = IndexOf(fieldId);
     if (index < 0)
         return;
@@ -154,7 +177,7 @@ void cFieldPageDialog::RemoveLine(WORD fieldId) {
     mLineIds.erase(mLineIds.begin() + index);
 }
 
-void cFieldPageDialog::FillFieldList() {
+void cFieldPage::FillFieldList() {
     if (cListBox* list = FieldListControl())
         list->Clear();
     mLineIds.clear();
@@ -162,7 +185,7 @@ void cFieldPageDialog::FillFieldList() {
         AddLine(mFields.GetFieldIdByIndex(i));
 }
 
-void cFieldPageDialog::RefreshLine(WORD fieldId) {
+void cFieldPage::RefreshLine(WORD fieldId) {
     cListBox* list = FieldListControl();
     const int index = IndexOf(fieldId);
     if (!list || index < 0)
@@ -176,23 +199,23 @@ void cFieldPageDialog::RefreshLine(WORD fieldId) {
         list->SetSelection(index);
 }
 
-void cFieldPageDialog::RefreshList() {
+void cFieldPage::RefreshList() {
     for (WORD id : std::vector<WORD>(mLineIds))
         RefreshLine(id);
 }
 
-WORD cFieldPageDialog::FieldAt(int index) const {
+WORD cFieldPage::FieldAt(int index) const {
     return index >= 0 && index < static_cast<int>(mLineIds.size()) ? mLineIds[index] : 0;
 }
 
-int cFieldPageDialog::IndexOf(WORD fieldId) const {
+int cFieldPage::IndexOf(WORD fieldId) const {
     for (int i = static_cast<int>(mLineIds.size()); i-- > 0;)
         if (mLineIds[i] == fieldId)
             return i;
     return -1;
 }
 
-void cFieldPageDialog::SelectField(WORD fieldId) {
+void cFieldPage::SelectField(WORD fieldId) {
     const int index = IndexOf(fieldId);
     if (index < 0)
         return;
@@ -201,13 +224,13 @@ void cFieldPageDialog::SelectField(WORD fieldId) {
     mCurrent = static_cast<SHORT>(fieldId);
 }
 
-void cFieldPageDialog::ReselectCurrent() {
+void cFieldPage::ReselectCurrent() {
     cListBox* list = FieldListControl();
     if (list && mCurrent >= 0)
         list->SetSelection(IndexOf(static_cast<WORD>(mCurrent)));
 }
 
-void cFieldPageDialog::OnFieldListSelect() {
+void cFieldPage::OnFieldListSelect() {
     if (mCurrent >= 0) {
         if (!ValidateCurrent())
             return;
@@ -227,8 +250,8 @@ void cFieldPageDialog::OnFieldListSelect() {
         RefreshLine(previous);
 }
 
-void cFieldPageDialog::ConfirmClearAll() {
-    cWarningMessage box(this,
+void cFieldPage::ConfirmClearAll() {
+    cWarningMessage box(&mDialog,
                         cString("Warning!  This will clear all fields in this specification.  "
                                 "Are you sure you want to continue?"),
                         AppResourceModule().LoadString(kStringCaption), MB_YESNO);
@@ -241,14 +264,14 @@ void cFieldPageDialog::ConfirmClearAll() {
     RefreshList();
 }
 
-int cFieldPageDialog::Warn(long group, long index, UINT buttons) {
-    cWarningMessage box(this, AppResourceModule().LoadGroupString(group, index),
+int cFieldPage::Warn(long group, long index, UINT buttons) {
+    cWarningMessage box(&mDialog, AppResourceModule().LoadGroupString(group, index),
                         AppResourceModule().LoadString(kStringCaption), static_cast<WORD>(buttons));
     return box.Execute();
 }
 
-void cFieldPageDialog::EnableControl(WORD id, bool on) {
-    if (cVisual* item = GetItem(id))
+void cFieldPage::EnableControl(WORD id, bool on) {
+    if (cVisual* item = mDialog.GetItem(id))
         item->Enable(on ? 1 : 0);
 }
 

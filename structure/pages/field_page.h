@@ -28,17 +28,16 @@ void TrimText(cString& text);
 // Two adjacent spaces become one, until none are adjacent.
 void CollapseSpaces(cString& text);
 
-class cFieldPageDialog : public cBaseDialog {
+// cFieldPage is the page part of every page dialog: the field list, the
+// current field, the twelve operations a page fills in, and the run, the
+// OK and the clear-all that all pages share. It works on the dialog it is
+// part of, which it borrows.
+class cFieldPage {
 public:
-    cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId);
-    ~cFieldPageDialog() override;
-
-    // Runs the page for `fieldId` (0 or an id not listed: none); 1 when it
-    // was closed with OK.
-    virtual WORD Run(WORD fieldId);
-
-    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
-    void ItemSelected(WORD id, WORD code) override;
+    cFieldPage(cBaseDialog& dialog, cStructureFieldList& fields);
+    virtual ~cFieldPage();
+    cFieldPage(const cFieldPage&) = delete;
+    cFieldPage& operator=(const cFieldPage&) = delete;
 
     // ---- the page's operations
     virtual WORD IsFieldEligible();
@@ -60,6 +59,16 @@ public:
     std::vector<std::string> ListLines() const;
 
 protected:
+    // Before the page runs: every field listed, `fieldId` selected (0 or an
+    // id not listed: none) and its value shown.
+    void PreparePage(WORD fieldId);
+    // After the run: the values committed when it closed with OK; every
+    // pending value left is dropped either way.
+    void FinishPage(bool ok);
+    // OK: the current field checked and stored, then every field checked;
+    // 1 when the page may close.
+    WORD AcceptPage();
+
     cListBox* FieldListControl() const;
     void FillFieldList();
     // Selects the field's line and makes it current; nothing when not listed.
@@ -76,6 +85,9 @@ protected:
     int IndexOf(WORD fieldId) const;
     // The field list's selection changed.
     virtual void OnFieldListSelect();
+    // A selection notification of control `id`: the field list's goes to
+    // OnFieldListSelect, whose failures are reported.
+    void FieldListNotified(WORD id);
     // The warning of clear all; Yes clears every field.
     void ConfirmClearAll();
     // A warning box with the editor's caption: text `index` of `group`.
@@ -83,9 +95,25 @@ protected:
     void EnableControl(WORD id, bool on);
 
 private:
+    cBaseDialog& mDialog;
     cStructureFieldList& mFields;
     SHORT mCurrent = -1;
     std::vector<WORD> mLineIds;
+};
+
+// A page that is a plain dialog of the editor.
+class cFieldPageDialog : public cBaseDialog, public cFieldPage {
+public:
+    cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId);
+    ~cFieldPageDialog() override;
+
+    // Runs the page for `fieldId` (0 or an id not listed: none); 1 when it
+    // was closed with OK.
+    virtual WORD Run(WORD fieldId);
+
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    void ItemSelected(WORD id, WORD code) override;
+    using cFieldPage::GetItemText;
 };
 
 class cStructureDialog : public cBaseDialog {
