@@ -21,6 +21,7 @@
 #include "engine/document/app_session.h"
 
 #include "shell/core/app_resources.h"
+#include "shell/core/preferences.h"
 
 #include "shell/app/vantor_app.h"
 
@@ -351,6 +352,25 @@ TEST_F(FieldGrid, ColumnsOfRightsNotHeldShowTheirTextAndRefuseEdits) {
     }
     EXPECT_FALSE(flagEnabled);
     frame.reset();
+    doc.Close(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The preferences' default font reaches the grid when the database document
+// passes a change of the preferences on.
+TEST_F(FieldGrid, TheGridTakesTheDefaultFontOfThePreferences) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    cPreferences* preferences = app.app().GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    const WORD before = grid->GetRowHeight();
+    preferences->SetDefaultFont(cFontSpec{cString("DejaVu Sans"), 24, 0});
+    doc.ApplyNetworkID();
+    EXPECT_GT(grid->GetRowHeight(), before);
+    EXPECT_EQ(Cell(*grid, 0, 0), "Name") << "the cells still read the fields";
     doc.Close(0, 0);
 }
 
