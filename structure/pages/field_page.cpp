@@ -9,9 +9,15 @@
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/bitmap.h"
+#include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/list_box.h"
+#include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/win/gdi.h"
 #include "platform/win/user.h"
+
+#include <algorithm>
 
 void TrimText(cString& text) {
     const std::string& s = text.Str();
@@ -32,6 +38,66 @@ void CollapseSpaces(cString& text) {
     text = out;
 }
 
+// ---- cFieldPageItem --------------------------------------------------------------------
+
+cFieldPageItem::cFieldPageItem(cFieldPage& page, WORD fieldId, WORD eligible)
+    : cOwnerDrawStrObject(cString(), kOwnCopy), mPage(page), mFieldId(fieldId) {
+    SetEnabled(eligible ? 1 : 0);
+}
+
+cFieldPageItem::~cFieldPageItem() = default;
+
+const cString& cFieldPageItem::GetText() const {
+    mName = mPage.GetItemText(mFieldId);
+    return mName;
+}
+
+cString cFieldPageItem::ValueText() const {
+    const cString value = mPage.GetValueText(mFieldId);
+    return cString(value.Str().substr(0, value.Str().find('\r')));
+}
+
+void cFieldPageItem::GetDisplayText(cString& text) const {
+    text = cString(GetText().Str() + ":" + ValueText().Str());
+}
+
+void cFieldPageItem::DrawItem(cPane& pane, const cRect& rect, WORD indent) {
+    mItemRect = rect;
+    const cBitmap* divider = mPage.GetDividerBitmap();
+    const LONG margin = indent ? indent : 2;
+    const LONG dividerWidth = divider ? divider->GetWidth() : 1;
+    const LONG half = std::max<LONG>(0, (rect.Width() - dividerWidth - 3 * margin) / 2);
+    cDrawContext context(pane);
+    HDC dc = context.GetDC();
+    const int saved = SaveDC(dc);
+    if (!mEnabled)
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    auto draw = [&](const cString& text, LONG left) {
+        cRect area{left, rect.top, left + half, rect.bottom};
+        cString shown = text;
+        FitText(pane, shown, area);
+        RECT r = area.ToRECT();
+        ::DrawText(dc, shown.Buffer(), static_cast<int>(shown.Length()), &r,
+                   DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    draw(GetText(), rect.left + margin);
+    draw(ValueText(), rect.right - margin - half);
+    const LONG middle = rect.left + rect.Width() / 2;
+    if (divider) {
+        // On a highlighted line the divider is drawn light, else dark.
+        const bool highlighted =
+            GetPixel(dc, static_cast<int>(middle), static_cast<int>(rect.top + 1)) ==
+            GetSysColor(COLOR_HIGHLIGHT);
+        pane.DrawBitmap(*divider, cPoint{middle - dividerWidth / 2, rect.top},
+                        highlighted ? MERGEPAINT : SRCAND);
+    } else {
+        MoveToEx(dc, static_cast<int>(middle), static_cast<int>(rect.top), nullptr);
+        LineTo(dc, static_cast<int>(middle), static_cast<int>(rect.bottom));
+    }
+    RestoreDC(dc, saved);
+}
+
 // ---- cFieldPage ------------------------------------------------------------------------
 
 cFieldPage::cFieldPage(cBaseDialog& dialog, cStructureFieldList& fields)
@@ -43,7 +109,12 @@ cListBox* cFieldPage::FieldListControl() const {
     return ObjectCast<cListBox>(mDialog.GetItem(kFieldList));
 }
 
+void cFieldPage::AttachDividerBitmap(std::unique_ptr<cBitmap> bitmap) {
+    mDivider = std::move(bitmap);
+}
+
 void cFieldPage::PreparePage(WORD fieldId) {
+    AttachDividerBitmap(std::make_unique<cBitmap>(AppResourceModule(), kBitmapDivider));
     FillFieldList();
     SelectField(fieldId);
     LoadField(fieldId);
@@ -157,14 +228,24 @@ std::vector<std::string> cFieldPage::ListLines() const {
     return lines;
 }
 
+WORD cFieldPage::EligibilityOf(WORD fieldId) {
+    return static_cast<WORD>(mFields.GetCurrentType(fieldId) & EligibleTypes());
+}
+
 void cFieldPage::AddLine(WORD fieldId) {
     cListBox* list = FieldListControl();
     if (!list)
         return;
-    const cString value = GetValueText(fieldId);
-    std::string line =
-        GetItemText(fieldId).Str() + ":" + value.Str().substr(0, value.Str().find('\r'));
-    list->AddString(cString(line));
+    auto item = std::make_unique<cFieldPageItem>(*this, fieldId, EligibilityOf(fieldId));
+    if (list->HoldsObjects()) {
+        if (list->AddItem(item.get()) < 0)
+            return;
+        item.release();
+    } else {
+        cString line;
+        item->GetDisplayText(line);
+        list->AddString(line);
+    }
     mLineIds.push_back(fieldId);
 }
 
@@ -172,14 +253,18 @@ void cFieldPage::RemoveLine(WORD fieldId) {
     const int index = IndexOf(fieldId);
     if (index < 0)
         return;
-    if (cListBox* list = FieldListControl())
-        list->DeleteString(index);
+    if (cListBox* list = FieldListControl()) {
+        if (list->HoldsObjects())
+            list->DeleteItem(index);
+        else
+            list->DeleteString(index);
+    }
     mLineIds.erase(mLineIds.begin() + index);
 }
 
 void cFieldPage::FillFieldList() {
     if (cListBox* list = FieldListControl())
-        list->Clear();
+        list->DeleteAllItems();
     mLineIds.clear();
     for (WORD i = 0; i < mFields.GetEntryCount(); ++i)
         AddLine(mFields.GetFieldIdByIndex(i));
@@ -190,11 +275,18 @@ void cFieldPage::RefreshLine(WORD fieldId) {
     const int index = IndexOf(fieldId);
     if (!list || index < 0)
         return;
+    // A line draws its texts as they are now; only whether the page applies
+    // to the field is kept in it.
+    if (auto* item = ObjectCast<cFieldPageItem>(list->GetItemAt(index))) {
+        item->SetEnabled(EligibilityOf(fieldId));
+        list->InvalidateItem(index, true);
+        return;
+    }
     const int selected = list->GetSelection();
-    const cString value = GetValueText(fieldId);
+    cString line;
+    cFieldPageItem(*this, fieldId, 1).GetDisplayText(line);
     list->DeleteString(index);
-    list->InsertString(index, cString(GetItemText(fieldId).Str() + ":" +
-                                      value.Str().substr(0, value.Str().find('\r'))));
+    list->InsertString(index, line);
     if (selected == index)
         list->SetSelection(index);
 }

@@ -12,14 +12,19 @@
 //
 // cStructureDialog is the plain dialog of the editor's other dialogs.
 
+#include "controls/lists/owner_draw_object.h"
+
 #include "shell/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/win/user.h"
 #include "platform/win/wintypes.h"
 
+#include <memory>
 #include <vector>
 
+class cBitmap;
+class cFieldPage;
 class cListBox;
 class cStructureFieldList;
 
@@ -27,6 +32,29 @@ class cStructureFieldList;
 void TrimText(cString& text);
 // Two adjacent spaces become one, until none are adjacent.
 void CollapseSpaces(cString& text);
+
+// One line of a page's field list: the field's name on the left, its value
+// (the first line of it) on the right, the page's divider between them; a
+// field the page does not apply to is drawn grey. Its text for the list is
+// the name; its full text, as LB_GETTEXT answers it, "name:value".
+class cFieldPageItem : public cOwnerDrawStrObject {
+public:
+    // `eligible` is the field's type and the page's types (0: greyed).
+    cFieldPageItem(cFieldPage& page, WORD fieldId, WORD eligible);
+    ~cFieldPageItem() override;
+
+    WORD GetFieldId() const { return mFieldId; }
+    const cString& GetText() const override;
+    void GetDisplayText(cString& text) const override;
+    void DrawItem(cPane& pane, const cRect& rect, WORD indent) override;
+
+private:
+    cString ValueText() const;
+
+    cFieldPage& mPage;
+    WORD mFieldId;
+    mutable cString mName;
+};
 
 // cFieldPage is the page part of every page dialog: the field list, the
 // current field, the twelve operations a page fills in, and the run, the
@@ -57,9 +85,14 @@ public:
     cStructureFieldList& GetFields() { return mFields; }
     // The lines of the field list, as shown.
     std::vector<std::string> ListLines() const;
+    // The divider of the list's lines (bitmap 721) while the page runs, else
+    // null.
+    const cBitmap* GetDividerBitmap() const { return mDivider.get(); }
 
 protected:
-    // Before the page runs: every field listed, `fieldId` selected (0 or an
+    // Keeps the divider bitmap for the list's lines.
+    void AttachDividerBitmap(std::unique_ptr<cBitmap> bitmap);
+    // Before the page runs: the divider made, every field listed, `fieldId` selected (0 or an
     // id not listed: none) and its value shown.
     void PreparePage(WORD fieldId);
     // After the run: the values committed when it closed with OK; every
@@ -83,6 +116,8 @@ protected:
     void RemoveLine(WORD fieldId);
     WORD FieldAt(int index) const;
     int IndexOf(WORD fieldId) const;
+    // The field's type and the page's types: 0 when the page does not apply.
+    WORD EligibilityOf(WORD fieldId);
     // The field list's selection changed.
     virtual void OnFieldListSelect();
     // A selection notification of control `id`: the field list's goes to
@@ -99,6 +134,7 @@ private:
     cStructureFieldList& mFields;
     SHORT mCurrent = -1;
     std::vector<WORD> mLineIds;
+    std::unique_ptr<cBitmap> mDivider;
 };
 
 // A page that is a plain dialog of the editor.
