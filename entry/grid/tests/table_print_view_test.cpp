@@ -6,6 +6,7 @@
 #include "entry/grid/table.h"
 #include "entry/grid/table_print_view.h"
 #include "entry/grid/table_view.h"
+#include "entry/grid/tests/description.h"
 #include "entry/grid/tests/page_text.h"
 #include "entry/table/column.h"
 
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using gridtest::Description;
 
 // Row n shows "R<n+1>" (three digits) in column 1, "c<id>" in the others.
 std::string RowText(LONG row) {
@@ -53,17 +56,6 @@ public:
                                           std::move(info));
     }
 };
-
-std::unique_ptr<cTableViewInfo> Description(const std::vector<std::string>& titles, WORD width) {
-    auto info = std::make_unique<cTableViewInfo>();
-    auto list = std::make_unique<cColumnList>();
-    for (std::size_t i = 0; i < titles.size(); ++i)
-        list->Add(std::make_unique<cColumn>(static_cast<WORD>(i + 1), width, 0,
-                                            cString(titles[i].c_str())));
-    info->SetColumns(std::move(list));
-    info->SetFonts(cFont(cString("DejaVu Sans"), 10, 0));
-    return info;
-}
 
 class TablePrint : public ::testing::Test {
 protected:
