@@ -8,6 +8,7 @@
 #include "entry/grid/table_view.h"
 #include "entry/grid/tests/description.h"
 #include "entry/grid/tests/page_text.h"
+#include "entry/grid/tests/print_pages.h"
 #include "entry/table/column.h"
 
 #include "shell/persist/font_registry.h"
@@ -87,14 +88,8 @@ protected:
         LONG across = 0;
         LONG down = 0;
         print.GetPageCounts(page, across, down);
-        printer.BeginDocument(cString("Table"));
-        for (LONG d = 1; d <= down; ++d)
-            for (LONG a = 1; a <= across; ++a) {
-                printer.BeginPage(d);
-                print.PrintPage(page, a, d);
-                printer.EndPage();
-            }
-        printer.EndDocument(1);
+        gridtest::PrintPages(printer, across, down,
+                             [&](LONG a, LONG d) { print.PrintPage(page, a, d); });
         print.EndPrinting();
         EXPECT_EQ(print.GetPrintView(), nullptr);
         return {across, down};
