@@ -58,6 +58,19 @@ std::unique_ptr<cTableView> cTablePrintView::CreatePrintView(cTableView&) {
     return nullptr;
 }
 
+std::unique_ptr<cTableViewInfo> cTablePrintView::CopyDescription(const cTableView& source) {
+    auto copy = std::make_unique<cTableViewInfo>();
+    copy->SetColumns(std::make_unique<cColumnList>());
+    copy->Assign(source.GetDescription());
+    // Alignment is the showing view's, not the stored layout's: a copy takes
+    // it along.
+    const cColumnList& from = *source.GetColumns();
+    cColumnList& to = *copy->GetColumns();
+    for (std::size_t i = 0; i < from.Count() && i < to.Count(); ++i)
+        to.ColumnAt(i)->SetAlignment(from.ColumnAt(i)->GetAlignment());
+    return copy;
+}
+
 void cTablePrintView::EndPrinting() {
     if (!mPrintView)
         return;

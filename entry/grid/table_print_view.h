@@ -16,6 +16,7 @@
 #include <memory>
 
 class cTableView;
+class cTableViewInfo;
 
 class cTablePrintView : public cPane {
     OSTREL_DECLARE_CLASS()
@@ -46,6 +47,12 @@ public:
     void EndPrinting();
 
     cTableView* GetPrintView() const { return mPrintView.get(); }
+
+protected:
+    // A description of `source`'s own for a printable copy that owns its
+    // description: the fonts, the text colour and the columns (ids, widths,
+    // titles, alignment), in the source's order.
+    static std::unique_ptr<cTableViewInfo> CopyDescription(const cTableView& source);
 
 private:
     // The band the header takes at the top of a page, and the rows that fit

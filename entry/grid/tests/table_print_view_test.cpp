@@ -50,11 +50,8 @@ class RowsPrintView : public cTablePrintView {
 public:
     using cTablePrintView::cTablePrintView;
     std::unique_ptr<cTableView> CreatePrintView(cTableView& source) override {
-        auto info = std::make_unique<cTableViewInfo>();
-        info->SetColumns(std::make_unique<cColumnList>());
-        info->Assign(source.GetDescription());
         return std::make_unique<RowsView>(this, cRect{0, 0, 300, 200}, source.GetRowCount(),
-                                          std::move(info));
+                                          CopyDescription(source));
     }
 };
 
@@ -248,6 +245,20 @@ TEST_F(TablePrint, ATableTwoPagesWidePrintsItsColumnsOnTwoPagesAcross) {
     const gridtest::PageText fourth("c4", CellFont());
     EXPECT_EQ(fourth.FindOn(left).size(), 0u);
     EXPECT_EQ(fourth.FindOn(right).size(), 12u);
+}
+
+TEST_F(TablePrint, APrintableCopyKeepsTheColumnsAlignment) {
+    Make(3, {"Left", "Right"}, 100);
+    view->GetColumns()->ColumnAt(1)->SetAlignment(DT_RIGHT);
+    const cRect page = PageFor(200, 3);
+    cPrinter printer(win::CreatePageImageDC(200, page.Height(), 96));
+    ASSERT_EQ(PrintAll(printer, page), (std::pair<LONG, LONG>{1, 1}));
+    const testkit::PrintedPage printed(printer.GetDC(), 0);
+    const gridtest::PageText text("c2", CellFont(), 0);
+    const std::vector<cPoint> found = text.FindOn(printed);
+    ASSERT_EQ(found.size(), 3u);
+    for (const cPoint& at : found)
+        EXPECT_GT(at.x, 150) << "right-aligned in the second column (100 to 200)";
 }
 
 } // namespace
