@@ -3,6 +3,7 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/table/table_view_info.h"
@@ -74,6 +75,8 @@ cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, 
     : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    // A print view left over reads the records: it goes before them.
+    EndPrinting();
     // The cursor's record belongs to the set: it goes first.
     mCursor.reset();
     mRecordSet.reset();
@@ -590,4 +593,47 @@ void cAddEditDocMgr::RefreshStatus() {
         return;
     bar->SetMessage(PositionText());
     bar->SetField2(TotalText());
+}
+
+// ---- printing the table ---------------------------------------------------------------
+
+cTablePrintView* cAddEditDocMgr::PreparePrinting() {
+    EndPrinting();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama || !GetTableView())
+        return nullptr;
+    mPrintView = std::make_unique<cAddEditTablePrintView>(panorama, *this);
+    return mPrintView.get();
+}
+
+WORD cAddEditDocMgr::CopyRect(const cRect& page) {
+    mPageRect = page;
+    cAddEditTableView* table = GetTableView();
+    if (!mPrintView || !table)
+        return 0;
+    try {
+        return mPrintView->BeginPrinting(*table);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+void cAddEditDocMgr::CountPages(const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    if (mPrintView)
+        mPrintView->GetPageCounts(page, across, down);
+}
+
+void cAddEditDocMgr::GetPageRect(const cRect& page, LONG across, LONG down) {
+    if (mPrintView)
+        mPrintView->PrintPage(page, across, down);
+}
+
+void cAddEditDocMgr::EndPrinting() {
+    if (!mPrintView)
+        return;
+    mPrintView->EndPrinting();
+    mPrintView.reset();
 }

@@ -24,9 +24,11 @@
 
 #include <memory>
 
+class cAddEditTablePrintView;
 class cAddEditTableView;
 class cDbRecordSet;
 class cRecordCursor;
+class cTablePrintView;
 
 // The record commands.
 inline constexpr WORD kCmdNewRecord = 0x2901;
@@ -123,6 +125,21 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
+    // ---- printing the table view: the print job calls PreparePrinting,
+    // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
+    // this order. Each does nothing (answers 0 or null) without a print
+    // view; the form view prints no table.
+    // The print view, kept until EndPrinting; null in the form view.
+    cTablePrintView* PreparePrinting();
+    // Keeps the page rectangle and lets the print view copy the table view:
+    // 1, or 0 (a failure reported).
+    WORD CopyRect(const cRect& page);
+    using cEditAccessDocument::CountPages;
+    void CountPages(const cRect& page, LONG& across, LONG& down);
+    // Prints page (across, down), both from 1.
+    void GetPageRect(const cRect& page, LONG across, LONG down);
+    void EndPrinting();
+
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
@@ -159,4 +176,8 @@ private:
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;
+    // While the table prints: its print view (a hidden pane of the panorama)
+    // and the page rectangle.
+    std::unique_ptr<cAddEditTablePrintView> mPrintView;
+    cRect mPageRect;
 };

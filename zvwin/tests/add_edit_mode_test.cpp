@@ -73,16 +73,7 @@ protected:
     }
 
     // The program started on the database, in add/edit mode.
-    cAddEditDocMgr* Open() {
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        EXPECT_TRUE(mProgram->Start());
-        testkit::Pump();
-        auto* database =
-            dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
-        if (!database)
-            return nullptr;
-        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
-    }
+    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
 
     WORD FieldId(cAddEditDocMgr& mode, const char* label) {
         return mode.GetContext()->GetDatabase()->FindField(label);
