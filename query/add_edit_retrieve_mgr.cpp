@@ -60,6 +60,10 @@ void cAddEditRetrieveMgr::DestroyViews() {
 }
 
 WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
+    // A changed spec with a name of its own is offered for saving first.
+    if (cRetSortDoc* spec = GetSpecDocument(); spec && InSpecPhase())
+        if (spec->Close(a, ask) == 0)
+            return 0;
     if (InSpecPhase()) {
         SetPhase(1);
         ShowCurrentPhase();
@@ -68,6 +72,11 @@ WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
 }
 
 void cAddEditRetrieveMgr::ShowCurrentPhase() {
+    // Either document may have changed the current form while the other
+    // was shown: both show the form in force.
+    SetLayout(CurrentFormTask());
+    if (cRetSortDoc* spec = GetSpecDocument())
+        spec->SetLayout(CurrentFormTask());
     ActivateInDatabase();
 }
 

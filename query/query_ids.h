@@ -67,6 +67,7 @@ inline constexpr WORD kSortFieldMask = 0xFF7F;
 
 inline constexpr long kTextUseCaption = 20; // the OK button's caption of a dialog in naming mode
 inline constexpr long kTextSaveSortQuestion = 32;
+inline constexpr long kTextSaveSpecQuestion = 33; // a changed retrieve spec %%1: save it?
 inline constexpr UINT kStringQueryCaption = 1000;
 
 // ---- the programming helpers -------------------------------------------------------
@@ -84,3 +85,17 @@ inline constexpr WORD kCategoryAll = 240;
 // The message of a text that does not pass the engine's check.
 inline constexpr long kGroupProgramMessages = 229;
 inline constexpr long kTextProgramError = 1024;
+
+// ---- the engine's check of a whole spec ----------------------------------------------
+// The kind of spec the engine checks: a retrieve spec's criteria.
+inline constexpr WORD kSpecCheckRetrieve = 4;
+// Group 6500: what the check found, %%1 the spec's kind (6000/10).
+inline constexpr long kGroupCheckMessages = 6500;
+inline constexpr long kTextCheckPicture = 12;   // criteria for a picture field
+inline constexpr long kTextCheckAccess = 13;    // a field the user may not search
+inline constexpr long kTextCheckError = 14;     // an error at character %%2
+inline constexpr long kTextCheckTooLong = 15;   // criteria over 240 characters
+inline constexpr long kTextCheckNoField = 16;   // a field the database lacks
+inline constexpr long kTextCheckFailed = 19;    // the check itself failed
+inline constexpr long kTextCheckUnchecked = 24; // a spec the engine does not check
+inline constexpr long kTextCheckOther = 26;     // any other answer of the check

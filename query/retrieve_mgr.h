@@ -20,7 +20,16 @@ inline constexpr WORD kCmdRunSpecTool = 0x4306;
 inline constexpr WORD kCmdCancelSpec = 0x4307;
 inline constexpr WORD kCmdCancelDialog = 0x0003;
 inline constexpr WORD kCmdClearSpec = 0x4308;
+inline constexpr WORD kCmdLoadSpec = 0x4309;
+inline constexpr WORD kCmdSaveSpec = 0x430A;
+inline constexpr WORD kCmdSaveSpecAs = 0x430B;
+inline constexpr WORD kCmdDeleteSpec = 0x430C;
 inline constexpr WORD kCmdRetrieveOptions = 0x430D;
+inline constexpr WORD kCmdProgrammingHelper = 0x430E;
+// The tool bar's form list chosen: the spec then opens its first field.
+inline constexpr WORD kCmdOpenFirstField = 0x4846;
+// A stored spec chosen in the tool bar's list of them.
+inline constexpr WORD kCmdSpecListChoice = 0x4847;
 
 class cRetrieveMgr {
 public:

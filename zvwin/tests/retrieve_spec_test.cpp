@@ -6,6 +6,7 @@
 #include "query/add_edit_retrieve_mgr.h"
 #include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
 
@@ -14,6 +15,9 @@
 #include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
+#include "engine/session/db_task.h"
+
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -32,6 +36,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,70 @@ protected:
     void Run(cRetSortDoc& spec) {
         EXPECT_EQ(spec.DoCommand(kCmdRunSpecTool, 0, 0, 0), 1);
         testkit::Pump();
+    }
+    // Makes the row of `list` whose text is `text` current as the user does,
+    // with the keys; false when no row has that text.
+    static bool ChooseRow(HWND list, const std::string& text) {
+        const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            std::string item(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)),
+                             '\0');
+            SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
+            if (item != text)
+                continue;
+            SetFocus(list);
+            testkit::PressKey(list, VK_HOME);
+            for (int i = 0; i < row; ++i)
+                testkit::PressKey(list, VK_DOWN);
+            testkit::Pump();
+            return true;
+        }
+        return false;
+    }
+    // The tool bar's list of stored specs.
+    cSpecListPane* SpecList() {
+        cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+        return tools ? ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice)) : nullptr;
+    }
+    std::vector<std::string> ListNames() {
+        std::vector<std::string> names;
+        if (cSpecListPane* list = SpecList())
+            for (const cString& name : list->GetNames())
+                names.push_back(name.Str());
+        return names;
+    }
+    std::string ChosenInList() {
+        cSpecListPane* list = SpecList();
+        if (!list || list->GetSelection() < 0)
+            return "";
+        return list->GetItemText(list->GetSelection()).Str();
+    }
+    bool Stored(const char* name) {
+        return mMode->GetContext()->StoredItemExists(kTaskRetrieve, name, 0) == 0;
+    }
+    // Save As (0x430B) with `name` typed into its dialog; the message boxes'
+    // texts it brought, each answered with OK (Yes to a question).
+    std::vector<std::string> SaveAs(cRetSortDoc& spec, const std::string& name) {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(boxes.back().find('?') != std::string::npos ? IDYES : IDOK);
+                return;
+            }
+            if (boxes.empty()) {
+                const HWND edit = GetDlgItem(m.window(), 18434);
+                SetFocus(edit);
+                testkit::TypeText(edit, name);
+                testkit::Pump();
+                m.press(kCommandOK);
+            }
+            if (!m.ended())
+                m.press(kCommandCancel);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdSaveSpecAs, 0, 0, 0), 1);
+        testkit::Pump();
+        return boxes;
     }
 
     testkit::TempDir mDir;
@@ -283,6 +352,193 @@ TEST_F(RetrieveSpec, TheSortDialogOrdersTheRecordsAtOnceOrAtRunWhileTheSpecIsSho
     Run(spec);
     EXPECT_EQ(Names(), "beth Bob ");
     EXPECT_EQ(mDatabase->GetSortSpec()->GetSortAscending(FieldId("Age")), 1);
+}
+
+TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
+    const std::string untitled = "Untitled", current = "Current Spec";
+    cRetSortDoc& spec = ShowSpec();
+    // A new spec: its default name, then the database's current spec.
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current}));
+    EXPECT_EQ(ChosenInList(), untitled);
+
+    Type(spec, 0, "b*");
+    EXPECT_TRUE(SaveAs(spec, "Bees").empty());
+    EXPECT_TRUE(Stored("Bees"));
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Bees");
+    EXPECT_EQ(spec.IsModified(), 0);
+    // The default entry goes while the spec has a name of its own.
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{current, "Bees"}));
+    EXPECT_EQ(ChosenInList(), "Bees");
+    Type(spec, 1, "41");
+    EXPECT_TRUE(SaveAs(spec, "Aged").empty());
+
+    // Clear starts a new spec: nothing was changed since the save, so
+    // nothing is asked.
+    EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
+    EXPECT_EQ(Text(spec, "Name"), "");
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current, "Aged", "Bees"}));
+    EXPECT_EQ(ChosenInList(), untitled);
+
+    // Load takes a stored spec from its dialog.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_TRUE(ChooseRow(GetDlgItem(m.window(), 18433), "Bees"));
+            m.press(kCommandOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdLoadSpec, 0, 0, 0), 1);
+        testkit::Pump();
+    }
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+    EXPECT_EQ(Text(spec, "Age"), "");
+    EXPECT_EQ(ChosenInList(), "Bees");
+
+    // Save stores it in place under its name, without a dialog.
+    Type(spec, 0, "c*");
+    {
+        int boxes = 0;
+        testkit::ModalDriver driver([&](testkit::Modal&) { ++boxes; });
+        EXPECT_EQ(spec.DoCommand(kCmdSaveSpec, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, 0);
+    }
+    // A choice in the tool bar's list loads that spec.
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Aged"));
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+    EXPECT_EQ(Text(spec, "Age"), "41");
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees"));
+    EXPECT_EQ(Text(spec, "Name"), "c*");
+    Run(spec);
+    EXPECT_EQ(mMode->GetRecordCount(), 1);
+
+    // Delete asks, removes the stored spec and keeps its criteria on the
+    // form under the default name.
+    cRetSortDoc& again = ShowSpec();
+    EXPECT_EQ(ChosenInList(), "Bees");
+    std::vector<std::string> asked;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            asked.push_back(m.text());
+            m.press(IDYES);
+        });
+        EXPECT_EQ(again.DoCommand(kCmdDeleteSpec, 0, 0, 0), 1);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Bees"), std::string::npos) << asked[0];
+    EXPECT_FALSE(Stored("Bees"));
+    EXPECT_TRUE(Stored("Aged"));
+    EXPECT_EQ(Text(again, "Name"), "c*");
+    EXPECT_EQ(std::string(again.GetSpecName().Buffer()), untitled);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current, "Aged"}));
+}
+
+TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    ASSERT_TRUE(SaveAs(spec, "Bees").empty());
+    const struct {
+        const char* what;
+        int answer;
+        const char* shownAfter; // in the spec, or in its open editor
+        const char* stored;
+    } cases[] = {
+        {"Cancel keeps the changed spec", IDCANCEL, "Bob", "b*"},
+        {"No drops the changes", IDNO, "", "b*"},
+        {"Yes saves them first", IDYES, "", "Bob"},
+    };
+    for (const auto& c : cases) {
+        Type(spec, 0, "Bob");
+        std::vector<std::string> asked;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                asked.push_back(m.text());
+                m.press(c.answer);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1) << c.what;
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0], "The retrieve spec Bees has changed. Save it first?") << c.what;
+        cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+        const std::string shown = c.answer == IDCANCEL && field
+                                      ? std::string(field->GetText().Buffer())
+                                      : Text(spec, "Name");
+        EXPECT_EQ(shown, c.shownAfter) << c.what;
+        // What was typed and not kept goes with the editor.
+        spec.GetEditPanorama()->CloseEditField();
+        ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees")) << c.what;
+        spec.GetEditPanorama()->CloseEditField();
+        EXPECT_EQ(Text(spec, "Name"), c.stored) << c.what;
+    }
+}
+
+TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    for (const char* name : {"Untitled", "current SPEC", "SPEC IN EFFECT", "  current spec  "}) {
+        const std::vector<std::string> boxes = SaveAs(spec, name);
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_NE(boxes[0].find("a name the program keeps for itself"), std::string::npos)
+            << boxes[0];
+        EXPECT_FALSE(Stored(name)) << name;
+    }
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Untitled", "Current Spec"}));
+    // The spec under the default name has nothing stored to delete.
+    {
+        int boxes = 0;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++boxes;
+            m.press(IDOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdDeleteSpec, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, 1) << "the refusal is said";
+    }
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+}
+
+TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
+    const struct {
+        const char* what;
+        WORD notMatching, anyField;
+        const char* title;
+    } cases[] = {
+        {"neither option", 0, 0, "Retrieve: every field's criteria, records that match"},
+        {"the records that do not match", 1, 0,
+         "Retrieve: every field's criteria, records that do not match"},
+        {"any field's criteria", 0, 1, "Retrieve: any field's criteria, records that match"},
+        {"both options", 1, 1, "Retrieve: any field's criteria, records that do not match"},
+    };
+    // Clear, the spec run before not kept.
+    auto clear = [&](cRetSortDoc& spec) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
+        spec.GetEditPanorama()->CloseEditField();
+    };
+    for (const auto& c : cases) {
+        cRetSortDoc& spec = ShowSpec();
+        clear(spec);
+        Type(spec, 0, "b*");
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                m.press(c.notMatching ? kOptionNotOn : kOptionNotOff);
+                m.press(c.anyField ? kOptionAnyOn : kOptionAnyOff);
+                m.press(kCommandOK);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdRetrieveOptions, 0, 0, 0), 1) << c.what;
+        }
+        Run(spec);
+        // A new spec in its place, then the current spec chosen in the list.
+        cRetSortDoc& again = ShowSpec();
+        clear(again);
+        EXPECT_EQ(Text(again, "Name"), "") << c.what;
+        ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Current Spec")) << c.what;
+        EXPECT_EQ(Text(again, "Name"), "b*") << c.what;
+        EXPECT_EQ(again.GetSpec()->GetFlagA(), c.notMatching) << c.what;
+        EXPECT_EQ(again.GetSpec()->GetFlagB(), c.anyField) << c.what;
+        EXPECT_EQ(Pane(), c.title) << c.what;
+        EXPECT_EQ(ChosenInList(), "Current Spec") << c.what;
+        // Run again, it chooses what it chose before.
+        const LONG before = mMode->GetRecordCount();
+        Run(again);
+        EXPECT_EQ(mMode->GetRecordCount(), before) << c.what;
+    }
 }
 
 // With a field that cannot be sorted on.
