@@ -1,5 +1,6 @@
 #include "query/ret_sort_doc.h"
 
+#include "query/missing_fields_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
 #include "query/retrieve_options_dialog.h"
@@ -15,10 +16,12 @@
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
+#include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
+#include "engine/session/form_services.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -34,7 +37,9 @@
 #include "platform/ostrel/visual/menu.h"
 #include "platform/win/user.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -115,18 +120,7 @@ WORD cRetSortDoc::StoreFieldText(WORD fieldId, const cString& text) {
         }
         if (position != 0) {
             mErrorPosition = position;
-            MessageBeep(0);
-            cStopMessage box(cVantorApp::Current(), kTextCriteriaFault, kGroupQueryTexts,
-                             entry::kStringCaption, -1, MB_OK);
-            cString at;
-            at.SetUnsigned(position);
-            box.GetText().Substitute(at, 1);
-            box.Execute();
-            // The caret goes before the faulty character.
-            if (cEditAccessEditField* field = GetEditField()) {
-                field->SetFocus();
-                SendMessage(field->GetHandle(), EM_SETSEL, position - 1, position - 1);
-            }
+            ShowCriteriaError(position);
             return 1;
         }
         const WORD stored = spec->PutFieldText(fieldId, text.Buffer());
@@ -138,6 +132,22 @@ WORD cRetSortDoc::StoreFieldText(WORD fieldId, const cString& text) {
     } catch (const cException& failure) {
         ReportException(failure);
         return 1;
+    }
+}
+
+void cRetSortDoc::ShowCriteriaError(WORD position) {
+    MessageBeep(0);
+    cStopMessage box(cVantorApp::Current(), kTextCriteriaFault, kGroupQueryTexts,
+                     entry::kStringCaption, -1, MB_OK);
+    cString at;
+    at.SetUnsigned(position);
+    box.GetText().Substitute(at, 1);
+    box.Execute();
+    // The caret goes before the faulty character.
+    if (cEditAccessEditField* field = GetEditField()) {
+        const WORD caret = position > 0 ? position - 1 : 0;
+        field->SetFocus();
+        SendMessage(field->GetHandle(), EM_SETSEL, caret, caret);
     }
 }
 
@@ -282,6 +292,90 @@ WORD cRetSortDoc::Close(WORD a, WORD ask) {
     return cEditAccessDocument::Close(a, ask);
 }
 
+// ---- the spec and the form ----------------------------------------------------------------
+
+WORD cRetSortDoc::CollectMissingFields(cOrderedCollection& names, const cPersistent* layout) {
+    cDbRetrieveSpec* spec = GetSpec();
+    if (spec->IsEmpty())
+        return 1;
+    cDbDatabase* database = GetContext()->GetDatabase();
+    cFormLayoutServices* services = FormLayoutServices();
+    std::vector<WORD> shown;
+    if (layout && services)
+        shown = services->FieldIds(*layout);
+    WORD none = 1;
+    const WORD count = database->GetFieldCount();
+    for (WORD index = 0; index < count; ++index) {
+        const WORD id = database->GetFieldIdByIndex(index);
+        if (spec->GetItem(id) == 0 || std::find(shown.begin(), shown.end(), id) != shown.end())
+            continue;
+        names.Add(std::make_unique<cString>(database->GetFieldLabelString(id)));
+        none = 0;
+    }
+    return none;
+}
+
+WORD cRetSortDoc::CheckFormForSpec(std::unique_ptr<cDbFormTask>& form) {
+    form.reset();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (panorama->StoreEditorText() != 0)
+            return 0;
+    cDbFormTask* current = CurrentFormTask();
+    cOrderedCollection names(cCollection::Ownership::Owns, 10);
+    if (CollectMissingFields(names, current ? current->GetLayout() : nullptr))
+        return 0;
+    if (cMissingFieldsDlg(cVantorApp::Current(), &names).Execute() != kCommandSwitchForm)
+        return 0;
+    const WORD number = GetSpec()->GetLinkWord();
+    if (current && number == current->GetRecord().number)
+        return 0;
+    auto other = std::make_unique<cDbFormTask>(GetContext());
+    bool found = false;
+    if (number != 0 && other->FindByNumber(number) == 0) {
+        cOrderedCollection missing(cCollection::Ownership::Owns, 10);
+        found = CollectMissingFields(missing, other->GetLayout()) != 0;
+    }
+    if (!found) {
+        other = std::make_unique<cDbFormTask>(GetContext());
+        found = other->FindByKey(kDefaultFormKey) == 0;
+    }
+    if (!found || (current && other->GetRecord().number == current->GetRecord().number))
+        return 0;
+    form = std::move(other);
+    return 1;
+}
+
+WORD cRetSortDoc::ReloadFormForSpec() {
+    std::unique_ptr<cDbFormTask> form;
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    if (!database || !CheckFormForSpec(form))
+        return 0;
+    cDbFormTask* shown = form.get();
+    database->SetCurrentForm(std::move(form));
+    SetLayout(shown);
+    RebuildLayoutList(1);
+    return 1;
+}
+
+void cRetSortDoc::ValidateAllCriteria() {
+    cDbRetrieveSpec* spec = GetSpec();
+    cDbDatabase* database = GetContext()->GetDatabase();
+    const WORD count = database->GetFieldCount();
+    for (WORD index = 0; index < count; ++index) {
+        const WORD id = database->GetFieldIdByIndex(index);
+        const cString text = spec->GetFieldText(id);
+        if (text.IsEmpty())
+            continue;
+        WORD position = 0;
+        if (spec->CheckText(id, text.Buffer(), &position) != 0 || position == 0)
+            continue;
+        cEditAccessPanorama* panorama = GetEditPanorama();
+        if (panorama && panorama->SelectFieldById(id))
+            ShowCriteriaError(position);
+        return;
+    }
+}
+
 // ---- the tool bar's list of stored specs -----------------------------------------------
 
 cSpecListPane* cRetSortDoc::GetSpecList() const {
@@ -361,9 +455,12 @@ void cRetSortDoc::StartNewSpec() {
 
 void cRetSortDoc::ApplyLoadedSpec() {
     Redraw();
+    // The form may change to one that shows every field with criteria.
+    ReloadFormForSpec();
     mSpecAccepted = 1;
     mModified = 0;
     SyncSpecList();
+    ValidateAllCriteria();
     OpenFirstField();
     UpdateTitle();
 }

@@ -20,6 +20,7 @@
 #include <memory>
 
 class cDbRetrieveSpec;
+class cDbFormTask;
 class cDbRetrieveTask;
 class cOrderedCollection;
 class cRetrieveMgr;
@@ -113,7 +114,26 @@ public:
     // The tool bar's list of stored specs while it is shown, else null.
     cSpecListPane* GetSpecList() const;
 
+    // ---- the spec and the form -----------------------------------------------------------
+    // Adds to `names` the label of each field, in the database's order,
+    // that has criteria in the spec and no field object on `layout`: 1 when
+    // none is missing (an empty spec never misses any), else 0.
+    WORD CollectMissingFields(cOrderedCollection& names, const cPersistent* layout);
+    // When the form in use lacks fields of the spec, the missing-fields
+    // dialog says which: Keep Form (3) keeps it; Spec's Form (5) puts the
+    // form the spec was saved on in `form`, else the database's default
+    // form, and answers 1. 0 keeps the form in use.
+    WORD CheckFormForSpec(std::unique_ptr<cDbFormTask>& form);
+    // CheckFormForSpec, the form it gives made the current one: 1 then.
+    WORD ReloadFormForSpec();
+    // Checks each field's criteria in the database's order; the first
+    // fault is shown at its field, the caret before it.
+    void ValidateAllCriteria();
+
 private:
+    // Beeps, says that the criteria cannot be read from `position` on and
+    // puts the open field's caret before that character.
+    void ShowCriteriaError(WORD position);
     // The form shows the spec again, no field open.
     void Redraw();
     // The edit field on the form's first field, when none is open.

@@ -14,8 +14,10 @@
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
+#include "engine/session/form_services.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -152,24 +155,32 @@ protected:
         EXPECT_EQ(spec.DoCommand(kCmdRunSpecTool, 0, 0, 0), 1);
         testkit::Pump();
     }
-    // Makes the row of `list` whose text is `text` current as the user does,
-    // with the keys; false when no row has that text.
-    static bool ChooseRow(HWND list, const std::string& text) {
+    // The texts of the list's rows.
+    static std::vector<std::string> Rows(HWND list) {
+        std::vector<std::string> rows;
         const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
         for (int row = 0; row < count; ++row) {
             std::string item(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)),
                              '\0');
             SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
-            if (item != text)
-                continue;
-            SetFocus(list);
-            testkit::PressKey(list, VK_HOME);
-            for (int i = 0; i < row; ++i)
-                testkit::PressKey(list, VK_DOWN);
-            testkit::Pump();
-            return true;
+            rows.push_back(item);
         }
-        return false;
+        return rows;
+    }
+    // Makes the row of `list` whose text is `text` current as the user does:
+    // scrolled to, then clicked. False when no row has that text.
+    static bool ChooseRow(HWND list, const std::string& text) {
+        const std::vector<std::string> rows = Rows(list);
+        const auto found = std::find(rows.begin(), rows.end(), text);
+        if (found == rows.end())
+            return false;
+        const auto row = static_cast<WPARAM>(found - rows.begin());
+        SendMessage(list, LB_SETTOPINDEX, row, 0);
+        RECT place{};
+        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testkit::Pump();
+        return true;
     }
     // The tool bar's list of stored specs.
     cSpecListPane* SpecList() {
@@ -539,6 +550,151 @@ TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
         Run(again);
         EXPECT_EQ(mMode->GetRecordCount(), before) << c.what;
     }
+}
+
+TEST_F(RetrieveSpec, AStoredSpecWithAFaultIsShownAtItsFieldAndRunStopsThere) {
+    // Stored by hand, as an older program might have: criteria that cannot
+    // be read.
+    cDbRetrieveTask bad(mMode->GetContext());
+    ASSERT_EQ(bad.GetRetrieveSpec().PutFieldText(FieldId("Age"), ">abc"), 0);
+    ASSERT_EQ(bad.StoreEntry("Bad", 0, 0), 0);
+    cRetSortDoc& spec = ShowSpec();
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        boxes.push_back(m.text());
+        m.press(IDOK);
+    });
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bad"));
+    ASSERT_EQ(boxes,
+              (std::vector<std::string>{"These criteria cannot be read from character 2 on."}));
+    cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string(field->GetText().Buffer()), ">abc");
+    WORD start = 0, end = 0;
+    field->GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+
+    // Run checks the whole spec: the fault is said and the field opened.
+    spec.GetEditPanorama()->CloseEditField();
+    boxes.clear();
+    Run(spec);
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Retrieve Spec: these criteria cannot be read from character 2 on."}));
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+    ASSERT_NE(spec.GetEditPanorama()->GetEditField(), nullptr);
+    EXPECT_EQ(std::string(spec.GetEditPanorama()->GetEditField()->GetText().Buffer()), ">abc");
+}
+
+TEST_F(RetrieveSpec, ASpecCheckFailingWithNoFieldStopsRunAndSaveWithAMessage) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    ASSERT_EQ(spec.GetEditPanorama()->StoreEditorText(), 0);
+    spec.GetEditPanorama()->CloseEditField();
+    // The engine cannot check a spec it holds nothing of: the fault forced
+    // with a spec that has no engine handle.
+    spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(static_cast<cDbSession*>(nullptr)));
+    for (const WORD command : {kCmdRunSpecTool, kCmdSaveSpec, kCmdSaveSpecAs}) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDOK : kCommandCancel);
+            });
+            EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        }
+        EXPECT_EQ(boxes,
+                  (std::vector<std::string>{"Retrieve Spec could not be checked by the database."}))
+            << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 1) << command;
+        EXPECT_EQ(spec.GetEditPanorama()->GetEditField(), nullptr) << command;
+    }
+    EXPECT_EQ(mMode->GetRecordCount(), 4) << "nothing was run";
+    spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(mMode->GetContext()));
+}
+
+// With forms that show some of the fields.
+class RetrieveSpecOnForms : public RetrieveSpec {
+protected:
+    std::string Fields() override { return "Name:text,Age:number,Town:text"; }
+    // Stores a form of the fields under `name`.
+    void StoreForm(const char* name, const std::vector<const char*>& labels) {
+        std::vector<WORD> ids;
+        std::vector<cString> texts;
+        for (const char* label : labels) {
+            ids.push_back(FieldId(label));
+            texts.emplace_back(label);
+        }
+        cDbFormTask form(mMode->GetContext());
+        form.SetLayout(FormLayoutServices()->PlaceFieldsDefault(ids, texts));
+        EXPECT_EQ(form.StoreEntry(name, 0, 0), 0) << name;
+    }
+    std::string CurrentForm() { return mDatabase->GetFormTask()->GetRecord().name; }
+};
+
+TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsFormSwitches) {
+    const std::string standard = CurrentForm();
+    StoreForm("Wide", {"Name", "Age", "Town"});
+    StoreForm("Short", {"Name"});
+    // One stored without a form, as an older program might have, and one
+    // the short form shows.
+    cDbRetrieveTask old(mMode->GetContext());
+    ASSERT_EQ(old.GetRetrieveSpec().PutFieldText(FieldId("Town"), "B*"), 0);
+    ASSERT_EQ(old.StoreEntry("Old towns", 0, 0), 0);
+    cDbRetrieveTask names(mMode->GetContext());
+    ASSERT_EQ(names.GetRetrieveSpec().PutFieldText(FieldId("Name"), "B*"), 0);
+    ASSERT_EQ(names.StoreEntry("Names", 0, 0), 0);
+    // A spec saved on the form Wide, with criteria for Town.
+    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    ASSERT_EQ(CurrentForm(), "Wide");
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 2, "B*");
+    ASSERT_TRUE(SaveAs(spec, "Towns").empty());
+
+    const struct {
+        const char* what;
+        const char* spec;
+        int answer;
+        std::string form;
+        const char* field;
+        int dialogs;
+    } cases[] = {
+        {"the spec's own form", "Towns", kCommandSwitchForm, "Wide", "Town", 1},
+        {"the form kept", "Towns", kCommandKeepForm, "Short", "Town", 1},
+        {"no form of its own: the default form", "Old towns", kCommandSwitchForm, standard, "Town",
+         1},
+        {"a spec the form shows asks nothing", "Names", kCommandSwitchForm, "Short", "Name", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(spec.SelectLayout(0, cString("Short"), 1), 1) << c.what;
+        ASSERT_EQ(CurrentForm(), "Short") << c.what;
+        int dialogs = 0;
+        std::vector<std::string> listed;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                    m.press(IDNO);
+                    return;
+                }
+                ++dialogs;
+                listed = Rows(GetDlgItem(m.window(), kMissingFieldList));
+                m.press(c.answer);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1) << c.what;
+            ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), c.spec)) << c.what;
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        if (c.dialogs) {
+            EXPECT_EQ(listed, (std::vector<std::string>{"Town"})) << c.what;
+        }
+        EXPECT_EQ(CurrentForm(), c.form) << c.what;
+        spec.GetEditPanorama()->CloseEditField();
+        EXPECT_EQ(Text(spec, c.field), "B*") << c.what;
+        EXPECT_EQ(ChosenInList(), c.spec) << c.what;
+    }
+    // Run on the form switched to shows the records on it.
+    Run(spec);
+    EXPECT_EQ(mMode->InSpecPhase(), 0);
+    EXPECT_EQ(mMode->GetLayout(), mDatabase->GetFormTask()->GetLayout());
 }
 
 // With a field that cannot be sorted on.
