@@ -1,5 +1,6 @@
 #include "query/add_edit_retrieve_mgr.h"
 
+#include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 #include "query/sort_spec_dialog.h"
 
@@ -11,6 +12,7 @@
 #include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
+#include "engine/session/db_task.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
@@ -39,6 +41,8 @@ WORD cAddEditRetrieveMgr::Setup() {
         mRetrieveSpec = std::make_unique<cDbRetrieveSpec>(GetContext());
         mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
         SetSpecDocument(std::make_unique<cRetSortDoc>(this, GetDatabase(), GetContext()));
+        // Record entry's spec runs with 0x4306 alone.
+        GetSpecDocument()->DisableCommand(kCmdRunSpec);
     } catch (const cException& failure) {
         ReportException(failure);
         return 0;
@@ -126,6 +130,45 @@ WORD cAddEditRetrieveMgr::RunSortDialog() {
         Moved(entry::kCursorDone);
     }
     return 2;
+}
+
+WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    const WORD action = answer.GetActionCode() & 0xFF;
+    if (action == kAnswerRunTask && answer.GetTaskKind() == kTaskRetrieve)
+        return RunStoredSpec(answer.GetTaskName());
+    const WORD taken = cAddEditDocMgr::TakeAnswer(answer);
+    if (taken != 0 || action != kAnswerFindRecords)
+        return taken;
+    // The answer's specs are the ones in force from now on.
+    try {
+        if (const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec())
+            SetRetrieveSpec(*retrieve);
+        if (const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec()) {
+            mSortSpec->CopySpecFrom(*sort);
+            if (cDbSortSpec* current = GetDatabaseSortSpec())
+                current->CopySpecFrom(*sort);
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    mShowAll = 0;
+    ReloadSpecWhenShown();
+    return 0;
+}
+
+WORD cAddEditRetrieveMgr::RunStoredSpec(const cString& name) {
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    cRetSortDoc* spec = GetSpecDocument();
+    if (!spec || !spec->RunStoredSpec(name))
+        return 1;
+    SetRetrieveSpec(*spec->GetSpec());
+    mShowAll = 0;
+    // The records are shown, the spec document holding the spec run.
+    SetPhase(1);
+    OpenRecords(0);
+    Moved(entry::kCursorDone);
+    return 0;
 }
 
 void cAddEditRetrieveMgr::OnSpecRun() {

@@ -23,6 +23,19 @@ inline constexpr WORD kOptionNotOn = 0x481F;
 inline constexpr WORD kOptionAnyOff = 0x4820;
 inline constexpr WORD kOptionAnyOn = 0x4821;
 
+// ---- query-assistant answers ---------------------------------------------------------------
+// The action codes record entry tells apart: records found, a stored task
+// to run.
+inline constexpr WORD kAnswerFindRecords = 3;
+inline constexpr WORD kAnswerRunTask = 12;
+
+// ---- menus ---------------------------------------------------------------------------------
+// The command group of the retrieve spec's own menu.
+inline constexpr WORD kGroupRetrieveSpec = 0x3300;
+// The record commands a spec being typed does not offer: Copy Previous
+// Field, the date, time and page placeholders, and 0x2112.
+inline constexpr WORD kRecordCommandsOff[] = {0x2114, 0x210B, 0x210C, 0x210D, 0x2112};
+
 // ---- strings -------------------------------------------------------------------------------
 // Group 6000: the task managers' titles and reserved names.
 inline constexpr long kGroupQueryTasks = 6000;
@@ -36,6 +49,7 @@ inline constexpr long kTextNameCurrent = 47; // the database's current spec
 inline constexpr long kGroupQueryTexts = 1500;
 inline constexpr long kTextSpecTitle = 15;
 inline constexpr long kTextCriteriaFault = 65; // a fault in a field's criteria, at %%1
+inline constexpr long kTextNoFieldOpen = 68;   // the helper needs a field being typed into
 
 // Group 1570: the retrieve options as the spec's title shows them.
 inline constexpr long kGroupRetrieveOptions = 1570;

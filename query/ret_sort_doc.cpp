@@ -1,6 +1,7 @@
 #include "query/ret_sort_doc.h"
 
 #include "query/missing_fields_dialog.h"
+#include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
 #include "query/retrieve_options_dialog.h"
@@ -16,6 +17,7 @@
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_stored_object.h"
@@ -62,7 +64,8 @@ cString Caption() {
 } // namespace
 
 cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session)
-    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x4300}, {0x2111}),
+    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, kGroupRetrieveSpec},
+                          {0x2111}),
       mManager(manager), mTask(std::make_unique<cDbRetrieveTask>(session)) {
     SetSpecName(DefaultName());
     mTaskManager = std::make_unique<cRetrieveTaskMgr>(this, session, mTask.get());
@@ -434,6 +437,9 @@ void cRetSortDoc::SyncSpecList() {
 }
 
 void cRetSortDoc::Activate(cToolDirector* tools) {
+    if (tools)
+        for (const WORD command : mDisabled)
+            tools->HideControl(command);
     cEditAccessDocument::Activate(tools);
     FillStoredSpecList();
     AddDefaultListEntry();
@@ -465,6 +471,21 @@ void cRetSortDoc::ApplyLoadedSpec() {
     UpdateTitle();
 }
 
+WORD cRetSortDoc::RunStoredSpec(const cString& name) {
+    if (mTaskManager->RunTask(0, name)) {
+        Redraw();
+        mSpecAccepted = 1;
+        mModified = 0;
+        SyncSpecList();
+        UpdateTitle();
+        return 1;
+    }
+    mTaskManager->ResetTask();
+    SetSpecName(DefaultName());
+    Redraw();
+    return 0;
+}
+
 void cRetSortDoc::ChooseFromList() {
     cSpecListPane* list = GetSpecList();
     if (!list)
@@ -490,9 +511,45 @@ void cRetSortDoc::ChooseFromList() {
     StartNewSpec();
 }
 
+void cRetSortDoc::RunProgrammingHelper() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    cEditAccessEditField* field = GetEditField();
+    cDisplayField* shown =
+        panorama && panorama->GetFieldCursor() ? panorama->GetFieldCursor()->Current() : nullptr;
+    if (!field || !shown) {
+        cWarningMessage(cVantorApp::Current(),
+                        AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextNoFieldOpen),
+                        Caption(), MB_OK)
+            .Execute();
+        return;
+    }
+    const std::unique_ptr<cOrderedCollection> fields =
+        GetContext()->GetDatabase()->ListFieldLabels(kSortFieldMask);
+    cRetrieveProgHelper helper(cVantorApp::Current(), fields.get(), GetContext(),
+                               shown->GetFieldId());
+    cString text = field->GetText();
+    if (helper.EditProgramText(text) != 2)
+        return;
+    // Marked changed, so that leaving the field checks it.
+    field->SetText(text);
+    SendMessage(field->GetHandle(), EM_SETMODIFY, 1, 0);
+    field->SetFocus();
+}
+
 WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    // A command this spec does not offer does nothing.
+    if (std::find(mDisabled.begin(), mDisabled.end(), command) != mDisabled.end())
+        return 1;
     try {
         switch (command) {
+        case kCmdOpenFirstField:
+            // The form chosen in the tool bar, then its first field opened.
+            cEditAccessDocument::DoCommand(command, a, b, c);
+            OpenFirstField();
+            return 1;
+        case kCmdProgrammingHelper:
+            RunProgrammingHelper();
+            return 1;
         case kCmdRunSpec:
         case kCmdRunSpecTool: {
             if (!GetCommittedSpec())
@@ -597,6 +654,23 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
         menu->SetEnabled(kCmdDeleteSpec, 0);
     // The record commands are the records' view's, not the spec's.
     for (const WORD command : {kCmdShowRetrieveSpec, kCmdShowAllRecords})
+        menu->SetEnabled(command, 0);
+    for (const WORD command : kRecordCommandsOff)
+        menu->SetEnabled(command, 0);
+    // The helper and the insertions work on the field being typed into.
+    const WORD open = GetEditField() ? 1 : 0;
+    menu->SetEnabled(kCmdProgrammingHelper, open);
+    if (!open)
+        for (const WORD command : {kCmdInsertDate, kCmdInsertTime})
+            menu->SetEnabled(command, 0);
+    // While a spec is typed the mode stays: only the mode in use, printing
+    // and the query assistant.
+    for (WORD command = kCmdFirstMode; command <= kCmdAssistant; ++command)
+        if (!menu->IsChecked(command))
+            menu->SetEnabled(command, 0);
+    for (const WORD command : {kCmdPrintReport, kCmdAssistant})
+        menu->SetEnabled(command, 1);
+    for (const WORD command : mDisabled)
         menu->SetEnabled(command, 0);
 }
 

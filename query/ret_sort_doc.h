@@ -18,6 +18,7 @@
 #include "entry/access/edit_access_document.h"
 
 #include <memory>
+#include <vector>
 
 class cDbRetrieveSpec;
 class cDbFormTask;
@@ -91,6 +92,13 @@ public:
     void ClearSpecAccepted() { mSpecAccepted = 0; }
     // 1 while the spec holds changes not saved.
     WORD IsModified() const { return mModified; }
+    // The stored spec `name` (or the spec a reserved name stands for) in
+    // place of the one typed, nothing asked: 1 when it is there; else 0,
+    // the failure said and a new spec in its place.
+    WORD RunStoredSpec(const cString& name);
+    // The command is not offered here: greyed, and its tool-bar button
+    // hidden.
+    void DisableCommand(WORD command) { mDisabled.push_back(command); }
 
     // The engine's check of the whole spec: a fault is said in a warning
     // naming the spec's kind; a fault the engine could not tie to a field
@@ -154,6 +162,8 @@ private:
     // A new, unnamed spec in place of the one shown.
     void StartNewSpec();
     void ChooseFromList();
+    // The retrieve programming helper on the field being typed into.
+    void RunProgrammingHelper();
 
     cRetrieveMgr* mManager;
     std::unique_ptr<cDbRetrieveTask> mTask;
@@ -163,4 +173,5 @@ private:
     WORD mErrorPosition = 0;
     WORD mSpecAccepted = 0;
     WORD mModified = 0;
+    std::vector<WORD> mDisabled;
 };

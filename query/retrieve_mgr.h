@@ -41,6 +41,10 @@ public:
     // 1 while the spec document is the one shown.
     WORD InSpecPhase() const { return mPhase == 0 ? 1 : 0; }
     cRetSortDoc* GetSpecDocument() const { return mSpecDocument.get(); }
+    // The spec in force was put in place from outside the spec document
+    // (Cancel, a query-assistant answer): the spec document shows it when
+    // it is next shown.
+    void ReloadSpecWhenShown() { mReloadSpec = 1; }
 
     // The spec in force, which the work uses.
     virtual cDbRetrieveSpec* GetRetrieveSpec() = 0;
@@ -67,5 +71,6 @@ protected:
 private:
     std::unique_ptr<cRetSortDoc> mSpecDocument;
     WORD mPhase = 1;
-    WORD mSpecCancelled = 0;
+    // Set by ReloadSpecWhenShown; never cleared.
+    WORD mReloadSpec = 0;
 };

@@ -28,6 +28,7 @@
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -610,6 +611,82 @@ TEST_F(RetrieveSpec, ASpecCheckFailingWithNoFieldStopsRunAndSaveWithAMessage) {
     }
     EXPECT_EQ(mMode->GetRecordCount(), 4) << "nothing was run";
     spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(mMode->GetContext()));
+}
+
+TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    auto states = [&](const char* title) {
+        std::vector<std::string> shown;
+        EXPECT_TRUE(testkit::OpenMenu(frame, title)) << title;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (!item.separator && !item.submenu)
+                shown.push_back((item.enabled ? "+" : "-") + item.text);
+        testkit::CloseMenus();
+        return shown;
+    };
+    // The records shown: the menu is not there.
+    EXPECT_FALSE(testkit::OpenMenu(frame, "&Retrieve"));
+    testkit::CloseMenus();
+
+    cRetSortDoc& spec = ShowSpec();
+    const std::vector<std::string> unnamed = {
+        "+&New Spec",     "+&Open Spec...", "+&Save Spec",           "+Save Spec &As...",
+        "-&Delete Spec",  "+S&ort...",      "+Retrieve O&ptions...", "-Programming &Helper...",
+        "-&Run Retrieve", "+&Show Records", "+&Cancel Retrieve"};
+    EXPECT_EQ(states("&Retrieve"), unnamed);
+    // A stored spec can be deleted; a field being typed into has the helper.
+    Type(spec, 0, "b*");
+    ASSERT_TRUE(SaveAs(spec, "Bees").empty());
+    std::vector<std::string> named = unnamed;
+    named[4] = "+&Delete Spec";
+    named[7] = "+Programming &Helper...";
+    Type(spec, 0, "b*");
+    EXPECT_EQ(states("&Retrieve"), named);
+    // While a spec is typed the mode stays; printing a report and the
+    // query assistant stay offered.
+    const std::vector<std::string> modes = states("&Mode");
+    for (const char* item :
+         {"+&Add and Edit Records", "-Design &Forms", "-Design &Reports", "-Change &Structure",
+          "-Mass &Update", "-Mass &Delete", "+&Print Report...", "+&Query Assistant..."})
+        EXPECT_NE(std::find(modes.begin(), modes.end(), item), modes.end()) << item;
+
+    // The command the menu greys does nothing when sent all the same.
+    spec.GetEditPanorama()->CloseEditField();
+    EXPECT_EQ(spec.DoCommand(kCmdRunSpec, 0, 0, 0), 1);
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+}
+
+TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedInto) {
+    cRetSortDoc& spec = ShowSpec();
+    // Without a field being typed into it says what to do first.
+    {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdProgrammingHelper, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, (std::vector<std::string>{"Click the field whose criteria you want to "
+                                                   "build, then open the Programming Helper."}));
+    }
+    cEditAccessEditField* field = Type(spec, 1, ">1");
+    ASSERT_NE(field, nullptr);
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.itemText(kHelperEdit);
+            m.setItemText(kHelperEdit, ">40");
+            m.press(kCommandOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdProgrammingHelper, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(shown, ">1");
+    EXPECT_EQ(std::string(field->GetText().Buffer()), ">40");
+    // Leaving the field checks and keeps what the helper built.
+    Tab(spec);
+    EXPECT_EQ(Text(spec, "Age"), ">40");
+    Run(spec);
+    EXPECT_EQ(Names(), "Bob Cy ");
 }
 
 // With forms that show some of the fields.
