@@ -13,6 +13,7 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
+#include "engine/session/engine_error.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
@@ -101,17 +102,24 @@ cDbSortSpec* cAddEditRetrieveMgr::GetDatabaseSortSpec() {
 std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* session) {
     if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
         return cAddEditDocMgr::MakeRecordSet(session);
+    // A search the user cancels ends here: the records shown before stay.
+    auto refused = [](const cException& failure) {
+        const auto* engine = dynamic_cast<const cEngineError*>(&failure);
+        if (engine && engine->GetStatus() == DBERR_USERABORT)
+            throw;
+        ReportException(failure);
+    };
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec, mSortSpec.get());
     } catch (const cException& failure) {
-        ReportException(failure);
+        refused(failure);
     }
     // The sort refused: it is dropped, and the spec tried alone.
     mSortSpec = std::make_unique<cDbSortSpec>(session);
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
     } catch (const cException& failure) {
-        ReportException(failure);
+        refused(failure);
     }
     return cAddEditDocMgr::MakeRecordSet(session);
 }
@@ -173,7 +181,13 @@ WORD cAddEditRetrieveMgr::RunStoredSpec(const cString& name) {
 
 void cAddEditRetrieveMgr::OnSpecRun() {
     mShowAll = 0;
-    OpenRecords(0);
+    if (OpenRecords(0) != 0) {
+        // A search cancelled (or refused): the records shown before stay,
+        // and the spec is shown again to be run or cancelled.
+        Moved(entry::kCursorDone);
+        DoRetrieveCommand(kCmdShowRetrieveSpec);
+        return;
+    }
     Moved(entry::kCursorDone);
     if (!GetRecordSet() || GetRecordCount() > 0)
         return;

@@ -25,6 +25,7 @@
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/testkit/input.h"
@@ -54,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
         Probe("create '" + mFile + "' " + Fields());
-        Probe("add '" + mFile + "'", "Ann\\t30\\nBob\\t41\\nbeth\\t12\\nCy\\t41\\n");
+        Probe("add '" + mFile + "'", Records());
         mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
         ASSERT_TRUE(mProgram->Start());
         testkit::Pump();
@@ -64,6 +65,7 @@ protected:
         ASSERT_NE(mMode, nullptr);
     }
     virtual std::string Fields() { return "Name:text,Age:number"; }
+    virtual std::string Records() { return "Ann\\t30\\nBob\\t41\\nbeth\\t12\\nCy\\t41\\n"; }
     void TearDown() override {
         if (mProgram)
             programtest::CloseProgram(mProgram);
@@ -687,6 +689,54 @@ TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedIn
     EXPECT_EQ(Text(spec, "Age"), ">40");
     Run(spec);
     EXPECT_EQ(Names(), "Bob Cy ");
+}
+
+// With enough records for the search to ask along the way whether to stop.
+class RetrieveSpecOfMany : public RetrieveSpec {
+protected:
+    std::string Records() override {
+        std::string records;
+        for (int i = 0; i < 3000; ++i)
+            records += "P" + std::to_string(i) + "\\t" + std::to_string(i) + "\\n";
+        return records;
+    }
+};
+
+WORD StopEverySearch(WORD) {
+    return 2;
+}
+
+TEST_F(RetrieveSpecOfMany, ACancelledSearchKeepsTheRecordsShownBeforeAndTheSpecTyped) {
+    Type(ShowSpec(), 1, "<100");
+    Run(*mMode->GetSpecDocument());
+    ASSERT_EQ(mMode->GetRecordCount(), 100);
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 1, ">=100");
+    // The user cancels the search: the session's answer to the engine's
+    // question whether to stop is Stop.
+    const WORD session = mMode->GetContext()->GetSessionNumber();
+    DBSTARTBLOCK block{};
+    ASSERT_EQ(DbGetSessionBlock(session, &block), 0);
+    const DBSTARTBLOCK kept = block;
+    block.callbacks.checkForUserAbort = &StopEverySearch;
+    ASSERT_EQ(DbSetSessionBlock(session, &block), 0);
+    int boxes = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++boxes;
+            m.press(IDOK);
+        });
+        Run(spec);
+    }
+    ASSERT_EQ(DbSetSessionBlock(session, &kept), 0);
+    EXPECT_EQ(boxes, 0) << "a cancel is not reported";
+    EXPECT_EQ(mMode->GetRecordCount(), 100);
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+    EXPECT_EQ(Text(spec, "Age"), ">=100");
+    // Run again, it is searched to its end.
+    Run(spec);
+    EXPECT_EQ(mMode->InSpecPhase(), 0);
+    EXPECT_EQ(mMode->GetRecordCount(), 2900);
 }
 
 // With forms that show some of the fields.
