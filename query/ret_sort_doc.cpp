@@ -318,46 +318,84 @@ WORD cRetSortDoc::CollectMissingFields(cOrderedCollection& names, const cPersist
     return none;
 }
 
-WORD cRetSortDoc::CheckFormForSpec(std::unique_ptr<cDbFormTask>& form) {
-    form.reset();
-    if (cEditAccessPanorama* panorama = GetEditPanorama())
-        if (panorama->StoreEditorText() != 0)
-            return 0;
+WORD cRetSortDoc::CheckFormForSpec(WORD chosen, std::unique_ptr<cDbFormTask>& form) {
+    if (!chosen)
+        form.reset();
     cDbFormTask* current = CurrentFormTask();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (panorama->StoreEditorText() != 0) {
+            form.reset();
+            return 0;
+        }
+    const cPersistent* layout = chosen && form ? form->GetLayout()
+                                : current      ? current->GetLayout()
+                                               : nullptr;
     cOrderedCollection names(cCollection::Ownership::Owns, 10);
-    if (CollectMissingFields(names, current ? current->GetLayout() : nullptr))
+    if (CollectMissingFields(names, layout))
+        return form ? 1 : 0;
+    const int answer = chosen ? cMissingFieldsFromFormDlg(cVantorApp::Current(), &names).Execute()
+                              : cMissingFieldsDlg(cVantorApp::Current(), &names).Execute();
+    if (answer == kCommandKeepForm) {
+        form.reset();
         return 0;
-    if (cMissingFieldsDlg(cVantorApp::Current(), &names).Execute() != kCommandSwitchForm)
-        return 0;
+    }
+    if (answer != kCommandSwitchForm)
+        return form ? 1 : 0;
+    // The spec's own form, unless the form in use shows the spec already.
+    cOrderedCollection missing(cCollection::Ownership::Owns, 10);
     const WORD number = GetSpec()->GetLinkWord();
-    if (current && number == current->GetRecord().number)
+    if (current && (number == current->GetRecord().number ||
+                    (chosen && CollectMissingFields(missing, current->GetLayout())))) {
+        form.reset();
         return 0;
+    }
     auto other = std::make_unique<cDbFormTask>(GetContext());
     bool found = false;
     if (number != 0 && other->FindByNumber(number) == 0) {
-        cOrderedCollection missing(cCollection::Ownership::Owns, 10);
+        missing.DeleteAll();
         found = CollectMissingFields(missing, other->GetLayout()) != 0;
     }
     if (!found) {
         other = std::make_unique<cDbFormTask>(GetContext());
         found = other->FindByKey(kDefaultFormKey) == 0;
     }
-    if (!found || (current && other->GetRecord().number == current->GetRecord().number))
+    if (found && current && other->GetRecord().number == current->GetRecord().number) {
+        form.reset();
         return 0;
-    form = std::move(other);
-    return 1;
+    }
+    if (found)
+        form = std::move(other);
+    return form ? 1 : 0;
 }
 
-WORD cRetSortDoc::ReloadFormForSpec() {
-    std::unique_ptr<cDbFormTask> form;
+void cRetSortDoc::MakeFormCurrent(std::unique_ptr<cDbFormTask> form) {
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
-    if (!database || !CheckFormForSpec(form))
-        return 0;
+    if (!database || !form)
+        return;
     cDbFormTask* shown = form.get();
     database->SetCurrentForm(std::move(form));
     SetLayout(shown);
     RebuildLayoutList(1);
+}
+
+WORD cRetSortDoc::ReloadFormForSpec() {
+    std::unique_ptr<cDbFormTask> form;
+    if (!CheckFormForSpec(0, form))
+        return 0;
+    MakeFormCurrent(std::move(form));
     return 1;
+}
+
+WORD cRetSortDoc::OpenStoredLayout(const cString& name, WORD number) {
+    std::unique_ptr<cDbFormTask> form;
+    const WORD status = LoadStoredItem(form, name, DWORD{number} << 16, 1);
+    if (status != 0 || !form)
+        return status;
+    if (CheckFormForSpec(1, form))
+        MakeFormCurrent(std::move(form));
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    return 0;
 }
 
 void cRetSortDoc::ValidateAllCriteria() {

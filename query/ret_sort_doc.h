@@ -127,13 +127,21 @@ public:
     // that has criteria in the spec and no field object on `layout`: 1 when
     // none is missing (an empty spec never misses any), else 0.
     WORD CollectMissingFields(cOrderedCollection& names, const cPersistent* layout);
-    // When the form in use lacks fields of the spec, the missing-fields
-    // dialog says which: Keep Form (3) keeps it; Spec's Form (5) puts the
-    // form the spec was saved on in `form`, else the database's default
-    // form, and answers 1. 0 keeps the form in use.
-    WORD CheckFormForSpec(std::unique_ptr<cDbFormTask>& form);
-    // CheckFormForSpec, the form it gives made the current one: 1 then.
+    // The form to show the spec on. With `chosen` 0 the form in use is
+    // checked (`form` starts empty); with 1 the form the user chose, in
+    // `form`. When it lacks fields that have criteria, a missing-fields
+    // dialog says which: Keep Form (3) keeps the form in use; Spec's Form
+    // (5) takes the form the spec was saved on, else the database's default
+    // form (the form in use when it shows the spec, or is that form); any
+    // other answer takes the form checked. `form` then holds the form to
+    // make current, or nothing to keep the form in use: 1 or 0.
+    WORD CheckFormForSpec(WORD chosen, std::unique_ptr<cDbFormTask>& form);
+    // CheckFormForSpec of the form in use, the form it gives made the
+    // current one: 1 then.
     WORD ReloadFormForSpec();
+    // The form chosen in the tool bar or the form chooser, checked against
+    // the spec first.
+    WORD OpenStoredLayout(const cString& name, WORD number) override;
     // Checks each field's criteria in the database's order; the first
     // fault is shown at its field, the caret before it.
     void ValidateAllCriteria();
@@ -142,6 +150,7 @@ private:
     // Beeps, says that the criteria cannot be read from `position` on and
     // puts the open field's caret before that character.
     void ShowCriteriaError(WORD position);
+    void MakeFormCurrent(std::unique_ptr<cDbFormTask> form);
     // The form shows the spec again, no field open.
     void Redraw();
     // The edit field on the form's first field, when none is open.

@@ -19,6 +19,7 @@
 #include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
 
+#include "controls/controls_ids.h"
 #include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
@@ -822,6 +823,59 @@ TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsForm
     Run(spec);
     EXPECT_EQ(mMode->InSpecPhase(), 0);
     EXPECT_EQ(mMode->GetLayout(), mDatabase->GetFormTask()->GetLayout());
+}
+
+TEST_F(RetrieveSpecOnForms, AFormChosenForTheSpecIsCheckedAgainstItFirst) {
+    StoreForm("Wide", {"Name", "Age", "Town"});
+    StoreForm("Short", {"Name"});
+    StoreForm("Shorter", {"Name", "Age"});
+    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 2, "B*");
+    ASSERT_TRUE(SaveAs(spec, "Towns").empty());
+    const HWND forms =
+        mProgram->GetApplication()->GetToolDirector()->GetControl(kFormListPane)->GetHandle();
+    const struct {
+        const char* what;
+        const char* from;
+        const char* chosen;
+        int answer; // 0: no dialog expected
+        const char* form;
+    } cases[] = {
+        {"Keep Form keeps the form in use", "Wide", "Short", kCommandKeepForm, "Wide"},
+        {"Chosen Form takes it anyway", "Wide", "Short", kCommandOK, "Short"},
+        {"Spec's Form keeps a form in use that shows the spec", "Wide", "Short", kCommandSwitchForm,
+         "Wide"},
+        {"Spec's Form from a form that does not show it either", "Short", "Shorter",
+         kCommandSwitchForm, "Wide"},
+        {"a form that shows the spec is taken at once", "Short", "Wide", 0, "Wide"},
+    };
+    for (const auto& c : cases) {
+        {
+            // The form to start from, taken whatever it shows.
+            testkit::ModalDriver driver([](testkit::Modal& m) { m.press(kCommandOK); });
+            ASSERT_EQ(spec.SelectLayout(0, cString(c.from), 1), 1) << c.what;
+        }
+        ASSERT_EQ(CurrentForm(), c.from) << c.what;
+        std::vector<std::string> listed;
+        int dialogs = 0;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                ++dialogs;
+                listed = Rows(GetDlgItem(m.window(), kMissingFieldList));
+                m.press(c.answer);
+            });
+            ASSERT_TRUE(ChooseRow(forms, c.chosen)) << c.what;
+        }
+        EXPECT_EQ(dialogs, c.answer ? 1 : 0) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(listed, (std::vector<std::string>{"Town"})) << c.what;
+        }
+        EXPECT_EQ(CurrentForm(), c.form) << c.what;
+        // The spec is shown on it, its first field open.
+        EXPECT_EQ(Text(spec, "Town"), "B*") << c.what;
+        EXPECT_NE(spec.GetEditPanorama()->GetEditField(), nullptr) << c.what;
+    }
 }
 
 // With a field that cannot be sorted on.
