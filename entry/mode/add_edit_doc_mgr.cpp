@@ -87,19 +87,25 @@ WORD cAddEditDocMgr::Setup() {
     return 1;
 }
 
-void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
+WORD cAddEditDocMgr::OpenRecords(LONG recordNumber) {
     cDbAppSession* session = GetContext();
-    mCursor.reset();
-    mRecordSet.reset();
-    if (!session || !session->IsOpen())
-        return;
-    try {
-        mRecordSet = MakeRecordSet(session);
-        mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
-    } catch (const cException& failure) {
+    if (!session || !session->IsOpen()) {
         mCursor.reset();
         mRecordSet.reset();
+        return 1;
+    }
+    try {
+        std::unique_ptr<cDbRecordSet> set = MakeRecordSet(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get(), recordNumber);
+        // The old cursor goes before the set it walks.
+        mCursor = std::move(cursor);
+        mRecordSet = std::move(set);
+        return 0;
+    } catch (const cException& failure) {
+        // A search that was cancelled or refused leaves the records shown
+        // before it.
         ReportException(failure);
+        return 1;
     }
 }
 

@@ -154,8 +154,8 @@ protected:
     // failure is thrown.
     virtual std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session);
     // Opens the records anew, the cursor on `recordNumber`; the engine's
-    // failure reported.
-    void OpenRecords(LONG recordNumber);
+    // failure reported, the records shown before kept. 0 when opened.
+    WORD OpenRecords(LONG recordNumber);
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
 
