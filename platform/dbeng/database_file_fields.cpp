@@ -14,6 +14,7 @@ using namespace detail;
 void DatabaseFile::loadDictionary() {
     mFields.clear();
     mColumnList.clear();
+    mRowShape.reset();
     mStepForward.clear();
     mStepBack.clear();
     mStepMany.clear();

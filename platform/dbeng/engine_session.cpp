@@ -17,21 +17,68 @@
 
 namespace dbeng {
 
+void RecordObject::make(std::size_t k) const {
+    mValues[k].second = mRow.value(k);
+    mMade[k] = 1;
+    --mToMake;
+}
+
+FieldValues& RecordObject::values() {
+    for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
+        if (!mMade[k])
+            make(k);
+    return mValues;
+}
+
+const FieldValues& RecordObject::values() const {
+    return const_cast<RecordObject*>(this)->values();
+}
+
 const Value* RecordObject::find(WORD fieldId) const {
-    for (auto& [id, value] : values)
-        if (id == fieldId)
-            return &value;
+    for (std::size_t k = 0; k < mValues.size(); ++k)
+        if (mValues[k].first == fieldId) {
+            if (k < mMade.size() && !mMade[k])
+                make(k);
+            return &mValues[k].second;
+        }
     return nullptr;
 }
 
 void RecordObject::set(WORD fieldId, Value value) {
     ++edits;
-    for (auto& [id, v] : values)
+    for (auto& [id, v] : values())
         if (id == fieldId) {
             v = std::move(value);
             return;
         }
-    values.emplace_back(fieldId, std::move(value));
+    mValues.emplace_back(fieldId, std::move(value));
+}
+
+void RecordObject::setValues(FieldValues values) {
+    mValues = std::move(values);
+    mMade.clear();
+    mToMake = 0;
+}
+
+void RecordObject::holdRow(StoredRow& row) {
+    std::swap(mRow, row);
+    const std::size_t n = mRow.size();
+    mValues.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        mValues[k].first = mRow.field(k);
+        mValues[k].second = std::monostate{};
+    }
+    mMade.assign(n, 0);
+    mToMake = n;
+}
+
+void RecordObject::clearForReuse() {
+    FieldValues values = std::move(mValues);
+    values.clear();
+    StoredRow row = std::move(mRow);
+    *this = RecordObject{};
+    mValues = std::move(values);
+    mRow = std::move(row);
 }
 
 std::recursive_mutex& EngineSession::TableLock() {
@@ -230,11 +277,7 @@ std::unique_ptr<RecordObject> EngineSession::newRecordObject() {
         return std::make_unique<RecordObject>();
     std::unique_ptr<RecordObject> record = std::move(mSpareRecords.back());
     mSpareRecords.pop_back();
-    // As new, but for the room its values had.
-    FieldValues values = std::move(record->values);
-    values.clear();
-    *record = RecordObject{};
-    record->values = std::move(values);
+    record->clearForReuse();
     return record;
 }
 

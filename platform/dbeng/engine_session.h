@@ -40,7 +40,6 @@ struct RecordObject {
     enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
-    FieldValues values;   // by field id; a field not listed is empty
     std::vector<WORD> changed;
     std::int64_t lockRow = 0;
     Texts textsOf = Texts::Labels;
@@ -55,8 +54,29 @@ struct RecordObject {
     std::uint64_t edits = 0;
     std::map<WORD, std::uint64_t> programRan;
 
+    // The values by field id (a field not listed is empty), made first from
+    // the row held, if any.
+    FieldValues& values();
+    const FieldValues& values() const;
+    // A field's value, made from the row held when first asked for.
     const Value* find(WORD fieldId) const;
     void set(WORD fieldId, Value value);
+    // Replaces every value, dropping the row held.
+    void setValues(FieldValues values);
+    // Takes `row`, as read, for the values, giving `row` the room of the one
+    // held before.
+    void holdRow(StoredRow& row);
+    // As new, but for the room its values and its row had.
+    void clearForReuse();
+
+private:
+    void make(std::size_t k) const;
+    // Values not yet asked for are empty in `mValues` while `mMade` says
+    // they are still to be made from `mRow`.
+    mutable FieldValues mValues;
+    mutable std::vector<char> mMade;
+    mutable std::size_t mToMake = 0;
+    StoredRow mRow;
 };
 
 class EngineSession {

@@ -84,7 +84,7 @@ void RunFieldProgram(EngineSession& s, RecordObject& r, WORD fieldId) {
     const std::optional<BoundProgram> program = ProgramOf(s, f);
     if (!program)
         return;
-    const FieldValues values = r.values;
+    const FieldValues values = r.values();
     const std::vector<WORD> changed = r.changed;
     try {
         CallbackEffects effects(s);
@@ -94,7 +94,7 @@ void RunFieldProgram(EngineSession& s, RecordObject& r, WORD fieldId) {
         if (outcome.nextField)
             r.stepField = outcome.nextField;
     } catch (...) {
-        r.values = values;
+        r.setValues(values);
         r.changed = changed;
         throw;
     }
