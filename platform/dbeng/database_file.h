@@ -115,7 +115,8 @@ public:
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     WORD field(std::size_t k) const { return mShape->fields[k].id; }
-    Value value(std::size_t k) const;
+    // Makes field `k`'s value in `out`, in the room `out` has.
+    void value(std::size_t k, Value& out) const;
 
 private:
     struct Column {

@@ -153,9 +153,8 @@ void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
     }
 }
 
-Value StoredRow::value(std::size_t k) const {
+void StoredRow::value(std::size_t k, Value& v) const {
     const Column& c = mColumns[k];
-    Value v;
     switch (c.storage) {
     case SQLITE_INTEGER:
         v = c.integer;
@@ -165,15 +164,17 @@ Value StoredRow::value(std::size_t k) const {
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        v.emplace<std::string>(mBytes, c.offset, c.bytes);
+        if (auto* s = std::get_if<std::string>(&v))
+            s->assign(mBytes, c.offset, c.bytes);
+        else
+            v.emplace<std::string>(mBytes, c.offset, c.bytes);
         break;
     default:
-        break;
+        v = std::monostate{};
     }
     const FieldDef& f = mShape->fields[k];
     if (!StoredValueFits(f.format.type, c.storage, v))
         throw WrongKindOfValue(mShape->fileName, f, mRid);
-    return v;
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {

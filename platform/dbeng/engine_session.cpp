@@ -18,7 +18,7 @@
 namespace dbeng {
 
 void RecordObject::make(std::size_t k) const {
-    mValues[k].second = mRow.value(k);
+    mRow.value(k, mValues[k].second);
     mMade[k] = 1;
     --mToMake;
 }
@@ -64,10 +64,9 @@ void RecordObject::holdRow(StoredRow& row) {
     std::swap(mRow, row);
     const std::size_t n = mRow.size();
     mValues.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
+    // The values still there keep their room until they are made again.
+    for (std::size_t k = 0; k < n; ++k)
         mValues[k].first = mRow.field(k);
-        mValues[k].second = std::monostate{};
-    }
     mMade.assign(n, 0);
     mToMake = n;
 }
