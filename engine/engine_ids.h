@@ -25,6 +25,12 @@ inline constexpr WORD kCmdFirstMode = 12801;
 inline constexpr WORD kCmdPrintReport = 12807;
 inline constexpr WORD kCmdAssistant = 12808;
 inline constexpr WORD kCmdScriptPreferences = 17922;
+// Attach a script to the selected object (17924) or choose one alone (17925).
+inline constexpr WORD kCmdAttachScript = 17924;
+inline constexpr WORD kCmdChooseScript = 17925;
+
+// The kind of the stored items that hold the query assistant's scripts.
+inline constexpr WORD kItemKindScript = 25;
 
 // The rights a mode's document needs before it is built.
 inline constexpr WORD kRightMassDelete = 2;

@@ -35,6 +35,7 @@ inline constexpr long kTextNameCurrent = 47; // the database's current spec
 // Group 1500: the spec document's and the sort dialog's texts.
 inline constexpr long kGroupQueryTexts = 1500;
 inline constexpr long kTextSpecTitle = 15;
+inline constexpr long kTextCriteriaFault = 65; // a fault in a field's criteria, at %%1
 
 // Group 1570: the retrieve options as the spec's title shows them.
 inline constexpr long kGroupRetrieveOptions = 1570;

@@ -1,6 +1,10 @@
 #include "query/registration.h"
 
+#include "query/add_edit_retrieve_mgr.h"
 #include "query/owner_draw_sort_list_box.h"
+
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
 
 #include "shell/app/control_factory.h"
 #include "shell/app/front_end_registry.h"
@@ -14,9 +18,24 @@ cVisual* MakeSortListBox(cDialogTemplateItem& item) {
                                      item.GetParam4());
 }
 
+// Add/edit mode shows the records its retrieve spec chooses; it needs no
+// right of its own.
+class AddEditRetrieveModeManager : public cModeManager {
+public:
+    WORD GetRight(cDbAppSession&) const override { return 0; }
+    std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
+                                                cDbAppSession& session) const override {
+        return std::make_unique<cAddEditRetrieveMgr>(&database, &session,
+                                                     database.GetAddEditViewKind());
+    }
+};
+
 } // namespace
 
-void RegisterQuery(cFrontEndRegistry&) {
+void RegisterQuery(cFrontEndRegistry& registry) {
+    // Record entry runs through its retrieve spec, in place of the mode
+    // that shows every record.
+    registry.SetModeManager(kModeAddEdit, std::make_unique<AddEditRetrieveModeManager>());
     // The sort dialogs' key list is built from their templates as the
     // program's own list.
     SetProgramControlMaker("cOwnerDrawSortListBox", &MakeSortListBox);

@@ -10,6 +10,7 @@ inline constexpr WORD kTemplateEditField = 31320;      // the same for one field
 inline constexpr WORD kTemplateFormatPage = 31330;     // the formats of fields
 inline constexpr WORD kTemplateFreeTextPage = 31220;   // the free text of fields
 inline constexpr WORD kTemplateCheckPage = 31100;      // the checks of fields
+inline constexpr WORD kTemplateValuePage = 31340;      // the start values of fields
 inline constexpr WORD kTemplatePatternPage = 31385;    // the entry patterns
 inline constexpr WORD kTemplateChoicePage = 31140;     // the entry choices
 inline constexpr WORD kTemplateFieldOrder = 31390;     // the order the editor lists fields in

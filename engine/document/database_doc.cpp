@@ -3,6 +3,7 @@
 #include "engine/document/layout_list.h"
 
 #include "engine/document/add_edit_mode.h"
+#include "engine/document/assistant_answer.h"
 #include "engine/document/database_window.h"
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/document/doc_sort_spec.h"
@@ -14,6 +15,8 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_item_array.h"
 #include "engine/session/engine_error.h"
+
+#include "platform/ostrel/ordered_collection.h"
 
 #include "controls/controls_ids.h"
 #include "controls/tools/layout_list_pane.h"
@@ -144,8 +147,7 @@ WORD cDatabaseDoc::Open(const cString* fileName) {
         return 0;
     }
     LoadUserSettings();
-    // No stored-item search yet, so no query-assistant scripts are found.
-    mScriptsAvailable = 0;
+    mScriptsAvailable = CountStoredScripts();
     LoadStartForm();
     CreateWindow(fullPath);
     return EnterMode(kModeAddEdit, 1) ? 1 : 0;
@@ -233,7 +235,7 @@ WORD cDatabaseDoc::CreateNew(const cString* fileName) {
                                  : 1;
         if (started && CreateDocumentObjects()) {
             LoadStartForm();
-            mScriptsAvailable = 0;
+            mScriptsAvailable = CountStoredScripts();
             CreateWindow(fullPath);
             result = EnterMode(kModeAddEdit, 1);
         }
@@ -474,30 +476,129 @@ WORD cDatabaseDoc::SwitchMode(WORD mode) {
         ResetModePalette();
         return 0;
     }
+    return ReplaceMode(mode, nullptr);
+}
+
+WORD cDatabaseDoc::ReplaceMode(WORD mode, const cAssistantAnswer* answer) {
     if (mModeDocument && !mModeDocument->Close(0, 1)) {
         ResetModePalette();
         return 0;
     }
     std::unique_ptr<cModeDocument> made;
+    WORD result = 0;
     try {
         made = MakeModeDocument(mode);
+        if (made && made->Setup() && (!answer || made->TakeAnswer(*answer) == 0)) {
+            cVantorViewDoc* activeBefore = mActiveView;
+            result = EnterMode(made, mode, 1);
+            if (!result) {
+                mActiveView = activeBefore;
+                ForgetMenusUnlessOf(activeBefore);
+            }
+        }
     } catch (const cException& e) {
         ReportException(e);
-    }
-    WORD result = 0;
-    if (made && made->Setup()) {
-        cVantorViewDoc* activeBefore = mActiveView;
-        result = EnterMode(made, mode, 1);
-        if (!result) {
-            mActiveView = activeBefore;
-            ForgetMenusUnlessOf(activeBefore);
-        }
     }
     // The old mode document after a switch, the new one after a failure.
     Discard(made);
     if (!result)
         ResetModePalette();
     return result;
+}
+
+// ---- query-assistant answers -------------------------------------------------------
+
+void cDatabaseDoc::ShowNotYet(const char* what) {
+    if (cVantorApp* app = cVantorApp::Current())
+        app->ShowStatusText(cString(what));
+}
+
+WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {
+    switch (answer.GetActionCode() & 0xFF) {
+    case 1:
+    case 2:
+    case 11:
+        return ReportForAnswer(answer);
+    case 3:
+    case 5:
+    case 10:
+        return ShowRecordsForAnswer(answer);
+    case 6:
+        return MassUpdateForAnswer(answer);
+    case 7:
+        // A marked delete answer only shows the records it names.
+        return answer.HasMark() ? ShowRecordsForAnswer(answer) : MassDeleteForAnswer(answer);
+    case 12:
+        // The answer names a stored task to run.
+        switch (answer.GetTaskKind()) {
+        case 0x11:
+            return ExportForAnswer(answer);
+        case 0x08:
+            return ShowRecordsForAnswer(answer);
+        case 0x0B:
+            return MassUpdateForAnswer(answer);
+        case 0x03:
+        case 0x15:
+        case 0x16:
+        case 0x17:
+            return ReportForAnswer(answer);
+        case 0x19:
+            ShowNotYet("Running a script from a script is not available in this version yet.");
+            return 0;
+        default:
+            return 0;
+        }
+    default:
+        return 0;
+    }
+}
+
+WORD cDatabaseDoc::ShowRecordsForAnswer(const cAssistantAnswer& answer) {
+    cWaitCursor wait;
+    if (!mSession || !mSession->IsOpen())
+        return 0;
+    if (mCurrentMode != kModeAddEdit)
+        return ReplaceMode(kModeAddEdit, &answer);
+    if (!mModeDocument || mModeDocument->TakeAnswer(answer) != 0)
+        return 0;
+    return ActivateCurrentMode(mModeDocument.get());
+}
+
+WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer&) {
+    if (!HasRight(kRightMassDelete))
+        return 0;
+    ShowNotYet("Mass delete is not available in this version yet.");
+    return 0;
+}
+
+WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer&) {
+    if (!HasRight(kRightMassUpdate))
+        return 0;
+    ShowNotYet("Mass update is not available in this version yet.");
+    return 0;
+}
+
+WORD cDatabaseDoc::ReportForAnswer(const cAssistantAnswer&) {
+    ShowNotYet("Reports are not available in this version yet.");
+    return 0;
+}
+
+WORD cDatabaseDoc::ExportForAnswer(const cAssistantAnswer&) {
+    ShowNotYet("Exporting is not available in this version yet.");
+    return 0;
+}
+
+WORD cDatabaseDoc::CountStoredScripts() {
+    if (!mSession || !mSession->IsOpen())
+        return 0;
+    try {
+        const std::unique_ptr<cOrderedCollection> names =
+            mSession->ListStoredItems(kItemKindScript, 0);
+        return names ? static_cast<WORD>(std::min<std::size_t>(names->Count(), 0xFFFF)) : WORD{0};
+    } catch (const cException&) {
+        // A database whose scripts cannot be listed offers none.
+        return 0;
+    }
 }
 
 namespace {
@@ -662,6 +763,8 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         return 1;
     }
     const char* notYet = nullptr;
+    if (command >= kCmdFirstScript && command <= kCmdLastScript)
+        notYet = "Running scripts is not available in this version yet.";
     switch (command) {
     case kCmdPrintReport:
         notYet = "Printing a stored report is not available in this version yet.";
@@ -669,11 +772,19 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdAssistant:
         notYet = "The query assistant is not available in this version yet.";
         break;
+    case kCmdScriptPreferences:
+        notYet = "The script menu is not available in this version yet.";
+        break;
+    case kCmdAttachScript:
+    case kCmdChooseScript:
+        notYet = "Attaching scripts is not available in this version yet.";
+        break;
     default:
-        return cDatabaseDocBase::DoCommand(command, a, b, c);
+        break;
     }
-    cInfoMessage box(this, cString(notYet), cString(kProgramTitle), MB_OK);
-    box.Execute();
+    if (!notYet)
+        return cDatabaseDocBase::DoCommand(command, a, b, c);
+    ShowNotYet(notYet);
     return 1;
 }
 

@@ -27,13 +27,20 @@
 // The database window is made, titled with the full path, once the
 // database is open, and destroyed when it closes.
 //
+// Query-assistant answers: CarryOutAnswer does what one answer's action
+// code asks. Showing records goes through add/edit mode, whichever mode is
+// current (a failure leaves the mode that was current); mass update and
+// mass delete check their rights first. Reports, exports, mass operations
+// and nested scripts are not built yet: their answers say so in the status
+// bar and are not carried out (0). The scripts-available word counts the
+// database's stored scripts.
+//
 // Not here yet, each left to the part that builds it: the modes' own documents (each is
 // the least of itself: its menus, and a view without a window), the tool
 // director and its palettes, the print-report, assistant and script
-// commands, the file commands copy, export and import, the form task, form
-// collection and script menus, the per-user settings (the record stays
-// empty), the stored-item search for query-assistant scripts (none are
-// found).
+// commands (each says in the status bar that it is not available yet), the
+// file commands copy, export and import, the form task, form collection and
+// script menus.
 // The structure editor that a new database starts with is registered by its
 // own part; without one a new database starts empty.
 
@@ -50,6 +57,7 @@
 #include <array>
 #include <memory>
 
+class cAssistantAnswer;
 class cDbFormTask;
 class cDocRetrieveSpec;
 class cDocSortSpec;
@@ -131,6 +139,26 @@ public:
     cModeDocument* GetModeDocument() const { return mModeDocument.get(); }
     cVantorViewDoc* GetTemporaryView() const { return mTemporaryView; }
 
+    // ---- query-assistant answers ----
+    // Carries out `answer` by its action code: the result of the operation
+    // it asks for (1 when carried out), 0 when the code asks for nothing.
+    WORD CarryOutAnswer(const cAssistantAnswer& answer);
+    // The answer's records in add/edit mode: in add/edit mode its document
+    // takes them; in another mode that mode is closed and add/edit mode
+    // entered with them. 1 when shown; 0 leaves the current mode.
+    WORD ShowRecordsForAnswer(const cAssistantAnswer& answer);
+    // The right (2, 4) checked first, the session's message shown and 0
+    // answered when it is missing; the modes are not built yet, which the
+    // status bar says (0).
+    WORD MassDeleteForAnswer(const cAssistantAnswer& answer);
+    WORD MassUpdateForAnswer(const cAssistantAnswer& answer);
+    // Not built yet: the status bar says so (0).
+    WORD ReportForAnswer(const cAssistantAnswer& answer);
+    WORD ExportForAnswer(const cAssistantAnswer& answer);
+    // The stored scripts of the database: their number, 0 when they cannot
+    // be listed.
+    WORD CountStoredScripts();
+
     // The mode commands; the rest go to the library document.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // Enables the document's commands and checks the current mode's.
@@ -195,6 +223,12 @@ private:
     void DropSession(Dropped database = Dropped::Kept);
     // Destroys the document's views and deletes it.
     void Discard(std::unique_ptr<cModeDocument>& document);
+    // Closes the current mode and enters `mode`, its new document given
+    // `answer` (when not null) before it is entered; any failure leaves the
+    // current mode. 1 when `mode` is current afterwards.
+    WORD ReplaceMode(WORD mode, const cAssistantAnswer* answer);
+    // Says in the status bar that `what` is not available yet.
+    static void ShowNotYet(const char* what);
     // Sets the mode palette back to the current mode's button.
     void ResetModePalette();
     // The application forgets whose menus it shows, unless they are `view`'s,
@@ -209,7 +243,8 @@ private:
     cVantorViewDoc* mTemporaryView = nullptr;
     cVantorViewDoc* mViewToRestore = nullptr;
     WORD mAddEditViewKind = 0;
-    WORD mScriptsAvailable = 1;
+    // The number of stored scripts, counted when the database is opened.
+    WORD mScriptsAvailable = 0;
     std::unique_ptr<cDbFormTask> mFormTask;
     std::unique_ptr<cLayoutList> mFormList;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;

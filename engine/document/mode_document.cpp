@@ -240,6 +240,16 @@ void cModeDocument::RefreshLayoutPane() {
 void cModeDocument::Activate(cToolDirector* tools) {
     cVantorViewDoc::Activate(tools);
     RefreshLayoutPane();
+    // The keys typed in the frame are the view's: a window holding the
+    // panorama (the main frame, the database window) gives it the focus. A
+    // focus elsewhere (a dialog, the form list, an editor inside the
+    // panorama) stays where it is.
+    if (mPanorama && mPanorama->GetHandle()) {
+        const HWND panorama = mPanorama->GetHandle();
+        const HWND focus = GetFocus();
+        if (!focus || (focus != panorama && IsChild(focus, panorama)))
+            mPanorama->SetFocus();
+    }
 }
 
 void cModeDocument::ReloadLayout() {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class cAssistantAnswer;
 class cDbFormTask;
 class cPersistent;
 class cLayoutList;
@@ -116,6 +117,10 @@ public:
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
 
+    // The mode carries out a query-assistant answer: 0 when it took it.
+    // A mode that takes no answers refuses it (1).
+    virtual WORD TakeAnswer(const cAssistantAnswer&) { return 1; }
+
     WORD GetMode() const { return mMode; }
     const std::vector<WORD>& GetGroups() const { return mGroups; }
 
@@ -126,10 +131,10 @@ protected:
     // The document's panorama over `frame` of `parent`; the derived
     // documents make their own kinds.
     virtual cModePanorama* MakePanorama(cVisual* parent, const cRect& frame);
-
-private:
+    // The database's current form, or null.
     cDbFormTask* CurrentFormTask() const;
 
+private:
     WORD mMode;
     cModePanorama* mPanorama = nullptr;
     cPersistent* mLayout = nullptr;

@@ -30,16 +30,6 @@ bool PeekByte(cStream& bytes, BYTE* value) {
     return true;
 }
 
-// A blank or missing text needs no check.
-bool IsBlank(const char* text) {
-    if (!text)
-        return true;
-    for (; *text; ++text)
-        if (*text != ' ' && *text != '\t')
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---- cDbStoredObject ------------------------------------------------------------
@@ -177,17 +167,13 @@ void cDbRetrieveSpec::Init(cDbSession*) {
     mFlagB = 0;
 }
 
-WORD cDbRetrieveSpec::CheckText(WORD, const char* text, WORD* position) {
-    // Criteria are parsed once records are chosen by them; until then only
-    // an empty criterion is known to be sound.
-    if (IsBlank(text)) {
-        if (position)
-            *position = 0;
-        return 0;
-    }
+WORD cDbRetrieveSpec::CheckText(WORD fieldId, const char* text, WORD* position) {
+    // The engine reads the criteria of the field by its type.
+    WORD at = 0;
+    const WORD status = DbCheckFieldCriteria(GetSessionNumber(), fieldId, 0, text ? text : "", &at);
     if (position)
-        *position = 1;
-    return DBERR_NOTYET;
+        *position = status == 0 ? at : 0;
+    return status;
 }
 
 void cDbRetrieveSpec::PutHeader(void* bytes) {

@@ -193,6 +193,21 @@ void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
         SelectObject(field);
 }
 
+bool cEditAccessPanorama::SelectFieldById(WORD fieldId) {
+    if (!mFieldCursor || fieldId == 0)
+        return false;
+    for (cDisplayField* field = mFieldCursor->First(); field; field = mFieldCursor->Next())
+        if (field->GetFieldId() == fieldId) {
+            SelectObject(field);
+            return true;
+        }
+    // The walk moved the cursor: it goes back to the field being edited.
+    mFieldCursor->Start();
+    if (mEditedField)
+        mFieldCursor->MoveTo(mEditedField);
+    return false;
+}
+
 void cEditAccessPanorama::NextField() {
     if (!mFieldCursor)
         return;

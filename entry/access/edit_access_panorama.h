@@ -81,6 +81,9 @@ public:
     // With no edit field open: the edit field over the field that `object`
     // is or labels.
     virtual void SelectFieldFor(const cGraphicObject* object);
+    // The edit field over the form's field of `fieldId` (closing any open
+    // one); false, nothing changed, when the form shows no such field.
+    bool SelectFieldById(WORD fieldId);
     // The next field (after the last, the first), the previous one (before
     // the first, the last).
     void NextField() override;

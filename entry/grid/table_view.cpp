@@ -18,7 +18,19 @@ OSTREL_DEFINE_CLASS(cTableView, cPane)
 cTableView::cTableView(cVisual* parent, const cRect& frame, LONG rowCount,
                        std::unique_ptr<cTableViewInfo> description)
     : cPane(parent, frame, 0, WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN),
-      mDescription(std::move(description)), mRowCount(rowCount < 0 ? 0 : rowCount) {
+      mOwnedDescription(std::move(description)), mDescription(mOwnedDescription.get()),
+      mRowCount(rowCount < 0 ? 0 : rowCount) {
+    TakeUpDescription();
+}
+
+cTableView::cTableView(cVisual* parent, const cRect& frame, LONG rowCount,
+                       cTableViewInfo& description)
+    : cPane(parent, frame, 0, WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN),
+      mDescription(&description), mRowCount(rowCount < 0 ? 0 : rowCount) {
+    TakeUpDescription();
+}
+
+void cTableView::TakeUpDescription() {
     if (!mDescription->GetColumns())
         mDescription->SetColumns(std::make_unique<cColumnList>());
     mSettings = std::make_unique<cTableViewSettings>(*mDescription);
@@ -33,8 +45,6 @@ cTableView::~cTableView() {
     // The panes refer to the description: they go first.
     while (!GetChildren().empty())
         delete GetChildren().back();
-    if (!OwnsDescription())
-        (void)mDescription.release();
 }
 
 cTable* cTableView::CreateGrid() {
@@ -418,9 +428,8 @@ WORD cTableView::ChangeFont(const cFont& font) {
 }
 
 void cTableView::SetDescription(std::unique_ptr<cTableViewInfo> description) {
-    if (!OwnsDescription())
-        (void)mDescription.release();
-    mDescription = std::move(description);
+    mOwnedDescription = std::move(description);
+    mDescription = mOwnedDescription.get();
     if (!mDescription->GetColumns())
         mDescription->SetColumns(std::make_unique<cColumnList>());
     mSettings->TakeDescription(*mDescription);

@@ -36,15 +36,17 @@ inline constexpr WORD kGridOutsideCells = 13;
 class cTableView : public cPane {
     OSTREL_DECLARE_CLASS()
 public:
-    // A view of `rowCount` rows over `description` (owned when
-    // OwnsDescription answers 1). The panes come with CreateParts.
+    // A view of `rowCount` rows over `description`, which it owns. The
+    // panes come with CreateParts.
     cTableView(cVisual* parent, const cRect& frame, LONG rowCount,
                std::unique_ptr<cTableViewInfo> description);
+    // The same over a description its caller keeps (a stored form's).
+    cTableView(cVisual* parent, const cRect& frame, LONG rowCount, cTableViewInfo& description);
     ~cTableView() override;
 
     // Makes the four panes, applies the fonts and lays them out.
     virtual void CreateParts();
-    virtual WORD OwnsDescription() const { return 1; }
+    WORD OwnsDescription() const { return mOwnedDescription ? 1 : 0; }
 
     // ---- what a concrete view supplies
     virtual void GetCellText(LONG row, LONG columnId, cString& text) = 0;
@@ -159,6 +161,8 @@ protected:
     virtual cTableCornerPane* CreateCorner();
 
 private:
+    // The description's columns and the undo snapshot made ready.
+    void TakeUpDescription();
     void AdoptColumns(cColumnList* columns);
     void SetRowHeight(WORD height);
     void OnScrollBar(WORD axis, WORD code);
@@ -167,7 +171,9 @@ private:
     cMarker* mMarker = nullptr;
     cHeader* mHeader = nullptr;
     cTableCornerPane* mCorner = nullptr;
-    std::unique_ptr<cTableViewInfo> mDescription;
+    // Set when the view owns its description.
+    std::unique_ptr<cTableViewInfo> mOwnedDescription;
+    cTableViewInfo* mDescription = nullptr;
     std::unique_ptr<cTableViewSettings> mSettings;
     std::unique_ptr<cFont> mCellFont;
     std::unique_ptr<cFont> mHeaderFont;

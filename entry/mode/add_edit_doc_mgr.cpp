@@ -2,23 +2,31 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/grid/table.h"
+#include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
+#include "entry/table/table_view_info.h"
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 
 #include "engine/document/app_session.h"
+#include "engine/document/task_manager.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
+#include "engine/session/db_stored_object.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
+#include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 #include "shell/core/message_dialog.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/dbstatus.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
 
 using namespace entry;
@@ -38,6 +46,8 @@ constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextNoTableView = 142;
+// The caption of the engine's refusals.
+constexpr long kStringEngineCaption = 106;
 // A question answered No.
 constexpr WORD kAnsweredNo = 20;
 // The right to change records.
@@ -81,13 +91,17 @@ void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
     if (!session || !session->IsOpen())
         return;
     try {
-        mRecordSet = std::make_unique<cDbRecordSet>(session);
+        mRecordSet = MakeRecordSet(session);
         mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
     } catch (const cException& failure) {
         mCursor.reset();
         mRecordSet.reset();
         ReportException(failure);
     }
+}
+
+std::unique_ptr<cDbRecordSet> cAddEditDocMgr::MakeRecordSet(cDbAppSession* session) {
+    return std::make_unique<cDbRecordSet>(session);
 }
 
 cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {
@@ -151,7 +165,19 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         ShowAllRecords();
         return 1;
     case kCmdTableView:
-        ShowMessage(kTextNoTableView);
+        ShowTableView();
+        return 1;
+    case kCmdFormView:
+        ShowFormView();
+        return 1;
+    case kCmdSaveTableLayout:
+        SaveTableLayout();
+        return 1;
+    case kCmdFormViewOptions:
+        if (GetTableView())
+            ShowFormView();
+        else
+            ShowTableView();
         return 1;
     default:
         return cEditAccessDocument::DoCommand(command, a, b, c);
@@ -173,10 +199,11 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
     menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     menu->SetEnabled(kCmdShowAllRecords, 1);
-    // The form view is the one shown.
-    menu->SetEnabled(kCmdFormView, 0);
-    menu->SetEnabled(kCmdTableView, 1);
-    menu->SetEnabled(kCmdFormViewOptions, 0);
+    const WORD table = GetTableView() ? 1 : 0;
+    menu->SetEnabled(kCmdFormView, table);
+    menu->SetEnabled(kCmdTableView, table ? 0 : 1);
+    menu->SetEnabled(kCmdFormViewOptions, 1);
+    menu->SetEnabled(kCmdSaveTableLayout, table);
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -196,9 +223,101 @@ WORD cAddEditDocMgr::Moved(WORD result) {
             panorama->Invalidate();
         if (cEditAccessPanorama* edit = GetEditPanorama())
             edit->PlaceEditField(0);
+        if (cAddEditTableView* table = GetTableView())
+            table->ShowRecordRow();
         RefreshStatus();
     }
     return result;
+}
+
+cAddEditTableView* cAddEditDocMgr::GetTableView() const {
+    cModePanorama* panorama = GetPanorama();
+    if (!panorama)
+        return nullptr;
+    for (cVisual* child : panorama->GetChildren())
+        if (auto* table = dynamic_cast<cAddEditTableView*>(child))
+            return table;
+    return nullptr;
+}
+
+WORD cAddEditDocMgr::GetPresentViewKind() const {
+    return GetTableView() ? 1 : 0;
+}
+
+WORD cAddEditDocMgr::ShowTableView() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama || GetTableView())
+        return 0;
+    cDbFormTask* form = CurrentFormTask();
+    cTableViewInfo* description = nullptr;
+    try {
+        if (form) {
+            // The description made, or brought in line with the layout.
+            form->OnSaved();
+            description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0) {
+        ShowStop(kTextNoTableView);
+        return kTextNoTableView;
+    }
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    panorama->CloseEditField();
+    panorama->ScrollTo(cPoint{0, 0});
+    const cRect area = panorama->GetBounds();
+    auto* table = new cAddEditTableView(panorama, cRect{0, 0, area.Width(), area.Height()}, *this,
+                                        *description);
+    table->CreateParts();
+    table->ShowRecordRow();
+    if (cTable* grid = table->GetGrid())
+        grid->SetFocus();
+    RefreshStatus();
+    return 0;
+}
+
+WORD cAddEditDocMgr::SaveTableLayout() {
+    cDbFormTask* form = CurrentFormTask();
+    cDbAppSession* session = GetContext();
+    if (!form || !session)
+        return kCursorNoRecordSet;
+    WORD status = 0;
+    try {
+        if (session->CheckRight(kRightDesignForms) != 0)
+            return kNoRight;
+        if (cAddEditTableView* table = GetTableView())
+            if (const WORD refused = table->FinishCellEdit())
+                return refused;
+        status = form->Save();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 1;
+    }
+    if (status == 0)
+        return 0;
+    const cString name(form->GetRecord().name);
+    cWarningMessage(cVantorApp::Current(), TaskStatusText(session, status, name),
+                    AppResourceModule().LoadString(kStringEngineCaption), MB_OK)
+        .Execute();
+    return 1;
+}
+
+WORD cAddEditDocMgr::ShowFormView() {
+    cAddEditTableView* table = GetTableView();
+    if (!table)
+        return 0;
+    if (const WORD refused = table->FinishCellEdit())
+        return refused;
+    delete table;
+    if (cModePanorama* panorama = GetPanorama())
+        panorama->Invalidate();
+    if (cEditAccessPanorama* edit = GetEditPanorama())
+        edit->PlaceEditField(0);
+    RefreshStatus();
+    return 0;
 }
 
 WORD cAddEditDocMgr::BeginRecordEdit() {
@@ -257,6 +376,9 @@ WORD cAddEditDocMgr::LeaveRecord() {
     }
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
+        // The user is put on the empty field the engine named.
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->SelectFieldById(mCursor->GetRequiredField());
         return result;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {
@@ -371,6 +493,32 @@ WORD cAddEditDocMgr::DeleteRecord() {
     }
     OpenRecords(position > 0 ? position - 1 : 0);
     return Moved(kCursorDone);
+}
+
+WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    cDbAppSession* session = GetContext();
+    if (!session || !session->IsOpen())
+        return kCursorNoRecordSet;
+    try {
+        const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec();
+        const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec();
+        auto set = retrieve ? std::make_unique<cDbRecordSet>(*retrieve, sort.get())
+                            : std::make_unique<cDbRecordSet>(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get(), 0);
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            panorama->CloseEditField();
+        mCursor.reset();
+        mRecordSet = std::move(set);
+        mCursor = std::move(cursor);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorNoRecordSet;
+    }
+    mAllRecords = 0;
+    Moved(kCursorDone);
+    return 0;
 }
 
 WORD cAddEditDocMgr::RevertRecord() {

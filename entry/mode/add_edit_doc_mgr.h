@@ -9,15 +9,22 @@
 // What the user types into a field goes into the current record as they
 // leave the field, the record locked for the edit first (right 6 needed);
 // leaving the record, or closing the mode, stores it and gives the lock
-// back. The table view is not built: the mode opens in the form view
-// whatever view kind it is given.
+// back.
+//
+// The mode shows its records in one of two views: the form view, a record
+// at a time, or the table view (cAddEditTableView), a row per record and a
+// column per field of the form's table layout. Form View 0x2917, Table View
+// 0x2918 and the toggle 0x2915 switch between them; the mode opens in the
+// form view.
 
 #include "entry/access/edit_access_document.h"
 
 #include "engine/document/add_edit_mode.h"
+#include "engine/document/assistant_answer.h"
 
 #include <memory>
 
+class cAddEditTableView;
 class cDbRecordSet;
 class cRecordCursor;
 
@@ -34,6 +41,11 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// Stores the table view's layout (columns, widths, order, fonts) with the
+// form.
+inline constexpr WORD kCmdSaveTableLayout = 0x2919;
+// A command the user has not the right to.
+inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
@@ -86,6 +98,10 @@ public:
     WORD RevertRecord();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
+    // The records a query-assistant answer chooses, in its order, on the
+    // first: 0; nonzero (the failure reported) with the records shown
+    // before kept.
+    WORD TakeAnswer(const cAssistantAnswer& answer) override;
 
     // The position and total texts in the status bar.
     void RefreshStatus();
@@ -93,16 +109,40 @@ public:
     cString PositionText();
     cString TotalText();
 
-    WORD GetPresentViewKind() const override { return 0; }
+    // The table view over the form's table layout, the current record
+    // its current row: 0; 142 (in the status bar) when the form shows no
+    // field, the form view kept.
+    WORD ShowTableView();
+    // The form view again, the table's open edit stored first: 0, or the
+    // refusal, the table kept.
+    WORD ShowFormView();
+    // Stores the current form with its table layout: 0; 23 without the
+    // right to design forms, nothing stored; 1 after a warning naming what
+    // the engine refused.
+    WORD SaveTableLayout();
+    // The table view while it is shown, else null.
+    cAddEditTableView* GetTableView() const;
+
+    // 1 while the table view is shown, else 0.
+    WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
 
     cRecordCursor* GetCursor() const { return mCursor.get(); }
     cDbRecordSet* GetRecordSet() const { return mRecordSet.get(); }
     LONG GetRecordCount() const;
 
-private:
+protected:
+    // The records the mode shows: every record of the database. A mode
+    // that selects and orders its records first answers its own set; a
+    // failure is thrown.
+    virtual std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session);
+    // Opens the records anew, the cursor on `recordNumber`; the engine's
+    // failure reported.
+    void OpenRecords(LONG recordNumber);
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
+
+private:
     // Locks the current record unless the mode holds its lock: 0 or the
     // engine's status.
     WORD BeginRecordEdit();
@@ -111,9 +151,6 @@ private:
     WORD TakeRecordForChange();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
-    // Opens every record anew, the cursor on `recordNumber`; the engine's
-    // failure reported.
-    void OpenRecords(LONG recordNumber);
     void ShowMessage(long text);
     void ShowStop(long text);
 

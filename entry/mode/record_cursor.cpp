@@ -90,6 +90,7 @@ WORD cRecordCursor::NewRecord() {
     Empty();
     try {
         mRecord = mSession->NewRecordHandle();
+        mRecord->Op1089(); // the fields' start values
         DWORD count = 0;
         CheckEngineStatus(
             mSession->GetSessionNumber(),
@@ -145,6 +146,7 @@ WORD cRecordCursor::Revert() {
     if (mState == kNewRecord) {
         try {
             mRecord = mSession->NewRecordHandle();
+            mRecord->Op1089();
         } catch (const cException& e) {
             ReportException(e);
             Empty();
@@ -209,14 +211,17 @@ WORD cRecordCursor::Commit() {
         return kCursorNoRecordSet;
     if (mRecord->GetLockCount() != 1)
         return kCursorNotLockedOnce;
+    mRequiredField = 0;
     if (mState == kNewRecord) {
         if (mRecord->GetRecordFlag() != 1)
             return kCursorNothingToAdd;
         try {
             mRecord->AddRecord();
         } catch (const cEngineError& e) {
-            if (e.GetStatus() == DBERR_REQUIRED)
+            if (e.GetStatus() == DBERR_REQUIRED) {
+                mRequiredField = e.GetRecordValue();
                 return kCursorAddRefused;
+            }
             if (e.GetStatus() == kEngineAddRefused)
                 return kCursorAddRefusedOther;
             throw;

@@ -70,6 +70,9 @@ public:
     // is not locked exactly once, 4 without a record set or current record.
     // Other failures of an add are raised as cEngineError.
     virtual WORD Commit();
+    // After a Commit answering 21: the required field the engine named (0
+    // when it named none).
+    WORD GetRequiredField() const { return mRequiredField; }
 
     // The record number, 0 for an empty cursor.
     LONG GetPosition() const;
@@ -109,4 +112,5 @@ private:
     std::unique_ptr<cDbHandle> mRecord;
     WORD mLockState = 0;
     WORD mCommitted = 0;
+    WORD mRequiredField = 0;
 };

@@ -5,6 +5,7 @@
 #include "engine/session/db_database.h"
 
 #include "platform/ostrel/visual/font.h"
+#include "platform/win/gdi.h"
 
 #include <algorithm>
 
@@ -57,7 +58,13 @@ void cTableViewInfo::Read(cObjectStream& stream) {
 
 void cTableViewInfo::SyncWithLayout(cDbDatabase& database, const std::vector<WORD>& fieldIds) {
     const auto newColumn = [&](WORD id) {
-        return std::make_unique<cColumn>(id, kNewColumnWidth, 0, database.GetFieldLabelString(id));
+        auto column =
+            std::make_unique<cColumn>(id, kNewColumnWidth, 0, database.GetFieldLabelString(id));
+        // Numbers and money line up on the right.
+        const WORD kind = database.GetFieldInfo(id);
+        if (kind == 1 || kind == 2)
+            column->SetAlignment(DT_RIGHT);
+        return column;
     };
     if (!mColumns) {
         auto columns = std::make_unique<cColumnList>();

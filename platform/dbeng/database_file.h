@@ -43,12 +43,13 @@ struct FieldDef {
     std::string label; // code page 1252
     DBFIELDFORMAT format{};
     // The attributes kept beside the dictionary: empty or 0 until set.
-    std::string helpText; // the free text: code page 1252, a line break as 0xFF 0x01
-    std::string pattern;  // the entry pattern: code page 1252
-    WORD choice = 0;      // the entry choice word, 0 to 3
-    WORD programFlag = 0; // 1 when the field takes part in the field steps
-    std::string program;  // the field's program: code page 1252, checked when stored
-    std::string check;    // the criterion each entered value meets: code page 1252
+    std::string helpText;   // the free text: code page 1252, a line break as 0xFF 0x01
+    std::string pattern;    // the entry pattern: code page 1252
+    WORD choice = 0;        // the entry choice word, 0 to 3
+    WORD programFlag = 0;   // 1 when the field takes part in the field steps
+    std::string program;    // the field's program: code page 1252, checked when stored
+    std::string check;      // the criterion each entered value meets: code page 1252
+    std::string startValue; // what a new record starts with: code page 1252
     // The rules of record entry.
     std::vector<std::string> valueList; // the values offered, code page 1252
     WORD required = 0;                  // 1: a new record is not added while it is empty
@@ -83,8 +84,9 @@ enum class FieldAttribute {
     Required,
     EntrySkipped,
     EntryProtected,
-    Program, // a text: the field's program
-    Check    // a text: the criterion of the field's values
+    Program,   // a text: the field's program
+    Check,     // a text: the criterion of the field's values
+    StartValue // a text: a value or a value code (DbGetPageOptions)
 };
 
 // What a long change of the structure may ask the front end: whether the
@@ -281,6 +283,8 @@ public:
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
+    // The largest value field `id` holds in any record, when one holds one.
+    std::optional<double> highestValue(WORD id);
     // Changes whenever another connection committed a change of the file.
     std::int64_t dataVersion();
     // Changes whenever any connection changed the records: the data version

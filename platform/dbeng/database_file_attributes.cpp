@@ -27,6 +27,8 @@ const char* StoredName(FieldAttribute which) {
         return "program";
     case FieldAttribute::Check:
         return "check";
+    case FieldAttribute::StartValue:
+        return "start_value";
     case FieldAttribute::ValueList:
         return "values";
     case FieldAttribute::Required:
@@ -86,6 +88,8 @@ void DatabaseFile::loadFieldAttributes() {
             f->program = ValueFormat::TextFromUtf8(st.columnText(2));
         else if (name == StoredName(FieldAttribute::Check))
             f->check = ValueFormat::TextFromUtf8(st.columnText(2));
+        else if (name == StoredName(FieldAttribute::StartValue))
+            f->startValue = ValueFormat::TextFromUtf8(st.columnText(2));
         else if (name == StoredName(FieldAttribute::ValueList))
             f->valueList = SplitValueList(ValueFormat::TextFromUtf8(st.columnText(2)));
         else if (name == StoredName(FieldAttribute::Required))

@@ -405,6 +405,16 @@ std::int64_t DatabaseFile::highestRecordId() {
     });
 }
 
+std::optional<double> DatabaseFile::highestValue(WORD id) {
+    return Guarded("finding a field's highest value", [&]() -> std::optional<double> {
+        Statement st(*mDb, "SELECT max(" + Column(id) + ") FROM records");
+        std::optional<double> highest;
+        if (st.step() && !st.columnIsNull(0))
+            highest = st.columnDouble(0);
+        return highest;
+    });
+}
+
 std::int64_t DatabaseFile::dataVersion() {
     return Guarded("reading the change count", [&] {
         Statement& st = mDb->cached("PRAGMA data_version");

@@ -603,8 +603,9 @@ DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer);
 // unchanged and tells the statement's text through _ATMESSAGE.
 DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WORD* result,
                         DWORD acceptWord);
-// Prepares the record for a new entry. Without field programs no value is
-// preset: answers 0 for a record handle.
+// Prepares a record not stored yet for a new entry: each empty field with a
+// start value (DbPutFieldSpec28) takes it, a value code's value as of now. A
+// stored record is left as it is.
 DBSTATUS DbRecordOp1089(WORD session, WORD record);
 
 // ---- session and field texts -------------------------------------------------------------
@@ -779,6 +780,8 @@ DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 #define DB_MAXFREETEXT 559
 // The longest entry pattern of a field (DbPutFieldSpec40), in bytes.
 #define DB_MAXPATTERN 65
+// The room of a value code's text (DbPutPageOptions), its zero included.
+#define DB_MAXVALUECODETEXT 32
 // The room of DbPutProgramSpec's text, its zero included.
 #define DB_PROGRAMTEXTSIZE 80
 // DbPutProgramSpec's result word: every program taken, or none.
@@ -813,11 +816,22 @@ extern "C" {
 // the field, and nothing of the list is stored.
 DBSTATUS DbGetFieldSpec24(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec24(WORD session, WORD handle);
-// 28, the values a new record starts with. They are preset by
-// DbRecordOp1089 once the structure editor gives them their codes: until
-// then no field has one and a list with a text is refused (DBERR_NOTYET).
+// 28, the values a new record starts with, preset by DbRecordOp1089: a
+// value of the field's type, or the text of a value code (DbGetPageOptions)
+// the type takes: 1 date fields, 2 time fields, 3 number fields. Any other
+// text answers DBERR_BADVALUE naming the field, and nothing of the list is
+// stored; an empty text takes the start value away.
 DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle);
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle);
+// The value code a start value's text stands for through `code`: 1 today's
+// date, 2 the time now, 3 one more than the field's highest number (1 when
+// no record holds one), 0 for a plain value. Blanks around the text and the
+// case of its letters do not count.
+DBSTATUS DbGetPageOptions(WORD session, LPCSTR text, WORD* code);
+// The text of value code 1 to 3 into `buffer` of `size` bytes, its zero
+// included (DBERR_BADARGUMENT for another code or too small a buffer); the
+// texts fit DB_MAXVALUECODETEXT bytes.
+DBSTATUS DbPutPageOptions(WORD session, WORD code, LPSTR buffer, WORD size);
 // 40, the entry patterns: the template a field's entry follows, kept for
 // the form view's editors; at most DB_MAXPATTERN bytes without control
 // characters (DBERR_BADARGUMENT); an empty text takes a pattern away.

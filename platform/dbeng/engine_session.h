@@ -41,6 +41,9 @@ struct RecordObject {
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
     std::vector<WORD> changed;
+    // The fields of a new entry that hold their start value (DbRecordOp1089)
+    // and were not typed into since: they do not make the entry pending.
+    std::vector<WORD> preset;
     std::int64_t lockRow = 0;
     Texts textsOf = Texts::Labels;
     std::map<WORD, std::string> texts; // a FieldTexts list's values (code page 1252)

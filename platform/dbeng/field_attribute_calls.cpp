@@ -7,6 +7,7 @@
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
+#include "platform/dbeng/start_values.h"
 #include "platform/dbeng/structure_change.h"
 
 #include <cstring>
@@ -20,9 +21,6 @@ namespace {
 
 using Texts = RecordObject::Texts;
 
-constexpr const char* kNoStartValues =
-    "Values a new record starts with are not available yet: the structure editor "
-    "brings them.";
 constexpr const char* kTableKey = "structure.table";
 
 // Whether a text holds nothing but blanks.
@@ -41,11 +39,6 @@ template <class F> WORD MakeList(EngineSession& s, Texts of, F&& text) {
     for (const FieldDef& f : s.database().fields())
         list->texts[f.id] = text(f);
     return s.addRecord(std::move(list));
-}
-
-// The text of a field that no field has yet.
-std::string NoText(const FieldDef&) {
-    return {};
 }
 
 // A Get call's frame: the new list through `handle`.
@@ -88,10 +81,23 @@ WORD FirstWithText(const RecordObject& list) {
     return 0;
 }
 
-// Refuses a list that holds a text the engine cannot take yet.
-void RefuseTexts(const RecordObject& list, const char* why) {
-    if (WORD id = FirstWithText(list))
-        throw EngineError(DBERR_NOTYET, why, id);
+// A start value for field `f`: empty, a value code its type takes, or a
+// value of its type.
+void CheckStartValue(EngineSession& s, const FieldDef& f, const std::string& text) {
+    if (Blank(text.c_str()))
+        return;
+    if (const WORD code = StartValueCode(text)) {
+        if (!StartValueCodeFits(code, f.format.type))
+            throw EngineError(DBERR_BADVALUE,
+                              "The field " + f.label + " cannot start with " + text + ".", f.id);
+        return;
+    }
+    Value v;
+    std::string why;
+    if (ValueFormat::Parse(f.format.type, text, s.database().settings(), v, why) != DB_OK)
+        throw EngineError(DBERR_BADVALUE,
+                          "The start value of the field " + f.label + " is no value for it: " + why,
+                          f.id);
 }
 
 void CheckPattern(WORD id, const std::string& pattern) {
@@ -187,13 +193,42 @@ DBSTATUS DbPutFieldSpec24(WORD session, WORD handle) {
 }
 
 DBSTATUS DbGetFieldSpec28(WORD session, WORD* handle) {
-    return GetList(session, handle, Texts::Values, NoText);
+    return GetList(session, handle, Texts::Values, [](const FieldDef& f) { return f.startValue; });
 }
 
 DBSTATUS DbPutFieldSpec28(WORD session, WORD handle) {
     return StructureCall(session, [&](EngineSession& s) {
+        RecordObject& list = ListOf(s, handle, Texts::Values);
         RequireRight(s, kRightStartValues, "Changing the start values of fields");
-        RefuseTexts(ListOf(s, handle, Texts::Values), kNoStartValues);
+        std::map<WORD, std::string> values;
+        for (const auto& [id, text] : list.texts) {
+            CheckStartValue(s, FieldOf(s, id), text);
+            values[id] = Blank(text.c_str()) ? std::string() : text;
+        }
+        s.database().setFieldAttributes(FieldAttribute::StartValue, values, {});
+    });
+}
+
+DBSTATUS DbGetPageOptions(WORD session, LPCSTR text, WORD* code) {
+    if (code)
+        *code = 0;
+    return Call(session, [&](EngineSession&) {
+        Require(code != nullptr, "No place for the code was given.");
+        *code = StartValueCode(text ? text : "");
+    });
+}
+
+DBSTATUS DbPutPageOptions(WORD session, WORD code, LPSTR buffer, WORD size) {
+    if (buffer && size)
+        buffer[0] = 0;
+    return Call(session, [&](EngineSession&) {
+        Require(buffer != nullptr && size > 0, "No buffer was given.");
+        const char* text = StartValueCodeText(code);
+        if (!text)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "A value code is 1 to 3, not " + std::to_string(code) + ".");
+        Require(std::strlen(text) < size, "The buffer is too small for the value code's text.");
+        std::strcpy(buffer, text);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
+#include "platform/dbeng/start_values.h"
 
 #include "platform/win/codepage.h"
 
@@ -15,6 +16,10 @@
 using namespace dbeng;
 
 namespace {
+
+bool Contains(const std::vector<WORD>& ids, WORD id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 bool IsRecordSet(EngineSession& s, WORD handle) {
     try {
@@ -62,8 +67,10 @@ DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
         RecordObject& r = RecordOf(s, record);
         bool pending;
         if (r.rid == 0)
-            pending = std::any_of(r.values().begin(), r.values().end(),
-                                  [](const auto& field) { return !IsEmpty(field.second); });
+            pending = std::any_of(r.values().begin(), r.values().end(), [&](const auto& field) {
+                return !IsEmpty(field.second) &&
+                       (!Contains(r.preset, field.first) || Contains(r.changed, field.first));
+            });
         else
             pending = !r.changed.empty();
         *flag = pending ? 1 : 0;
@@ -110,7 +117,24 @@ DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WO
 }
 
 DBSTATUS DbRecordOp1089(WORD session, WORD record) {
-    return Call(session, [&](EngineSession& s) { RecordOf(s, record); });
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = RecordOf(s, record);
+        if (r.rid != 0)
+            return; // a stored record keeps what it holds
+        for (const FieldDef& f : s.database().fields()) {
+            if (f.startValue.empty())
+                continue;
+            if (const Value* held = r.find(f.id); held && !IsEmpty(*held))
+                continue; // what was typed already stays
+            Value v = StartValueOf(s.database(), f);
+            if (IsEmpty(v))
+                continue;
+            r.set(f.id, std::move(v));
+            if (!Contains(r.preset, f.id))
+                r.preset.push_back(f.id);
+            ++r.edits; // the fields' programs see the new value
+        }
+    });
 }
 
 } // extern "C"

@@ -111,7 +111,7 @@ const cColumnKind& KindOf(WORD column) {
          [](cStructureFieldList& f, cStoreStatus& s) { return f.StoreChoices(s); }},
         {8,
          [](cStructureFieldList& f, WORD id) { return TextOf(f, id, eFieldText::Value); },
-         NotThereYet,
+         RunPage<cFieldValuePage>,
          {},
          [](cStructureFieldList& f) { f.ReadValues(); },
          [](cStructureFieldList& f, cStoreStatus& s) { return f.StoreValues(s); }},

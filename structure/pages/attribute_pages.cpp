@@ -5,6 +5,8 @@
 
 #include "shell/core/app_resources.h"
 
+#include "engine/session/db_session.h"
+
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/edit_text.h"
 #include "platform/ostrel/visual/list_box.h"
@@ -22,6 +24,31 @@ constexpr WORD kChoiceButtonBase = 100;
 void LimitEdit(cDialog& dialog, WORD limit) {
     if (auto* edit = ObjectCast<cEditText>(dialog.GetItem(kTextEdit)))
         edit->SetLimit(limit);
+}
+
+// The checked one of the radio buttons `first` to `last`; `first` when none is.
+WORD ChosenButton(const cBaseDialog& dialog, WORD first, WORD last) {
+    for (WORD b = first; b <= last; ++b)
+        if (dialog.IsItemChecked(b))
+            return b;
+    return first;
+}
+
+// Checks `button` of the radio buttons `first` to `last`, unchecking the others.
+void Choose(cBaseDialog& dialog, WORD first, WORD last, WORD button) {
+    for (WORD b = first; b <= last; ++b) {
+        if (b == button)
+            dialog.CheckItem(b);
+        else
+            dialog.UncheckItem(b);
+    }
+}
+
+// The button of an edit's text: `none` when it is blank, else `own`.
+WORD ButtonOfTyped(cBaseDialog& dialog, WORD none, WORD own) {
+    cString text = dialog.cDialog::GetItemText(kTextEdit);
+    TrimText(text);
+    return text.IsEmpty() ? none : own;
 }
 
 } // namespace
@@ -123,6 +150,66 @@ void cFieldCheckPage::ClearField(WORD fieldId) {
     GetFields().SetPendingText(fieldId, cString());
 }
 
+// ---- start value ---------------------------------------------------------------------------
+
+namespace {
+constexpr WORD kNoValue = 100;
+constexpr WORD kOwnValue = 104;
+} // namespace
+
+cFieldValuePage::cFieldValuePage(cObject* owner, cStructureFieldList& fields)
+    : cFieldPageDialog(owner, fields, kTemplateValuePage) {
+    Choose(*this, kNoValue, kOwnValue, kNoValue);
+}
+
+void cFieldValuePage::LoadField(WORD fieldId) {
+    const cString text = GetFields().GetCurrentText(fieldId, eFieldText::Value);
+    SetItemText(kTextEdit, cString());
+    WORD button = kNoValue;
+    if (!text.IsEmpty()) {
+        // The engine knows which texts stand for its value codes.
+        WORD code = 0;
+        DbGetPageOptions(GetFields().GetSession()->GetSessionNumber(), text.Str().c_str(), &code);
+        button = static_cast<WORD>(kNoValue + code);
+        if (code == 0) {
+            button = kOwnValue;
+            SetItemText(kTextEdit, text);
+        }
+    }
+    Choose(*this, kNoValue, kOwnValue, button);
+}
+
+void cFieldValuePage::StoreField(WORD fieldId) {
+    const WORD button = ChosenButton(*this, kNoValue, kOwnValue);
+    cString text;
+    if (button == kOwnValue) {
+        text = cDialog::GetItemText(kTextEdit);
+    } else if (button != kNoValue) {
+        char buffer[DB_MAXVALUECODETEXT] = {};
+        DbPutPageOptions(GetFields().GetSession()->GetSessionNumber(),
+                         static_cast<WORD>(button - kNoValue), buffer, sizeof buffer);
+        text = cString(buffer);
+    }
+    GetFields().SetPendingText(fieldId, text);
+}
+
+void cFieldValuePage::ItemChanged(WORD id, WORD) {
+    if (id == kTextEdit)
+        Choose(*this, kNoValue, kOwnValue, ButtonOfTyped(*this, kNoValue, kOwnValue));
+}
+
+cString cFieldValuePage::GetValueText(WORD fieldId) {
+    return GetFields().GetCurrentText(fieldId, eFieldText::Value);
+}
+
+void cFieldValuePage::CommitAll() {
+    GetFields().ApplyPendingTexts(eFieldText::Value);
+}
+
+void cFieldValuePage::ClearField(WORD fieldId) {
+    GetFields().SetPendingText(fieldId, cString());
+}
+
 // ---- pattern ---------------------------------------------------------------------------------
 
 cFieldPatternPage::cFieldPatternPage(cObject* owner, cStructureFieldList& fields)
@@ -130,24 +217,8 @@ cFieldPatternPage::cFieldPatternPage(cObject* owner, cStructureFieldList& fields
 
 WORD cFieldPatternPage::Run(WORD fieldId) {
     LimitEdit(*this, DB_MAXPATTERN);
-    Choose(kNoPattern);
+    Choose(*this, kNoPattern, kOwnPattern, kNoPattern);
     return cFieldPageDialog::Run(fieldId);
-}
-
-WORD cFieldPatternPage::ChosenButton() const {
-    for (WORD b = kNoPattern; b <= kOwnPattern; ++b)
-        if (IsItemChecked(b))
-            return b;
-    return kNoPattern;
-}
-
-void cFieldPatternPage::Choose(WORD button) {
-    for (WORD b = kNoPattern; b <= kOwnPattern; ++b) {
-        if (b == button)
-            CheckItem(b);
-        else
-            UncheckItem(b);
-    }
 }
 
 void cFieldPatternPage::LoadField(WORD fieldId) {
@@ -159,11 +230,11 @@ void cFieldPatternPage::LoadField(WORD fieldId) {
             button = b;
             break;
         }
-    Choose(button);
+    Choose(*this, kNoPattern, kOwnPattern, button);
 }
 
 void cFieldPatternPage::StoreField(WORD fieldId) {
-    const WORD button = ChosenButton();
+    const WORD button = ChosenButton(*this, kNoPattern, kOwnPattern);
     cString text;
     if (button == kOwnPattern) {
         text = cDialog::GetItemText(kTextEdit);
@@ -175,11 +246,8 @@ void cFieldPatternPage::StoreField(WORD fieldId) {
 }
 
 void cFieldPatternPage::ItemChanged(WORD id, WORD) {
-    if (id != kTextEdit)
-        return;
-    cString text = cDialog::GetItemText(kTextEdit);
-    TrimText(text);
-    Choose(text.IsEmpty() ? kNoPattern : kOwnPattern);
+    if (id == kTextEdit)
+        Choose(*this, kNoPattern, kOwnPattern, ButtonOfTyped(*this, kNoPattern, kOwnPattern));
 }
 
 cString cFieldPatternPage::GetValueText(WORD fieldId) {

@@ -35,6 +35,21 @@ public:
     void ClearField(WORD fieldId) override;
 };
 
+// The value a new record starts with: none, one of the engine's value codes
+// (today's date, the time now, the next number; buttons 101 to 103) or a
+// value typed in control 200 (button 104).
+class cFieldValuePage : public cFieldPageDialog {
+public:
+    cFieldValuePage(cObject* owner, cStructureFieldList& fields);
+    WORD EligibleTypes() override { return 0xFF7F; }
+    void LoadField(WORD fieldId) override;
+    void StoreField(WORD fieldId) override;
+    cString GetValueText(WORD fieldId) override;
+    void CommitAll() override;
+    void ClearField(WORD fieldId) override;
+    void ItemChanged(WORD id, WORD code) override;
+};
+
 class cFieldPatternPage : public cFieldPageDialog {
 public:
     cFieldPatternPage(cObject* owner, cStructureFieldList& fields);
@@ -46,10 +61,6 @@ public:
     void CommitAll() override;
     void ClearField(WORD fieldId) override;
     void ItemChanged(WORD id, WORD code) override;
-
-private:
-    WORD ChosenButton() const;
-    void Choose(WORD button);
 };
 
 // The format page (31330): the controls of the field's type show, the

@@ -8,6 +8,7 @@
 #include "structure/tests/structure_env.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/session/engine_error.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
@@ -20,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -381,6 +385,122 @@ TEST_F(AttributePages, ChecksSetOnThePageHoldBackRecordsThatFailThem) {
             EXPECT_EQ(DbAddRecord(n, h), c.status) << c.name << "/" << c.qty;
             DbFreeHandle(n, h);
         }
+    }
+    doc.Close(0, 0);
+}
+
+TEST_F(AttributePages, TheValuePageStoresCodesOrATypedValue) {
+    Make("Name:text,Qty:number,Born:date");
+    auto storeValues = [](cStructureFieldList& fields) {
+        cStoreStatus status;
+        fields.StoreValues(status);
+    };
+    struct Case {
+        const char* why;
+        const char* field;
+        WORD button;        // pressed after typing, 0 for none
+        const char* typed;  // typed into the edit first
+        std::string stored; // dbprobe's value of the field
+        WORD loads;         // the button chosen when the page opens again
+        std::string shows;  // what the edit shows then
+    } cases[] = {
+        {"today's date", "Born", 101, "", "Today", 101, ""},
+        {"the next number", "Qty", 103, "", "Next number", 103, ""},
+        {"typing chooses the own value", "Name", 0, "Ann", "Ann", 104, "Ann"},
+        {"clearing the edit chooses none", "Name", 0, "  ", "", 100, ""},
+    };
+    const std::vector<std::string> names = Column(1);
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run<cFieldValuePage>(
+                      c.field,
+                      [&](testkit::Modal& modal) {
+                          modal.setItemText(200, c.typed);
+                          if (c.button)
+                              modal.press(c.button);
+                          modal.press(kCommandOK);
+                      },
+                      storeValues),
+                  1)
+            << c.why;
+        const std::size_t row = std::find(names.begin(), names.end(), c.field) - names.begin();
+        EXPECT_EQ(Column(7)[row], c.stored) << c.why;
+        WORD loaded = 0;
+        std::string shown;
+        Run<cFieldValuePage>(
+            c.field,
+            [&](testkit::Modal& modal) {
+                for (WORD b = 100; b <= 104; ++b)
+                    if (modal.isChecked(b))
+                        loaded = b;
+                shown = modal.itemText(200);
+            },
+            storeValues);
+        EXPECT_EQ(loaded, c.loads) << c.why;
+        EXPECT_EQ(shown, c.shows) << c.why;
+    }
+
+    // A value the field's type cannot take is refused by the engine whole,
+    // naming the field: nothing of the list is stored.
+    DBSTATUS refused = 0;
+    Run<cFieldValuePage>(
+        "Qty",
+        [&](testkit::Modal& modal) {
+            modal.setItemText(200, "abc");
+            SelectLine(modal, "Name");
+            modal.setItemText(200, "Bob");
+            testkit::SaveWindowPng(modal.window(), "structure_value_page");
+            modal.press(kCommandOK);
+        },
+        [&](cStructureFieldList& fields) {
+            try {
+                storeValues(fields);
+            } catch (const cEngineError& e) {
+                refused = e.GetStatus();
+            }
+        });
+    EXPECT_EQ(refused, DBERR_BADVALUE);
+    EXPECT_EQ(Column(7), (std::vector<std::string>{"", "Next number", "Today"}));
+}
+
+TEST_F(AttributePages, ValueCode1PresetsTodaysDate) {
+    Make("Name:text,Born:date");
+    ASSERT_EQ(Run<cFieldValuePage>(
+                  "Born",
+                  [&](testkit::Modal& modal) {
+                      modal.press(101);
+                      modal.press(kCommandOK);
+                  },
+                  [](cStructureFieldList& fields) {
+                      cStoreStatus status;
+                      fields.StoreValues(status);
+                  }),
+              1);
+    const WORD born = WORD(std::stoi(Column(0)[1]));
+    cDatabaseDoc doc(&app.app());
+    const cString name(file);
+    ASSERT_EQ(doc.Open(&name), 1);
+    {
+        const WORD n = doc.GetSession()->GetSessionNumber();
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char today[32];
+        std::snprintf(today, sizeof today, "%d/%d/%d", local.tm_mon + 1, local.tm_mday,
+                      local.tm_year + 1900);
+        auto textOf = [&](WORD h) {
+            char buffer[64] = {};
+            EXPECT_EQ(DbGetFieldText(n, h, born, buffer, sizeof buffer), 0);
+            return std::string(buffer);
+        };
+        WORD entry = 0, typed = 0;
+        ASSERT_EQ(DbCreateHandle(n, &entry, DBHANDLE_RECORD), 0);
+        ASSERT_EQ(DbCreateHandle(n, &typed, DBHANDLE_RECORD), 0);
+        ASSERT_EQ(DbRecordOp1089(n, entry), 0);
+        ASSERT_EQ(DbPutFieldText(n, typed, born, today, WORD(std::strlen(today))), 0);
+        EXPECT_FALSE(textOf(entry).empty());
+        EXPECT_EQ(textOf(entry), textOf(typed));
+        DbFreeHandle(n, entry);
+        DbFreeHandle(n, typed);
     }
     doc.Close(0, 0);
 }

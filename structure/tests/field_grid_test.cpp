@@ -160,6 +160,33 @@ TEST_F(FieldGrid, ARenameThroughTheNameColumnIsStoredAndTheValuesStay) {
     EXPECT_NE(dump.out.find("12"), std::string::npos) << dump.out;
 }
 
+TEST_F(FieldGrid, TheValueColumnOpensTheValuePageAndStoresWhatItGives) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> captions;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        captions.push_back(modal.caption());
+        if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+            modal.press(IDOK);
+            return;
+        }
+        modal.press(101); // today's date
+        modal.press(kCommandOK);
+        if (!modal.ended())
+            modal.press(kCommandCancel);
+    });
+    grid->GoToCell(2, 0);
+    testkit::Pump();
+    // The value column is the seventh of the edit commands' order.
+    mode->DoCommand(kCmdEditColumnFirst + 6, 0, 0, 0);
+    EXPECT_EQ(captions, std::vector<std::string>{"Field Value"});
+    EXPECT_EQ(grid->GetLastStoredColumn(), 5);
+    EXPECT_EQ(Cell(*grid, 2, 5), "Today");
+    doc.Close(0, 0);
+    structtest::ProbeResult fields = Probe({"fields", file});
+    EXPECT_NE(fields.out.find("Today"), std::string::npos) << fields.out;
+}
+
 TEST_F(FieldGrid, DataExchangeChecksTheCellAndTheBlock) {
     cStructureFieldGrid* grid = Enter();
     ASSERT_NE(grid, nullptr);

@@ -2,15 +2,24 @@
 // record in its form, the fields show that record's values, and the record
 // commands walk the records with the position in the status bar.
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
+#include "entry/grid/header.h"
+#include "entry/grid/table.h"
+#include "entry/grid/table_edit.h"
 #include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
+#include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -51,21 +60,12 @@ protected:
     }
 
     std::string Probe(const std::string& arguments, const std::string& input = "") {
-        const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
-        const testkit::CommandResult result =
-            testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
-        EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
-        return result.output;
+        return programtest::Probe(arguments, input);
     }
-    void CloseProgram() {
-        PostMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
-                    SC_CLOSE, 0);
-        EXPECT_EQ(mProgram->Run(), 0);
-        mProgram.reset();
-    }
+    void CloseProgram() { programtest::CloseProgram(mProgram); }
     // Tab into the first field, its text replaced by typing `text`.
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
-        ASSERT_EQ(mode.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
+        testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
         cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
@@ -97,6 +97,21 @@ protected:
         return (which == 1 ? bar->GetMessage() : bar->GetField2()).Buffer();
     }
 
+    // A click in the middle of a cell of the table view's grid.
+    void ClickCell(cAddEditTableView& table, LONG row, LONG column) {
+        cRect cell;
+        ASSERT_EQ(table.GetGrid()->GetCellRect(row, column, cell), 0);
+        const cPoint origin = table.GetGrid()->GetScrollPos();
+        testkit::Click(table.GetGrid()->GetHandle(), (cell.left + cell.right) / 2 - origin.x,
+                       (cell.top + cell.bottom) / 2 - origin.y);
+        testkit::Pump();
+    }
+    std::string Cell(cAddEditDocMgr& mode, LONG row, const char* label) {
+        cString text;
+        mode.GetTableView()->GetCellText(row, FieldId(mode, label), text);
+        return text.Buffer();
+    }
+
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
@@ -119,8 +134,7 @@ TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
     ASSERT_NE(panorama, nullptr);
     ASSERT_NE(panorama->GetFieldCursor(), nullptr);
     EXPECT_EQ(panorama->GetFieldCursor()->Count(), 2u);
-    EXPECT_EQ(mode->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB), 1);
-    testkit::Pump();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
     ASSERT_NE(panorama->GetEditField(), nullptr);
     EXPECT_EQ(std::string(panorama->GetEditField()->GetText().Buffer()), "Ann");
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
@@ -243,6 +257,34 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
 }
 
+TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField) {
+    Probe("rules '" + mFile + "' City required=1");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->NewRecord(), 0);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Dee");
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(mode->FirstRecord(), entry::kCursorAddRefused);
+    }
+    EXPECT_FALSE(shown.empty());
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    ASSERT_NE(panorama->GetFieldCursor()->Current(), nullptr);
+    EXPECT_EQ(panorama->GetFieldCursor()->Current()->GetFieldId(), FieldId(*mode, "City"));
+    EXPECT_EQ(GetFocus(), panorama->GetEditField()->GetHandle());
+
+    // Filled in, the record is added as the program closes.
+    testkit::TypeText(panorama->GetEditField()->GetHandle(), "Lima");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nDee\tLima\n");
+}
+
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
     cAddEditDocMgr* mode = Open();
@@ -272,12 +314,180 @@ TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nBob\tRiga\n");
 }
 
-TEST_F(AddEditMode, TheTableViewSaysItIsNotThereAndTheFormViewStays) {
+TEST_F(AddEditMode, TheTableViewOfAnEmptyDatabaseShowsOneEmptyRow) {
     cAddEditDocMgr* mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
-    EXPECT_EQ(Pane(1), "The table view is not available yet.");
-    EXPECT_NE(mode->GetEditPanorama(), nullptr);
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetRowCount(), 1);
+    cString text("x");
+    table->GetCellText(0, FieldId(*mode, "Name"), text);
+    EXPECT_STREQ(text.Buffer(), "");
 }
 
 } // namespace
+
+// Keys pressed in the window as the user presses them: the form's panorama
+// has the focus once the database is open, its editors take it in turn.
+TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_EQ(GetFocus(), panorama->GetHandle());
+    const struct {
+        unsigned modifiers;
+        const char* shown;
+    } steps[] = {
+        {testkit::kNone, "Ann"},   // into the first field
+        {testkit::kNone, "Oslo"},  // on to the next
+        {testkit::kNone, "Ann"},   // after the last, the first again
+        {testkit::kShift, "Oslo"}, // before the first, the last
+        {testkit::kShift, "Ann"},
+    };
+    for (const auto& step : steps) {
+        testkit::PressKey(panorama->GetHandle(), VK_TAB, step.modifiers);
+        cEditAccessEditField* field = panorama->GetEditField();
+        ASSERT_NE(field, nullptr) << step.shown;
+        EXPECT_EQ(std::string(field->GetText().Buffer()), step.shown);
+        EXPECT_EQ(GetFocus(), field->GetHandle()) << step.shown;
+    }
+}
+
+TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->GetTableView(), nullptr);
+
+    // The toggle shows the table, a form never shown as one getting a
+    // column per field in layout order, 80 wide, titled with its label.
+    mode->DoCommand(kCmdFormViewOptions, 0, 0, 0);
+    testkit::Pump();
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(mode->GetPresentViewKind(), 1);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    const char* labels[] = {"Name", "City"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const cColumn* column = table->GetColumns()->ColumnAt(i);
+        EXPECT_EQ(column->GetId(), FieldId(*mode, labels[i])) << labels[i];
+        EXPECT_EQ(column->GetWidth(), 80) << labels[i];
+        EXPECT_EQ(std::string(column->GetName().Buffer()), labels[i]);
+        EXPECT_EQ(column->GetAlignment(), 0) << labels[i];
+    }
+    EXPECT_EQ(Cell(*mode, 0, "Name"), "Ann");
+    EXPECT_EQ(Cell(*mode, 2, "City"), "Lima");
+    EXPECT_EQ(table->GetCurrentRow(), 0);
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_view");
+
+    // Painting other rows leaves the record cursor where it was: the next
+    // record is still the second.
+    table->Redraw();
+    testkit::Pump();
+    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Bob");
+    EXPECT_EQ(table->GetCurrentRow(), 1);
+
+    // A click on another row makes its record current.
+    ClickCell(*table, 2, 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 2);
+    EXPECT_EQ(Pane(1), "Record: 3 of ?");
+
+    // A cell edited, then another row clicked: the record is stored first.
+    ClickCell(*table, 2, 1);
+    ASSERT_EQ(table->GetGrid()->StartEditAt(2, 1), 0);
+    cTableEdit* editor = table->GetGrid()->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
+    testkit::TypeText(editor->GetHandle(), "Quito");
+    testkit::Pump();
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_cell_edit");
+    ClickCell(*table, 0, 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(Cell(*mode, 2, "City"), "Quito");
+
+    // The form view comes back on the current record.
+    mode->DoCommand(kCmdFormView, 0, 0, 0);
+    testkit::Pump();
+    EXPECT_EQ(mode->GetTableView(), nullptr);
+    EXPECT_EQ(mode->GetPresentViewKind(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tQuito\n");
+}
+
+TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
+    mFile = mDir.file("Stock.zdb");
+    Probe("create '" + mFile + "' Item:text,Count:number,Price:money");
+    Probe("add '" + mFile + "'", "Pen\\t3\\t1.50\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    const struct {
+        const char* label;
+        WORD alignment;
+    } cases[] = {{"Item", 0}, {"Count", DT_RIGHT}, {"Price", DT_RIGHT}};
+    ASSERT_EQ(table->GetColumns()->Count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const cColumn* column = table->GetColumns()->ColumnAt(i);
+        EXPECT_EQ(column->GetId(), FieldId(*mode, cases[i].label)) << cases[i].label;
+        EXPECT_EQ(column->GetAlignment(), cases[i].alignment) << cases[i].label;
+    }
+}
+
+TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    ASSERT_EQ(table->MoveColumn(0, 1), 0);
+    const WORD city = FieldId(*mode, "City");
+    const WORD name = FieldId(*mode, "Name");
+    EXPECT_EQ(mode->DoCommand(kCmdSaveTableLayout, 0, 0, 0), 1);
+    CloseProgram();
+
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    table = mode->GetTableView();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), city);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetId(), name);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetWidth(), 130);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetWidth(), 80);
+}
+
+TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    cDbFormTask* form = database->GetFormTask();
+    ASSERT_NE(form, nullptr);
+    form->SetLayout(std::make_unique<cGraphicList>(nullptr));
+    mode->SetLayout(form);
+
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(shown, "This form has no fields to show in a table.");
+    EXPECT_EQ(mode->GetTableView(), nullptr);
+    EXPECT_EQ(mode->GetPresentViewKind(), 0);
+}

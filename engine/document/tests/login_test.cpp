@@ -7,11 +7,13 @@
 // check asks first whether to log in. No password reaches the INI file, the
 // status line or the engine's status text.
 #include "engine/document/app_session.h"
+#include "engine/document/assistant_answer.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/login_dialog.h"
 #include "engine/document/tests/document_env.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_stored_object.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
@@ -499,4 +501,42 @@ TEST_F(Login, StoreKeptDefaultPasswordOpensSilently) {
     EXPECT_EQ(HolderOf(file), "CLERK on " + doctest::HostName());
     const cIniFile& ini = *(*mProgram)->GetIniFile();
     cCredentialStore::Clear(ini.GetFile(), "Zevra", "DefaultPassword");
+}
+
+namespace {
+
+// An answer that chooses nothing: the rights are checked before the answer
+// is read.
+class BareAnswer : public cAssistantAnswer {
+public:
+    explicit BareAnswer(WORD action) : mAction(action) {}
+    WORD GetActionCode() const override { return mAction; }
+    SHORT GetTaskKind() const override { return 0; }
+    cString GetTaskName() const override { return cString(); }
+    WORD HasMark() const override { return 0; }
+    std::unique_ptr<cDbRetrieveSpec> MakeRetrieveSpec() const override { return nullptr; }
+    std::unique_ptr<cDbSortSpec> MakeSortSpec() const override { return nullptr; }
+
+private:
+    WORD mAction;
+};
+
+} // namespace
+
+TEST_F(Login, MassAnswersWithoutTheirRightShowTheRightsMessageAndAnswer0) {
+    const std::string file = MakeStaff();
+    const std::string question = "box " + Text(kGroupLoginMessages, kTextLoginQuestion);
+    const std::string locked = "box " + Text(kGroupOpenMessages, kTextSecurityLocked);
+    SetDefault("clerk", "tiger7");
+    cDatabaseDoc doc(&mProgram->app());
+    const cString name(file);
+    ASSERT_EQ(doc.Open(&name), 1);
+    // The clerk may change records but neither update nor delete them en
+    // masse.
+    for (const WORD action : {WORD{6}, WORD{7}}) {
+        SCOPED_TRACE(action);
+        Script script({Press(IDNO), Press(IDOK)});
+        EXPECT_EQ(doc.CarryOutAnswer(BareAnswer(action)), 0);
+        EXPECT_EQ(script.seen, (std::vector<std::string>{question, locked}));
+    }
 }

@@ -146,16 +146,19 @@ TEST_F(Wrappers, FieldAttributesRoundTripThroughTheDatabaseObject) {
         EXPECT_EQ(e.GetRecordValue(), mAmount);
     }
 
-    // Start values: only empty lists until their codes exist.
+    // Start values: a value of the field's type; another text is refused
+    // naming the field.
     auto values = db.GetFieldSpec28(nullptr);
     EXPECT_EQ(values->GetCount(), 2);
+    ASSERT_EQ(values->PutFieldText(mAmount, "5"), 0);
     EXPECT_EQ(Thrown([&] { db.PutFieldSpec28(*values); }), 0);
+    EXPECT_EQ(db.GetFieldSpec28(nullptr)->GetFieldText(mAmount).Str(), "5");
     ASSERT_EQ(values->PutFieldText(mAmount, ">1"), 0);
     try {
         db.PutFieldSpec28(*values);
         ADD_FAILURE() << "a text was taken";
     } catch (const cEngineError& e) {
-        EXPECT_EQ(e.GetStatus(), DBERR_NOTYET);
+        EXPECT_EQ(e.GetStatus(), DBERR_BADVALUE);
         EXPECT_EQ(e.GetRecordValue(), mAmount);
     }
     WORD position = 9;

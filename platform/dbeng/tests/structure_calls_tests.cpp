@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -322,21 +324,134 @@ TEST_F(Structure, ADatabaseMadeBeforeTheAttributesTableGetsItAtItsFirstAttribute
     EXPECT_EQ(choice, 2);
 }
 
-TEST_F(Structure, ListsOfValuesTakeOnlyEmptyTextsUntilTheirCodesExist) {
-    WORD list = 0;
-    ASSERT_EQ(DbGetFieldSpec28(s.n(), &list), 0);
-    EXPECT_EQ(DbListCount(s.n(), list), 2);
-    EXPECT_EQ(ListTexts(list), (std::map<WORD, std::string>{{name, ""}, {qty, ""}}));
-    EXPECT_EQ(DbPutFieldSpec28(s.n(), list), 0);
-    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, ">10", 3), 0);
-    EXPECT_EQ(DbPutFieldSpec28(s.n(), list), DBERR_NOTYET);
-    EXPECT_EQ(Status().subject, qty);
-    DbFreeHandle(s.n(), list);
+TEST_F(Structure, StartValuesAreValuesOrCodesTheFieldsTypeTakes) {
+    const WORD when = s.addField("When", DBTYPE_DATE);
+    const WORD at = s.addField("At", DBTYPE_TIME);
+    struct Case {
+        WORD field;
+        const char* given;
+        DBSTATUS status;
+    };
+    const Case cases[] = {
+        {qty, "12", 0},
+        {qty, "Next number", 0},
+        {qty, " next NUMBER ", 0},
+        {name, "Ann", 0},
+        {when, "Today", 0},
+        {at, "Now", 0},
+        {qty, "", 0},
+        {qty, "abc", DBERR_BADVALUE},
+        {name, "Today", DBERR_BADVALUE},
+        {when, "Now", DBERR_BADVALUE},
+        {at, "Next number", DBERR_BADVALUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        WORD list = 0;
+        ASSERT_EQ(DbGetFieldSpec28(s.n(), &list), 0);
+        char before[64] = {};
+        ASSERT_EQ(DbGetFieldText(s.n(), list, c.field, before, sizeof before), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), list, c.field, c.given, WORD(std::strlen(c.given))), 0);
+        EXPECT_EQ(DbPutFieldSpec28(s.n(), list), c.status);
+        DbFreeHandle(s.n(), list);
+        ASSERT_EQ(DbGetFieldSpec28(s.n(), &list), 0);
+        char kept[64] = {};
+        ASSERT_EQ(DbGetFieldText(s.n(), list, c.field, kept, sizeof kept), 0);
+        if (c.status) {
+            EXPECT_EQ(Status().subject, c.field);
+            EXPECT_STREQ(kept, before);
+        } else {
+            EXPECT_EQ(kept, std::string(c.given));
+        }
+        DbFreeHandle(s.n(), list);
+    }
+
     WORD labels = 0;
     ASSERT_EQ(DbGetFieldSpec20(s.n(), &labels), 0);
     EXPECT_EQ(DbPutFieldSpec28(s.n(), labels), DBERR_BADHANDLE);
     EXPECT_EQ(DbPutFieldSpec24(s.n(), labels), DBERR_BADHANDLE);
     DbFreeHandle(s.n(), labels);
+}
+
+TEST_F(Structure, ValueCodesAndTheirTextsGoBothWays) {
+    for (WORD code = 1; code <= 3; ++code) {
+        char text[32] = {};
+        ASSERT_EQ(DbPutPageOptions(s.n(), code, text, sizeof text), 0);
+        WORD back = 9;
+        ASSERT_EQ(DbGetPageOptions(s.n(), text, &back), 0);
+        EXPECT_EQ(back, code) << text;
+    }
+    WORD code = 9;
+    EXPECT_EQ(DbGetPageOptions(s.n(), "12", &code), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(DbGetPageOptions(s.n(), "", &code), 0);
+    EXPECT_EQ(code, 0);
+    char text[32] = {};
+    EXPECT_EQ(DbPutPageOptions(s.n(), 0, text, sizeof text), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbPutPageOptions(s.n(), 4, text, sizeof text), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbPutPageOptions(s.n(), 3, text, 3), DBERR_BADARGUMENT);
+    EXPECT_EQ(DbGetPageOptions(s.n(), "Now", nullptr), DBERR_BADARGUMENT);
+}
+
+TEST_F(Structure, ANewRecordStartsWithItsFieldsStartValues) {
+    const WORD when = s.addField("When", DBTYPE_DATE);
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec28(s.n(), &list), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, name, "Ann", 3), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, "Next number", 11), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, when, "Today", 5), 0);
+    ASSERT_EQ(DbPutFieldSpec28(s.n(), list), 0) << s.statusText();
+    DbFreeHandle(s.n(), list);
+
+    // Kept by the database: they are there when it opens again.
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char todayText[32];
+    std::snprintf(todayText, sizeof todayText, "%d/%d/%d", local.tm_mon + 1, local.tm_mday,
+                  local.tm_year + 1900);
+    WORD h = NewRecord();
+    ASSERT_EQ(DbRecordOp1089(s.n(), h), 0);
+    EXPECT_EQ(s.text(h, name, false), "Ann");
+    EXPECT_EQ(s.text(h, qty, false), "1"); // no record holds a number yet
+    // Start values alone do not make the entry one to keep; typing does.
+    BYTE flag = 9;
+    ASSERT_EQ(DbGetRecordFlag(s.n(), h, &flag), 0);
+    EXPECT_EQ(flag, 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), h, name, "Ann", 3), 0);
+    ASSERT_EQ(DbGetRecordFlag(s.n(), h, &flag), 0);
+    EXPECT_EQ(flag, 1);
+    // Today's date, as a date typed today would be kept.
+    WORD typed = NewRecord();
+    ASSERT_EQ(DbPutFieldText(s.n(), typed, when, todayText, WORD(std::strlen(todayText))), 0)
+        << s.statusText();
+    EXPECT_EQ(s.text(h, when, false), s.text(typed, when, false));
+    EXPECT_FALSE(s.text(h, when, false).empty());
+    DbFreeHandle(s.n(), typed);
+    ASSERT_EQ(DbAddRecord(s.n(), h), 0) << s.statusText();
+    DbFreeHandle(s.n(), h);
+
+    // The next number counts on from the highest one kept; a typed value stays.
+    ASSERT_EQ(s.addRecord({{qty, "41"}}), 0);
+    h = NewRecord();
+    ASSERT_EQ(DbPutFieldText(s.n(), h, name, "Bob", 3), 0);
+    ASSERT_EQ(DbRecordOp1089(s.n(), h), 0);
+    EXPECT_EQ(s.text(h, qty, false), "42");
+    EXPECT_EQ(s.text(h, name, false), "Bob");
+    DbFreeHandle(s.n(), h);
+
+    // A stored record is not a new entry: it keeps what it holds.
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+    ASSERT_EQ(DbRecordOp1089(s.n(), rec), 0);
+    EXPECT_EQ(s.text(rec, name, false), "");
+    DbFreeHandle(s.n(), rec);
+    DbCloseRecordSet(s.n(), set);
 }
 
 TEST_F(Structure, ChecksAreCriteriaWithARequiredMarkAndStayOnReopening) {

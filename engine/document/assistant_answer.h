@@ -1,0 +1,36 @@
+#pragma once
+// cAssistantAnswer: one answer of the query assistant, as the database
+// document and its modes read it. The assistant's answer records live in the
+// subsystem that reads them; it hands the document this view of one record.
+//
+// The action code says what to do with the answer (show records, report,
+// mass update or delete, run a stored task); the task's kind and name say
+// which stored task a code-12 answer names; the mark says that a delete
+// answer only shows the records it would delete. The modes that show the
+// answer's records take its retrieve and sort specifications from it.
+
+#include "platform/ostrel/string.h"
+#include "platform/win/wintypes.h"
+
+#include <memory>
+
+class cDbRetrieveSpec;
+class cDbSortSpec;
+
+class cAssistantAnswer {
+public:
+    virtual ~cAssistantAnswer() = default;
+    // The action code (only its low byte counts).
+    virtual WORD GetActionCode() const = 0;
+    // The kind of the stored task the answer names, 0 when it names none.
+    virtual SHORT GetTaskKind() const = 0;
+    // The name of that task, empty when it names none.
+    virtual cString GetTaskName() const = 0;
+    // 1 when the answer carries the mark.
+    virtual WORD HasMark() const = 0;
+    // New specifications of the records the answer chooses and their order
+    // (null when the answer gives none). A damaged or refused specification
+    // throws.
+    virtual std::unique_ptr<cDbRetrieveSpec> MakeRetrieveSpec() const = 0;
+    virtual std::unique_ptr<cDbSortSpec> MakeSortSpec() const = 0;
+};

@@ -1,0 +1,166 @@
+#include "query/add_edit_retrieve_mgr.h"
+
+#include "query/ret_sort_doc.h"
+#include "query/sort_spec_dialog.h"
+
+#include "entry/entry_ids.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+#include "engine/document/doc_retrieve_spec.h"
+#include "engine/document/doc_sort_spec.h"
+#include "engine/session/db_record_set.h"
+#include "engine/session/db_stored_object.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/core/error_reporter.h"
+#include "shell/core/message_dialog.h"
+
+#include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/menu.h"
+
+namespace {
+
+constexpr long kTextNothingFound = 133;
+
+} // namespace
+
+cAddEditRetrieveMgr::cAddEditRetrieveMgr(cDatabaseDocBase* owner, cDbAppSession* session,
+                                         WORD viewKind)
+    : cAddEditDocMgr(owner, session, viewKind) {}
+
+cAddEditRetrieveMgr::~cAddEditRetrieveMgr() {
+    if (cRetSortDoc* spec = GetSpecDocument())
+        spec->DestroyViews();
+}
+
+WORD cAddEditRetrieveMgr::Setup() {
+    try {
+        mRetrieveSpec = std::make_unique<cDbRetrieveSpec>(GetContext());
+        mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
+        SetSpecDocument(std::make_unique<cRetSortDoc>(this, GetDatabase(), GetContext()));
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+    SetPhase(1);
+    return cAddEditDocMgr::Setup();
+}
+
+cVantorDoc* cAddEditRetrieveMgr::GetViewDocument() {
+    if (InSpecPhase() && GetSpecDocument())
+        return GetSpecDocument();
+    return this;
+}
+
+void cAddEditRetrieveMgr::DestroyViews() {
+    if (cRetSortDoc* spec = GetSpecDocument())
+        spec->DestroyViews();
+    cAddEditDocMgr::DestroyViews();
+}
+
+WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
+    if (InSpecPhase()) {
+        SetPhase(1);
+        ShowCurrentPhase();
+    }
+    return cAddEditDocMgr::Close(a, ask);
+}
+
+void cAddEditRetrieveMgr::ShowCurrentPhase() {
+    ActivateInDatabase();
+}
+
+void cAddEditRetrieveMgr::SetRetrieveSpec(cDbRetrieveSpec& spec) {
+    mRetrieveSpec->CopySpecFrom(spec);
+    mSpecsAccepted = 1;
+    // What is run becomes the database's current retrieve spec.
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+        if (cDocRetrieveSpec* current = database->GetRetrieveSpec())
+            current->CopySpecFrom(spec);
+}
+
+cDbSortSpec* cAddEditRetrieveMgr::GetDatabaseSortSpec() {
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    return database ? database->GetSortSpec() : nullptr;
+}
+
+std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* session) {
+    if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
+        return cAddEditDocMgr::MakeRecordSet(session);
+    try {
+        return std::make_unique<cDbRecordSet>(*mRetrieveSpec, mSortSpec.get());
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    // The sort refused: it is dropped, and the spec tried alone.
+    mSortSpec = std::make_unique<cDbSortSpec>(session);
+    try {
+        return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    return cAddEditDocMgr::MakeRecordSet(session);
+}
+
+WORD cAddEditRetrieveMgr::RunSortDialog() {
+    cSortSpecDlg dialog(this, GetContext(), *mSortSpec);
+    if (dialog.Execute() != 2)
+        return 3;
+    mSortSpec->CopySpecFrom(dialog.GetSortSpec());
+    mSpecsAccepted = 1;
+    if (cDbSortSpec* current = GetDatabaseSortSpec())
+        current->CopySpecFrom(dialog.GetSortSpec());
+    // Shown at once in the records; while the spec is shown, at Run.
+    if (!InSpecPhase() && LeaveRecord() == 0) {
+        OpenRecords(0);
+        Moved(entry::kCursorDone);
+    }
+    return 2;
+}
+
+void cAddEditRetrieveMgr::OnSpecRun() {
+    mShowAll = 0;
+    OpenRecords(0);
+    Moved(entry::kCursorDone);
+    if (!GetRecordSet() || GetRecordCount() > 0)
+        return;
+    if (cQuestionMessage(cVantorApp::Current(), kTextNothingFound, entry::kGroupEntry,
+                         entry::kStringCaption, -1, MB_YESNO)
+            .Execute() == IDYES)
+        DoRetrieveCommand(kCmdShowRetrieveSpec);
+}
+
+WORD cAddEditRetrieveMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    switch (command) {
+    case kCmdShowRetrieveSpec:
+        // The record is stored before the spec takes its place.
+        if (LeaveRecord() != 0)
+            return 1;
+        return DoRetrieveCommand(command);
+    case kCmdRunSpec:
+    case kCmdRunSpecTool:
+    case kCmdCancelSpec:
+    case kCmdCancelDialog:
+        return DoRetrieveCommand(command);
+    case kCmdSortSpec:
+        try {
+            RunSortDialog();
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
+        return 1;
+    case kCmdShowAllRecords:
+        mShowAll = 1;
+        return cAddEditDocMgr::DoCommand(command, a, b, c);
+    default:
+        return cAddEditDocMgr::DoCommand(command, a, b, c);
+    }
+}
+
+void cAddEditRetrieveMgr::UpdateMenus(cMenu* menu, WORD word) {
+    cAddEditDocMgr::UpdateMenus(menu, word);
+    if (menu)
+        for (const WORD command : {kCmdShowRetrieveSpec, kCmdSortSpec})
+            menu->SetEnabled(command, 1);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// cAddEditRetrieveMgr: add/edit mode run through its retrieve spec. The
+// mode shows the records the spec in force chooses (every record until a
+// spec is run); 0x4301 shows the spec document over the current form, Run
+// gives the mode exactly the records the typed spec chooses, the spec
+// becoming the database's current retrieve spec too; a spec that finds
+// nothing asks whether to change it (2500/133: Yes shows the spec again,
+// No the empty set). Cancel goes back to the records as they were; Show
+// All (0x290A) shows every record, the spec in force kept for 0x4301.
+//
+// Sort (0x4302) runs the sort dialog on the sort in force; the sort it
+// accepts orders the records at once, or at Run while the spec is shown,
+// and becomes the database's current sort. A sort the engine refuses is
+// reported and dropped: the records come in the order added, and every
+// record comes when the spec is refused too.
+
+#include "query/retrieve_mgr.h"
+#include "query/sort_task_manager.h"
+
+#include "entry/mode/add_edit_doc_mgr.h"
+
+class cAddEditRetrieveMgr : public cAddEditDocMgr, public cRetrieveMgr, public cSortSpecOwner {
+public:
+    cAddEditRetrieveMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
+    ~cAddEditRetrieveMgr() override;
+
+    // Makes the spec document and the spec in force, then opens the mode.
+    WORD Setup() override;
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    // The spec document in the spec phase, else the mode itself.
+    cVantorDoc* GetViewDocument() override;
+    void DestroyViews() override;
+    // In the spec phase the mode's records are shown again first.
+    WORD Close(WORD a, WORD ask) override;
+
+    cDbRetrieveSpec* GetRetrieveSpec() override { return mRetrieveSpec.get(); }
+    void SetRetrieveSpec(cDbRetrieveSpec& spec) override;
+    // The sort in force, and the database's current sort.
+    cDbSortSpec* GetOwnerSortSpec() override { return mSortSpec.get(); }
+    cDbSortSpec* GetDatabaseSortSpec() override;
+    // Runs the sort dialog: 2 with its sort accepted, 3 cancelled.
+    WORD RunSortDialog() override;
+
+protected:
+    std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session) override;
+    void ShowCurrentPhase() override;
+    void OnSpecRun() override;
+
+private:
+    std::unique_ptr<cDbRetrieveSpec> mRetrieveSpec;
+    std::unique_ptr<cDbSortSpec> mSortSpec;
+    // Show All was chosen since the spec was last run.
+    WORD mShowAll = 0;
+    // A spec or a sort was accepted: until then the mode shows every record.
+    WORD mSpecsAccepted = 0;
+};

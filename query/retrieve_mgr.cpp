@@ -1,0 +1,60 @@
+#include "query/retrieve_mgr.h"
+
+#include "query/ret_sort_doc.h"
+
+#include "engine/session/db_stored_object.h"
+
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/exception.h"
+
+cRetrieveMgr::~cRetrieveMgr() = default;
+
+void cRetrieveMgr::SetSpecDocument(std::unique_ptr<cRetSortDoc> document) {
+    mSpecDocument = std::move(document);
+}
+
+void cRetrieveMgr::MarkSpecShown(cRetSortDoc& document) {
+    if (cDbRetrieveSpec* spec = document.GetCommittedSpec())
+        SetRetrieveSpec(*spec);
+}
+
+WORD cRetrieveMgr::DoRetrieveCommand(WORD command) {
+    try {
+        switch (command) {
+        case kCmdShowRetrieveSpec:
+            mPhase = 0;
+            if (mSpecCancelled && mSpecDocument)
+                if (cDbRetrieveSpec* spec = GetRetrieveSpec())
+                    mSpecDocument->LoadSpec(*spec);
+            if (mSpecDocument)
+                mSpecDocument->ClearSpecAccepted();
+            ShowCurrentPhase();
+            return 1;
+        case kCmdRunSpec:
+        case kCmdRunSpecTool:
+            if (mPhase != 0)
+                return 1;
+            mPhase = 1;
+            if (mSpecDocument && mSpecDocument->GetSpecAccepted())
+                MarkSpecShown(*mSpecDocument);
+            ShowCurrentPhase();
+            OnSpecRun();
+            return 1;
+        case kCmdCancelSpec:
+        case kCmdCancelDialog:
+            if (mPhase != 0)
+                return 1;
+            mPhase = 1;
+            mSpecCancelled = 1;
+            OnSpecCancelled();
+            ShowCurrentPhase();
+            return 1;
+        default:
+            return 0;
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 1;
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// cRetrieveMgr: what a mode that first selects its records does between its
+// retrieve spec, shown in a cRetSortDoc, and its own work. It shows one of
+// the two at a time: the spec phase shows the spec document, the work phase
+// the mode's own document. 0x4301 shows the spec; 0x4303 and 0x4306 run it
+// (the spec accepted when it was changed); 0x0003 and 0x4307 cancel it, the
+// spec in force coming back into the spec document when it is next shown.
+
+#include "platform/win/wintypes.h"
+
+#include <memory>
+
+class cDbRetrieveSpec;
+class cRetSortDoc;
+
+inline constexpr WORD kCmdShowRetrieveSpec = 0x4301;
+inline constexpr WORD kCmdSortSpec = 0x4302;
+inline constexpr WORD kCmdRunSpec = 0x4303;
+inline constexpr WORD kCmdRunSpecTool = 0x4306;
+inline constexpr WORD kCmdCancelSpec = 0x4307;
+inline constexpr WORD kCmdCancelDialog = 0x0003;
+inline constexpr WORD kCmdClearSpec = 0x4308;
+inline constexpr WORD kCmdRetrieveOptions = 0x430D;
+
+class cRetrieveMgr {
+public:
+    virtual ~cRetrieveMgr();
+
+    // The retrieve-phase commands above: 1 when handled here, else 0. Run
+    // and cancel are ignored in the work phase; failures are reported.
+    WORD DoRetrieveCommand(WORD command);
+    // 1 while the spec document is the one shown.
+    WORD InSpecPhase() const { return mPhase == 0 ? 1 : 0; }
+    cRetSortDoc* GetSpecDocument() const { return mSpecDocument.get(); }
+
+    // The spec in force, which the work uses.
+    virtual cDbRetrieveSpec* GetRetrieveSpec() = 0;
+    // Copies `spec` into the spec in force.
+    virtual void SetRetrieveSpec(cDbRetrieveSpec& spec) = 0;
+    // Runs the sort dialog on the sort in force: 2 with its sort accepted,
+    // 3 cancelled.
+    virtual WORD RunSortDialog() = 0;
+
+protected:
+    // Made by the derived mode once its session is known.
+    void SetSpecDocument(std::unique_ptr<cRetSortDoc> document);
+    void SetPhase(WORD phase) { mPhase = phase; }
+    // Shows the document of the current phase in the database window.
+    virtual void ShowCurrentPhase() = 0;
+    // The typed spec accepted as the one in force (and the database's
+    // current one).
+    virtual void MarkSpecShown(cRetSortDoc& document);
+    // The spec phase left with Run: the work starts over from the spec in
+    // force.
+    virtual void OnSpecRun() {}
+    virtual void OnSpecCancelled() {}
+
+private:
+    std::unique_ptr<cRetSortDoc> mSpecDocument;
+    WORD mPhase = 1;
+    WORD mSpecCancelled = 0;
+};

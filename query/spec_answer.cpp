@@ -1,0 +1,26 @@
+#include "query/spec_answer.h"
+
+WORD cSpecAnswer::GetActionCode() const {
+    return GetSpecRecordHeaderWord(mRecord);
+}
+
+SHORT cSpecAnswer::GetTaskKind() const {
+    return GetSpecItem9Char1(mRecord);
+}
+
+cString cSpecAnswer::GetTaskName() const {
+    const std::unique_ptr<cString> name = GetSpecItem9Text(mRecord);
+    return name ? *name : cString();
+}
+
+WORD cSpecAnswer::HasMark() const {
+    return HasSpecItem8(mRecord);
+}
+
+std::unique_ptr<cDbRetrieveSpec> cSpecAnswer::MakeRetrieveSpec() const {
+    return BuildSpecList1(mRecord);
+}
+
+std::unique_ptr<cDbSortSpec> cSpecAnswer::MakeSortSpec() const {
+    return BuildSpecList3(mRecord);
+}

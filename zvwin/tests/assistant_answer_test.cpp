@@ -1,0 +1,265 @@
+// Query-assistant answers carried out by the running program: answers that
+// show records do so in add/edit mode, from whichever mode is current;
+// the operations not built yet say so in the status bar; the stored
+// scripts are counted.
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "query/spec_answer.h"
+#include "query/spec_record.h"
+
+#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/record_cursor.h"
+
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
+#include "engine/session/db_database.h"
+#include "engine/session/db_item_data.h"
+#include "engine/session/db_stored_object.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/dbeng/dbeng.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+
+// An answer record: the head with its action code, then the items added.
+struct AnswerBlock {
+    std::vector<BYTE> bytes = std::vector<BYTE>(kSpecHeadSize, 0);
+
+    explicit AnswerBlock(WORD action) { Put(kSpecActionOffset, action); }
+    AnswerBlock& Item(WORD n, std::vector<BYTE> body) {
+        Put(2u * (n - 1u), static_cast<WORD>(bytes.size() + 1));
+        bytes.push_back(static_cast<BYTE>(n));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return *this;
+    }
+    void Put(std::size_t at, WORD value) {
+        bytes[at] = static_cast<BYTE>(value & 0xFF);
+        bytes[at + 1] = static_cast<BYTE>(value >> 8);
+    }
+};
+
+class AssistantAnswers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile + "' Name:text,City:text");
+        programtest::Probe("add '" + mFile + "'",
+                           "Ann\\tOslo\\nBob\\tRiga\\nCy\\tOslo\\nDi\\tLima\\nEd\\tOslo\\n");
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+
+    // The program started on the database, in add/edit mode.
+    cDatabaseDoc* Open() {
+        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+        EXPECT_TRUE(mProgram->Start());
+        testkit::Pump();
+        return dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    }
+    cAddEditDocMgr* AddEdit(cDatabaseDoc& database) {
+        return database.GetCurrentMode() == kModeAddEdit
+                   ? dynamic_cast<cAddEditDocMgr*>(database.GetModeDocument())
+                   : nullptr;
+    }
+
+    // Item 1 choosing the records whose City is `city`, in the engine's
+    // stored form after the item's number.
+    std::vector<BYTE> CityIs(cDatabaseDoc& database, const char* city) {
+        cDbSession* session = database.GetSession();
+        cDbRetrieveSpec spec(session);
+        EXPECT_EQ(spec.PutFieldText(session->GetDatabase()->FindField("City"), city), 0);
+        cDbItemData body(session);
+        cDbStoredItemStream writer(body, session);
+        spec.Write(writer);
+        const std::string bytes = body.GetStream().Bytes();
+        return std::vector<BYTE>(bytes.begin() + 1, bytes.end());
+    }
+
+    WORD CarryOut(cDatabaseDoc& database, const AnswerBlock& block) {
+        const cSpecRecord record(database.GetSession(), block.bytes.data(),
+                                 static_cast<DWORD>(block.bytes.size()));
+        const WORD result = database.CarryOutAnswer(cSpecAnswer(record));
+        testkit::Pump();
+        return result;
+    }
+    std::string Status() {
+        return mProgram->GetApplication()->GetStatusBar()->GetMessage().Buffer();
+    }
+    DWORD Total(cDatabaseDoc& database) {
+        DWORD total = 0;
+        EXPECT_EQ(DbGetDatabaseTotal(database.GetSession()->GetSessionNumber(), &total), 0);
+        return total;
+    }
+    std::string FirstName(cAddEditDocMgr& mode) {
+        cString text;
+        mode.GetFieldValueText(mode.GetContext()->GetDatabase()->FindField("Name"), text);
+        return text.Buffer();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("People.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+TEST_F(AssistantAnswers, ShowingAnswersInAddEditModeShowTheMatchingRecords) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    struct Case {
+        const char* name;
+        WORD action;
+        bool marked;
+    };
+    for (const Case c :
+         {Case{"find (3)", 3, false}, Case{"find (5)", 5, false}, Case{"find (10)", 10, false},
+          Case{"a marked delete only shows", 7, true}}) {
+        SCOPED_TRACE(c.name);
+        AnswerBlock block(c.action);
+        block.Item(kSpecItemRetrieve, CityIs(*database, "Oslo"));
+        if (c.marked)
+            block.Item(kSpecItemMark, {});
+        EXPECT_EQ(CarryOut(*database, block), 1);
+        cAddEditDocMgr* mode = AddEdit(*database);
+        ASSERT_NE(mode, nullptr);
+        EXPECT_EQ(mode->GetRecordCount(), 3);
+        EXPECT_EQ(FirstName(*mode), "Ann");
+        EXPECT_EQ(mode->PositionText().Str(), "Record: 1 of 3");
+        // The next answer starts from every record again.
+        ASSERT_EQ(mode->ShowAllRecords(), 0);
+    }
+    EXPECT_EQ(Total(*database), 5u) << "the marked delete answer deleted nothing";
+}
+
+TEST_F(AssistantAnswers, FromAnotherModeThatModeClosesAndAddEditModeShowsTheRecords) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->SwitchMode(kModeStructure), 1);
+    testkit::Pump();
+    AnswerBlock block(3);
+    block.Item(kSpecItemRetrieve, CityIs(*database, "Riga"));
+    EXPECT_EQ(CarryOut(*database, block), 1);
+    cAddEditDocMgr* mode = AddEdit(*database);
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetRecordCount(), 1);
+    EXPECT_EQ(FirstName(*mode), "Bob");
+    EXPECT_EQ(Status(), "Record: 1 of 1");
+}
+
+TEST_F(AssistantAnswers, AFailingEntryKeepsTheOldMode) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    ASSERT_EQ(database->SwitchMode(kModeStructure), 1);
+    testkit::Pump();
+    cModeDocument* before = database->GetModeDocument();
+    // A retrieve item cut short: the add/edit document cannot take it.
+    std::vector<BYTE> damaged = CityIs(*database, "Oslo");
+    damaged.resize(damaged.size() - 3);
+    AnswerBlock block(3);
+    block.Item(kSpecItemRetrieve, damaged);
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& box) {
+        boxes.push_back(box.text());
+        box.press(IDOK);
+    });
+    EXPECT_EQ(CarryOut(*database, block), 0);
+    EXPECT_EQ(database->GetCurrentMode(), kModeStructure);
+    EXPECT_EQ(database->GetModeDocument(), before);
+    EXPECT_EQ(boxes.size(), 1u) << "the damage is reported once";
+}
+
+TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    struct Case {
+        const char* name;
+        WORD action;
+        std::vector<BYTE> task; // item 9, empty for none
+        const char* status;
+    };
+    const std::vector<BYTE> none;
+    const Case cases[] = {
+        {"a report", 1, none, "Reports are not available in this version yet."},
+        {"a columnar report", 11, none, "Reports are not available in this version yet."},
+        {"a stored report",
+         12,
+         {0x15, 0, 'R', 0},
+         "Reports are not available in this version yet."},
+        {"a stored export",
+         12,
+         {0x11, 0, 'E', 0},
+         "Exporting is not available in this version yet."},
+        {"a nested script",
+         12,
+         {0x19, 0, 'S', 0},
+         "Running a script from a script is not available in this version yet."},
+        {"a mass update", 6, none, "Mass update is not available in this version yet."},
+        {"a mass delete", 7, none, "Mass delete is not available in this version yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mProgram->GetApplication()->ShowStatusText(cString(""));
+        AnswerBlock block(c.action);
+        if (!c.task.empty())
+            block.Item(kSpecItemTask, c.task);
+        EXPECT_EQ(CarryOut(*database, block), 0);
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(database->GetCurrentMode(), kModeAddEdit);
+    }
+    EXPECT_EQ(Total(*database), 5u);
+}
+
+TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {
+    const std::string body = mDir.file("script.bin");
+    std::ofstream(body) << "find";
+    for (const char* name : {"Weekly", "Monthly"})
+        programtest::Probe("store '" + mFile + "' " + std::to_string(kItemKindScript) + " " + name +
+                           " '" + body + "'");
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->GetScriptsAvailable(), 2);
+
+    struct Case {
+        WORD command;
+        const char* status;
+    };
+    const Case cases[] = {
+        {kCmdAssistant, "The query assistant is not available in this version yet."},
+        {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
+        {kCmdScriptPreferences, "The script menu is not available in this version yet."},
+        {kCmdAttachScript, "Attaching scripts is not available in this version yet."},
+        {kCmdChooseScript, "Attaching scripts is not available in this version yet."},
+        {kCmdFirstScript, "Running scripts is not available in this version yet."},
+        {kCmdLastScript, "Running scripts is not available in this version yet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        mProgram->GetApplication()->ShowStatusText(cString(""));
+        EXPECT_EQ(database->DoCommand(c.command, 0, 0, 0), 1);
+        EXPECT_EQ(Status(), c.status);
+    }
+}
+
+} // namespace

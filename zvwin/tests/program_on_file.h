@@ -1,0 +1,38 @@
+#pragma once
+// What the tests of the running program on a database file share: the
+// database tool run beside it, and the program closed as the user closes it.
+
+#include "zvwin/front_end_program.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace programtest {
+
+// Runs the database tool with `arguments`, `input` (printf's escapes
+// understood) on its standard input, expecting it to succeed; its output.
+inline std::string Probe(const std::string& arguments, const std::string& input = "") {
+    const std::string probe = (testkit::BinDir() / "dbprobe").string() + " " + arguments;
+    const testkit::CommandResult result =
+        testkit::RunCommand(input.empty() ? probe : "printf '" + input + "' | " + probe);
+    EXPECT_EQ(result.exitCode, 0) << arguments << "\n" << result.output;
+    return result.output;
+}
+
+// Closes the main frame as the user does; the program's loop ends with 0.
+inline void CloseProgram(std::unique_ptr<cFrontEndProgram>& program) {
+    PostMessage(program->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program->Run(), 0);
+    program.reset();
+}
+
+} // namespace programtest
