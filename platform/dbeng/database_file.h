@@ -415,6 +415,11 @@ private:
     mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
     KeptStatement mInsertStatement;
+    // The UPDATE of the fields last changed together, kept for the next
+    // change of the same fields.
+    std::vector<WORD> mUpdateFields;
+    std::string mUpdate;
+    KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;

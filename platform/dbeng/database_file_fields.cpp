@@ -20,6 +20,9 @@ void DatabaseFile::loadDictionary() {
     mStepMany.clear();
     mInsert.clear();
     mInsertStatement = KeptStatement{};
+    mUpdateFields.clear();
+    mUpdate.clear();
+    mUpdateStatement = KeptStatement{};
     mLoad.clear();
     noteChangeOfAll();
     Statement st(*mDb, "SELECT id, label, type, alignment, format_code, decimals, "

@@ -279,17 +279,18 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
 void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
     Guarded("changing a record", [&] {
         std::vector<const FieldDef*> fields;
-        std::string sql = "UPDATE records SET ";
         bool keys = false;
+        bool same = true;
         for (auto& [id, value] : changed) {
             const FieldDef* f = field(id);
             if (!f)
                 continue;
-            sql += (fields.empty() ? "" : ", ") + Column(id) + " = ?" +
-                   std::to_string(fields.size() + 1);
+            same =
+                same && fields.size() < mUpdateFields.size() && mUpdateFields[fields.size()] == id;
             fields.push_back(f);
             keys = keys || f->format.indexed;
         }
+        same = same && fields.size() == mUpdateFields.size();
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
@@ -300,8 +301,20 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             there = exists.step();
             exists.reset();
         } else {
-            sql += " WHERE rid = ?" + std::to_string(fields.size() + 1);
-            Statement& st = mDb->cached(sql);
+            if (!same) {
+                // Another set of fields than the last change's: its own
+                // statement, kept in turn.
+                mUpdate = "UPDATE records SET ";
+                mUpdateFields.clear();
+                for (const FieldDef* f : fields) {
+                    mUpdate += (mUpdateFields.empty() ? "" : ", ") + Column(f->id) + " = ?" +
+                               std::to_string(mUpdateFields.size() + 1);
+                    mUpdateFields.push_back(f->id);
+                }
+                mUpdate += " WHERE rid = ?" + std::to_string(fields.size() + 1);
+                mUpdateStatement = KeptStatement{};
+            }
+            Statement& st = mUpdateStatement.get(*mDb, mUpdate);
             int n = 0;
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id))

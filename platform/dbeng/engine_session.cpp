@@ -17,24 +17,24 @@
 
 namespace dbeng {
 
-void RecordObject::make(std::size_t k) const {
+void RecordValues::make(std::size_t k) const {
     mRow.value(k, mValues[k].second);
     mMade[k] = 1;
     --mToMake;
 }
 
-FieldValues& RecordObject::values() {
+FieldValues& RecordValues::all() {
     for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
         if (!mMade[k])
             make(k);
     return mValues;
 }
 
-const FieldValues& RecordObject::values() const {
-    return const_cast<RecordObject*>(this)->values();
+const FieldValues& RecordValues::all() const {
+    return const_cast<RecordValues*>(this)->all();
 }
 
-const Value* RecordObject::find(WORD fieldId) const {
+const Value* RecordValues::find(WORD fieldId) const {
     for (std::size_t k = 0; k < mValues.size(); ++k)
         if (mValues[k].first == fieldId) {
             if (k < mMade.size() && !mMade[k])
@@ -44,23 +44,26 @@ const Value* RecordObject::find(WORD fieldId) const {
     return nullptr;
 }
 
-void RecordObject::set(WORD fieldId, Value value) {
-    ++edits;
-    for (auto& [id, v] : values())
-        if (id == fieldId) {
-            v = std::move(value);
+void RecordValues::set(WORD fieldId, Value value) {
+    for (std::size_t k = 0; k < mValues.size(); ++k)
+        if (mValues[k].first == fieldId) {
+            mValues[k].second = std::move(value);
+            if (k < mMade.size() && !mMade[k]) {
+                mMade[k] = 1;
+                --mToMake;
+            }
             return;
         }
     mValues.emplace_back(fieldId, std::move(value));
 }
 
-void RecordObject::setValues(FieldValues values) {
+void RecordValues::assign(FieldValues values) {
     mValues = std::move(values);
     mMade.clear();
     mToMake = 0;
 }
 
-void RecordObject::holdRow(StoredRow& row) {
+void RecordValues::hold(StoredRow& row) {
     std::swap(mRow, row);
     const std::size_t n = mRow.size();
     mValues.resize(n);
@@ -71,13 +74,17 @@ void RecordObject::holdRow(StoredRow& row) {
     mToMake = n;
 }
 
+void RecordValues::clear() {
+    mValues.clear();
+    mMade.clear();
+    mToMake = 0;
+}
+
 void RecordObject::clearForReuse() {
-    FieldValues values = std::move(mValues);
+    RecordValues values = std::move(mValues);
     values.clear();
-    StoredRow row = std::move(mRow);
     *this = RecordObject{};
     mValues = std::move(values);
-    mRow = std::move(row);
 }
 
 std::recursive_mutex& EngineSession::TableLock() {

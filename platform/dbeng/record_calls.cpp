@@ -161,10 +161,10 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
                               "\"" + std::string(in) + "\" does not fit the field " + f.label +
                                   ": " + why + ".",
                               f.id);
-        if (r.values().empty()) {
+        if (r.held().empty()) {
             // A new record takes a value for most fields: room for them all
             // at once.
-            r.values().reserve(s.database().fields().size());
+            r.held().reserve(s.database().fields().size());
             r.changed.reserve(s.database().fields().size());
         }
         r.set(fieldId, std::move(v));
@@ -210,7 +210,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
             r.rid = s.database().insertRecord(r.values());
         });
         r.changed.clear();
-        s.previousRecord = r.values();
+        s.previousRecord = r.held();
         ReleaseLock(s, r);
     });
 }
@@ -228,7 +228,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             s.database().updateRecord(r.rid, changed);
         });
         r.changed.clear();
-        s.previousRecord = r.values();
+        s.previousRecord = r.held();
         ReleaseLock(s, r);
     });
 }

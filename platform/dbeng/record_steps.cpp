@@ -90,7 +90,7 @@ void RunFieldProgram(EngineSession& s, RecordObject& r, WORD fieldId) {
         CallbackEffects effects(s);
         const ProgramOutcome outcome =
             RunProgram(s.database(), *program, r, ProgramMode::Entry, effects, fieldId,
-                       s.previousRecord ? &*s.previousRecord : nullptr);
+                       s.previousRecord ? &s.previousRecord->all() : nullptr);
         if (outcome.nextField)
             r.stepField = outcome.nextField;
     } catch (...) {
@@ -130,7 +130,7 @@ WORD TakeTypedValue(EngineSession& s, RecordObject& r, const FieldDef& f, Value 
     ProgramOutcome outcome;
     try {
         outcome = RunProgram(s.database(), *program, r, ProgramMode::Check, quiet, f.id,
-                             s.previousRecord ? &*s.previousRecord : nullptr);
+                             s.previousRecord ? &s.previousRecord->all() : nullptr);
     } catch (...) {
         r.set(f.id, before.value_or(Value{}));
         throw;

@@ -323,6 +323,60 @@ TEST_F(DamagedFiles, AValueOfAnotherKindIsRefusedWhereverItsFieldIsRead) {
     DbFreeHandle(s.n(), rec);
 }
 
+// Changing one field of such a record, alone and in a bulk walk, writes that
+// field and leaves the damaged one as stored, refused wherever it is read.
+TEST_F(DamagedFiles, AChangeToAnotherFieldOfARecordWithAValueOfAnotherKindKeepsBoth) {
+    Restore(dbBytes, indexBytes);
+    RunSql(db, "UPDATE records SET f" + std::to_string(number) + " = 'x' WHERE rid = 10");
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk);
+        const std::string paidText = bulk ? "7.50" : "3.25";
+        {
+            Session s(db);
+            ASSERT_EQ(s.open(), 0);
+            WORD set = 0, rec = 0;
+            ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+            if (bulk) {
+                ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+            }
+            for (WORD st = DbNextRecord(s.n(), set, &rec); st != DBERR_NORECORD;
+                 st = DbNextRecord(s.n(), set, &rec)) {
+                ASSERT_EQ(st, 0);
+                char text[64] = {};
+                ASSERT_EQ(DbGetFieldText(s.n(), rec, name, text, sizeof text), 0);
+                if (bulk || std::string(text) == "Name 10") {
+                    ASSERT_EQ(DbPutFieldText(s.n(), rec, paid, paidText.c_str(),
+                                             static_cast<WORD>(paidText.size())),
+                              0);
+                    EXPECT_EQ(DbUpdateRecord(s.n(), rec), 0) << text;
+                }
+                ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+            }
+            if (bulk) {
+                ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+            }
+            DbCloseRecordSet(s.n(), set);
+        }
+        Session s(db);
+        ASSERT_EQ(s.open(), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int i = 1; i <= 10; ++i) {
+            if (rec)
+                DbFreeHandle(s.n(), rec);
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        }
+        char text[64] = {};
+        ASSERT_EQ(DbGetFieldText(s.n(), rec, paid, text, sizeof text), 0);
+        EXPECT_EQ(text, paidText);
+        std::strcpy(text, "unchanged");
+        EXPECT_EQ(DbGetFieldText(s.n(), rec, number, text, sizeof text), DBERR_DAMAGED);
+        EXPECT_STRNE(text, "x");
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
+    }
+}
+
 TEST_F(DamagedFiles, RandomByteFlipsNeverShowAnotherValue) {
     std::mt19937 pick(12);
     const std::string both = dbBytes + indexBytes;
