@@ -104,8 +104,5 @@ inline constexpr WORD kCmdEditColumnFirst = 10019;
 inline constexpr WORD kEditColumnOrder[] = {0, 1, 2, 8, 3, 4, 5, 6, 7};
 inline constexpr WORD kCmdNothing = 10016;
 
-// Data exchange kinds of the grid.
-inline constexpr WORD kRenderColumnList = 5;
-inline constexpr WORD kRenderGoToCell = 6;
 // Pixels per unit of the stored column widths (inches).
 inline constexpr double kPixelsPerWidthUnit = 96.0;

@@ -15,7 +15,9 @@
 // at a time, or the table view (cAddEditTableView), a row per record and a
 // column per field of the form's table layout. Form View 0x2917, Table View
 // 0x2918 and the toggle 0x2915 switch between them; the mode opens in the
-// form view.
+// view it was left in (the table view only for a form with fields). In the
+// table view Table Font 0x290F changes the cells' font and Undo 0x200 takes
+// back the last column or font change.
 
 #include "entry/access/edit_access_document.h"
 
@@ -29,6 +31,7 @@ class cAddEditTableView;
 class cDbRecordSet;
 class cRecordCursor;
 class cTablePrintView;
+class cTableViewInfo;
 
 // The record commands.
 inline constexpr WORD kCmdNewRecord = 0x2901;
@@ -43,6 +46,10 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// The value dialog of the current field (in the table, of the cell).
+inline constexpr WORD kCmdValueList = 0x2910;
+// The table view's font chooser.
+inline constexpr WORD kCmdTableFont = 0x290F;
 // Stores the table view's layout (columns, widths, order, fonts) with the
 // form.
 inline constexpr WORD kCmdSaveTableLayout = 0x2919;
@@ -51,6 +58,8 @@ inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
+    // `viewKind` 1: the mode opens in the table view when the form has
+    // fields.
     cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
     ~cAddEditDocMgr() override;
 
@@ -61,6 +70,14 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    // The views; then the table view when the mode was left in it.
+    cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
+    // The form's layout; a table shown is made again over the form's table
+    // layout, brought in line with the layout and the database's fields.
+    void SetLayout(cDbFormTask* form) override;
+    // While the table is shown, kinds 5 (its columns) and 6 (go to a cell)
+    // are the table's; the rest as the mode document answers them.
+    WORD RenderData(WORD kind, HGLOBAL block) override;
 
     // The current record's text of the field; 0, or nonzero (`text` empty)
     // without a current record.
@@ -168,6 +185,11 @@ private:
     WORD TakeRecordForChange();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
+    // The current form's table description, brought in line with its
+    // layout; null when the form shows no field. An engine failure is
+    // thrown.
+    cTableViewInfo* TableDescription();
+    bool FormHasFields();
     void ShowMessage(long text);
     void ShowStop(long text);
 
@@ -180,4 +202,6 @@ private:
     // and the page rectangle.
     std::unique_ptr<cAddEditTablePrintView> mPrintView;
     cRect mPageRect;
+    // 1: the views open on the table.
+    WORD mStartInTable = 0;
 };
