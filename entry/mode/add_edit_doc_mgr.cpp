@@ -3,6 +3,7 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/table/table_view_info.h"
@@ -77,6 +78,8 @@ cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, 
       mStartInTable(viewKind == 1 ? 1 : 0) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    // A print view left over reads the records: it goes before them.
+    EndPrinting();
     // The cursor's record belongs to the set: it goes first.
     mCursor.reset();
     mRecordSet.reset();
@@ -87,19 +90,25 @@ WORD cAddEditDocMgr::Setup() {
     return 1;
 }
 
-void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
+WORD cAddEditDocMgr::OpenRecords(LONG recordNumber) {
     cDbAppSession* session = GetContext();
-    mCursor.reset();
-    mRecordSet.reset();
-    if (!session || !session->IsOpen())
-        return;
-    try {
-        mRecordSet = MakeRecordSet(session);
-        mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
-    } catch (const cException& failure) {
+    if (!session || !session->IsOpen()) {
         mCursor.reset();
         mRecordSet.reset();
+        return 1;
+    }
+    try {
+        std::unique_ptr<cDbRecordSet> set = MakeRecordSet(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get(), recordNumber);
+        // The old cursor goes before the set it walks.
+        mCursor = std::move(cursor);
+        mRecordSet = std::move(set);
+        return 0;
+    } catch (const cException& failure) {
+        // A search that was cancelled or refused leaves the records shown
+        // before it.
         ReportException(failure);
+        return 1;
     }
 }
 
@@ -681,4 +690,47 @@ void cAddEditDocMgr::RefreshStatus() {
         return;
     bar->SetMessage(PositionText());
     bar->SetField2(TotalText());
+}
+
+// ---- printing the table ---------------------------------------------------------------
+
+cTablePrintView* cAddEditDocMgr::PreparePrinting() {
+    EndPrinting();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama || !GetTableView())
+        return nullptr;
+    mPrintView = std::make_unique<cAddEditTablePrintView>(panorama, *this);
+    return mPrintView.get();
+}
+
+WORD cAddEditDocMgr::CopyRect(const cRect& page) {
+    mPageRect = page;
+    cAddEditTableView* table = GetTableView();
+    if (!mPrintView || !table)
+        return 0;
+    try {
+        return mPrintView->BeginPrinting(*table);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+void cAddEditDocMgr::CountPages(const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    if (mPrintView)
+        mPrintView->GetPageCounts(page, across, down);
+}
+
+void cAddEditDocMgr::GetPageRect(const cRect& page, LONG across, LONG down) {
+    if (mPrintView)
+        mPrintView->PrintPage(page, across, down);
+}
+
+void cAddEditDocMgr::EndPrinting() {
+    if (!mPrintView)
+        return;
+    mPrintView->EndPrinting();
+    mPrintView.reset();
 }

@@ -26,9 +26,11 @@
 
 #include <memory>
 
+class cAddEditTablePrintView;
 class cAddEditTableView;
 class cDbRecordSet;
 class cRecordCursor;
+class cTablePrintView;
 class cTableViewInfo;
 
 // The record commands.
@@ -140,6 +142,21 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
+    // ---- printing the table view: the print job calls PreparePrinting,
+    // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
+    // this order. Each does nothing (answers 0 or null) without a print
+    // view; the form view prints no table.
+    // The print view, kept until EndPrinting; null in the form view.
+    cTablePrintView* PreparePrinting();
+    // Keeps the page rectangle and lets the print view copy the table view:
+    // 1, or 0 (a failure reported).
+    WORD CopyRect(const cRect& page);
+    using cEditAccessDocument::CountPages;
+    void CountPages(const cRect& page, LONG& across, LONG& down);
+    // Prints page (across, down), both from 1.
+    void GetPageRect(const cRect& page, LONG across, LONG down);
+    void EndPrinting();
+
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
@@ -154,8 +171,8 @@ protected:
     // failure is thrown.
     virtual std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session);
     // Opens the records anew, the cursor on `recordNumber`; the engine's
-    // failure reported.
-    void OpenRecords(LONG recordNumber);
+    // failure reported, the records shown before kept. 0 when opened.
+    WORD OpenRecords(LONG recordNumber);
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
 
@@ -181,6 +198,10 @@ private:
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;
+    // While the table prints: its print view (a hidden pane of the panorama)
+    // and the page rectangle.
+    std::unique_ptr<cAddEditTablePrintView> mPrintView;
+    cRect mPageRect;
     // 1: the views open on the table.
     WORD mStartInTable = 0;
 };

@@ -21,6 +21,7 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
+#include "shell/core/preferences.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -253,6 +254,24 @@ void cStructureModeDoc::DestroyViews() {
     }
     mGrid = nullptr;
     cDatabaseStructureDoc::DestroyViews();
+}
+
+void cStructureModeDoc::RefreshFonts() {
+    cStructureFieldGrid* grid = GetGrid();
+    if (!grid)
+        return;
+    try {
+        auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication());
+        if (const cPreferences* preferences = app ? app->GetPreferences() : nullptr) {
+            cFontSpec spec;
+            preferences->GetDefaultFont(spec);
+            const cFont font(spec.face, static_cast<WORD>(spec.points), spec.style);
+            grid->ApplyFonts(&font, grid->GetDescription().GetTextColor());
+        }
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    grid->Redraw();
 }
 
 WORD cStructureModeDoc::RenderData(WORD kind, HGLOBAL block) {

@@ -80,16 +80,7 @@ protected:
     }
 
     // The program started on the database, in add/edit mode.
-    cAddEditDocMgr* Open() {
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        EXPECT_TRUE(mProgram->Start());
-        testkit::Pump();
-        auto* database =
-            dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
-        if (!database)
-            return nullptr;
-        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
-    }
+    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
 
     // The program started on the database, in add/edit mode's table view:
     // the table, null (the test failed) when it is not shown.
