@@ -12,7 +12,9 @@
 #include "entry/mode/add_edit_doc_mgr.h"
 
 #include "layout/model/display_field.h"
+#include "layout/model/display_text.h"
 #include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -372,6 +374,8 @@ void cRetSortDoc::MakeFormCurrent(std::unique_ptr<cDbFormTask> form) {
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
     if (!database || !form)
         return;
+    // The form in use goes with its layout: a title band in it goes first.
+    RemovePrintTitle();
     cDbFormTask* shown = form.get();
     database->SetCurrentForm(std::move(form));
     SetLayout(shown);
@@ -710,6 +714,41 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
         menu->SetEnabled(command, 1);
     for (const WORD command : mDisabled)
         menu->SetEnabled(command, 0);
+}
+
+WORD cRetSortDoc::SetPrintArea(WORD word, WORD left, WORD top) {
+    cEditAccessDocument::SetPrintArea(word, left, top);
+    RemovePrintTitle();
+    auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
+    if (!layout)
+        return 1;
+    try {
+        // A band 30 units high just below the form, as wide as it.
+        const cRect bounds = layout->GetBounds();
+        const cRect band{bounds.left, bounds.Height(), bounds.right, bounds.Height() + 30};
+        auto title = std::make_unique<cDisplayText>(layout, cDrawingAttributes{}, band,
+                                                    BuildRetrieveTitle(*GetSpec()));
+        cGraphicObject* added = title.get();
+        layout->Append(std::move(title));
+        mPrintTitle = added;
+        mPrintTitleLayout = layout;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+    return 1;
+}
+
+void cRetSortDoc::RemovePrintTitle() {
+    if (mPrintTitle && mPrintTitleLayout)
+        mPrintTitleLayout->UnlinkObject(mPrintTitle);
+    mPrintTitle = nullptr;
+    mPrintTitleLayout = nullptr;
+}
+
+void cRetSortDoc::AfterPrint() {
+    RemovePrintTitle();
+    cEditAccessDocument::AfterPrint();
 }
 
 void cRetSortDoc::Refresh() {

@@ -22,6 +22,8 @@
 
 class cDbRetrieveSpec;
 class cDbFormTask;
+class cGraphicList;
+class cGraphicObject;
 class cDbRetrieveTask;
 class cOrderedCollection;
 class cRetrieveMgr;
@@ -63,6 +65,12 @@ public:
     // The tool bar of a spec: its stored specs listed, the spec's chosen.
     WORD GetToolPaneId() const override { return kSpecToolBarLayout; }
     void Activate(cToolDirector* tools) override;
+    // Printing: the spec's title is printed in a band below the form, an
+    // object of the form's layout for the job only; AfterPrint takes out
+    // exactly that object. 1, or 0 when the band could not be added
+    // (reported).
+    WORD SetPrintArea(WORD word, WORD left, WORD top) override;
+    void AfterPrint() override;
     // Closing asks whether to save a changed spec that has a name of its
     // own; Cancel keeps it open (0).
     WORD Close(WORD a, WORD ask) override;
@@ -151,6 +159,8 @@ private:
     // puts the open field's caret before that character.
     void ShowCriteriaError(WORD position);
     void MakeFormCurrent(std::unique_ptr<cDbFormTask> form);
+    // Takes the title band out of the layout it was added to.
+    void RemovePrintTitle();
     // The form shows the spec again, no field open.
     void Redraw();
     // The edit field on the form's first field, when none is open.
@@ -183,4 +193,7 @@ private:
     WORD mSpecAccepted = 0;
     WORD mModified = 0;
     std::vector<WORD> mDisabled;
+    // The title band while a print job runs, and the layout that holds it.
+    cGraphicObject* mPrintTitle = nullptr;
+    cGraphicList* mPrintTitleLayout = nullptr;
 };

@@ -19,6 +19,9 @@
 #include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
 
+#include "layout/model/display_text.h"
+#include "layout/model/graphic_list.h"
+
 #include "controls/controls_ids.h"
 #include "controls/tools/tool_director.h"
 
@@ -690,6 +693,52 @@ TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedIn
     EXPECT_EQ(Text(spec, "Age"), ">40");
     Run(spec);
     EXPECT_EQ(Names(), "Bob Cy ");
+}
+
+TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
+    cRetSortDoc& spec = ShowSpec();
+    auto* layout = dynamic_cast<cGraphicList*>(spec.GetLayout());
+    ASSERT_NE(layout, nullptr);
+    auto objects = [&] {
+        std::vector<cLinkNode*> nodes;
+        for (cLinkNode* node = layout->First(); node && node != layout->GetTail();
+             node = dynamic_cast<cLinkNode*>(node->GetNext()))
+            nodes.push_back(node);
+        return nodes;
+    };
+    const std::vector<cLinkNode*> before = objects();
+    const cRect form = layout->GetBounds();
+    const struct {
+        const char* what;
+        bool laterObject; // an object added to the layout while the job runs
+    } cases[] = {{"the title alone", false}, {"an object added after it", true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(spec.SetPrintArea(0, 0, 0), 1) << c.what;
+        std::vector<cLinkNode*> during = objects();
+        ASSERT_EQ(during.size(), before.size() + 1) << c.what;
+        auto* title = dynamic_cast<cDisplayText*>(during.back());
+        ASSERT_NE(title, nullptr) << c.what;
+        EXPECT_EQ(std::string(title->GetText()->Buffer()),
+                  "Retrieve: every field's criteria, records that match")
+            << c.what;
+        EXPECT_EQ(title->GetFrameRect().top, form.Height()) << c.what;
+        EXPECT_EQ(title->GetFrameRect().bottom, form.Height() + 30) << c.what;
+        cGraphicObject* later = nullptr;
+        if (c.laterObject) {
+            auto added = std::make_unique<cDisplayText>(layout, cDrawingAttributes{},
+                                                        cRect{0, 0, 10, 10}, cString("x"));
+            later = added.get();
+            layout->Append(std::move(added));
+        }
+        spec.AfterPrint();
+        std::vector<cLinkNode*> after = objects();
+        if (later) {
+            ASSERT_EQ(after.back(), later) << c.what;
+            layout->UnlinkObject(later);
+            after.pop_back();
+        }
+        EXPECT_EQ(after, before) << c.what;
+    }
 }
 
 // With enough records for the search to ask along the way whether to stop.
