@@ -3,6 +3,7 @@
 #include "query/missing_fields_dialog.h"
 #include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
+#include "query/ret_sort_panorama.h"
 #include "query/retrieve_mgr.h"
 #include "query/retrieve_options_dialog.h"
 #include "query/spec_list_pane.h"
@@ -181,13 +182,12 @@ void cRetSortDoc::Redraw() {
 }
 
 void cRetSortDoc::OpenFirstField() {
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (!panorama || panorama->GetEditField())
-        return;
-    panorama->ResetFieldCursor();
-    if (cFieldCursor* cursor = panorama->GetFieldCursor())
-        if (cDisplayField* first = cursor->First())
-            panorama->SelectObject(first);
+    if (auto* panorama = dynamic_cast<cRetSortPanorama*>(GetEditPanorama()))
+        panorama->OpenFirstField();
+}
+
+cModePanorama* cRetSortDoc::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cRetSortPanorama(parent, frame, this);
 }
 
 // ---- the whole spec's check and saving ---------------------------------------------------
@@ -556,8 +556,7 @@ void cRetSortDoc::ChooseFromList() {
 void cRetSortDoc::RunProgrammingHelper() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     cEditAccessEditField* field = GetEditField();
-    cDisplayField* shown =
-        panorama && panorama->GetFieldCursor() ? panorama->GetFieldCursor()->Current() : nullptr;
+    cDisplayField* shown = panorama ? panorama->GetEditedField() : nullptr;
     if (!field || !shown) {
         cWarningMessage(cVantorApp::Current(),
                         AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextNoFieldOpen),

@@ -154,6 +154,10 @@ public:
     // fault is shown at its field, the caret before it.
     void ValidateAllCriteria();
 
+protected:
+    // The spec's own view, which opens only the fields that take criteria.
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+
 private:
     // Beeps, says that the criteria cannot be read from `position` on and
     // puts the open field's caret before that character.

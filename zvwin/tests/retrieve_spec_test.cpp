@@ -19,7 +19,9 @@
 #include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
 
+#include "layout/model/display_field.h"
 #include "layout/model/display_text.h"
+#include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 
 #include "controls/controls_ids.h"
@@ -932,6 +934,45 @@ class RetrieveSpecWithPicture : public RetrieveSpec {
 protected:
     std::string Fields() override { return "Name:text,Age:number,Photo:picture"; }
 };
+
+TEST_F(RetrieveSpecWithPicture, APictureFieldIsNeverOpenedForCriteria) {
+    cRetSortDoc& spec = ShowSpec();
+    cEditAccessPanorama* panorama = spec.GetEditPanorama();
+    auto open = [&]() -> std::string {
+        cDisplayField* field = panorama->GetEditField() ? panorama->GetEditedField() : nullptr;
+        if (!field)
+            return "";
+        return mMode->GetContext()->GetDatabase()->GetFieldLabelString(field->GetFieldId()).Str();
+    };
+    // Tab, Shift+Tab and Enter pass over it, at the ends too.
+    const struct {
+        int key;
+        unsigned modifiers;
+        const char* opens;
+    } steps[] = {
+        {VK_TAB, 0, "Name"},
+        {VK_TAB, 0, "Age"},
+        {VK_TAB, 0, "Name"},
+        {VK_TAB, testkit::kShift, "Age"},
+        {VK_TAB, testkit::kShift, "Name"},
+        {VK_RETURN, 0, "Age"},
+    };
+    for (const auto& step : steps) {
+        if (cEditAccessEditField* field = panorama->GetEditField())
+            field->DoKeyDown(cKeyEvent{static_cast<WORD>(step.key),
+                                       static_cast<WORD>(step.modifiers ? kModShift : 0)},
+                             static_cast<WORD>(step.key));
+        else
+            spec.DoKeyDown(cKeyEvent{static_cast<WORD>(step.key), 0}, static_cast<WORD>(step.key));
+        EXPECT_EQ(open(), step.opens) << step.key << " " << step.modifiers;
+    }
+    // Chosen directly, nothing happens: the field being typed into stays.
+    EXPECT_TRUE(panorama->SelectFieldById(FieldId("Photo")));
+    EXPECT_EQ(open(), "Age");
+    // And Tab goes on from there.
+    panorama->GetEditField()->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
+    EXPECT_EQ(open(), "Name");
+}
 
 TEST_F(RetrieveSpecWithPicture, ARefusedSortIsReportedAndDroppedTheSpecStillChoosing) {
     mMode->GetOwnerSortSpec()->PutSortEntry(FieldId("Photo"), 1, true);
