@@ -528,6 +528,22 @@ WORD cRetSortDoc::RunStoredSpec(const cString& name) {
     return 0;
 }
 
+WORD cRetSortDoc::ApplySpecChange(WORD named) {
+    if (named && mTaskManager->IsReservedName(GetSpecName()))
+        return IDNO;
+    return QuerySave();
+}
+
+void cRetSortDoc::ShowNewSpec(cDbRetrieveSpec& spec) {
+    mTaskManager->ResetTask();
+    GetSpec()->CopySpecFrom(spec);
+    SetSpecName(DefaultName());
+    mSpecAccepted = 1;
+    mModified = 0;
+    Redraw();
+    UpdateTitle();
+}
+
 void cRetSortDoc::ChooseFromList() {
     cSpecListPane* list = GetSpecList();
     if (!list)

@@ -104,6 +104,11 @@ public:
     // place of the one typed, nothing asked: 1 when it is there; else 0,
     // the failure said and a new spec in its place.
     WORD RunStoredSpec(const cString& name);
+    // Before the spec is replaced from outside: 7 (go on) for a spec
+    // without a name of its own when `named` is 1, else QuerySave's answer.
+    WORD ApplySpecChange(WORD named);
+    // A new, unnamed spec holding a copy of `spec`, nothing asked.
+    void ShowNewSpec(cDbRetrieveSpec& spec);
     // The command is not offered here: greyed, and its tool-bar button
     // hidden.
     void DisableCommand(WORD command) { mDisabled.push_back(command); }
