@@ -285,6 +285,20 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
     EXPECT_EQ(Pane(), "Record: 1 of 4");
 }
 
+TEST_F(RetrieveSpec, CancelIsRefusedWhileTheToolBarsCancelIsGreyed) {
+    cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    for (const WORD command : {kCmdCancelSpec, kCmdCancelDialog}) {
+        cRetSortDoc& spec = ShowSpec();
+        tools->EnableControl(kCmdCancelSpec, 0);
+        EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 1) << command;
+        tools->EnableControl(kCmdCancelSpec, 1);
+        EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 0) << command;
+    }
+}
+
 TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCaretThere) {
     struct Case {
         const char* what;
