@@ -3,6 +3,7 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/table/table_view_info.h"
@@ -12,6 +13,7 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
+#include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
@@ -46,6 +48,7 @@ constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextNoTableView = 142;
+constexpr long kTextTableLayoutDamaged = 160;
 // The caption of the engine's refusals.
 constexpr long kStringEngineCaption = 106;
 // A question answered No.
@@ -70,10 +73,13 @@ cString Decimal(DWORD value) {
 
 } // namespace
 
-cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD)
-    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
+cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind)
+    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}),
+      mStartInTable(viewKind == 1 ? 1 : 0) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    // A print view left over reads the records: it goes before them.
+    EndPrinting();
     // The cursor's record belongs to the set: it goes first.
     mCursor.reset();
     mRecordSet.reset();
@@ -114,6 +120,36 @@ cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {
     cVisual* view = cEditAccessDocument::CreateViews(value1, value2, show);
     RefreshStatus();
     return view;
+}
+
+cVisual* cAddEditDocMgr::OpenView(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cEditAccessDocument::OpenView(value1, value2, show);
+    // A form without fields has no table to open on: the form view stays,
+    // without a word.
+    if (view && mStartInTable && FormHasFields())
+        ShowTableView();
+    mStartInTable = 0;
+    return view;
+}
+
+void cAddEditDocMgr::SetLayout(cDbFormTask* form) {
+    cEditAccessDocument::SetLayout(form);
+    cAddEditTableView* table = GetTableView();
+    if (!table)
+        return;
+    // The table shows the description of the form it was made for: it is
+    // made again over the current form's, whose columns may have changed.
+    if (table->FinishCellEdit() != 0)
+        table->GetGrid()->EndEdit();
+    delete table;
+    ShowTableView();
+}
+
+WORD cAddEditDocMgr::RenderData(WORD kind, HGLOBAL block) {
+    cAddEditTableView* table = GetTableView();
+    if (table && (kind == kRenderColumnList || kind == kRenderGoToCell))
+        return table->RenderData(kind, block);
+    return cEditAccessDocument::RenderData(kind, block);
 }
 
 LONG cAddEditDocMgr::GetRecordCount() const {
@@ -179,6 +215,22 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
         return 1;
+    case kCmdValueList:
+        if (cAddEditTableView* table = GetTableView()) {
+            table->ShowValueDialog();
+            return 1;
+        }
+        return cEditAccessDocument::DoCommand(command, a, b, c);
+    case kCmdTableFont:
+        if (cAddEditTableView* table = GetTableView())
+            table->ChooseFont();
+        return 1;
+    case kEditUndo:
+        if (cAddEditTableView* table = GetTableView(); table && table->CanUndoLayout()) {
+            table->UndoLayout();
+            return 1;
+        }
+        return cEditAccessDocument::DoCommand(command, a, b, c);
     case kCmdFormViewOptions:
         if (GetTableView())
             ShowFormView();
@@ -210,6 +262,26 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
+    menu->SetEnabled(kCmdTableFont, table);
+    if (table) {
+        // The value dialog offers the values of the cell's field, when it has
+        // any.
+        const WORD field = GetTableView()->CellField();
+        cDbAppSession* session = GetContext();
+        WORD offered = 0;
+        if (field && session && session->GetDatabase()) {
+            try {
+                const auto values = session->GetDatabase()->GetFieldValueList(field);
+                offered = values && values->Count() > 0 ? 1 : 0;
+            } catch (const cException&) {
+                offered = 0;
+            }
+        }
+        menu->SetEnabled(kCmdValueList, offered);
+    }
+    // While a field is edited, Undo is its editor's.
+    if (!GetEditField())
+        menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -254,22 +326,19 @@ WORD cAddEditDocMgr::ShowTableView() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (!panorama || GetTableView())
         return 0;
-    cDbFormTask* form = CurrentFormTask();
     cTableViewInfo* description = nullptr;
     try {
-        if (form) {
-            // The description made, or brought in line with the layout.
-            form->OnSaved();
-            description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
-        }
+        description = TableDescription();
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
     }
-    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0) {
+    if (!description) {
         ShowStop(kTextNoTableView);
         return kTextNoTableView;
     }
+    if (cDbFormTask* form = CurrentFormTask(); form && form->TakeTableViewDamage())
+        ShowStop(kTextTableLayoutDamaged);
     if (const WORD refused = LeaveRecord())
         return refused;
     panorama->CloseEditField();
@@ -283,6 +352,27 @@ WORD cAddEditDocMgr::ShowTableView() {
         grid->SetFocus();
     RefreshStatus();
     return 0;
+}
+
+cTableViewInfo* cAddEditDocMgr::TableDescription() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return nullptr;
+    // The description made, or brought in line with the layout.
+    form->OnSaved();
+    auto* description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
+    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0)
+        return nullptr;
+    return description;
+}
+
+bool cAddEditDocMgr::FormHasFields() {
+    try {
+        return TableDescription() != nullptr;
+    } catch (const cException&) {
+        // ShowTableView reports it, when asked.
+        return false;
+    }
 }
 
 WORD cAddEditDocMgr::SaveTableLayout() {
@@ -383,7 +473,9 @@ WORD cAddEditDocMgr::LeaveRecord() {
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
         // The user is put on the empty field the engine named.
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (cAddEditTableView* table = GetTableView())
+            table->EditCurrentRecordField(mCursor->GetRequiredField());
+        else if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->SelectFieldById(mCursor->GetRequiredField());
         return result;
     }
@@ -466,7 +558,9 @@ WORD cAddEditDocMgr::NewRecord() {
     }
     mAllRecords = 1;
     const WORD result = Moved(mCursor->NewRecord());
-    if (result == kCursorDone)
+    if (result == kCursorDone && GetTableView())
+        GetTableView()->EditCurrentRecordField(0);
+    else if (result == kCursorDone)
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             if (cFieldCursor* fields = panorama->GetFieldCursor())
                 panorama->SelectObject(fields->First());
@@ -596,4 +690,47 @@ void cAddEditDocMgr::RefreshStatus() {
         return;
     bar->SetMessage(PositionText());
     bar->SetField2(TotalText());
+}
+
+// ---- printing the table ---------------------------------------------------------------
+
+cTablePrintView* cAddEditDocMgr::PreparePrinting() {
+    EndPrinting();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama || !GetTableView())
+        return nullptr;
+    mPrintView = std::make_unique<cAddEditTablePrintView>(panorama, *this);
+    return mPrintView.get();
+}
+
+WORD cAddEditDocMgr::CopyRect(const cRect& page) {
+    mPageRect = page;
+    cAddEditTableView* table = GetTableView();
+    if (!mPrintView || !table)
+        return 0;
+    try {
+        return mPrintView->BeginPrinting(*table);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+void cAddEditDocMgr::CountPages(const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    if (mPrintView)
+        mPrintView->GetPageCounts(page, across, down);
+}
+
+void cAddEditDocMgr::GetPageRect(const cRect& page, LONG across, LONG down) {
+    if (mPrintView)
+        mPrintView->PrintPage(page, across, down);
+}
+
+void cAddEditDocMgr::EndPrinting() {
+    if (!mPrintView)
+        return;
+    mPrintView->EndPrinting();
+    mPrintView.reset();
 }

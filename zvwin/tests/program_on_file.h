@@ -4,10 +4,15 @@
 
 #include "zvwin/front_end_program.h"
 
+#include "entry/mode/add_edit_doc_mgr.h"
+
+#include "engine/document/database_doc.h"
+
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
 
@@ -33,6 +38,17 @@ inline void CloseProgram(std::unique_ptr<cFrontEndProgram>& program) {
     PostMessage(program->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program->Run(), 0);
     program.reset();
+}
+
+// Starts the program on `file` into `program`; its add/edit mode, or null
+// when the program did not open the database in it.
+inline cAddEditDocMgr* OpenInAddEditMode(std::unique_ptr<cFrontEndProgram>& program,
+                                         const std::string& file) {
+    program = std::make_unique<cFrontEndProgram>(std::vector<std::string>{file});
+    EXPECT_TRUE(program->Start());
+    testkit::Pump();
+    auto* database = dynamic_cast<cDatabaseDoc*>(program->GetApplication()->GetActiveDocument());
+    return database ? dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument()) : nullptr;
 }
 
 } // namespace programtest
