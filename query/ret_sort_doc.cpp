@@ -14,7 +14,6 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/display_text.h"
-#include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
