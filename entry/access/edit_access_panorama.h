@@ -95,6 +95,8 @@ public:
     virtual WORD PlaceEditField(WORD flag);
 
     cEditAccessEditField* GetEditField() const { return mEditField.get(); }
+    // The field the edit field stands for, or null.
+    cDisplayField* GetEditedField() const { return mEditedField; }
     cFieldCursor* GetFieldCursor() const { return mFieldCursor.get(); }
     // The field whose edit field is given back after printing.
     void SetResumeObject(cGraphicObject* object) { mResumeObject = object; }

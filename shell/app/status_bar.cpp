@@ -115,7 +115,16 @@ WORD cVantorStatusBar::DrawContent(const cRect& area) {
 }
 
 void cVantorStatusBar::DrawField(const cRect& box, const cString& text) {
+    // The text is drawn on the bar's colour, so a wider text covers the one
+    // it replaces.
+    const HDC dc = GetOpenDC();
+    const int mode = dc ? ::SetBkMode(dc, OPAQUE) : 0;
+    const COLORREF background = dc ? ::SetBkColor(dc, cColor::ToRGB(kBarColor)) : 0;
     DrawText(text, kFieldFormat, box);
+    if (dc) {
+        ::SetBkColor(dc, background);
+        ::SetBkMode(dc, mode);
+    }
 }
 
 WORD cVantorStatusBar::Draw(const cRect&) {
