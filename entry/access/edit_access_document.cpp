@@ -41,6 +41,10 @@ WORD cEditAccessDocument::StoreFieldText(WORD, const cString&) {
     return 0;
 }
 
+WORD cEditAccessDocument::BeginFieldEdit(WORD) {
+    return 0;
+}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }

@@ -84,6 +84,10 @@ public:
     // base keeps nothing; the derived documents store it where they keep
     // their values. Answers 0, or nonzero when the text was refused.
     virtual WORD StoreFieldText(WORD fieldId, const cString& text);
+    // Called as the user enters the field `fieldId`, before its edit field
+    // opens: 0 lets it open; nonzero (the refusal already told) keeps the
+    // field closed. The base lets every field open.
+    virtual WORD BeginFieldEdit(WORD fieldId);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;

@@ -147,6 +147,10 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
     if (!field)
         return;
     try {
+        // The document may refuse the field (a record held elsewhere, no
+        // right to change it): it stays closed.
+        if (mDocument && mDocument->BeginFieldEdit(field->GetFieldId()) != 0)
+            return;
         const cPoint origin = GetScrollPos();
         cRect frame = field->GetFrameRect();
         frame.left -= origin.x;

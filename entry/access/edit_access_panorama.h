@@ -64,7 +64,8 @@ public:
     cGraphicList* GetLayoutShown() const;
 
     // Opens the edit field over the field object (closing any open one),
-    // showing its value text; a failure is reported and leaves none open.
+    // showing its value text; a failure is reported and leaves none open,
+    // as does the document's refusal of the field (BeginFieldEdit).
     // An object that is no field only closes the edit field.
     void SelectObject(cPersistent* object) override;
     // A new field cursor over the layout, at its start (none without one).

@@ -41,6 +41,9 @@ constexpr long kTextNoMoreRecords = 148;
 constexpr long kTextFirstRecord = 149;
 constexpr long kTextRecordInUse = 100;
 constexpr long kTextDatabaseLocked = 101;
+constexpr long kTextRecordHeldBy = 136;
+constexpr long kTextRecordHeldByEnd = 139;
+constexpr long kTextRecordChanged = 140;
 constexpr long kTextRecordNotAdded = 150;
 constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
@@ -50,8 +53,18 @@ constexpr long kTextNoTableView = 142;
 constexpr long kStringEngineCaption = 106;
 // A question answered No.
 constexpr WORD kAnsweredNo = 20;
-// The right to change records.
+// The rights to change records and to delete them.
 constexpr WORD kRightEditRecords = 6;
+constexpr WORD kRightDeleteRecords = 3;
+// A change refused: the record was not locked (or, asked at once, the right
+// is missing); another user holds it; the whole database is held elsewhere;
+// the user may not change records.
+constexpr WORD kLockNotTaken = 1;
+constexpr WORD kRecordInUse = 9;
+constexpr WORD kDatabaseHeld = 10;
+constexpr WORD kNoEditRight = 23;
+// A delete refused for the missing right.
+constexpr WORD kNoDeleteRight = 3;
 // First asked on the first record: nothing to do.
 constexpr WORD kAlreadyFirst = 2;
 
@@ -328,7 +341,52 @@ WORD cAddEditDocMgr::BeginRecordEdit() {
         return 0;
     WORD marked = 0;
     const WORD status = mCursor->Lock(&marked);
-    return status == kEngineLockHeld || status == DBERR_ALREADYLOCKED ? 0 : status;
+    if (status == 0 && marked) {
+        // Another user changed the record since it was read: what is shown
+        // is read again before anything is typed over it.
+        mCursor->Unlock();
+        Moved(mCursor->Revert());
+        ShowMessage(kTextRecordChanged);
+        return kLockNotTaken;
+    }
+    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED)
+        return 0;
+    if (status == DBERR_LOCKED) {
+        // The status bar names whoever holds the record when the engine knows.
+        const cString holder = record->GetRecordText();
+        cVantorApp* app = cVantorApp::Current();
+        if (app && holder.Length() > 0) {
+            cString text = GroupText(kTextRecordHeldBy);
+            text += holder.Buffer();
+            text += GroupText(kTextRecordHeldByEnd).Buffer();
+            app->ShowStatusText(text);
+        } else {
+            ShowMessage(kTextRecordInUse);
+        }
+        return kRecordInUse;
+    }
+    if (status == DBERR_LOCKREFUSED) {
+        ShowMessage(kTextDatabaseLocked);
+        return kDatabaseHeld;
+    }
+    return kLockNotTaken;
+}
+
+WORD cAddEditDocMgr::LockRecord() {
+    if (!MayChangeRecords())
+        return kLockNotTaken;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return kCursorNoRecordSet;
+    if (record->GetLockCount() > 0)
+        return 0;
+    const WORD status = mCursor->Lock(nullptr);
+    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED)
+        return 0;
+    ShowStop(status == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
+    return status == DBERR_LOCKREFUSED ? kDatabaseHeld
+           : status == DBERR_LOCKED    ? kRecordInUse
+                                       : kLockNotTaken;
 }
 
 bool cAddEditDocMgr::MayChangeRecords() {
@@ -338,11 +396,19 @@ bool cAddEditDocMgr::MayChangeRecords() {
 
 WORD cAddEditDocMgr::TakeRecordForChange() {
     if (!MayChangeRecords())
-        return kCursorNotLockedOnce;
-    const WORD locked = BeginRecordEdit();
-    if (locked != 0)
-        ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
-    return locked;
+        return kNoEditRight;
+    return BeginRecordEdit();
+}
+
+WORD cAddEditDocMgr::BeginFieldEdit(WORD) {
+    if (!mCursor || !mCursor->GetRecord())
+        return 0;
+    try {
+        return TakeRecordForChange();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
 }
 
 WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
@@ -453,7 +519,7 @@ WORD cAddEditDocMgr::NewRecord() {
         return refused;
     try {
         if (!MayChangeRecords())
-            return kCursorNotLockedOnce;
+            return kNoEditRight;
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
@@ -470,20 +536,38 @@ WORD cAddEditDocMgr::NewRecord() {
 WORD cAddEditDocMgr::DeleteRecord() {
     if (!mCursor || mCursor->GetState() == kNoRecord)
         return kCursorNoRecordSet;
+    const LONG position = mCursor->GetPosition();
+    const bool stored = mCursor->GetState() == kStoredRecord;
+    // A stored record is taken before the user is asked, so that a Yes is
+    // never answered with a refusal.
+    bool lockedHere = false;
+    if (stored) {
+        try {
+            cDbAppSession* session = GetContext();
+            if (!session || session->CheckRight(kRightDeleteRecords) != 0)
+                return kNoDeleteRight;
+            lockedHere = mCursor->GetRecord()->GetLockCount() == 0;
+            if (const WORD refused = LockRecord())
+                return refused;
+        } catch (const cException& failure) {
+            ReportException(failure);
+            return kCursorMoveRefused;
+        }
+    }
     if (cQuestionMessage(cVantorApp::Current(), kTextAskDelete, kGroupEntry, kStringCaption, -1,
                          MB_YESNO)
-            .Execute() != IDYES)
+            .Execute() != IDYES) {
+        if (lockedHere)
+            mCursor->Unlock();
         return kAnsweredNo;
-    const LONG position = mCursor->GetPosition();
-    if (mCursor->GetState() == kNewRecord) {
+    }
+    if (!stored) {
         // Nothing stored to delete: the new record is dropped.
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->CloseEditField();
         return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
     }
     try {
-        if (const WORD refused = TakeRecordForChange())
-            return refused;
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->CloseEditField();
         mCursor->GetRecord()->DeleteRecord();

@@ -70,6 +70,12 @@ public:
     // then puts the text into the field: 0, or nonzero (reported, the record
     // unchanged) without right 6 or when the record is held elsewhere.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
+    // Entering a field takes the record for the edit: right 6 checked (23
+    // without it), the record locked unless this mode holds its lock (9 when
+    // another user holds it, the status bar naming the holder when the
+    // engine knows; 10 when another program holds the database; 1 when
+    // another user changed it since it was read, the record read again).
+    WORD BeginFieldEdit(WORD fieldId) override;
     // The edited field's text stored, then the record when it is locked
     // for an edit, the lock given back: 0, or nonzero (reported) when the
     // record could not be stored and stays current.
@@ -89,9 +95,12 @@ public:
     // A blank new record after the last one (right 6 needed): 0, or the
     // refusal.
     WORD NewRecord();
-    // Asks first (No answers 20); then deletes the current record (right 6,
-    // its lock needed) and shows the one before it (the first when it was
-    // the first): 0, or nonzero (reported) with the record kept.
+    // Deletes the current record and shows the one before it (the first
+    // when it was the first). A stored record needs rights 3 (3 without it)
+    // and 6 (1 without it) and its lock, taken before the user is asked:
+    // 9 when another user holds it, 10 when another program holds the
+    // database, each after its stop box. Then the question: No answers 20,
+    // the record as it was. 0, or nonzero (reported) with the record kept.
     WORD DeleteRecord();
     // Asks first (No answers 20); then drops what was typed into the record
     // since it was last stored and shows its stored values again.
@@ -143,12 +152,16 @@ protected:
     WORD Moved(WORD result);
 
 private:
-    // Locks the current record unless the mode holds its lock: 0 or the
-    // engine's status.
+    // Locks the current record unless the mode holds its lock: 0; 9 when
+    // another user holds the record (the status bar names the holder when
+    // the engine knows it), 10 when another program holds the database, 1
+    // for any other refusal.
     WORD BeginRecordEdit();
-    // Right 6 checked, then BeginRecordEdit; a record held elsewhere gets
-    // its stop box. 0, or the refusal.
+    // Right 6 checked (23 without it), then BeginRecordEdit.
     WORD TakeRecordForChange();
+    // The lock of a change asked for at once (a delete): 1 without right 6;
+    // a record or database held elsewhere gets its stop box and 9 or 10.
+    WORD LockRecord();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
     void ShowMessage(long text);

@@ -14,6 +14,7 @@
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
@@ -40,6 +41,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,81 @@ TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField
     testkit::TypeText(panorama->GetEditField()->GetHandle(), "Lima");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nDee\tLima\n");
+}
+
+// Another program holding the record: entering a field is refused with the
+// status bar naming the holder, a delete with a stop box before any
+// question; once the other program ends, the field opens and the change is
+// saved.
+TEST_F(AddEditMode, ARecordHeldElsewhereRefusesChangesUntilItIsGivenBack) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    auto holder = std::make_unique<testkit::ChildProcess>(
+        std::vector<std::string>{(testkit::BinDir() / "dbprobe").string(), "hold", mFile, "0"});
+    ASSERT_EQ(holder->ReadLine(), "held");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
+        });
+        EXPECT_EQ(mode->DeleteRecord(), 9);
+    }
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"The record is in use by another user. Try again later."});
+
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
+    EXPECT_EQ(panorama->GetEditField(), nullptr);
+    const std::string pane = Pane(1), start = "The record is in use by ",
+                      end = ". Try again later.";
+    ASSERT_GT(pane.size(), start.size() + end.size()) << pane;
+    EXPECT_EQ(pane.substr(0, start.size()), start) << pane;
+    EXPECT_EQ(pane.substr(pane.size() - end.size()), end) << pane;
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+
+    holder.reset(); // its input closes: it gives the lock back and ends
+    TypeIntoFirstField(*mode, "Annie");
+    EXPECT_EQ(mode->NextRecord(), 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n");
+}
+
+// A user logged in without the right to change records: Tab opens no
+// field, a new record and a delete are refused, the file unchanged.
+TEST_F(AddEditMode, AUserWithoutTheEditRightIsRefusedEveryChange) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+    Probe("--user ADMIN users '" + mFile + "' add CLERK 5", "secret\\ntiger\\n");
+    int logins = 0;
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
+        } else if (logins++ == 0) {
+            m.setItemText(kLoginUserId, "CLERK");
+            m.setItemText(kLoginPassword, "tiger");
+            m.press(2);
+        } else {
+            m.press(3); // a login asked again for the right: given up
+        }
+    });
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    const int afterStart = logins;
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
+    EXPECT_EQ(panorama->GetEditField(), nullptr);
+    EXPECT_GT(logins, afterStart) << "the refusal is told";
+    EXPECT_EQ(mode->NewRecord(), 23);
+    EXPECT_NE(mode->DeleteRecord(), 0);
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+    CloseProgram();
+    EXPECT_EQ(Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"), "Name\tCity\nAnn\tOslo\n");
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
