@@ -45,6 +45,11 @@ WORD cEditAccessDocument::BeginFieldEdit(WORD) {
     return 0;
 }
 
+WORD cEditAccessDocument::LeaveField(WORD, WORD& named) {
+    named = 0;
+    return 0;
+}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }

@@ -88,6 +88,11 @@ public:
     // opens: 0 lets it open; nonzero (the refusal already told) keeps the
     // field closed. The base lets every field open.
     virtual WORD BeginFieldEdit(WORD fieldId);
+    // Called as the user leaves the field `fieldId`, its typed text stored:
+    // 0 lets it be left, nonzero (told already) keeps it open. `named` may
+    // receive the field to enter next instead of the entry order's (0 for
+    // none). The base lets every field go.
+    virtual WORD LeaveField(WORD fieldId, WORD& named);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;

@@ -134,13 +134,39 @@ WORD cEditAccessPanorama::StoreEditorText() {
     return refused;
 }
 
-void cEditAccessPanorama::SelectObject(cPersistent* object) {
-    // A refused text keeps the editor on its field.
-    if (StoreEditorText() != 0) {
-        if (mFieldCursor)
+WORD cEditAccessPanorama::FinishFieldEdit(WORD* named) {
+    if (named)
+        *named = 0;
+    if (const WORD refused = StoreEditorText())
+        return refused;
+    if (!mEditField || !mEditedField || !mDocument)
+        return 0;
+    WORD next = 0;
+    const WORD refused = mDocument->LeaveField(mEditedField->GetFieldId(), next);
+    if (named)
+        *named = next;
+    return refused;
+}
+
+WORD cEditAccessPanorama::LeaveEditedField(WORD* named) {
+    // A refusal keeps the editor on its field.
+    if (const WORD refused = FinishFieldEdit(named)) {
+        if (mFieldCursor && mEditedField)
             mFieldCursor->MoveTo(mEditedField);
-        return;
+        return refused;
     }
+    mEditField.reset();
+    mEditedField = nullptr;
+    return 0;
+}
+
+void cEditAccessPanorama::SelectObject(cPersistent* object) {
+    if (LeaveEditedField(nullptr) != 0)
+        return;
+    OpenFieldEditor(object);
+}
+
+void cEditAccessPanorama::OpenFieldEditor(cPersistent* object) {
     mEditField.reset();
     mEditedField = nullptr;
     auto* field = dynamic_cast<cDisplayField*>(object);
@@ -198,13 +224,12 @@ void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
 }
 
 bool cEditAccessPanorama::SelectFieldById(WORD fieldId) {
-    if (!mFieldCursor || fieldId == 0)
+    if (cDisplayField* field = FindField(fieldId)) {
+        SelectObject(field);
+        return true;
+    }
+    if (!mFieldCursor)
         return false;
-    for (cDisplayField* field = mFieldCursor->First(); field; field = mFieldCursor->Next())
-        if (field->GetFieldId() == fieldId) {
-            SelectObject(field);
-            return true;
-        }
     // The walk moved the cursor: it goes back to the field being edited.
     mFieldCursor->Start();
     if (mEditedField)
@@ -212,11 +237,33 @@ bool cEditAccessPanorama::SelectFieldById(WORD fieldId) {
     return false;
 }
 
+cDisplayField* cEditAccessPanorama::FindField(WORD fieldId) {
+    if (!mFieldCursor || fieldId == 0)
+        return nullptr;
+    for (cDisplayField* field = mFieldCursor->First(); field; field = mFieldCursor->Next())
+        if (field->GetFieldId() == fieldId)
+            return field;
+    return nullptr;
+}
+
 void cEditAccessPanorama::NextField() {
     if (!mFieldCursor)
         return;
-    cDisplayField* field = mFieldCursor->Next();
-    SelectObject(field ? field : mFieldCursor->First());
+    WORD named = 0;
+    cDisplayField* left = mEditField ? mEditedField : nullptr;
+    if (LeaveEditedField(&named) != 0)
+        return;
+    // The field the document names (a program's goto) comes before the
+    // entry order.
+    cDisplayField* field = named ? FindField(named) : nullptr;
+    if (!field) {
+        if (named && left)
+            mFieldCursor->MoveTo(left);
+        field = mFieldCursor->Next();
+        if (!field)
+            field = mFieldCursor->First();
+    }
+    OpenFieldEditor(field);
 }
 
 void cEditAccessPanorama::PreviousField() {

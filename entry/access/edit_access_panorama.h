@@ -68,6 +68,13 @@ public:
     // as does the document's refusal of the field (BeginFieldEdit).
     // An object that is no field only closes the edit field.
     void SelectObject(cPersistent* object) override;
+    // Leaves the field being edited: its typed text stored, the document
+    // told (LeaveField), then the edit field closed. 0, or the refusal with
+    // the edit field kept on its field. `named` (when given) receives the
+    // field the document names to enter next, 0 for none.
+    WORD LeaveEditedField(WORD* named);
+    // The same without closing the edit field.
+    WORD FinishFieldEdit(WORD* named);
     // A new field cursor over the layout, at its start (none without one).
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
@@ -85,8 +92,9 @@ public:
     // The edit field over the form's field of `fieldId` (closing any open
     // one); false, nothing changed, when the form shows no such field.
     bool SelectFieldById(WORD fieldId);
-    // The next field (after the last, the first), the previous one (before
-    // the first, the last).
+    // The next field (after the last, the first; the field the document
+    // names as the edited one is left comes first), the previous one
+    // (before the first, the last).
     void NextField() override;
     void PreviousField() override;
     // Closes the edit field.
@@ -96,6 +104,8 @@ public:
     virtual WORD PlaceEditField(WORD flag);
 
     cEditAccessEditField* GetEditField() const { return mEditField.get(); }
+    // The field the open edit field stands for, or null.
+    cDisplayField* GetEditedField() const { return mEditField ? mEditedField : nullptr; }
     cFieldCursor* GetFieldCursor() const { return mFieldCursor.get(); }
     // The field whose edit field is given back after printing.
     void SetResumeObject(cGraphicObject* object) { mResumeObject = object; }
@@ -113,6 +123,11 @@ private:
     // the panorama's layout surface.
     class ShowingDocument;
     void CancelPress();
+    // Opens the edit field over `object` as SelectObject does, the field
+    // being edited left already.
+    void OpenFieldEditor(cPersistent* object);
+    // The form's field of `fieldId`, or null; the field cursor moved.
+    cDisplayField* FindField(WORD fieldId);
     cPoint ContentPoint(cPoint client) const;
 
     cEditAccessDocument* mDocument;

@@ -3,7 +3,9 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/table/table_view_info.h"
 
@@ -65,6 +67,29 @@ constexpr WORD kDatabaseHeld = 10;
 constexpr WORD kNoEditRight = 23;
 // A delete refused for the missing right.
 constexpr WORD kNoDeleteRight = 3;
+// A record step stopped by Escape answers kAnsweredNo's 20; one that failed.
+constexpr WORD kStepFailed = 27;
+constexpr long kTextStopped = 147;
+constexpr long kTextStepFailed = 146;
+// A typed value the engine would not store, for an answer not known here.
+constexpr WORD kValueNotStored = 13;
+
+// The engine's answers to a typed value: a question whose Yes keeps the
+// value, or a stop box; the status when it is not stored.
+struct ValueAnswer {
+    WORD answer;
+    bool question;
+    long text;
+    WORD refused;
+};
+constexpr ValueAnswer kValueAnswers[] = {
+    {1, true, 110, 14},  {2, true, 112, 15}, {3, false, 113, 16},
+    {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
+};
+
+// Copy previous record or field with nothing to copy (no new record, or no
+// record shown before it).
+constexpr WORD kNothingToCopy = 4;
 // First asked on the first record: nothing to do.
 constexpr WORD kAlreadyFirst = 2;
 
@@ -87,12 +112,19 @@ cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, 
     : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    mCallbacks.reset();
+    mPreviousRecord.reset();
     // The cursor's record belongs to the set: it goes first.
     mCursor.reset();
     mRecordSet.reset();
 }
 
 WORD cAddEditDocMgr::Setup() {
+    try {
+        mCallbacks = std::make_unique<cAddEditCallbacks>(GetContext(), *this);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
     OpenRecords(0);
     return 1;
 }
@@ -177,6 +209,18 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdShowAllRecords:
         ShowAllRecords();
         return 1;
+    case kCmdCopyPreviousRecord:
+        CopyPreviousRecord();
+        return 1;
+    case kCmdCopyPreviousField:
+        CopyPreviousField();
+        return 1;
+    case kCmdRereadRecord:
+        RereadRecord();
+        return 1;
+    case kCmdStoreRecord:
+        StoreRecordEdit();
+        return 1;
     case kCmdTableView:
         ShowTableView();
         return 1;
@@ -212,6 +256,11 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
     menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     menu->SetEnabled(kCmdShowAllRecords, 1);
+    const WORD copy = CanCopyPrevious() ? 1 : 0;
+    menu->SetEnabled(kCmdCopyPreviousRecord, copy);
+    menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
+    menu->SetEnabled(kCmdRereadRecord, mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0);
+    menu->SetEnabled(kCmdStoreRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     const WORD table = GetTableView() ? 1 : 0;
     menu->SetEnabled(kCmdFormView, table);
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
@@ -401,6 +450,7 @@ WORD cAddEditDocMgr::TakeRecordForChange() {
 }
 
 WORD cAddEditDocMgr::BeginFieldEdit(WORD) {
+    mAcceptWord = 0;
     if (!mCursor || !mCursor->GetRecord())
         return 0;
     try {
@@ -411,6 +461,77 @@ WORD cAddEditDocMgr::BeginFieldEdit(WORD) {
     }
 }
 
+WORD cAddEditDocMgr::ReportStep(WORD status) {
+    if (status == 0)
+        return 0;
+    if (status == kEngineUserAbort) {
+        ShowMessage(kTextStopped);
+        return kAnsweredNo;
+    }
+    ShowMessage(kTextStepFailed);
+    return kStepFailed;
+}
+
+WORD cAddEditDocMgr::LeaveField(WORD fieldId, WORD& named) {
+    named = 0;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    // Programs run only over a record taken for the edit.
+    if (!record || !mCallbacks || record->GetLockCount() == 0 || fieldId == 0)
+        return 0;
+    WORD status = AbortableFieldStep(*mCallbacks, *record, fieldId, 0, 0);
+    if (status == 0) {
+        try {
+            named = mCallbacks->GetStepField(*record);
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
+    }
+    return ReportStep(status);
+}
+
+void cAddEditDocMgr::ShowAssignedValue(WORD field, const cString& text) {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama)
+        return;
+    cDisplayField* edited = panorama->GetEditedField();
+    if (edited && edited->GetFieldId() == field) {
+        panorama->GetEditField()->SetText(text);
+        return;
+    }
+    // The value is the record's already: the form only draws it again.
+    panorama->Invalidate();
+}
+
+WORD cAddEditDocMgr::RunEditStep() {
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record || !mCallbacks)
+        return 0;
+    return ReportStep(AbortableEditStep(*mCallbacks, *record));
+}
+
+WORD cAddEditDocMgr::StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text) {
+    const WORD answer = record.Op1049(fieldId, text, mAcceptWord);
+    if (answer == DBACCEPT_STORED)
+        return 0;
+    for (const ValueAnswer& known : kValueAnswers) {
+        if (known.answer != answer)
+            continue;
+        if (known.question) {
+            if (cQuestionMessage(cVantorApp::Current(), known.text, kGroupEntry, kStringCaption, -1,
+                                 MB_YESNO)
+                    .Execute() != IDYES)
+                return known.refused;
+            // Kept: stored again, the engine told the user accepted it.
+            if (answer == DBACCEPT_CONFIRM)
+                mAcceptWord = 1;
+            return record.Op1049(fieldId, text, 1) == DBACCEPT_STORED ? 0 : known.refused;
+        }
+        ShowStop(known.text);
+        return known.refused;
+    }
+    return kValueNotStored;
+}
+
 WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
     cDbAppSession* session = GetContext();
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
@@ -419,7 +540,7 @@ WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
     try {
         if (const WORD refused = TakeRecordForChange())
             return refused;
-        return record->PutFieldText(fieldId, text.Buffer());
+        return StoreTypedValue(*record, fieldId, text);
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
@@ -524,6 +645,17 @@ WORD cAddEditDocMgr::NewRecord() {
         ReportException(failure);
         return kCursorMoveRefused;
     }
+    // The record shown before is kept for copying from the new one.
+    mPreviousRecord.reset();
+    if (cDbHandle* shown = mCursor->GetState() == kStoredRecord ? mCursor->GetRecord() : nullptr) {
+        try {
+            std::unique_ptr<cDbHandle> copy = GetContext()->NewRecordHandle();
+            copy->CopyValuesFrom(*shown);
+            mPreviousRecord = std::move(copy);
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
+    }
     mAllRecords = 1;
     const WORD result = Moved(mCursor->NewRecord());
     if (result == kCursorDone)
@@ -531,6 +663,81 @@ WORD cAddEditDocMgr::NewRecord() {
             if (cFieldCursor* fields = panorama->GetFieldCursor())
                 panorama->SelectObject(fields->First());
     return result;
+}
+
+bool cAddEditDocMgr::CanCopyPrevious() const {
+    return mPreviousRecord && mCursor && mCursor->GetState() == kNewRecord && mCursor->GetRecord();
+}
+
+WORD cAddEditDocMgr::CopyPreviousRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (!CanCopyPrevious())
+        return kNothingToCopy;
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        mCursor->GetRecord()->CopyFieldsFrom(*mPreviousRecord);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    // The form and the field being edited show the copied values.
+    return Moved(kCursorDone);
+}
+
+WORD cAddEditDocMgr::CopyPreviousField() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    cEditAccessEditField* editor = panorama ? panorama->GetEditField() : nullptr;
+    cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
+    if (!CanCopyPrevious() || !editor || !field)
+        return kNothingToCopy;
+    try {
+        cString text;
+        mPreviousRecord->GetFieldTextInto(field->GetFieldId(), text);
+        editor->SetText(text);
+        // Stored as the field is left, as if typed.
+        SendMessage(editor->GetHandle(), EM_SETMODIFY, 1, 0);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    return 0;
+}
+
+WORD cAddEditDocMgr::RereadRecord() {
+    if (!mCursor || mCursor->GetState() == kNoRecord)
+        return kCursorNoRecordSet;
+    // What was typed is stored first, so nothing is lost; the record is
+    // then read as it is stored now, with other users' changes.
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    if (mCursor->GetState() != kStoredRecord)
+        return 0;
+    return Moved(mCursor->Revert());
+}
+
+WORD cAddEditDocMgr::StoreRecordEdit() {
+    if (!mCursor || !mCursor->GetRecord())
+        return kCursorNoRecordSet;
+    try {
+        if (!MayChangeRecords())
+            return kNoEditRight;
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            if (const WORD refused = panorama->StoreEditorText())
+                return refused;
+        if (const WORD refused = LockRecord())
+            return refused;
+        if (const WORD step = RunEditStep())
+            return step;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    // The record's programs may have changed what the fields show.
+    return Moved(kCursorDone);
 }
 
 WORD cAddEditDocMgr::DeleteRecord() {

@@ -24,7 +24,9 @@
 
 #include <memory>
 
+class cAddEditCallbacks;
 class cAddEditTableView;
+class cDbHandle;
 class cDbRecordSet;
 class cRecordCursor;
 
@@ -32,6 +34,10 @@ class cRecordCursor;
 inline constexpr WORD kCmdNewRecord = 0x2901;
 inline constexpr WORD kCmdDeleteRecord = 0x2902;
 inline constexpr WORD kCmdRevertRecord = 0x2904;
+inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
+inline constexpr WORD kCmdRereadRecord = 0x2908;
+inline constexpr WORD kCmdStoreRecord = 0x2909;
+inline constexpr WORD kCmdCopyPreviousField = 0x2114;
 inline constexpr WORD kCmdShowAllRecords = 0x290A;
 inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
@@ -67,8 +73,11 @@ public:
     WORD GetFieldDisplayMode() override { return 1; }
 
     // Locks the record for the edit unless this mode holds its lock already,
-    // then puts the text into the field: 0, or nonzero (reported, the record
-    // unchanged) without right 6 or when the record is held elsewhere.
+    // then puts the text into the field, judged by the field's program: 0;
+    // nonzero (reported, the record unchanged) without right 6, when the
+    // record is held elsewhere or the text does not fit the field (16, stop
+    // box 113). A value the program asks to confirm brings question 110:
+    // Yes stores it, No answers 14.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
     // Entering a field takes the record for the edit: right 6 checked (23
     // without it), the record locked unless this mode holds its lock (9 when
@@ -76,6 +85,14 @@ public:
     // engine knows; 10 when another program holds the database; 1 when
     // another user changed it since it was read, the record read again).
     WORD BeginFieldEdit(WORD fieldId) override;
+    // Leaving a field runs its program on the record (the record's field
+    // step, Escape before it stopping it): 0, the field the program's goto
+    // named in `named`; 20 for an Escape (message 147), 27 for a program
+    // that could not run (message 146), the field kept open.
+    WORD LeaveField(WORD fieldId, WORD& named) override;
+    // A program set `field` to `text` in the record: the field being edited
+    // shows it in its editor, any other field of the form is drawn again.
+    void ShowAssignedValue(WORD field, const cString& text);
     // The edited field's text stored, then the record when it is locked
     // for an edit, the lock given back: 0, or nonzero (reported) when the
     // record could not be stored and stays current.
@@ -105,6 +122,23 @@ public:
     // Asks first (No answers 20); then drops what was typed into the record
     // since it was last stored and shows its stored values again.
     WORD RevertRecord();
+    // On a new record started while a stored one was shown: that record's
+    // values into the new record (right 6 and its lock needed), the field
+    // being edited showing its copied value: 0, or the refusal; 4 with
+    // nothing to copy.
+    WORD CopyPreviousRecord();
+    // The same for the field being edited only: its value in that record
+    // goes into the editor, stored as the field is left: 0; 4 with nothing
+    // to copy or no field being edited.
+    WORD CopyPreviousField();
+    // Stores what was typed and the record, then reads the stored record
+    // again as it is now: 0, or the refusal (the record kept as typed).
+    WORD RereadRecord();
+    // Stores the text being edited into the record, takes the record's
+    // lock (kept until the record is left) and runs the record's edit step,
+    // the form showing what it changed: 0; 23 without right 6; the lock's
+    // refusal (in a stop box); 20 or 27 for the step (status bar).
+    WORD StoreRecordEdit();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
     // The records a query-assistant answer chooses, in its order, on the
@@ -164,11 +198,30 @@ private:
     WORD LockRecord();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
+    // A new record with the record shown before it kept.
+    bool CanCopyPrevious() const;
+    // A record step's status for the user: 0; 20 for an Escape (message
+    // 147), 27 for any other failure (message 146).
+    WORD ReportStep(WORD status);
+    // The text stored in the record's field as the engine judges it, the
+    // user asked or told as its answer says: 0 stored, or 14 to 19.
+    WORD StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text);
+    // The record's edit step under the Escape pump: 0; 20 for an Escape
+    // (message 147), 27 for a failed step (message 146).
+    WORD RunEditStep();
     void ShowMessage(long text);
     void ShowStop(long text);
 
     std::unique_ptr<cDbRecordSet> mRecordSet;
     std::unique_ptr<cRecordCursor> mCursor;
+    // What the field programs ask during the record's steps reaches the
+    // mode through it.
+    std::unique_ptr<cAddEditCallbacks> mCallbacks;
+    // Handed to the engine with each typed value: 1 once the user kept a
+    // value a program questioned, until the next field is entered.
+    WORD mAcceptWord = 0;
+    // The values of the record shown when the new record was started.
+    std::unique_ptr<cDbHandle> mPreviousRecord;
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;

@@ -28,6 +28,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/event_handler.h"
+#include "platform/ostrel/visual/menu.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
@@ -65,11 +66,16 @@ protected:
         return programtest::Probe(arguments, input);
     }
     void CloseProgram() { programtest::CloseProgram(mProgram); }
-    // Tab into the first field, its text replaced by typing `text`.
+    // Tab into the first field, its text replaced by typing `text` (a field
+    // being edited is left first).
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
+        if (mode.GetEditPanorama()->GetEditField()) {
+            ASSERT_EQ(mode.GetEditPanorama()->LeaveEditedField(nullptr), 0);
+            mode.GetEditPanorama()->SetFocus();
+        }
         testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
         cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
-        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field, nullptr) << Pane(1);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
     }
@@ -202,15 +208,18 @@ TEST_F(AddEditMode, AnEmptyDatabaseShowsNoPositionAndLastDoesNothing) {
 TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
     struct Case {
         const char* what;
-        bool moveOn; // leave by Next, else by closing the program
+        bool moveOn;    // leave by Next, else by closing the program
+        bool editAgain; // back on the record saved, a second edit left by closing
         const char* dump;
     };
     const Case cases[] = {
-        {"left by Next", true, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
-        {"left by closing", false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by Next", true, false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by closing", false, false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"edited again after a save", true, true, "Name\tCity\nAnna\tOslo\nBob\tRiga\n"},
     };
+    int run = 0;
     for (const Case& c : cases) {
-        mFile = mDir.file(std::string(c.moveOn ? "next" : "close") + ".zdb");
+        mFile = mDir.file("typed" + std::to_string(run++) + ".zdb");
         Probe("create '" + mFile + "' Name:text,City:text");
         Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
         cAddEditDocMgr* mode = Open();
@@ -224,6 +233,8 @@ TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
             EXPECT_EQ(mode->PreviousRecord(), 0) << c.what;
             EXPECT_EQ(Value(*mode, "Name"), "Annie") << c.what;
         }
+        if (c.editAgain)
+            TypeIntoFirstField(*mode, "Anna");
         CloseProgram();
         EXPECT_EQ(Probe("dump '" + mFile + "'"), c.dump) << c.what;
     }
@@ -360,6 +371,139 @@ TEST_F(AddEditMode, AUserWithoutTheEditRightIsRefusedEveryChange) {
     EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
     CloseProgram();
     EXPECT_EQ(Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"), "Name\tCity\nAnn\tOslo\n");
+}
+
+// The states of `commands` in the mode's menu, one '1' or '0' each.
+std::string MenuStates(cAddEditDocMgr& mode, std::initializer_list<WORD> commands) {
+    cMenu menu;
+    for (WORD c : commands)
+        menu.Append(cString("x"), c);
+    mode.UpdateMenus(&menu, 0);
+    std::string out;
+    for (WORD c : commands)
+        out += menu.IsEnabled(c) ? '1' : '0';
+    return out;
+}
+
+// A new record started while a stored one was shown takes that record's
+// values, all of them or the field being edited; on a stored record there
+// is nothing to copy from.
+TEST_F(AddEditMode, CopyPreviousFillsANewRecordFromTheRecordShownBeforeIt) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const auto copyStates = [&] {
+        return MenuStates(*mode, {kCmdCopyPreviousRecord, kCmdCopyPreviousField});
+    };
+    EXPECT_EQ(copyStates(), "00") << "a stored record";
+    EXPECT_EQ(mode->CopyPreviousRecord(), 4);
+
+    // All of the record shown before.
+    ASSERT_EQ(mode->NextRecord(), 0);
+    ASSERT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(copyStates(), "11");
+    EXPECT_EQ(Value(*mode, "Name"), "");
+    mode->DoCommand(kCmdCopyPreviousRecord, 0, 0, 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Bob");
+    EXPECT_EQ(Value(*mode, "City"), "Riga");
+    cEditAccessEditField* editor = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->GetText().Buffer(), "Bob") << "the field being edited shows the copy";
+    SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
+    testkit::TypeText(editor->GetHandle(), "Cy");
+    ASSERT_EQ(mode->NewRecord(), 0);
+
+    // One field: the new record before it was "Cy Riga".
+    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    editor = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(editor, nullptr);
+    mode->DoCommand(kCmdCopyPreviousField, 0, 0, 0);
+    EXPECT_STREQ(editor->GetText().Buffer(), "Riga");
+    EXPECT_EQ(Value(*mode, "Name"), "") << "only the field being edited";
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"),
+              "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tRiga\n\tRiga\n");
+}
+
+// Reread stores what was typed and shows the record as it is stored now;
+// Store Record puts the typed text into the record and keeps it taken, the
+// record saved as it is left.
+TEST_F(AddEditMode, RereadAndStoreRecordKeepWhatWasTyped) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(MenuStates(*mode, {kCmdRereadRecord}), "1");
+    TypeIntoFirstField(*mode, "Annie");
+    mode->DoCommand(kCmdRereadRecord, 0, 0, 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Annie");
+    EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 0) << "the record given back";
+
+    TypeIntoFirstField(*mode, "Anna");
+    EXPECT_EQ(mode->StoreRecordEdit(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Anna");
+    EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 1) << "kept for the edit";
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n")
+        << "not saved yet";
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnna\tOslo\nBob\tRiga\n");
+}
+
+// Leaving a field runs its program: what it sets shows in the next field, a
+// goto names the field entered next, and a value it asks to confirm is
+// stored only when the user keeps it.
+TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
+    struct Case {
+        const char* what;
+        const char* program; // the Name field's
+        const char* typed;   // into Name, then Tab
+        int answer;          // to the question, 0 when none is asked
+        const char* next;    // the field being edited then
+        const char* nextText;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"an assignment shows in the next field", "City := UPPER(Name)", "ann", 0, "City", "ANN",
+         "ann\tANN\tx\n"},
+        {"a goto names the next field", "goto Note", "ann", 0, "Note", "x", "ann\tOslo\tx\n"},
+        {"a confirm answered No keeps the field", "if Name = \"Zed\" then confirm \"Sure?\" end",
+         "Zed", IDNO, "Name", "Zed", "Ann\tOslo\tx\n"},
+        {"a confirm answered Yes stores the value", "if Name = \"Zed\" then confirm \"Sure?\" end",
+         "Zed", IDYES, "City", "Oslo", "Zed\tOslo\tx\n"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("programs" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text,Note:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
+        Probe("rules '" + mFile + "' Name 'program=" + c.program + "'");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        std::vector<std::string> questions;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                questions.push_back(m.text());
+                m.press(c.answer ? c.answer : IDOK);
+            });
+            TypeIntoFirstField(*mode, c.typed);
+            testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+        }
+        if (c.answer)
+            EXPECT_EQ(questions, std::vector<std::string>{"The field's program asks you to confirm "
+                                                          "this value. Do you want to keep it?"})
+                << c.what;
+        else
+            EXPECT_TRUE(questions.empty()) << c.what;
+        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what;
+        EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, c.next)) << c.what;
+        EXPECT_STREQ(panorama->GetEditField()->GetText().Buffer(), c.nextText) << c.what;
+        // What was refused is not stored as the program closes.
+        if (c.answer == IDNO)
+            panorama->CloseEditField();
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), std::string("Name\tCity\tNote\n") + c.dump)
+            << c.what;
+    }
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
