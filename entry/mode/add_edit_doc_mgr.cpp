@@ -87,6 +87,15 @@ constexpr ValueAnswer kValueAnswers[] = {
     {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
 };
 
+// The query assistant's answers the mode carries out itself: add a record
+// with values, delete the current one, a view action (item 9's codes: the
+// action, and whether it moves between records or fields).
+constexpr WORD kAnswerAddRecord = 5;
+constexpr WORD kAnswerDelete = 7;
+constexpr WORD kAnswerViewAction = 10;
+constexpr SHORT kViewActionFields = 1;
+constexpr SHORT kViewActionRecords = 2;
+
 // Copy previous record or field with nothing to copy (no new record, or no
 // record shown before it).
 constexpr WORD kNothingToCopy = 4;
@@ -674,10 +683,14 @@ WORD cAddEditDocMgr::CopyPreviousRecord() {
         return kCursorNoRecordSet;
     if (!CanCopyPrevious())
         return kNothingToCopy;
+    return CopyIntoRecord(*mPreviousRecord);
+}
+
+WORD cAddEditDocMgr::CopyIntoRecord(cDbHandle& values) {
     try {
         if (const WORD refused = TakeRecordForChange())
             return refused;
-        mCursor->GetRecord()->CopyFieldsFrom(*mPreviousRecord);
+        mCursor->GetRecord()->CopyFieldsFrom(values);
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
@@ -787,6 +800,82 @@ WORD cAddEditDocMgr::DeleteRecord() {
 }
 
 WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    switch (answer.GetActionCode() & 0xFF) {
+    case kAnswerAddRecord:
+        AddRecordFromAnswer(answer);
+        return 0;
+    case kAnswerDelete:
+        // A marked delete answer only shows the records it names.
+        if (answer.HasMark())
+            return ShowAnswerRecords(answer);
+        DeleteRecord();
+        return 0;
+    case kAnswerViewAction:
+        TakeViewAction(answer);
+        return 0;
+    default:
+        return ShowAnswerRecords(answer);
+    }
+}
+
+void cAddEditDocMgr::ShowAnswerForm(const cAssistantAnswer& answer) {
+    const cString form = answer.GetFormName();
+    if (!form.IsEmpty())
+        SelectLayout(0, form, 1);
+}
+
+WORD cAddEditDocMgr::AddRecordFromAnswer(const cAssistantAnswer& answer) {
+    std::unique_ptr<cDbHandle> values;
+    try {
+        // Read first: a damaged answer changes nothing.
+        values = answer.MakeFieldValues();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    if (const WORD refused = NewRecord())
+        return refused;
+    if (!values || !mCursor || mCursor->GetState() != kNewRecord || !mCursor->GetRecord())
+        return 0;
+    return CopyIntoRecord(*values);
+}
+
+void cAddEditDocMgr::TakeViewAction(const cAssistantAnswer& answer) {
+    const SHORT action = answer.GetTaskKind();
+    const SHORT scope = answer.GetTaskSecondCode();
+    if (action == 0) {
+        // Another form for the records shown: they are not read again.
+        ShowAnswerForm(answer);
+        return;
+    }
+    if (scope == kViewActionRecords) {
+        switch (action) {
+        case 1:
+            FirstRecord();
+            return;
+        case 2:
+            LastRecord();
+            return;
+        case 3:
+            PreviousRecord();
+            return;
+        case 4:
+            NextRecord();
+            return;
+        default:
+            return;
+        }
+    }
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (scope == kViewActionFields && panorama) {
+        if (action == 3)
+            panorama->PreviousField();
+        else if (action == 4)
+            panorama->NextField();
+    }
+}
+
+WORD cAddEditDocMgr::ShowAnswerRecords(const cAssistantAnswer& answer) {
     if (const WORD refused = LeaveRecord())
         return refused;
     cDbAppSession* session = GetContext();
@@ -809,6 +898,7 @@ WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
     }
     mAllRecords = 0;
     Moved(kCursorDone);
+    ShowAnswerForm(answer);
     return 0;
 }
 

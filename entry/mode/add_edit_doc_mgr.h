@@ -141,9 +141,18 @@ public:
     WORD StoreRecordEdit();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
-    // The records a query-assistant answer chooses, in its order, on the
-    // first: 0; nonzero (the failure reported) with the records shown
-    // before kept.
+    // Carries out a query-assistant answer by its action code:
+    // - 5: a new record (right 6 needed) takes the answer's values;
+    // - 7: the current record is deleted, after the question; a marked
+    //   answer instead shows the records it names, as 3 does;
+    // - 10: item 9's codes choose a view action: kind 0 shows the records
+    //   in the answer's form without reading them again; with second code 2
+    //   kinds 1 to 4 go to the first, last, previous or next record, with 1
+    //   kinds 3 and 4 to the previous or next field;
+    // - any other: the records the answer chooses, in its order, on the
+    //   first, in its form when it names one.
+    // 0 when it was taken (a refusal of 5, 7 or 10 told as such); nonzero
+    // (the failure reported) with the records shown before kept.
     WORD TakeAnswer(const cAssistantAnswer& answer) override;
 
     // The position and total texts in the status bar.
@@ -198,6 +207,16 @@ private:
     WORD LockRecord();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
+    WORD ShowAnswerRecords(const cAssistantAnswer& answer);
+    // A new record with the answer's values: 0, or the refusal; an answer
+    // whose values cannot be read changes nothing.
+    WORD AddRecordFromAnswer(const cAssistantAnswer& answer);
+    void TakeViewAction(const cAssistantAnswer& answer);
+    // The form the answer names becomes current (none named: nothing).
+    void ShowAnswerForm(const cAssistantAnswer& answer);
+    // `values` into the current record, taken for the change first: 0, or
+    // the refusal; the form shows the values.
+    WORD CopyIntoRecord(cDbHandle& values);
     // A new record with the record shown before it kept.
     bool CanCopyPrevious() const;
     // A record step's status for the user: 0; 20 for an Escape (message
