@@ -19,6 +19,8 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 
+#include "controls/tools/tool_director.h"
+
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
@@ -86,6 +88,9 @@ constexpr ValueAnswer kValueAnswers[] = {
     {1, true, 110, 14},  {2, true, 112, 15}, {3, false, 113, 16},
     {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
 };
+
+// The tool bar layout of add/edit, with the record moves.
+constexpr WORD kToolLayoutAddEdit = 701;
 
 // The query assistant's answers the mode carries out itself: add a record
 // with values, delete the current one, a view action (item 9's codes: the
@@ -965,10 +970,69 @@ cString cAddEditDocMgr::TotalText() {
 }
 
 void cAddEditDocMgr::RefreshStatus() {
+    UpdateNavigationTools();
     cVantorApp* app = cVantorApp::Current();
     cVantorStatusBar* bar = app ? app->GetStatusBar() : nullptr;
     if (!bar)
         return;
     bar->SetMessage(PositionText());
     bar->SetField2(TotalText());
+}
+
+WORD cAddEditDocMgr::GetToolPaneId() const {
+    return kToolLayoutAddEdit;
+}
+
+void cAddEditDocMgr::Activate(cToolDirector* tools) {
+    cEditAccessDocument::Activate(tools);
+    UpdateNavigationTools();
+}
+
+void cAddEditDocMgr::UpdateNavigationTools() {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    // Only while the tool bar is this mode's.
+    if (!tools || tools->GetTarget() != this)
+        return;
+    const LONG count = GetRecordCount();
+    const LONG position = mCursor ? mCursor->GetPosition() : 0;
+    const bool any = mRecordSet && count > 0;
+    const WORD back = any && position > 0 ? 1 : 0;
+    // Past the last record is known only where the count is.
+    const bool counted = mAllRecords || (mRecordSet && mRecordSet->IsRestricted());
+    const WORD forward = any && (!counted || position < count - 1) ? 1 : 0;
+    tools->EnableControl(kCmdFirstRecord, back);
+    tools->EnableControl(kCmdPreviousRecord, back);
+    tools->EnableControl(kCmdNextRecord, forward);
+    tools->EnableControl(kCmdLastRecord, forward);
+}
+
+std::unique_ptr<cDbRecordSet> cAddEditDocMgr::ReleaseRecords() {
+    LeaveRecord();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    mPreviousRecord.reset();
+    // The cursor's record belongs to the set: it goes first, its lock
+    // given back.
+    mCursor.reset();
+    std::unique_ptr<cDbRecordSet> records = std::move(mRecordSet);
+    mCursor = std::make_unique<cRecordCursor>(GetContext());
+    Moved(kCursorDone);
+    return records;
+}
+
+void cAddEditDocMgr::ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) {
+    if (!records) {
+        OpenRecords(0);
+    } else {
+        mCursor.reset();
+        mRecordSet = std::move(records);
+        try {
+            mCursor = std::make_unique<cRecordCursor>(GetContext(), mRecordSet.get(), 0);
+        } catch (const cException& failure) {
+            ReportException(failure);
+            mCursor = std::make_unique<cRecordCursor>(GetContext());
+        }
+    }
+    Moved(kCursorDone);
 }

@@ -178,6 +178,18 @@ public:
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
+    std::unique_ptr<cDbRecordSet> ReleaseRecords() override;
+    void ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) override;
+
+    // The tool bar of add/edit: the mode's own layout, with the record
+    // moves.
+    WORD GetToolPaneId() const override;
+    // As a mode document; then the record moves follow the record shown.
+    void Activate(cToolDirector* tools) override;
+    // The tool bar's record moves: First and Previous off on the first
+    // record, Next and Last off on the last one when the count is known;
+    // all four off without records.
+    void UpdateNavigationTools();
 
     cRecordCursor* GetCursor() const { return mCursor.get(); }
     cDbRecordSet* GetRecordSet() const { return mRecordSet.get(); }

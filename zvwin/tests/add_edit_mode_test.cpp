@@ -17,10 +17,13 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
+#include "engine/session/db_record_set.h"
 #include "engine/session/db_session.h"
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
+
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -504,6 +507,48 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
         EXPECT_EQ(Probe("dump '" + mFile + "'"), std::string("Name\tCity\tNote\n") + c.dump)
             << c.what;
     }
+}
+
+// The tool bar's record moves follow the record shown and go off while a
+// database-wide operation has the records aside; the records come back on
+// the first.
+TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecordsAreAside) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    const WORD moves[] = {kCmdFirstRecord, kCmdPreviousRecord, kCmdNextRecord, kCmdLastRecord};
+    const auto states = [&] {
+        std::string out;
+        for (const WORD id : moves) {
+            cVisual* tool = tools->GetControl(id);
+            out += tool && IsWindowEnabled(tool->GetHandle()) ? '1' : '0';
+        }
+        return out;
+    };
+    EXPECT_EQ(states(), "0011") << "on the first record";
+    testkit::Click(tools->GetControl(kCmdNextRecord)->GetHandle(), 5, 5);
+    EXPECT_EQ(Value(*mode, "Name"), "Bob") << "the tool moves";
+    EXPECT_EQ(states(), "1111");
+
+    std::unique_ptr<cDbRecordSet> aside = mode->ReleaseRecords();
+    ASSERT_NE(aside, nullptr);
+    EXPECT_EQ(Pane(1), " ");
+    EXPECT_EQ(Pane(2), "");
+    EXPECT_EQ(states(), "0000");
+    EXPECT_EQ(Value(*mode, "Name"), "");
+    EXPECT_NE(mode->NextRecord(), 0) << "no records to move through";
+
+    mode->ReloadRecordsFrom(std::move(aside));
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    EXPECT_EQ(Pane(1), "Record: 1 of ?");
+    EXPECT_EQ(states(), "0011");
+    EXPECT_NE(mode->ReleaseRecords(), nullptr);
+    mode->ReloadRecordsFrom(nullptr);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann") << "every record read anew";
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_record_moves");
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
