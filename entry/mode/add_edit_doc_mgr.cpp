@@ -596,11 +596,26 @@ WORD cAddEditDocMgr::Close(WORD a, WORD ask) {
     return cEditAccessDocument::Close(a, ask);
 }
 
+WORD cAddEditDocMgr::DropEmptyNewRecord() {
+    if (!mCursor || mCursor->GetState() != kNewRecord)
+        return kCursorNoSuchRecord;
+    // Nothing was entered in it (it would have been added): the record
+    // before it, the last one stored, is shown instead.
+    mPreviousRecord.reset();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    if (mCursor->GetRecord() && mCursor->GetRecord()->GetLockCount() > 0)
+        mCursor->Unlock();
+    return Moved(mCursor->GoTo(GetRecordCount() - 1));
+}
+
 WORD cAddEditDocMgr::FirstRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
     if (const WORD refused = LeaveRecord())
         return refused;
+    if (mCursor->GetState() == kNewRecord)
+        return DropEmptyNewRecord();
     if (mCursor->GetState() == kStoredRecord && mCursor->GetPosition() == 0) {
         ShowMessage(kTextFirstRecord);
         return kAlreadyFirst;
@@ -613,6 +628,8 @@ WORD cAddEditDocMgr::PreviousRecord() {
         return kCursorNoRecordSet;
     if (const WORD refused = LeaveRecord())
         return refused;
+    if (mCursor->GetState() == kNewRecord)
+        return DropEmptyNewRecord();
     const LONG position = mCursor->GetPosition();
     if (position == 0)
         return Moved(kCursorNoSuchRecord);
@@ -622,6 +639,9 @@ WORD cAddEditDocMgr::PreviousRecord() {
 WORD cAddEditDocMgr::NextRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
+    // A new record is the last one: the editor stays on it.
+    if (mCursor->GetState() == kNewRecord)
+        return Moved(kCursorNoSuchRecord);
     if (const WORD refused = LeaveRecord())
         return refused;
     return Moved(mCursor->Next());
@@ -630,6 +650,8 @@ WORD cAddEditDocMgr::NextRecord() {
 WORD cAddEditDocMgr::LastRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
+    if (mCursor->GetState() == kNewRecord)
+        return Moved(kCursorNoSuchRecord);
     if (const WORD refused = LeaveRecord())
         return refused;
     const WORD result = mCursor->GoToLast();

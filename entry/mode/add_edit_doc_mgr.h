@@ -102,7 +102,10 @@ public:
     // Each leaves the record first (a failure there answers it); then the
     // cursor's result: 0; 2 for First on the first record
     // (the cursor not asked); 24 past either end, the current record kept
-    // (the status bar says so); 4 without a record set.
+    // (the status bar says so); 4 without a record set. On a new record
+    // Next and Last answer 24 at once, the editor kept; First and Previous
+    // on a new record in which nothing was entered drop it and show the
+    // last record stored.
     WORD FirstRecord();
     WORD PreviousRecord();
     WORD NextRecord();
@@ -229,6 +232,9 @@ private:
     // `values` into the current record, taken for the change first: 0, or
     // the refusal; the form shows the values.
     WORD CopyIntoRecord(cDbHandle& values);
+    // The new record, nothing entered in it, given up for the last record
+    // stored: the move's result.
+    WORD DropEmptyNewRecord();
     // A new record with the record shown before it kept.
     bool CanCopyPrevious() const;
     // A record step's status for the user: 0; 20 for an Escape (message

@@ -263,6 +263,17 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
     }
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
 
+    // A new record is the last one; nothing entered in it, First gives it up
+    // for the last record stored.
+    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(Pane(1), "Record: 4 of 4");
+    EXPECT_EQ(mode->NextRecord(), 24);
+    EXPECT_EQ(mode->LastRecord(), 24);
+    EXPECT_NE(mode->GetEditPanorama()->GetEditField(), nullptr) << "the editor stays";
+    EXPECT_EQ(mode->FirstRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Cy");
+    EXPECT_EQ(Pane(1), "Record: 3 of 3");
+
     EXPECT_EQ(mode->NewRecord(), 0);
     EXPECT_EQ(Pane(1), "Record: 4 of 4");
     cEditAccessEditField* field = mode->GetEditPanorama()->GetEditField();
