@@ -50,6 +50,12 @@ WORD cEditAccessDocument::LeaveField(WORD, WORD& named) {
     return 0;
 }
 
+bool cEditAccessDocument::AcceptsEntry(WORD) {
+    return true;
+}
+
+void cEditAccessDocument::OnNoOtherField(bool) {}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }

@@ -93,6 +93,12 @@ public:
     // receive the field to enter next instead of the entry order's (0 for
     // none). The base lets every field go.
     virtual WORD LeaveField(WORD fieldId, WORD& named);
+    // Whether Tab and Enter stop at the field (a click enters any field).
+    // The base: every field.
+    virtual bool AcceptsEntry(WORD fieldId);
+    // Tab (`forward`) or Shift+Tab found no other field that takes entry.
+    // The base says nothing.
+    virtual void OnNoOtherField(bool forward);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;

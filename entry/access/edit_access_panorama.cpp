@@ -14,6 +14,7 @@
 #include "platform/ostrel/visual/event_handler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -246,31 +247,50 @@ cDisplayField* cEditAccessPanorama::FindField(WORD fieldId) {
     return nullptr;
 }
 
-void cEditAccessPanorama::NextField() {
+cDisplayField* cEditAccessPanorama::StepEntryField(bool forward, cDisplayField* from) {
+    if (!mFieldCursor || mFieldCursor->Count() == 0)
+        return nullptr;
+    if (!from || !mFieldCursor->MoveTo(from))
+        mFieldCursor->Start();
+    for (std::size_t step = 0; step < mFieldCursor->Count(); ++step) {
+        cDisplayField* field = forward ? mFieldCursor->Next() : mFieldCursor->Previous();
+        if (!field)
+            field = forward ? mFieldCursor->First() : mFieldCursor->Last();
+        if (!field || field == from)
+            return nullptr;
+        if (!mDocument || mDocument->AcceptsEntry(field->GetFieldId()))
+            return field;
+    }
+    return nullptr;
+}
+
+void cEditAccessPanorama::MoveField(bool forward) {
     if (!mFieldCursor)
         return;
     WORD named = 0;
     cDisplayField* left = mEditField ? mEditedField : nullptr;
-    if (LeaveEditedField(&named) != 0)
+    if (LeaveEditedField(forward ? &named : nullptr) != 0)
         return;
     // The field the document names (a program's goto) comes before the
     // entry order.
     cDisplayField* field = named ? FindField(named) : nullptr;
+    if (!field)
+        field = StepEntryField(forward, left);
     if (!field) {
-        if (named && left)
-            mFieldCursor->MoveTo(left);
-        field = mFieldCursor->Next();
-        if (!field)
-            field = mFieldCursor->First();
+        // No other field takes entry: the one left is entered again.
+        if (mDocument)
+            mDocument->OnNoOtherField(forward);
+        field = left;
     }
     OpenFieldEditor(field);
 }
 
+void cEditAccessPanorama::NextField() {
+    MoveField(true);
+}
+
 void cEditAccessPanorama::PreviousField() {
-    if (!mFieldCursor)
-        return;
-    cDisplayField* field = mFieldCursor->Previous();
-    SelectObject(field ? field : mFieldCursor->Last());
+    MoveField(false);
 }
 
 WORD cEditAccessPanorama::PlaceEditField(WORD) {
@@ -295,7 +315,7 @@ WORD cEditAccessPanorama::PlaceEditField(WORD) {
 
 WORD cEditAccessPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     if (virtualKey == VK_TAB && !mEditField && mFieldCursor) {
-        SelectObject(mFieldCursor->First());
+        SelectObject(StepEntryField(true, nullptr));
         return 1;
     }
     return cModePanorama::DoKeyDown(event, virtualKey);

@@ -92,9 +92,10 @@ public:
     // The edit field over the form's field of `fieldId` (closing any open
     // one); false, nothing changed, when the form shows no such field.
     bool SelectFieldById(WORD fieldId);
-    // The next field (after the last, the first; the field the document
-    // names as the edited one is left comes first), the previous one
-    // (before the first, the last).
+    // The next field that takes entry (after the last, the first; the
+    // field the document names as the edited one is left comes first), the
+    // previous one (before the first, the last). With no other field that
+    // takes entry the document is told and the field left is entered again.
     void NextField() override;
     void PreviousField() override;
     // Closes the edit field.
@@ -126,6 +127,11 @@ private:
     // Opens the edit field over `object` as SelectObject does, the field
     // being edited left already.
     void OpenFieldEditor(cPersistent* object);
+    void MoveField(bool forward);
+    // The field after (or before) `from` in entry order that the document
+    // lets the user enter, wrapping at either end: null when none but
+    // `from` does. From none: the first (or last) such field.
+    cDisplayField* StepEntryField(bool forward, cDisplayField* from);
     // The form's field of `fieldId`, or null; the field cursor moved.
     cDisplayField* FindField(WORD fieldId);
     cPoint ContentPoint(cPoint client) const;

@@ -73,6 +73,8 @@ constexpr WORD kNoDeleteRight = 3;
 constexpr WORD kStepFailed = 27;
 constexpr long kTextStopped = 147;
 constexpr long kTextStepFailed = 146;
+constexpr long kTextOnlyFieldForward = 152;
+constexpr long kTextOnlyFieldBackward = 153;
 // A typed value the engine would not store, for an answer not known here.
 constexpr WORD kValueNotStored = 13;
 
@@ -501,6 +503,20 @@ WORD cAddEditDocMgr::LeaveField(WORD fieldId, WORD& named) {
         }
     }
     return ReportStep(status);
+}
+
+bool cAddEditDocMgr::AcceptsEntry(WORD fieldId) {
+    cDbAppSession* session = GetContext();
+    BYTE skipped = 0, protect = 0;
+    // A field whose attributes cannot be read is entered as any other.
+    if (!session ||
+        DbGetFieldEntryAttributes(session->GetSessionNumber(), fieldId, &skipped, &protect) != 0)
+        return true;
+    return skipped == 0 && protect == 0;
+}
+
+void cAddEditDocMgr::OnNoOtherField(bool forward) {
+    ShowMessage(forward ? kTextOnlyFieldForward : kTextOnlyFieldBackward);
 }
 
 void cAddEditDocMgr::ShowAssignedValue(WORD field, const cString& text) {

@@ -90,6 +90,12 @@ public:
     // named in `named`; 20 for an Escape (message 147), 27 for a program
     // that could not run (message 146), the field kept open.
     WORD LeaveField(WORD fieldId, WORD& named) override;
+    // A field takes entry from Tab and Enter unless the database marks it
+    // skipped or protected.
+    bool AcceptsEntry(WORD fieldId) override;
+    // "The only field that can be entered" in the status bar (152 for Tab,
+    // 153 for Shift+Tab).
+    void OnNoOtherField(bool forward) override;
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);

@@ -633,6 +633,75 @@ TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
     }
 }
 
+// Tab, Shift+Tab and Enter walk the fields that take entry, skipping those
+// the database marks; a click enters a skipped one; with only one field to
+// enter, the keys stay on it and say so.
+TEST_F(AddEditMode, TheEntryOrderSkipsMarkedFieldsAndSaysWhenThereIsNoOther) {
+    struct Step {
+        int key;
+        unsigned modifiers;
+        const char* field;   // being edited afterwards
+        const char* message; // in the status bar, or null
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> skipped;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"Note skipped",
+         {"Note"},
+         {{VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kNone, "City", nullptr},
+          {VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kShift, "City", nullptr},
+          {VK_RETURN, testkit::kNone, "Name", nullptr},
+          {VK_RETURN, testkit::kControl, "Name", nullptr}}},
+        {"Name the only one",
+         {"City", "Note"},
+         {{VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kNone, "Name", "This is the only field that can be entered."},
+          {VK_TAB, testkit::kShift, "Name", "This is the only field that can be entered."}}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("order" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text,Note:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
+        for (const std::string& label : c.skipped)
+            Probe("rules '" + mFile + "' " + label + " skip=1");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        for (const Step& step : c.steps) {
+            const HWND target = panorama->GetEditField() ? panorama->GetEditField()->GetHandle()
+                                                         : panorama->GetHandle();
+            mProgram->GetApplication()->ShowStatusText(cString(""));
+            testkit::PressKey(target, step.key, step.modifiers);
+            ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what << " " << step.field;
+            EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, step.field))
+                << c.what << " " << step.field;
+            if (step.message) {
+                EXPECT_EQ(Pane(1), step.message) << c.what;
+            }
+        }
+        // A click enters a skipped field.
+        cDisplayField* note = nullptr;
+        for (cDisplayField* f = panorama->GetFieldCursor()->First(); f;
+             f = panorama->GetFieldCursor()->Next())
+            if (f->GetFieldId() == FieldId(*mode, "Note"))
+                note = f;
+        ASSERT_NE(note, nullptr);
+        const cRect frame = note->GetFrameRect();
+        const cPoint origin = panorama->GetScrollPos();
+        testkit::Click(panorama->GetHandle(), (frame.left + frame.right) / 2 - origin.x,
+                       (frame.top + frame.bottom) / 2 - origin.y);
+        ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what;
+        EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, "Note")) << c.what;
+        CloseProgram();
+    }
+}
+
 TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
     cAddEditDocMgr* mode = Open();
