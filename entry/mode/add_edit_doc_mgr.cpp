@@ -91,6 +91,21 @@ constexpr ValueAnswer kValueAnswers[] = {
     {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
 };
 
+// The record commands (0x29nn).
+constexpr WORD kRecordCommandGroup = 0x2900;
+
+// Marks a record step under way for as long as it stands.
+class StepGuard {
+public:
+    explicit StepGuard(WORD& flag) : mFlag(flag) { mFlag = 1; }
+    ~StepGuard() { mFlag = 0; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    WORD& mFlag;
+};
+
 // The tool bar layout of add/edit, with the record moves.
 constexpr WORD kToolLayoutAddEdit = 701;
 
@@ -200,6 +215,10 @@ WORD cAddEditDocMgr::GetFieldValueText(WORD fieldId, cString& text) {
 }
 
 WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    // While a record step waits to run, the keys the Escape pump passes on
+    // may not start another record command.
+    if ((command & 0xFF00) == kRecordCommandGroup && RefusedDuringStep())
+        return 1;
     switch (command) {
     case kCmdFirstRecord:
         FirstRecord();
@@ -465,7 +484,17 @@ WORD cAddEditDocMgr::TakeRecordForChange() {
     return BeginRecordEdit();
 }
 
+WORD cAddEditDocMgr::RefusedDuringStep() {
+    if (!mInStep)
+        return 0;
+    // A key the Escape pump passed on while a step waits to run.
+    MessageBeep(0);
+    return kAnsweredNo;
+}
+
 WORD cAddEditDocMgr::BeginFieldEdit(WORD) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
     mAcceptWord = 0;
     if (!mCursor || !mCursor->GetRecord())
         return 0;
@@ -494,7 +523,13 @@ WORD cAddEditDocMgr::LeaveField(WORD fieldId, WORD& named) {
     // Programs run only over a record taken for the edit.
     if (!record || !mCallbacks || record->GetLockCount() == 0 || fieldId == 0)
         return 0;
-    WORD status = AbortableFieldStep(*mCallbacks, *record, fieldId, 0, 0);
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
+    WORD status = 0;
+    {
+        const StepGuard guard(mInStep);
+        status = AbortableFieldStep(*mCallbacks, *record, fieldId, 0, 0);
+    }
     if (status == 0) {
         try {
             named = mCallbacks->GetStepField(*record);
@@ -536,7 +571,12 @@ WORD cAddEditDocMgr::RunEditStep() {
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!record || !mCallbacks)
         return 0;
-    return ReportStep(AbortableEditStep(*mCallbacks, *record));
+    WORD status = 0;
+    {
+        const StepGuard guard(mInStep);
+        status = AbortableEditStep(*mCallbacks, *record);
+    }
+    return ReportStep(status);
 }
 
 WORD cAddEditDocMgr::StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text) {
@@ -563,6 +603,8 @@ WORD cAddEditDocMgr::StoreTypedValue(cDbHandle& record, WORD fieldId, const cStr
 }
 
 WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
     cDbAppSession* session = GetContext();
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!session || !record)

@@ -243,6 +243,9 @@ private:
     WORD DropEmptyNewRecord();
     // A new record with the record shown before it kept.
     bool CanCopyPrevious() const;
+    // While a record step waits to run, what the keys passed on by the
+    // Escape pump ask is refused with a beep: 20; else 0.
+    WORD RefusedDuringStep();
     // A record step's status for the user: 0; 20 for an Escape (message
     // 147), 27 for any other failure (message 146).
     WORD ReportStep(WORD status);
@@ -263,6 +266,8 @@ private:
     // Handed to the engine with each typed value: 1 once the user kept a
     // value a program questioned, until the next field is entered.
     WORD mAcceptWord = 0;
+    // 1 while a record step runs (its Escape pump passing keys on).
+    WORD mInStep = 0;
     // The values of the record shown when the new record was started.
     std::unique_ptr<cDbHandle> mPreviousRecord;
     // The set was opened over every record for a new record: its count is

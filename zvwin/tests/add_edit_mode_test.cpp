@@ -562,6 +562,34 @@ TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecords
                            "add_edit_record_moves");
 }
 
+// Escape waiting before a field's program runs stops it: the status bar
+// says so and the field stays open; a Tab typed before the Escape reaches
+// the editor but only beeps, as the program has not run yet.
+TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("rules '" + mFile + "' Name 'program=City := UPPER(Name)'");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "ann");
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    const HWND editor = panorama->GetEditField()->GetHandle();
+    const unsigned long beeps = win::BeepCount();
+    PostMessage(editor, WM_KEYDOWN, VK_TAB, 0);
+    PostMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    panorama->NextField();
+    EXPECT_EQ(win::BeepCount(), beeps + 1) << "the Tab passed on only beeped";
+    EXPECT_EQ(Pane(1), "Stopped.");
+    ASSERT_NE(panorama->GetEditedField(), nullptr);
+    EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, "Name"));
+    EXPECT_EQ(Value(*mode, "City"), "Oslo") << "the program did not run";
+
+    // Left again, nothing waiting, the program runs.
+    panorama->NextField();
+    EXPECT_EQ(Value(*mode, "City"), "ANN");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nann\tANN\n");
+}
+
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
     cAddEditDocMgr* mode = Open();
