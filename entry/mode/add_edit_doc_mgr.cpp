@@ -2,11 +2,14 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/fields/field_help_dialog.h"
+#include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
+#include "entry/mode/record_setting_dlg.h"
 #include "entry/table/table_view_info.h"
 
 #include "layout/model/display_field.h"
@@ -14,6 +17,7 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
+#include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
@@ -32,6 +36,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/window.h"
 
 using namespace entry;
 
@@ -60,6 +65,8 @@ constexpr WORD kAnsweredNo = 20;
 // The rights to change records and to delete them.
 constexpr WORD kRightEditRecords = 6;
 constexpr WORD kRightDeleteRecords = 3;
+// The right to change the record-program settings.
+constexpr WORD kRightRecordSettings = 1;
 // A change refused: the record was not locked (or, asked at once, the right
 // is missing); another user holds it; the whole database is held elsewhere;
 // the user may not change records.
@@ -143,6 +150,8 @@ cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, 
     : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    mHelpWindow.reset();
+    mClosedHelpWindow.reset();
     mCallbacks.reset();
     mPreviousRecord.reset();
     // The cursor's record belongs to the set: it goes first.
@@ -256,6 +265,19 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdStoreRecord:
         StoreRecordEdit();
         return 1;
+    case kCmdFieldHelp:
+        ShowFieldHelp();
+        return 1;
+    case kCmdFieldHelpClosed:
+        // The window closed itself: it is let go once it has returned.
+        mClosedHelpWindow = std::move(mHelpWindow);
+        return 1;
+    case kCmdValueList:
+        ChooseFieldValue();
+        return 1;
+    case kCmdRecordSettings:
+        EditRecordSettings();
+        return 1;
     case kCmdTableView:
         ShowTableView();
         return 1;
@@ -296,6 +318,21 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
     menu->SetEnabled(kCmdRereadRecord, mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0);
     menu->SetEnabled(kCmdStoreRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
+    const WORD edited = EditedFieldId();
+    WORD help = 0, values = 0;
+    if (edited) {
+        try {
+            help = !mHelpWindow && !FieldHelpText(edited).IsEmpty() ? 1 : 0;
+            const std::unique_ptr<cOrderedCollection> list =
+                GetContext()->GetDatabase()->GetFieldValueList(edited);
+            values = list && list->Count() > 0 ? 1 : 0;
+        } catch (const cException&) {
+            // A field whose help or values cannot be read offers none.
+        }
+    }
+    menu->SetEnabled(kCmdFieldHelp, help);
+    menu->SetEnabled(kCmdValueList, values);
+    menu->SetEnabled(kCmdRecordSettings, 1);
     const WORD table = GetTableView() ? 1 : 0;
     menu->SetEnabled(kCmdFormView, table);
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
@@ -484,6 +521,109 @@ WORD cAddEditDocMgr::TakeRecordForChange() {
     return BeginRecordEdit();
 }
 
+void cAddEditDocMgr::SetEditorText(cEditAccessEditField& editor, const cString& text) {
+    editor.SetText(text);
+    // Stored as the field is left, as if typed.
+    SendMessage(editor.GetHandle(), EM_SETMODIFY, 1, 0);
+}
+
+WORD cAddEditDocMgr::EditedFieldId() const {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
+    return field ? field->GetFieldId() : WORD{0};
+}
+
+cString cAddEditDocMgr::FieldHelpText(WORD fieldId) {
+    cString text;
+    GetContext()->GetDatabase()->GetFieldText560(fieldId, text);
+    // Trailing blanks say nothing.
+    std::string bytes = text.Buffer();
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.pop_back();
+    return cString(bytes);
+}
+
+void cAddEditDocMgr::ShowFieldHelp() {
+    const WORD field = EditedFieldId();
+    cDbAppSession* session = GetContext();
+    if (!field || !session || !session->GetDatabase())
+        return;
+    try {
+        const cString text = FieldHelpText(field);
+        if (session->GetDatabase()->Op1155() == 0) {
+            mHelpWindow.reset();
+            cFieldHelpDialog dialog(this, &text);
+            dialog.Prepare();
+            dialog.Execute();
+            return;
+        }
+        if (!mHelpWindow) {
+            mClosedHelpWindow.reset();
+            auto window = std::make_unique<cFieldHelpWindow>(this, &text);
+            window->Prepare();
+            window->Execute();
+            mHelpWindow = std::move(window);
+        } else {
+            mHelpWindow->SetHelpText(&text);
+        }
+        // The window keeps clear of the editor it would cover.
+        cEditAccessPanorama* panorama = GetEditPanorama();
+        const cWindow* window = mHelpWindow->GetWindow();
+        if (panorama && panorama->GetEditField() && window && window->GetHandle()) {
+            RECT editor{}, help{}, both{};
+            GetWindowRect(panorama->GetEditField()->GetHandle(), &editor);
+            GetWindowRect(window->GetHandle(), &help);
+            if (IntersectRect(&both, &editor, &help))
+                mHelpWindow->KeepClearOf(
+                    cRect{editor.left, editor.top, editor.right, editor.bottom});
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
+void cAddEditDocMgr::ChooseFieldValue() {
+    const WORD field = EditedFieldId();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!field || !panorama || !panorama->GetEditField())
+        return;
+    try {
+        cDbDatabase* database = GetContext()->GetDatabase();
+        const std::unique_ptr<cOrderedCollection> values = database->GetFieldValueList(field);
+        cValueListDlg dialog(this, database->GetFieldLabelString(field), values.get());
+        if (dialog.Execute() != 2 || !dialog.GetChosenValue())
+            return;
+        SetEditorText(*panorama->GetEditField(), *dialog.GetChosenValue());
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
+void cAddEditDocMgr::EditRecordSettings() {
+    cDbAppSession* session = GetContext();
+    if (!session || !session->GetDatabase())
+        return;
+    try {
+        if (session->CheckRight(kRightRecordSettings) != 0)
+            return;
+        cDbDatabase* database = session->GetDatabase();
+        WORD first = 0, second = 0;
+        database->RecordOp1081(&first, &second);
+        DWORD number = 0;
+        session->Check(DbGetSessionSetting(session->GetSessionNumber(), &number), __LINE__);
+        cRecordSettingDlg dialog(this, first, second, number);
+        if (dialog.Execute() != 2)
+            return;
+        if (dialog.GetFirstSwitch() != first || dialog.GetSecondSwitch() != second)
+            database->RecordOp1082(dialog.GetFirstSwitch(), dialog.GetSecondSwitch());
+        if (dialog.GetNumber() != number)
+            session->Check(DbSetSessionSetting(session->GetSessionNumber(), dialog.GetNumber()),
+                           __LINE__);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
 WORD cAddEditDocMgr::RefusedDuringStep() {
     if (!mInStep)
         return 0;
@@ -492,14 +632,20 @@ WORD cAddEditDocMgr::RefusedDuringStep() {
     return kAnsweredNo;
 }
 
-WORD cAddEditDocMgr::BeginFieldEdit(WORD) {
+WORD cAddEditDocMgr::BeginFieldEdit(WORD fieldId) {
     if (const WORD refused = RefusedDuringStep())
         return refused;
     mAcceptWord = 0;
     if (!mCursor || !mCursor->GetRecord())
         return 0;
     try {
-        return TakeRecordForChange();
+        const WORD refused = TakeRecordForChange();
+        // An open help window follows the field entered.
+        if (!refused && mHelpWindow) {
+            const cString text = FieldHelpText(fieldId);
+            mHelpWindow->SetHelpText(&text);
+        }
+        return refused;
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
@@ -795,9 +941,7 @@ WORD cAddEditDocMgr::CopyPreviousField() {
     try {
         cString text;
         mPreviousRecord->GetFieldTextInto(field->GetFieldId(), text);
-        editor->SetText(text);
-        // Stored as the field is left, as if typed.
-        SendMessage(editor->GetHandle(), EM_SETMODIFY, 1, 0);
+        SetEditorText(*editor, text);
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;

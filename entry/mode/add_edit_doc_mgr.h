@@ -27,6 +27,8 @@
 class cAddEditCallbacks;
 class cAddEditTableView;
 class cDbHandle;
+class cEditAccessEditField;
+class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
 
@@ -38,6 +40,11 @@ inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
 inline constexpr WORD kCmdRereadRecord = 0x2908;
 inline constexpr WORD kCmdStoreRecord = 0x2909;
 inline constexpr WORD kCmdCopyPreviousField = 0x2114;
+// The field being edited: its help, the values the database offers for it;
+// the record-program settings.
+inline constexpr WORD kCmdFieldHelp = 0x2903;
+inline constexpr WORD kCmdValueList = 0x2910;
+inline constexpr WORD kCmdRecordSettings = 0x291A;
 inline constexpr WORD kCmdShowAllRecords = 0x290A;
 inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
@@ -148,6 +155,20 @@ public:
     // the form showing what it changed: 0; 23 without right 6; the lock's
     // refusal (in a stop box); 20 or 27 for the step (status bar).
     WORD StoreRecordEdit();
+    // The help the database keeps for the field being edited: with the
+    // database's help setting 0 in a dialog for this request, else in a
+    // window that stays open beside the form and follows the field entered
+    // until the user closes it. Nothing without a field being edited.
+    void ShowFieldHelp();
+    // The help window while it is open, else null.
+    cFieldHelpDialog* GetHelpWindow() const { return mHelpWindow.get(); }
+    // The values the database offers for the field being edited, in a
+    // dialog; the value chosen goes into the editor, stored as the field
+    // is left.
+    void ChooseFieldValue();
+    // The record-program settings and the session's entry setting in their
+    // dialog (right 1 needed); OK writes back what was changed.
+    void EditRecordSettings();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
     // Carries out a query-assistant answer by its action code:
@@ -241,6 +262,12 @@ private:
     // The new record, nothing entered in it, given up for the last record
     // stored: the move's result.
     WORD DropEmptyNewRecord();
+    // The help text of the field (empty for none).
+    cString FieldHelpText(WORD fieldId);
+    // `text` into the editor, marked as typed.
+    static void SetEditorText(cEditAccessEditField& editor, const cString& text);
+    // The field being edited, 0 for none.
+    WORD EditedFieldId() const;
     // A new record with the record shown before it kept.
     bool CanCopyPrevious() const;
     // While a record step waits to run, what the keys passed on by the
@@ -268,6 +295,10 @@ private:
     WORD mAcceptWord = 0;
     // 1 while a record step runs (its Escape pump passing keys on).
     WORD mInStep = 0;
+    // The help window open beside the form; one the user closed, kept until
+    // it has returned from telling the mode.
+    std::unique_ptr<cFieldHelpDialog> mHelpWindow;
+    std::unique_ptr<cFieldHelpDialog> mClosedHelpWindow;
     // The values of the record shown when the new record was started.
     std::unique_ptr<cDbHandle> mPreviousRecord;
     // The set was opened over every record for a new record: its count is

@@ -6,6 +6,7 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/fields/field_help_dialog.h"
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
@@ -32,6 +33,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
@@ -588,6 +590,117 @@ TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep)
     EXPECT_EQ(Value(*mode, "City"), "ANN");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nann\tANN\n");
+}
+
+// Field help: with the database's setting 0 a dialog for each request;
+// else a window beside the form that follows the field entered and is
+// forgotten once the user closes it.
+TEST_F(AddEditMode, FieldHelpComesInADialogOrAWindowThatFollowsTheField) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("rules '" + mFile + "' Name help=Who");
+    Probe("rules '" + mFile + "' City help=Where");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "Ann");
+    EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "1");
+    std::vector<std::string> shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown.push_back(m.itemText(101));
+            m.press(2);
+        });
+        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Who", "Who"})) << "a dialog each time";
+    EXPECT_EQ(mode->GetHelpWindow(), nullptr);
+
+    ASSERT_EQ(DbOp1156(mode->GetContext()->GetSessionNumber(), 1), 0);
+    mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+    ASSERT_NE(mode->GetHelpWindow(), nullptr);
+    const HWND window = mode->GetHelpWindow()->GetWindow()->GetHandle();
+    const auto helpText = [&] {
+        char text[64] = {};
+        GetWindowText(GetDlgItem(window, 101), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(helpText(), "Who");
+    EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "0") << "the window is open";
+    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    EXPECT_EQ(helpText(), "Where") << "the window follows the field";
+    SendMessage(window, WM_COMMAND, 3, 0);
+    testkit::Pump();
+    EXPECT_EQ(mode->GetHelpWindow(), nullptr) << "closed, it is forgotten";
+}
+
+// The value list of the field being edited: the value chosen goes into the
+// editor and is stored as the field is left; OK without a choice, or a list
+// of one value, puts nothing there.
+TEST_F(AddEditMode, TheValueListPutsTheChosenValueIntoTheField) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> values;
+        int select; // -1: none
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a value chosen", {"Lima", "Oslo", "Riga"}, 2, "Riga"},
+        {"OK without a choice", {"Lima", "Oslo", "Riga"}, -1, "Ann"},
+        {"one value only", {"Lima"}, -1, "Ann"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("values" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+        std::string rules;
+        for (const std::string& value : c.values)
+            rules += " value=" + value;
+        Probe("rules '" + mFile + "' Name" + rules);
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        TypeIntoFirstField(*mode, "Ann");
+        EXPECT_EQ(MenuStates(*mode, {kCmdValueList}), "1") << c.what;
+        int dialogs = 0;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                ++dialogs;
+                if (c.select >= 0)
+                    SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, c.select, 0);
+                m.press(2);
+            });
+            mode->DoCommand(kCmdValueList, 0, 0, 0);
+        }
+        EXPECT_EQ(dialogs, 1) << c.what;
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"),
+                  std::string("Name\tCity\n") + c.stored + "\tOslo\n")
+            << c.what;
+    }
+}
+
+// The record-program settings: OK writes back what was changed, Cancel
+// nothing.
+TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const WORD session = mode->GetContext()->GetSessionNumber();
+    struct Case {
+        const char* what;
+        int button;
+        const char* number;
+        DWORD expected;
+    };
+    for (const Case c : {Case{"Cancel", 3, "7", 0}, Case{"OK", 2, "7", 7}}) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.setItemText(1002, c.number);
+            m.press(c.button);
+        });
+        mode->DoCommand(kCmdRecordSettings, 0, 0, 0);
+        DWORD number = 99;
+        ASSERT_EQ(DbGetSessionSetting(session, &number), 0);
+        EXPECT_EQ(number, c.expected) << c.what;
+    }
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
