@@ -1,5 +1,6 @@
 #include "query/add_edit_retrieve_mgr.h"
 
+#include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 #include "query/sort_spec_dialog.h"
 
@@ -11,6 +12,8 @@
 #include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
+#include "engine/session/db_task.h"
+#include "engine/session/engine_error.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
@@ -39,6 +42,8 @@ WORD cAddEditRetrieveMgr::Setup() {
         mRetrieveSpec = std::make_unique<cDbRetrieveSpec>(GetContext());
         mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
         SetSpecDocument(std::make_unique<cRetSortDoc>(this, GetDatabase(), GetContext()));
+        // Record entry's spec runs with 0x4306 alone.
+        GetSpecDocument()->DisableCommand(kCmdRunSpec);
     } catch (const cException& failure) {
         ReportException(failure);
         return 0;
@@ -60,6 +65,10 @@ void cAddEditRetrieveMgr::DestroyViews() {
 }
 
 WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
+    // A changed spec with a name of its own is offered for saving first.
+    if (cRetSortDoc* spec = GetSpecDocument(); spec && InSpecPhase())
+        if (spec->Close(a, ask) == 0)
+            return 0;
     if (InSpecPhase()) {
         SetPhase(1);
         ShowCurrentPhase();
@@ -68,6 +77,11 @@ WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
 }
 
 void cAddEditRetrieveMgr::ShowCurrentPhase() {
+    // Either document may have changed the current form while the other
+    // was shown: both show the form in force.
+    SetLayout(CurrentFormTask());
+    if (cRetSortDoc* spec = GetSpecDocument())
+        spec->SetLayout(CurrentFormTask());
     ActivateInDatabase();
 }
 
@@ -88,17 +102,24 @@ cDbSortSpec* cAddEditRetrieveMgr::GetDatabaseSortSpec() {
 std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* session) {
     if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
         return cAddEditDocMgr::MakeRecordSet(session);
+    // A search the user cancels ends here: the records shown before stay.
+    auto refused = [](const cException& failure) {
+        const auto* engine = dynamic_cast<const cEngineError*>(&failure);
+        if (engine && engine->GetStatus() == DBERR_USERABORT)
+            throw;
+        ReportException(failure);
+    };
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec, mSortSpec.get());
     } catch (const cException& failure) {
-        ReportException(failure);
+        refused(failure);
     }
     // The sort refused: it is dropped, and the spec tried alone.
     mSortSpec = std::make_unique<cDbSortSpec>(session);
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
     } catch (const cException& failure) {
-        ReportException(failure);
+        refused(failure);
     }
     return cAddEditDocMgr::MakeRecordSet(session);
 }
@@ -119,9 +140,54 @@ WORD cAddEditRetrieveMgr::RunSortDialog() {
     return 2;
 }
 
+WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    const WORD action = answer.GetActionCode() & 0xFF;
+    if (action == kAnswerRunTask && answer.GetTaskKind() == kTaskRetrieve)
+        return RunStoredSpec(answer.GetTaskName());
+    const WORD taken = cAddEditDocMgr::TakeAnswer(answer);
+    if (taken != 0 || action != kAnswerFindRecords)
+        return taken;
+    // The answer's specs are the ones in force from now on.
+    try {
+        if (const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec())
+            SetRetrieveSpec(*retrieve);
+        if (const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec()) {
+            mSortSpec->CopySpecFrom(*sort);
+            if (cDbSortSpec* current = GetDatabaseSortSpec())
+                current->CopySpecFrom(*sort);
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+    mShowAll = 0;
+    ReloadSpecWhenShown();
+    return 0;
+}
+
+WORD cAddEditRetrieveMgr::RunStoredSpec(const cString& name) {
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    cRetSortDoc* spec = GetSpecDocument();
+    if (!spec || !spec->RunStoredSpec(name))
+        return 1;
+    SetRetrieveSpec(*spec->GetSpec());
+    mShowAll = 0;
+    // The records are shown, the spec document holding the spec run.
+    SetPhase(1);
+    OpenRecords(0);
+    Moved(entry::kCursorDone);
+    return 0;
+}
+
 void cAddEditRetrieveMgr::OnSpecRun() {
     mShowAll = 0;
-    OpenRecords(0);
+    if (OpenRecords(0) != 0) {
+        // A search cancelled (or refused): the records shown before stay,
+        // and the spec is shown again to be run or cancelled.
+        Moved(entry::kCursorDone);
+        DoRetrieveCommand(kCmdShowRetrieveSpec);
+        return;
+    }
     Moved(entry::kCursorDone);
     if (!GetRecordSet() || GetRecordCount() > 0)
         return;

@@ -41,6 +41,14 @@ public:
     cDbSortSpec* GetDatabaseSortSpec() override;
     // Runs the sort dialog: 2 with its sort accepted, 3 cancelled.
     WORD RunSortDialog() override;
+    // A query-assistant answer: one naming a stored retrieve spec (12)
+    // runs it; one finding records (3) shows them, its specs becoming the
+    // ones in force; the others as record entry takes them. 0 when taken.
+    WORD TakeAnswer(const cAssistantAnswer& answer) override;
+    // The stored spec `name` becomes the spec in force and the records it
+    // chooses are shown: 0; nonzero (the failure said) with the records
+    // kept.
+    WORD RunStoredSpec(const cString& name);
 
 protected:
     std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session) override;

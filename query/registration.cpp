@@ -2,6 +2,7 @@
 
 #include "query/add_edit_retrieve_mgr.h"
 #include "query/owner_draw_sort_list_box.h"
+#include "query/spec_list_pane.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
@@ -30,6 +31,11 @@ public:
     }
 };
 
+cVisual* MakeSpecListPane(cDialogTemplateItem& item) {
+    return new cSpecListPane(item.GetParam1(), item.GetParam2(), item.GetParam3(),
+                             item.GetParam4());
+}
+
 } // namespace
 
 void RegisterQuery(cFrontEndRegistry& registry) {
@@ -39,4 +45,6 @@ void RegisterQuery(cFrontEndRegistry& registry) {
     // The sort dialogs' key list is built from their templates as the
     // program's own list.
     SetProgramControlMaker("cOwnerDrawSortListBox", &MakeSortListBox);
+    // The tool bar's list of stored retrieve specs.
+    SetProgramControlMaker("cSpecListPane", &MakeSpecListPane);
 }

@@ -24,7 +24,7 @@ WORD cRetrieveMgr::DoRetrieveCommand(WORD command) {
         switch (command) {
         case kCmdShowRetrieveSpec:
             mPhase = 0;
-            if (mSpecCancelled && mSpecDocument)
+            if (mReloadSpec && mSpecDocument)
                 if (cDbRetrieveSpec* spec = GetRetrieveSpec())
                     mSpecDocument->LoadSpec(*spec);
             if (mSpecDocument)
@@ -46,7 +46,7 @@ WORD cRetrieveMgr::DoRetrieveCommand(WORD command) {
             if (mPhase != 0)
                 return 1;
             mPhase = 1;
-            mSpecCancelled = 1;
+            ReloadSpecWhenShown();
             OnSpecCancelled();
             ShowCurrentPhase();
             return 1;

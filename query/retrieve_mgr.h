@@ -20,7 +20,16 @@ inline constexpr WORD kCmdRunSpecTool = 0x4306;
 inline constexpr WORD kCmdCancelSpec = 0x4307;
 inline constexpr WORD kCmdCancelDialog = 0x0003;
 inline constexpr WORD kCmdClearSpec = 0x4308;
+inline constexpr WORD kCmdLoadSpec = 0x4309;
+inline constexpr WORD kCmdSaveSpec = 0x430A;
+inline constexpr WORD kCmdSaveSpecAs = 0x430B;
+inline constexpr WORD kCmdDeleteSpec = 0x430C;
 inline constexpr WORD kCmdRetrieveOptions = 0x430D;
+inline constexpr WORD kCmdProgrammingHelper = 0x430E;
+// The tool bar's form list chosen: the spec then opens its first field.
+inline constexpr WORD kCmdOpenFirstField = 0x4846;
+// A stored spec chosen in the tool bar's list of them.
+inline constexpr WORD kCmdSpecListChoice = 0x4847;
 
 class cRetrieveMgr {
 public:
@@ -32,6 +41,10 @@ public:
     // 1 while the spec document is the one shown.
     WORD InSpecPhase() const { return mPhase == 0 ? 1 : 0; }
     cRetSortDoc* GetSpecDocument() const { return mSpecDocument.get(); }
+    // The spec in force was put in place from outside the spec document
+    // (Cancel, a query-assistant answer): the spec document shows it when
+    // it is next shown.
+    void ReloadSpecWhenShown() { mReloadSpec = 1; }
 
     // The spec in force, which the work uses.
     virtual cDbRetrieveSpec* GetRetrieveSpec() = 0;
@@ -58,5 +71,6 @@ protected:
 private:
     std::unique_ptr<cRetSortDoc> mSpecDocument;
     WORD mPhase = 1;
-    WORD mSpecCancelled = 0;
+    // Set by ReloadSpecWhenShown; never cleared.
+    WORD mReloadSpec = 0;
 };

@@ -30,6 +30,9 @@ the order its control picks them:
                     stack of disks
   sort_directions.bmp  the direction images of a sort key, side by side:
                     ascending, descending (2 x 1), black on white
+  divider.bmp       the divider between a field's name and its value in the
+                    lists of the structure editor's pages: a grey line on
+                    white (white leaves the list as it is when ANDed in)
 """
 
 import os
@@ -342,6 +345,12 @@ def prefs_database():
     return c
 
 
+def divider():
+    c = Canvas(5, 16, WHITE)
+    c.line(2, 0, 2, 15, SHADOW)
+    return c
+
+
 PICTURES = {
     "spin.bmp": spin_button,
     "drop_down.bmp": drop_down_button,
@@ -379,6 +388,7 @@ PICTURES = {
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,
+    "divider.bmp": divider,
 }
 
 

@@ -13,6 +13,8 @@ inline constexpr WORD kTemplateCheckPage = 31100;      // the checks of fields
 inline constexpr WORD kTemplateValuePage = 31340;      // the start values of fields
 inline constexpr WORD kTemplatePatternPage = 31385;    // the entry patterns
 inline constexpr WORD kTemplateChoicePage = 31140;     // the entry choices
+inline constexpr WORD kTemplateProgramPage = 31111;    // the programs of fields
+inline constexpr WORD kTemplateProgramOrder = 31410;   // the two program words
 inline constexpr WORD kTemplateFieldOrder = 31390;     // the order the editor lists fields in
 inline constexpr WORD kTemplateVisibleColumns = 31400; // which grid columns show
 
@@ -32,6 +34,7 @@ inline constexpr long kTextNoRightCaption = 1;
 inline constexpr long kTextChoice1 = 260;
 inline constexpr long kTextChoice2 = 261;
 inline constexpr long kTextChoice3 = 262;
+inline constexpr long kTextNoProgramWord = 270;
 inline constexpr long kTextDatesBySettings = 280;
 inline constexpr long kTextTimesBySettings = 281;
 inline constexpr long kTextTooManyChoices = 1016;
@@ -49,6 +52,9 @@ inline constexpr long kTextToPicture = 2001;
 inline constexpr long kTextFromPicture = 2003;
 inline constexpr long kTextIndexedType = 2005;
 inline constexpr long kTextBoundType = 2007;
+
+// The divider between a field's name and its value in the pages' lists.
+inline constexpr UINT kBitmapDivider = 721;
 
 // ---- controls of the field pages
 inline constexpr WORD kFieldNameEdit = 200;
@@ -98,8 +104,5 @@ inline constexpr WORD kCmdEditColumnFirst = 10019;
 inline constexpr WORD kEditColumnOrder[] = {0, 1, 2, 8, 3, 4, 5, 6, 7};
 inline constexpr WORD kCmdNothing = 10016;
 
-// Data exchange kinds of the grid.
-inline constexpr WORD kRenderColumnList = 5;
-inline constexpr WORD kRenderGoToCell = 6;
 // Pixels per unit of the stored column widths (inches).
 inline constexpr double kPixelsPerWidthUnit = 96.0;

@@ -58,7 +58,23 @@ void cDbFormTask::SetTableViewInfo(std::unique_ptr<cPersistent> info) {
 void cDbFormTask::Reset() {
     SetLayout(nullptr);
     mTableViewInfo.reset();
+    mTableViewDamaged = 0;
     cDbTask::Reset();
+}
+
+bool cDbFormTask::KeepsPartRead() {
+    // Damage before the layout was whole, or after the table layout was,
+    // is no table layout's: the form is refused.
+    if (!mLayout || mTableViewInfo)
+        return false;
+    mTableViewDamaged = 1;
+    return true;
+}
+
+WORD cDbFormTask::TakeTableViewDamage() {
+    const WORD damaged = mTableViewDamaged;
+    mTableViewDamaged = 0;
+    return damaged;
 }
 
 void cDbFormTask::OnLoaded() {

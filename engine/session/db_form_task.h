@@ -47,13 +47,24 @@ public:
     void AttachLayout(cPersistent* layout);
     void SetTableViewInfo(std::unique_ptr<cPersistent> info);
 
+    // 1 when the form's last load found its table layout damaged: the layout
+    // was kept and the table layout made afresh from it. Cleared as it is
+    // asked.
+    WORD TakeTableViewDamage();
+
     // Stores the form under its own name (replacing, not held) when the user
     // has the design right, else kStatusNoDesignRight and nothing stored.
     WORD Save();
+
+protected:
+    // A body damaged after the layout, in the table layout: the form keeps
+    // its layout and is given a table layout of its fields.
+    bool KeepsPartRead() override;
 
 private:
     std::unique_ptr<cPersistent> mLayout;
     // Set while the layout is the caller's (AttachLayout).
     bool mLayoutBorrowed = false;
     std::unique_ptr<cPersistent> mTableViewInfo;
+    WORD mTableViewDamaged = 0;
 };

@@ -74,10 +74,15 @@ WORD cDbTask::FindEntry(const char* name, DWORD key) {
     bool found = false;
     try {
         cDbStoredItemStream stream(data, mSession);
-        while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
-            found = true;
-            const WORD kind = object->GetClassID();
-            AttachObject(kind, std::move(object));
+        try {
+            while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
+                found = true;
+                const WORD kind = object->GetClassID();
+                AttachObject(kind, std::move(object));
+            }
+        } catch (const cException&) {
+            if (!found || !KeepsPartRead())
+                throw;
         }
         if (found)
             OnLoaded();

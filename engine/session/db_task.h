@@ -86,6 +86,10 @@ public:
     WORD HasStoredEntry() const { return mRecord.reference != 0 ? 1 : 0; }
 
 protected:
+    // A read of the body failed (the stream refuses the rest) after at least
+    // one object was taken: true when the task is whole without the rest and
+    // keeps what it has, false to refuse the entry. The base refuses.
+    virtual bool KeepsPartRead() { return false; }
     // Replaces `slot` with the object when it is a T; answers whether it was.
     template <class T>
     static bool Take(std::unique_ptr<cPersistent>& object, std::unique_ptr<T>& slot) {

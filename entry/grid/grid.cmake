@@ -8,9 +8,11 @@ target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_edit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_pane.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_print_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/table_view_settings.cpp)
 
 list(APPEND ZV_ENTRY_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/columns_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/table_print_view_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/table_view_test.cpp)

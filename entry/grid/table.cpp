@@ -523,7 +523,8 @@ WORD cTable::Draw(const cRect& area) {
     PointToCell(cPoint{area.left, area.top}, firstRow, firstColumn);
     PointToCell(cPoint{area.right, area.bottom}, lastRow, lastColumn);
     DrawGridLines(area, firstRow, lastRow, firstColumn, lastColumn);
-    DrawCells(area, firstRow, lastRow, firstColumn, lastColumn, true);
+    // A printed table has no row marker.
+    DrawCells(area, firstRow, lastRow, firstColumn, lastColumn, !GetOwner().IsPrinting());
     return 1;
 }
 

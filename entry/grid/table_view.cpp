@@ -8,6 +8,7 @@
 
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/font.h"
+#include "platform/win/kernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -395,9 +396,13 @@ WORD cTableView::ApplyFonts(const cFont* font, DWORD textColor) {
 }
 
 WORD cTableView::ChangeFont(const cFont& font) {
+    return ChangeFont(font, mDescription->GetTextColor());
+}
+
+WORD cTableView::ChangeFont(const cFont& font, DWORD textColor) {
     const cFontRef* cell = mDescription->GetCellFont();
     const WORD oldSize = cell && cell->GetFont() ? cell->GetFont()->GetSize() : 0;
-    ApplyFonts(&font, mDescription->GetTextColor());
+    ApplyFonts(&font, textColor);
     const WORD newSize = font.GetSize();
     cColumnList& columns = *GetColumns();
     // Without a size to scale from, the widths stay as they are.
@@ -491,4 +496,29 @@ std::size_t cTableView::WriteColumnList(BYTE* block, std::size_t size) const {
     }
     word(0xFFFF);
     return at;
+}
+
+WORD cTableView::RenderData(WORD kind, HGLOBAL block) {
+    if ((kind != kRenderColumnList && kind != kRenderGoToCell) || !block)
+        return 0;
+    // The block is the caller's: one too small is refused rather than
+    // written or read past its end.
+    const DWORD size = GlobalSize(block);
+    if (kind == kRenderColumnList ? size < ColumnListSize() : size < 8)
+        return 0;
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    if (!bytes)
+        return 0;
+    if (kind == kRenderColumnList) {
+        const WORD written = WriteColumnList(bytes, size) ? 1 : 0;
+        GlobalUnlock(block);
+        return written;
+    }
+    DWORD values[2] = {};
+    for (int v = 0; v < 2; ++v)
+        for (int i = 0; i < 4; ++i)
+            values[v] |= static_cast<DWORD>(bytes[4 * v + i]) << (8 * i);
+    GlobalUnlock(block);
+    return GoToRequestedCell(static_cast<LONG>(values[0]), static_cast<LONG>(values[1])) == 0 ? 1
+                                                                                              : 0;
 }

@@ -33,6 +33,10 @@ inline constexpr WORD kGridBadRow = 5;
 inline constexpr WORD kGridBadColumn = 6;
 inline constexpr WORD kGridOutsideCells = 13;
 
+// Data requests of other documents to a table view.
+inline constexpr WORD kRenderColumnList = 5; // the columns, as WriteColumnList writes them
+inline constexpr WORD kRenderGoToCell = 6;   // a row and a column index, 32-bit each
+
 class cTableView : public cPane {
     OSTREL_DECLARE_CLASS()
 public:
@@ -136,8 +140,10 @@ public:
     WORD ApplyFonts(const cFont* font, DWORD textColor);
     // A font the user chose: the fonts change and every column's width is
     // scaled by the sizes' ratio (not when the old size is 0); the cell in
-    // view stays in view. Undo takes back the fonts and the widths.
+    // view stays in view. Undo takes back the fonts and the widths. The text
+    // colour stays, or becomes `textColor` when one is given.
     WORD ChangeFont(const cFont& font);
+    WORD ChangeFont(const cFont& font, DWORD textColor);
     // Takes a new description (dropping the old when it owns it); nothing
     // is left to undo.
     void SetDescription(std::unique_ptr<cTableViewInfo> description);
@@ -151,6 +157,15 @@ public:
     std::size_t WriteColumnList(BYTE* block, std::size_t size) const;
     // The bytes WriteColumnList needs.
     std::size_t ColumnListSize() const;
+    // A data request into or out of the caller's `block`: kRenderColumnList
+    // writes the columns there; kRenderGoToCell reads a row and a column
+    // index (32-bit each, low byte first) and goes to that cell
+    // (GoToRequestedCell). 1 when done; 0 for another kind, a block too
+    // small (for the list, or under 8 bytes) or a cell outside the table.
+    WORD RenderData(WORD kind, HGLOBAL block);
+    // The cell a request names: GoToCell's answer. A view whose rows are
+    // records moves to the record.
+    virtual WORD GoToRequestedCell(LONG row, LONG column) { return GoToCell(row, column); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -6,6 +6,7 @@
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/mode/add_edit_callbacks.h"
+#include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
@@ -58,6 +59,7 @@ constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextNoTableView = 142;
+constexpr long kTextTableLayoutDamaged = 160;
 // The caption of the engine's refusals.
 constexpr long kStringEngineCaption = 106;
 // A question answered No.
@@ -146,10 +148,13 @@ cString Decimal(DWORD value) {
 
 } // namespace
 
-cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD)
-    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}) {}
+cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind)
+    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, 0x2900}, {0x2111}),
+      mStartInTable(viewKind == 1 ? 1 : 0) {}
 
 cAddEditDocMgr::~cAddEditDocMgr() {
+    // A print view left over reads the records: it goes before them.
+    EndPrinting();
     mHelpWindow.reset();
     mClosedHelpWindow.reset();
     mCallbacks.reset();
@@ -169,19 +174,25 @@ WORD cAddEditDocMgr::Setup() {
     return 1;
 }
 
-void cAddEditDocMgr::OpenRecords(LONG recordNumber) {
+WORD cAddEditDocMgr::OpenRecords(LONG recordNumber) {
     cDbAppSession* session = GetContext();
-    mCursor.reset();
-    mRecordSet.reset();
-    if (!session || !session->IsOpen())
-        return;
-    try {
-        mRecordSet = MakeRecordSet(session);
-        mCursor = std::make_unique<cRecordCursor>(session, mRecordSet.get(), recordNumber);
-    } catch (const cException& failure) {
+    if (!session || !session->IsOpen()) {
         mCursor.reset();
         mRecordSet.reset();
+        return 1;
+    }
+    try {
+        std::unique_ptr<cDbRecordSet> set = MakeRecordSet(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get(), recordNumber);
+        // The old cursor goes before the set it walks.
+        mCursor = std::move(cursor);
+        mRecordSet = std::move(set);
+        return 0;
+    } catch (const cException& failure) {
+        // A search that was cancelled or refused leaves the records shown
+        // before it.
         ReportException(failure);
+        return 1;
     }
 }
 
@@ -193,6 +204,36 @@ cVisual* cAddEditDocMgr::CreateViews(WORD value1, WORD value2, WORD show) {
     cVisual* view = cEditAccessDocument::CreateViews(value1, value2, show);
     RefreshStatus();
     return view;
+}
+
+cVisual* cAddEditDocMgr::OpenView(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cEditAccessDocument::OpenView(value1, value2, show);
+    // A form without fields has no table to open on: the form view stays,
+    // without a word.
+    if (view && mStartInTable && FormHasFields())
+        ShowTableView();
+    mStartInTable = 0;
+    return view;
+}
+
+void cAddEditDocMgr::SetLayout(cDbFormTask* form) {
+    cEditAccessDocument::SetLayout(form);
+    cAddEditTableView* table = GetTableView();
+    if (!table)
+        return;
+    // The table shows the description of the form it was made for: it is
+    // made again over the current form's, whose columns may have changed.
+    if (table->FinishCellEdit() != 0)
+        table->GetGrid()->EndEdit();
+    delete table;
+    ShowTableView();
+}
+
+WORD cAddEditDocMgr::RenderData(WORD kind, HGLOBAL block) {
+    cAddEditTableView* table = GetTableView();
+    if (table && (kind == kRenderColumnList || kind == kRenderGoToCell))
+        return table->RenderData(kind, block);
+    return cEditAccessDocument::RenderData(kind, block);
 }
 
 LONG cAddEditDocMgr::GetRecordCount() const {
@@ -272,9 +313,6 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         // The window closed itself: it is let go once it has returned.
         mClosedHelpWindow = std::move(mHelpWindow);
         return 1;
-    case kCmdValueList:
-        ChooseFieldValue();
-        return 1;
     case kCmdRecordSettings:
         EditRecordSettings();
         return 1;
@@ -287,6 +325,22 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
         return 1;
+    case kCmdValueList:
+        if (cAddEditTableView* table = GetTableView())
+            table->ShowValueDialog();
+        else
+            ChooseFieldValue();
+        return 1;
+    case kCmdTableFont:
+        if (cAddEditTableView* table = GetTableView())
+            table->ChooseFont();
+        return 1;
+    case kEditUndo:
+        if (cAddEditTableView* table = GetTableView(); table && table->CanUndoLayout()) {
+            table->UndoLayout();
+            return 1;
+        }
+        return cEditAccessDocument::DoCommand(command, a, b, c);
     case kCmdFormViewOptions:
         if (GetTableView())
             ShowFormView();
@@ -319,25 +373,41 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdRereadRecord, mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0);
     menu->SetEnabled(kCmdStoreRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     const WORD edited = EditedFieldId();
-    WORD help = 0, values = 0;
+    WORD help = 0;
     if (edited) {
         try {
             help = !mHelpWindow && !FieldHelpText(edited).IsEmpty() ? 1 : 0;
-            const std::unique_ptr<cOrderedCollection> list =
-                GetContext()->GetDatabase()->GetFieldValueList(edited);
-            values = list && list->Count() > 0 ? 1 : 0;
         } catch (const cException&) {
-            // A field whose help or values cannot be read offers none.
+            // A field whose help cannot be read offers none.
         }
     }
     menu->SetEnabled(kCmdFieldHelp, help);
-    menu->SetEnabled(kCmdValueList, values);
     menu->SetEnabled(kCmdRecordSettings, 1);
     const WORD table = GetTableView() ? 1 : 0;
+    // The value dialog offers the values of the field being edited (in the
+    // table, of the cell's field), when it has any.
+    menu->SetEnabled(kCmdValueList, OffersValues(table ? GetTableView()->CellField() : edited));
     menu->SetEnabled(kCmdFormView, table);
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
+    menu->SetEnabled(kCmdTableFont, table);
+    // While a field is edited, Undo is its editor's.
+    if (!GetEditField())
+        menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
+}
+
+WORD cAddEditDocMgr::OffersValues(WORD field) {
+    cDbAppSession* session = GetContext();
+    if (!field || !session || !session->GetDatabase())
+        return 0;
+    try {
+        const auto values = session->GetDatabase()->GetFieldValueList(field);
+        return values && values->Count() > 0 ? 1 : 0;
+    } catch (const cException&) {
+        // A field whose values cannot be read offers none.
+        return 0;
+    }
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -382,22 +452,19 @@ WORD cAddEditDocMgr::ShowTableView() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (!panorama || GetTableView())
         return 0;
-    cDbFormTask* form = CurrentFormTask();
     cTableViewInfo* description = nullptr;
     try {
-        if (form) {
-            // The description made, or brought in line with the layout.
-            form->OnSaved();
-            description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
-        }
+        description = TableDescription();
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
     }
-    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0) {
+    if (!description) {
         ShowStop(kTextNoTableView);
         return kTextNoTableView;
     }
+    if (cDbFormTask* form = CurrentFormTask(); form && form->TakeTableViewDamage())
+        ShowStop(kTextTableLayoutDamaged);
     if (const WORD refused = LeaveRecord())
         return refused;
     panorama->CloseEditField();
@@ -411,6 +478,27 @@ WORD cAddEditDocMgr::ShowTableView() {
         grid->SetFocus();
     RefreshStatus();
     return 0;
+}
+
+cTableViewInfo* cAddEditDocMgr::TableDescription() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return nullptr;
+    // The description made, or brought in line with the layout.
+    form->OnSaved();
+    auto* description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
+    if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0)
+        return nullptr;
+    return description;
+}
+
+bool cAddEditDocMgr::FormHasFields() {
+    try {
+        return TableDescription() != nullptr;
+    } catch (const cException&) {
+        // ShowTableView reports it, when asked.
+        return false;
+    }
 }
 
 WORD cAddEditDocMgr::SaveTableLayout() {
@@ -782,7 +870,9 @@ WORD cAddEditDocMgr::LeaveRecord() {
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
         // The user is put on the empty field the engine named.
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
+        if (cAddEditTableView* table = GetTableView())
+            table->EditCurrentRecordField(mCursor->GetRequiredField());
+        else if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->SelectFieldById(mCursor->GetRequiredField());
         return result;
     }
@@ -898,7 +988,9 @@ WORD cAddEditDocMgr::NewRecord() {
     }
     mAllRecords = 1;
     const WORD result = Moved(mCursor->NewRecord());
-    if (result == kCursorDone)
+    if (result == kCursorDone && GetTableView())
+        GetTableView()->EditCurrentRecordField(0);
+    else if (result == kCursorDone)
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             if (cFieldCursor* fields = panorama->GetFieldCursor())
                 panorama->SelectObject(fields->First());
@@ -1259,4 +1351,47 @@ void cAddEditDocMgr::ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) {
         }
     }
     Moved(kCursorDone);
+}
+
+// ---- printing the table ---------------------------------------------------------------
+
+cTablePrintView* cAddEditDocMgr::PreparePrinting() {
+    EndPrinting();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama || !GetTableView())
+        return nullptr;
+    mPrintView = std::make_unique<cAddEditTablePrintView>(panorama, *this);
+    return mPrintView.get();
+}
+
+WORD cAddEditDocMgr::CopyRect(const cRect& page) {
+    mPageRect = page;
+    cAddEditTableView* table = GetTableView();
+    if (!mPrintView || !table)
+        return 0;
+    try {
+        return mPrintView->BeginPrinting(*table);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+void cAddEditDocMgr::CountPages(const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    if (mPrintView)
+        mPrintView->GetPageCounts(page, across, down);
+}
+
+void cAddEditDocMgr::GetPageRect(const cRect& page, LONG across, LONG down) {
+    if (mPrintView)
+        mPrintView->PrintPage(page, across, down);
+}
+
+void cAddEditDocMgr::EndPrinting() {
+    if (!mPrintView)
+        return;
+    mPrintView->EndPrinting();
+    mPrintView.reset();
 }

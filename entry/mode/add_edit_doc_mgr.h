@@ -15,7 +15,9 @@
 // at a time, or the table view (cAddEditTableView), a row per record and a
 // column per field of the form's table layout. Form View 0x2917, Table View
 // 0x2918 and the toggle 0x2915 switch between them; the mode opens in the
-// form view.
+// view it was left in (the table view only for a form with fields). In the
+// table view Table Font 0x290F changes the cells' font and Undo 0x200 takes
+// back the last column or font change.
 
 #include "entry/access/edit_access_document.h"
 
@@ -25,12 +27,15 @@
 #include <memory>
 
 class cAddEditCallbacks;
+class cAddEditTablePrintView;
 class cAddEditTableView;
 class cDbHandle;
 class cEditAccessEditField;
 class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
+class cTablePrintView;
+class cTableViewInfo;
 
 // The record commands.
 inline constexpr WORD kCmdNewRecord = 0x2901;
@@ -40,10 +45,8 @@ inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
 inline constexpr WORD kCmdRereadRecord = 0x2908;
 inline constexpr WORD kCmdStoreRecord = 0x2909;
 inline constexpr WORD kCmdCopyPreviousField = 0x2114;
-// The field being edited: its help, the values the database offers for it;
-// the record-program settings.
+// The field being edited: its help; the record-program settings.
 inline constexpr WORD kCmdFieldHelp = 0x2903;
-inline constexpr WORD kCmdValueList = 0x2910;
 inline constexpr WORD kCmdRecordSettings = 0x291A;
 inline constexpr WORD kCmdShowAllRecords = 0x290A;
 inline constexpr WORD kCmdNextRecord = 0x290B;
@@ -54,6 +57,10 @@ inline constexpr WORD kCmdLastRecord = 0x290E;
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
 inline constexpr WORD kCmdTableView = 0x2918;
+// The value dialog of the current field (in the table, of the cell).
+inline constexpr WORD kCmdValueList = 0x2910;
+// The table view's font chooser.
+inline constexpr WORD kCmdTableFont = 0x290F;
 // Stores the table view's layout (columns, widths, order, fonts) with the
 // form.
 inline constexpr WORD kCmdSaveTableLayout = 0x2919;
@@ -62,6 +69,8 @@ inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
+    // `viewKind` 1: the mode opens in the table view when the form has
+    // fields.
     cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
     ~cAddEditDocMgr() override;
 
@@ -72,6 +81,14 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    // The views; then the table view when the mode was left in it.
+    cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
+    // The form's layout; a table shown is made again over the form's table
+    // layout, brought in line with the layout and the database's fields.
+    void SetLayout(cDbFormTask* form) override;
+    // While the table is shown, kinds 5 (its columns) and 6 (go to a cell)
+    // are the table's; the rest as the mode document answers them.
+    WORD RenderData(WORD kind, HGLOBAL block) override;
 
     // The current record's text of the field; 0, or nonzero (`text` empty)
     // without a current record.
@@ -205,6 +222,21 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
+    // ---- printing the table view: the print job calls PreparePrinting,
+    // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
+    // this order. Each does nothing (answers 0 or null) without a print
+    // view; the form view prints no table.
+    // The print view, kept until EndPrinting; null in the form view.
+    cTablePrintView* PreparePrinting();
+    // Keeps the page rectangle and lets the print view copy the table view:
+    // 1, or 0 (a failure reported).
+    WORD CopyRect(const cRect& page);
+    using cEditAccessDocument::CountPages;
+    void CountPages(const cRect& page, LONG& across, LONG& down);
+    // Prints page (across, down), both from 1.
+    void GetPageRect(const cRect& page, LONG across, LONG down);
+    void EndPrinting();
+
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
@@ -231,8 +263,8 @@ protected:
     // failure is thrown.
     virtual std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session);
     // Opens the records anew, the cursor on `recordNumber`; the engine's
-    // failure reported.
-    void OpenRecords(LONG recordNumber);
+    // failure reported, the records shown before kept. 0 when opened.
+    WORD OpenRecords(LONG recordNumber);
     // After a move: the form shows the record, the status bar its place.
     WORD Moved(WORD result);
 
@@ -262,6 +294,8 @@ private:
     // The new record, nothing entered in it, given up for the last record
     // stored: the move's result.
     WORD DropEmptyNewRecord();
+    // 1 when the database offers values for the field, else 0.
+    WORD OffersValues(WORD field);
     // The help text of the field (empty for none).
     cString FieldHelpText(WORD fieldId);
     // `text` into the editor, marked as typed.
@@ -282,6 +316,11 @@ private:
     // The record's edit step under the Escape pump: 0; 20 for an Escape
     // (message 147), 27 for a failed step (message 146).
     WORD RunEditStep();
+    // The current form's table description, brought in line with its
+    // layout; null when the form shows no field. An engine failure is
+    // thrown.
+    cTableViewInfo* TableDescription();
+    bool FormHasFields();
     void ShowMessage(long text);
     void ShowStop(long text);
 
@@ -304,4 +343,10 @@ private:
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;
+    // While the table prints: its print view (a hidden pane of the panorama)
+    // and the page rectangle.
+    std::unique_ptr<cAddEditTablePrintView> mPrintView;
+    cRect mPageRect;
+    // 1: the views open on the table.
+    WORD mStartInTable = 0;
 };

@@ -1,13 +1,23 @@
 #include "entry/mode/add_edit_table_view.h"
 
+#include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_edit.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
 
+#include "controls/fonts/font_chooser.h"
+
+#include "engine/document/app_session.h"
+#include "engine/session/db_database.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
+#include "shell/app/vantor_app.h"
+#include "shell/persist/font_ref.h"
+
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/visual/dialog.h"
 
 using namespace entry;
 
@@ -96,6 +106,20 @@ WORD cAddEditTableView::OnCellChanged(LONG row, LONG column) {
     return status;
 }
 
+WORD cAddEditTableView::GoToRequestedCell(LONG row, LONG column) {
+    if (static_cast<DWORD>(row) >= static_cast<DWORD>(GetRowCount()))
+        return kGridBadRow;
+    if (!GetColumns()->IsValidIndex(column))
+        return kGridBadColumn;
+    cTable* grid = GetGrid();
+    if (!grid)
+        return kGridBadRow;
+    if (const WORD refused = grid->MoveToCell(row, column))
+        return refused;
+    grid->ScrollCellIntoView(row, column);
+    return OnCellChanged(row, column);
+}
+
 void cAddEditTableView::ShowRecordRow() {
     const LONG rows = RowsOf(mMode);
     if (rows != GetRowCount())
@@ -109,4 +133,85 @@ void cAddEditTableView::ShowRecordRow() {
         cTableView::OnCellChanged(row, GetCurrentColumn());
     }
     Redraw();
+}
+
+void cAddEditTableView::EditCurrentRecordField(WORD field) {
+    cTable* grid = GetGrid();
+    cRecordCursor* cursor = mMode.GetCursor();
+    if (!grid || !cursor || cursor->GetState() == kNoRecord)
+        return;
+    const LONG column = field != 0 ? GetColumns()->FindById(field) : -1;
+    grid->StartEditAt(cursor->GetPosition(), column >= 0 ? column : 0);
+}
+
+WORD cAddEditTableView::ChooseFont() {
+    const cFontRef* cell = GetDescription().GetCellFont();
+    std::unique_ptr<cFont> font =
+        cell ? cell->CreateFont() : std::make_unique<cFont>(cString("Arial"), 10, 0);
+    cFontChooser chooser(this);
+    chooser.SetFont(font.get());
+    chooser.SetColor(GetDescription().GetTextColor());
+    const WORD result = chooser.Run();
+    if (result == kCommandOK)
+        ChangeFont(*font, chooser.GetColor());
+    return result;
+}
+
+WORD cAddEditTableView::CellField(LONG& row, LONG& column) const {
+    cTable* grid = GetGrid();
+    if (!grid)
+        return 0;
+    if (grid->IsEditing()) {
+        grid->GetActiveCell(row, column);
+    } else if (grid->IsSelectionShown()) {
+        row = grid->GetSelectedRow();
+        column = grid->GetSelectedColumn();
+    } else {
+        return 0;
+    }
+    LONG id = 0;
+    return GetColumns()->GetColumnId(column, id) == 0 ? static_cast<WORD>(id) : 0;
+}
+
+WORD cAddEditTableView::CellField() const {
+    LONG row = 0;
+    LONG column = 0;
+    return CellField(row, column);
+}
+
+WORD cAddEditTableView::ShowValueDialog() {
+    cTable* grid = GetGrid();
+    cDbAppSession* session = mMode.GetContext();
+    if (!grid || !session || !session->GetDatabase())
+        return kCommandCancel;
+    LONG row = 0;
+    LONG column = 0;
+    const WORD field = CellField(row, column);
+    if (field == 0)
+        return kCommandCancel;
+    cDbDatabase& database = *session->GetDatabase();
+    std::unique_ptr<cString> chosen;
+    {
+        const std::unique_ptr<cOrderedCollection> values = database.GetFieldValueList(field);
+        cValueListDlg dialog(cVantorApp::Current(), database.GetFieldLabelString(field),
+                             values.get());
+        if (dialog.Execute() != kCommandOK)
+            return kCommandCancel;
+        chosen = dialog.TakeChosenValue();
+    }
+    if (!chosen)
+        return kCommandCancel;
+    if (!grid->IsEditing())
+        if (const WORD refused = grid->StartEditAt(row, column))
+            return refused;
+    cTableEdit* editor = grid->GetEditor();
+    if (!editor)
+        return kCommandCancel;
+    editor->SetText(*chosen);
+    SendMessage(editor->GetHandle(), EM_SETMODIFY, TRUE, 0);
+    return 0;
+}
+
+WORD cAddEditTableView::CanUndoLayout() const {
+    return GetSettings() ? GetSettings()->IsChanged() : 0;
 }

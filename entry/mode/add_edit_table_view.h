@@ -25,6 +25,9 @@ public:
     WORD MaySelectCell(LONG row, LONG column) override;
     WORD MayEditCell(LONG row, LONG column) override { return MaySelectCell(row, column); }
     WORD OnCellChanged(LONG row, LONG column) override;
+    // The cell's record becomes the current one first: 0, 5 or 6 for a
+    // cell outside the table, or the mode's refusal.
+    WORD GoToRequestedCell(LONG row, LONG column) override;
 
     // The open cell's text stored and its editor closed: 0, or the refusal
     // with the editor kept.
@@ -32,7 +35,32 @@ public:
     // The row count follows the mode's records, and the current record's
     // row is selected and scrolled into view, the column kept.
     void ShowRecordRow();
+    // Opens the editor on the current record's cell of `field` (the first
+    // column's with 0, or when the field has no column).
+    void EditCurrentRecordField(WORD field);
+
+    // The font chooser over the cells' font and text colour. Confirmed (2),
+    // the cells take the font and colour, the titles its bold form, and
+    // every column's width is scaled by the ratio of the new size to the
+    // old; cancelled (3), nothing changes.
+    WORD ChooseFont();
+    // The value dialog of the field of the cell being edited, else of the
+    // selected cell: the value chosen goes into that cell's editor (opened
+    // for it) as typed text, stored as the cell is left. 0 when a value went
+    // in; 3 cancelled or nothing chosen; the refusal to edit the cell.
+    WORD ShowValueDialog();
+    // The field of the cell being edited, else of the selected cell; 0 for
+    // none.
+    WORD CellField() const;
+    // 1 while a column or font change can be taken back.
+    WORD CanUndoLayout() const;
+    // Takes back the last column or font change: 0, or 1 with nothing to
+    // take back.
+    WORD UndoLayout() { return RestoreSettings(); }
 
 private:
+    // CellField, with the cell's row and column index.
+    WORD CellField(LONG& row, LONG& column) const;
+
     cAddEditDocMgr& mMode;
 };

@@ -100,6 +100,43 @@ struct WorkHooks {
 // The field values of one record, by field id.
 using FieldValues = std::vector<std::pair<WORD, Value>>;
 
+// A record as read from the file: its id and each field's stored kind and
+// bytes in one buffer, made into values one field at a time as they are
+// asked for. The fields are those of when it was read; a value of another
+// kind than its field's is told as damage when it is made.
+class StoredRow {
+public:
+    struct Shape {
+        std::string fileName;
+        std::vector<FieldDef> fields;
+    };
+    // Reads the record's id from column 0 and the fields' values after it;
+    // a statement with fewer columns than the fields leaves the row without
+    // values.
+    void read(const Statement& st, std::shared_ptr<const Shape> shape);
+    std::int64_t rid() const { return mRid; }
+    std::size_t size() const { return mColumns.size(); }
+    WORD field(std::size_t k) const { return mShape->fields[k].id; }
+    // Makes field `k`'s value in `out`, in the room `out` has.
+    void value(std::size_t k, Value& out) const;
+
+private:
+    struct Column {
+        int storage = 0;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::size_t offset = 0;
+        std::size_t bytes = 0;
+    };
+    std::int64_t mRid = 0;
+    std::shared_ptr<const Shape> mShape;
+    std::vector<Column> mColumns;
+    std::string mBytes;
+};
+
+// The damage of a value of another kind than its field's.
+EngineError WrongKindOfValue(const std::string& fileName, const FieldDef& f, std::int64_t rid);
+
 // Who this session is in the lock table.
 struct LockIdentity {
     std::string user; // NetworkID or login name (UTF-8)
@@ -242,8 +279,7 @@ public:
     // Up to `limit` records after `rid`, in order, into `rows`: the rows
     // already there are filled again, so that their values keep their room;
     // `rows` is cut to the records read.
-    void stepMany(std::int64_t rid, std::int64_t limit,
-                  std::vector<std::pair<std::int64_t, FieldValues>>& rows);
+    void stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows);
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -341,7 +377,8 @@ private:
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
-    EngineError WrongKindOfValue(const FieldDef& f, std::int64_t rid) const;
+    // The fields as rows read now keep them.
+    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
@@ -375,8 +412,14 @@ private:
     std::int64_t mDatabaseLockRow = 0;
     std::int64_t mOwnChanges = 0;
     mutable std::string mColumnList;
+    mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
     KeptStatement mInsertStatement;
+    // The UPDATE of the fields last changed together, kept for the next
+    // change of the same fields.
+    std::vector<WORD> mUpdateFields;
+    std::string mUpdate;
+    KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;

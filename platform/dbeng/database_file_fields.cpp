@@ -14,11 +14,15 @@ using namespace detail;
 void DatabaseFile::loadDictionary() {
     mFields.clear();
     mColumnList.clear();
+    mRowShape.reset();
     mStepForward.clear();
     mStepBack.clear();
     mStepMany.clear();
     mInsert.clear();
     mInsertStatement = KeptStatement{};
+    mUpdateFields.clear();
+    mUpdate.clear();
+    mUpdateStatement = KeptStatement{};
     mLoad.clear();
     noteChangeOfAll();
     Statement st(*mDb, "SELECT id, label, type, alignment, format_code, decimals, "

@@ -90,14 +90,91 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
         }
         // A value of another kind than its field's is damage, told as such.
         if (!StoredValueFits(mFields[k].format.type, storage, v))
-            throw WrongKindOfValue(mFields[k], first > 0 ? st.columnInt(0) : 0);
+            throw WrongKindOfValue(mFileName, mFields[k], first > 0 ? st.columnInt(0) : 0);
     }
 }
 
-EngineError DatabaseFile::WrongKindOfValue(const FieldDef& f, std::int64_t rid) const {
-    return EngineError(DBERR_DAMAGED, "The database file " + mFileName + " is damaged: record " +
+EngineError WrongKindOfValue(const std::string& fileName, const FieldDef& f, std::int64_t rid) {
+    return EngineError(DBERR_DAMAGED, "The database file " + fileName + " is damaged: record " +
                                           std::to_string(rid) + " holds a value of another kind" +
                                           " than its field \"" + f.label + "\" keeps.");
+}
+
+std::shared_ptr<const StoredRow::Shape> DatabaseFile::rowShape() const {
+    if (!mRowShape) {
+        auto shape = std::make_shared<StoredRow::Shape>();
+        shape->fileName = mFileName;
+        for (const FieldDef& f : mFields) {
+            FieldDef& kept = shape->fields.emplace_back();
+            kept.id = f.id;
+            kept.label = f.label;
+            kept.format = f.format;
+        }
+        mRowShape = std::move(shape);
+    }
+    return mRowShape;
+}
+
+void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
+    mRid = st.columnInt(0);
+    mShape = std::move(shape);
+    mColumns.clear();
+    mBytes.clear();
+    const std::size_t fields = mShape->fields.size();
+    if (st.columnCount() < 1 + static_cast<int>(fields))
+        return;
+    mColumns.resize(fields);
+    for (std::size_t k = 0; k < fields; ++k) {
+        const int column = static_cast<int>(k) + 1;
+        Column& c = mColumns[k];
+        sqlite3_value* v = st.columnValue(column);
+        c.storage = sqlite3_value_type(v);
+        switch (c.storage) {
+        case SQLITE_INTEGER:
+            c.integer = sqlite3_value_int64(v);
+            break;
+        case SQLITE_FLOAT:
+            c.real = sqlite3_value_double(v);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            // The bytes as stored (the files keep UTF-8), not ended or
+            // converted as a text would be.
+            const void* bytes = sqlite3_value_blob(v);
+            c.offset = mBytes.size();
+            c.bytes = bytes ? static_cast<std::size_t>(sqlite3_value_bytes(v)) : 0;
+            if (c.bytes > 0)
+                mBytes.append(static_cast<const char*>(bytes), c.bytes);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void StoredRow::value(std::size_t k, Value& v) const {
+    const Column& c = mColumns[k];
+    switch (c.storage) {
+    case SQLITE_INTEGER:
+        v = c.integer;
+        break;
+    case SQLITE_FLOAT:
+        v = c.real;
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        if (auto* s = std::get_if<std::string>(&v))
+            s->assign(mBytes, c.offset, c.bytes);
+        else
+            v.emplace<std::string>(mBytes, c.offset, c.bytes);
+        break;
+    default:
+        v = std::monostate{};
+    }
+    const FieldDef& f = mShape->fields[k];
+    if (!StoredValueFits(f.format.type, c.storage, v))
+        throw WrongKindOfValue(mShape->fileName, f, mRid);
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {
@@ -202,17 +279,18 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
 void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
     Guarded("changing a record", [&] {
         std::vector<const FieldDef*> fields;
-        std::string sql = "UPDATE records SET ";
         bool keys = false;
+        bool same = true;
         for (auto& [id, value] : changed) {
             const FieldDef* f = field(id);
             if (!f)
                 continue;
-            sql += (fields.empty() ? "" : ", ") + Column(id) + " = ?" +
-                   std::to_string(fields.size() + 1);
+            same =
+                same && fields.size() < mUpdateFields.size() && mUpdateFields[fields.size()] == id;
             fields.push_back(f);
             keys = keys || f->format.indexed;
         }
+        same = same && fields.size() == mUpdateFields.size();
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
@@ -223,8 +301,20 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             there = exists.step();
             exists.reset();
         } else {
-            sql += " WHERE rid = ?" + std::to_string(fields.size() + 1);
-            Statement& st = mDb->cached(sql);
+            if (!same) {
+                // Another set of fields than the last change's: its own
+                // statement, kept in turn.
+                mUpdate = "UPDATE records SET ";
+                mUpdateFields.clear();
+                for (const FieldDef* f : fields) {
+                    mUpdate += (mUpdateFields.empty() ? "" : ", ") + Column(f->id) + " = ?" +
+                               std::to_string(mUpdateFields.size() + 1);
+                    mUpdateFields.push_back(f->id);
+                }
+                mUpdate += " WHERE rid = ?" + std::to_string(fields.size() + 1);
+                mUpdateStatement = KeptStatement{};
+            }
+            Statement& st = mUpdateStatement.get(*mDb, mUpdate);
             int n = 0;
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id))
@@ -288,8 +378,7 @@ DatabaseFile::step(std::int64_t rid, bool forward, std::int64_t skip) {
     });
 }
 
-void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit,
-                            std::vector<std::pair<std::int64_t, FieldValues>>& rows) {
+void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows) {
     Guarded("reading records", [&] {
         if (mStepMany.empty())
             mStepMany = "SELECT " + columnList() +
@@ -297,14 +386,15 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit,
                         "LIMIT ?2";
         Statement& st = mDb->cached(mStepMany);
         st.bind(1, rid).bind(2, limit);
+        const std::shared_ptr<const StoredRow::Shape> shape = rowShape();
         std::size_t n = 0;
         try {
+            // The rows keep the bytes as read; their values are made as the
+            // fields are asked for.
             while (st.step()) {
                 if (n == rows.size())
                     rows.emplace_back();
-                rows[n].first = st.columnInt(0);
-                readValues(st, 1, rows[n].second);
-                ++n;
+                rows[n++].read(st, shape);
             }
         } catch (...) {
             rows.clear();

@@ -17,21 +17,74 @@
 
 namespace dbeng {
 
-const Value* RecordObject::find(WORD fieldId) const {
-    for (auto& [id, value] : values)
-        if (id == fieldId)
-            return &value;
+void RecordValues::make(std::size_t k) const {
+    mRow.value(k, mValues[k].second);
+    mMade[k] = 1;
+    --mToMake;
+}
+
+FieldValues& RecordValues::all() {
+    for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
+        if (!mMade[k])
+            make(k);
+    return mValues;
+}
+
+const FieldValues& RecordValues::all() const {
+    return const_cast<RecordValues*>(this)->all();
+}
+
+const Value* RecordValues::find(WORD fieldId) const {
+    for (std::size_t k = 0; k < mValues.size(); ++k)
+        if (mValues[k].first == fieldId) {
+            if (k < mMade.size() && !mMade[k])
+                make(k);
+            return &mValues[k].second;
+        }
     return nullptr;
 }
 
-void RecordObject::set(WORD fieldId, Value value) {
-    ++edits;
-    for (auto& [id, v] : values)
-        if (id == fieldId) {
-            v = std::move(value);
+void RecordValues::set(WORD fieldId, Value value) {
+    for (std::size_t k = 0; k < mValues.size(); ++k)
+        if (mValues[k].first == fieldId) {
+            mValues[k].second = std::move(value);
+            if (k < mMade.size() && !mMade[k]) {
+                mMade[k] = 1;
+                --mToMake;
+            }
             return;
         }
-    values.emplace_back(fieldId, std::move(value));
+    mValues.emplace_back(fieldId, std::move(value));
+}
+
+void RecordValues::assign(FieldValues values) {
+    mValues = std::move(values);
+    mMade.clear();
+    mToMake = 0;
+}
+
+void RecordValues::hold(StoredRow& row) {
+    std::swap(mRow, row);
+    const std::size_t n = mRow.size();
+    mValues.resize(n);
+    // The values still there keep their room until they are made again.
+    for (std::size_t k = 0; k < n; ++k)
+        mValues[k].first = mRow.field(k);
+    mMade.assign(n, 0);
+    mToMake = n;
+}
+
+void RecordValues::clear() {
+    mValues.clear();
+    mMade.clear();
+    mToMake = 0;
+}
+
+void RecordObject::clearForReuse() {
+    RecordValues values = std::move(mValues);
+    values.clear();
+    *this = RecordObject{};
+    mValues = std::move(values);
 }
 
 std::recursive_mutex& EngineSession::TableLock() {
@@ -230,11 +283,7 @@ std::unique_ptr<RecordObject> EngineSession::newRecordObject() {
         return std::make_unique<RecordObject>();
     std::unique_ptr<RecordObject> record = std::move(mSpareRecords.back());
     mSpareRecords.pop_back();
-    // As new, but for the room its values had.
-    FieldValues values = std::move(record->values);
-    values.clear();
-    *record = RecordObject{};
-    record->values = std::move(values);
+    record->clearForReuse();
     return record;
 }
 

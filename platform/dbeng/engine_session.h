@@ -30,6 +30,40 @@ struct ObjectSlot {
     WORD state = 0;
 };
 
+// The values of a record by field id (a field not listed is empty): those
+// set, and those of a row as read, each made when it is first asked for, so
+// that a value of another kind than its field's is refused by whatever asks
+// for that field.
+class RecordValues {
+public:
+    // Every value, the row's all made.
+    FieldValues& all();
+    const FieldValues& all() const;
+    // A field's value, made from the row when first asked for.
+    const Value* find(WORD fieldId) const;
+    // Sets a field's value without making the others.
+    void set(WORD fieldId, Value value);
+    bool empty() const { return mValues.empty(); }
+    void reserve(std::size_t n) { mValues.reserve(n); }
+    // Replaces every value, dropping the row held.
+    void assign(FieldValues values);
+    // Takes `row`, as read, for the values, giving `row` the room of the one
+    // held before.
+    void hold(StoredRow& row);
+    // No value, the room of the row kept.
+    void clear();
+
+private:
+    void make(std::size_t k) const;
+    // Values not yet asked for are empty in `mValues` while `mMade` says
+    // they are still to be made from `mRow` (a value after the row's is
+    // always made).
+    mutable FieldValues mValues;
+    mutable std::vector<char> mMade;
+    mutable std::size_t mToMake = 0;
+    StoredRow mRow;
+};
+
 // A record in memory, a list of one text per field (which behaves like a
 // record), or a block of bytes handed over as one (a record handle that
 // DbSetData filled, or a table the engine answered).
@@ -40,7 +74,6 @@ struct RecordObject {
     enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
-    FieldValues values;   // by field id; a field not listed is empty
     std::vector<WORD> changed;
     // The fields of a new entry that hold their start value (DbRecordOp1089)
     // and were not typed into since: they do not make the entry pending.
@@ -58,8 +91,28 @@ struct RecordObject {
     std::uint64_t edits = 0;
     std::map<WORD, std::uint64_t> programRan;
 
-    const Value* find(WORD fieldId) const;
-    void set(WORD fieldId, Value value);
+    // The values by field id (a field not listed is empty), made first from
+    // the row held, if any.
+    FieldValues& values() { return mValues.all(); }
+    const FieldValues& values() const { return mValues.all(); }
+    const RecordValues& held() const { return mValues; }
+    RecordValues& held() { return mValues; }
+    // A field's value, made from the row held when first asked for.
+    const Value* find(WORD fieldId) const { return mValues.find(fieldId); }
+    void set(WORD fieldId, Value value) {
+        ++edits;
+        mValues.set(fieldId, std::move(value));
+    }
+    // Replaces every value, dropping the row held.
+    void setValues(FieldValues values) { mValues.assign(std::move(values)); }
+    // Takes `row`, as read, for the values, giving `row` the room of the one
+    // held before.
+    void holdRow(StoredRow& row) { mValues.hold(row); }
+    // As new, but for the room its values and its row had.
+    void clearForReuse();
+
+private:
+    RecordValues mValues;
 };
 
 class EngineSession {
@@ -147,7 +200,7 @@ public:
     std::string lastHolders;
     // The values of the record the session stored last (added or updated),
     // which a program's ditto takes; empty until one is stored.
-    std::optional<FieldValues> previousRecord;
+    std::optional<RecordValues> previousRecord;
     // The front end's record-settings value (DbGetSessionSetting), 0 at
     // the start.
     DWORD entrySetting = 0;

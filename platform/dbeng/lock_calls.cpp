@@ -31,7 +31,7 @@ bool ChangedSinceRead(EngineSession& s, const RecordObject& r) {
     if (!stored)
         return true;
     RecordObject now;
-    now.values = *stored;
+    now.setValues(*stored);
     for (const FieldDef& f : s.database().fields()) {
         if (std::find(r.changed.begin(), r.changed.end(), f.id) != r.changed.end())
             continue;

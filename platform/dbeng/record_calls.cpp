@@ -161,10 +161,10 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
                               "\"" + std::string(in) + "\" does not fit the field " + f.label +
                                   ": " + why + ".",
                               f.id);
-        if (r.values.empty()) {
+        if (r.held().empty()) {
             // A new record takes a value for most fields: room for them all
             // at once.
-            r.values.reserve(s.database().fields().size());
+            r.held().reserve(s.database().fields().size());
             r.changed.reserve(s.database().fields().size());
         }
         r.set(fieldId, std::move(v));
@@ -207,10 +207,10 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
             for (const FieldDef& f : s.database().fields())
                 all.push_back(f.id);
             RequireChecks(s, r, all);
-            r.rid = s.database().insertRecord(r.values);
+            r.rid = s.database().insertRecord(r.values());
         });
         r.changed.clear();
-        s.previousRecord = r.values;
+        s.previousRecord = r.held();
         ReleaseLock(s, r);
     });
 }
@@ -228,7 +228,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             s.database().updateRecord(r.rid, changed);
         });
         r.changed.clear();
-        s.previousRecord = r.values;
+        s.previousRecord = r.held();
         ReleaseLock(s, r);
     });
 }
@@ -240,7 +240,7 @@ DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
         EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); });
         ReleaseLock(s, r);
         r.rid = 0;
-        r.values.clear();
+        r.setValues({});
         r.changed.clear();
         ++r.edits;
     });

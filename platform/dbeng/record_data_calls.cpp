@@ -67,7 +67,7 @@ DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size) {
                               "Only a new record's handle or a block takes a block of data.");
         std::string bytes = size ? std::string(static_cast<const char*>(data), size) : "";
         r.kind = RecordObject::Kind::Data;
-        r.values.clear();
+        r.setValues({});
         r.changed.clear();
         r.data = std::move(bytes);
     });

@@ -1,10 +1,13 @@
 #include "platform/dbeng/record_set.h"
+#include "platform/dbeng/engine_session.h"
 
 #include <algorithm>
 
 namespace dbeng {
 
 std::optional<RecordSet::Row> RecordSet::land(std::optional<Row> row) {
+    // Only the row `next` answers last is handed over as read.
+    mAheadHanded = true;
     if (row) {
         mOnRecord = true;
         mCurrent = row->first;
@@ -42,29 +45,33 @@ std::optional<RecordSet::Row> RecordSet::next() {
     bool valid = mAheadFrom == from && mAheadNext < mAhead.size();
     if (valid && mAheadSeen != own) {
         auto since = mFile.ownChangesSince(mAheadSeen);
-        const std::int64_t last = mAhead.back().first;
         if (!since)
             valid = false;
         else
             for (auto it = *since; valid && it != mFile.ownChangesEnd(); ++it)
-                valid = it->rid <= from || it->rid > last;
+                valid = it->rid <= from || it->rid > mAheadLast;
     }
     if (!valid) {
         mFile.stepMany(from, kReadAhead, mAhead);
         mAheadNext = 0;
+        mAheadLast = mAhead.empty() ? -1 : mAhead.back().rid();
     }
     mAheadSeen = own;
     if (mAheadNext >= mAhead.size())
         return std::nullopt;
-    Row row = std::move(mAhead[mAheadNext++]);
-    mAheadFrom = row.first;
-    return land(std::move(row));
+    mAheadFrom = mAhead[mAheadNext++].rid();
+    auto row = land(Row{mAheadFrom, {}});
+    mAheadHanded = false;
+    return row;
 }
 
-void RecordSet::giveBack(FieldValues&& values) {
-    // The row handed out last left its place in the batch empty.
-    if (mAheadNext > 0 && mAheadNext <= mAhead.size() && mAhead[mAheadNext - 1].second.empty())
-        mAhead[mAheadNext - 1].second = std::move(values);
+bool RecordSet::handOver(std::int64_t rid, RecordObject& into) {
+    if (mAheadHanded || mAheadNext == 0 || mAheadNext > mAhead.size() ||
+        mAhead[mAheadNext - 1].rid() != rid)
+        return false;
+    mAheadHanded = true;
+    into.holdRow(mAhead[mAheadNext - 1]);
+    return true;
 }
 
 std::optional<RecordSet::Row> RecordSet::prev() {
@@ -74,6 +81,7 @@ std::optional<RecordSet::Row> RecordSet::prev() {
 }
 
 std::optional<RecordSet::Row> RecordSet::current() {
+    mAheadHanded = true;
     if (!mOnRecord)
         return std::nullopt;
     auto values = mFile.loadRecord(mCurrent);

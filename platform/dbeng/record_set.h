@@ -17,6 +17,8 @@
 
 namespace dbeng {
 
+struct RecordObject;
+
 class RecordSet {
 public:
     using Row = std::pair<std::int64_t, FieldValues>;
@@ -36,9 +38,11 @@ public:
     // (after a record was added through another handle). Answers false,
     // leaving the cursor, when no stored record has that id.
     virtual bool standOn(std::int64_t rid);
-    // Room for a row's values that a handle no longer needs, kept for the
-    // next rows read ahead.
-    void giveBack(FieldValues&& values);
+    // Gives the row `next` answered last, as it was read, to the record
+    // `into` (which makes its values as they are asked for); `into`'s former
+    // row is kept as room for the rows read next. False when that row was
+    // not read ahead: its values are then in the row answered.
+    bool handOver(std::int64_t rid, RecordObject& into);
     // Whether the set holds a selection rather than every record (a set
     // narrowed by a retrieve spec, ordered_record_set.h).
     virtual bool restricted() const { return false; }
@@ -63,8 +67,10 @@ private:
 
     static constexpr std::int64_t kDirectoryStep = 256;
     static constexpr std::int64_t kReadAhead = 256;
-    std::vector<Row> mAhead;
+    std::vector<StoredRow> mAhead;
     std::size_t mAheadNext = 0;
+    std::int64_t mAheadLast = -1; // the last record of the batch
+    bool mAheadHanded = true;     // whether the row answered last was handed over
     std::int64_t mAheadFrom = -1; // the record the next row of the batch follows
     std::int64_t mAheadSeen = -1; // the own changes the batch has followed
     DatabaseFile& mFile;

@@ -13,10 +13,10 @@ namespace {
 WORD NewRecordHandle(EngineSession& s, RecordSet& set, RecordSet::Row&& row) {
     auto r = s.newRecordObject();
     r->rid = row.first;
-    // The row's values go to the handle, the handle's room for values back to
+    // A row read ahead goes to the handle as read, the handle's room back to
     // the set for the rows it reads next.
-    r->values.swap(row.second);
-    set.giveBack(std::move(row.second));
+    if (!set.handOver(row.first, *r))
+        r->values().swap(row.second);
     return s.addRecord(std::move(r));
 }
 

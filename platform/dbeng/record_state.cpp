@@ -53,7 +53,7 @@ DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to) {
         // so no lock is left behind without a handle that can release it.
         ReleaseLock(s, target);
         target.rid = source.rid;
-        target.values = source.values;
+        target.setValues(source.values());
         target.changed = source.changed;
         ++target.edits; // the fields' programs see new values
     });
@@ -67,7 +67,7 @@ DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
         RecordObject& r = RecordOf(s, record);
         bool pending;
         if (r.rid == 0)
-            pending = std::any_of(r.values.begin(), r.values.end(), [&](const auto& field) {
+            pending = std::any_of(r.values().begin(), r.values().end(), [&](const auto& field) {
                 return !IsEmpty(field.second) &&
                        (!Contains(r.preset, field.first) || Contains(r.changed, field.first));
             });

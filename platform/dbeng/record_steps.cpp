@@ -84,17 +84,17 @@ void RunFieldProgram(EngineSession& s, RecordObject& r, WORD fieldId) {
     const std::optional<BoundProgram> program = ProgramOf(s, f);
     if (!program)
         return;
-    const FieldValues values = r.values;
+    const FieldValues values = r.values();
     const std::vector<WORD> changed = r.changed;
     try {
         CallbackEffects effects(s);
         const ProgramOutcome outcome =
             RunProgram(s.database(), *program, r, ProgramMode::Entry, effects, fieldId,
-                       s.previousRecord ? &*s.previousRecord : nullptr);
+                       s.previousRecord ? &s.previousRecord->all() : nullptr);
         if (outcome.nextField)
             r.stepField = outcome.nextField;
     } catch (...) {
-        r.values = values;
+        r.setValues(values);
         r.changed = changed;
         throw;
     }
@@ -130,7 +130,7 @@ WORD TakeTypedValue(EngineSession& s, RecordObject& r, const FieldDef& f, Value 
     ProgramOutcome outcome;
     try {
         outcome = RunProgram(s.database(), *program, r, ProgramMode::Check, quiet, f.id,
-                             s.previousRecord ? &*s.previousRecord : nullptr);
+                             s.previousRecord ? &s.previousRecord->all() : nullptr);
     } catch (...) {
         r.set(f.id, before.value_or(Value{}));
         throw;

@@ -78,6 +78,11 @@ public:
     std::string_view columnTextView(int column) const;
     std::string_view columnBlobView(int column) const;
     bool columnIsNull(int column) const { return columnType(column) == SQLITE_NULL; }
+    // The column's value as the statement holds it until its next step, for
+    // reading its kind and bytes with one call into the library. The
+    // connections have no mutex of their own (SQLITE_OPEN_NOMUTEX), so the
+    // value needs none of the protection a shared connection would.
+    sqlite3_value* columnValue(int column) const { return sqlite3_column_value(mStmt, column); }
 
 private:
     Statement& bindBytes(int index, std::string_view bytes, bool blob, bool copy);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -51,11 +52,19 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     if (i < s.size() && (s[i] == '-' || s[i] == '+'))
         plain += s[i++];
     bool digits = false, point = false;
+    // Up to 15 digits make an exact whole number m and the value is
+    // m / 10^k, k the digits after the point: one division of two exact
+    // numbers rounds as strtod does, so it needs no strtod.
+    std::uint64_t whole = 0;
+    int count = 0, after = 0;
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (IsDigit(c)) {
             plain += c;
             digits = true;
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            after += point ? 1 : 0;
         } else if (c == settings.decimalSeparator && !point) {
             plain += '.';
             point = true;
@@ -82,6 +91,14 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     }
     if (i != s.size())
         return false;
+    if (count <= 15 && plain.find('e') == std::string::npos) {
+        static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        out = static_cast<double>(whole) / kTens[after];
+        if (plain[0] == '-')
+            out = -out;
+        return true;
+    }
     char* end = nullptr;
     out = std::strtod(plain.c_str(), &end);
     return end && *end == 0 && std::isfinite(out);

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "platform/testkit/png.h"
+#include "platform/testkit/png_internal.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user/user_internal.h"
 
@@ -18,8 +19,7 @@ std::filesystem::path ScreenshotDir() {
     return root / "screenshots";
 }
 
-std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
-    const QImage image = win::WindowPicture(window);
+std::filesystem::path SaveImagePng(const QImage& image, std::string_view name) {
     if (image.isNull() || name.empty() || name.find('/') != std::string_view::npos ||
         name.find("..") != std::string_view::npos)
         return {};
@@ -39,6 +39,10 @@ std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
         return {};
     }
     return file;
+}
+
+std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
+    return SaveImagePng(win::WindowPicture(window), name);
 }
 
 } // namespace testkit

@@ -358,6 +358,23 @@ BOOL RestoreDC(HDC dc, int savedDC);
 int GetDeviceCaps(HDC dc, int index);
 HWND WindowFromDC(HDC dc);
 
+// ---- printing a document on a printer DC ------------------------------------------
+#define SP_ERROR (-1)
+struct DOCINFO {
+    int cbSize;
+    LPCSTR lpszDocName;
+    LPCSTR lpszOutput;
+};
+// Each answers a positive number, or SP_ERROR out of order: StartDoc outside
+// a document (it forgets the last document's pages), StartPage and EndDoc
+// inside one, EndPage inside a page. EndDoc ends an open page first;
+// AbortDoc ends the document dropping its pages.
+int StartDoc(HDC dc, const DOCINFO* info);
+int StartPage(HDC dc);
+int EndPage(HDC dc);
+int EndDoc(HDC dc);
+int AbortDoc(HDC dc);
+
 HGDIOBJ GetStockObject(int object);
 // Selecting answers the previous object of that kind (for a region: the
 // region type of the new clip). Selecting a bitmap that is selected into
@@ -620,5 +637,20 @@ struct ScreenMeasures {
     int vertSize = 0;
 };
 void SetScreenMeasuresForTesting(const ScreenMeasures* measures);
+
+// ---- the printer's stand-in ----------------------------------------------------------
+// A printer DC whose pages are images of `width` by `height` pixels at
+// `pixelsPerInch` (1 to 2400): GetDeviceCaps answers them (HORZRES, VERTRES,
+// LOGPIXELSX, LOGPIXELSY; HORZSIZE and VERTSIZE in millimetres; TECHNOLOGY
+// DT_RASPRINTER). Each StartPage begins a white page; drawing between pages
+// draws nothing; EndPage keeps the page. DeleteDC ends the DC and its pages.
+// Null for a size outside 1 to 16,384 pixels.
+HDC CreatePageImageDC(int width, int height, int pixelsPerInch);
+// The pages kept since the document started (after EndDoc, the document's);
+// 0 for a handle that is not a printer DC.
+int GetPrintedPageCount(HDC dc);
+// A copy of printed page `index` (from 0) as a colour bitmap the caller
+// deletes; null past the last page or for another kind of handle.
+HBITMAP CopyPrintedPage(HDC dc, int index);
 
 } // namespace win

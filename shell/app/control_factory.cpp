@@ -49,7 +49,7 @@ template <class T> cVisual* Make(cDialogTemplateItem& item) {
 }
 
 // Not const: a later subsystem puts its own maker in for its stand-in.
-std::array<cControlClass, 42> kClasses = {{
+std::array<cControlClass, 43> kClasses = {{
     {"cVantorDialogPane", K::Pane, &Make<cVantorDialogPane>},
     {"cVantorPushButton", K::PushButton, &Make<cVantorPushButton>},
     {"cVantorGroupBox", K::GroupBox, &Make<cVantorGroupBox>},
@@ -68,6 +68,7 @@ std::array<cControlClass, 42> kClasses = {{
     {"cThermometer", K::Pane, &Make<cThermometer>},
     {"cBarberPole", K::Pane, &Make<cBarberPole>},
     {"cOwnerDrawSortListBox", K::ListBox, nullptr},
+    {"cSpecListPane", K::ListBox, nullptr},
     {"cOwnerDrawIAListBox", K::ListBox, nullptr},
     {"cVantorIAMultiEditText", K::MultiLineEdit, nullptr},
     {"cLabelPreviewArea", K::Pane, nullptr},

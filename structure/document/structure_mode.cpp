@@ -21,6 +21,7 @@
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
+#include "shell/core/preferences.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -255,34 +256,29 @@ void cStructureModeDoc::DestroyViews() {
     cDatabaseStructureDoc::DestroyViews();
 }
 
+void cStructureModeDoc::RefreshFonts() {
+    cStructureFieldGrid* grid = GetGrid();
+    if (!grid)
+        return;
+    try {
+        auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication());
+        if (const cPreferences* preferences = app ? app->GetPreferences() : nullptr) {
+            cFontSpec spec;
+            preferences->GetDefaultFont(spec);
+            const cFont font(spec.face, static_cast<WORD>(spec.points), spec.style);
+            grid->ApplyFonts(&font, grid->GetDescription().GetTextColor());
+        }
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    grid->Redraw();
+}
+
 WORD cStructureModeDoc::RenderData(WORD kind, HGLOBAL block) {
     if (kind != kRenderColumnList && kind != kRenderGoToCell)
         return cDatabaseStructureDoc::RenderData(kind, block);
     cStructureFieldGrid* grid = GetGrid();
-    if (!grid || !block)
-        return 0;
-    // The block is the caller's: one too small is refused rather than
-    // written or read past its end.
-    const DWORD size = GlobalSize(block);
-    if (kind == kRenderColumnList ? size < grid->ColumnListSize() : size < 8)
-        return 0;
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    if (!bytes)
-        return 0;
-    WORD answer = 1;
-    if (kind == kRenderColumnList) {
-        answer = grid->WriteColumnList(bytes, size) ? 1 : 0;
-    } else {
-        DWORD values[2] = {};
-        for (int v = 0; v < 2; ++v)
-            for (int i = 0; i < 4; ++i)
-                values[v] |= static_cast<DWORD>(bytes[4 * v + i]) << (8 * i);
-        const LONG row = static_cast<LONG>(values[0]);
-        const LONG column = static_cast<LONG>(values[1]);
-        answer = grid->GoToCell(row, column) == 0 ? 1 : 0;
-    }
-    GlobalUnlock(block);
-    return answer;
+    return grid ? grid->RenderData(kind, block) : 0;
 }
 
 WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {

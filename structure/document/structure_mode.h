@@ -32,6 +32,9 @@ public:
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The grid's column places and widths kept in the view settings.
     void DestroyViews() override;
+    // The grid takes the default font of the preferences (its text colour
+    // kept) and is drawn again; a failure is reported.
+    void RefreshFonts() override;
     // Kind 5: the grid's column list; kind 6: the cell (row at 0, column
     // at 4, 32 bits each) made current.
     WORD RenderData(WORD kind, HGLOBAL block) override;

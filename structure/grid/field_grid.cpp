@@ -3,13 +3,13 @@
 #include "structure/fields/field_list.h"
 #include "structure/pages/attribute_pages.h"
 #include "structure/pages/field_definition_dialog.h"
+#include "structure/pages/program_page.h"
 #include "structure/structure_ids.h"
 
 #include "entry/grid/table.h"
 
 #include "engine/document/app_session.h"
 
-#include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
 #include "shell/core/error_reporter.h"
 #include "shell/core/fatal_exception.h"
@@ -17,6 +17,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
 
 #include <functional>
@@ -60,12 +61,13 @@ WORD RunDefinition(cObject* owner, cDbAppSession&, cStructureFieldList& fields, 
     return dialog.Run(id);
 }
 
-// The pages that come with the value and program work: the status
-// bar says so and nothing opens.
-WORD NotThereYet(cObject*, cDbAppSession& session, cStructureFieldList&, WORD) {
-    if (auto* app = dynamic_cast<cVantorApp*>(session.GetApplication()))
-        app->ShowStatusText(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
-    return 0;
+// The program page offers the field names in its pick list.
+WORD RunProgramPage(cObject* owner, cDbAppSession&, cStructureFieldList& fields, WORD id) {
+    cOrderedCollection names(cCollection::Ownership::Owns, 10);
+    for (const cString& name : fields.GetNameList())
+        names.Add(std::make_unique<cString>(name));
+    cFieldProgramPage page(&names, fields, owner);
+    return page.SetUpPagedDialog(id);
 }
 
 WORD StoreNamesAndFormats(cStructureFieldList& fields, cStoreStatus& status) {
@@ -123,7 +125,7 @@ const cColumnKind& KindOf(WORD column) {
          [](cStructureFieldList& f, cStoreStatus& s) { return f.StoreFreeTexts(s); }},
         {1,
          [](cStructureFieldList& f, WORD id) { return TextOf(f, id, eFieldText::Program); },
-         NotThereYet,
+         RunProgramPage,
          {},
          [](cStructureFieldList& f) {
              f.ReadPrograms();

@@ -12,14 +12,19 @@
 //
 // cStructureDialog is the plain dialog of the editor's other dialogs.
 
+#include "controls/lists/owner_draw_object.h"
+
 #include "shell/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/win/user.h"
 #include "platform/win/wintypes.h"
 
+#include <memory>
 #include <vector>
 
+class cBitmap;
+class cFieldPage;
 class cListBox;
 class cStructureFieldList;
 
@@ -28,17 +33,39 @@ void TrimText(cString& text);
 // Two adjacent spaces become one, until none are adjacent.
 void CollapseSpaces(cString& text);
 
-class cFieldPageDialog : public cBaseDialog {
+// One line of a page's field list: the field's name on the left, its value
+// (the first line of it) on the right, the page's divider between them; a
+// field the page does not apply to is drawn grey. Its text for the list is
+// the name; its full text, as LB_GETTEXT answers it, "name:value".
+class cFieldPageItem : public cOwnerDrawStrObject {
 public:
-    cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId);
-    ~cFieldPageDialog() override;
+    // `eligible` is the field's type and the page's types (0: greyed).
+    cFieldPageItem(cFieldPage& page, WORD fieldId, WORD eligible);
+    ~cFieldPageItem() override;
 
-    // Runs the page for `fieldId` (0 or an id not listed: none); 1 when it
-    // was closed with OK.
-    virtual WORD Run(WORD fieldId);
+    WORD GetFieldId() const { return mFieldId; }
+    const cString& GetText() const override;
+    void GetDisplayText(cString& text) const override;
+    void DrawItem(cPane& pane, const cRect& rect, WORD indent) override;
 
-    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
-    void ItemSelected(WORD id, WORD code) override;
+private:
+    cString ValueText() const;
+
+    cFieldPage& mPage;
+    WORD mFieldId;
+    mutable cString mName;
+};
+
+// cFieldPage is the page part of every page dialog: the field list, the
+// current field, the twelve operations a page fills in, and the run, the
+// OK and the clear-all that all pages share. It works on the dialog it is
+// part of, which it borrows.
+class cFieldPage {
+public:
+    cFieldPage(cBaseDialog& dialog, cStructureFieldList& fields);
+    virtual ~cFieldPage();
+    cFieldPage(const cFieldPage&) = delete;
+    cFieldPage& operator=(const cFieldPage&) = delete;
 
     // ---- the page's operations
     virtual WORD IsFieldEligible();
@@ -58,8 +85,23 @@ public:
     cStructureFieldList& GetFields() { return mFields; }
     // The lines of the field list, as shown.
     std::vector<std::string> ListLines() const;
+    // The divider of the list's lines (bitmap 721) while the page runs, else
+    // null.
+    const cBitmap* GetDividerBitmap() const { return mDivider.get(); }
 
 protected:
+    // Keeps the divider bitmap for the list's lines.
+    void AttachDividerBitmap(std::unique_ptr<cBitmap> bitmap);
+    // Before the page runs: the divider made, every field listed, `fieldId` selected (0 or an
+    // id not listed: none) and its value shown.
+    void PreparePage(WORD fieldId);
+    // After the run: the values committed when it closed with OK; every
+    // pending value left is dropped either way.
+    void FinishPage(bool ok);
+    // OK: the current field checked and stored, then every field checked;
+    // 1 when the page may close.
+    WORD AcceptPage();
+
     cListBox* FieldListControl() const;
     void FillFieldList();
     // Selects the field's line and makes it current; nothing when not listed.
@@ -74,8 +116,13 @@ protected:
     void RemoveLine(WORD fieldId);
     WORD FieldAt(int index) const;
     int IndexOf(WORD fieldId) const;
+    // The field's type and the page's types: 0 when the page does not apply.
+    WORD EligibilityOf(WORD fieldId);
     // The field list's selection changed.
     virtual void OnFieldListSelect();
+    // A selection notification of control `id`: the field list's goes to
+    // OnFieldListSelect, whose failures are reported.
+    void FieldListNotified(WORD id);
     // The warning of clear all; Yes clears every field.
     void ConfirmClearAll();
     // A warning box with the editor's caption: text `index` of `group`.
@@ -83,9 +130,26 @@ protected:
     void EnableControl(WORD id, bool on);
 
 private:
+    cBaseDialog& mDialog;
     cStructureFieldList& mFields;
     SHORT mCurrent = -1;
     std::vector<WORD> mLineIds;
+    std::unique_ptr<cBitmap> mDivider;
+};
+
+// A page that is a plain dialog of the editor.
+class cFieldPageDialog : public cBaseDialog, public cFieldPage {
+public:
+    cFieldPageDialog(cObject* owner, cStructureFieldList& fields, WORD templateId);
+    ~cFieldPageDialog() override;
+
+    // Runs the page for `fieldId` (0 or an id not listed: none); 1 when it
+    // was closed with OK.
+    virtual WORD Run(WORD fieldId);
+
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    void ItemSelected(WORD id, WORD code) override;
+    using cFieldPage::GetItemText;
 };
 
 class cStructureDialog : public cBaseDialog {

@@ -4,6 +4,7 @@
 
 #include "structure/fields/field_list.h"
 #include "structure/pages/attribute_pages.h"
+#include "structure/pages/field_page.h"
 #include "structure/structure_ids.h"
 #include "structure/tests/structure_env.h"
 
@@ -15,6 +16,8 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/ostrel/visual/pane.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/win/user.h"
@@ -503,6 +506,53 @@ TEST_F(AttributePages, ValueCode1PresetsTodaysDate) {
         DbFreeHandle(n, typed);
     }
     doc.Close(0, 0);
+}
+
+// Each line of a page's list is the field's name and its value with the
+// divider between; a field the page does not apply to is drawn grey.
+TEST_F(AttributePages, TheListLinesShowNameAndValueAroundTheDivider) {
+    Make("Name:text,Qty:number,Photo:picture");
+    struct Line {
+        std::string name, full;
+        bool enabled;
+    };
+    std::vector<Line> lines;
+    COLORREF divider = 0;
+    Run<cFieldCheckPage>(
+        "Name",
+        [&](testkit::Modal& modal) {
+            HWND list = GetDlgItem(modal.window(), kFieldList);
+            for (int i = 0; i < 3; ++i) {
+                auto* item = ObjectCast<cFieldPageItem>(reinterpret_cast<cObject*>(
+                    SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+                ASSERT_NE(item, nullptr) << "line " << i;
+                lines.push_back({item->GetText().Str(), structtest::ListLines(modal.window())[i],
+                                 item->GetEnabled() != 0});
+            }
+            // The line of Qty drawn into a pane whose pixels can be read.
+            cWindow frame(nullptr, cString("Line"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                          cRect{0, 0, 300, 60});
+            cPane pane(&frame, cRect{0, 0, 240, 20});
+            pane.SetBackColor(RGB(255, 255, 255));
+            auto* qty = ObjectCast<cFieldPageItem>(
+                reinterpret_cast<cObject*>(SendMessage(list, LB_GETITEMDATA, 1, 0)));
+            ASSERT_NE(qty, nullptr);
+            qty->HighlightItem(pane, cRect{0, 0, 240, 16}, 2, 0);
+            HDC dc = GetDC(pane.GetHandle());
+            divider = GetPixel(dc, 120, 3);
+            ReleaseDC(pane.GetHandle(), dc);
+        },
+        [](cStructureFieldList&) {},
+        [](cStructureFieldList& fields) {
+            fields.SetFieldText(fields.FindField("Qty"), eFieldText::Check, cString(">10\r\n"));
+        });
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].name, "Name");
+    EXPECT_EQ(lines[1].full, "Qty:>10") << "the value's first line";
+    EXPECT_EQ(lines[2].full, "Photo:");
+    EXPECT_TRUE(lines[0].enabled && lines[1].enabled);
+    EXPECT_FALSE(lines[2].enabled) << "a picture field takes no check";
+    EXPECT_EQ(divider, RGB(128, 128, 128)) << "the divider between the columns";
 }
 
 TEST_F(AttributePages, APictureOfTheTextPage) {

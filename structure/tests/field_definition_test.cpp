@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -301,15 +302,16 @@ TEST_F(FieldDefinition, AFieldAddedAndDeletedInOneRunNeverReachesTheEngine) {
 
 namespace {
 
-// Presses Cancel in the progress dialog once the first part of the values
-// is done, noting what it saw.
+// Presses Cancel in the progress dialog once `cancelAt` percent of the
+// work is done (the first part of the values unless told), noting what it
+// saw.
 class CancellingSession : public cDbAppSession {
 public:
     using cDbAppSession::cDbAppSession;
     WORD OnPercentIndex(SHORT value) override {
         cDbAppSession::OnPercentIndex(value);
         percents.push_back(value);
-        if (value > 0 && GetStatusDialog()) {
+        if (value >= cancelAt && GetStatusDialog() && !shown) {
             shown = true;
             GetStatusDialog()->DoCommand(cStatusDlg::kCancelCommand, 0, 0, 0);
         }
@@ -317,6 +319,7 @@ public:
     }
     std::vector<SHORT> percents;
     bool shown = false;
+    SHORT cancelAt = 1;
 };
 
 TEST_F(FieldDefinition, ACancelledTypeChangeKeepsTheTypeAndEveryValue) {
@@ -360,6 +363,69 @@ TEST_F(FieldDefinition, ACancelledTypeChangeKeepsTheTypeAndEveryValue) {
     EXPECT_EQ(Fields(), "Amount:text");
     EXPECT_EQ(Dump(), before);
     EXPECT_EQ(Probe({"check", file}).code, 0);
+}
+
+// An indexed field changed to a keyword field makes its index again after
+// the values: the progress dialog stays up for it, and a Cancel there keeps
+// the type, the values and the index as they were.
+TEST_F(FieldDefinition, ReindexingShowsProgressAndCancelKeepsTheIndex) {
+    std::vector<std::string> values;
+    for (int i = 0; i < 50000; ++i)
+        values.push_back("code " + std::to_string(i));
+    MakeMany("Code", values);
+    {
+        cDbSession session(file.c_str());
+        session.OpenDatabase();
+        const WORD n = session.GetSessionNumber();
+        DBFIELDFORMAT format{};
+        ASSERT_EQ(DbGetFieldFormat(n, 1, &format), 0);
+        format.indexed = 1;
+        ASSERT_EQ(DbSetFieldFormat(n, 1, &format), 0);
+        session.CloseDatabase();
+    }
+    const std::string before = Dump();
+    for (const bool cancel : {true, false}) {
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+                return;
+            }
+            ChangeType(kFieldTypeKeyword)(modal);
+        });
+        CancellingSession session(file.c_str(), &app.app());
+        // Past every value: the Cancel falls in the making of the keys.
+        session.cancelAt = cancel ? 100 : 1000;
+        ASSERT_EQ(session.OpenDatabase(), 0);
+        cStructureFieldList fields(&AppResourceModule(), &session);
+        fields.Load();
+        cFieldDefinitionDialog dialog(&app.app(), fields, 0, kTemplateEditField);
+        WORD status = 0;
+        try {
+            dialog.Run(fields.FindField("Code"));
+        } catch (const cEngineError& e) {
+            status = e.GetStatus();
+            ReportException(e);
+        }
+        EXPECT_EQ(status, cancel ? DBERR_USERABORT : 0);
+        EXPECT_EQ(session.shown, cancel);
+        ASSERT_FALSE(session.percents.empty());
+        EXPECT_EQ(session.percents.front(), -2);
+        EXPECT_EQ(session.percents.back(), -1);
+        EXPECT_EQ(session.GetStatusDialog(), nullptr);
+        session.CloseDatabase();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(Fields(), cancel ? "Code:text" : "Code:keyword");
+        if (cancel) {
+            EXPECT_EQ(Dump(), before);
+            EXPECT_NE(std::find(session.percents.begin(), session.percents.end(), 100),
+                      session.percents.end())
+                << "every value was carried over before the Cancel";
+        }
+        EXPECT_EQ(Probe({"check", file}).code, 0);
+        structtest::ProbeResult found = Probe({"retrieve", file, "Code=code 4711"});
+        EXPECT_EQ(found.out.substr(0, found.out.find('\n')), "1") << found.out << found.err;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "structure/document/view_settings.h"
 #include "structure/fields/field_list.h"
 #include "structure/grid/field_grid.h"
+#include "structure/pages/program_page.h"
 #include "structure/structure_ids.h"
 #include "structure/tests/structure_env.h"
 
@@ -14,10 +15,20 @@
 #include "engine/engine_ids.h"
 
 #include "entry/grid/table.h"
+#include "entry/table/column.h"
+#include "entry/table/table_view_info.h"
+
+#include "engine/document/app_session.h"
+
+#include "shell/core/app_resources.h"
+#include "shell/core/preferences.h"
 
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
@@ -267,6 +278,99 @@ TEST_F(FieldGrid, DefineFieldsFitsTheRowsToTheFields) {
         EXPECT_EQ(grid->GetCurrentRow(), c.currentRow) << c.what;
         EXPECT_EQ(grid->GetRowCount(), mode->GetFields().GetEntryCount()) << c.what;
     }
+    doc.Close(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A grid over a session that holds no right: the database gained its first
+// user from another program, and this session is logged in as no one.
+TEST_F(FieldGrid, ColumnsOfRightsNotHeldShowTheirTextAndRefuseEdits) {
+    const cString name(file);
+    ASSERT_EQ(doc.Open(&name), 1);
+    ASSERT_EQ(Probe({"users", file, "add", "Boss", "A"}, "secret\n").code, 0);
+    cDbAppSession& session = *doc.GetSession();
+    const WORD number = session.GetSessionNumber();
+    ASSERT_EQ(DbCheckRight(number, 7, 0), DBERR_SECURITY);
+
+    cStructureFieldList fields(&AppResourceModule(), &session);
+    fields.Load();
+    auto columns = std::make_unique<cColumnList>(10);
+    for (WORD k = 0; k < kGridColumns; ++k)
+        columns->Add(std::make_unique<cColumn>(k, 60, 0, cString("")));
+    columns->RecalcPositions();
+    auto info = std::make_unique<cTableViewInfo>();
+    info->SetColumns(std::move(columns));
+    auto frame = std::make_unique<cWindow>(nullptr, cString("Grid"),
+                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 640, 200});
+    auto* grid = new cStructureFieldGrid(frame.get(), cRect{0, 0, 640, 200}, &app.app(), session,
+                                         fields, std::move(info));
+    const std::string noRight = structtest::GroupText(kGroupStructure, kTextNoRight);
+    for (LONG k = 1; k < kGridColumns; ++k)
+        EXPECT_EQ(Cell(*grid, 1, k), noRight) << "column " << k;
+    EXPECT_EQ(Cell(*grid, 1, 0), "Amount") << "the name column always shows";
+
+    std::vector<std::pair<std::string, std::string>> boxes;
+    int dialogs = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox)
+                boxes.emplace_back(modal.caption(), modal.text());
+            else
+                ++dialogs;
+            modal.press(modal.kind() == testkit::Modal::Kind::MessageBox ? IDOK : kCommandCancel);
+        });
+        grid->EditCell(3, 1);
+    }
+    EXPECT_EQ(dialogs, 0) << "the check page does not open";
+    EXPECT_EQ(boxes, (std::vector<std::pair<std::string, std::string>>{
+                         {structtest::GroupText(kGroupStructure, kTextNoRightCaption),
+                          structtest::GroupText(kGroupStructure, kTextNoRightToEdit)}}));
+    EXPECT_EQ(grid->GetLastStoredColumn(), -1);
+
+    // The engine refuses the write itself, whoever asks.
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec24(number, &list), 0);
+    const WORD amount = fields.FindField("Amount");
+    ASSERT_EQ(DbPutFieldText(number, list, amount, ">10", 3), 0);
+    EXPECT_EQ(DbPutFieldSpec24(number, list), DBERR_SECURITY);
+    DbFreeHandle(number, list);
+
+    // Without right 10 the program page leaves the program flag alone.
+    bool flagEnabled = true;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() != testkit::Modal::Kind::MessageBox)
+                flagEnabled = IsWindowEnabled(GetDlgItem(modal.window(), 170)) != 0;
+            modal.press(modal.kind() == testkit::Modal::Kind::MessageBox ? IDOK : kCommandCancel);
+        });
+        cOrderedCollection names(cCollection::Ownership::Owns, 10);
+        cFieldProgramPage page(&names, fields, &app.app());
+        EXPECT_EQ(page.SetUpPagedDialog(amount), 0);
+    }
+    EXPECT_FALSE(flagEnabled);
+    frame.reset();
+    doc.Close(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The preferences' default font reaches the grid when the database document
+// passes a change of the preferences on.
+TEST_F(FieldGrid, TheGridTakesTheDefaultFontOfThePreferences) {
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    cPreferences* preferences = app.app().GetPreferences();
+    ASSERT_NE(preferences, nullptr);
+    const WORD before = grid->GetRowHeight();
+    preferences->SetDefaultFont(cFontSpec{cString("DejaVu Sans"), 24, 0});
+    doc.ApplyNetworkID();
+    EXPECT_GT(grid->GetRowHeight(), before);
+    EXPECT_EQ(Cell(*grid, 0, 0), "Name") << "the cells still read the fields";
     doc.Close(0, 0);
 }
 

@@ -10,6 +10,8 @@
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/grid/table_view.h"
+#include "entry/grid/tests/record_set_view.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
@@ -23,6 +25,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
+#include "shell/persist/object_stream.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -40,11 +43,13 @@
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,15 +91,17 @@ protected:
     }
 
     // The program started on the database, in add/edit mode.
-    cAddEditDocMgr* Open() {
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        EXPECT_TRUE(mProgram->Start());
-        testkit::Pump();
-        auto* database =
-            dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
-        if (!database)
+    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+
+    // The program started on the database, in add/edit mode's table view:
+    // the table, null (the test failed) when it is not shown.
+    cAddEditTableView* OpenTable(cAddEditDocMgr*& mode) {
+        mode = Open();
+        if (!mode || mode->ShowTableView() != 0) {
+            ADD_FAILURE() << "no table view";
             return nullptr;
-        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+        }
+        return mode->GetTableView();
     }
 
     WORD FieldId(cAddEditDocMgr& mode, const char* label) {
@@ -360,28 +367,15 @@ TEST_F(AddEditMode, AUserWithoutTheEditRightIsRefusedEveryChange) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
     Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
     Probe("--user ADMIN users '" + mFile + "' add CLERK 5", "secret\\ntiger\\n");
-    int logins = 0;
-    std::vector<std::string> boxes;
-    testkit::ModalDriver driver([&](testkit::Modal& m) {
-        if (m.kind() == testkit::Modal::Kind::MessageBox) {
-            boxes.push_back(m.text());
-            m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
-        } else if (logins++ == 0) {
-            m.setItemText(kLoginUserId, "CLERK");
-            m.setItemText(kLoginPassword, "tiger");
-            m.press(2);
-        } else {
-            m.press(3); // a login asked again for the right: given up
-        }
-    });
+    programtest::LoginAs clerk("CLERK", "tiger");
     cAddEditDocMgr* mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
-    const int afterStart = logins;
+    const int afterStart = clerk.logins;
     cEditAccessPanorama* panorama = mode->GetEditPanorama();
     testkit::PressKey(panorama->GetHandle(), VK_TAB);
     EXPECT_EQ(panorama->GetEditField(), nullptr);
-    EXPECT_GT(logins, afterStart) << "the refusal is told";
+    EXPECT_GT(clerk.logins, afterStart) << "the refusal is told";
     EXPECT_EQ(mode->NewRecord(), 23);
     EXPECT_NE(mode->DeleteRecord(), 0);
     EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
@@ -560,6 +554,7 @@ TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecords
     EXPECT_NE(mode->ReleaseRecords(), nullptr);
     mode->ReloadRecordsFrom(nullptr);
     EXPECT_EQ(Value(*mode, "Name"), "Ann") << "every record read anew";
+    testkit::Pump();
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
                            "add_edit_record_moves");
 }
@@ -913,10 +908,8 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
     mFile = mDir.file("Stock.zdb");
     Probe("create '" + mFile + "' Item:text,Count:number,Price:money");
     Probe("add '" + mFile + "'", "Pen\\t3\\t1.50\\n");
-    cAddEditDocMgr* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->ShowTableView(), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     const struct {
         const char* label;
@@ -932,10 +925,8 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
 
 TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->ShowTableView(), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
     ASSERT_EQ(table->MoveColumn(0, 1), 0);
@@ -978,3 +969,494 @@ TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
     EXPECT_EQ(mode->GetTableView(), nullptr);
     EXPECT_EQ(mode->GetPresentViewKind(), 0);
 }
+
+namespace {
+
+std::vector<LONG> Widths(const cAddEditTableView& table) {
+    std::vector<LONG> widths;
+    for (std::size_t i = 0; i < table.GetColumns()->Count(); ++i)
+        widths.push_back(table.GetColumns()->ColumnAt(i)->GetWidth());
+    return widths;
+}
+
+WORD CellFontSize(const cAddEditTableView& table) {
+    return table.GetDescription().GetCellFont()->GetFont()->GetSize();
+}
+
+// Table Font and Undo as the user gives them: the chooser confirmed at twice
+// the size doubles the widths (fractions cut) and takes the colour; Undo
+// puts back fonts, colour, row height and widths; Cancel changes nothing.
+TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(1, 45), 0);
+    const std::vector<LONG> before = Widths(*table);
+    const WORD size = CellFontSize(*table);
+    ASSERT_GT(size, 0);
+    const WORD rowHeight = table->GetRowHeight();
+    const DWORD color = table->GetDescription().GetTextColor();
+
+    struct Case {
+        const char* what;
+        int button;
+        std::vector<LONG> widths;
+        WORD size;
+        bool blue;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, before, size, false},
+        {"twice the size", IDOK, {before[0] * 2, before[1] * 2}, WORD(size * 2), true},
+    };
+    for (const Case& c : cases) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_EQ(m.itemText(cmb3), std::to_string(size)) << c.what;
+            m.setItemText(cmb3, std::to_string(size * 2));
+            m.setItemText(cmb4, "Blue");
+            m.press(c.button);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdTableFont, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(driver.count(), 1) << c.what;
+        EXPECT_EQ(Widths(*table), c.widths) << c.what;
+        EXPECT_EQ(CellFontSize(*table), c.size) << c.what;
+        EXPECT_EQ(table->GetDescription().GetTextColor(), c.blue ? RGB(0, 0, 255) : color)
+            << c.what;
+    }
+    EXPECT_GT(table->GetRowHeight(), rowHeight);
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_font");
+
+    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(Widths(*table), before);
+    EXPECT_EQ(CellFontSize(*table), size);
+    EXPECT_EQ(table->GetDescription().GetTextColor(), color);
+    EXPECT_EQ(table->GetRowHeight(), rowHeight);
+    EXPECT_EQ(table->GetHeaderHeight(), rowHeight);
+    EXPECT_EQ(table->CanUndoLayout(), 0) << "one change is taken back, no more";
+
+    // Two column changes: Undo takes back the second only.
+    ASSERT_EQ(table->SetColumnWidth(0, 100), 0);
+    ASSERT_EQ(table->MoveColumn(0, 1), 0);
+    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), FieldId(*mode, "Name"));
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{100, before[1]}));
+}
+
+// The mode opens in the view it was left in; the table only for a form with
+// fields, and without a word when it has none.
+TEST_F(AddEditMode, TheModeOpensInTheTableViewItWasLeftIn) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    // Leaves add/edit mode for form design, `prepare` runs there, and comes
+    // back.
+    const auto leaveAndReturn = [&](const std::function<void()>& prepare) -> cAddEditDocMgr* {
+        EXPECT_EQ(database->EnterMode(kModeFormDesign, 1), 1);
+        testkit::Pump();
+        prepare();
+        EXPECT_EQ(database->EnterMode(kModeAddEdit, 1), 1);
+        testkit::Pump();
+        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+    };
+
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    mode = leaveAndReturn([] {});
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetTableView(), nullptr) << "left in the table view, it opens there";
+    EXPECT_EQ(mode->GetTableView()->GetRowCount(), 2);
+    EXPECT_EQ(mode->GetPresentViewKind(), 1);
+
+    ASSERT_EQ(mode->ShowFormView(), 0);
+    mode = leaveAndReturn([] {});
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetTableView(), nullptr) << "left in the form view, it opens there";
+
+    // A form without fields opens in the form view, no box shown.
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    testkit::ModalDriver driver([](testkit::Modal& m) {
+        ADD_FAILURE() << "a box: " << m.text();
+        m.press(IDOK);
+    });
+    mode = leaveAndReturn([&] {
+        cDbFormTask* form = database->GetFormTask();
+        ASSERT_NE(form, nullptr);
+        form->SetLayout(std::make_unique<cGraphicList>(nullptr));
+    });
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetTableView(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A new record in the table: left empty its row goes; left with a required
+// field empty the editor goes onto that field's cell of the new row.
+TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) {
+    Probe("rules '" + mFile + "' City required=1");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    cTable& grid = *table->GetGrid();
+
+    ASSERT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(table->GetRowCount(), 3) << "a row for the new record";
+    EXPECT_EQ(table->GetCurrentRow(), 2);
+    ClickCell(*table, 0, 0);
+    EXPECT_EQ(table->GetRowCount(), 2) << "the empty new record's row goes";
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+
+    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(grid.StartEditAt(2, 0), 0);
+    ASSERT_NE(grid.GetEditor(), nullptr);
+    testkit::TypeText(grid.GetEditor()->GetHandle(), "Cy");
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.text();
+            m.press(IDOK);
+        });
+        ClickCell(*table, 0, 0);
+    }
+    EXPECT_FALSE(shown.empty()) << "the user is told";
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kNewRecord);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    ASSERT_NE(grid.GetEditor(), nullptr) << "the editor is on the field left empty";
+    EXPECT_EQ(grid.GetActiveRow(), 2);
+    EXPECT_EQ(grid.GetActiveColumnId(), FieldId(*mode, "City"));
+    EXPECT_EQ(GetFocus(), grid.GetEditor()->GetHandle());
+
+    testkit::TypeText(grid.GetEditor()->GetHandle(), "Lima");
+    ClickCell(*table, 0, 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(table->GetRowCount(), 3);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\n");
+}
+
+} // namespace
+
+namespace {
+
+// Value List on a table cell: the value chosen goes into the cell's editor
+// and is stored as the cell is left; Cancel changes nothing.
+TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
+    Probe("rules '" + mFile + "' City value=Lima value=Quito");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    cTable& grid = *table->GetGrid();
+    ClickCell(*table, 1, 1);
+    ASSERT_EQ(mode->GetCursor()->GetPosition(), 1);
+
+    struct Case {
+        const char* what;
+        int button;
+        bool edited;
+    };
+    const Case cases[] = {{"cancelled", 3, false}, {"Quito chosen", 2, true}};
+    for (const Case& c : cases) {
+        std::string prompt;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            prompt = m.itemText(18512);
+            SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, 1, 0);
+            m.press(c.button);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(prompt, "Values for City:") << c.what;
+        ASSERT_EQ(grid.GetEditor() != nullptr, c.edited) << c.what;
+    }
+    EXPECT_EQ(std::string(grid.GetEditor()->GetText().Buffer()), "Quito");
+    EXPECT_EQ(grid.GetActiveRow(), 1);
+    ClickCell(*table, 0, 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tQuito\n");
+}
+
+// Another document's requests of the table: its columns into a block, and a
+// move to a cell, each checked against the block's size and the table.
+TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = nullptr;
+    ASSERT_NE(OpenTable(mode), nullptr);
+    const auto block = [](std::size_t size) { return GlobalAlloc(GMEM_MOVEABLE, size); };
+    const auto cell = [&](LONG row, LONG column, std::size_t size) {
+        HGLOBAL h = block(size);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(h));
+        for (int i = 0; i < 4 && i < int(size); ++i)
+            bytes[i] = static_cast<BYTE>(static_cast<DWORD>(row) >> (8 * i));
+        for (int i = 0; i < 4 && 4 + i < int(size); ++i)
+            bytes[4 + i] = static_cast<BYTE>(static_cast<DWORD>(column) >> (8 * i));
+        GlobalUnlock(h);
+        const WORD answer = mode->RenderData(kRenderGoToCell, h);
+        GlobalFree(h);
+        return answer;
+    };
+    struct Case {
+        const char* what;
+        LONG row, column;
+        std::size_t size;
+        WORD answer;
+        LONG current; // the current record afterwards
+    };
+    const Case cases[] = {
+        {"row 2, column 1", 2, 1, 8, 1, 2},    {"a row past the last", 3, 0, 8, 0, 2},
+        {"a negative row", -1, 0, 8, 0, 2},    {"a column past the last", 0, 2, 8, 0, 2},
+        {"a block of 7 bytes", 0, 0, 7, 0, 2}, {"row 0", 0, 0, 8, 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cell(c.row, c.column, c.size), c.answer) << c.what;
+        EXPECT_EQ(mode->GetCursor()->GetPosition(), c.current) << c.what;
+        EXPECT_EQ(mode->GetTableView()->GetCurrentRow(), c.current) << c.what;
+    }
+
+    // The columns: id, start and width words and the title, then 0xFFFF.
+    const WORD name = FieldId(*mode, "Name");
+    const WORD city = FieldId(*mode, "City");
+    const std::vector<BYTE> expected = {BYTE(name), 0,   0,   0,          80,  0,  'N',  'a',
+                                        'm',        'e', 0,   BYTE(city), 0,   80, 0,    80,
+                                        0,          'C', 'i', 't',        'y', 0,  0xFF, 0xFF};
+    HGLOBAL small = block(expected.size() - 1);
+    EXPECT_EQ(mode->RenderData(kRenderColumnList, small), 0) << "a block too small for the list";
+    GlobalFree(small);
+    HGLOBAL list = block(expected.size());
+    ASSERT_EQ(mode->RenderData(kRenderColumnList, list), 1);
+    const auto* bytes = static_cast<const BYTE*>(GlobalLock(list));
+    EXPECT_EQ(std::vector<BYTE>(bytes, bytes + expected.size()), expected);
+    GlobalUnlock(list);
+    GlobalFree(list);
+}
+
+} // namespace
+
+namespace {
+
+// The table's columns follow the form at the next refresh: a field deleted
+// from the database or taken out of the layout loses its column, a field
+// added to the layout gets one at the end, 80 wide, titled with its label.
+TEST_F(AddEditMode, TheTableColumnsFollowTheLayoutAndTheDatabaseAtTheNextRefresh) {
+    mFile = mDir.file("Four.zdb");
+    Probe("create '" + mFile + "' Name:text,City:text,Phone:text");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\t555\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetColumns()->Count(), 3u);
+    ASSERT_EQ(table->SetColumnWidth(0, 120), 0);
+
+    cDbAppSession* session = mode->GetContext();
+    const WORD phone = FieldId(*mode, "Phone");
+    ASSERT_EQ(DbFieldAttrOp1096(session->GetSessionNumber(), phone), 0);
+    DBFIELDFORMAT format{};
+    format.type = DBTYPE_TEXT;
+    format.decimals = -1;
+    WORD zip = 0;
+    ASSERT_EQ(DbGetFieldList(session->GetSessionNumber(), "Zip", &format, &zip), 0);
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    auto* layout = dynamic_cast<cGraphicList*>(database->GetFormTask()->GetLayout());
+    ASSERT_NE(layout, nullptr);
+    cFieldCursor fields(*layout);
+    for (cDisplayField* field = fields.First(); field; field = fields.Next())
+        if (field->GetFieldId() == FieldId(*mode, "City")) {
+            layout->UnlinkObject(field);
+            break;
+        }
+    layout->Append(std::make_unique<cDisplayField>(layout, DefaultDrawingAttributes(),
+                                                   cRect{10, 200, 150, 220}, zip));
+
+    mode->Refresh();
+    testkit::Pump();
+    table = mode->GetTableView();
+    ASSERT_NE(table, nullptr) << "the table stays";
+    const struct {
+        const char* label;
+        WORD width;
+    } expected[] = {{"Name", 120}, {"Zip", 80}};
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const cColumn* column = table->GetColumns()->ColumnAt(i);
+        EXPECT_EQ(column->GetId(), FieldId(*mode, expected[i].label)) << expected[i].label;
+        EXPECT_EQ(std::string(column->GetName().Buffer()), expected[i].label);
+        EXPECT_EQ(column->GetWidth(), expected[i].width) << expected[i].label;
+    }
+    EXPECT_EQ(Cell(*mode, 0, "Name"), "Ann");
+}
+
+} // namespace
+
+namespace {
+
+// Stands in the place of a form's table layout with bytes that are none.
+class DamagedTableLayout : public cPersistent {
+public:
+    WORD GetClassID() const override { return kClassIdTableViewInfoObject; }
+    void Write(cObjectStream& stream) const override {
+        stream.WriteByte(0x12);
+        stream.WriteDword(0x01000008);
+    }
+};
+
+// A table layout that cannot be read: the form opens with its layout, the
+// table with a column per field, and the user is told once.
+TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    CloseProgram();
+    {
+        cDbSession session(mFile.c_str());
+        ASSERT_EQ(session.OpenDatabase(), 0);
+        {
+            cDbFormTask form(&session);
+            ASSERT_EQ(form.FindByKey(kDefaultFormKey), 0);
+            const std::string name(form.GetRecord().name);
+            form.SetTableViewInfo(std::make_unique<DamagedTableLayout>());
+            ASSERT_EQ(form.StoreEntry(name.c_str(), 1, 0), 0);
+        }
+        session.CloseDatabase();
+    }
+
+    std::vector<std::string> shown;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        shown.push_back(m.text());
+        m.press(IDOK);
+    });
+    table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "The table layout stored with this form could not be read. The table "
+                        "shows a column for each field of the form.");
+    ASSERT_EQ(table->GetColumns()->Count(), 2u);
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80}));
+    EXPECT_EQ(Value(*mode, "Name"), "Ann") << "the form's layout is there";
+
+    // Shown again, or stored and opened again, nothing more is said.
+    ASSERT_EQ(mode->ShowFormView(), 0);
+    ASSERT_EQ(mode->ShowTableView(), 0);
+    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    CloseProgram();
+    ASSERT_NE(OpenTable(mode), nullptr);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A million records in the table: the thumb dragged to the end shows the
+// last record in the last row, and a click there or on a row near 40,000
+// makes that record current, the status bar telling its place.
+TEST_F(AddEditMode, AClickAnywhereInAMillionRecordsMakesThatRecordCurrent) {
+    mFile = mDir.file("Million.zdb");
+    gridtest::FillDatabase(mFile, 1000000);
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRowCount(), 1000000);
+    cTable& grid = *table->GetGrid();
+    int low = 0;
+    int high = 0;
+    GetScrollRange(table->GetHandle(), SB_VERT, &low, &high);
+    testkit::DragScrollThumb(table->GetHandle(), SB_VERT, high);
+    const LONG last = grid.RowAt(grid.GetVisibleRect().bottom - 1);
+    EXPECT_EQ(last, 999999);
+    EXPECT_EQ(Cell(*mode, last, "Field 1"), "Customer 1000000");
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0) << "scrolling moves no record";
+
+    const struct {
+        const char* what;
+        LONG thumb; // -1: where it is
+        LONG row;
+        const char* position;
+    } clicks[] = {
+        {"the last row", -1, 999999, "Record: 1000000 of ?"},
+        {"a row near 40,000", 40000, 40003, "Record: 40004 of ?"},
+    };
+    for (const auto& click : clicks) {
+        if (click.thumb >= 0)
+            testkit::DragScrollThumb(table->GetHandle(), SB_VERT, click.thumb);
+        ClickCell(*table, click.row, 0);
+        EXPECT_EQ(mode->GetCursor()->GetPosition(), click.row) << click.what;
+        EXPECT_EQ(Pane(1), click.position) << click.what;
+        EXPECT_EQ(Value(*mode, "Field 1"), "Customer " + std::to_string(click.row + 1))
+            << click.what;
+    }
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_table_million");
+}
+
+} // namespace
+
+namespace {
+
+// Save Table Layout without the right to design forms: 23, the user told,
+// nothing stored; a form another program holds: the warning names it.
+TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewhere) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+    Probe("--user ADMIN users '" + mFile + "' add CLERK 4", "secret\\nclerkpw\\n");
+    // Logins name `user`; a login asked for a right is cancelled; boxes are
+    // answered OK and kept.
+    std::string user = "CLERK";
+    std::string password = "clerkpw";
+    int logins = 0;
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+        } else if (logins++ == 0) {
+            m.setItemText(kLoginUserId, user);
+            m.setItemText(kLoginPassword, password);
+            m.press(2);
+        } else {
+            m.press(3);
+        }
+    });
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
+    EXPECT_EQ(mode->SaveTableLayout(), kNoRight);
+    // The session offers a login with the right first; refused, it says so.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "This function is locked by the database's security.");
+    CloseProgram();
+
+    user = "ADMIN";
+    password = "secret";
+    logins = 0;
+    boxes.clear();
+    table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80})) << "nothing was stored";
+
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    const std::string name = database->GetFormTask()->GetRecord().name;
+    {
+        testkit::ChildProcess holder({(testkit::BinDir() / "dbprobe").string(), "--user", "ADMIN",
+                                      "find", mFile, "20", name, "hold"});
+        holder.Write("secret\n");
+        ASSERT_EQ(holder.ReadLine(), "status 0000");
+        holder.ReadLine();
+        ASSERT_EQ(holder.ReadLine(), "held");
+        EXPECT_EQ(mode->SaveTableLayout(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind(name + " is in use by another user", 0), 0u) << boxes[0];
+        holder.Stop();
+    }
+    EXPECT_EQ(mode->SaveTableLayout(), 0) << "once the holder is gone, the layout is stored";
+}
+
+} // namespace

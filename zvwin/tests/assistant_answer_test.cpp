@@ -5,6 +5,9 @@
 #include "zvwin/front_end_program.h"
 #include "zvwin/tests/program_on_file.h"
 
+#include "query/add_edit_retrieve_mgr.h"
+#include "query/ret_sort_doc.h"
+#include "query/retrieve_mgr.h"
 #include "query/spec_answer.h"
 #include "query/spec_record.h"
 
@@ -13,11 +16,13 @@
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/document/doc_retrieve_spec.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_stored_object.h"
+#include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
 
 #include "shell/app/main_frame.h"
@@ -246,20 +251,7 @@ TEST_F(AssistantAnswers, AnAddAnswerCutShortOrRefusedAddsNothing) {
     for (const Case c :
          {Case{"cut short", "ADMIN", true}, Case{"no right to add", "CLERK", false}}) {
         SCOPED_TRACE(c.what);
-        int logins = 0;
-        std::vector<std::string> boxes;
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            if (m.kind() == testkit::Modal::Kind::MessageBox) {
-                boxes.push_back(m.text());
-                m.press(IDOK);
-            } else if (logins++ == 0) {
-                m.setItemText(kLoginUserId, c.user);
-                m.setItemText(kLoginPassword, std::string(c.user) == "ADMIN" ? "secret" : "tiger");
-                m.press(2);
-            } else {
-                m.press(3);
-            }
-        });
+        programtest::LoginAs login(c.user, std::string(c.user) == "ADMIN" ? "secret" : "tiger");
         cDatabaseDoc* database = Open();
         ASSERT_NE(database, nullptr);
         cAddEditDocMgr* mode = AddEdit(*database);
@@ -272,7 +264,7 @@ TEST_F(AssistantAnswers, AnAddAnswerCutShortOrRefusedAddsNothing) {
         Notify(*mode, add);
         EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
         EXPECT_EQ(FirstName(*mode), "Ann");
-        EXPECT_FALSE(boxes.empty() && logins < 2) << "the refusal is told";
+        EXPECT_FALSE(login.boxes.empty() && login.logins < 2) << "the refusal is told";
         programtest::CloseProgram(mProgram);
         EXPECT_EQ(programtest::Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"),
                   "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tOslo\nDi\tLima\nEd\tOslo\n");
@@ -381,6 +373,55 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
         EXPECT_EQ(database->GetCurrentMode(), kModeAddEdit);
     }
     EXPECT_EQ(Total(*database), 5u);
+}
+
+TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cDbSession* session = database->GetSession();
+    const WORD city = session->GetDatabase()->FindField("City");
+    cDbRetrieveTask stored(session);
+    ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(city, "Oslo"), 0);
+    ASSERT_EQ(stored.StoreEntry("In Oslo", 0, 0), 0);
+    auto named = [](const std::string& name) {
+        // The task's kind, a second code, then the name and its zero.
+        const std::string item = std::string("\x08", 1) + '\0' + name + '\0';
+        return std::vector<BYTE>(item.begin(), item.end());
+    };
+    auto* mode = dynamic_cast<cAddEditRetrieveMgr*>(AddEdit(*database));
+    ASSERT_NE(mode, nullptr);
+
+    // A name in any letter case finds the stored spec: it is run and is the
+    // spec in force, in the spec document under its name.
+    EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("in oslo"))), 1);
+    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Oslo");
+    EXPECT_EQ(std::string(mode->GetSpecDocument()->GetSpecName().Buffer()), "In Oslo");
+    EXPECT_EQ(mode->InSpecPhase(), 0);
+
+    // A name not stored is said; the records stay.
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(IDOK);
+        });
+        EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("Nowhere"))), 0);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Nowhere"), std::string::npos) << boxes[0];
+    EXPECT_EQ(mode->GetRecordCount(), 3);
+
+    // An answer finding records makes its spec the one in force: the
+    // retrieve spec shows it.
+    EXPECT_EQ(
+        CarryOut(*database, AnswerBlock(3).Item(kSpecItemRetrieve, CityIs(*database, "Riga"))), 1);
+    EXPECT_EQ(mode->GetRecordCount(), 1);
+    EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Riga");
+    EXPECT_EQ(mode->DoCommand(kCmdShowRetrieveSpec, 0, 0, 0), 1);
+    cString shown;
+    mode->GetSpecDocument()->GetFieldValueText(city, shown);
+    EXPECT_EQ(std::string(shown.Buffer()), "Riga");
 }
 
 TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {

@@ -6,6 +6,7 @@
 #include "query/add_edit_retrieve_mgr.h"
 #include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
 
@@ -13,15 +14,23 @@
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/document/doc_sort_spec.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_session.h"
+#include "engine/session/db_task.h"
+#include "engine/session/form_services.h"
+
+#include "controls/controls_ids.h"
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -29,9 +38,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +56,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
         Probe("create '" + mFile + "' " + Fields());
-        Probe("add '" + mFile + "'", "Ann\\t30\\nBob\\t41\\nbeth\\t12\\nCy\\t41\\n");
+        Probe("add '" + mFile + "'", Records());
         mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
         ASSERT_TRUE(mProgram->Start());
         testkit::Pump();
@@ -55,6 +66,7 @@ protected:
         ASSERT_NE(mMode, nullptr);
     }
     virtual std::string Fields() { return "Name:text,Age:number"; }
+    virtual std::string Records() { return "Ann\\t30\\nBob\\t41\\nbeth\\t12\\nCy\\t41\\n"; }
     void TearDown() override {
         if (mProgram)
             programtest::CloseProgram(mProgram);
@@ -146,6 +158,78 @@ protected:
     void Run(cRetSortDoc& spec) {
         EXPECT_EQ(spec.DoCommand(kCmdRunSpecTool, 0, 0, 0), 1);
         testkit::Pump();
+    }
+    // The texts of the list's rows.
+    static std::vector<std::string> Rows(HWND list) {
+        std::vector<std::string> rows;
+        const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            std::string item(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)),
+                             '\0');
+            SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
+            rows.push_back(item);
+        }
+        return rows;
+    }
+    // Makes the row of `list` whose text is `text` current as the user does:
+    // scrolled to, then clicked. False when no row has that text.
+    static bool ChooseRow(HWND list, const std::string& text) {
+        const std::vector<std::string> rows = Rows(list);
+        const auto found = std::find(rows.begin(), rows.end(), text);
+        if (found == rows.end())
+            return false;
+        const auto row = static_cast<WPARAM>(found - rows.begin());
+        SendMessage(list, LB_SETTOPINDEX, row, 0);
+        RECT place{};
+        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testkit::Pump();
+        return true;
+    }
+    // The tool bar's list of stored specs.
+    cSpecListPane* SpecList() {
+        cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+        return tools ? ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice)) : nullptr;
+    }
+    std::vector<std::string> ListNames() {
+        std::vector<std::string> names;
+        if (cSpecListPane* list = SpecList())
+            for (const cString& name : list->GetNames())
+                names.push_back(name.Str());
+        return names;
+    }
+    std::string ChosenInList() {
+        cSpecListPane* list = SpecList();
+        if (!list || list->GetSelection() < 0)
+            return "";
+        return list->GetItemText(list->GetSelection()).Str();
+    }
+    bool Stored(const char* name) {
+        return mMode->GetContext()->StoredItemExists(kTaskRetrieve, name, 0) == 0;
+    }
+    // Save As (0x430B) with `name` typed into its dialog; the message boxes'
+    // texts it brought, each answered with OK (Yes to a question).
+    std::vector<std::string> SaveAs(cRetSortDoc& spec, const std::string& name) {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(boxes.back().find('?') != std::string::npos ? IDYES : IDOK);
+                return;
+            }
+            if (boxes.empty()) {
+                const HWND edit = GetDlgItem(m.window(), 18434);
+                SetFocus(edit);
+                testkit::TypeText(edit, name);
+                testkit::Pump();
+                m.press(kCommandOK);
+            }
+            if (!m.ended())
+                m.press(kCommandCancel);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdSaveSpecAs, 0, 0, 0), 1);
+        testkit::Pump();
+        return boxes;
     }
 
     testkit::TempDir mDir;
@@ -283,6 +367,515 @@ TEST_F(RetrieveSpec, TheSortDialogOrdersTheRecordsAtOnceOrAtRunWhileTheSpecIsSho
     Run(spec);
     EXPECT_EQ(Names(), "beth Bob ");
     EXPECT_EQ(mDatabase->GetSortSpec()->GetSortAscending(FieldId("Age")), 1);
+}
+
+TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
+    const std::string untitled = "Untitled", current = "Current Spec";
+    cRetSortDoc& spec = ShowSpec();
+    // A new spec: its default name, then the database's current spec.
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current}));
+    EXPECT_EQ(ChosenInList(), untitled);
+
+    Type(spec, 0, "b*");
+    EXPECT_TRUE(SaveAs(spec, "Bees").empty());
+    EXPECT_TRUE(Stored("Bees"));
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Bees");
+    EXPECT_EQ(spec.IsModified(), 0);
+    // The default entry goes while the spec has a name of its own.
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{current, "Bees"}));
+    EXPECT_EQ(ChosenInList(), "Bees");
+    Type(spec, 1, "41");
+    EXPECT_TRUE(SaveAs(spec, "Aged").empty());
+
+    // Clear starts a new spec: nothing was changed since the save, so
+    // nothing is asked.
+    EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
+    EXPECT_EQ(Text(spec, "Name"), "");
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current, "Aged", "Bees"}));
+    EXPECT_EQ(ChosenInList(), untitled);
+
+    // Load takes a stored spec from its dialog.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            EXPECT_TRUE(ChooseRow(GetDlgItem(m.window(), 18433), "Bees"));
+            m.press(kCommandOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdLoadSpec, 0, 0, 0), 1);
+        testkit::Pump();
+    }
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+    EXPECT_EQ(Text(spec, "Age"), "");
+    EXPECT_EQ(ChosenInList(), "Bees");
+
+    // Save stores it in place under its name, without a dialog.
+    Type(spec, 0, "c*");
+    {
+        int boxes = 0;
+        testkit::ModalDriver driver([&](testkit::Modal&) { ++boxes; });
+        EXPECT_EQ(spec.DoCommand(kCmdSaveSpec, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, 0);
+    }
+    // A choice in the tool bar's list loads that spec.
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Aged"));
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+    EXPECT_EQ(Text(spec, "Age"), "41");
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees"));
+    EXPECT_EQ(Text(spec, "Name"), "c*");
+    Run(spec);
+    EXPECT_EQ(mMode->GetRecordCount(), 1);
+
+    // Delete asks, removes the stored spec and keeps its criteria on the
+    // form under the default name.
+    cRetSortDoc& again = ShowSpec();
+    EXPECT_EQ(ChosenInList(), "Bees");
+    std::vector<std::string> asked;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            asked.push_back(m.text());
+            m.press(IDYES);
+        });
+        EXPECT_EQ(again.DoCommand(kCmdDeleteSpec, 0, 0, 0), 1);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Bees"), std::string::npos) << asked[0];
+    EXPECT_FALSE(Stored("Bees"));
+    EXPECT_TRUE(Stored("Aged"));
+    EXPECT_EQ(Text(again, "Name"), "c*");
+    EXPECT_EQ(std::string(again.GetSpecName().Buffer()), untitled);
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current, "Aged"}));
+}
+
+TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    ASSERT_TRUE(SaveAs(spec, "Bees").empty());
+    const struct {
+        const char* what;
+        int answer;
+        const char* shownAfter; // in the spec, or in its open editor
+        const char* stored;
+    } cases[] = {
+        {"Cancel keeps the changed spec", IDCANCEL, "Bob", "b*"},
+        {"No drops the changes", IDNO, "", "b*"},
+        {"Yes saves them first", IDYES, "", "Bob"},
+    };
+    for (const auto& c : cases) {
+        Type(spec, 0, "Bob");
+        std::vector<std::string> asked;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                asked.push_back(m.text());
+                m.press(c.answer);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1) << c.what;
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.what;
+        EXPECT_EQ(asked[0], "The retrieve spec Bees has changed. Save it first?") << c.what;
+        cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+        const std::string shown = c.answer == IDCANCEL && field
+                                      ? std::string(field->GetText().Buffer())
+                                      : Text(spec, "Name");
+        EXPECT_EQ(shown, c.shownAfter) << c.what;
+        // What was typed and not kept goes with the editor.
+        spec.GetEditPanorama()->CloseEditField();
+        ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees")) << c.what;
+        spec.GetEditPanorama()->CloseEditField();
+        EXPECT_EQ(Text(spec, "Name"), c.stored) << c.what;
+    }
+}
+
+TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    for (const char* name : {"Untitled", "current SPEC", "SPEC IN EFFECT", "  current spec  "}) {
+        const std::vector<std::string> boxes = SaveAs(spec, name);
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_NE(boxes[0].find("a name the program keeps for itself"), std::string::npos)
+            << boxes[0];
+        EXPECT_FALSE(Stored(name)) << name;
+    }
+    EXPECT_EQ(ListNames(), (std::vector<std::string>{"Untitled", "Current Spec"}));
+    // The spec under the default name has nothing stored to delete.
+    {
+        int boxes = 0;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++boxes;
+            m.press(IDOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdDeleteSpec, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, 1) << "the refusal is said";
+    }
+    EXPECT_EQ(Text(spec, "Name"), "b*");
+}
+
+TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
+    const struct {
+        const char* what;
+        WORD notMatching, anyField;
+        const char* title;
+    } cases[] = {
+        {"neither option", 0, 0, "Retrieve: every field's criteria, records that match"},
+        {"the records that do not match", 1, 0,
+         "Retrieve: every field's criteria, records that do not match"},
+        {"any field's criteria", 0, 1, "Retrieve: any field's criteria, records that match"},
+        {"both options", 1, 1, "Retrieve: any field's criteria, records that do not match"},
+    };
+    // Clear, the spec run before not kept.
+    auto clear = [&](cRetSortDoc& spec) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
+        spec.GetEditPanorama()->CloseEditField();
+    };
+    for (const auto& c : cases) {
+        cRetSortDoc& spec = ShowSpec();
+        clear(spec);
+        Type(spec, 0, "b*");
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                m.press(c.notMatching ? kOptionNotOn : kOptionNotOff);
+                m.press(c.anyField ? kOptionAnyOn : kOptionAnyOff);
+                m.press(kCommandOK);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdRetrieveOptions, 0, 0, 0), 1) << c.what;
+        }
+        Run(spec);
+        // A new spec in its place, then the current spec chosen in the list.
+        cRetSortDoc& again = ShowSpec();
+        clear(again);
+        EXPECT_EQ(Text(again, "Name"), "") << c.what;
+        ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Current Spec")) << c.what;
+        EXPECT_EQ(Text(again, "Name"), "b*") << c.what;
+        EXPECT_EQ(again.GetSpec()->GetFlagA(), c.notMatching) << c.what;
+        EXPECT_EQ(again.GetSpec()->GetFlagB(), c.anyField) << c.what;
+        EXPECT_EQ(Pane(), c.title) << c.what;
+        EXPECT_EQ(ChosenInList(), "Current Spec") << c.what;
+        // Run again, it chooses what it chose before.
+        const LONG before = mMode->GetRecordCount();
+        Run(again);
+        EXPECT_EQ(mMode->GetRecordCount(), before) << c.what;
+    }
+}
+
+TEST_F(RetrieveSpec, AStoredSpecWithAFaultIsShownAtItsFieldAndRunStopsThere) {
+    // Stored by hand, as an older program might have: criteria that cannot
+    // be read.
+    cDbRetrieveTask bad(mMode->GetContext());
+    ASSERT_EQ(bad.GetRetrieveSpec().PutFieldText(FieldId("Age"), ">abc"), 0);
+    ASSERT_EQ(bad.StoreEntry("Bad", 0, 0), 0);
+    cRetSortDoc& spec = ShowSpec();
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        boxes.push_back(m.text());
+        m.press(IDOK);
+    });
+    ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bad"));
+    ASSERT_EQ(boxes,
+              (std::vector<std::string>{"These criteria cannot be read from character 2 on."}));
+    cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string(field->GetText().Buffer()), ">abc");
+    WORD start = 0, end = 0;
+    field->GetSelection(start, end);
+    EXPECT_EQ(start, 1);
+
+    // Run checks the whole spec: the fault is said and the field opened.
+    spec.GetEditPanorama()->CloseEditField();
+    boxes.clear();
+    Run(spec);
+    EXPECT_EQ(boxes, (std::vector<std::string>{
+                         "Retrieve Spec: these criteria cannot be read from character 2 on."}));
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+    ASSERT_NE(spec.GetEditPanorama()->GetEditField(), nullptr);
+    EXPECT_EQ(std::string(spec.GetEditPanorama()->GetEditField()->GetText().Buffer()), ">abc");
+}
+
+TEST_F(RetrieveSpec, ASpecCheckFailingWithNoFieldStopsRunAndSaveWithAMessage) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 0, "b*");
+    ASSERT_EQ(spec.GetEditPanorama()->StoreEditorText(), 0);
+    spec.GetEditPanorama()->CloseEditField();
+    // The engine cannot check a spec it holds nothing of: the fault forced
+    // with a spec that has no engine handle.
+    spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(static_cast<cDbSession*>(nullptr)));
+    for (const WORD command : {kCmdRunSpecTool, kCmdSaveSpec, kCmdSaveSpecAs}) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDOK : kCommandCancel);
+            });
+            EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        }
+        EXPECT_EQ(boxes,
+                  (std::vector<std::string>{"Retrieve Spec could not be checked by the database."}))
+            << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 1) << command;
+        EXPECT_EQ(spec.GetEditPanorama()->GetEditField(), nullptr) << command;
+    }
+    EXPECT_EQ(mMode->GetRecordCount(), 4) << "nothing was run";
+    spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(mMode->GetContext()));
+}
+
+TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    auto states = [&](const char* title) {
+        std::vector<std::string> shown;
+        EXPECT_TRUE(testkit::OpenMenu(frame, title)) << title;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (!item.separator && !item.submenu)
+                shown.push_back((item.enabled ? "+" : "-") + item.text);
+        testkit::CloseMenus();
+        return shown;
+    };
+    // The records shown: the menu is not there.
+    EXPECT_FALSE(testkit::OpenMenu(frame, "&Retrieve"));
+    testkit::CloseMenus();
+
+    cRetSortDoc& spec = ShowSpec();
+    const std::vector<std::string> unnamed = {
+        "+&New Spec",     "+&Open Spec...", "+&Save Spec",           "+Save Spec &As...",
+        "-&Delete Spec",  "+S&ort...",      "+Retrieve O&ptions...", "-Programming &Helper...",
+        "-&Run Retrieve", "+&Show Records", "+&Cancel Retrieve"};
+    EXPECT_EQ(states("&Retrieve"), unnamed);
+    // A stored spec can be deleted; a field being typed into has the helper.
+    Type(spec, 0, "b*");
+    ASSERT_TRUE(SaveAs(spec, "Bees").empty());
+    std::vector<std::string> named = unnamed;
+    named[4] = "+&Delete Spec";
+    named[7] = "+Programming &Helper...";
+    Type(spec, 0, "b*");
+    EXPECT_EQ(states("&Retrieve"), named);
+    // While a spec is typed the mode stays; printing a report and the
+    // query assistant stay offered.
+    const std::vector<std::string> modes = states("&Mode");
+    for (const char* item :
+         {"+&Add and Edit Records", "-Design &Forms", "-Design &Reports", "-Change &Structure",
+          "-Mass &Update", "-Mass &Delete", "+&Print Report...", "+&Query Assistant..."})
+        EXPECT_NE(std::find(modes.begin(), modes.end(), item), modes.end()) << item;
+
+    // The command the menu greys does nothing when sent all the same.
+    spec.GetEditPanorama()->CloseEditField();
+    EXPECT_EQ(spec.DoCommand(kCmdRunSpec, 0, 0, 0), 1);
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+}
+
+TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedInto) {
+    cRetSortDoc& spec = ShowSpec();
+    // Without a field being typed into it says what to do first.
+    {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdProgrammingHelper, 0, 0, 0), 1);
+        EXPECT_EQ(boxes, (std::vector<std::string>{"Click the field whose criteria you want to "
+                                                   "build, then open the Programming Helper."}));
+    }
+    cEditAccessEditField* field = Type(spec, 1, ">1");
+    ASSERT_NE(field, nullptr);
+    std::string shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = m.itemText(kHelperEdit);
+            m.setItemText(kHelperEdit, ">40");
+            m.press(kCommandOK);
+        });
+        EXPECT_EQ(spec.DoCommand(kCmdProgrammingHelper, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(shown, ">1");
+    EXPECT_EQ(std::string(field->GetText().Buffer()), ">40");
+    // Leaving the field checks and keeps what the helper built.
+    Tab(spec);
+    EXPECT_EQ(Text(spec, "Age"), ">40");
+    Run(spec);
+    EXPECT_EQ(Names(), "Bob Cy ");
+}
+
+// With enough records for the search to ask along the way whether to stop.
+class RetrieveSpecOfMany : public RetrieveSpec {
+protected:
+    std::string Records() override {
+        std::string records;
+        for (int i = 0; i < 3000; ++i)
+            records += "P" + std::to_string(i) + "\\t" + std::to_string(i) + "\\n";
+        return records;
+    }
+};
+
+WORD StopEverySearch(WORD) {
+    return 2;
+}
+
+TEST_F(RetrieveSpecOfMany, ACancelledSearchKeepsTheRecordsShownBeforeAndTheSpecTyped) {
+    Type(ShowSpec(), 1, "<100");
+    Run(*mMode->GetSpecDocument());
+    ASSERT_EQ(mMode->GetRecordCount(), 100);
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 1, ">=100");
+    // The user cancels the search: the session's answer to the engine's
+    // question whether to stop is Stop.
+    const WORD session = mMode->GetContext()->GetSessionNumber();
+    DBSTARTBLOCK block{};
+    ASSERT_EQ(DbGetSessionBlock(session, &block), 0);
+    const DBSTARTBLOCK kept = block;
+    block.callbacks.checkForUserAbort = &StopEverySearch;
+    ASSERT_EQ(DbSetSessionBlock(session, &block), 0);
+    int boxes = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++boxes;
+            m.press(IDOK);
+        });
+        Run(spec);
+    }
+    ASSERT_EQ(DbSetSessionBlock(session, &kept), 0);
+    EXPECT_EQ(boxes, 0) << "a cancel is not reported";
+    EXPECT_EQ(mMode->GetRecordCount(), 100);
+    EXPECT_EQ(mMode->InSpecPhase(), 1);
+    EXPECT_EQ(Text(spec, "Age"), ">=100");
+    // Run again, it is searched to its end.
+    Run(spec);
+    EXPECT_EQ(mMode->InSpecPhase(), 0);
+    EXPECT_EQ(mMode->GetRecordCount(), 2900);
+}
+
+// With forms that show some of the fields.
+class RetrieveSpecOnForms : public RetrieveSpec {
+protected:
+    std::string Fields() override { return "Name:text,Age:number,Town:text"; }
+    // Stores a form of the fields under `name`.
+    void StoreForm(const char* name, const std::vector<const char*>& labels) {
+        std::vector<WORD> ids;
+        std::vector<cString> texts;
+        for (const char* label : labels) {
+            ids.push_back(FieldId(label));
+            texts.emplace_back(label);
+        }
+        cDbFormTask form(mMode->GetContext());
+        form.SetLayout(FormLayoutServices()->PlaceFieldsDefault(ids, texts));
+        EXPECT_EQ(form.StoreEntry(name, 0, 0), 0) << name;
+    }
+    std::string CurrentForm() { return mDatabase->GetFormTask()->GetRecord().name; }
+};
+
+TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsFormSwitches) {
+    const std::string standard = CurrentForm();
+    StoreForm("Wide", {"Name", "Age", "Town"});
+    StoreForm("Short", {"Name"});
+    // One stored without a form, as an older program might have, and one
+    // the short form shows.
+    cDbRetrieveTask old(mMode->GetContext());
+    ASSERT_EQ(old.GetRetrieveSpec().PutFieldText(FieldId("Town"), "B*"), 0);
+    ASSERT_EQ(old.StoreEntry("Old towns", 0, 0), 0);
+    cDbRetrieveTask names(mMode->GetContext());
+    ASSERT_EQ(names.GetRetrieveSpec().PutFieldText(FieldId("Name"), "B*"), 0);
+    ASSERT_EQ(names.StoreEntry("Names", 0, 0), 0);
+    // A spec saved on the form Wide, with criteria for Town.
+    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    ASSERT_EQ(CurrentForm(), "Wide");
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 2, "B*");
+    ASSERT_TRUE(SaveAs(spec, "Towns").empty());
+
+    const struct {
+        const char* what;
+        const char* spec;
+        int answer;
+        std::string form;
+        const char* field;
+        int dialogs;
+    } cases[] = {
+        {"the spec's own form", "Towns", kCommandSwitchForm, "Wide", "Town", 1},
+        {"the form kept", "Towns", kCommandKeepForm, "Short", "Town", 1},
+        {"no form of its own: the default form", "Old towns", kCommandSwitchForm, standard, "Town",
+         1},
+        {"a spec the form shows asks nothing", "Names", kCommandSwitchForm, "Short", "Name", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(spec.SelectLayout(0, cString("Short"), 1), 1) << c.what;
+        ASSERT_EQ(CurrentForm(), "Short") << c.what;
+        int dialogs = 0;
+        std::vector<std::string> listed;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                    m.press(IDNO);
+                    return;
+                }
+                ++dialogs;
+                listed = Rows(GetDlgItem(m.window(), kMissingFieldList));
+                m.press(c.answer);
+            });
+            EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1) << c.what;
+            ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), c.spec)) << c.what;
+        }
+        EXPECT_EQ(dialogs, c.dialogs) << c.what;
+        if (c.dialogs) {
+            EXPECT_EQ(listed, (std::vector<std::string>{"Town"})) << c.what;
+        }
+        EXPECT_EQ(CurrentForm(), c.form) << c.what;
+        spec.GetEditPanorama()->CloseEditField();
+        EXPECT_EQ(Text(spec, c.field), "B*") << c.what;
+        EXPECT_EQ(ChosenInList(), c.spec) << c.what;
+    }
+    // Run on the form switched to shows the records on it.
+    Run(spec);
+    EXPECT_EQ(mMode->InSpecPhase(), 0);
+    EXPECT_EQ(mMode->GetLayout(), mDatabase->GetFormTask()->GetLayout());
+}
+
+TEST_F(RetrieveSpecOnForms, AFormChosenForTheSpecIsCheckedAgainstItFirst) {
+    StoreForm("Wide", {"Name", "Age", "Town"});
+    StoreForm("Short", {"Name"});
+    StoreForm("Shorter", {"Name", "Age"});
+    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 2, "B*");
+    ASSERT_TRUE(SaveAs(spec, "Towns").empty());
+    const HWND forms =
+        mProgram->GetApplication()->GetToolDirector()->GetControl(kFormListPane)->GetHandle();
+    const struct {
+        const char* what;
+        const char* from;
+        const char* chosen;
+        int answer; // 0: no dialog expected
+        const char* form;
+    } cases[] = {
+        {"Keep Form keeps the form in use", "Wide", "Short", kCommandKeepForm, "Wide"},
+        {"Chosen Form takes it anyway", "Wide", "Short", kCommandOK, "Short"},
+        {"Spec's Form keeps a form in use that shows the spec", "Wide", "Short", kCommandSwitchForm,
+         "Wide"},
+        {"Spec's Form from a form that does not show it either", "Short", "Shorter",
+         kCommandSwitchForm, "Wide"},
+        {"a form that shows the spec is taken at once", "Short", "Wide", 0, "Wide"},
+    };
+    for (const auto& c : cases) {
+        {
+            // The form to start from, taken whatever it shows.
+            testkit::ModalDriver driver([](testkit::Modal& m) { m.press(kCommandOK); });
+            ASSERT_EQ(spec.SelectLayout(0, cString(c.from), 1), 1) << c.what;
+        }
+        ASSERT_EQ(CurrentForm(), c.from) << c.what;
+        std::vector<std::string> listed;
+        int dialogs = 0;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                ++dialogs;
+                listed = Rows(GetDlgItem(m.window(), kMissingFieldList));
+                m.press(c.answer);
+            });
+            ASSERT_TRUE(ChooseRow(forms, c.chosen)) << c.what;
+        }
+        EXPECT_EQ(dialogs, c.answer ? 1 : 0) << c.what;
+        if (c.answer) {
+            EXPECT_EQ(listed, (std::vector<std::string>{"Town"})) << c.what;
+        }
+        EXPECT_EQ(CurrentForm(), c.form) << c.what;
+        // The spec is shown on it, its first field open.
+        EXPECT_EQ(Text(spec, "Town"), "B*") << c.what;
+        EXPECT_NE(spec.GetEditPanorama()->GetEditField(), nullptr) << c.what;
+    }
 }
 
 // With a field that cannot be sorted on.

@@ -9,6 +9,7 @@
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_view.h"
+#include "entry/grid/tests/description.h"
 #include "entry/grid/tests/record_set_view.h"
 #include "entry/table/column.h"
 
@@ -33,6 +34,8 @@
 #include <vector>
 
 namespace {
+
+using gridtest::Description;
 
 // Cells show "r<row>c<id>" until a text is stored into them.
 class TextTableView : public cTableView {
@@ -61,17 +64,6 @@ public:
     std::map<std::pair<LONG, LONG>, std::string> texts;
     long reads = 0;
 };
-
-std::unique_ptr<cTableViewInfo> Description(int columns, WORD width = 80) {
-    auto info = std::make_unique<cTableViewInfo>();
-    auto list = std::make_unique<cColumnList>();
-    for (int i = 0; i < columns; ++i)
-        list->Add(std::make_unique<cColumn>(static_cast<WORD>(i + 1), width, 0,
-                                            cString(("Field " + std::to_string(i + 1)).c_str())));
-    info->SetColumns(std::move(list));
-    info->SetFonts(cFont(cString("DejaVu Sans"), 10, 0));
-    return info;
-}
 
 std::vector<LONG> Widths(const cTableView& view) {
     std::vector<LONG> widths;

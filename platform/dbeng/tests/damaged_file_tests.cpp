@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -247,14 +248,25 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
         } else {
             EXPECT_EQ(status, c.status);
             if (text.find(c.message) == std::string::npos) {
-                // The damage may be met only as the records are read.
+                // The damage may be met only as the records are read, by the
+                // step or by the reading of the damaged field.
                 Session s(db);
                 if (s.open() == 0) {
-                    WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+                    WORD count = 0, set = 0, rec = 0, st = DbGetFieldCount(s.n(), &count);
+                    if (!st)
+                        st = DbOpenAllRecords(s.n(), &set);
                     for (int i = 0; i < kRecords && !st; ++i) {
                         st = DbNextRecord(s.n(), set, &rec);
-                        if (!st)
+                        for (WORD k = 0; k < count && !st; ++k) {
+                            WORD id = 0;
+                            char field[256];
+                            st = DbGetFieldIdByIndex(s.n(), k, &id);
+                            if (!st)
+                                st = DbGetFieldDisplayText(s.n(), rec, id, field, sizeof field);
+                        }
+                        if (rec)
                             DbFreeHandle(s.n(), rec);
+                        rec = 0;
                     }
                     EXPECT_EQ(st, c.status);
                 }
@@ -271,6 +283,97 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
                 EXPECT_NE(dump.err.find(c.message), std::string::npos) << dump.err;
             }
         }
+    }
+}
+
+// A record is read ahead as stored and its values made as its fields are
+// read: the damaged field is refused each time it is asked for, by every way
+// of reading it, and the record's other fields still show.
+TEST_F(DamagedFiles, AValueOfAnotherKindIsRefusedWhereverItsFieldIsRead) {
+    Restore(dbBytes, indexBytes);
+    RunSql(db, "UPDATE records SET f" + std::to_string(number) + " = 'x' WHERE rid = 10");
+    Session s(db);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0, rec = 0, copy = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int i = 1; i <= 10; ++i) {
+        if (rec) {
+            ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+        }
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+    }
+    // The handle keeps its row without the set.
+    ASSERT_EQ(DbCloseRecordSet(s.n(), set), 0);
+    char text[256] = {};
+    ASSERT_EQ(DbGetFieldText(s.n(), rec, name, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Name 10");
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        std::strcpy(text, "unchanged");
+        EXPECT_EQ(DbGetFieldText(s.n(), rec, number, text, sizeof text), DBERR_DAMAGED);
+        EXPECT_STRNE(text, "x");
+        EXPECT_NE(s.statusText().find("record 10 holds a value of another kind"), std::string::npos)
+            << s.statusText();
+    }
+    ASSERT_EQ(DbCreateHandle(s.n(), &copy, DBHANDLE_RECORD), 0);
+    EXPECT_EQ(DbCopyRecordState(s.n(), rec, copy), DBERR_DAMAGED);
+    ASSERT_EQ(DbGetFieldText(s.n(), rec, paid, text, sizeof text), 0);
+    EXPECT_STREQ(text, "10.25");
+    DbFreeHandle(s.n(), copy);
+    DbFreeHandle(s.n(), rec);
+}
+
+// Changing one field of such a record, alone and in a bulk walk, writes that
+// field and leaves the damaged one as stored, refused wherever it is read.
+TEST_F(DamagedFiles, AChangeToAnotherFieldOfARecordWithAValueOfAnotherKindKeepsBoth) {
+    Restore(dbBytes, indexBytes);
+    RunSql(db, "UPDATE records SET f" + std::to_string(number) + " = 'x' WHERE rid = 10");
+    for (bool bulk : {false, true}) {
+        SCOPED_TRACE(bulk);
+        const std::string paidText = bulk ? "7.50" : "3.25";
+        {
+            Session s(db);
+            ASSERT_EQ(s.open(), 0);
+            WORD set = 0, rec = 0;
+            ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+            if (bulk) {
+                ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+            }
+            for (WORD st = DbNextRecord(s.n(), set, &rec); st != DBERR_NORECORD;
+                 st = DbNextRecord(s.n(), set, &rec)) {
+                ASSERT_EQ(st, 0);
+                char text[64] = {};
+                ASSERT_EQ(DbGetFieldText(s.n(), rec, name, text, sizeof text), 0);
+                if (bulk || std::string(text) == "Name 10") {
+                    ASSERT_EQ(DbPutFieldText(s.n(), rec, paid, paidText.c_str(),
+                                             static_cast<WORD>(paidText.size())),
+                              0);
+                    EXPECT_EQ(DbUpdateRecord(s.n(), rec), 0) << text;
+                }
+                ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+            }
+            if (bulk) {
+                ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+            }
+            DbCloseRecordSet(s.n(), set);
+        }
+        Session s(db);
+        ASSERT_EQ(s.open(), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int i = 1; i <= 10; ++i) {
+            if (rec)
+                DbFreeHandle(s.n(), rec);
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        }
+        char text[64] = {};
+        ASSERT_EQ(DbGetFieldText(s.n(), rec, paid, text, sizeof text), 0);
+        EXPECT_EQ(text, paidText);
+        std::strcpy(text, "unchanged");
+        EXPECT_EQ(DbGetFieldText(s.n(), rec, number, text, sizeof text), DBERR_DAMAGED);
+        EXPECT_STRNE(text, "x");
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
     }
 }
 

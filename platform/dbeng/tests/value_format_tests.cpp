@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -140,6 +141,48 @@ TEST(ValueFormat, NumbersAsNeededAreTheShortestTextThatReadsBack) {
     EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_NUMBER, f, Value(-1234.5), comma), "-1234,5");
 }
 
+// A typed number is the double strtod reads from its digits, short or long,
+// with the settings' separators taken out.
+TEST(ValueFormat, TypedNumbersReadAsStrtodReadsThem) {
+    const DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+7",
+                                      "0.1",
+                                      "17.50",
+                                      "-0.000000000000001",
+                                      "999999999999999",
+                                      "9999999999999999",
+                                      "0.999999999999999",
+                                      "123456789.012345",
+                                      "1234567890123456789",
+                                      "000000000000000000001.5",
+                                      "2.5e3",
+                                      "1,234.5"};
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 18);
+        std::string text = random() % 4 ? "" : "-";
+        const int point = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        Value v;
+        std::string why;
+        ASSERT_EQ(ValueFormat::Parse(DBTYPE_NUMBER, text, settings, v, why), DB_OK) << text;
+        std::string plain = text;
+        plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+        const double expected = std::strtod(plain.c_str(), nullptr);
+        ASSERT_TRUE(std::holds_alternative<double>(v)) << text;
+        EXPECT_EQ(std::get<double>(v), expected) << text;
+        EXPECT_EQ(std::signbit(std::get<double>(v)), std::signbit(expected)) << text;
+    }
+}
 TEST(ValueFormat, DatesFollowTheSettingsOrderAndYear) {
     struct Case {
         BYTE order;

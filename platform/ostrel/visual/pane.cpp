@@ -7,6 +7,7 @@
 #include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/pen.h"
 #include "platform/ostrel/visual/picture.h"
+#include "platform/ostrel/visual/printer.h"
 
 OSTREL_DEFINE_CLASS(cPane, cVisual)
 
@@ -213,10 +214,15 @@ void cPane::DrawPicture(const cBitmap& bitmap, const cRect& dest, DWORD rop) {
 }
 
 HDC cPane::AcquireDC() {
+    if (mPrinter)
+        return mPrinter->GetDC();
     return GetHandle() ? ::GetDC(GetHandle()) : nullptr;
 }
 
 void cPane::ReleaseAcquiredDC(HDC dc) {
+    // The printer's context stays the printer's.
+    if (mPrinter && dc == mPrinter->GetDC())
+        return;
     ReleaseDC(GetHandle(), dc);
 }
 

@@ -13,6 +13,7 @@
 class cBitmap;
 class cBrush;
 class cPicture;
+class cPrinter;
 class cDialogItemBlock;
 class cDirector;
 class cDrawContext;
@@ -108,6 +109,12 @@ public:
     // The drawing context open now (null when none).
     HDC GetOpenDC() const { return mDC; }
 
+    // The printer link: while it is set, a drawing context opened on the
+    // pane draws on the printer's page instead of the pane's window. The
+    // printer is borrowed; null (the default) draws on the window.
+    void SetPrinter(cPrinter* printer) { mPrinter = printer; }
+    cPrinter* GetPrinter() const { return mPrinter; }
+
     // Plays the metafile picture stretched into `dest` (content
     // coordinates): the picture's frame is mapped onto it. A picture
     // without a metafile, or with an empty frame, draws nothing; a metafile
@@ -126,8 +133,9 @@ protected:
     LRESULT OnEraseBackground(HDC dc) override;
     // Moves the origin without checks and scrolls the pixels along.
     void MoveOrigin(cPoint origin);
-    // The device context a drawing context opens on the pane (the window's
-    // by default; null when there is none), and its giving back.
+    // The device context a drawing context opens on the pane (the
+    // printer's while the pane has a printer link, else the window's; null
+    // when there is none), and its giving back.
     virtual HDC AcquireDC();
     virtual void ReleaseAcquiredDC(HDC dc);
 
@@ -143,6 +151,7 @@ private:
     cFont* mFont = nullptr;
     int mPenMode = 13;
     cPoint mOrigin;
+    cPrinter* mPrinter = nullptr;
     HDC mDC = nullptr;
     int mDepth = 0;
 };

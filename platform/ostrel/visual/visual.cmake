@@ -42,6 +42,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/picture.cpp
   ${ZV_OSTREL_VISUAL_DIR}/picture_recorder.cpp
   ${ZV_OSTREL_VISUAL_DIR}/popup_pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/printer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/region.cpp
   ${ZV_OSTREL_VISUAL_DIR}/selector.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
@@ -61,6 +62,7 @@ zv_test(ostrel_visual_tests LABEL ostrel
     ${ZV_OSTREL_VISUAL_DIR}/tests/owner_draw_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/picture_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/printer_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/region_test.cpp
   LIBS zv_ostrel zv_testkit)
 set(ZV_OSTREL_VISUAL_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/visual_tests_generated)

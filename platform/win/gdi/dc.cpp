@@ -333,10 +333,63 @@ void win::SetScreenMeasuresForTesting(const ScreenMeasures* measures) {
         gScreenMeasures.reset();
 }
 
+namespace {
+
+// A printer DC's answers: its page and resolution; the rest as a colour
+// raster printer's.
+int PrinterCaps(const PageDevice& pages, int index) {
+    const auto millimetres = [&](int pixels) {
+        return static_cast<int>(std::lround(pixels * 25.4 / pages.pixelsPerInch));
+    };
+    switch (index) {
+    case TECHNOLOGY:
+        return DT_RASPRINTER;
+    case HORZRES:
+        return pages.size.width();
+    case VERTRES:
+        return pages.size.height();
+    case HORZSIZE:
+        return millimetres(pages.size.width());
+    case VERTSIZE:
+        return millimetres(pages.size.height());
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+        return pages.pixelsPerInch;
+    case ASPECTX:
+    case ASPECTY:
+        return 36; // square pixels
+    case ASPECTXY:
+        return 51;
+    case SIZEPALETTE:
+    case NUMRESERVED:
+    case NUMFONTS:
+        return 0;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS:
+        return -1;
+    case DRIVERVERSION:
+        return 0x030A;
+    case BITSPIXEL:
+    case COLORRES:
+        return 24;
+    case PLANES:
+        return 1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 int GetDeviceCaps(HDC handle, int index) {
     DeviceContext* dc = FindDc(handle);
     if (!dc)
         return 0;
+    if (dc->kind == DcKind::Printer)
+        return PrinterCaps(*dc->pages, index);
     QSize screen = ScreenSize();
     switch (index) {
     case DRIVERVERSION:

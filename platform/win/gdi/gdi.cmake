@@ -9,12 +9,14 @@ target_sources(zv_win PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/region.cpp
     ${CMAKE_CURRENT_LIST_DIR}/metafile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/metafile_record.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/unpadded_dib.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/unpadded_dib.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printer.cpp)
 list(APPEND ZV_WIN_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_draw_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_bitmap_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_dc_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_metafile_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_unpadded_dib_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_unpadded_dib_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_printer_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS Qt6::Gui)

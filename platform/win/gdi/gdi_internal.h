@@ -21,8 +21,7 @@ namespace win {
 // Windows DC: MM_TEXT, stock black pen, white brush, system font, no clip.
 // Answers null on failure (null image).
 HDC CreateDeviceContextForImage(QImage* image, HWND window);
-// (Printer DCs will be a third kind beside memory and image DCs, over a page
-// image with the printer's own resolution in GetDeviceCaps; not made yet.)
+// Printer DCs are a third kind, over page images (CreatePageImageDC, gdi.h).
 
 // Ends a DC made by CreateDeviceContextForImage; the objects selected into it
 // are deselected (not deleted). Answers false for a handle that is not one.

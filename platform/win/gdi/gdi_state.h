@@ -103,6 +103,17 @@ struct DcAttributes {
     std::optional<QRegion> clip; // device pixels
 };
 
+// A printer DC's pages: the page being drawn, and those ended since the
+// document started (or in the last document).
+struct PageDevice {
+    QSize size;
+    int pixelsPerInch = 96;
+    bool inDocument = false;
+    bool inPage = false;
+    QImage page;
+    std::vector<QImage> printed;
+};
+
 struct DeviceContext {
     DcKind kind = DcKind::Memory;
     QImage* external = nullptr; // image DCs: the window's backing image
@@ -115,6 +126,9 @@ struct DeviceContext {
     // Metafile DCs: the records written so far (their drawing calls record
     // instead of drawing).
     std::unique_ptr<MetafileRecording> recording;
+    // Printer DCs: their pages (`external` points at the page being drawn,
+    // null between pages, so nothing is drawn there).
+    std::unique_ptr<PageDevice> pages;
 };
 
 DeviceContext* FindDc(HDC dc);

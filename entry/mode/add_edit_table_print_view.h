@@ -1,0 +1,21 @@
+#pragma once
+// cAddEditTablePrintView: prints add/edit mode's table, a row per record of
+// the mode's set: its printable copy is a second cAddEditTableView over the
+// form's table layout, the row being edited showing its unsaved values.
+
+#include "entry/grid/table_print_view.h"
+
+class cAddEditDocMgr;
+
+class cAddEditTablePrintView : public cTablePrintView {
+    OSTREL_DECLARE_CLASS()
+public:
+    cAddEditTablePrintView(cVisual* enclosure, cAddEditDocMgr& mode);
+
+    // A table view of the mode's records over `source`'s description; a
+    // set without records has no rows to print.
+    std::unique_ptr<cTableView> CreatePrintView(cTableView& source) override;
+
+private:
+    cAddEditDocMgr& mMode;
+};
