@@ -115,16 +115,7 @@ WORD cVantorStatusBar::DrawContent(const cRect& area) {
 }
 
 void cVantorStatusBar::DrawField(const cRect& box, const cString& text) {
-    // The text is drawn on the bar's colour, so a wider text covers the one
-    // it replaces.
-    const HDC dc = GetOpenDC();
-    const int mode = dc ? ::SetBkMode(dc, OPAQUE) : 0;
-    const COLORREF background = dc ? ::SetBkColor(dc, cColor::ToRGB(kBarColor)) : 0;
     DrawText(text, kFieldFormat, box);
-    if (dc) {
-        ::SetBkColor(dc, background);
-        ::SetBkMode(dc, mode);
-    }
 }
 
 WORD cVantorStatusBar::Draw(const cRect&) {
@@ -143,12 +134,6 @@ void cVantorStatusBar::Repaint() {
     Draw(all);
 }
 
-void cVantorStatusBar::EraseIfNarrower(const cRect& box, const cString& oldText,
-                                       const cString& newText) {
-    if (GetTextExtent(newText) < GetTextExtent(oldText))
-        FillRect(box, kBarColor);
-}
-
 void cVantorStatusBar::SetField(cRect& box, cString& text, const cString& newText) {
     try {
         cDrawContext context(*this);
@@ -157,7 +142,10 @@ void cVantorStatusBar::SetField(cRect& box, cString& text, const cString& newTex
             Repaint();
             return;
         }
-        EraseIfNarrower(box, text, newText);
+        // The box is emptied first whatever the widths: text is drawn
+        // without a ground of its own, so a new digit drawn over an old one
+        // of the same width would leave both showing.
+        FillRect(box, kBarColor);
         text = newText;
         DrawField(box, text);
     } catch (const cException& exception) {
