@@ -146,6 +146,19 @@ TEST_F(StatusBarTest, AShorterTextErasesTheLongerOneFirst) {
     EXPECT_TRUE(AnyOf(tail, kText));
 }
 
+TEST_F(StatusBarTest, AWiderTextCoversTheOneItReplaces) {
+    const cRect box = mBar->GetField2Box();
+    mBar->SetField2(cString("WWWW"));
+    const LONG old = mBar->GetTextExtent(cString("WWWW"));
+    const cString dots("..........................");
+    ASSERT_GT(mBar->GetTextExtent(dots), old);
+    const cRect upper{box.left, box.top, box.left + old, box.top + box.Height() / 2 - 1};
+    ASSERT_TRUE(AnyOf(upper, kText)) << "the old text is drawn";
+    // The dots lie on the line: above it nothing of the old text is left.
+    mBar->SetField2(dots);
+    EXPECT_TRUE(AllOf(upper, kBar));
+}
+
 // A text of the same width (the record position moving on by one) leaves
 // exactly what a full paint of the new text shows: the old digits are gone.
 TEST_F(StatusBarTest, ANewTextOfTheSameWidthLeavesNothingOfTheOld) {
