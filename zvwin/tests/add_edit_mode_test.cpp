@@ -1460,3 +1460,41 @@ TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewh
 }
 
 } // namespace
+
+namespace {
+
+// A paint reads row by row, a record once for all its cells and the row
+// below from the one above; jumps and the current record's row (its
+// unsaved values) read right too, and the record after the current one is
+// still the next afterwards.
+TEST_F(AddEditMode, APaintReadsEveryRowsRecordAndLeavesTheCursorsPlace) {
+    Probe("add '" + mFile + "'",
+          "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\nDee\\tBern\\nEve\\tKiev\\n");
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(mode->GoToRecordNumber(2), 0);
+    ASSERT_EQ(mode->StoreFieldText(FieldId(*mode, "Name"), cString("Cyd")), 0);
+    const WORD name = FieldId(*mode, "Name");
+    const WORD city = FieldId(*mode, "City");
+    const struct {
+        LONG row;
+        WORD field;
+        const char* text;
+    } reads[] = {{0, name, "Ann"}, {0, city, "Oslo"}, {1, name, "Bob"},  {1, city, "Riga"},
+                 {2, name, "Cyd"}, {2, city, "Lima"}, {3, city, "Bern"}, {4, name, "Eve"},
+                 {1, name, "Bob"}, {3, name, "Dee"},  {4, city, "Kiev"}};
+    table->BeginCellReads();
+    for (const auto& read : reads) {
+        cString text;
+        table->GetCellText(read.row, read.field, text);
+        EXPECT_STREQ(text.Buffer(), read.text) << read.row;
+    }
+    table->EndCellReads();
+    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Dee");
+    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Eve");
+}
+
+} // namespace
