@@ -858,8 +858,10 @@ WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
 }
 
 WORD cAddEditDocMgr::LeaveRecord() {
+    // The field being edited is left first: its text stored, its program
+    // run on the record.
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        if (const WORD refused = panorama->StoreEditorText())
+        if (const WORD refused = panorama->FinishFieldEdit(nullptr))
             return refused;
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!record || record->GetLockCount() == 0)

@@ -124,9 +124,9 @@ public:
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);
-    // The edited field's text stored, then the record when it is locked
-    // for an edit, the lock given back: 0, or nonzero (reported) when the
-    // record could not be stored and stays current.
+    // The edited field's text stored and its program run, then the record
+    // when it is locked for an edit, the lock given back: 0, or nonzero
+    // (reported) when the record could not be stored and stays current.
     WORD LeaveRecord();
     WORD Close(WORD a, WORD ask) override;
 

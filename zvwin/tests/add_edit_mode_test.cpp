@@ -588,6 +588,15 @@ TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep)
     EXPECT_EQ(Value(*mode, "City"), "ANN");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nann\tANN\n");
+
+    // Leaving the record leaves the field being edited: its program runs
+    // before the record is stored.
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "bo");
+    EXPECT_EQ(mode->NextRecord(), 24);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nbo\tBO\n");
 }
 
 // Field help: with the database's setting 0 a dialog for each request;
