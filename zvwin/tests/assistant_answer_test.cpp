@@ -419,9 +419,30 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     EXPECT_EQ(mode->GetRecordCount(), 1);
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Riga");
     EXPECT_EQ(mode->DoCommand(kCmdShowRetrieveSpec, 0, 0, 0), 1);
+    cRetSortDoc& spec = *mode->GetSpecDocument();
     cString shown;
-    mode->GetSpecDocument()->GetFieldValueText(city, shown);
+    spec.GetFieldValueText(city, shown);
     EXPECT_EQ(std::string(shown.Buffer()), "Riga");
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Untitled");
+
+    // A stored spec changed on the form is offered for saving before an
+    // answer replaces it: Cancel keeps it and the records.
+    EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("In Oslo"))), 1);
+    ASSERT_EQ(spec.StoreFieldText(city, cString("Lima")), 0);
+    boxes.clear();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(IDCANCEL);
+        });
+        EXPECT_EQ(
+            CarryOut(*database, AnswerBlock(3).Item(kSpecItemRetrieve, CityIs(*database, "Riga"))),
+            0);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The retrieve spec In Oslo has changed. Save it "
+                                               "first?"}));
+    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "In Oslo");
 }
 
 TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {
