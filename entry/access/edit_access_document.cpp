@@ -60,7 +60,7 @@ cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }
 
-cEditAccessEditField* cEditAccessDocument::GetEditField() const {
+cFieldEditControl* cEditAccessDocument::GetEditField() const {
     cEditAccessPanorama* panorama = GetEditPanorama();
     return panorama ? panorama->GetEditField() : nullptr;
 }
@@ -71,7 +71,7 @@ cClipboardDocument* cEditAccessDocument::ProgramClipboard() {
 }
 
 WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     try {
         switch (command) {
         case kEditCut:
@@ -126,7 +126,7 @@ void cEditAccessDocument::UpdateMenus(cMenu* menu, WORD word) {
     cModeDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     if (!field) {
         for (WORD command : {kEditPaste, kEditCopy, kEditCut, kEditClear, kEditSelectAll})
             menu->SetEnabled(command, 0);
@@ -243,7 +243,7 @@ void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {
 }
 
 void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     cString text;
     if (!field || !clipboard || !field->GetSelectedText(text))
         return;
@@ -252,7 +252,7 @@ void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     if (!clipboard)
         return;
     std::unique_ptr<cObject> pasted = clipboard->Get(CF_TEXT);
@@ -262,6 +262,6 @@ void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::ClearFieldText() {
-    if (cEditAccessEditField* field = GetEditField())
+    if (cFieldEditControl* field = GetEditField())
         field->ReplaceSelection(cString(""));
 }
