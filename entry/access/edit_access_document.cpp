@@ -72,6 +72,10 @@ cClipboardDocument* cEditAccessDocument::ProgramClipboard() {
 
 WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     cFieldEditControl* field = GetEditField();
+    // An editor of another kind (a picture's) takes the Edit menu itself.
+    if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
+        if (panorama->DoEditorCommand(command))
+            return 1;
     try {
         switch (command) {
         case kEditCut:
@@ -86,6 +90,11 @@ WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             return 1;
         case kEditClear:
             ClearFieldText();
+            return 1;
+        case kEditUndo:
+            if (!field)
+                break;
+            field->Undo();
             return 1;
         case kEditSelectAll:
             if (field)
@@ -127,12 +136,16 @@ void cEditAccessDocument::UpdateMenus(cMenu* menu, WORD word) {
     if (!menu)
         return;
     cFieldEditControl* field = GetEditField();
+    if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
+        if (panorama->SetEditorMenuStates(*menu))
+            return;
     if (!field) {
         for (WORD command : {kEditPaste, kEditCopy, kEditCut, kEditClear, kEditSelectAll})
             menu->SetEnabled(command, 0);
         return;
     }
     menu->SetEnabled(kEditPaste, IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0);
+    menu->SetEnabled(kEditUndo, field->CanUndo());
     WORD start = 0, end = 0;
     field->GetSelection(start, end);
     const bool selected = start != end;

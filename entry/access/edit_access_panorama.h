@@ -105,6 +105,11 @@ public:
     // scroll.
     void ScrollEditorIntoView(WORD flag);
 
+    // The Edit menu's states and commands for an open editor that is no
+    // text editor: the base has none (false: not handled).
+    virtual bool SetEditorMenuStates(cMenu&) { return false; }
+    virtual bool DoEditorCommand(WORD) { return false; }
+
     // The open editor when it is one that text is typed into, else null.
     cFieldEditControl* GetEditField() const;
     // The open editor of any kind, or null.

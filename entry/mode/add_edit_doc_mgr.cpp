@@ -455,7 +455,7 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
     // While a field is edited, Undo is its editor's.
-    if (!GetEditField())
+    if (!GetEditPanorama() || !GetEditPanorama()->GetEditor())
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 

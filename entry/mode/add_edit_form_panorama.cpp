@@ -1,6 +1,8 @@
 #include "entry/mode/add_edit_form_panorama.h"
 
 #include "entry/entry_ids.h"
+
+#include "controls/controls_ids.h"
 #include "entry/fields/field_editors.h"
 #include "entry/fields/picture_field_editor.h"
 #include "entry/mode/add_edit_doc_mgr.h"
@@ -83,6 +85,32 @@ std::unique_ptr<cVisual> cAddEditFormPanorama::MakeEditor(cDisplayField& field, 
     if (const std::unique_ptr<cDbHandle> patterns = database->GetFieldSpec40(nullptr))
         patterns->GetFieldTextInto(id, pattern);
     return MakeFieldEditor(this, this, frame, values, pattern.Buffer(), text);
+}
+
+bool cAddEditFormPanorama::SetEditorMenuStates(cMenu& menu) {
+    cPictureFieldEditor* editor = GetPictureEditor();
+    if (!editor)
+        return false;
+    editor->SetEditStates(menu);
+    return true;
+}
+
+bool cAddEditFormPanorama::DoEditorCommand(WORD command) {
+    cPictureFieldEditor* editor = GetPictureEditor();
+    if (!editor)
+        return false;
+    switch (command) {
+    case kEditUndo:
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste:
+    case kEditClear:
+    case kEditSelectAll:
+        editor->DoCommand(command, 0, 0, 0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 WORD cAddEditFormPanorama::StoreEditorText() {

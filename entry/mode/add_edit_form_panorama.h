@@ -43,6 +43,10 @@ public:
     cChoiceFieldEditor* GetChoiceEditor() const;
     cPictureFieldEditor* GetPictureEditor() const;
 
+    // A picture editor's Edit menu.
+    bool SetEditorMenuStates(cMenu& menu) override;
+    bool DoEditorCommand(WORD command) override;
+
     WORD StoreEditorText() override;
     // A picture editor shows the record's stored picture again (nothing
     // counts as changed); a text editor as the base does.
