@@ -214,7 +214,7 @@ void cTable::DrawRowTrackingLine(LONG y) {
 void cTable::ApplyFont(cFont* font) {
     SetFont(font);
     if (mEditor)
-        mEditor->SetFont(font);
+        mEditor->SetCellFont(font);
     PositionEditor();
 }
 
@@ -230,7 +230,7 @@ void cTable::BeginCellEdit(LONG row, LONG columnId) {
     auto editor = std::make_unique<cTableEdit>(*this, cell, static_cast<WORD>(columnId), kEditStyle,
                                                kEditFlags);
     mEditor = editor.release();
-    mEditor->SetFont(GetFont());
+    mEditor->SetCellFont(GetFont());
     cString text;
     GetOwner().GetCellText(row, columnId, text);
     mEditor->SetText(text);
@@ -523,6 +523,11 @@ WORD cTable::Draw(const cRect& area) {
     PointToCell(cPoint{area.left, area.top}, firstRow, firstColumn);
     PointToCell(cPoint{area.right, area.bottom}, lastRow, lastColumn);
     DrawGridLines(area, firstRow, lastRow, firstColumn, lastColumn);
+    struct CellReads {
+        cTableView& view;
+        explicit CellReads(cTableView& v) : view(v) { view.BeginCellReads(); }
+        ~CellReads() { view.EndCellReads(); }
+    } reads(GetOwner());
     // A printed table has no row marker.
     DrawCells(area, firstRow, lastRow, firstColumn, lastColumn, !GetOwner().IsPrinting());
     return 1;
