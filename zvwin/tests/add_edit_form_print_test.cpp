@@ -113,4 +113,82 @@ TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
     EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
 }
 
+TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordShown) {
+    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
+    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1) << "the record shown before is current again";
+    ASSERT_EQ(printer->GetPrintChoices().size(), 1u);
+    EXPECT_STREQ(printer->GetPrintChoices()[0].Buffer(), "Every Record");
+
+    const std::vector<testkit::PrintedPage> pages = Pages(*printer);
+    ASSERT_EQ(pages.size(), 6u);
+    pages[0].SavePng("add_edit_form_printed_page");
+    for (std::size_t record = 0; record < kPeople.size(); ++record) {
+        const Person& person = kPeople[record];
+        const testkit::PrintedPage& first = pages[2 * record];
+        const testkit::PrintedPage& second = pages[2 * record + 1];
+        EXPECT_TRUE(Shows(first, person.name)) << person.name << " on its first page";
+        EXPECT_FALSE(Shows(first, person.city)) << person.city << " not on the first page";
+        EXPECT_TRUE(Shows(second, person.city)) << person.city << " on its second page";
+        EXPECT_FALSE(Shows(second, person.name)) << person.name << " not on the second page";
+    }
+}
+
+TEST_F(FormPrinting, TheCursorMovesOnAfterEachRecordsLastPage) {
+    ASSERT_EQ(mMode->GoToRecordNumber(2), 0);
+    const cRect page = TwoPages();
+    ASSERT_EQ(mMode->BeginPrint(1), mMode);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0);
+    DWORD pages = 0;
+    mMode->CountPages(pages, page);
+    ASSERT_EQ(pages, 6u) << "two pages for each of three records";
+    // The record each page leaves current: on after pages 2 and 4; after
+    // page 6 there is no record to move on to.
+    const std::vector<LONG> after = {0, 1, 1, 2, 2, 2};
+    for (DWORD p = 1; p <= pages; ++p) {
+        mMode->GetPageRect(p, page);
+        EXPECT_EQ(mMode->GetCursor()->GetPosition(), after[p - 1]) << "after page " << p;
+    }
+    mMode->EndPrint(1);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+}
+
+TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
+    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    cEditAccessPanorama* panorama = mMode->GetEditPanorama();
+    panorama->SelectObject(mName);
+    ASSERT_NE(panorama->GetEditField(), nullptr);
+    SetWindowText(panorama->GetEditField()->GetHandle(), "Bea");
+    SendMessage(panorama->GetEditField()->GetHandle(), EM_SETMODIFY, 1, 0);
+
+    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
+    EXPECT_EQ(printer->PrintDocument(*mMode, 0, cString("People")), 2u);
+    const std::vector<testkit::PrintedPage> pages = Pages(*printer);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(Shows(pages[0], "Bea"));
+    EXPECT_TRUE(Shows(pages[1], "Rome"));
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+}
+
+TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
+    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    // A record that takes no page gives no page for any record.
+    ASSERT_EQ(mMode->BeginPrint(1), mMode);
+    DWORD pages = 99;
+    mMode->CountPages(pages, cRect{});
+    EXPECT_EQ(pages, 0u);
+    mMode->GetPageRect(1, cRect{});
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0) << "no page, no move";
+    mMode->EndPrint(1);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+
+    // The table prints through its own print view, not page by page here.
+    ASSERT_EQ(mMode->ShowTableView(), 0);
+    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
+    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 0u);
+    EXPECT_EQ(win::GetPrintedPageCount(printer->GetDC()), 0);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+}
+
 } // namespace
