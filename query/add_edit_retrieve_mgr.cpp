@@ -144,6 +144,10 @@ WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
     const WORD action = answer.GetActionCode() & 0xFF;
     if (action == kAnswerRunTask && answer.GetTaskKind() == kTaskRetrieve)
         return RunStoredSpec(answer.GetTaskName());
+    cRetSortDoc* spec = GetSpecDocument();
+    // A changed spec with a name of its own is offered for saving first.
+    if (action == kAnswerFindRecords && spec && spec->ApplySpecChange(1) == IDCANCEL)
+        return 1;
     const WORD taken = cAddEditDocMgr::TakeAnswer(answer);
     if (taken != 0 || action != kAnswerFindRecords)
         return taken;
@@ -160,7 +164,9 @@ WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
         ReportException(failure);
     }
     mShowAll = 0;
-    ReloadSpecWhenShown();
+    // The spec document shows them as a new spec.
+    if (spec)
+        spec->ShowNewSpec(*mRetrieveSpec);
     return 0;
 }
 

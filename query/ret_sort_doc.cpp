@@ -3,6 +3,7 @@
 #include "query/missing_fields_dialog.h"
 #include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
+#include "query/ret_sort_panorama.h"
 #include "query/retrieve_mgr.h"
 #include "query/retrieve_options_dialog.h"
 #include "query/spec_list_pane.h"
@@ -12,7 +13,8 @@
 #include "entry/mode/add_edit_doc_mgr.h"
 
 #include "layout/model/display_field.h"
-#include "layout/model/field_cursor.h"
+#include "layout/model/display_text.h"
+#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -179,13 +181,12 @@ void cRetSortDoc::Redraw() {
 }
 
 void cRetSortDoc::OpenFirstField() {
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (!panorama || panorama->GetEditField())
-        return;
-    panorama->ResetFieldCursor();
-    if (cFieldCursor* cursor = panorama->GetFieldCursor())
-        if (cDisplayField* first = cursor->First())
-            panorama->SelectObject(first);
+    if (auto* panorama = dynamic_cast<cRetSortPanorama*>(GetEditPanorama()))
+        panorama->OpenFirstField();
+}
+
+cModePanorama* cRetSortDoc::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cRetSortPanorama(parent, frame, this);
 }
 
 // ---- the whole spec's check and saving ---------------------------------------------------
@@ -372,6 +373,8 @@ void cRetSortDoc::MakeFormCurrent(std::unique_ptr<cDbFormTask> form) {
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
     if (!database || !form)
         return;
+    // The form in use goes with its layout: a title band in it goes first.
+    RemovePrintTitle();
     cDbFormTask* shown = form.get();
     database->SetCurrentForm(std::move(form));
     SetLayout(shown);
@@ -524,6 +527,22 @@ WORD cRetSortDoc::RunStoredSpec(const cString& name) {
     return 0;
 }
 
+WORD cRetSortDoc::ApplySpecChange(WORD named) {
+    if (named && mTaskManager->IsReservedName(GetSpecName()))
+        return IDNO;
+    return QuerySave();
+}
+
+void cRetSortDoc::ShowNewSpec(cDbRetrieveSpec& spec) {
+    mTaskManager->ResetTask();
+    GetSpec()->CopySpecFrom(spec);
+    SetSpecName(DefaultName());
+    mSpecAccepted = 1;
+    mModified = 0;
+    Redraw();
+    UpdateTitle();
+}
+
 void cRetSortDoc::ChooseFromList() {
     cSpecListPane* list = GetSpecList();
     if (!list)
@@ -552,8 +571,7 @@ void cRetSortDoc::ChooseFromList() {
 void cRetSortDoc::RunProgrammingHelper() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     cEditAccessEditField* field = GetEditField();
-    cDisplayField* shown =
-        panorama && panorama->GetFieldCursor() ? panorama->GetFieldCursor()->Current() : nullptr;
+    cDisplayField* shown = panorama ? panorama->GetEditedField() : nullptr;
     if (!field || !shown) {
         cWarningMessage(cVantorApp::Current(),
                         AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextNoFieldOpen),
@@ -710,6 +728,41 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
         menu->SetEnabled(command, 1);
     for (const WORD command : mDisabled)
         menu->SetEnabled(command, 0);
+}
+
+WORD cRetSortDoc::SetPrintArea(WORD word, WORD left, WORD top) {
+    cEditAccessDocument::SetPrintArea(word, left, top);
+    RemovePrintTitle();
+    auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
+    if (!layout)
+        return 1;
+    try {
+        // A band 30 units high just below the form, as wide as it.
+        const cRect bounds = layout->GetBounds();
+        const cRect band{bounds.left, bounds.Height(), bounds.right, bounds.Height() + 30};
+        auto title = std::make_unique<cDisplayText>(layout, cDrawingAttributes{}, band,
+                                                    BuildRetrieveTitle(*GetSpec()));
+        cGraphicObject* added = title.get();
+        layout->Append(std::move(title));
+        mPrintTitle = added;
+        mPrintTitleLayout = layout;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+    return 1;
+}
+
+void cRetSortDoc::RemovePrintTitle() {
+    if (mPrintTitle && mPrintTitleLayout)
+        mPrintTitleLayout->UnlinkObject(mPrintTitle);
+    mPrintTitle = nullptr;
+    mPrintTitleLayout = nullptr;
+}
+
+void cRetSortDoc::AfterPrint() {
+    RemovePrintTitle();
+    cEditAccessDocument::AfterPrint();
 }
 
 void cRetSortDoc::Refresh() {

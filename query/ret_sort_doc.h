@@ -22,6 +22,8 @@
 
 class cDbRetrieveSpec;
 class cDbFormTask;
+class cGraphicList;
+class cGraphicObject;
 class cDbRetrieveTask;
 class cOrderedCollection;
 class cRetrieveMgr;
@@ -63,6 +65,12 @@ public:
     // The tool bar of a spec: its stored specs listed, the spec's chosen.
     WORD GetToolPaneId() const override { return kSpecToolBarLayout; }
     void Activate(cToolDirector* tools) override;
+    // Printing: the spec's title is printed in a band below the form, an
+    // object of the form's layout for the job only; AfterPrint takes out
+    // exactly that object. 1, or 0 when the band could not be added
+    // (reported).
+    WORD SetPrintArea(WORD word, WORD left, WORD top) override;
+    void AfterPrint() override;
     // Closing asks whether to save a changed spec that has a name of its
     // own; Cancel keeps it open (0).
     WORD Close(WORD a, WORD ask) override;
@@ -96,6 +104,11 @@ public:
     // place of the one typed, nothing asked: 1 when it is there; else 0,
     // the failure said and a new spec in its place.
     WORD RunStoredSpec(const cString& name);
+    // Before the spec is replaced from outside: 7 (go on) for a spec
+    // without a name of its own when `named` is 1, else QuerySave's answer.
+    WORD ApplySpecChange(WORD named);
+    // A new, unnamed spec holding a copy of `spec`, nothing asked.
+    void ShowNewSpec(cDbRetrieveSpec& spec);
     // The command is not offered here: greyed, and its tool-bar button
     // hidden.
     void DisableCommand(WORD command) { mDisabled.push_back(command); }
@@ -146,11 +159,17 @@ public:
     // fault is shown at its field, the caret before it.
     void ValidateAllCriteria();
 
+protected:
+    // The spec's own view, which opens only the fields that take criteria.
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+
 private:
     // Beeps, says that the criteria cannot be read from `position` on and
     // puts the open field's caret before that character.
     void ShowCriteriaError(WORD position);
     void MakeFormCurrent(std::unique_ptr<cDbFormTask> form);
+    // Takes the title band out of the layout it was added to.
+    void RemovePrintTitle();
     // The form shows the spec again, no field open.
     void Redraw();
     // The edit field on the form's first field, when none is open.
@@ -183,4 +202,7 @@ private:
     WORD mSpecAccepted = 0;
     WORD mModified = 0;
     std::vector<WORD> mDisabled;
+    // The title band while a print job runs, and the layout that holds it.
+    cGraphicObject* mPrintTitle = nullptr;
+    cGraphicList* mPrintTitleLayout = nullptr;
 };

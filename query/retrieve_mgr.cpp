@@ -4,6 +4,9 @@
 
 #include "engine/session/db_stored_object.h"
 
+#include "controls/tools/tool_director.h"
+
+#include "shell/app/vantor_app.h"
 #include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
@@ -17,6 +20,13 @@ void cRetrieveMgr::SetSpecDocument(std::unique_ptr<cRetSortDoc> document) {
 void cRetrieveMgr::MarkSpecShown(cRetSortDoc& document) {
     if (cDbRetrieveSpec* spec = document.GetCommittedSpec())
         SetRetrieveSpec(*spec);
+}
+
+bool cRetrieveMgr::CancelOffered() {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    const cVisual* cancel = tools ? tools->GetControl(kCmdCancelSpec) : nullptr;
+    return !cancel || cancel->IsEnabled();
 }
 
 WORD cRetrieveMgr::DoRetrieveCommand(WORD command) {
@@ -43,7 +53,7 @@ WORD cRetrieveMgr::DoRetrieveCommand(WORD command) {
             return 1;
         case kCmdCancelSpec:
         case kCmdCancelDialog:
-            if (mPhase != 0)
+            if (mPhase != 0 || !CancelOffered())
                 return 1;
             mPhase = 1;
             ReloadSpecWhenShown();

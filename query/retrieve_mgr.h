@@ -3,8 +3,9 @@
 // retrieve spec, shown in a cRetSortDoc, and its own work. It shows one of
 // the two at a time: the spec phase shows the spec document, the work phase
 // the mode's own document. 0x4301 shows the spec; 0x4303 and 0x4306 run it
-// (the spec accepted when it was changed); 0x0003 and 0x4307 cancel it, the
-// spec in force coming back into the spec document when it is next shown.
+// (the spec accepted when it was changed); 0x0003 and 0x4307 cancel it
+// while the tool bar's Cancel is offered, the spec in force coming back
+// into the spec document when it is next shown.
 
 #include "platform/win/wintypes.h"
 
@@ -69,6 +70,10 @@ protected:
     virtual void OnSpecCancelled() {}
 
 private:
+    // Whether the spec may be cancelled now: the tool bar's Cancel is not
+    // greyed (or there is none).
+    static bool CancelOffered();
+
     std::unique_ptr<cRetSortDoc> mSpecDocument;
     WORD mPhase = 1;
     // Set by ReloadSpecWhenShown; never cleared.

@@ -24,3 +24,18 @@ std::unique_ptr<cDbRetrieveSpec> cSpecAnswer::MakeRetrieveSpec() const {
 std::unique_ptr<cDbSortSpec> cSpecAnswer::MakeSortSpec() const {
     return BuildSpecList3(mRecord);
 }
+
+SHORT cSpecAnswer::GetTaskSecondCode() const {
+    return GetSpecItem9Char2(mRecord);
+}
+
+cString cSpecAnswer::GetFormName() const {
+    const std::unique_ptr<cString> name = GetSpecItem7Text(mRecord);
+    return name ? *name : cString();
+}
+
+std::unique_ptr<cDbHandle> cSpecAnswer::MakeFieldValues() const {
+    if (GetSpecItem(mRecord, kSpecItemKind4).empty())
+        return nullptr;
+    return BuildSpecList4(mRecord);
+}

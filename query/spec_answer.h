@@ -17,6 +17,9 @@ public:
     WORD HasMark() const override;
     std::unique_ptr<cDbRetrieveSpec> MakeRetrieveSpec() const override;
     std::unique_ptr<cDbSortSpec> MakeSortSpec() const override;
+    SHORT GetTaskSecondCode() const override;
+    cString GetFormName() const override;
+    std::unique_ptr<cDbHandle> MakeFieldValues() const override;
 
 private:
     const cSpecRecord& mRecord;

@@ -137,6 +137,11 @@ FORM = ["#########", "#.......#", "#.###...#", "#.......#", "#.#####.#", "#.....
         "#.####..#", "#.......#", "#########"]
 TABLE = ["#########", "#########", "#..#..#.#", "#########", "#..#..#.#", "#########",
          "#..#..#.#", "#########"]
+# The record moves of the tool bar: first, previous, next, last.
+NAV_FIRST = ["#....#", "#...##", "#..###", "#.####", "#..###", "#...##", "#....#"]
+NAV_PREVIOUS = ["...#", "..##", ".###", "####", ".###", "..##", "...#"]
+NAV_NEXT = ["#...", "##..", "###.", "####", "###.", "##..", "#..."]
+NAV_LAST = ["#....#", "##...#", "###..#", "####.#", "###..#", "##...#", "#....#"]
 DESIGN = ["#........", "##.......", "#.#......", "#..#.....", "#...#....", "#....#...",
           "#.....#..", "#########"]
 REPORT = ["#######..", "#.....##.", "#.###..##", "#......#.", "#.####.#.", "#......#.",
@@ -199,8 +204,7 @@ def drop_down_button():
     return column([cell(), cell(pressed=True), cell(focus=True), cell(disabled=True)])
 
 
-def push_button(glyph):
-    w, h = 48, 24
+def push_button(glyph, w=48, h=24):
 
     def cell(focus=False, pressed=False, disabled=False):
         c = Canvas(w, h)
@@ -357,6 +361,10 @@ PICTURES = {
     "view_form.bmp": lambda: five_states(FORM, 24, 22),
     "view_table.bmp": lambda: five_states(TABLE, 24, 22),
     "toggle_bold.bmp": lambda: five_states(BOLD, 22, 22),
+    "nav_first.bmp": lambda: push_button(NAV_FIRST, 22, 22),
+    "nav_previous.bmp": lambda: push_button(NAV_PREVIOUS, 22, 22),
+    "nav_next.bmp": lambda: push_button(NAV_NEXT, 22, 22),
+    "nav_last.bmp": lambda: push_button(NAV_LAST, 22, 22),
     "face_pattern.bmp": lambda: selector_face(HATCH, None),
     "face_color.bmp": lambda: selector_face(None, RED),
     "face_pendash.bmp": lambda: selector_face(DASHES, None),

@@ -7,7 +7,10 @@
 // mass update or delete, run a stored task); the task's kind and name say
 // which stored task a code-12 answer names; the mark says that a delete
 // answer only shows the records it would delete. The modes that show the
-// answer's records take its retrieve and sort specifications from it.
+// answer's records take its retrieve and sort specifications from it, and
+// the form, the values or the view action it names.
+
+#include "engine/session/db_handle.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
@@ -33,4 +36,12 @@ public:
     // throws.
     virtual std::unique_ptr<cDbRetrieveSpec> MakeRetrieveSpec() const = 0;
     virtual std::unique_ptr<cDbSortSpec> MakeSortSpec() const = 0;
+    // The second code of the stored task the answer names (with the kind,
+    // the view action of a code-10 answer), 0 when it names none.
+    virtual SHORT GetTaskSecondCode() const { return 0; }
+    // The name of the form the answer shows its records in, empty for none.
+    virtual cString GetFormName() const { return cString(); }
+    // The field values a code-5 answer gives the record it adds, as a record
+    // of values (null when the answer gives none). Damage throws.
+    virtual std::unique_ptr<cDbHandle> MakeFieldValues() const { return nullptr; }
 };

@@ -14,6 +14,9 @@ public:
 
     WORD GetPresentViewKind() const override { return mViewKind; }
     WORD GetAddingRecord() const override { return 0; }
+    // It shows no records.
+    std::unique_ptr<cDbRecordSet> ReleaseRecords() override { return nullptr; }
+    void ReloadRecordsFrom(std::unique_ptr<cDbRecordSet>) override {}
 
 private:
     WORD mViewKind;

@@ -41,6 +41,21 @@ WORD cEditAccessDocument::StoreFieldText(WORD, const cString&) {
     return 0;
 }
 
+WORD cEditAccessDocument::BeginFieldEdit(WORD) {
+    return 0;
+}
+
+WORD cEditAccessDocument::LeaveField(WORD, WORD& named) {
+    named = 0;
+    return 0;
+}
+
+bool cEditAccessDocument::AcceptsEntry(WORD) {
+    return true;
+}
+
+void cEditAccessDocument::OnNoOtherField(bool) {}
+
 cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }

@@ -84,6 +84,21 @@ public:
     // base keeps nothing; the derived documents store it where they keep
     // their values. Answers 0, or nonzero when the text was refused.
     virtual WORD StoreFieldText(WORD fieldId, const cString& text);
+    // Called as the user enters the field `fieldId`, before its edit field
+    // opens: 0 lets it open; nonzero (the refusal already told) keeps the
+    // field closed. The base lets every field open.
+    virtual WORD BeginFieldEdit(WORD fieldId);
+    // Called as the user leaves the field `fieldId`, its typed text stored:
+    // 0 lets it be left, nonzero (told already) keeps it open. `named` may
+    // receive the field to enter next instead of the entry order's (0 for
+    // none). The base lets every field go.
+    virtual WORD LeaveField(WORD fieldId, WORD& named);
+    // Whether Tab and Enter stop at the field (a click enters any field).
+    // The base: every field.
+    virtual bool AcceptsEntry(WORD fieldId);
+    // Tab (`forward`) or Shift+Tab found no other field that takes entry.
+    // The base says nothing.
+    virtual void OnNoOtherField(bool forward);
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;

@@ -14,6 +14,7 @@
 #include "platform/ostrel/visual/event_handler.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -134,19 +135,49 @@ WORD cEditAccessPanorama::StoreEditorText() {
     return refused;
 }
 
-void cEditAccessPanorama::SelectObject(cPersistent* object) {
-    // A refused text keeps the editor on its field.
-    if (StoreEditorText() != 0) {
-        if (mFieldCursor)
+WORD cEditAccessPanorama::FinishFieldEdit(WORD* named) {
+    if (named)
+        *named = 0;
+    if (const WORD refused = StoreEditorText())
+        return refused;
+    if (!mEditField || !mEditedField || !mDocument)
+        return 0;
+    WORD next = 0;
+    const WORD refused = mDocument->LeaveField(mEditedField->GetFieldId(), next);
+    if (named)
+        *named = next;
+    return refused;
+}
+
+WORD cEditAccessPanorama::LeaveEditedField(WORD* named) {
+    // A refusal keeps the editor on its field.
+    if (const WORD refused = FinishFieldEdit(named)) {
+        if (mFieldCursor && mEditedField)
             mFieldCursor->MoveTo(mEditedField);
-        return;
+        return refused;
     }
+    mEditField.reset();
+    mEditedField = nullptr;
+    return 0;
+}
+
+void cEditAccessPanorama::SelectObject(cPersistent* object) {
+    if (LeaveEditedField(nullptr) != 0)
+        return;
+    OpenFieldEditor(object);
+}
+
+void cEditAccessPanorama::OpenFieldEditor(cPersistent* object) {
     mEditField.reset();
     mEditedField = nullptr;
     auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
         return;
     try {
+        // The document may refuse the field (a record held elsewhere, no
+        // right to change it): it stays closed.
+        if (mDocument && mDocument->BeginFieldEdit(field->GetFieldId()) != 0)
+            return;
         const cPoint origin = GetScrollPos();
         cRect frame = field->GetFrameRect();
         frame.left -= origin.x;
@@ -194,13 +225,12 @@ void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
 }
 
 bool cEditAccessPanorama::SelectFieldById(WORD fieldId) {
-    if (!mFieldCursor || fieldId == 0)
+    if (cDisplayField* field = FindField(fieldId)) {
+        SelectObject(field);
+        return true;
+    }
+    if (!mFieldCursor)
         return false;
-    for (cDisplayField* field = mFieldCursor->First(); field; field = mFieldCursor->Next())
-        if (field->GetFieldId() == fieldId) {
-            SelectObject(field);
-            return true;
-        }
     // The walk moved the cursor: it goes back to the field being edited.
     mFieldCursor->Start();
     if (mEditedField)
@@ -208,18 +238,59 @@ bool cEditAccessPanorama::SelectFieldById(WORD fieldId) {
     return false;
 }
 
-void cEditAccessPanorama::NextField() {
+cDisplayField* cEditAccessPanorama::FindField(WORD fieldId) {
+    if (!mFieldCursor || fieldId == 0)
+        return nullptr;
+    for (cDisplayField* field = mFieldCursor->First(); field; field = mFieldCursor->Next())
+        if (field->GetFieldId() == fieldId)
+            return field;
+    return nullptr;
+}
+
+cDisplayField* cEditAccessPanorama::StepEntryField(bool forward, cDisplayField* from) {
+    if (!mFieldCursor || mFieldCursor->Count() == 0)
+        return nullptr;
+    if (!from || !mFieldCursor->MoveTo(from))
+        mFieldCursor->Start();
+    for (std::size_t step = 0; step < mFieldCursor->Count(); ++step) {
+        cDisplayField* field = forward ? mFieldCursor->Next() : mFieldCursor->Previous();
+        if (!field)
+            field = forward ? mFieldCursor->First() : mFieldCursor->Last();
+        if (!field || field == from)
+            return nullptr;
+        if (!mDocument || mDocument->AcceptsEntry(field->GetFieldId()))
+            return field;
+    }
+    return nullptr;
+}
+
+void cEditAccessPanorama::MoveField(bool forward) {
     if (!mFieldCursor)
         return;
-    cDisplayField* field = mFieldCursor->Next();
-    SelectObject(field ? field : mFieldCursor->First());
+    WORD named = 0;
+    cDisplayField* left = mEditField ? mEditedField : nullptr;
+    if (LeaveEditedField(forward ? &named : nullptr) != 0)
+        return;
+    // The field the document names (a program's goto) comes before the
+    // entry order.
+    cDisplayField* field = named ? FindField(named) : nullptr;
+    if (!field)
+        field = StepEntryField(forward, left);
+    if (!field) {
+        // No other field takes entry: the one left is entered again.
+        if (mDocument)
+            mDocument->OnNoOtherField(forward);
+        field = left;
+    }
+    OpenFieldEditor(field);
+}
+
+void cEditAccessPanorama::NextField() {
+    MoveField(true);
 }
 
 void cEditAccessPanorama::PreviousField() {
-    if (!mFieldCursor)
-        return;
-    cDisplayField* field = mFieldCursor->Previous();
-    SelectObject(field ? field : mFieldCursor->Last());
+    MoveField(false);
 }
 
 WORD cEditAccessPanorama::PlaceEditField(WORD) {
@@ -244,7 +315,7 @@ WORD cEditAccessPanorama::PlaceEditField(WORD) {
 
 WORD cEditAccessPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     if (virtualKey == VK_TAB && !mEditField && mFieldCursor) {
-        SelectObject(mFieldCursor->First());
+        SelectObject(StepEntryField(true, nullptr));
         return 1;
     }
     return cModePanorama::DoKeyDown(event, virtualKey);

@@ -64,9 +64,17 @@ public:
     cGraphicList* GetLayoutShown() const;
 
     // Opens the edit field over the field object (closing any open one),
-    // showing its value text; a failure is reported and leaves none open.
+    // showing its value text; a failure is reported and leaves none open,
+    // as does the document's refusal of the field (BeginFieldEdit).
     // An object that is no field only closes the edit field.
     void SelectObject(cPersistent* object) override;
+    // Leaves the field being edited: its typed text stored, the document
+    // told (LeaveField), then the edit field closed. 0, or the refusal with
+    // the edit field kept on its field. `named` (when given) receives the
+    // field the document names to enter next, 0 for none.
+    WORD LeaveEditedField(WORD* named);
+    // The same without closing the edit field.
+    WORD FinishFieldEdit(WORD* named);
     // A new field cursor over the layout, at its start (none without one).
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
@@ -84,8 +92,10 @@ public:
     // The edit field over the form's field of `fieldId` (closing any open
     // one); false, nothing changed, when the form shows no such field.
     bool SelectFieldById(WORD fieldId);
-    // The next field (after the last, the first), the previous one (before
-    // the first, the last).
+    // The next field that takes entry (after the last, the first; the
+    // field the document names as the edited one is left comes first), the
+    // previous one (before the first, the last). With no other field that
+    // takes entry the document is told and the field left is entered again.
     void NextField() override;
     void PreviousField() override;
     // Closes the edit field.
@@ -95,6 +105,8 @@ public:
     virtual WORD PlaceEditField(WORD flag);
 
     cEditAccessEditField* GetEditField() const { return mEditField.get(); }
+    // The field the open edit field stands for, or null.
+    cDisplayField* GetEditedField() const { return mEditField ? mEditedField : nullptr; }
     cFieldCursor* GetFieldCursor() const { return mFieldCursor.get(); }
     // The field whose edit field is given back after printing.
     void SetResumeObject(cGraphicObject* object) { mResumeObject = object; }
@@ -112,6 +124,16 @@ private:
     // the panorama's layout surface.
     class ShowingDocument;
     void CancelPress();
+    // Opens the edit field over `object` as SelectObject does, the field
+    // being edited left already.
+    void OpenFieldEditor(cPersistent* object);
+    void MoveField(bool forward);
+    // The field after (or before) `from` in entry order that the document
+    // lets the user enter, wrapping at either end: null when none but
+    // `from` does. From none: the first (or last) such field.
+    cDisplayField* StepEntryField(bool forward, cDisplayField* from);
+    // The form's field of `fieldId`, or null; the field cursor moved.
+    cDisplayField* FindField(WORD fieldId);
     cPoint ContentPoint(cPoint client) const;
 
     cEditAccessDocument* mDocument;

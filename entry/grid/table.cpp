@@ -214,7 +214,7 @@ void cTable::DrawRowTrackingLine(LONG y) {
 void cTable::ApplyFont(cFont* font) {
     SetFont(font);
     if (mEditor)
-        mEditor->SetFont(font);
+        mEditor->SetCellFont(font);
     PositionEditor();
 }
 
@@ -230,7 +230,7 @@ void cTable::BeginCellEdit(LONG row, LONG columnId) {
     auto editor = std::make_unique<cTableEdit>(*this, cell, static_cast<WORD>(columnId), kEditStyle,
                                                kEditFlags);
     mEditor = editor.release();
-    mEditor->SetFont(GetFont());
+    mEditor->SetCellFont(GetFont());
     cString text;
     GetOwner().GetCellText(row, columnId, text);
     mEditor->SetText(text);

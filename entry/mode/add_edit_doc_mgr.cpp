@@ -2,10 +2,15 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/fields/field_help_dialog.h"
+#include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
+#include "entry/mode/record_setting_dlg.h"
 #include "entry/table/table_view_info.h"
 
 #include "layout/model/display_field.h"
@@ -19,6 +24,8 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 
+#include "controls/tools/tool_director.h"
+
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 #include "shell/core/app_resources.h"
@@ -30,6 +37,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/window.h"
 
 using namespace entry;
 
@@ -43,6 +51,9 @@ constexpr long kTextNoMoreRecords = 148;
 constexpr long kTextFirstRecord = 149;
 constexpr long kTextRecordInUse = 100;
 constexpr long kTextDatabaseLocked = 101;
+constexpr long kTextRecordHeldBy = 136;
+constexpr long kTextRecordHeldByEnd = 139;
+constexpr long kTextRecordChanged = 140;
 constexpr long kTextRecordNotAdded = 150;
 constexpr long kTextRequiredEmpty = 120;
 constexpr long kTextAskDelete = 118;
@@ -53,8 +64,72 @@ constexpr long kTextTableLayoutDamaged = 160;
 constexpr long kStringEngineCaption = 106;
 // A question answered No.
 constexpr WORD kAnsweredNo = 20;
-// The right to change records.
+// The rights to change records and to delete them.
 constexpr WORD kRightEditRecords = 6;
+constexpr WORD kRightDeleteRecords = 3;
+// The right to change the record-program settings.
+constexpr WORD kRightRecordSettings = 1;
+// A change refused: the record was not locked (or, asked at once, the right
+// is missing); another user holds it; the whole database is held elsewhere;
+// the user may not change records.
+constexpr WORD kLockNotTaken = 1;
+constexpr WORD kRecordInUse = 9;
+constexpr WORD kDatabaseHeld = 10;
+constexpr WORD kNoEditRight = 23;
+// A delete refused for the missing right.
+constexpr WORD kNoDeleteRight = 3;
+// A record step stopped by Escape answers kAnsweredNo's 20; one that failed.
+constexpr WORD kStepFailed = 27;
+constexpr long kTextStopped = 147;
+constexpr long kTextStepFailed = 146;
+constexpr long kTextOnlyFieldForward = 152;
+constexpr long kTextOnlyFieldBackward = 153;
+// A typed value the engine would not store, for an answer not known here.
+constexpr WORD kValueNotStored = 13;
+
+// The engine's answers to a typed value: a question whose Yes keeps the
+// value, or a stop box; the status when it is not stored.
+struct ValueAnswer {
+    WORD answer;
+    bool question;
+    long text;
+    WORD refused;
+};
+constexpr ValueAnswer kValueAnswers[] = {
+    {1, true, 110, 14},  {2, true, 112, 15}, {3, false, 113, 16},
+    {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
+};
+
+// The record commands (0x29nn).
+constexpr WORD kRecordCommandGroup = 0x2900;
+
+// Marks a record step under way for as long as it stands.
+class StepGuard {
+public:
+    explicit StepGuard(WORD& flag) : mFlag(flag) { mFlag = 1; }
+    ~StepGuard() { mFlag = 0; }
+    StepGuard(const StepGuard&) = delete;
+    StepGuard& operator=(const StepGuard&) = delete;
+
+private:
+    WORD& mFlag;
+};
+
+// The tool bar layout of add/edit, with the record moves.
+constexpr WORD kToolLayoutAddEdit = 701;
+
+// The query assistant's answers the mode carries out itself: add a record
+// with values, delete the current one, a view action (item 9's codes: the
+// action, and whether it moves between records or fields).
+constexpr WORD kAnswerAddRecord = 5;
+constexpr WORD kAnswerDelete = 7;
+constexpr WORD kAnswerViewAction = 10;
+constexpr SHORT kViewActionFields = 1;
+constexpr SHORT kViewActionRecords = 2;
+
+// Copy previous record or field with nothing to copy (no new record, or no
+// record shown before it).
+constexpr WORD kNothingToCopy = 4;
 // First asked on the first record: nothing to do.
 constexpr WORD kAlreadyFirst = 2;
 
@@ -80,12 +155,21 @@ cAddEditDocMgr::cAddEditDocMgr(cDatabaseDocBase* owner, cDbAppSession* session, 
 cAddEditDocMgr::~cAddEditDocMgr() {
     // A print view left over reads the records: it goes before them.
     EndPrinting();
+    mHelpWindow.reset();
+    mClosedHelpWindow.reset();
+    mCallbacks.reset();
+    mPreviousRecord.reset();
     // The cursor's record belongs to the set: it goes first.
     mCursor.reset();
     mRecordSet.reset();
 }
 
 WORD cAddEditDocMgr::Setup() {
+    try {
+        mCallbacks = std::make_unique<cAddEditCallbacks>(GetContext(), *this);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
     OpenRecords(0);
     return 1;
 }
@@ -181,6 +265,10 @@ WORD cAddEditDocMgr::GetFieldValueText(WORD fieldId, cString& text) {
 }
 
 WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    // While a record step waits to run, the keys the Escape pump passes on
+    // may not start another record command.
+    if ((command & 0xFF00) == kRecordCommandGroup && RefusedDuringStep())
+        return 1;
     switch (command) {
     case kCmdFirstRecord:
         FirstRecord();
@@ -206,6 +294,28 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdShowAllRecords:
         ShowAllRecords();
         return 1;
+    case kCmdCopyPreviousRecord:
+        CopyPreviousRecord();
+        return 1;
+    case kCmdCopyPreviousField:
+        CopyPreviousField();
+        return 1;
+    case kCmdRereadRecord:
+        RereadRecord();
+        return 1;
+    case kCmdStoreRecord:
+        StoreRecordEdit();
+        return 1;
+    case kCmdFieldHelp:
+        ShowFieldHelp();
+        return 1;
+    case kCmdFieldHelpClosed:
+        // The window closed itself: it is let go once it has returned.
+        mClosedHelpWindow = std::move(mHelpWindow);
+        return 1;
+    case kCmdRecordSettings:
+        EditRecordSettings();
+        return 1;
     case kCmdTableView:
         ShowTableView();
         return 1;
@@ -216,11 +326,11 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         SaveTableLayout();
         return 1;
     case kCmdValueList:
-        if (cAddEditTableView* table = GetTableView()) {
+        if (cAddEditTableView* table = GetTableView())
             table->ShowValueDialog();
-            return 1;
-        }
-        return cEditAccessDocument::DoCommand(command, a, b, c);
+        else
+            ChooseFieldValue();
+        return 1;
     case kCmdTableFont:
         if (cAddEditTableView* table = GetTableView())
             table->ChooseFont();
@@ -257,31 +367,47 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
     menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     menu->SetEnabled(kCmdShowAllRecords, 1);
+    const WORD copy = CanCopyPrevious() ? 1 : 0;
+    menu->SetEnabled(kCmdCopyPreviousRecord, copy);
+    menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
+    menu->SetEnabled(kCmdRereadRecord, mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0);
+    menu->SetEnabled(kCmdStoreRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
+    const WORD edited = EditedFieldId();
+    WORD help = 0;
+    if (edited) {
+        try {
+            help = !mHelpWindow && !FieldHelpText(edited).IsEmpty() ? 1 : 0;
+        } catch (const cException&) {
+            // A field whose help cannot be read offers none.
+        }
+    }
+    menu->SetEnabled(kCmdFieldHelp, help);
+    menu->SetEnabled(kCmdRecordSettings, 1);
     const WORD table = GetTableView() ? 1 : 0;
+    // The value dialog offers the values of the field being edited (in the
+    // table, of the cell's field), when it has any.
+    menu->SetEnabled(kCmdValueList, OffersValues(table ? GetTableView()->CellField() : edited));
     menu->SetEnabled(kCmdFormView, table);
     menu->SetEnabled(kCmdTableView, table ? 0 : 1);
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
-    if (table) {
-        // The value dialog offers the values of the cell's field, when it has
-        // any.
-        const WORD field = GetTableView()->CellField();
-        cDbAppSession* session = GetContext();
-        WORD offered = 0;
-        if (field && session && session->GetDatabase()) {
-            try {
-                const auto values = session->GetDatabase()->GetFieldValueList(field);
-                offered = values && values->Count() > 0 ? 1 : 0;
-            } catch (const cException&) {
-                offered = 0;
-            }
-        }
-        menu->SetEnabled(kCmdValueList, offered);
-    }
     // While a field is edited, Undo is its editor's.
     if (!GetEditField())
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
+}
+
+WORD cAddEditDocMgr::OffersValues(WORD field) {
+    cDbAppSession* session = GetContext();
+    if (!field || !session || !session->GetDatabase())
+        return 0;
+    try {
+        const auto values = session->GetDatabase()->GetFieldValueList(field);
+        return values && values->Count() > 0 ? 1 : 0;
+    } catch (const cException&) {
+        // A field whose values cannot be read offers none.
+        return 0;
+    }
 }
 
 void cAddEditDocMgr::ShowStop(long text) {
@@ -424,7 +550,52 @@ WORD cAddEditDocMgr::BeginRecordEdit() {
         return 0;
     WORD marked = 0;
     const WORD status = mCursor->Lock(&marked);
-    return status == kEngineLockHeld || status == DBERR_ALREADYLOCKED ? 0 : status;
+    if (status == 0 && marked) {
+        // Another user changed the record since it was read: what is shown
+        // is read again before anything is typed over it.
+        mCursor->Unlock();
+        Moved(mCursor->Revert());
+        ShowMessage(kTextRecordChanged);
+        return kLockNotTaken;
+    }
+    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED)
+        return 0;
+    if (status == DBERR_LOCKED) {
+        // The status bar names whoever holds the record when the engine knows.
+        const cString holder = record->GetRecordText();
+        cVantorApp* app = cVantorApp::Current();
+        if (app && holder.Length() > 0) {
+            cString text = GroupText(kTextRecordHeldBy);
+            text += holder.Buffer();
+            text += GroupText(kTextRecordHeldByEnd).Buffer();
+            app->ShowStatusText(text);
+        } else {
+            ShowMessage(kTextRecordInUse);
+        }
+        return kRecordInUse;
+    }
+    if (status == DBERR_LOCKREFUSED) {
+        ShowMessage(kTextDatabaseLocked);
+        return kDatabaseHeld;
+    }
+    return kLockNotTaken;
+}
+
+WORD cAddEditDocMgr::LockRecord() {
+    if (!MayChangeRecords())
+        return kLockNotTaken;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return kCursorNoRecordSet;
+    if (record->GetLockCount() > 0)
+        return 0;
+    const WORD status = mCursor->Lock(nullptr);
+    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED)
+        return 0;
+    ShowStop(status == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
+    return status == DBERR_LOCKREFUSED ? kDatabaseHeld
+           : status == DBERR_LOCKED    ? kRecordInUse
+                                       : kLockNotTaken;
 }
 
 bool cAddEditDocMgr::MayChangeRecords() {
@@ -434,14 +605,240 @@ bool cAddEditDocMgr::MayChangeRecords() {
 
 WORD cAddEditDocMgr::TakeRecordForChange() {
     if (!MayChangeRecords())
-        return kCursorNotLockedOnce;
-    const WORD locked = BeginRecordEdit();
-    if (locked != 0)
-        ShowStop(locked == DBERR_LOCKREFUSED ? kTextDatabaseLocked : kTextRecordInUse);
-    return locked;
+        return kNoEditRight;
+    return BeginRecordEdit();
+}
+
+void cAddEditDocMgr::SetEditorText(cEditAccessEditField& editor, const cString& text) {
+    editor.SetText(text);
+    // Stored as the field is left, as if typed.
+    SendMessage(editor.GetHandle(), EM_SETMODIFY, 1, 0);
+}
+
+WORD cAddEditDocMgr::EditedFieldId() const {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
+    return field ? field->GetFieldId() : WORD{0};
+}
+
+cString cAddEditDocMgr::FieldHelpText(WORD fieldId) {
+    cString text;
+    GetContext()->GetDatabase()->GetFieldText560(fieldId, text);
+    // Trailing blanks say nothing.
+    std::string bytes = text.Buffer();
+    while (!bytes.empty() && bytes.back() == ' ')
+        bytes.pop_back();
+    return cString(bytes);
+}
+
+void cAddEditDocMgr::ShowFieldHelp() {
+    const WORD field = EditedFieldId();
+    cDbAppSession* session = GetContext();
+    if (!field || !session || !session->GetDatabase())
+        return;
+    try {
+        const cString text = FieldHelpText(field);
+        if (session->GetDatabase()->Op1155() == 0) {
+            mHelpWindow.reset();
+            cFieldHelpDialog dialog(this, &text);
+            dialog.Prepare();
+            dialog.Execute();
+            return;
+        }
+        if (!mHelpWindow) {
+            mClosedHelpWindow.reset();
+            auto window = std::make_unique<cFieldHelpWindow>(this, &text);
+            window->Prepare();
+            window->Execute();
+            mHelpWindow = std::move(window);
+        } else {
+            mHelpWindow->SetHelpText(&text);
+        }
+        // The window keeps clear of the editor it would cover.
+        cEditAccessPanorama* panorama = GetEditPanorama();
+        const cWindow* window = mHelpWindow->GetWindow();
+        if (panorama && panorama->GetEditField() && window && window->GetHandle()) {
+            RECT editor{}, help{}, both{};
+            GetWindowRect(panorama->GetEditField()->GetHandle(), &editor);
+            GetWindowRect(window->GetHandle(), &help);
+            if (IntersectRect(&both, &editor, &help))
+                mHelpWindow->KeepClearOf(
+                    cRect{editor.left, editor.top, editor.right, editor.bottom});
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
+void cAddEditDocMgr::ChooseFieldValue() {
+    const WORD field = EditedFieldId();
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!field || !panorama || !panorama->GetEditField())
+        return;
+    try {
+        cDbDatabase* database = GetContext()->GetDatabase();
+        const std::unique_ptr<cOrderedCollection> values = database->GetFieldValueList(field);
+        cValueListDlg dialog(this, database->GetFieldLabelString(field), values.get());
+        if (dialog.Execute() != 2 || !dialog.GetChosenValue())
+            return;
+        SetEditorText(*panorama->GetEditField(), *dialog.GetChosenValue());
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
+void cAddEditDocMgr::EditRecordSettings() {
+    cDbAppSession* session = GetContext();
+    if (!session || !session->GetDatabase())
+        return;
+    try {
+        if (session->CheckRight(kRightRecordSettings) != 0)
+            return;
+        cDbDatabase* database = session->GetDatabase();
+        WORD first = 0, second = 0;
+        database->RecordOp1081(&first, &second);
+        DWORD number = 0;
+        session->Check(DbGetSessionSetting(session->GetSessionNumber(), &number), __LINE__);
+        cRecordSettingDlg dialog(this, first, second, number);
+        if (dialog.Execute() != 2)
+            return;
+        if (dialog.GetFirstSwitch() != first || dialog.GetSecondSwitch() != second)
+            database->RecordOp1082(dialog.GetFirstSwitch(), dialog.GetSecondSwitch());
+        if (dialog.GetNumber() != number)
+            session->Check(DbSetSessionSetting(session->GetSessionNumber(), dialog.GetNumber()),
+                           __LINE__);
+    } catch (const cException& failure) {
+        ReportException(failure);
+    }
+}
+
+WORD cAddEditDocMgr::RefusedDuringStep() {
+    if (!mInStep)
+        return 0;
+    // A key the Escape pump passed on while a step waits to run.
+    MessageBeep(0);
+    return kAnsweredNo;
+}
+
+WORD cAddEditDocMgr::BeginFieldEdit(WORD fieldId) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
+    mAcceptWord = 0;
+    if (!mCursor || !mCursor->GetRecord())
+        return 0;
+    try {
+        const WORD refused = TakeRecordForChange();
+        // An open help window follows the field entered.
+        if (!refused && mHelpWindow) {
+            const cString text = FieldHelpText(fieldId);
+            mHelpWindow->SetHelpText(&text);
+        }
+        return refused;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+}
+
+WORD cAddEditDocMgr::ReportStep(WORD status) {
+    if (status == 0)
+        return 0;
+    if (status == kEngineUserAbort) {
+        ShowMessage(kTextStopped);
+        return kAnsweredNo;
+    }
+    ShowMessage(kTextStepFailed);
+    return kStepFailed;
+}
+
+WORD cAddEditDocMgr::LeaveField(WORD fieldId, WORD& named) {
+    named = 0;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    // Programs run only over a record taken for the edit.
+    if (!record || !mCallbacks || record->GetLockCount() == 0 || fieldId == 0)
+        return 0;
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
+    WORD status = 0;
+    {
+        const StepGuard guard(mInStep);
+        status = AbortableFieldStep(*mCallbacks, *record, fieldId, 0, 0);
+    }
+    if (status == 0) {
+        try {
+            named = mCallbacks->GetStepField(*record);
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
+    }
+    return ReportStep(status);
+}
+
+bool cAddEditDocMgr::AcceptsEntry(WORD fieldId) {
+    cDbAppSession* session = GetContext();
+    BYTE skipped = 0, protect = 0;
+    // A field whose attributes cannot be read is entered as any other.
+    if (!session ||
+        DbGetFieldEntryAttributes(session->GetSessionNumber(), fieldId, &skipped, &protect) != 0)
+        return true;
+    return skipped == 0 && protect == 0;
+}
+
+void cAddEditDocMgr::OnNoOtherField(bool forward) {
+    ShowMessage(forward ? kTextOnlyFieldForward : kTextOnlyFieldBackward);
+}
+
+void cAddEditDocMgr::ShowAssignedValue(WORD field, const cString& text) {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (!panorama)
+        return;
+    cDisplayField* edited = panorama->GetEditedField();
+    if (edited && edited->GetFieldId() == field) {
+        panorama->GetEditField()->SetText(text);
+        return;
+    }
+    // The value is the record's already: the form only draws it again.
+    panorama->Invalidate();
+}
+
+WORD cAddEditDocMgr::RunEditStep() {
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record || !mCallbacks)
+        return 0;
+    WORD status = 0;
+    {
+        const StepGuard guard(mInStep);
+        status = AbortableEditStep(*mCallbacks, *record);
+    }
+    return ReportStep(status);
+}
+
+WORD cAddEditDocMgr::StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text) {
+    const WORD answer = record.Op1049(fieldId, text, mAcceptWord);
+    if (answer == DBACCEPT_STORED)
+        return 0;
+    for (const ValueAnswer& known : kValueAnswers) {
+        if (known.answer != answer)
+            continue;
+        if (known.question) {
+            if (cQuestionMessage(cVantorApp::Current(), known.text, kGroupEntry, kStringCaption, -1,
+                                 MB_YESNO)
+                    .Execute() != IDYES)
+                return known.refused;
+            // Kept: stored again, the engine told the user accepted it.
+            if (answer == DBACCEPT_CONFIRM)
+                mAcceptWord = 1;
+            return record.Op1049(fieldId, text, 1) == DBACCEPT_STORED ? 0 : known.refused;
+        }
+        ShowStop(known.text);
+        return known.refused;
+    }
+    return kValueNotStored;
 }
 
 WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
     cDbAppSession* session = GetContext();
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!session || !record)
@@ -449,7 +846,7 @@ WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
     try {
         if (const WORD refused = TakeRecordForChange())
             return refused;
-        return record->PutFieldText(fieldId, text.Buffer());
+        return StoreTypedValue(*record, fieldId, text);
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
@@ -493,11 +890,26 @@ WORD cAddEditDocMgr::Close(WORD a, WORD ask) {
     return cEditAccessDocument::Close(a, ask);
 }
 
+WORD cAddEditDocMgr::DropEmptyNewRecord() {
+    if (!mCursor || mCursor->GetState() != kNewRecord)
+        return kCursorNoSuchRecord;
+    // Nothing was entered in it (it would have been added): the record
+    // before it, the last one stored, is shown instead.
+    mPreviousRecord.reset();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    if (mCursor->GetRecord() && mCursor->GetRecord()->GetLockCount() > 0)
+        mCursor->Unlock();
+    return Moved(mCursor->GoTo(GetRecordCount() - 1));
+}
+
 WORD cAddEditDocMgr::FirstRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
     if (const WORD refused = LeaveRecord())
         return refused;
+    if (mCursor->GetState() == kNewRecord)
+        return DropEmptyNewRecord();
     if (mCursor->GetState() == kStoredRecord && mCursor->GetPosition() == 0) {
         ShowMessage(kTextFirstRecord);
         return kAlreadyFirst;
@@ -510,6 +922,8 @@ WORD cAddEditDocMgr::PreviousRecord() {
         return kCursorNoRecordSet;
     if (const WORD refused = LeaveRecord())
         return refused;
+    if (mCursor->GetState() == kNewRecord)
+        return DropEmptyNewRecord();
     const LONG position = mCursor->GetPosition();
     if (position == 0)
         return Moved(kCursorNoSuchRecord);
@@ -519,6 +933,9 @@ WORD cAddEditDocMgr::PreviousRecord() {
 WORD cAddEditDocMgr::NextRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
+    // A new record is the last one: the editor stays on it.
+    if (mCursor->GetState() == kNewRecord)
+        return Moved(kCursorNoSuchRecord);
     if (const WORD refused = LeaveRecord())
         return refused;
     return Moved(mCursor->Next());
@@ -527,6 +944,8 @@ WORD cAddEditDocMgr::NextRecord() {
 WORD cAddEditDocMgr::LastRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
+    if (mCursor->GetState() == kNewRecord)
+        return Moved(kCursorNoSuchRecord);
     if (const WORD refused = LeaveRecord())
         return refused;
     const WORD result = mCursor->GoToLast();
@@ -551,10 +970,21 @@ WORD cAddEditDocMgr::NewRecord() {
         return refused;
     try {
         if (!MayChangeRecords())
-            return kCursorNotLockedOnce;
+            return kNoEditRight;
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;
+    }
+    // The record shown before is kept for copying from the new one.
+    mPreviousRecord.reset();
+    if (cDbHandle* shown = mCursor->GetState() == kStoredRecord ? mCursor->GetRecord() : nullptr) {
+        try {
+            std::unique_ptr<cDbHandle> copy = GetContext()->NewRecordHandle();
+            copy->CopyValuesFrom(*shown);
+            mPreviousRecord = std::move(copy);
+        } catch (const cException& failure) {
+            ReportException(failure);
+        }
     }
     mAllRecords = 1;
     const WORD result = Moved(mCursor->NewRecord());
@@ -567,23 +997,118 @@ WORD cAddEditDocMgr::NewRecord() {
     return result;
 }
 
+bool cAddEditDocMgr::CanCopyPrevious() const {
+    return mPreviousRecord && mCursor && mCursor->GetState() == kNewRecord && mCursor->GetRecord();
+}
+
+WORD cAddEditDocMgr::CopyPreviousRecord() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    if (!CanCopyPrevious())
+        return kNothingToCopy;
+    return CopyIntoRecord(*mPreviousRecord);
+}
+
+WORD cAddEditDocMgr::CopyIntoRecord(cDbHandle& values) {
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        mCursor->GetRecord()->CopyFieldsFrom(values);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    // The form and the field being edited show the copied values.
+    return Moved(kCursorDone);
+}
+
+WORD cAddEditDocMgr::CopyPreviousField() {
+    if (!mCursor)
+        return kCursorNoRecordSet;
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    cEditAccessEditField* editor = panorama ? panorama->GetEditField() : nullptr;
+    cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
+    if (!CanCopyPrevious() || !editor || !field)
+        return kNothingToCopy;
+    try {
+        cString text;
+        mPreviousRecord->GetFieldTextInto(field->GetFieldId(), text);
+        SetEditorText(*editor, text);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    return 0;
+}
+
+WORD cAddEditDocMgr::RereadRecord() {
+    if (!mCursor || mCursor->GetState() == kNoRecord)
+        return kCursorNoRecordSet;
+    // What was typed is stored first, so nothing is lost; the record is
+    // then read as it is stored now, with other users' changes.
+    if (const WORD refused = LeaveRecord())
+        return refused;
+    if (mCursor->GetState() != kStoredRecord)
+        return 0;
+    return Moved(mCursor->Revert());
+}
+
+WORD cAddEditDocMgr::StoreRecordEdit() {
+    if (!mCursor || !mCursor->GetRecord())
+        return kCursorNoRecordSet;
+    try {
+        if (!MayChangeRecords())
+            return kNoEditRight;
+        if (cEditAccessPanorama* panorama = GetEditPanorama())
+            if (const WORD refused = panorama->StoreEditorText())
+                return refused;
+        if (const WORD refused = LockRecord())
+            return refused;
+        if (const WORD step = RunEditStep())
+            return step;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    // The record's programs may have changed what the fields show.
+    return Moved(kCursorDone);
+}
+
 WORD cAddEditDocMgr::DeleteRecord() {
     if (!mCursor || mCursor->GetState() == kNoRecord)
         return kCursorNoRecordSet;
+    const LONG position = mCursor->GetPosition();
+    const bool stored = mCursor->GetState() == kStoredRecord;
+    // A stored record is taken before the user is asked, so that a Yes is
+    // never answered with a refusal.
+    bool lockedHere = false;
+    if (stored) {
+        try {
+            cDbAppSession* session = GetContext();
+            if (!session || session->CheckRight(kRightDeleteRecords) != 0)
+                return kNoDeleteRight;
+            lockedHere = mCursor->GetRecord()->GetLockCount() == 0;
+            if (const WORD refused = LockRecord())
+                return refused;
+        } catch (const cException& failure) {
+            ReportException(failure);
+            return kCursorMoveRefused;
+        }
+    }
     if (cQuestionMessage(cVantorApp::Current(), kTextAskDelete, kGroupEntry, kStringCaption, -1,
                          MB_YESNO)
-            .Execute() != IDYES)
+            .Execute() != IDYES) {
+        if (lockedHere)
+            mCursor->Unlock();
         return kAnsweredNo;
-    const LONG position = mCursor->GetPosition();
-    if (mCursor->GetState() == kNewRecord) {
+    }
+    if (!stored) {
         // Nothing stored to delete: the new record is dropped.
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->CloseEditField();
         return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
     }
     try {
-        if (const WORD refused = TakeRecordForChange())
-            return refused;
         if (cEditAccessPanorama* panorama = GetEditPanorama())
             panorama->CloseEditField();
         mCursor->GetRecord()->DeleteRecord();
@@ -596,6 +1121,82 @@ WORD cAddEditDocMgr::DeleteRecord() {
 }
 
 WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
+    switch (answer.GetActionCode() & 0xFF) {
+    case kAnswerAddRecord:
+        AddRecordFromAnswer(answer);
+        return 0;
+    case kAnswerDelete:
+        // A marked delete answer only shows the records it names.
+        if (answer.HasMark())
+            return ShowAnswerRecords(answer);
+        DeleteRecord();
+        return 0;
+    case kAnswerViewAction:
+        TakeViewAction(answer);
+        return 0;
+    default:
+        return ShowAnswerRecords(answer);
+    }
+}
+
+void cAddEditDocMgr::ShowAnswerForm(const cAssistantAnswer& answer) {
+    const cString form = answer.GetFormName();
+    if (!form.IsEmpty())
+        SelectLayout(0, form, 1);
+}
+
+WORD cAddEditDocMgr::AddRecordFromAnswer(const cAssistantAnswer& answer) {
+    std::unique_ptr<cDbHandle> values;
+    try {
+        // Read first: a damaged answer changes nothing.
+        values = answer.MakeFieldValues();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    if (const WORD refused = NewRecord())
+        return refused;
+    if (!values || !mCursor || mCursor->GetState() != kNewRecord || !mCursor->GetRecord())
+        return 0;
+    return CopyIntoRecord(*values);
+}
+
+void cAddEditDocMgr::TakeViewAction(const cAssistantAnswer& answer) {
+    const SHORT action = answer.GetTaskKind();
+    const SHORT scope = answer.GetTaskSecondCode();
+    if (action == 0) {
+        // Another form for the records shown: they are not read again.
+        ShowAnswerForm(answer);
+        return;
+    }
+    if (scope == kViewActionRecords) {
+        switch (action) {
+        case 1:
+            FirstRecord();
+            return;
+        case 2:
+            LastRecord();
+            return;
+        case 3:
+            PreviousRecord();
+            return;
+        case 4:
+            NextRecord();
+            return;
+        default:
+            return;
+        }
+    }
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (scope == kViewActionFields && panorama) {
+        if (action == 3)
+            panorama->PreviousField();
+        else if (action == 4)
+            panorama->NextField();
+    }
+}
+
+WORD cAddEditDocMgr::ShowAnswerRecords(const cAssistantAnswer& answer) {
     if (const WORD refused = LeaveRecord())
         return refused;
     cDbAppSession* session = GetContext();
@@ -618,6 +1219,7 @@ WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
     }
     mAllRecords = 0;
     Moved(kCursorDone);
+    ShowAnswerForm(answer);
     return 0;
 }
 
@@ -684,12 +1286,71 @@ cString cAddEditDocMgr::TotalText() {
 }
 
 void cAddEditDocMgr::RefreshStatus() {
+    UpdateNavigationTools();
     cVantorApp* app = cVantorApp::Current();
     cVantorStatusBar* bar = app ? app->GetStatusBar() : nullptr;
     if (!bar)
         return;
     bar->SetMessage(PositionText());
     bar->SetField2(TotalText());
+}
+
+WORD cAddEditDocMgr::GetToolPaneId() const {
+    return kToolLayoutAddEdit;
+}
+
+void cAddEditDocMgr::Activate(cToolDirector* tools) {
+    cEditAccessDocument::Activate(tools);
+    UpdateNavigationTools();
+}
+
+void cAddEditDocMgr::UpdateNavigationTools() {
+    cVantorApp* app = cVantorApp::Current();
+    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
+    // Only while the tool bar is this mode's.
+    if (!tools || tools->GetTarget() != this)
+        return;
+    const LONG count = GetRecordCount();
+    const LONG position = mCursor ? mCursor->GetPosition() : 0;
+    const bool any = mRecordSet && count > 0;
+    const WORD back = any && position > 0 ? 1 : 0;
+    // Past the last record is known only where the count is.
+    const bool counted = mAllRecords || (mRecordSet && mRecordSet->IsRestricted());
+    const WORD forward = any && (!counted || position < count - 1) ? 1 : 0;
+    tools->EnableControl(kCmdFirstRecord, back);
+    tools->EnableControl(kCmdPreviousRecord, back);
+    tools->EnableControl(kCmdNextRecord, forward);
+    tools->EnableControl(kCmdLastRecord, forward);
+}
+
+std::unique_ptr<cDbRecordSet> cAddEditDocMgr::ReleaseRecords() {
+    LeaveRecord();
+    if (cEditAccessPanorama* panorama = GetEditPanorama())
+        panorama->CloseEditField();
+    mPreviousRecord.reset();
+    // The cursor's record belongs to the set: it goes first, its lock
+    // given back.
+    mCursor.reset();
+    std::unique_ptr<cDbRecordSet> records = std::move(mRecordSet);
+    mCursor = std::make_unique<cRecordCursor>(GetContext());
+    Moved(kCursorDone);
+    return records;
+}
+
+void cAddEditDocMgr::ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) {
+    if (!records) {
+        OpenRecords(0);
+    } else {
+        mCursor.reset();
+        mRecordSet = std::move(records);
+        try {
+            mCursor = std::make_unique<cRecordCursor>(GetContext(), mRecordSet.get(), 0);
+        } catch (const cException& failure) {
+            ReportException(failure);
+            mCursor = std::make_unique<cRecordCursor>(GetContext());
+        }
+    }
+    Moved(kCursorDone);
 }
 
 // ---- printing the table ---------------------------------------------------------------

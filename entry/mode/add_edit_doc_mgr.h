@@ -26,8 +26,12 @@
 
 #include <memory>
 
+class cAddEditCallbacks;
 class cAddEditTablePrintView;
 class cAddEditTableView;
+class cDbHandle;
+class cEditAccessEditField;
+class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
 class cTablePrintView;
@@ -37,6 +41,13 @@ class cTableViewInfo;
 inline constexpr WORD kCmdNewRecord = 0x2901;
 inline constexpr WORD kCmdDeleteRecord = 0x2902;
 inline constexpr WORD kCmdRevertRecord = 0x2904;
+inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
+inline constexpr WORD kCmdRereadRecord = 0x2908;
+inline constexpr WORD kCmdStoreRecord = 0x2909;
+inline constexpr WORD kCmdCopyPreviousField = 0x2114;
+// The field being edited: its help; the record-program settings.
+inline constexpr WORD kCmdFieldHelp = 0x2903;
+inline constexpr WORD kCmdRecordSettings = 0x291A;
 inline constexpr WORD kCmdShowAllRecords = 0x290A;
 inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
@@ -86,9 +97,32 @@ public:
     WORD GetFieldDisplayMode() override { return 1; }
 
     // Locks the record for the edit unless this mode holds its lock already,
-    // then puts the text into the field: 0, or nonzero (reported, the record
-    // unchanged) without right 6 or when the record is held elsewhere.
+    // then puts the text into the field, judged by the field's program: 0;
+    // nonzero (reported, the record unchanged) without right 6, when the
+    // record is held elsewhere or the text does not fit the field (16, stop
+    // box 113). A value the program asks to confirm brings question 110:
+    // Yes stores it, No answers 14.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
+    // Entering a field takes the record for the edit: right 6 checked (23
+    // without it), the record locked unless this mode holds its lock (9 when
+    // another user holds it, the status bar naming the holder when the
+    // engine knows; 10 when another program holds the database; 1 when
+    // another user changed it since it was read, the record read again).
+    WORD BeginFieldEdit(WORD fieldId) override;
+    // Leaving a field runs its program on the record (the record's field
+    // step, Escape before it stopping it): 0, the field the program's goto
+    // named in `named`; 20 for an Escape (message 147), 27 for a program
+    // that could not run (message 146), the field kept open.
+    WORD LeaveField(WORD fieldId, WORD& named) override;
+    // A field takes entry from Tab and Enter unless the database marks it
+    // skipped or protected.
+    bool AcceptsEntry(WORD fieldId) override;
+    // "The only field that can be entered" in the status bar (152 for Tab,
+    // 153 for Shift+Tab).
+    void OnNoOtherField(bool forward) override;
+    // A program set `field` to `text` in the record: the field being edited
+    // shows it in its editor, any other field of the form is drawn again.
+    void ShowAssignedValue(WORD field, const cString& text);
     // The edited field's text stored, then the record when it is locked
     // for an edit, the lock given back: 0, or nonzero (reported) when the
     // record could not be stored and stays current.
@@ -98,7 +132,10 @@ public:
     // Each leaves the record first (a failure there answers it); then the
     // cursor's result: 0; 2 for First on the first record
     // (the cursor not asked); 24 past either end, the current record kept
-    // (the status bar says so); 4 without a record set.
+    // (the status bar says so); 4 without a record set. On a new record
+    // Next and Last answer 24 at once, the editor kept; First and Previous
+    // on a new record in which nothing was entered drop it and show the
+    // last record stored.
     WORD FirstRecord();
     WORD PreviousRecord();
     WORD NextRecord();
@@ -108,18 +145,61 @@ public:
     // A blank new record after the last one (right 6 needed): 0, or the
     // refusal.
     WORD NewRecord();
-    // Asks first (No answers 20); then deletes the current record (right 6,
-    // its lock needed) and shows the one before it (the first when it was
-    // the first): 0, or nonzero (reported) with the record kept.
+    // Deletes the current record and shows the one before it (the first
+    // when it was the first). A stored record needs rights 3 (3 without it)
+    // and 6 (1 without it) and its lock, taken before the user is asked:
+    // 9 when another user holds it, 10 when another program holds the
+    // database, each after its stop box. Then the question: No answers 20,
+    // the record as it was. 0, or nonzero (reported) with the record kept.
     WORD DeleteRecord();
     // Asks first (No answers 20); then drops what was typed into the record
     // since it was last stored and shows its stored values again.
     WORD RevertRecord();
+    // On a new record started while a stored one was shown: that record's
+    // values into the new record (right 6 and its lock needed), the field
+    // being edited showing its copied value: 0, or the refusal; 4 with
+    // nothing to copy.
+    WORD CopyPreviousRecord();
+    // The same for the field being edited only: its value in that record
+    // goes into the editor, stored as the field is left: 0; 4 with nothing
+    // to copy or no field being edited.
+    WORD CopyPreviousField();
+    // Stores what was typed and the record, then reads the stored record
+    // again as it is now: 0, or the refusal (the record kept as typed).
+    WORD RereadRecord();
+    // Stores the text being edited into the record, takes the record's
+    // lock (kept until the record is left) and runs the record's edit step,
+    // the form showing what it changed: 0; 23 without right 6; the lock's
+    // refusal (in a stop box); 20 or 27 for the step (status bar).
+    WORD StoreRecordEdit();
+    // The help the database keeps for the field being edited: with the
+    // database's help setting 0 in a dialog for this request, else in a
+    // window that stays open beside the form and follows the field entered
+    // until the user closes it. Nothing without a field being edited.
+    void ShowFieldHelp();
+    // The help window while it is open, else null.
+    cFieldHelpDialog* GetHelpWindow() const { return mHelpWindow.get(); }
+    // The values the database offers for the field being edited, in a
+    // dialog; the value chosen goes into the editor, stored as the field
+    // is left.
+    void ChooseFieldValue();
+    // The record-program settings and the session's entry setting in their
+    // dialog (right 1 needed); OK writes back what was changed.
+    void EditRecordSettings();
     // Every record of the database again, on the first.
     WORD ShowAllRecords();
-    // The records a query-assistant answer chooses, in its order, on the
-    // first: 0; nonzero (the failure reported) with the records shown
-    // before kept.
+    // Carries out a query-assistant answer by its action code:
+    // - 5: a new record (right 6 needed) takes the answer's values;
+    // - 7: the current record is deleted, after the question; a marked
+    //   answer instead shows the records it names, as 3 does;
+    // - 10: item 9's codes choose a view action: kind 0 shows the records
+    //   in the answer's form without reading them again; with second code 2
+    //   kinds 1 to 4 go to the first, last, previous or next record, with 1
+    //   kinds 3 and 4 to the previous or next field;
+    // - any other: the records the answer chooses, in its order, on the
+    //   first, in its form when it names one.
+    // 0 when it was taken (a refusal of 5, 7 or 10 told as such); nonzero
+    // (the failure reported) with the records shown before kept.
     WORD TakeAnswer(const cAssistantAnswer& answer) override;
 
     // The position and total texts in the status bar.
@@ -179,6 +259,18 @@ public:
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
     WORD GetAddingRecord() const override;
+    std::unique_ptr<cDbRecordSet> ReleaseRecords() override;
+    void ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) override;
+
+    // The tool bar of add/edit: the mode's own layout, with the record
+    // moves.
+    WORD GetToolPaneId() const override;
+    // As a mode document; then the record moves follow the record shown.
+    void Activate(cToolDirector* tools) override;
+    // The tool bar's record moves: First and Previous off on the first
+    // record, Next and Last off on the last one when the count is known;
+    // all four off without records.
+    void UpdateNavigationTools();
 
     cRecordCursor* GetCursor() const { return mCursor.get(); }
     cDbRecordSet* GetRecordSet() const { return mRecordSet.get(); }
@@ -196,14 +288,53 @@ protected:
     WORD Moved(WORD result);
 
 private:
-    // Locks the current record unless the mode holds its lock: 0 or the
-    // engine's status.
+    // Locks the current record unless the mode holds its lock: 0; 9 when
+    // another user holds the record (the status bar names the holder when
+    // the engine knows it), 10 when another program holds the database, 1
+    // for any other refusal.
     WORD BeginRecordEdit();
-    // Right 6 checked, then BeginRecordEdit; a record held elsewhere gets
-    // its stop box. 0, or the refusal.
+    // Right 6 checked (23 without it), then BeginRecordEdit.
     WORD TakeRecordForChange();
+    // The lock of a change asked for at once (a delete): 1 without right 6;
+    // a record or database held elsewhere gets its stop box and 9 or 10.
+    WORD LockRecord();
     // Whether the user may change records (the session tells them when not).
     bool MayChangeRecords();
+    WORD ShowAnswerRecords(const cAssistantAnswer& answer);
+    // A new record with the answer's values: 0, or the refusal; an answer
+    // whose values cannot be read changes nothing.
+    WORD AddRecordFromAnswer(const cAssistantAnswer& answer);
+    void TakeViewAction(const cAssistantAnswer& answer);
+    // The form the answer names becomes current (none named: nothing).
+    void ShowAnswerForm(const cAssistantAnswer& answer);
+    // `values` into the current record, taken for the change first: 0, or
+    // the refusal; the form shows the values.
+    WORD CopyIntoRecord(cDbHandle& values);
+    // The new record, nothing entered in it, given up for the last record
+    // stored: the move's result.
+    WORD DropEmptyNewRecord();
+    // 1 when the database offers values for the field, else 0.
+    WORD OffersValues(WORD field);
+    // The help text of the field (empty for none).
+    cString FieldHelpText(WORD fieldId);
+    // `text` into the editor, marked as typed.
+    static void SetEditorText(cEditAccessEditField& editor, const cString& text);
+    // The field being edited, 0 for none.
+    WORD EditedFieldId() const;
+    // A new record with the record shown before it kept.
+    bool CanCopyPrevious() const;
+    // While a record step waits to run, what the keys passed on by the
+    // Escape pump ask is refused with a beep: 20; else 0.
+    WORD RefusedDuringStep();
+    // A record step's status for the user: 0; 20 for an Escape (message
+    // 147), 27 for any other failure (message 146).
+    WORD ReportStep(WORD status);
+    // The text stored in the record's field as the engine judges it, the
+    // user asked or told as its answer says: 0 stored, or 14 to 19.
+    WORD StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text);
+    // The record's edit step under the Escape pump: 0; 20 for an Escape
+    // (message 147), 27 for a failed step (message 146).
+    WORD RunEditStep();
     // The current form's table description, brought in line with its
     // layout; null when the form shows no field. An engine failure is
     // thrown.
@@ -214,6 +345,20 @@ private:
 
     std::unique_ptr<cDbRecordSet> mRecordSet;
     std::unique_ptr<cRecordCursor> mCursor;
+    // What the field programs ask during the record's steps reaches the
+    // mode through it.
+    std::unique_ptr<cAddEditCallbacks> mCallbacks;
+    // Handed to the engine with each typed value: 1 once the user kept a
+    // value a program questioned, until the next field is entered.
+    WORD mAcceptWord = 0;
+    // 1 while a record step runs (its Escape pump passing keys on).
+    WORD mInStep = 0;
+    // The help window open beside the form; one the user closed, kept until
+    // it has returned from telling the mode.
+    std::unique_ptr<cFieldHelpDialog> mHelpWindow;
+    std::unique_ptr<cFieldHelpDialog> mClosedHelpWindow;
+    // The values of the record shown when the new record was started.
+    std::unique_ptr<cDbHandle> mPreviousRecord;
     // The set was opened over every record for a new record: its count is
     // told.
     WORD mAllRecords = 0;

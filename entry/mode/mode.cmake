@@ -1,8 +1,9 @@
-# The mode's own machinery: the record cursor, the keyboard abort pump and the
+# The mode's own machinery: the record cursor, its record-entry context, the keyboard abort pump and the
 # engine steps it guards, the record-settings dialog.
 target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_cursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_doc_mgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_callbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_print.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_print_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_view.cpp

@@ -118,11 +118,14 @@ std::shared_ptr<const StoredRow::Shape> DatabaseFile::rowShape() const {
 void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
     mRid = st.columnInt(0);
     mShape = std::move(shape);
-    mColumns.clear();
     mBytes.clear();
     const std::size_t fields = mShape->fields.size();
-    if (st.columnCount() < 1 + static_cast<int>(fields))
+    if (st.columnCount() < 1 + static_cast<int>(fields)) {
+        mColumns.clear();
         return;
+    }
+    // Each column is written over: what a column's storage does not use is
+    // never read.
     mColumns.resize(fields);
     for (std::size_t k = 0; k < fields; ++k) {
         const int column = static_cast<int>(k) + 1;

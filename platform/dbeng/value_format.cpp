@@ -45,6 +45,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // A decimal number in the settings' form: sign, digits with optional
 // thousands separators, decimal separator, digits, optional exponent.
+// Writes `value` (0 or more, fewer than 10^width) in `width` digits, with
+// leading zeros, at `at`.
+void PutDigits(char* at, int value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+}
+
 bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
     s = Trim(s);
     std::string plain;
@@ -329,9 +336,11 @@ bool ParseDate(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month))
         return false;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-    iso = buffer;
+    char buffer[] = "YYYY-MM-DD";
+    PutDigits(buffer, year, 4);
+    PutDigits(buffer + 5, month, 2);
+    PutDigits(buffer + 8, day, 2);
+    iso.assign(buffer, 10);
     return true;
 }
 
@@ -384,9 +393,11 @@ bool ParseTime(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     }
     if (hour > 23 || minute > 59 || second > 59)
         return false;
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hour, minute, second);
-    kept = buffer;
+    char buffer[] = "HH:MM:SS";
+    PutDigits(buffer, hour, 2);
+    PutDigits(buffer + 3, minute, 2);
+    PutDigits(buffer + 6, second, 2);
+    kept.assign(buffer, 8);
     return true;
 }
 

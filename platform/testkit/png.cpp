@@ -1,4 +1,5 @@
 // Writing a window's picture as a PNG under the build tree.
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -7,6 +8,7 @@
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user/user_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <system_error>
 
@@ -43,6 +45,28 @@ std::filesystem::path SaveImagePng(const QImage& image, std::string_view name) {
 
 std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
     return SaveImagePng(win::WindowPicture(window), name);
+}
+
+int InkHeight(HWND window, const RECT* area) {
+    const QImage image = win::WindowPicture(window);
+    if (image.isNull())
+        return 0;
+    const int left = area ? std::max(0, static_cast<int>(area->left)) : 0;
+    const int top = area ? std::max(0, static_cast<int>(area->top)) : 0;
+    const int right = area ? std::min(image.width(), static_cast<int>(area->right)) : image.width();
+    const int bottom =
+        area ? std::min(image.height(), static_cast<int>(area->bottom)) : image.height();
+    int first = -1;
+    int last = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
 }
 
 } // namespace testkit

@@ -18,4 +18,10 @@ std::filesystem::path SaveWindowPng(HWND window, std::string_view name);
 // The directory SaveWindowPng writes into.
 std::filesystem::path ScreenshotDir();
 
+// The height of the ink in the window's picture (as SaveWindowPng takes it),
+// within `area` when one is given: the rows from the first to the last that
+// hold a pixel darker than mid grey, as dark text on a light ground. 0 when
+// there is none.
+int InkHeight(HWND window, const RECT* area = nullptr);
+
 } // namespace testkit

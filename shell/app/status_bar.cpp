@@ -134,12 +134,6 @@ void cVantorStatusBar::Repaint() {
     Draw(all);
 }
 
-void cVantorStatusBar::EraseIfNarrower(const cRect& box, const cString& oldText,
-                                       const cString& newText) {
-    if (GetTextExtent(newText) < GetTextExtent(oldText))
-        FillRect(box, kBarColor);
-}
-
 void cVantorStatusBar::SetField(cRect& box, cString& text, const cString& newText) {
     try {
         cDrawContext context(*this);
@@ -148,7 +142,10 @@ void cVantorStatusBar::SetField(cRect& box, cString& text, const cString& newTex
             Repaint();
             return;
         }
-        EraseIfNarrower(box, text, newText);
+        // The box is emptied first whatever the widths: text is drawn
+        // without a ground of its own, so a new digit drawn over an old one
+        // of the same width would leave both showing.
+        FillRect(box, kBarColor);
         text = newText;
         DrawField(box, text);
     } catch (const cException& exception) {

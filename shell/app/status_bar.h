@@ -33,8 +33,6 @@ public:
     void SetMessage(const cString& text);
     void SetField2(const cString& text);
     void SetField3(const cString& text);
-    // Erases `box` when `newText` is narrower than `oldText` in the bar's font.
-    void EraseIfNarrower(const cRect& box, const cString& oldText, const cString& newText);
     void ClearAll();
     void ClearMessage();
     void ClearField2();

@@ -103,6 +103,7 @@ public:
     // Draws page `page` (from 1) into `pageRect` of the printer's page, on
     // the drawing pane linked to the printer; the base draws nothing.
     virtual void GetPageRect(DWORD, const cRect&) {}
+    virtual void PrintPage(WORD, WORD, WORD, WORD) {}
     virtual void StartOperation() {}
     virtual WORD OnNotify(WORD, WORD) { return 0; }
     // Null when the document has its own database document, else the owner.

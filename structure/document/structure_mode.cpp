@@ -4,6 +4,7 @@
 #include "structure/document/view_settings.h"
 #include "structure/fields/field_list.h"
 #include "structure/grid/field_grid.h"
+#include "structure/grid/structure_print_view.h"
 #include "structure/pages/field_page.h"
 #include "structure/structure_ids.h"
 
@@ -98,6 +99,8 @@ cStructureModeDoc::cStructureModeDoc(cDatabaseDocBase* owner, cDbAppSession* ses
 }
 
 cStructureModeDoc::~cStructureModeDoc() {
+    // A print view left over reads the field list: it goes before it.
+    EndPrinting();
     if (!mLocked)
         return;
     try {
@@ -244,6 +247,8 @@ cVisual* cStructureModeDoc::CreateViews(WORD value1, WORD value2, WORD show) {
 }
 
 void cStructureModeDoc::DestroyViews() {
+    // The printed copy reads the grid's field list and lives in its parent.
+    EndPrinting();
     if (GetGrid()) {
         try {
             SaveColumnLayout();
@@ -254,6 +259,48 @@ void cStructureModeDoc::DestroyViews() {
     }
     mGrid = nullptr;
     cDatabaseStructureDoc::DestroyViews();
+}
+
+// ---- printing the grid ------------------------------------------------------------------
+
+cStructurePrintView* cStructureModeDoc::MakePrintView() {
+    EndPrinting();
+    cVisual* enclosure = GetViewParent();
+    if (!GetGrid() || !enclosure)
+        return nullptr;
+    mPrintView = std::make_unique<cStructurePrintView>(enclosure, this);
+    return mPrintView.get();
+}
+
+WORD cStructureModeDoc::BeginPrinting() {
+    cStructureFieldGrid* grid = GetGrid();
+    if (!mPrintView || !grid)
+        return 0;
+    try {
+        return mPrintView->BeginPrinting(*grid);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+void cStructureModeDoc::CountPages(const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    if (mPrintView)
+        mPrintView->GetPageCounts(page, across, down);
+}
+
+void cStructureModeDoc::PrintPage(const cRect& page, LONG across, LONG down) {
+    if (mPrintView)
+        mPrintView->PrintPage(page, across, down);
+}
+
+void cStructureModeDoc::EndPrinting() {
+    if (!mPrintView)
+        return;
+    mPrintView->EndPrinting();
+    mPrintView.reset();
 }
 
 void cStructureModeDoc::RefreshFonts() {

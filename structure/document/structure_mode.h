@@ -12,6 +12,7 @@
 #include <memory>
 
 class cColumnList;
+class cStructurePrintView;
 class cStructureFieldGrid;
 class cStructureFieldList;
 class cStructureSettingsTask;
@@ -39,6 +40,24 @@ public:
     // at 4, 32 bits each) made current.
     WORD RenderData(WORD kind, HGLOBAL block) override;
 
+    // ---- printing the grid: the print job calls MakePrintView,
+    // BeginPrinting, CountPages, PrintPage for each page and EndPrinting, in
+    // this order. Each does nothing (answers 0 or null) without a grid or a
+    // print view. The printed pages have the grid's columns, widths and
+    // order.
+    // The print view, kept until EndPrinting (the one made before, if any).
+    cStructurePrintView* MakePrintView();
+    cStructurePrintView* GetPrintView() const { return mPrintView.get(); }
+    // The print view makes its printable copy of the grid: 1, or 0 (a
+    // failure reported).
+    WORD BeginPrinting();
+    using cDatabaseStructureDoc::CountPages;
+    void CountPages(const cRect& page, LONG& across, LONG& down);
+    // Prints page (across, down), both from 1, into `page`.
+    using cDatabaseStructureDoc::PrintPage;
+    void PrintPage(const cRect& page, LONG across, LONG down);
+    void EndPrinting();
+
     // The grid while it stands, else null.
     cStructureFieldGrid* GetGrid() const;
     // The settings' shown columns in their order, with their widths.
@@ -62,5 +81,6 @@ private:
     std::unique_ptr<cStructureFieldList> mFields;
     std::unique_ptr<cStructureSettingsTask> mSettings;
     cStructureFieldGrid* mGrid = nullptr;
+    std::unique_ptr<cStructurePrintView> mPrintView;
     bool mLocked = false;
 };

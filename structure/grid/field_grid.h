@@ -80,6 +80,7 @@ public:
     int GetLastStoredColumn() const { return mLastStored; }
     cFieldColumn& GetColumnObject(WORD column) { return *mColumns[column]; }
     cStructureFieldList& GetFields() { return mFields; }
+    cDbAppSession& GetSession() { return mSession; }
 
 private:
     void CommitColumn(WORD column);

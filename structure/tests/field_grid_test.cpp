@@ -7,6 +7,7 @@
 #include "structure/document/view_settings.h"
 #include "structure/fields/field_list.h"
 #include "structure/grid/field_grid.h"
+#include "structure/grid/structure_print_view.h"
 #include "structure/pages/program_page.h"
 #include "structure/structure_ids.h"
 #include "structure/tests/structure_env.h"
@@ -14,7 +15,10 @@
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
 
+#include "entry/grid/header.h"
 #include "entry/grid/table.h"
+#include "entry/grid/tests/page_text.h"
+#include "entry/grid/tests/print_pages.h"
 #include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
 
@@ -28,9 +32,11 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
+#include "platform/testkit/printed_page.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
@@ -38,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +68,19 @@ protected:
         mode = dynamic_cast<cStructureModeDoc*>(doc.GetModeDocument());
         return mode ? mode->GetGrid() : nullptr;
     }
+    // Stores view settings with columns 2 and 5 hidden and the order 8, 0,
+    // 1, ..., as a previous session left them, changed by `change`.
+    void StoreSettings(const std::function<void(cStructureViewSettings&)>& change) {
+        const cString name(file);
+        ASSERT_EQ(doc.Open(&name), 1);
+        cStructureSettingsTask task(doc.GetSession());
+        cStructureViewSettings& settings = task.GetSettings();
+        settings.visibleColumns = ~((1u << 2) | (1u << 5));
+        settings.columnOrder = {8, 0, 1, 2, 3, 4, 5, 6, 7};
+        change(settings);
+        task.SaveSettings();
+        doc.Close(0, 0);
+    }
     static std::string Order(const cTableView& grid) {
         std::string order;
         for (std::size_t i = 0; i < grid.GetColumns()->Count(); ++i)
@@ -81,17 +101,8 @@ protected:
 };
 
 TEST_F(FieldGrid, StoredSettingsChooseTheColumnsAndHiddenOnesKeepTheirPlaces) {
-    {
-        // A previous session hid columns 2 and 5 and put 8 first.
-        const cString name(file);
-        ASSERT_EQ(doc.Open(&name), 1);
-        cStructureSettingsTask task(doc.GetSession());
-        cStructureViewSettings& settings = task.GetSettings();
-        settings.visibleColumns = ~((1u << 2) | (1u << 5));
-        settings.columnOrder = {8, 0, 1, 2, 3, 4, 5, 6, 7};
-        task.SaveSettings();
-        doc.Close(0, 0);
-    }
+    // A previous session hid columns 2 and 5 and put 8 first.
+    StoreSettings([](cStructureViewSettings&) {});
     cStructureFieldGrid* grid = Enter();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(Order(*grid), "8013467");
@@ -371,6 +382,63 @@ TEST_F(FieldGrid, TheGridTakesTheDefaultFontOfThePreferences) {
     doc.ApplyNetworkID();
     EXPECT_GT(grid->GetRowHeight(), before);
     EXPECT_EQ(Cell(*grid, 0, 0), "Name") << "the cells still read the fields";
+    doc.Close(0, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The grid printed as a print job prints it: the printed header has the
+// screen grid's columns, in its order and at its widths, hidden ones left
+// out, and the fields' rows below it.
+TEST_F(FieldGrid, PrintedPagesHaveTheScreenGridsColumnsWidthsAndOrder) {
+    StoreSettings([](cStructureViewSettings& settings) {
+        settings.widths[8] = 1.5;
+        settings.widths[0] = 1.25;
+        settings.widths[1] = 0.75;
+    });
+    cStructureFieldGrid* grid = Enter();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(Order(*grid), "8013467");
+
+    cPrinter printer(win::CreatePageImageDC(900, 400, 96));
+    const cRect page{20, 20, 880, 380};
+    cStructurePrintView* view = mode->MakePrintView();
+    ASSERT_NE(view, nullptr);
+    view->SetPrinter(&printer);
+    ASSERT_EQ(mode->BeginPrinting(), 1);
+    LONG across = 0, down = 0;
+    mode->CountPages(page, across, down);
+    EXPECT_EQ(across, 1);
+    EXPECT_EQ(down, 1);
+    gridtest::PrintPages(printer, across, down,
+                         [&](LONG a, LONG d) { mode->PrintPage(page, a, d); });
+    mode->EndPrinting();
+    EXPECT_EQ(mode->GetPrintView(), nullptr);
+    ASSERT_EQ(win::GetPrintedPageCount(printer.GetDC()), 1);
+    const testkit::PrintedPage printed(printer.GetDC(), 0);
+    printed.SavePng("structure_field_grid_printed");
+
+    // Each shown title within its column's place on the page, as on screen.
+    const cColumnList& columns = *grid->GetColumns();
+    LONG left = page.left;
+    for (std::size_t j = 0; j < columns.Count(); ++j) {
+        const cColumn& column = *columns.ColumnAt(j);
+        const gridtest::PageText title(column.GetName().Str(), *grid->GetHeader()->GetFont());
+        const std::vector<cPoint> found = title.FindOn(printed);
+        ASSERT_EQ(found.size(), 1u) << column.GetName().Str();
+        EXPECT_GE(found[0].x, left) << column.GetName().Str();
+        EXPECT_LE(found[0].x, left + column.GetWidth()) << column.GetName().Str();
+        left += column.GetWidth();
+    }
+    for (const char* hidden : {"Format", "Value"})
+        EXPECT_TRUE(
+            gridtest::PageText(hidden, *grid->GetHeader()->GetFont()).FindOn(printed).empty())
+            << hidden;
+    for (const char* field : {"Name", "Amount", "Born"})
+        EXPECT_EQ(gridtest::PageText(field, *grid->GetGrid()->GetFont()).FindOn(printed).size(), 1u)
+            << field;
     doc.Close(0, 0);
 }
 

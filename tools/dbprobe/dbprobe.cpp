@@ -14,7 +14,9 @@
 //                                     help=TEXT, template=TEXT, value=TEXT (once
 //                                     for each value offered, in order; values=
 //                                     alone takes the list away), required=0|1,
-//                                     skip=0|1, protect=0|1; in one session
+//                                     skip=0|1, protect=0|1, program=TEXT (the
+//                                     field's program; blank removes it); in
+//                                     one session
 //   dbprobe items DB [KIND]           the stored items (of one kind): number,
 //                                     kind, subkind, name, access level, body size
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
@@ -332,6 +334,20 @@ int CommandRules(const std::string& file, const std::string& label,
             listGiven = true;
         } else if (name == "values" && value.empty()) {
             listGiven = true;
+        } else if (name == "program") {
+            const std::string text = EngineText(value, "the program");
+            changes.push_back([=] {
+                WORD list = 0, first = 0, second = 0;
+                Check(DbGetProgramSpec(n, &list, &first, &second), "reading the programs");
+                WORD st =
+                    DbPutFieldText(n, list, field, text.c_str(), static_cast<WORD>(text.size()));
+                WORD result = 0;
+                if (!st)
+                    st = DbPutProgramSpec(n, list, 0, &result, nullptr, nullptr, first, second,
+                                          nullptr, nullptr);
+                DbFreeHandle(n, list);
+                Check(st, "setting the program");
+            });
         } else if (name == "required") {
             const WORD required = Flag(name, value);
             changes.push_back([=] {

@@ -6,6 +6,7 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/fields/field_help_dialog.h"
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
@@ -19,11 +20,14 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
+#include "engine/session/db_record_set.h"
 #include "engine/session/db_session.h"
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 #include "shell/persist/object_stream.h"
+
+#include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -31,6 +35,8 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/event_handler.h"
+#include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
@@ -70,11 +76,16 @@ protected:
         return programtest::Probe(arguments, input);
     }
     void CloseProgram() { programtest::CloseProgram(mProgram); }
-    // Tab into the first field, its text replaced by typing `text`.
+    // Tab into the first field, its text replaced by typing `text` (a field
+    // being edited is left first).
     void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
+        if (mode.GetEditPanorama()->GetEditField()) {
+            ASSERT_EQ(mode.GetEditPanorama()->LeaveEditedField(nullptr), 0);
+            mode.GetEditPanorama()->SetFocus();
+        }
         testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
         cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
-        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field, nullptr) << Pane(1);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
     }
@@ -209,15 +220,18 @@ TEST_F(AddEditMode, AnEmptyDatabaseShowsNoPositionAndLastDoesNothing) {
 TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
     struct Case {
         const char* what;
-        bool moveOn; // leave by Next, else by closing the program
+        bool moveOn;    // leave by Next, else by closing the program
+        bool editAgain; // back on the record saved, a second edit left by closing
         const char* dump;
     };
     const Case cases[] = {
-        {"left by Next", true, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
-        {"left by closing", false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by Next", true, false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"left by closing", false, false, "Name\tCity\nAnnie\tOslo\nBob\tRiga\n"},
+        {"edited again after a save", true, true, "Name\tCity\nAnna\tOslo\nBob\tRiga\n"},
     };
+    int run = 0;
     for (const Case& c : cases) {
-        mFile = mDir.file(std::string(c.moveOn ? "next" : "close") + ".zdb");
+        mFile = mDir.file("typed" + std::to_string(run++) + ".zdb");
         Probe("create '" + mFile + "' Name:text,City:text");
         Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
         cAddEditDocMgr* mode = Open();
@@ -231,6 +245,8 @@ TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
             EXPECT_EQ(mode->PreviousRecord(), 0) << c.what;
             EXPECT_EQ(Value(*mode, "Name"), "Annie") << c.what;
         }
+        if (c.editAgain)
+            TypeIntoFirstField(*mode, "Anna");
         CloseProgram();
         EXPECT_EQ(Probe("dump '" + mFile + "'"), c.dump) << c.what;
     }
@@ -255,6 +271,17 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
         EXPECT_EQ(mode->RevertRecord(), 0);
     }
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
+
+    // A new record is the last one; nothing entered in it, First gives it up
+    // for the last record stored.
+    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(Pane(1), "Record: 4 of 4");
+    EXPECT_EQ(mode->NextRecord(), 24);
+    EXPECT_EQ(mode->LastRecord(), 24);
+    EXPECT_NE(mode->GetEditPanorama()->GetEditField(), nullptr) << "the editor stays";
+    EXPECT_EQ(mode->FirstRecord(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Cy");
+    EXPECT_EQ(Pane(1), "Record: 3 of 3");
 
     EXPECT_EQ(mode->NewRecord(), 0);
     EXPECT_EQ(Pane(1), "Record: 4 of 4");
@@ -292,6 +319,383 @@ TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField
     testkit::TypeText(panorama->GetEditField()->GetHandle(), "Lima");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nDee\tLima\n");
+}
+
+// Another program holding the record: entering a field is refused with the
+// status bar naming the holder, a delete with a stop box before any
+// question; once the other program ends, the field opens and the change is
+// saved.
+TEST_F(AddEditMode, ARecordHeldElsewhereRefusesChangesUntilItIsGivenBack) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    auto holder = std::make_unique<testkit::ChildProcess>(
+        std::vector<std::string>{(testkit::BinDir() / "dbprobe").string(), "hold", mFile, "0"});
+    ASSERT_EQ(holder->ReadLine(), "held");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
+        });
+        EXPECT_EQ(mode->DeleteRecord(), 9);
+    }
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"The record is in use by another user. Try again later."});
+
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
+    EXPECT_EQ(panorama->GetEditField(), nullptr);
+    const std::string pane = Pane(1), start = "The record is in use by ",
+                      end = ". Try again later.";
+    ASSERT_GT(pane.size(), start.size() + end.size()) << pane;
+    EXPECT_EQ(pane.substr(0, start.size()), start) << pane;
+    EXPECT_EQ(pane.substr(pane.size() - end.size()), end) << pane;
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+
+    holder.reset(); // its input closes: it gives the lock back and ends
+    TypeIntoFirstField(*mode, "Annie");
+    EXPECT_EQ(mode->NextRecord(), 0);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n");
+}
+
+// A user logged in without the right to change records: Tab opens no
+// field, a new record and a delete are refused, the file unchanged.
+TEST_F(AddEditMode, AUserWithoutTheEditRightIsRefusedEveryChange) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+    Probe("--user ADMIN users '" + mFile + "' add CLERK 5", "secret\\ntiger\\n");
+    programtest::LoginAs clerk("CLERK", "tiger");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    const int afterStart = clerk.logins;
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    testkit::PressKey(panorama->GetHandle(), VK_TAB);
+    EXPECT_EQ(panorama->GetEditField(), nullptr);
+    EXPECT_GT(clerk.logins, afterStart) << "the refusal is told";
+    EXPECT_EQ(mode->NewRecord(), 23);
+    EXPECT_NE(mode->DeleteRecord(), 0);
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+    CloseProgram();
+    EXPECT_EQ(Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"), "Name\tCity\nAnn\tOslo\n");
+}
+
+// The states of `commands` in the mode's menu, one '1' or '0' each.
+std::string MenuStates(cAddEditDocMgr& mode, std::initializer_list<WORD> commands) {
+    cMenu menu;
+    for (WORD c : commands)
+        menu.Append(cString("x"), c);
+    mode.UpdateMenus(&menu, 0);
+    std::string out;
+    for (WORD c : commands)
+        out += menu.IsEnabled(c) ? '1' : '0';
+    return out;
+}
+
+// A new record started while a stored one was shown takes that record's
+// values, all of them or the field being edited; on a stored record there
+// is nothing to copy from.
+TEST_F(AddEditMode, CopyPreviousFillsANewRecordFromTheRecordShownBeforeIt) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const auto copyStates = [&] {
+        return MenuStates(*mode, {kCmdCopyPreviousRecord, kCmdCopyPreviousField});
+    };
+    EXPECT_EQ(copyStates(), "00") << "a stored record";
+    EXPECT_EQ(mode->CopyPreviousRecord(), 4);
+
+    // All of the record shown before.
+    ASSERT_EQ(mode->NextRecord(), 0);
+    ASSERT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(copyStates(), "11");
+    EXPECT_EQ(Value(*mode, "Name"), "");
+    mode->DoCommand(kCmdCopyPreviousRecord, 0, 0, 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Bob");
+    EXPECT_EQ(Value(*mode, "City"), "Riga");
+    cEditAccessEditField* editor = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->GetText().Buffer(), "Bob") << "the field being edited shows the copy";
+    SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
+    testkit::TypeText(editor->GetHandle(), "Cy");
+    ASSERT_EQ(mode->NewRecord(), 0);
+
+    // One field: the new record before it was "Cy Riga".
+    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    editor = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(editor, nullptr);
+    mode->DoCommand(kCmdCopyPreviousField, 0, 0, 0);
+    EXPECT_STREQ(editor->GetText().Buffer(), "Riga");
+    EXPECT_EQ(Value(*mode, "Name"), "") << "only the field being edited";
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"),
+              "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tRiga\n\tRiga\n");
+}
+
+// Reread stores what was typed and shows the record as it is stored now;
+// Store Record puts the typed text into the record and keeps it taken, the
+// record saved as it is left.
+TEST_F(AddEditMode, RereadAndStoreRecordKeepWhatWasTyped) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(MenuStates(*mode, {kCmdRereadRecord}), "1");
+    TypeIntoFirstField(*mode, "Annie");
+    mode->DoCommand(kCmdRereadRecord, 0, 0, 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Annie");
+    EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 0) << "the record given back";
+
+    TypeIntoFirstField(*mode, "Anna");
+    EXPECT_EQ(mode->StoreRecordEdit(), 0);
+    EXPECT_EQ(Value(*mode, "Name"), "Anna");
+    EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 1) << "kept for the edit";
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n")
+        << "not saved yet";
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnna\tOslo\nBob\tRiga\n");
+}
+
+// Leaving a field runs its program: what it sets shows in the next field, a
+// goto names the field entered next, and a value it asks to confirm is
+// stored only when the user keeps it.
+TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
+    struct Case {
+        const char* what;
+        const char* program; // the Name field's
+        const char* typed;   // into Name, then Tab
+        int answer;          // to the question, 0 when none is asked
+        const char* next;    // the field being edited then
+        const char* nextText;
+        const char* dump;
+    };
+    const Case cases[] = {
+        {"an assignment shows in the next field", "City := UPPER(Name)", "ann", 0, "City", "ANN",
+         "ann\tANN\tx\n"},
+        {"a goto names the next field", "goto Note", "ann", 0, "Note", "x", "ann\tOslo\tx\n"},
+        {"a confirm answered No keeps the field", "if Name = \"Zed\" then confirm \"Sure?\" end",
+         "Zed", IDNO, "Name", "Zed", "Ann\tOslo\tx\n"},
+        {"a confirm answered Yes stores the value", "if Name = \"Zed\" then confirm \"Sure?\" end",
+         "Zed", IDYES, "City", "Oslo", "Zed\tOslo\tx\n"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("programs" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text,Note:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
+        Probe("rules '" + mFile + "' Name 'program=" + c.program + "'");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        std::vector<std::string> questions;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                questions.push_back(m.text());
+                m.press(c.answer ? c.answer : IDOK);
+            });
+            TypeIntoFirstField(*mode, c.typed);
+            testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+        }
+        if (c.answer)
+            EXPECT_EQ(questions, std::vector<std::string>{"The field's program asks you to confirm "
+                                                          "this value. Do you want to keep it?"})
+                << c.what;
+        else
+            EXPECT_TRUE(questions.empty()) << c.what;
+        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what;
+        EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, c.next)) << c.what;
+        EXPECT_STREQ(panorama->GetEditField()->GetText().Buffer(), c.nextText) << c.what;
+        // What was refused is not stored as the program closes.
+        if (c.answer == IDNO)
+            panorama->CloseEditField();
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), std::string("Name\tCity\tNote\n") + c.dump)
+            << c.what;
+    }
+}
+
+// The tool bar's record moves follow the record shown and go off while a
+// database-wide operation has the records aside; the records come back on
+// the first.
+TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecordsAreAside) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    const WORD moves[] = {kCmdFirstRecord, kCmdPreviousRecord, kCmdNextRecord, kCmdLastRecord};
+    const auto states = [&] {
+        std::string out;
+        for (const WORD id : moves) {
+            cVisual* tool = tools->GetControl(id);
+            out += tool && IsWindowEnabled(tool->GetHandle()) ? '1' : '0';
+        }
+        return out;
+    };
+    EXPECT_EQ(states(), "0011") << "on the first record";
+    testkit::Click(tools->GetControl(kCmdNextRecord)->GetHandle(), 5, 5);
+    EXPECT_EQ(Value(*mode, "Name"), "Bob") << "the tool moves";
+    EXPECT_EQ(states(), "1111");
+
+    std::unique_ptr<cDbRecordSet> aside = mode->ReleaseRecords();
+    ASSERT_NE(aside, nullptr);
+    EXPECT_EQ(Pane(1), " ");
+    EXPECT_EQ(Pane(2), "");
+    EXPECT_EQ(states(), "0000");
+    EXPECT_EQ(Value(*mode, "Name"), "");
+    EXPECT_NE(mode->NextRecord(), 0) << "no records to move through";
+
+    mode->ReloadRecordsFrom(std::move(aside));
+    EXPECT_EQ(Value(*mode, "Name"), "Ann");
+    EXPECT_EQ(Pane(1), "Record: 1 of ?");
+    EXPECT_EQ(states(), "0011");
+    EXPECT_NE(mode->ReleaseRecords(), nullptr);
+    mode->ReloadRecordsFrom(nullptr);
+    EXPECT_EQ(Value(*mode, "Name"), "Ann") << "every record read anew";
+    testkit::Pump();
+    testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
+                           "add_edit_record_moves");
+}
+
+// Escape waiting before a field's program runs stops it: the status bar
+// says so and the field stays open; a Tab typed before the Escape reaches
+// the editor but only beeps, as the program has not run yet.
+TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("rules '" + mFile + "' Name 'program=City := UPPER(Name)'");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "ann");
+    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    const HWND editor = panorama->GetEditField()->GetHandle();
+    const unsigned long beeps = win::BeepCount();
+    PostMessage(editor, WM_KEYDOWN, VK_TAB, 0);
+    PostMessage(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    panorama->NextField();
+    EXPECT_EQ(win::BeepCount(), beeps + 1) << "the Tab passed on only beeped";
+    EXPECT_EQ(Pane(1), "Stopped.");
+    ASSERT_NE(panorama->GetEditedField(), nullptr);
+    EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, "Name"));
+    EXPECT_EQ(Value(*mode, "City"), "Oslo") << "the program did not run";
+
+    // Left again, nothing waiting, the program runs.
+    panorama->NextField();
+    EXPECT_EQ(Value(*mode, "City"), "ANN");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nann\tANN\n");
+}
+
+// Field help: with the database's setting 0 a dialog for each request;
+// else a window beside the form that follows the field entered and is
+// forgotten once the user closes it.
+TEST_F(AddEditMode, FieldHelpComesInADialogOrAWindowThatFollowsTheField) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    Probe("rules '" + mFile + "' Name help=Who");
+    Probe("rules '" + mFile + "' City help=Where");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "Ann");
+    EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "1");
+    std::vector<std::string> shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown.push_back(m.itemText(101));
+            m.press(2);
+        });
+        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Who", "Who"})) << "a dialog each time";
+    EXPECT_EQ(mode->GetHelpWindow(), nullptr);
+
+    ASSERT_EQ(DbOp1156(mode->GetContext()->GetSessionNumber(), 1), 0);
+    mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+    ASSERT_NE(mode->GetHelpWindow(), nullptr);
+    const HWND window = mode->GetHelpWindow()->GetWindow()->GetHandle();
+    const auto helpText = [&] {
+        char text[64] = {};
+        GetWindowText(GetDlgItem(window, 101), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(helpText(), "Who");
+    EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "0") << "the window is open";
+    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    EXPECT_EQ(helpText(), "Where") << "the window follows the field";
+    SendMessage(window, WM_COMMAND, 3, 0);
+    testkit::Pump();
+    EXPECT_EQ(mode->GetHelpWindow(), nullptr) << "closed, it is forgotten";
+}
+
+// The value list of the field being edited: the value chosen goes into the
+// editor and is stored as the field is left; OK without a choice, or a list
+// of one value, puts nothing there.
+TEST_F(AddEditMode, TheValueListPutsTheChosenValueIntoTheField) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> values;
+        int select; // -1: none
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a value chosen", {"Lima", "Oslo", "Riga"}, 2, "Riga"},
+        {"OK without a choice", {"Lima", "Oslo", "Riga"}, -1, "Ann"},
+        {"one value only", {"Lima"}, -1, "Ann"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("values" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+        std::string rules;
+        for (const std::string& value : c.values)
+            rules += " value=" + value;
+        Probe("rules '" + mFile + "' Name" + rules);
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        TypeIntoFirstField(*mode, "Ann");
+        EXPECT_EQ(MenuStates(*mode, {kCmdValueList}), "1") << c.what;
+        int dialogs = 0;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                ++dialogs;
+                if (c.select >= 0)
+                    SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, c.select, 0);
+                m.press(2);
+            });
+            mode->DoCommand(kCmdValueList, 0, 0, 0);
+        }
+        EXPECT_EQ(dialogs, 1) << c.what;
+        CloseProgram();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"),
+                  std::string("Name\tCity\n") + c.stored + "\tOslo\n")
+            << c.what;
+    }
+}
+
+// The record-program settings: OK writes back what was changed, Cancel
+// nothing.
+TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const WORD session = mode->GetContext()->GetSessionNumber();
+    struct Case {
+        const char* what;
+        int button;
+        const char* number;
+        DWORD expected;
+    };
+    for (const Case c : {Case{"Cancel", 3, "7", 0}, Case{"OK", 2, "7", 7}}) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.setItemText(1002, c.number);
+            m.press(c.button);
+        });
+        mode->DoCommand(kCmdRecordSettings, 0, 0, 0);
+        DWORD number = 99;
+        ASSERT_EQ(DbGetSessionSetting(session, &number), 0);
+        EXPECT_EQ(number, c.expected) << c.what;
+    }
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
@@ -362,6 +766,75 @@ TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
         ASSERT_NE(field, nullptr) << step.shown;
         EXPECT_EQ(std::string(field->GetText().Buffer()), step.shown);
         EXPECT_EQ(GetFocus(), field->GetHandle()) << step.shown;
+    }
+}
+
+// Tab, Shift+Tab and Enter walk the fields that take entry, skipping those
+// the database marks; a click enters a skipped one; with only one field to
+// enter, the keys stay on it and say so.
+TEST_F(AddEditMode, TheEntryOrderSkipsMarkedFieldsAndSaysWhenThereIsNoOther) {
+    struct Step {
+        int key;
+        unsigned modifiers;
+        const char* field;   // being edited afterwards
+        const char* message; // in the status bar, or null
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> skipped;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"Note skipped",
+         {"Note"},
+         {{VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kNone, "City", nullptr},
+          {VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kShift, "City", nullptr},
+          {VK_RETURN, testkit::kNone, "Name", nullptr},
+          {VK_RETURN, testkit::kControl, "Name", nullptr}}},
+        {"Name the only one",
+         {"City", "Note"},
+         {{VK_TAB, testkit::kNone, "Name", nullptr},
+          {VK_TAB, testkit::kNone, "Name", "This is the only field that can be entered."},
+          {VK_TAB, testkit::kShift, "Name", "This is the only field that can be entered."}}},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        mFile = mDir.file("order" + std::to_string(run++) + ".zdb");
+        Probe("create '" + mFile + "' Name:text,City:text,Note:text");
+        Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
+        for (const std::string& label : c.skipped)
+            Probe("rules '" + mFile + "' " + label + " skip=1");
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr) << c.what;
+        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        for (const Step& step : c.steps) {
+            const HWND target = panorama->GetEditField() ? panorama->GetEditField()->GetHandle()
+                                                         : panorama->GetHandle();
+            mProgram->GetApplication()->ShowStatusText(cString(""));
+            testkit::PressKey(target, step.key, step.modifiers);
+            ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what << " " << step.field;
+            EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, step.field))
+                << c.what << " " << step.field;
+            if (step.message) {
+                EXPECT_EQ(Pane(1), step.message) << c.what;
+            }
+        }
+        // A click enters a skipped field.
+        cDisplayField* note = nullptr;
+        for (cDisplayField* f = panorama->GetFieldCursor()->First(); f;
+             f = panorama->GetFieldCursor()->Next())
+            if (f->GetFieldId() == FieldId(*mode, "Note"))
+                note = f;
+        ASSERT_NE(note, nullptr);
+        const cRect frame = note->GetFrameRect();
+        const cPoint origin = panorama->GetScrollPos();
+        testkit::Click(panorama->GetHandle(), (frame.left + frame.right) / 2 - origin.x,
+                       (frame.top + frame.bottom) / 2 - origin.y);
+        ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what;
+        EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, "Note")) << c.what;
+        CloseProgram();
     }
 }
 

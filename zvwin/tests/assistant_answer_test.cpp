@@ -11,6 +11,7 @@
 #include "query/spec_answer.h"
 #include "query/spec_record.h"
 
+#include "entry/entry_ids.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
 
@@ -18,9 +19,11 @@
 #include "engine/document/doc_retrieve_spec.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
+#include "engine/session/form_services.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -97,19 +100,51 @@ protected:
         cDbSession* session = database.GetSession();
         cDbRetrieveSpec spec(session);
         EXPECT_EQ(spec.PutFieldText(session->GetDatabase()->FindField("City"), city), 0);
+        return ItemBody(session, spec);
+    }
+    // Item 4 giving a record's Name and City.
+    std::vector<BYTE> Values(cDatabaseDoc& database, const char* name, const char* city) {
+        cDbSession* session = database.GetSession();
+        cDbStoredKind4 values(session);
+        EXPECT_EQ(values.PutFieldText(session->GetDatabase()->FindField("Name"), name), 0);
+        EXPECT_EQ(values.PutFieldText(session->GetDatabase()->FindField("City"), city), 0);
+        return ItemBody(session, values);
+    }
+    static std::vector<BYTE> ItemBody(cDbSession* session, cDbStoredObject& spec) {
         cDbItemData body(session);
         cDbStoredItemStream writer(body, session);
         spec.Write(writer);
         const std::string bytes = body.GetStream().Bytes();
         return std::vector<BYTE>(bytes.begin() + 1, bytes.end());
     }
+    // Item 9 (the task's kind and second code, then a name) and item 7 (two
+    // bytes, then the text).
+    static std::vector<BYTE> Task(BYTE kind, BYTE second, const std::string& name = "") {
+        std::vector<BYTE> body{kind, second};
+        for (const char ch : name)
+            body.push_back(static_cast<BYTE>(ch));
+        body.push_back(0);
+        return body;
+    }
+    static std::vector<BYTE> Text(const std::string& text) { return Task(0, 0, text); }
 
-    WORD CarryOut(cDatabaseDoc& database, const AnswerBlock& block) {
-        const cSpecRecord record(database.GetSession(), block.bytes.data(),
+    // The answer carried out by `taker`, the queues drained after it.
+    template <class Taker>
+    static WORD Take(cDbSession* session, const AnswerBlock& block, Taker&& taker) {
+        const cSpecRecord record(session, block.bytes.data(),
                                  static_cast<DWORD>(block.bytes.size()));
-        const WORD result = database.CarryOutAnswer(cSpecAnswer(record));
+        const WORD result = taker(cSpecAnswer(record));
         testkit::Pump();
         return result;
+    }
+    // The answer given to the add/edit mode itself.
+    WORD Notify(cAddEditDocMgr& mode, const AnswerBlock& block) {
+        return Take(mode.GetContext(), block,
+                    [&](const cSpecAnswer& answer) { return mode.TakeAnswer(answer); });
+    }
+    WORD CarryOut(cDatabaseDoc& database, const AnswerBlock& block) {
+        return Take(database.GetSession(), block,
+                    [&](const cSpecAnswer& answer) { return database.CarryOutAnswer(answer); });
     }
     std::string Status() {
         return mProgram->GetApplication()->GetStatusBar()->GetMessage().Buffer();
@@ -138,9 +173,7 @@ TEST_F(AssistantAnswers, ShowingAnswersInAddEditModeShowTheMatchingRecords) {
         WORD action;
         bool marked;
     };
-    for (const Case c :
-         {Case{"find (3)", 3, false}, Case{"find (5)", 5, false}, Case{"find (10)", 10, false},
-          Case{"a marked delete only shows", 7, true}}) {
+    for (const Case c : {Case{"find (3)", 3, false}, Case{"a marked delete only shows", 7, true}}) {
         SCOPED_TRACE(c.name);
         AnswerBlock block(c.action);
         block.Item(kSpecItemRetrieve, CityIs(*database, "Oslo"));
@@ -156,6 +189,112 @@ TEST_F(AssistantAnswers, ShowingAnswersInAddEditModeShowTheMatchingRecords) {
         ASSERT_EQ(mode->ShowAllRecords(), 0);
     }
     EXPECT_EQ(Total(*database), 5u) << "the marked delete answer deleted nothing";
+}
+
+// Answers that act on the records shown: a view action moves between them,
+// a delete answer deletes the current one, an add answer adds a record with
+// its values.
+TEST_F(AssistantAnswers, AnswersMoveDeleteAndAddInTheRecordsShown) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cAddEditDocMgr* mode = AddEdit(*database);
+    ASSERT_NE(mode, nullptr);
+    struct Move {
+        const char* what;
+        BYTE action;
+        const char* shown;
+    };
+    const Move moves[] = {
+        {"last", 2, "Ed"},       {"first", 1, "Ann"},    {"next", 4, "Bob"},
+        {"next again", 4, "Cy"}, {"previous", 3, "Bob"},
+    };
+    for (const Move& m : moves) {
+        AnswerBlock block(10);
+        block.Item(kSpecItemTask, Task(m.action, 2));
+        EXPECT_EQ(CarryOut(*database, block), 1) << m.what;
+        EXPECT_EQ(FirstName(*mode), m.shown) << m.what;
+    }
+
+    std::vector<std::string> questions;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            questions.push_back(box.text());
+            box.press(IDYES);
+        });
+        EXPECT_EQ(Notify(*mode, AnswerBlock(7)), 0);
+    }
+    EXPECT_EQ(questions, std::vector<std::string>{"Do you want to delete this record?"});
+    EXPECT_EQ(Total(*database), 4u);
+    EXPECT_EQ(FirstName(*mode), "Ann") << "the record before the deleted one";
+
+    AnswerBlock add(5);
+    add.Item(kSpecItemKind4, Values(*database, "Zed", "Rome"));
+    EXPECT_EQ(CarryOut(*database, add), 1);
+    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kNewRecord);
+    EXPECT_EQ(FirstName(*mode), "Zed");
+    EXPECT_EQ(mode->PositionText().Str(), "Record: 5 of 5");
+    programtest::CloseProgram(mProgram);
+    EXPECT_EQ(programtest::Probe("dump '" + mFile + "'"),
+              "Name\tCity\nAnn\tOslo\nCy\tOslo\nDi\tLima\nEd\tOslo\nZed\tRome\n");
+}
+
+// An add answer cut short adds nothing; a user without the right to change
+// records is refused the record it would add.
+TEST_F(AssistantAnswers, AnAddAnswerCutShortOrRefusedAddsNothing) {
+    programtest::Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+    programtest::Probe("--user ADMIN users '" + mFile + "' add CLERK 5", "secret\\ntiger\\n");
+    struct Case {
+        const char* what;
+        const char* user;
+        bool cut;
+    };
+    for (const Case c :
+         {Case{"cut short", "ADMIN", true}, Case{"no right to add", "CLERK", false}}) {
+        SCOPED_TRACE(c.what);
+        programtest::LoginAs login(c.user, std::string(c.user) == "ADMIN" ? "secret" : "tiger");
+        cDatabaseDoc* database = Open();
+        ASSERT_NE(database, nullptr);
+        cAddEditDocMgr* mode = AddEdit(*database);
+        ASSERT_NE(mode, nullptr);
+        std::vector<BYTE> values = Values(*database, "Zed", "Rome");
+        if (c.cut)
+            values.resize(values.size() - 3);
+        AnswerBlock add(5);
+        add.Item(kSpecItemKind4, values);
+        Notify(*mode, add);
+        EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+        EXPECT_EQ(FirstName(*mode), "Ann");
+        EXPECT_FALSE(login.boxes.empty() && login.logins < 2) << "the refusal is told";
+        programtest::CloseProgram(mProgram);
+        EXPECT_EQ(programtest::Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"),
+                  "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tOslo\nDi\tLima\nEd\tOslo\n");
+    }
+}
+
+// A view action naming a form shows the records in it without reading them
+// again: the record shown stays.
+TEST_F(AssistantAnswers, AViewActionNamingAFormSelectsItWithoutReloading) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cAddEditDocMgr* mode = AddEdit(*database);
+    ASSERT_NE(mode, nullptr);
+    cDbAppSession* session = database->GetSession();
+    {
+        cDbFormTask second(session);
+        const WORD name = session->GetDatabase()->GetFieldIdByIndex(0);
+        second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
+        ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
+    }
+    ASSERT_EQ(mode->GoToRecordNumber(2), 0);
+    const cRecordCursor* cursor = mode->GetCursor();
+    AnswerBlock block(10);
+    block.Item(kSpecItemText, Text("Second"));
+    block.Item(kSpecItemTask, Task(0, 0));
+    EXPECT_EQ(CarryOut(*database, block), 1);
+    ASSERT_NE(database->GetFormTask(), nullptr);
+    EXPECT_STREQ(database->GetFormTask()->GetRecord().name, "Second");
+    EXPECT_EQ(mode->GetCursor(), cursor) << "the records were not read again";
+    EXPECT_EQ(FirstName(*mode), "Cy");
 }
 
 TEST_F(AssistantAnswers, FromAnotherModeThatModeClosesAndAddEditModeShowsTheRecords) {
@@ -280,9 +419,30 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     EXPECT_EQ(mode->GetRecordCount(), 1);
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Riga");
     EXPECT_EQ(mode->DoCommand(kCmdShowRetrieveSpec, 0, 0, 0), 1);
+    cRetSortDoc& spec = *mode->GetSpecDocument();
     cString shown;
-    mode->GetSpecDocument()->GetFieldValueText(city, shown);
+    spec.GetFieldValueText(city, shown);
     EXPECT_EQ(std::string(shown.Buffer()), "Riga");
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Untitled");
+
+    // A stored spec changed on the form is offered for saving before an
+    // answer replaces it: Cancel keeps it and the records.
+    EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("In Oslo"))), 1);
+    ASSERT_EQ(spec.StoreFieldText(city, cString("Lima")), 0);
+    boxes.clear();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(IDCANCEL);
+        });
+        EXPECT_EQ(
+            CarryOut(*database, AnswerBlock(3).Item(kSpecItemRetrieve, CityIs(*database, "Riga"))),
+            0);
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"The retrieve spec In Oslo has changed. Save it "
+                                               "first?"}));
+    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "In Oslo");
 }
 
 TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {

@@ -232,7 +232,7 @@ TEST_F(ProgramMenus, EachStateEnablesExactlyTheItemsItsHandlersAnswer) {
              "-Rerea&d Record | -&First Record -&Previous Record -Ne&xt Record -&Last Record "
              "-&Go to Record... -Go to F&ield... | +&Retrieve... +S&ort... +Show &All Records | "
              "-Copy Previous Re&cord -Copy Previous Fi&eld -&Value List... -Field &Help "
-             "-Remove Input &Mask -Record Pro&gram... | -For&m View +&Table View "
+             "-Remove Input &Mask +Record Pro&gram... | -For&m View +&Table View "
              "+Form View &Options -Table &Font... -Save Table La&yout\n"},
         {kModeFormDesign, std::string(kEditDesign) + ModeMenu(kModeFormDesign) +
                               "F&orm: -&New Form -&Save Form -Save Form &As... -&Choose Form...\n"

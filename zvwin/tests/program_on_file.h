@@ -8,10 +8,13 @@
 
 #include "engine/document/database_doc.h"
 
+#include "engine/engine_ids.h"
+
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -20,6 +23,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace programtest {
 
@@ -50,5 +55,38 @@ inline cAddEditDocMgr* OpenInAddEditMode(std::unique_ptr<cFrontEndProgram>& prog
     auto* database = dynamic_cast<cDatabaseDoc*>(program->GetApplication()->GetActiveDocument());
     return database ? dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument()) : nullptr;
 }
+
+// Logs in to the program as `user` with `password` at its first login; a
+// login asked again (for a right the user lacks) is given up. Message boxes
+// are answered (Yes to a question, else OK) and their texts kept.
+class LoginAs {
+public:
+    LoginAs(std::string user, std::string password)
+        : mUser(std::move(user)), mPassword(std::move(password)),
+          mDriver([this](testkit::Modal& m) { Answer(m); }) {}
+    LoginAs(const LoginAs&) = delete;
+    LoginAs& operator=(const LoginAs&) = delete;
+
+    int logins = 0;
+    std::vector<std::string> boxes;
+
+private:
+    void Answer(testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
+        } else if (logins++ == 0) {
+            m.setItemText(kLoginUserId, mUser);
+            m.setItemText(kLoginPassword, mPassword);
+            m.press(2);
+        } else {
+            m.press(3);
+        }
+    }
+
+    std::string mUser;
+    std::string mPassword;
+    testkit::ModalDriver mDriver;
+};
 
 } // namespace programtest

@@ -19,6 +19,11 @@
 #include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
 
+#include "layout/model/display_field.h"
+#include "layout/model/display_text.h"
+#include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
+
 #include "controls/controls_ids.h"
 #include "controls/tools/tool_director.h"
 
@@ -278,6 +283,20 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
     EXPECT_EQ(mMode->DoCommand(kCmdShowAllRecords, 0, 0, 0), 1);
     EXPECT_EQ(mMode->GetRecordCount(), 4);
     EXPECT_EQ(Pane(), "Record: 1 of 4");
+}
+
+TEST_F(RetrieveSpec, CancelIsRefusedWhileTheToolBarsCancelIsGreyed) {
+    cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    for (const WORD command : {kCmdCancelSpec, kCmdCancelDialog}) {
+        cRetSortDoc& spec = ShowSpec();
+        tools->EnableControl(kCmdCancelSpec, 0);
+        EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 1) << command;
+        tools->EnableControl(kCmdCancelSpec, 1);
+        EXPECT_EQ(spec.DoCommand(command, 0, 0, 0), 1) << command;
+        EXPECT_EQ(mMode->InSpecPhase(), 0) << command;
+    }
 }
 
 TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCaretThere) {
@@ -692,6 +711,52 @@ TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedIn
     EXPECT_EQ(Names(), "Bob Cy ");
 }
 
+TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
+    cRetSortDoc& spec = ShowSpec();
+    auto* layout = dynamic_cast<cGraphicList*>(spec.GetLayout());
+    ASSERT_NE(layout, nullptr);
+    auto objects = [&] {
+        std::vector<cLinkNode*> nodes;
+        for (cLinkNode* node = layout->First(); node && node != layout->GetTail();
+             node = dynamic_cast<cLinkNode*>(node->GetNext()))
+            nodes.push_back(node);
+        return nodes;
+    };
+    const std::vector<cLinkNode*> before = objects();
+    const cRect form = layout->GetBounds();
+    const struct {
+        const char* what;
+        bool laterObject; // an object added to the layout while the job runs
+    } cases[] = {{"the title alone", false}, {"an object added after it", true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(spec.SetPrintArea(0, 0, 0), 1) << c.what;
+        std::vector<cLinkNode*> during = objects();
+        ASSERT_EQ(during.size(), before.size() + 1) << c.what;
+        auto* title = dynamic_cast<cDisplayText*>(during.back());
+        ASSERT_NE(title, nullptr) << c.what;
+        EXPECT_EQ(std::string(title->GetText()->Buffer()),
+                  "Retrieve: every field's criteria, records that match")
+            << c.what;
+        EXPECT_EQ(title->GetFrameRect().top, form.Height()) << c.what;
+        EXPECT_EQ(title->GetFrameRect().bottom, form.Height() + 30) << c.what;
+        cGraphicObject* later = nullptr;
+        if (c.laterObject) {
+            auto added = std::make_unique<cDisplayText>(layout, cDrawingAttributes{},
+                                                        cRect{0, 0, 10, 10}, cString("x"));
+            later = added.get();
+            layout->Append(std::move(added));
+        }
+        spec.AfterPrint();
+        std::vector<cLinkNode*> after = objects();
+        if (later) {
+            ASSERT_EQ(after.back(), later) << c.what;
+            layout->UnlinkObject(later);
+            after.pop_back();
+        }
+        EXPECT_EQ(after, before) << c.what;
+    }
+}
+
 // With enough records for the search to ask along the way whether to stop.
 class RetrieveSpecOfMany : public RetrieveSpec {
 protected:
@@ -883,6 +948,45 @@ class RetrieveSpecWithPicture : public RetrieveSpec {
 protected:
     std::string Fields() override { return "Name:text,Age:number,Photo:picture"; }
 };
+
+TEST_F(RetrieveSpecWithPicture, APictureFieldIsNeverOpenedForCriteria) {
+    cRetSortDoc& spec = ShowSpec();
+    cEditAccessPanorama* panorama = spec.GetEditPanorama();
+    auto open = [&]() -> std::string {
+        cDisplayField* field = panorama->GetEditField() ? panorama->GetEditedField() : nullptr;
+        if (!field)
+            return "";
+        return mMode->GetContext()->GetDatabase()->GetFieldLabelString(field->GetFieldId()).Str();
+    };
+    // Tab, Shift+Tab and Enter pass over it, at the ends too.
+    const struct {
+        int key;
+        unsigned modifiers;
+        const char* opens;
+    } steps[] = {
+        {VK_TAB, 0, "Name"},
+        {VK_TAB, 0, "Age"},
+        {VK_TAB, 0, "Name"},
+        {VK_TAB, testkit::kShift, "Age"},
+        {VK_TAB, testkit::kShift, "Name"},
+        {VK_RETURN, 0, "Age"},
+    };
+    for (const auto& step : steps) {
+        if (cEditAccessEditField* field = panorama->GetEditField())
+            field->DoKeyDown(cKeyEvent{static_cast<WORD>(step.key),
+                                       static_cast<WORD>(step.modifiers ? kModShift : 0)},
+                             static_cast<WORD>(step.key));
+        else
+            spec.DoKeyDown(cKeyEvent{static_cast<WORD>(step.key), 0}, static_cast<WORD>(step.key));
+        EXPECT_EQ(open(), step.opens) << step.key << " " << step.modifiers;
+    }
+    // Chosen directly, nothing happens: the field being typed into stays.
+    EXPECT_TRUE(panorama->SelectFieldById(FieldId("Photo")));
+    EXPECT_EQ(open(), "Age");
+    // And Tab goes on from there.
+    panorama->GetEditField()->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
+    EXPECT_EQ(open(), "Name");
+}
 
 TEST_F(RetrieveSpecWithPicture, ARefusedSortIsReportedAndDroppedTheSpecStillChoosing) {
     mMode->GetOwnerSortSpec()->PutSortEntry(FieldId("Photo"), 1, true);

@@ -570,3 +570,41 @@ TEST_F(TableView, ALayoutStoredWithTheFormComesBackTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+// The cell's editor writes in the cell's font: its text is as tall as the
+// cell's, at the font the view opened with and after a font change.
+TEST_F(TableView, TheCellEditorDrawsItsTextInTheCellsFont) {
+    Make(5, 3, 160);
+    for (WORD size : {WORD{10}, WORD{24}}) {
+        if (size != 10)
+            view->ChangeFont(cFont(cString("DejaVu Sans"), size, 0));
+        view->texts[{1, 1}] = "Hg Wy";
+        view->Redraw();
+        testkit::Pump();
+        cRect cell;
+        ASSERT_EQ(grid().GetCellRect(1, 0, cell), 0);
+        const cPoint origin = grid().GetScrollPos();
+        // Inside the grid lines.
+        const RECT inside{cell.left - origin.x + 3, cell.top - origin.y + 2,
+                          cell.right - origin.x - 3, cell.bottom - origin.y - 1};
+        const int shown = testkit::InkHeight(Grid(), &inside);
+        ASSERT_GT(shown, 0) << size;
+        ASSERT_EQ(grid().StartEditAt(1, 0), 0);
+        ASSERT_NE(grid().GetEditor(), nullptr);
+        // The caret, taller than the letters, stands before the first one,
+        // left of the part measured.
+        SendMessage(grid().GetEditor()->GetHandle(), EM_SETSEL, 0, 0);
+        testkit::Pump();
+        const cRect bounds = grid().GetEditor()->GetBounds();
+        const RECT text{6, 2, bounds.right - 2, bounds.bottom - 2};
+        const int edited = testkit::InkHeight(grid().GetEditor()->GetHandle(), &text);
+        EXPECT_NEAR(edited, shown, 2) << size << " points";
+        if (size != 10)
+            testkit::SaveWindowPng(frame->GetHandle(), "table_view_cell_editor_font");
+        grid().EndEdit();
+    }
+}
+
+} // namespace

@@ -60,6 +60,30 @@ TEST(FontDialog, TheChoiceReachesTheCallerOnOK) {
     EXPECT_EQ(choice.rgbColors, RGB(255, 0, 0));
 }
 
+// A face the system does not have starts the dialog on the pinned face in
+// the style asked, so a choice of another size keeps that style.
+TEST(FontDialog, AFaceNotInstalledStartsOnThePinnedFaceInTheStyleAsked) {
+    for (const LONG weight : {LONG{FW_NORMAL}, LONG{FW_BOLD}}) {
+        LOGFONT font = Arial12();
+        std::strcpy(font.lfFaceName, "No Such Face");
+        font.lfWeight = weight;
+        CHOOSEFONT choice = ChoiceFor(font);
+        std::string face, style;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            face = modal.itemText(cmb1);
+            style = modal.itemText(cmb2);
+            modal.setItemText(cmb3, "24");
+            modal.press(IDOK);
+        });
+        ASSERT_TRUE(ChooseFont(&choice));
+        EXPECT_EQ(face, "DejaVu Sans");
+        EXPECT_EQ(style, weight == FW_BOLD ? "Bold" : "Regular");
+        EXPECT_EQ(font.lfItalic, 0) << weight;
+        EXPECT_EQ(font.lfWeight, weight) << weight;
+        EXPECT_EQ(choice.iPointSize, 240);
+    }
+}
+
 TEST(FontDialog, CancelChangesNothing) {
     LOGFONT font = Arial12();
     const LOGFONT before = font;

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/user/owner_draw.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/user/window_widgets.h"
@@ -627,6 +628,12 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
         w->font = reinterpret_cast<HFONT>(wParam);
+        // The control writes its text in the font it was given from now on
+        // (without one, in the font it was made with).
+        if (w->font)
+            widget->setFont(FontFromHandle(w->font));
+        if (LOWORD(lParam))
+            widget->update();
         return 0;
     case WM_ENABLE:
         return 0;

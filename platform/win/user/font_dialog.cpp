@@ -206,7 +206,11 @@ QFont StartingFont(const CHOOSEFONT& choice, int dpi) {
             logFont.lfHeight < 0 ? -static_cast<long long>(logFont.lfHeight) : logFont.lfHeight;
         points = static_cast<int>(std::clamp<long long>((height * 72 + dpi / 2) / dpi, 1, 1638));
     }
-    return FontOf(face.empty() ? plain : ToQString(face), logFont.lfWeight >= FW_SEMIBOLD,
+    // A face that is not installed starts the dialog on the pinned one, in
+    // the style asked, rather than wherever the list would fall.
+    const QString family = ToQString(face);
+    const bool installed = !face.empty() && QFontDatabase::families().contains(family);
+    return FontOf(installed ? family : plain, logFont.lfWeight >= FW_SEMIBOLD,
                   logFont.lfItalic != 0, points, logFont.lfUnderline != 0,
                   logFont.lfStrikeOut != 0);
 }

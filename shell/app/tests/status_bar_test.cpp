@@ -17,6 +17,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,10 +141,45 @@ TEST_F(StatusBarTest, AShorterTextErasesTheLongerOneFirst) {
     mBar->SetField2(cString("i"));
     EXPECT_TRUE(AllOf(tail, kBar));
     EXPECT_TRUE(AnyOf(cRect{box.left, box.top, box.left + narrow + 2, box.bottom}, kText));
-    // Wider: drawn over what is there, nothing erased first (the new text
-    // covers the old one).
+    // Wider: drawn in full again.
     mBar->SetField2(cString("WWWWWW"));
     EXPECT_TRUE(AnyOf(tail, kText));
+}
+
+TEST_F(StatusBarTest, AWiderTextCoversTheOneItReplaces) {
+    const cRect box = mBar->GetField2Box();
+    mBar->SetField2(cString("WWWW"));
+    const LONG old = mBar->GetTextExtent(cString("WWWW"));
+    const cString dots("..........................");
+    ASSERT_GT(mBar->GetTextExtent(dots), old);
+    const cRect upper{box.left, box.top, box.left + old, box.top + box.Height() / 2 - 1};
+    ASSERT_TRUE(AnyOf(upper, kText)) << "the old text is drawn";
+    // The dots lie on the line: above it nothing of the old text is left.
+    mBar->SetField2(dots);
+    EXPECT_TRUE(AllOf(upper, kBar));
+}
+
+// A text of the same width (the record position moving on by one) leaves
+// exactly what a full paint of the new text shows: the old digits are gone.
+TEST_F(StatusBarTest, ANewTextOfTheSameWidthLeavesNothingOfTheOld) {
+    const cRect box = mBar->GetMessageBox();
+    const auto pixels = [&] {
+        std::vector<COLORREF> all;
+        HDC dc = GetDC(mBar->GetHandle());
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x)
+                all.push_back(GetPixel(dc, x, y));
+        ReleaseDC(mBar->GetHandle(), dc);
+        return all;
+    };
+    for (const auto& [before, after] : {std::pair{"Record: 2 of ?", "Record: 3 of ?"},
+                                        std::pair{"Record: 18 of 40", "Record: 19 of 40"}}) {
+        mBar->SetMessage(cString(before));
+        mBar->SetMessage(cString(after));
+        const std::vector<COLORREF> updated = pixels();
+        Paint();
+        EXPECT_EQ(updated, pixels()) << before << " then " << after;
+    }
 }
 
 TEST_F(StatusBarTest, EmptyFieldsStayBlankAndTheMessageFieldIsAlwaysDrawn) {
