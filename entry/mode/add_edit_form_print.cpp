@@ -104,5 +104,8 @@ void cAddEditDocMgr::EndPrint(WORD everyRecord) {
     mPrintingEveryRecord = 0;
     if (!mCursor)
         return;
-    Moved(mCursor->GoTo(mRememberedRecord));
+    const WORD result = mCursor->GoTo(mRememberedRecord);
+    // An empty new record was given up when printing began: the last record
+    // stays current, and there is nothing to say.
+    Moved(result == kCursorNoSuchRecord ? kCursorDone : result);
 }

@@ -4,6 +4,7 @@
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
 #include "entry/grid/tests/page_text.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
@@ -13,6 +14,9 @@
 #include "layout/model/graphic_list.h"
 
 #include "print/print_manager.h"
+
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
 
 #include "shell/persist/font_ref.h"
 
@@ -169,6 +173,17 @@ TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
     EXPECT_TRUE(Shows(pages[0], "Bea"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
     EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+}
+
+TEST_F(FormPrinting, AnEmptyNewRecordIsGivenUpForTheLastOne) {
+    ASSERT_EQ(mMode->NewRecord(), 0);
+    ASSERT_EQ(mMode->GetCursor()->GetState(), entry::kNewRecord);
+    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
+    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u)
+        << "the stored records only";
+    EXPECT_EQ(mMode->GetCursor()->GetState(), entry::kStoredRecord);
+    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+    EXPECT_STREQ(cVantorApp::Current()->GetStatusBar()->GetMessage().Buffer(), "Record: 3 of 3");
 }
 
 TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
