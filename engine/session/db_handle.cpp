@@ -135,6 +135,23 @@ WORD cDbHandle::GetItem(WORD fieldId) {
 }
 
 WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
+    const auto read = [&](char* buffer, WORD size) {
+        const WORD status =
+            display ? DbGetFieldDisplayText(mSessionNumber, mHandle, fieldId, buffer, size)
+                    : DbGetFieldText(mSessionNumber, mHandle, fieldId, buffer, size);
+        if (mSession)
+            mSession->ThrowIfFailed();
+        return status;
+    };
+    // Most values fit a small buffer: read once into it, and ask the value's
+    // length (which costs the engine a second look at it) only for a longer
+    // one.
+    char small[256];
+    WORD status = read(small, sizeof small);
+    if (status != DBERR_BUFFERTOOSMALL) {
+        text = std::string_view(small, strnlen(small, sizeof small));
+        return status;
+    }
     const DWORD length = GetItem(fieldId);
     // The display form may carry separators and a currency symbol beyond the
     // stored length; the engine's buffer size is a 16-bit count.
@@ -147,12 +164,7 @@ WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
     } catch (const std::bad_alloc&) {
         return DBERR_NOMEMORY;
     }
-    const WORD status = display ? DbGetFieldDisplayText(mSessionNumber, mHandle, fieldId,
-                                                        buffer.data(), static_cast<WORD>(size))
-                                : DbGetFieldText(mSessionNumber, mHandle, fieldId, buffer.data(),
-                                                 static_cast<WORD>(size));
-    if (mSession)
-        mSession->ThrowIfFailed();
+    status = read(buffer.data(), static_cast<WORD>(size));
     text = std::string_view(buffer.data(), strnlen(buffer.data(), buffer.size()));
     return status;
 }

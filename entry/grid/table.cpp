@@ -523,6 +523,11 @@ WORD cTable::Draw(const cRect& area) {
     PointToCell(cPoint{area.left, area.top}, firstRow, firstColumn);
     PointToCell(cPoint{area.right, area.bottom}, lastRow, lastColumn);
     DrawGridLines(area, firstRow, lastRow, firstColumn, lastColumn);
+    struct CellReads {
+        cTableView& view;
+        explicit CellReads(cTableView& v) : view(v) { view.BeginCellReads(); }
+        ~CellReads() { view.EndCellReads(); }
+    } reads(GetOwner());
     // A printed table has no row marker.
     DrawCells(area, firstRow, lastRow, firstColumn, lastColumn, !GetOwner().IsPrinting());
     return 1;

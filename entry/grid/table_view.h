@@ -54,6 +54,10 @@ public:
 
     // ---- what a concrete view supplies
     virtual void GetCellText(LONG row, LONG columnId, cString& text) = 0;
+    // Around the cell reads of one paint, row by row from the top: a view
+    // may keep what it read for a row until the paint ends. Nothing here.
+    virtual void BeginCellReads() {}
+    virtual void EndCellReads() {}
     virtual void SetCellText(LONG row, LONG columnId, const cString& text) = 0;
     virtual WORD OnClickHook(cPoint, WORD) { return 0; }
     virtual WORD OnDragHook(cPoint, WORD) { return 0; }

@@ -37,6 +37,13 @@ cAddEditTableView::cAddEditTableView(cVisual* parent, const cRect& frame, cAddEd
                                      cTableViewInfo& description)
     : cTableView(parent, frame, RowsOf(mode), description), mMode(mode) {}
 
+cAddEditTableView::~cAddEditTableView() {
+    // The record read last belongs to the set: it goes first, before the
+    // panes (which may still paint) and before the mode drops the set.
+    mPainting = false;
+    mPaintRecord.reset();
+}
+
 void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
     text = "";
     cRecordCursor* cursor = mMode.GetCursor();
@@ -51,6 +58,11 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
     if (row >= mMode.GetRecordCount())
         return;
     try {
+        if (mPainting) {
+            if (cDbHandle* record = PaintRecord(row))
+                record->GetFieldDisplayTextInto(field, text);
+            return;
+        }
         WORD status = 0;
         std::unique_ptr<cDbHandle> record = records->GotoRecord(row, &status);
         if (record)
@@ -62,6 +74,50 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
         // An unreadable record shows empty cells; the mode reports it as
         // it moves there.
         text = "";
+    }
+}
+
+cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
+    if (mPaintRecord && row == mPaintRow)
+        return mPaintRecord.get();
+    cDbRecordSet* records = mMode.GetRecordSet();
+    WORD status = 0;
+    const bool below = mPaintRecord && row == mPaintRow + 1;
+    mPaintRecord.reset();
+    mPaintRow = -1;
+    mSetMoved = true;
+    std::unique_ptr<cDbHandle> record = below ? records->NextRecord(&status) : nullptr;
+    if (!record)
+        record = records->GotoRecord(row, &status);
+    if (record) {
+        mPaintRecord = std::move(record);
+        mPaintRow = row;
+    }
+    return mPaintRecord.get();
+}
+
+void cAddEditTableView::BeginCellReads() {
+    mPainting = true;
+    mSetMoved = false;
+}
+
+void cAddEditTableView::EndCellReads() {
+    mPainting = false;
+    mPaintRecord.reset();
+    mPaintRow = -1;
+    if (!mSetMoved)
+        return;
+    mSetMoved = false;
+    // The set's place is the cursor's: the next record moves on from it.
+    cRecordCursor* cursor = mMode.GetCursor();
+    cDbRecordSet* records = mMode.GetRecordSet();
+    if (!cursor || !records || cursor->GetState() != kStoredRecord)
+        return;
+    try {
+        WORD status = 0;
+        records->GotoRecord(cursor->GetPosition(), &status);
+    } catch (const cException&) {
+        // The cursor's next move finds its place itself, or reports.
     }
 }
 

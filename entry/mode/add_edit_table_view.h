@@ -9,7 +9,10 @@
 
 #include "entry/grid/table_view.h"
 
+#include <memory>
+
 class cAddEditDocMgr;
+class cDbHandle;
 
 class cAddEditTableView : public cTableView {
     OSTREL_DECLARE_CLASS()
@@ -17,8 +20,14 @@ public:
     // Over the form's description, which stays the form's.
     cAddEditTableView(cVisual* parent, const cRect& frame, cAddEditDocMgr& mode,
                       cTableViewInfo& description);
+    ~cAddEditTableView() override;
 
     void GetCellText(LONG row, LONG columnId, cString& text) override;
+    // During a paint a row's record is read once for all its cells, the
+    // row below from the one above; the set's place is the cursor's again
+    // when the paint ends.
+    void BeginCellReads() override;
+    void EndCellReads() override;
     void SetCellText(LONG row, LONG columnId, const cString& text) override;
     // Another row becomes the mode's current record first: 0, or the
     // mode's refusal.
@@ -62,5 +71,13 @@ private:
     // CellField, with the cell's row and column index.
     WORD CellField(LONG& row, LONG& column) const;
 
+    // The record of the row the paint read last.
+    cDbHandle* PaintRecord(LONG row);
+
     cAddEditDocMgr& mMode;
+    bool mPainting = false;
+    std::unique_ptr<cDbHandle> mPaintRecord;
+    LONG mPaintRow = -1;
+    // The paint moved the set off the cursor's place.
+    bool mSetMoved = false;
 };

@@ -300,3 +300,25 @@ TEST_F(Records, HolderOfSessionZeroFreesItsHandle) {
     EXPECT_EQ(DbListCount(0, handle), 0);
     EXPECT_TRUE(CleanupLog::Calls().empty());
 }
+
+// Texts of every length read back whole, in both forms, also where they
+// outgrow a first small read.
+TEST_F(Records, FieldTextsOfAnyLengthReadBackWhole) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(0);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->Lock(), 0);
+    for (std::size_t length : {std::size_t{0}, std::size_t{1}, std::size_t{254}, std::size_t{255},
+                               std::size_t{256}, std::size_t{257}, std::size_t{4000}}) {
+        std::string value(length, 'x');
+        for (std::size_t i = 0; i < length; ++i)
+            value[i] = static_cast<char>('a' + i % 26);
+        ASSERT_EQ(record->PutFieldText(mName, value.c_str()), 0) << length;
+        cString plain;
+        cString shown;
+        EXPECT_EQ(record->GetFieldTextInto(mName, plain), 0) << length;
+        EXPECT_EQ(record->GetFieldDisplayTextInto(mName, shown), 0) << length;
+        EXPECT_EQ(plain.Str(), value) << length;
+        EXPECT_EQ(shown.Str(), value) << length;
+    }
+}
