@@ -25,8 +25,8 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
-#include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/kernel.h"
 
@@ -418,17 +418,8 @@ void cModeDocument::GetPageRect(DWORD page, const cRect& pageRect) {
     const LONG top = static_cast<LONG>(index / static_cast<DWORD>(across)) * height;
     const cRect shown{left, top, left + width, top + height};
     try {
-        // The context opens on the printer's page, the pane being linked to
-        // it; the layout's part lands in the page rectangle whatever the
-        // pane's scroll position on the screen.
-        const cDrawContext context(*panorama);
-        HDC dc = context.GetDC();
-        const int saved = SaveDC(dc);
-        SetViewportOrgEx(dc, pageRect.left, pageRect.top, nullptr);
-        SetWindowOrgEx(dc, shown.left, shown.top, nullptr);
-        IntersectClipRect(dc, shown.left, shown.top, shown.right, shown.bottom);
-        panorama->Draw(shown);
-        RestoreDC(dc, saved);
+        panorama->DrawOnPage(panorama->GetPrinter()->GetDC(), cPoint{pageRect.left, pageRect.top},
+                             shown, shown);
     } catch (const cException& e) {
         ReportException(e);
     }

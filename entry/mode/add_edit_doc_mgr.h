@@ -223,25 +223,6 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
-    // ---- printing the form view: the print job calls BeginPrint,
-    // CountFormPages, PrintFormPage for each page from 1 (between the
-    // printer's begin and end of the page) and EndPrint, in this order.
-    // With `everyRecord` 1 every record is printed, from the first, the
-    // record shown remembered; with 0 the record shown. What was typed is
-    // stored first.
-    void BeginPrint(WORD everyRecord);
-    // The pages: the form cut into pages of `page`'s size, across and down,
-    // for one record, times the record count when every record is printed
-    // (a 32-bit count). 0 when the form shows nothing.
-    DWORD CountFormPages(const cRect& page);
-    // Draws page `number` on `printer`'s page within `page` (device units):
-    // the part of the form that page shows, with the values of its record.
-    // Every record printed: after a record's last page the next record
-    // becomes current. Pages outside the count print nothing.
-    void PrintFormPage(cPrinter& printer, const cRect& page, DWORD number);
-    // The record shown before printing every record is shown again.
-    void EndPrint(WORD everyRecord);
-
     // ---- printing the table view: the print job calls PreparePrinting,
     // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
     // this order. Each does nothing (answers 0 or null) without a print
@@ -373,12 +354,6 @@ private:
     WORD mAcceptWord = 0;
     // 1 while a record step runs (its Escape pump passing keys on).
     WORD mInStep = 0;
-    // While the form prints: every record or the one shown, the record
-    // shown before, the form's pages across and per record.
-    WORD mPrintEvery = 0;
-    LONG mPrintRemembered = 0;
-    LONG mPagesAcross = 0;
-    DWORD mPagesPerRecord = 0;
     // The help window open beside the form; one the user closed, kept until
     // it has returned from telling the mode.
     std::unique_ptr<cFieldHelpDialog> mHelpWindow;
