@@ -1359,67 +1359,6 @@ void cAddEditDocMgr::ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) {
     Moved(kCursorDone);
 }
 
-// ---- printing the form ----------------------------------------------------------------
-
-void cAddEditDocMgr::BeginPrint(WORD everyRecord) {
-    LeaveRecord();
-    if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
-    mPrintEvery = everyRecord ? 1 : 0;
-    mPagesPerRecord = 0;
-    mPagesAcross = 0;
-    if (!mPrintEvery || !mCursor)
-        return;
-    mPrintRemembered = mCursor->GetPosition();
-    mCursor->GoTo(0);
-}
-
-DWORD cAddEditDocMgr::CountFormPages(const cRect& page) {
-    mPagesPerRecord = 0;
-    mPagesAcross = 0;
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    cGraphicList* layout = panorama ? panorama->GetLayoutShown() : nullptr;
-    if (!layout || page.Width() <= 0 || page.Height() <= 0)
-        return 0;
-    const cRect bounds = layout->GetBounds();
-    if (bounds.right <= 0 || bounds.bottom <= 0)
-        return 0;
-    const auto pagesFor = [](LONG length, LONG step) { return (length + step - 1) / step; };
-    mPagesAcross = pagesFor(bounds.right, page.Width());
-    mPagesPerRecord = static_cast<DWORD>(mPagesAcross * pagesFor(bounds.bottom, page.Height()));
-    if (!mPrintEvery)
-        return mPagesPerRecord;
-    return mPagesPerRecord * static_cast<DWORD>(std::max<LONG>(GetRecordCount(), 0));
-}
-
-void cAddEditDocMgr::PrintFormPage(cPrinter& printer, const cRect& page, DWORD number) {
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    // A form of no pages has none to place a page in.
-    if (!panorama || !printer.GetDC() || mPagesPerRecord == 0 || mPagesAcross <= 0 || number == 0)
-        return;
-    if (!mPrintEvery && number > mPagesPerRecord)
-        return;
-    const DWORD inRecord = (number - 1) % mPagesPerRecord;
-    const LONG across = static_cast<LONG>(inRecord) % mPagesAcross;
-    const LONG down = static_cast<LONG>(inRecord) / mPagesAcross;
-    const cRect area{across * page.Width(), down * page.Height(), (across + 1) * page.Width(),
-                     (down + 1) * page.Height()};
-    panorama->SetPrinter(&printer);
-    panorama->DrawOnPage(printer.GetDC(), cPoint{page.left, page.top}, area, area);
-    panorama->SetPrinter(nullptr);
-    // The record's last page printed: the next record's pages follow.
-    if (mPrintEvery && mCursor && (number % mPagesPerRecord) == 0)
-        mCursor->Next();
-}
-
-void cAddEditDocMgr::EndPrint(WORD everyRecord) {
-    if (everyRecord && mPrintEvery && mCursor)
-        mCursor->GoTo(mPrintRemembered);
-    mPrintEvery = 0;
-    mPagesPerRecord = 0;
-    Moved(kCursorDone);
-}
-
 // ---- printing the table ---------------------------------------------------------------
 
 cTablePrintView* cAddEditDocMgr::PreparePrinting() {

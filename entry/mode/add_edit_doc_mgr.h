@@ -223,25 +223,6 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
-    // ---- printing the form view: the print job calls BeginPrint,
-    // CountFormPages, PrintFormPage for each page from 1 (between the
-    // printer's begin and end of the page) and EndPrint, in this order.
-    // With `everyRecord` 1 every record is printed, from the first, the
-    // record shown remembered; with 0 the record shown. What was typed is
-    // stored first.
-    void BeginPrint(WORD everyRecord);
-    // The pages: the form cut into pages of `page`'s size, across and down,
-    // for one record, times the record count when every record is printed
-    // (a 32-bit count). 0 when the form shows nothing.
-    DWORD CountFormPages(const cRect& page);
-    // Draws page `number` on `printer`'s page within `page` (device units):
-    // the part of the form that page shows, with the values of its record.
-    // Every record printed: after a record's last page the next record
-    // becomes current. Pages outside the count print nothing.
-    void PrintFormPage(cPrinter& printer, const cRect& page, DWORD number);
-    // The record shown before printing every record is shown again.
-    void EndPrint(WORD everyRecord);
-
     // ---- printing the table view: the print job calls PreparePrinting,
     // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
     // this order. Each does nothing (answers 0 or null) without a print
@@ -256,6 +237,25 @@ public:
     // Prints page (across, down), both from 1.
     void GetPageRect(const cRect& page, LONG across, LONG down);
     void EndPrinting();
+
+    // ---- printing the form view: the print manager asks BeginPrint, then
+    // AddPrintChoices, CountPages and GetPageRect for each page from 1, and
+    // ends with EndPrint.
+    // The document that prints: this one, its typed text stored first. With
+    // `everyRecord` 1 the record shown is left (stored) and remembered and
+    // the pages go from record 0 on. Null when the record cannot be left.
+    cVantorDoc* BeginPrint(WORD everyRecord) override;
+    // The choice of printing every record.
+    void AddPrintChoices(std::vector<cString>& choices) override;
+    // The pages of the form for the record shown; while every record
+    // prints, that many for each record of the set (0 when a record takes
+    // none). The table view prints none this way.
+    void CountPages(DWORD& pages, const cRect& page) override;
+    // The page of the form; while every record prints, the page within its
+    // record, the cursor moving on to the next record after its last page.
+    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // Every record printed: the record shown before is current again.
+    void EndPrint(WORD everyRecord) override;
 
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
@@ -354,12 +354,6 @@ private:
     WORD mAcceptWord = 0;
     // 1 while a record step runs (its Escape pump passing keys on).
     WORD mInStep = 0;
-    // While the form prints: every record or the one shown, the record
-    // shown before, the form's pages across and per record.
-    WORD mPrintEvery = 0;
-    LONG mPrintRemembered = 0;
-    LONG mPagesAcross = 0;
-    DWORD mPagesPerRecord = 0;
     // The help window open beside the form; one the user closed, kept until
     // it has returned from telling the mode.
     std::unique_ptr<cFieldHelpDialog> mHelpWindow;
@@ -375,4 +369,10 @@ private:
     cRect mPageRect;
     // 1: the views open on the table.
     WORD mStartInTable = 0;
+    // While every record prints: the record shown before, the pages of one
+    // record, and the page within the record being printed (from 1).
+    WORD mPrintingEveryRecord = 0;
+    LONG mRememberedRecord = 0;
+    DWORD mPagesPerRecord = 0;
+    DWORD mPageInRecord = 0;
 };
