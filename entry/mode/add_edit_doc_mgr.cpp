@@ -1240,30 +1240,24 @@ void cAddEditDocMgr::TakeViewAction(const cAssistantAnswer& answer) {
         ShowAnswerForm(answer);
         return;
     }
-    if (scope == kViewActionRecords) {
-        switch (action) {
-        case 1:
-            FirstRecord();
-            return;
-        case 2:
-            LastRecord();
-            return;
-        case 3:
-            PreviousRecord();
-            return;
-        case 4:
-            NextRecord();
-            return;
-        default:
-            return;
+    // The commands of the view actions, by kind 1 to 4.
+    static constexpr WORD kRecordMoves[] = {kCmdFirstRecord, kCmdLastRecord, kCmdPreviousRecord,
+                                            kCmdNextRecord};
+    static constexpr WORD kFieldMoves[] = {kCmdFirstField, kCmdLastField, kCmdPreviousField,
+                                           kCmdNextField};
+    try {
+        if (action == 5) {
+            // The field of the answer's first column.
+            ForwardToView(cCommandParam(kCmdGoToField, answer.GetColumnFieldNumber()));
+        } else if (action == 6) {
+            ForwardToView(cCommandParam(kCmdGoToRecord));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionRecords) {
+            ForwardToView(cCommandParam(kRecordMoves[action - 1]));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionFields) {
+            ForwardToView(cCommandParam(kFieldMoves[action - 1]));
         }
-    }
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (scope == kViewActionFields && panorama) {
-        if (action == 3)
-            panorama->PreviousField();
-        else if (action == 4)
-            panorama->NextField();
+    } catch (const cException& failure) {
+        ReportException(failure);
     }
 }
 

@@ -221,7 +221,10 @@ public:
     // - 10: item 9's codes choose a view action: kind 0 shows the records
     //   in the answer's form without reading them again; with second code 2
     //   kinds 1 to 4 go to the first, last, previous or next record, with 1
-    //   kinds 3 and 4 to the previous or next field;
+    //   to the first, last, previous or next field; kind 5 enters the field
+    //   of the answer's first column, kind 6 goes to a record (the answer
+    //   gives no number: it answers as for record 0); other codes do
+    //   nothing;
     // - any other: the records the answer chooses, in its order, on the
     //   first, in its form when it names one.
     // 0 when it was taken (a refusal of 5, 7 or 10 told as such); nonzero
