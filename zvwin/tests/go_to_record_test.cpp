@@ -8,6 +8,7 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_edit.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/command_param.h"
@@ -151,6 +152,18 @@ TEST_F(GoToRecord, InTheTableTheRowOfTheRecordIsSelected) {
     EXPECT_EQ(GoTo(9), 24);
     EXPECT_EQ(table->GetGrid()->GetSelectedRow(), 1);
     EXPECT_EQ(Status(), "There are no more records.");
+    // A cell being edited opens again on the record gone to.
+    table->EditCurrentRecordField(FieldId("City"));
+    ASSERT_TRUE(table->GetGrid()->IsEditing());
+    EXPECT_EQ(GoTo(3), 0);
+    EXPECT_TRUE(table->GetGrid()->IsEditing());
+    LONG row = 0;
+    LONG column = 0;
+    table->GetGrid()->GetActiveCell(row, column);
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(table->CellField(), FieldId("City"));
+    ASSERT_NE(table->GetGrid()->GetEditor(), nullptr);
+    EXPECT_STREQ(table->GetGrid()->GetEditor()->GetText().Buffer(), "Lima");
 }
 
 // The field moves of the form: first and last, next and previous, by the
