@@ -296,6 +296,22 @@ void cEditAccessPanorama::PreviousField() {
     MoveField(false);
 }
 
+void cEditAccessPanorama::EdgeField(bool first) {
+    if (!mFieldCursor || LeaveEditedField(nullptr) != 0)
+        return;
+    // From the start of the walk the first step either way is an end.
+    if (cDisplayField* field = StepEntryField(first, nullptr))
+        OpenFieldEditor(field);
+}
+
+void cEditAccessPanorama::FirstField() {
+    EdgeField(true);
+}
+
+void cEditAccessPanorama::LastField() {
+    EdgeField(false);
+}
+
 WORD cEditAccessPanorama::PlaceEditField(WORD) {
     if (!GetLayoutShown() || !mFieldCursor || !mFieldCursor->Current())
         return 0;

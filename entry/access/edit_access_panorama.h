@@ -91,6 +91,10 @@ public:
     // takes entry the document is told and the field left is entered again.
     void NextField() override;
     void PreviousField() override;
+    // The first or last field of the entry order that takes entry, the
+    // field being edited left first; nothing when none takes entry.
+    void FirstField();
+    void LastField();
     // Closes the edit field.
     void CancelFieldEdit() override { CloseEditField(); }
     // Paints the visible part with the cursor's field and gives the editor
@@ -150,6 +154,7 @@ private:
     // being edited left already.
     void OpenFieldEditor(cPersistent* object);
     void MoveField(bool forward);
+    void EdgeField(bool first);
     cPoint ContentPoint(cPoint client) const;
 
     cEditAccessDocument* mDocument;

@@ -9,6 +9,7 @@
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/command_param.h"
 #include "entry/mode/field_picture.h"
 #include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
@@ -429,6 +430,10 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
     menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     menu->SetEnabled(kCmdShowAllRecords, 1);
+    // Go To Record and Go To Field arrive with their record or field from
+    // the query assistant; the menu has none to give them.
+    menu->SetEnabled(kCmdGoToRecord, 0);
+    menu->SetEnabled(kCmdGoToField, 0);
     const WORD copy = CanCopyPrevious() ? 1 : 0;
     menu->SetEnabled(kCmdCopyPreviousRecord, copy);
     menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
@@ -1028,6 +1033,66 @@ WORD cAddEditDocMgr::GoToRecordNumber(LONG recordNumber) {
     return Moved(mCursor->GoTo(recordNumber));
 }
 
+WORD cAddEditDocMgr::GoToRecordNumber(const cCommandParam& param) {
+    // The field being edited; in the table, the field of the cell being
+    // edited or selected.
+    cAddEditTableView* table = GetTableView();
+    const bool editingCell = table && table->GetGrid() && table->GetGrid()->IsEditing();
+    const WORD field = table ? table->CellField() : EditedFieldId();
+    // Record n is position n - 1; there is no record 0.
+    const LONG number = param.GetFarValue();
+    const WORD moved = number < 1 ? Moved(kCursorNoSuchRecord) : GoToRecordNumber(number - 1);
+    if (moved != kCursorDone || field == 0)
+        return moved;
+    // The editor (the table's selection) comes back on the field, now of
+    // the record gone to.
+    if (editingCell)
+        table->EditCurrentRecordField(field);
+    else if (table)
+        table->SelectCellById(mCursor->GetPosition(), field);
+    else if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !GetEditField())
+        panorama->SelectFieldById(field);
+    return moved;
+}
+
+WORD cAddEditDocMgr::GoToNamedField(const cCommandParam& param) {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (GetTableView() || !panorama || !mCursor || mCursor->GetState() == kNoRecord)
+        return 0;
+    // As a click on the field: the field being edited is left first; a
+    // field the form does not show changes nothing.
+    if (EditedFieldId() != param.GetValue())
+        panorama->SelectFieldById(param.GetValue());
+    return 0;
+}
+
+WORD cAddEditDocMgr::ForwardToView(const cCommandParam& param) {
+    cEditAccessPanorama* panorama = GetTableView() ? nullptr : GetEditPanorama();
+    switch (param.GetCommand()) {
+    case kCmdGoToRecord:
+        return GoToRecordNumber(param);
+    case kCmdGoToField:
+        return GoToNamedField(param);
+    case kCmdNextField:
+    case kCmdPreviousField:
+    case kCmdFirstField:
+    case kCmdLastField:
+        if (!panorama)
+            return 0;
+        if (param.GetCommand() == kCmdNextField)
+            panorama->NextField();
+        else if (param.GetCommand() == kCmdPreviousField)
+            panorama->PreviousField();
+        else if (param.GetCommand() == kCmdFirstField)
+            panorama->FirstField();
+        else
+            panorama->LastField();
+        return 0;
+    default:
+        return DoCommand(param.GetCommand(), param.GetValue(), 0, 0);
+    }
+}
+
 WORD cAddEditDocMgr::NewRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
@@ -1234,30 +1299,24 @@ void cAddEditDocMgr::TakeViewAction(const cAssistantAnswer& answer) {
         ShowAnswerForm(answer);
         return;
     }
-    if (scope == kViewActionRecords) {
-        switch (action) {
-        case 1:
-            FirstRecord();
-            return;
-        case 2:
-            LastRecord();
-            return;
-        case 3:
-            PreviousRecord();
-            return;
-        case 4:
-            NextRecord();
-            return;
-        default:
-            return;
+    // The commands of the view actions, by kind 1 to 4.
+    static constexpr WORD kRecordMoves[] = {kCmdFirstRecord, kCmdLastRecord, kCmdPreviousRecord,
+                                            kCmdNextRecord};
+    static constexpr WORD kFieldMoves[] = {kCmdFirstField, kCmdLastField, kCmdPreviousField,
+                                           kCmdNextField};
+    try {
+        if (action == 5) {
+            // The field of the answer's first column.
+            ForwardToView(cCommandParam(kCmdGoToField, answer.GetColumnFieldNumber()));
+        } else if (action == 6) {
+            ForwardToView(cCommandParam(kCmdGoToRecord));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionRecords) {
+            ForwardToView(cCommandParam(kRecordMoves[action - 1]));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionFields) {
+            ForwardToView(cCommandParam(kFieldMoves[action - 1]));
         }
-    }
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (scope == kViewActionFields && panorama) {
-        if (action == 3)
-            panorama->PreviousField();
-        else if (action == 4)
-            panorama->NextField();
+    } catch (const cException& failure) {
+        ReportException(failure);
     }
 }
 
@@ -1415,67 +1474,6 @@ void cAddEditDocMgr::ReloadRecordsFrom(std::unique_ptr<cDbRecordSet> records) {
             mCursor = std::make_unique<cRecordCursor>(GetContext());
         }
     }
-    Moved(kCursorDone);
-}
-
-// ---- printing the form ----------------------------------------------------------------
-
-void cAddEditDocMgr::BeginPrint(WORD everyRecord) {
-    LeaveRecord();
-    if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
-    mPrintEvery = everyRecord ? 1 : 0;
-    mPagesPerRecord = 0;
-    mPagesAcross = 0;
-    if (!mPrintEvery || !mCursor)
-        return;
-    mPrintRemembered = mCursor->GetPosition();
-    mCursor->GoTo(0);
-}
-
-DWORD cAddEditDocMgr::CountFormPages(const cRect& page) {
-    mPagesPerRecord = 0;
-    mPagesAcross = 0;
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    cGraphicList* layout = panorama ? panorama->GetLayoutShown() : nullptr;
-    if (!layout || page.Width() <= 0 || page.Height() <= 0)
-        return 0;
-    const cRect bounds = layout->GetBounds();
-    if (bounds.right <= 0 || bounds.bottom <= 0)
-        return 0;
-    const auto pagesFor = [](LONG length, LONG step) { return (length + step - 1) / step; };
-    mPagesAcross = pagesFor(bounds.right, page.Width());
-    mPagesPerRecord = static_cast<DWORD>(mPagesAcross * pagesFor(bounds.bottom, page.Height()));
-    if (!mPrintEvery)
-        return mPagesPerRecord;
-    return mPagesPerRecord * static_cast<DWORD>(std::max<LONG>(GetRecordCount(), 0));
-}
-
-void cAddEditDocMgr::PrintFormPage(cPrinter& printer, const cRect& page, DWORD number) {
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    // A form of no pages has none to place a page in.
-    if (!panorama || !printer.GetDC() || mPagesPerRecord == 0 || mPagesAcross <= 0 || number == 0)
-        return;
-    if (!mPrintEvery && number > mPagesPerRecord)
-        return;
-    const DWORD inRecord = (number - 1) % mPagesPerRecord;
-    const LONG across = static_cast<LONG>(inRecord) % mPagesAcross;
-    const LONG down = static_cast<LONG>(inRecord) / mPagesAcross;
-    const cRect area{across * page.Width(), down * page.Height(), (across + 1) * page.Width(),
-                     (down + 1) * page.Height()};
-    panorama->SetPrinter(&printer);
-    panorama->DrawOnPage(printer.GetDC(), cPoint{page.left, page.top}, area, area);
-    panorama->SetPrinter(nullptr);
-    // The record's last page printed: the next record's pages follow.
-    if (mPrintEvery && mCursor && (number % mPagesPerRecord) == 0)
-        mCursor->Next();
-}
-
-void cAddEditDocMgr::EndPrint(WORD everyRecord) {
-    if (everyRecord && mPrintEvery && mCursor)
-        mCursor->GoTo(mPrintRemembered);
-    mPrintEvery = 0;
-    mPagesPerRecord = 0;
     Moved(kCursorDone);
 }
 

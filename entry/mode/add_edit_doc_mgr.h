@@ -29,6 +29,7 @@
 class cAddEditCallbacks;
 class cAddEditTablePrintView;
 class cAddEditTableView;
+class cCommandParam;
 class cDbHandle;
 class cFieldEditControl;
 class cFieldHelpDialog;
@@ -54,6 +55,14 @@ inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
 inline constexpr WORD kCmdFirstRecord = 0x290D;
 inline constexpr WORD kCmdLastRecord = 0x290E;
+// Go To Record and Go To Field carry their record and field in a
+// cCommandParam; the field moves of the form view.
+inline constexpr WORD kCmdGoToRecord = 0x291F;
+inline constexpr WORD kCmdGoToField = 0x291E;
+inline constexpr WORD kCmdNextField = 0x291C;
+inline constexpr WORD kCmdPreviousField = 0x291D;
+inline constexpr WORD kCmdFirstField = 0x2920;
+inline constexpr WORD kCmdLastField = 0x2921;
 // The views: the form view, the table view and the form view's options.
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
@@ -152,6 +161,22 @@ public:
     WORD LastRecord();
     // The record `recordNumber` (counting from 0).
     WORD GoToRecordNumber(LONG recordNumber);
+    // Go To Record: the record the parameter's far value numbers from 1
+    // (record 2 is position 1), the editor open again on the field (in the
+    // table, the cell) that was being edited. A number of 0 or past the end
+    // answers 24 as the cursor does, the record kept ("There are no more
+    // records." in the status bar).
+    WORD GoToRecordNumber(const cCommandParam& param);
+    // Go To Field: the form view enters the field the parameter's value word
+    // numbers, as a click on it does; nothing when the form lacks it or the
+    // table is shown. 0.
+    WORD GoToNamedField(const cCommandParam& param);
+    // A command the mode hands on to the view shown, with its parameter:
+    // Go To Record and Go To Field as above; Next Field and Previous Field
+    // step the form's entry order, First Field and Last Field enter the
+    // first or last field that takes entry; any other command as DoCommand.
+    // The command's answer (0 for the field moves).
+    WORD ForwardToView(const cCommandParam& param);
     // A blank new record after the last one (right 6 needed): 0, or the
     // refusal.
     WORD NewRecord();
@@ -205,7 +230,10 @@ public:
     // - 10: item 9's codes choose a view action: kind 0 shows the records
     //   in the answer's form without reading them again; with second code 2
     //   kinds 1 to 4 go to the first, last, previous or next record, with 1
-    //   kinds 3 and 4 to the previous or next field;
+    //   to the first, last, previous or next field; kind 5 enters the field
+    //   of the answer's first column, kind 6 goes to a record (the answer
+    //   gives no number: it answers as for record 0); other codes do
+    //   nothing;
     // - any other: the records the answer chooses, in its order, on the
     //   first, in its form when it names one.
     // 0 when it was taken (a refusal of 5, 7 or 10 told as such); nonzero
@@ -232,25 +260,6 @@ public:
     // The table view while it is shown, else null.
     cAddEditTableView* GetTableView() const;
 
-    // ---- printing the form view: the print job calls BeginPrint,
-    // CountFormPages, PrintFormPage for each page from 1 (between the
-    // printer's begin and end of the page) and EndPrint, in this order.
-    // With `everyRecord` 1 every record is printed, from the first, the
-    // record shown remembered; with 0 the record shown. What was typed is
-    // stored first.
-    void BeginPrint(WORD everyRecord);
-    // The pages: the form cut into pages of `page`'s size, across and down,
-    // for one record, times the record count when every record is printed
-    // (a 32-bit count). 0 when the form shows nothing.
-    DWORD CountFormPages(const cRect& page);
-    // Draws page `number` on `printer`'s page within `page` (device units):
-    // the part of the form that page shows, with the values of its record.
-    // Every record printed: after a record's last page the next record
-    // becomes current. Pages outside the count print nothing.
-    void PrintFormPage(cPrinter& printer, const cRect& page, DWORD number);
-    // The record shown before printing every record is shown again.
-    void EndPrint(WORD everyRecord);
-
     // ---- printing the table view: the print job calls PreparePrinting,
     // CopyRect, CountPages, GetPageRect for each page and EndPrinting, in
     // this order. Each does nothing (answers 0 or null) without a print
@@ -265,6 +274,25 @@ public:
     // Prints page (across, down), both from 1.
     void GetPageRect(const cRect& page, LONG across, LONG down);
     void EndPrinting();
+
+    // ---- printing the form view: the print manager asks BeginPrint, then
+    // AddPrintChoices, CountPages and GetPageRect for each page from 1, and
+    // ends with EndPrint.
+    // The document that prints: this one, its typed text stored first. With
+    // `everyRecord` 1 the record shown is left (stored) and remembered and
+    // the pages go from record 0 on. Null when the record cannot be left.
+    cVantorDoc* BeginPrint(WORD everyRecord) override;
+    // The choice of printing every record.
+    void AddPrintChoices(std::vector<cString>& choices) override;
+    // The pages of the form for the record shown; while every record
+    // prints, that many for each record of the set (0 when a record takes
+    // none). The table view prints none this way.
+    void CountPages(DWORD& pages, const cRect& page) override;
+    // The page of the form; while every record prints, the page within its
+    // record, the cursor moving on to the next record after its last page.
+    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // Every record printed: the record shown before is current again.
+    void EndPrint(WORD everyRecord) override;
 
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
@@ -365,12 +393,6 @@ private:
     WORD mAcceptWord = 0;
     // 1 while a record step runs (its Escape pump passing keys on).
     WORD mInStep = 0;
-    // While the form prints: every record or the one shown, the record
-    // shown before, the form's pages across and per record.
-    WORD mPrintEvery = 0;
-    LONG mPrintRemembered = 0;
-    LONG mPagesAcross = 0;
-    DWORD mPagesPerRecord = 0;
     // The help window open beside the form; one the user closed, kept until
     // it has returned from telling the mode.
     std::unique_ptr<cFieldHelpDialog> mHelpWindow;
@@ -386,4 +408,10 @@ private:
     cRect mPageRect;
     // 1: the views open on the table.
     WORD mStartInTable = 0;
+    // While every record prints: the record shown before, the pages of one
+    // record, and the page within the record being printed (from 1).
+    WORD mPrintingEveryRecord = 0;
+    LONG mRememberedRecord = 0;
+    DWORD mPagesPerRecord = 0;
+    DWORD mPageInRecord = 0;
 };

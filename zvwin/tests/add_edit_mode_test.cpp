@@ -725,16 +725,19 @@ TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
     const cRect page{10, 10, 10 + bounds.right + 4, 10 + (bounds.bottom + 1) / 2};
     const auto print = [&](WORD every, std::vector<LONG>& positions) {
         cPrinter printer(win::CreatePageImageDC(page.right + 10, page.bottom + 10, 96));
-        mode->BeginPrint(every);
-        const DWORD pages = mode->CountFormPages(page);
+        EXPECT_EQ(mode->BeginPrint(every), mode);
+        DWORD pages = 0;
+        mode->CountPages(pages, page);
+        mode->GetEditPanorama()->SetPrinter(&printer);
         printer.BeginDocument(cString("Form"));
         for (DWORD number = 1; number <= pages; ++number) {
             printer.BeginPage(static_cast<LONG>(number));
-            mode->PrintFormPage(printer, page, number);
+            mode->GetPageRect(number, page);
             printer.EndPage();
             positions.push_back(mode->GetCursor()->GetPosition());
         }
         printer.EndDocument(1);
+        mode->GetEditPanorama()->SetPrinter(nullptr);
         mode->EndPrint(every);
         std::vector<std::vector<COLORREF>> printed;
         for (int index = 0;; ++index) {
