@@ -939,11 +939,12 @@ WORD cAddEditDocMgr::LeaveRecord() {
     }
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
-        // The user is put on the empty field the engine named.
+        // The user is put on the empty field the engine named (on a form
+        // without it, on its first field to enter).
         if (cAddEditTableView* table = GetTableView())
             table->EditCurrentRecordField(mCursor->GetRequiredField());
-        else if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->SelectFieldById(mCursor->GetRequiredField());
+        else if (auto* form = dynamic_cast<cAddEditFormPanorama*>(GetEditPanorama()))
+            form->RebuildEditors(mCursor->GetRequiredField());
         return result;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {
