@@ -52,7 +52,15 @@ std::optional<RecordSet::Row> RecordSet::next() {
                 valid = it->rid <= from || it->rid > mAheadLast;
     }
     if (!valid) {
-        mFile.stepMany(from, kReadAhead, mAhead);
+        // The walk goes on past the batch's last row, or starts elsewhere.
+        const bool onward = mAheadFrom == from && from == mAheadLast;
+        if (onward) {
+            mAheadSize = std::min(2 * mAheadSize, kReadAhead);
+        } else {
+            mAheadSize = std::clamp(mWalked, kFirstReadAhead, kReadAhead);
+            mWalked = 0;
+        }
+        mFile.stepMany(from, mAheadSize, mAhead);
         mAheadNext = 0;
         mAheadLast = mAhead.empty() ? -1 : mAhead.back().rid();
     }
@@ -60,6 +68,7 @@ std::optional<RecordSet::Row> RecordSet::next() {
     if (mAheadNext >= mAhead.size())
         return std::nullopt;
     mAheadFrom = mAhead[mAheadNext++].rid();
+    ++mWalked;
     auto row = land(Row{mAheadFrom, {}});
     mAheadHanded = false;
     return row;
