@@ -187,11 +187,18 @@ bool RecordSet::standOn(std::int64_t rid) {
 }
 
 std::int64_t RecordSet::count() {
-    if (!follow(mCountKept, [this](const Change& c) {
-            mCount += c.kind == Change::Added ? 1 : c.kind == Change::Deleted ? -1 : 0;
-            return true;
-        }))
+    // The count follows this session's own additions and deletions by their
+    // balance, however many changes came since (a walk changing every record
+    // outruns the log of changes); another program's change, or a change of
+    // every record, counts afresh.
+    const std::int64_t version = mFile.dataVersion();
+    const DatabaseFile::OwnBalance balance = mFile.ownBalance();
+    if (version == mCountKept.version && balance.wholeChanges == mCountBalance.wholeChanges)
+        mCount += balance.added - mCountBalance.added;
+    else
         mCount = mFile.recordCount();
+    mCountKept = {version, mFile.ownChanges()};
+    mCountBalance = balance;
     return mCount;
 }
 

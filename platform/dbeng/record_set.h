@@ -86,6 +86,7 @@ private:
     std::vector<DatabaseFile::PositionBlock> mDirectory;
     Kept mDirectoryKept;
     Kept mCountKept;
+    DatabaseFile::OwnBalance mCountBalance; // the balance `mCount` follows from
     std::int64_t mCount = 0;
     // The smallest and largest id, as of the count's state.
     std::pair<std::int64_t, std::int64_t> mRange{0, 0};

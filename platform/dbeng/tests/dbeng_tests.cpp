@@ -247,6 +247,46 @@ TEST_F(Engine, WalksAfterJumpsAnswerEveryRecordInOrder) {
     }
 }
 
+// More own changes than the set can follow one by one (a walk changing
+// every record), then additions and deletions: the count stays that of the
+// records, and positions up to it reach them.
+TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD n = s.addField("N", DBTYPE_NUMBER);
+    const int total = 10000;
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total; ++i)
+        ASSERT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    WORD set = 0, walk = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    EXPECT_EQ(s.count(), static_cast<DWORD>(total));
+    DWORD count = 0;
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &walk), 0);
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    while (DbNextRecord(s.n(), walk, &rec) == 0) {
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, n, "7", 1), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(s.addRecord({{n, "1"}}), 0);
+    for (LONG p : {0, 5000}) {
+        ASSERT_EQ(DbGotoRecord(s.n(), set, p, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(total + 1));
+    ASSERT_EQ(DbGotoRecord(s.n(), set, total, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "1");
+    DbFreeHandle(s.n(), rec);
+    EXPECT_EQ(DbGotoRecord(s.n(), set, total + 1, &rec), DBERR_NORECORD);
+}
+
 TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
     struct Case {
         const char* name;
