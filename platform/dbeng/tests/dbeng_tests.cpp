@@ -194,19 +194,26 @@ TEST_F(Engine, RecordSetStepsBothWaysGoesToPositionsAndCounts) {
     EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_BADHANDLE);
 }
 
+// A new database of `total` records, numbered from 0 in a number field,
+// added in bulk; answers the field.
+WORD NumberedRecords(Session& s, int total) {
+    EXPECT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD n = s.addField("N", DBTYPE_NUMBER);
+    EXPECT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total; ++i)
+        EXPECT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
+    EXPECT_EQ(DbEndBulkUpdate(s.n()), 0);
+    return n;
+}
+
 // Walks of every length from a jump: each crosses the ends of the batches
 // read ahead (which grow as the walk goes on, and are sized after the walk
 // before), and none loses, repeats or reorders a record, also when this
 // session deletes a record still ahead of the walk.
 TEST_F(Engine, WalksAfterJumpsAnswerEveryRecordInOrder) {
     Session s(file);
-    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-    WORD n = s.addField("N", DBTYPE_NUMBER);
     const int total = 2000;
-    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
-    for (int i = 0; i < total; ++i)
-        ASSERT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
-    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    const WORD n = NumberedRecords(s, total);
     std::vector<int> model(total);
     for (int i = 0; i < total; ++i)
         model[i] = i;
@@ -252,13 +259,8 @@ TEST_F(Engine, WalksAfterJumpsAnswerEveryRecordInOrder) {
 // records, and positions up to it reach them.
 TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
     Session s(file);
-    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-    WORD n = s.addField("N", DBTYPE_NUMBER);
     const int total = 10000;
-    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
-    for (int i = 0; i < total; ++i)
-        ASSERT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
-    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    const WORD n = NumberedRecords(s, total);
     WORD set = 0, walk = 0, rec = 0;
     ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
     EXPECT_EQ(s.count(), static_cast<DWORD>(total));
