@@ -40,8 +40,9 @@ inline constexpr WORD kEngineAddRefused = 0x7501; // the engine refused the new 
 inline constexpr WORD kEngineUserAbort = 0x7100;  // Escape before or during a step
 
 // ---- resources ------------------------------------------------------------------
-inline constexpr long kGroupEntry = 2500;    // messages and status texts of add/edit mode
-inline constexpr long kStringCaption = 1000; // the caption of stop boxes and questions
+inline constexpr long kGroupEntry = 2500;        // messages and status texts of add/edit mode
+inline constexpr long kStringCaption = 1000;     // the caption of stop boxes and questions
+inline constexpr long kStringEveryRecord = 2501; // the form view's print choice
 inline constexpr long kTextBadSettingNumber = 141;
 
 // The field help dialog and window, and the command the window sends its

@@ -105,9 +105,11 @@ public:
                 o->Draw(pane);
     }
 
-    LONG GetBottom(const cPersistent& layout) override {
+    LONG GetBottom(const cPersistent& layout) override { return GetBounds(layout).bottom; }
+
+    cRect GetBounds(const cPersistent& layout) override {
         const cGraphicList* list = AsLayout(layout);
-        return list ? list->GetBounds().bottom : 0;
+        return list ? list->GetBounds() : cRect{};
     }
 };
 

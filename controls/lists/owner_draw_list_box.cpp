@@ -40,6 +40,12 @@ cBaseOwnerDrawListBox::~cBaseOwnerDrawListBox() {
     DeleteAllItems();
 }
 
+LRESULT cBaseOwnerDrawListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY)
+        DeleteAllItems();
+    return cListBox::WindowProc(message, wParam, lParam);
+}
+
 cOwnerDrawObject* cBaseOwnerDrawListBox::GetEntryAt(int index) const {
     return ObjectCast<cOwnerDrawObject>(GetItemAt(index));
 }

@@ -46,6 +46,9 @@ public:
     cZevraLBItemHelper& GetOwnHelper() { return mOwnHelper; }
 
 protected:
+    // The entries go while the window is still there to list them: a list
+    // whose window is destroyed with its parent's is deleted after it.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     static cDialogItemBlock* AdjustBlock(cDialogItemBlock* block);
     static DWORD AdjustStyle(DWORD style);
 

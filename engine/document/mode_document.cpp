@@ -26,6 +26,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/kernel.h"
 
@@ -68,6 +69,16 @@ WORD cModePanorama::Draw(const cRect&) {
     }
     return 1;
 }
+
+namespace {
+
+// The number of pages of `page`'s size that cover `length`, a part page
+// counting as one.
+LONG PagesCovering(LONG length, LONG page) {
+    return length / page + (length % page ? 1 : 0);
+}
+
+} // namespace
 
 // ---- the document -----------------------------------------------------------------
 
@@ -360,4 +371,60 @@ void cModeDocument::SetLayout(cDbFormTask* form) {
         mLayout = layout;
     if (cModePanorama* panorama = GetPanorama())
         panorama->Invalidate();
+}
+
+// ---- printing the current form -----------------------------------------------------------
+
+namespace {
+
+// The pages across and down that the layout's bounds take on pages of
+// `page`'s size; 0 and 0 when there is nothing to print.
+void LayoutPages(cPersistent* layout, const cRect& page, LONG& across, LONG& down) {
+    across = 0;
+    down = 0;
+    cFormLayoutServices* layouts = FormLayoutServices();
+    if (!layout || !layouts || page.Width() <= 0 || page.Height() <= 0)
+        return;
+    // The pages start at the layout's origin, as the panorama shows it.
+    const cRect bounds = layouts->GetBounds(*layout);
+    if (bounds.right <= 0 || bounds.bottom <= 0)
+        return;
+    across = PagesCovering(bounds.right, page.Width());
+    down = PagesCovering(bounds.bottom, page.Height());
+}
+
+} // namespace
+
+void cModeDocument::CountPages(DWORD& pages, const cRect& page) {
+    LONG across = 0;
+    LONG down = 0;
+    LayoutPages(GetDrawObject(), page, across, down);
+    pages = static_cast<DWORD>(across) * static_cast<DWORD>(down);
+}
+
+void cModeDocument::GetPageRect(DWORD page, const cRect& pageRect) {
+    cModePanorama* panorama = GetPanorama();
+    if (!panorama || !panorama->GetPrinter() || page == 0)
+        return;
+    LONG across = 0;
+    LONG down = 0;
+    LayoutPages(panorama->GetCurrentObject(), pageRect, across, down);
+    const DWORD index = page - 1;
+    if (across == 0 || index >= static_cast<DWORD>(across) * static_cast<DWORD>(down))
+        return;
+    const LONG width = pageRect.Width();
+    const LONG height = pageRect.Height();
+    const LONG left = static_cast<LONG>(index % static_cast<DWORD>(across)) * width;
+    const LONG top = static_cast<LONG>(index / static_cast<DWORD>(across)) * height;
+    const cRect shown{left, top, left + width, top + height};
+    try {
+        panorama->DrawOnPage(panorama->GetPrinter()->GetDC(), cPoint{pageRect.left, pageRect.top},
+                             shown, shown);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+}
+
+cVisual* cModeDocument::GetDrawingPane() const {
+    return GetPanorama();
 }

@@ -66,6 +66,19 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     WORD RenderData(WORD kind, HGLOBAL block) override;
 
+    // ---- printing the current form once: its layout, from (0, 0) to its
+    // objects' right and bottom, cut into pages of the page rectangle's
+    // size, across then down; page n is the (n - 1)th of that order,
+    // counting across first.
+    // The pages: 0 without a layout, for an empty one or an empty page.
+    void CountPages(DWORD& pages, const cRect& page) override;
+    // Draws the part of the layout that page `page` shows into `pageRect`
+    // of the printer's page, through the panorama while it is linked to a
+    // printer (nothing otherwise, or for a page past the last).
+    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // The panorama, which draws the printed pages.
+    cVisual* GetDrawingPane() const override;
+
     // ---- forms ------------------------------------------------------------------
     // The database document's form list, or null.
     cLayoutList* GetFormList() const;

@@ -72,6 +72,9 @@ public:
     // The bottom of the rectangle around every object of the layout (0 for
     // an empty one).
     virtual LONG GetBottom(const cPersistent& layout) = 0;
+    // The rectangle around every object of the layout (empty for an empty
+    // one).
+    virtual cRect GetBounds(const cPersistent& layout) = 0;
     // Draws the layout's objects on the pane.
     virtual void Draw(cPersistent& layout, cPane& pane) = 0;
 };

@@ -5,36 +5,11 @@
 #include "entry/grid/table_view.h"
 #include "entry/table/column.h"
 
-#include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/printer.h"
 
 #include <algorithm>
 
 OSTREL_DEFINE_CLASS(cTablePrintView, cPane)
-
-namespace {
-
-// Draws `area` of the pane (content coordinates) with its top-left corner
-// at `at` of the printer's page (device units), nothing outside the area
-// reaching the page. The pane's own origin is put back afterwards.
-void DrawPaneOnPage(cTablePane& pane, HDC dc, cPoint at, const cRect& area, const cRect& clip) {
-    const cPoint before = pane.GetScrollPos();
-    pane.SetContentOrigin(cPoint{area.left, area.top});
-    const int saved = SaveDC(dc);
-    // The pane moves the viewport by its origin; the window origin places
-    // that on the page.
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetWindowOrgEx(dc, -at.x, -at.y, nullptr);
-    {
-        const cDrawContext context(pane, dc);
-        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-        pane.Draw(area);
-    }
-    RestoreDC(dc, saved);
-    pane.SetContentOrigin(before);
-}
-
-} // namespace
 
 cTablePrintView::cTablePrintView(cVisual* enclosure) : cPane(enclosure, cRect{}, 0, 0) {}
 
@@ -125,7 +100,7 @@ void cTablePrintView::PrintPage(const cRect& page, LONG across, LONG down) {
     const LONG x0 = (across - 1) * width;
 
     const cRect titles{x0, 0, x0 + width, band};
-    DrawPaneOnPage(*header, dc, cPoint{page.left, page.top}, titles, titles);
+    header->DrawOnPage(dc, cPoint{page.left, page.top}, titles, titles);
 
     // The rows of the page, and one pixel above them: the line over the
     // first row shows on every page.
@@ -135,6 +110,6 @@ void cTablePrintView::PrintPage(const cRect& page, LONG across, LONG down) {
     const LONG top = first * rowHeight - 1;
     const LONG bottom = std::min<LONG>(last * rowHeight, top + page.Height() - band);
     const cRect rows{x0, top, x0 + width, bottom - 1};
-    DrawPaneOnPage(*grid, dc, cPoint{page.left, page.top + band}, rows,
-                   cRect{x0, top, x0 + width, bottom});
+    grid->DrawOnPage(dc, cPoint{page.left, page.top + band}, rows,
+                     cRect{x0, top, x0 + width, bottom});
 }

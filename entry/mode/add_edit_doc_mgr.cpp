@@ -15,6 +15,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
+#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
@@ -37,7 +38,10 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/window.h"
+
+#include <algorithm>
 
 using namespace entry;
 
@@ -854,8 +858,10 @@ WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
 }
 
 WORD cAddEditDocMgr::LeaveRecord() {
+    // The field being edited is left first: its text stored, its program
+    // run on the record.
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        if (const WORD refused = panorama->StoreEditorText())
+        if (const WORD refused = panorama->FinishFieldEdit(nullptr))
             return refused;
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
     if (!record || record->GetLockCount() == 0)

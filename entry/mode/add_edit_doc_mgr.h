@@ -34,6 +34,7 @@ class cEditAccessEditField;
 class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
+class cPrinter;
 class cTablePrintView;
 class cTableViewInfo;
 
@@ -123,9 +124,9 @@ public:
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);
-    // The edited field's text stored, then the record when it is locked
-    // for an edit, the lock given back: 0, or nonzero (reported) when the
-    // record could not be stored and stays current.
+    // The edited field's text stored and its program run, then the record
+    // when it is locked for an edit, the lock given back: 0, or nonzero
+    // (reported) when the record could not be stored and stays current.
     WORD LeaveRecord();
     WORD Close(WORD a, WORD ask) override;
 
@@ -236,6 +237,25 @@ public:
     // Prints page (across, down), both from 1.
     void GetPageRect(const cRect& page, LONG across, LONG down);
     void EndPrinting();
+
+    // ---- printing the form view: the print manager asks BeginPrint, then
+    // AddPrintChoices, CountPages and GetPageRect for each page from 1, and
+    // ends with EndPrint.
+    // The document that prints: this one, its typed text stored first. With
+    // `everyRecord` 1 the record shown is left (stored) and remembered and
+    // the pages go from record 0 on. Null when the record cannot be left.
+    cVantorDoc* BeginPrint(WORD everyRecord) override;
+    // The choice of printing every record.
+    void AddPrintChoices(std::vector<cString>& choices) override;
+    // The pages of the form for the record shown; while every record
+    // prints, that many for each record of the set (0 when a record takes
+    // none). The table view prints none this way.
+    void CountPages(DWORD& pages, const cRect& page) override;
+    // The page of the form; while every record prints, the page within its
+    // record, the cursor moving on to the next record after its last page.
+    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // Every record printed: the record shown before is current again.
+    void EndPrint(WORD everyRecord) override;
 
     // 1 while the table view is shown, else 0.
     WORD GetPresentViewKind() const override;
@@ -349,4 +369,10 @@ private:
     cRect mPageRect;
     // 1: the views open on the table.
     WORD mStartInTable = 0;
+    // While every record prints: the record shown before, the pages of one
+    // record, and the page within the record being printed (from 1).
+    WORD mPrintingEveryRecord = 0;
+    LONG mRememberedRecord = 0;
+    DWORD mPagesPerRecord = 0;
+    DWORD mPageInRecord = 0;
 };

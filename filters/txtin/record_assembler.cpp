@@ -4,6 +4,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace txtin {
 
 BYTE DelimiterChar(WORD code) {
@@ -31,9 +35,58 @@ constexpr BYTE kLineBreakTail = 0x01;
 // The bytes that end a run of plain characters, outside quotes and inside
 // them: those cAssembler::Char gives a meaning of its own, and the line ends
 // AssembleRecord looks at.
+class StopSet {
+public:
+    void Add(BYTE c) {
+        if (mStop[c])
+            return;
+        mStop[c] = true;
+        mBytes[mCount++] = c;
+        // A set of fewer bytes than the most repeats its first.
+        for (int k = mCount; k < kMost; ++k)
+            mBytes[k] = mBytes[0];
+#if defined(__SSE2__)
+        for (int k = 0; k < kMost; ++k)
+            mVectors[k] = _mm_set1_epi8(static_cast<char>(mBytes[k]));
+#endif
+    }
+
+    // The length of the run at the start of `text` (`n` bytes) that holds
+    // none of the set's bytes: sixteen bytes at a time where the processor
+    // compares them at once, then byte by byte.
+    std::size_t Span(const BYTE* text, std::size_t n) const {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 16 <= n; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i hit =
+                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, mVectors[0]),
+                                                       _mm_cmpeq_epi8(block, mVectors[1])),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, mVectors[2]),
+                                                       _mm_cmpeq_epi8(block, mVectors[3]))),
+                             _mm_cmpeq_epi8(block, mVectors[4]));
+            if (const int mask = _mm_movemask_epi8(hit))
+                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+#endif
+        while (i < n && !mStop[text[i]])
+            ++i;
+        return i;
+    }
+
+private:
+    static constexpr int kMost = 5;
+#if defined(__SSE2__)
+    __m128i mVectors[kMost] = {};
+#endif
+    bool mStop[256] = {};
+    BYTE mBytes[kMost] = {};
+    int mCount = 0;
+};
+
 struct StopTable {
-    bool outside[256] = {};
-    bool inside[256] = {};
+    StopSet outside;
+    StopSet inside;
 };
 
 const StopTable& StopsFor(int delimiter) {
@@ -43,10 +96,12 @@ const StopTable& StopsFor(int delimiter) {
         auto all = std::make_unique<std::array<StopTable, 257>>();
         for (int d = -1; d < 256; ++d) {
             StopTable& t = (*all)[static_cast<std::size_t>(d + 1)];
-            for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}, BYTE{'"'}})
-                t.outside[c] = t.inside[c] = true;
+            for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}, BYTE{'"'}}) {
+                t.outside.Add(c);
+                t.inside.Add(c);
+            }
             if (d >= 0)
-                t.outside[d] = true;
+                t.outside.Add(static_cast<BYTE>(d));
         }
         return all;
     }();
@@ -75,9 +130,7 @@ public:
         };
         while (i < n) {
             if (mInQuotes && !mQuoteSeen) {
-                std::size_t end = i;
-                while (end < n && !mStops.inside[text[end]])
-                    ++end;
+                const std::size_t end = i + mStops.inside.Span(text + i, n - i);
                 if (end > i) {
                     content();
                     PutRun(text + i, end - i);
@@ -98,9 +151,7 @@ public:
                     break;
                 }
             } else if (!mInQuotes && !mAfterQuote) {
-                std::size_t end = i;
-                while (end < n && !mStops.outside[text[end]])
-                    ++end;
+                const std::size_t end = i + mStops.outside.Span(text + i, n - i);
                 if (end > i) {
                     content();
                     for (std::size_t k = i; k < end && !mSawNonBlank; ++k)

@@ -100,6 +100,16 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
     }
 }
 
+// The ids of the fields that have a check, in database order: those an
+// added record's values are held against.
+std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
+    std::vector<WORD> ids;
+    for (const FieldDef& f : db.fields())
+        if (!f.check.empty())
+            ids.push_back(f.id);
+    return ids;
+}
+
 } // namespace
 
 extern "C" {
@@ -203,10 +213,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
             // After the attached objects are in the values, so that a
             // picture given counts as a value.
             RequireRequiredFields(s, r);
-            std::vector<WORD> all;
-            for (const FieldDef& f : s.database().fields())
-                all.push_back(f.id);
-            RequireChecks(s, r, all);
+            RequireChecks(s, r, FieldsWithChecks(s.database()));
             r.rid = s.database().insertRecord(r.values());
         });
         r.changed.clear();

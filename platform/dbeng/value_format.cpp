@@ -745,7 +745,10 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
-    if (std::none_of(cp1252.begin(), cp1252.end(), [](char c) { return c == '\xFF' || c == '\r'; }))
+    // Most texts hold neither byte: two memchr scans find that out faster
+    // than one look at every byte.
+    if (std::memchr(cp1252.data(), '\r', cp1252.size()) == nullptr &&
+        std::memchr(cp1252.data(), '\xFF', cp1252.size()) == nullptr)
         return win::Cp1252ToUtf8(cp1252);
     std::string plain;
     plain.reserve(cp1252.size());

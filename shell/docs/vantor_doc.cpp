@@ -138,11 +138,8 @@ cObject* cVantorDoc::GetCurrentForm() {
     return database ? database->GetCurrentForm() : nullptr;
 }
 
-void cVantorDoc::CountPages(DWORD, DWORD* out1, DWORD* out2) {
-    if (out1)
-        *out1 = 0;
-    if (out2)
-        *out2 = 0;
+void cVantorDoc::CountPages(DWORD& pages, const cRect&) {
+    pages = 0;
 }
 
 std::unique_ptr<cOwnerDrawStrObject> cVantorDoc::CreateNameItem() {

@@ -14,9 +14,12 @@
 
 #include "shell/shell_ids.h"
 
+#include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/document.h"
+#include "platform/ostrel/visual/rect.h"
 
 #include <memory>
+#include <vector>
 
 class cDatabaseDocBase;
 class cOwnerDrawStrObject;
@@ -57,7 +60,9 @@ public:
     virtual cObject* GetPrinterInfo();
 
     virtual void RefreshContents() {}
-    virtual void OnPrintEnd(WORD, DWORD) {}
+    // Printing ends, `everyRecord` as BeginPrint had it: the document puts
+    // back what printing changed. The base has nothing to put back.
+    virtual void EndPrint(WORD) {}
     virtual void DestroyViews() = 0;
     virtual void PageSetup();
     virtual void OnPageSetupChanged() {}
@@ -71,7 +76,9 @@ public:
     // The database document's current form, or null.
     virtual cObject* GetCurrentForm();
     virtual cDbAppSession* GetContext() const { return mContext; }
-    virtual void CountPages(DWORD, DWORD* out1, DWORD* out2);
+    // The pages the document prints on pages of `page`'s size (device
+    // units), numbered from 1; the base prints none.
+    virtual void CountPages(DWORD& pages, const cRect& page);
     // The entry that names the document in a list (the print preview shows
     // it): an owner-drawn text entry with a copy of its own of an empty text;
     // the mode documents name their form. The caller owns it; null after a
@@ -84,10 +91,18 @@ public:
     virtual void OnPrintDialog(DWORD) {}
     virtual WORD Setup() { return 1; }
     virtual void OnPrintStep(WORD, WORD, WORD, WORD, WORD, WORD) {}
-    virtual cVantorDoc* GetPrintDocument(WORD) { return this; }
+    // Printing starts: the document that prints (borrowed), `everyRecord`
+    // 1 when the user chose to print every record rather than the one
+    // shown; null when there is nothing to print. The base prints itself.
+    virtual cVantorDoc* BeginPrint(WORD) { return this; }
+    // Adds the texts of the document's print choices; the base has none.
+    virtual void AddPrintChoices(std::vector<cString>&) {}
     virtual void RefreshFonts() {}
     virtual void AfterPrint() {}
     virtual WORD SetPrintArea(WORD, WORD, WORD) { return 1; }
+    // Draws page `page` (from 1) into `pageRect` of the printer's page, on
+    // the drawing pane linked to the printer; the base draws nothing.
+    virtual void GetPageRect(DWORD, const cRect&) {}
     virtual void PrintPage(WORD, WORD, WORD, WORD) {}
     virtual void StartOperation() {}
     virtual WORD OnNotify(WORD, WORD) { return 0; }

@@ -4,6 +4,10 @@
 
 #include <istream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace probe {
 
 namespace {
@@ -25,6 +29,28 @@ struct EscapeTable {
     }
 };
 
+// The length of the run of plain bytes (printable ASCII but the backslash)
+// at the start of `bytes`: sixteen at a time where the processor compares
+// them at once, then byte by byte.
+std::size_t PlainRun(const unsigned char* bytes, std::size_t n, const EscapeTable& table) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i belowSpace = _mm_set1_epi8(' ' - 1);
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        // Compared as signed bytes, those from 0x80 up are below the space too.
+        const __m128i plain =
+            _mm_andnot_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpgt_epi8(block, belowSpace));
+        if (const int stops = ~_mm_movemask_epi8(plain) & 0xFFFF)
+            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
+    }
+#endif
+    while (i < n && table.plain[bytes[i]])
+        ++i;
+    return i;
+}
+
 } // namespace
 
 void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
@@ -34,8 +60,7 @@ void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine)
     std::size_t i = 0;
     while (i < n) {
         const std::size_t plain = i;
-        while (i < n && table.plain[bytes[i]])
-            ++i;
+        i += PlainRun(bytes + i, n - i, table);
         out.append(cp1252.data() + plain, i - plain);
         if (i == n)
             break;

@@ -36,13 +36,16 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
+#include "platform/testkit/printed_page.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
@@ -585,6 +588,15 @@ TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep)
     EXPECT_EQ(Value(*mode, "City"), "ANN");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nann\tANN\n");
+
+    // Leaving the record leaves the field being edited: its program runs
+    // before the record is stored.
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "bo");
+    EXPECT_EQ(mode->NextRecord(), 24);
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nbo\tBO\n");
 }
 
 // Field help: with the database's setting 0 a dialog for each request;
@@ -696,6 +708,69 @@ TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
         ASSERT_EQ(DbGetSessionSetting(session, &number), 0);
         EXPECT_EQ(number, c.expected) << c.what;
     }
+}
+
+// Printing the form for every record: each record's pages in turn, the
+// next record current after a record's last page, the record shown before
+// shown again at the end; for the record shown, its pages only.
+TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->GoToRecordNumber(1), 0);
+    cGraphicList* layout = mode->GetEditPanorama()->GetLayoutShown();
+    ASSERT_NE(layout, nullptr);
+    // Pages as wide as the form and half as tall: two pages a record.
+    const cRect bounds = layout->GetBounds();
+    const cRect page{10, 10, 10 + bounds.right + 4, 10 + (bounds.bottom + 1) / 2};
+    const auto print = [&](WORD every, std::vector<LONG>& positions) {
+        cPrinter printer(win::CreatePageImageDC(page.right + 10, page.bottom + 10, 96));
+        EXPECT_EQ(mode->BeginPrint(every), mode);
+        DWORD pages = 0;
+        mode->CountPages(pages, page);
+        mode->GetEditPanorama()->SetPrinter(&printer);
+        printer.BeginDocument(cString("Form"));
+        for (DWORD number = 1; number <= pages; ++number) {
+            printer.BeginPage(static_cast<LONG>(number));
+            mode->GetPageRect(number, page);
+            printer.EndPage();
+            positions.push_back(mode->GetCursor()->GetPosition());
+        }
+        printer.EndDocument(1);
+        mode->GetEditPanorama()->SetPrinter(nullptr);
+        mode->EndPrint(every);
+        std::vector<std::vector<COLORREF>> printed;
+        for (int index = 0;; ++index) {
+            const testkit::PrintedPage one(printer.GetDC(), index);
+            if (!one.Exists())
+                break;
+            std::vector<COLORREF> pixels;
+            for (int y = 0; y < one.Height(); ++y)
+                for (int x = 0; x < one.Width(); ++x)
+                    pixels.push_back(one.Pixel(x, y));
+            printed.push_back(std::move(pixels));
+            if (every)
+                one.SavePng("add_edit_form_print_" + std::to_string(index + 1));
+        }
+        return printed;
+    };
+
+    std::vector<LONG> positions;
+    const auto every = print(1, positions);
+    EXPECT_EQ(positions, (std::vector<LONG>{0, 1, 1, 2, 2, 2}))
+        << "the next record after pages 2, 4 and 6";
+    ASSERT_EQ(every.size(), 6u);
+    // The fields lie on the second page of each record.
+    EXPECT_TRUE(every[1] != every[3] && every[3] != every[5]) << "each record prints its values";
+    EXPECT_TRUE(every[0] == every[2]) << "the first pages show the same part of the form";
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 1) << "the record shown before";
+    EXPECT_EQ(Value(*mode, "Name"), "Bob");
+
+    positions.clear();
+    const auto shown = print(0, positions);
+    EXPECT_EQ(positions, (std::vector<LONG>{1, 1}));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1] == every[3]) << "the record shown, as every record printed it";
 }
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {

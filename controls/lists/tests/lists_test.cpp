@@ -164,6 +164,20 @@ TEST_F(OwnerDrawLists, AListOwnsItsEntriesAndAnswersTheirTexts) {
     EXPECT_EQ(CountedEntry::alive, 0) << "the list deleted its entries";
 }
 
+// A list whose window goes before the list itself (its parent window closed
+// first, as a tool bar's or a dialog's is) still deletes its entries.
+TEST_F(OwnerDrawLists, EntriesGoWithTheWindowWhenItIsDestroyedFirst) {
+    auto parent = std::make_unique<cWindow>(nullptr, cString("Owner"), WS_OVERLAPPEDWINDOW,
+                                            cRect{0, 0, 300, 200});
+    cOwnerDrawStrListBox list(parent.get(), cRect{10, 10, 200, 150}, 51);
+    for (const char* t : {"One", "Two"})
+        list.AddItem(new CountedEntry(t));
+    ASSERT_EQ(CountedEntry::alive, 2);
+    DestroyWindow(parent->GetHandle());
+    EXPECT_EQ(CountedEntry::alive, 0);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
 TEST_F(OwnerDrawLists, DraggingDoesNotLeaveADisabledCurrentEntry) {
     cOwnerDrawStrListBox list(&frame, cRect{10, 10, 200, 150}, 51);
     ASSERT_EQ(

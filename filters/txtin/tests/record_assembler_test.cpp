@@ -138,6 +138,58 @@ TEST(RecordAssembler, ReadsDelimitedTextByTheRules) {
     }
 }
 
+// A byte with a meaning of its own is found wherever it stands in a long
+// run of plain bytes: at its start, inside and across every block of sixteen
+// bytes the reader compares at once, and in the tail after the last block.
+TEST(RecordAssembler, FindsEachMeaningfulByteAtEveryPlaceInARun) {
+    struct Shape {
+        const char* name;
+        WORD delimiter;
+        // The file for a run of `a` bytes, the meaningful bytes, then `b` bytes.
+        std::string (*bytes)(const std::string& a, const std::string& b);
+        std::vector<Record> (*expected)(const std::string& a, const std::string& b);
+    };
+    const Shape shapes[] = {
+        {"delimiter", 1, [](auto& a, auto& b) { return a + "," + b + "\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{a, b}};
+         }},
+        {"doubled quote inside quotes", 1,
+         [](auto& a, auto& b) { return "\"" + a + "\"\"" + b + "\",z\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{a + "\"" + b, "z"}};
+         }},
+        {"delimiter inside quotes", 1,
+         [](auto& a, auto& b) { return "\"" + a + "," + b + "\"\r\n"; },
+         [](auto& a, auto& b) { return std::vector<Record>{{a + "," + b}}; }},
+        {"line end", 1, [](auto& a, auto& b) { return a + "\r\n" + b + "\r\n"; },
+         [](auto& a, auto& b) {
+             return b.empty() ? std::vector<Record>{{a}, {""}} : std::vector<Record>{{a}, {b}};
+         }},
+        {"NUL read as a blank", 1,
+         [](auto& a, auto& b) { return a + std::string(1, '\0') + b + "\r\n"; },
+         [](auto& a, auto& b) { return std::vector<Record>{{a + " " + b}}; }},
+        {"another delimiter's byte is plain", 2,
+         [](auto& a, auto& b) { return a + "," + b + "\t" + b + "\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{a + "," + b, b}};
+         }},
+    };
+    testkit::TempDir dir;
+    for (const Shape& shape : shapes) {
+        for (std::size_t k = 0; k <= 40; ++k) {
+            SCOPED_TRACE(std::string(shape.name) + " after " + std::to_string(k) + " bytes");
+            const std::string a(k, 'x');
+            const std::string b(40 - k, 'y');
+            const std::string path = dir.write("run.txt", shape.bytes(a, b));
+            ReadOptions options;
+            options.delimiter = shape.delimiter;
+            options.quotes = true;
+            EXPECT_EQ(ReadAll(path, options), shape.expected(a, b));
+        }
+    }
+}
+
 TEST(RecordAssembler, RefusesARecordThatDoesNotFitAndReadsOn) {
     testkit::TempDir dir;
     const std::string longField(70000, 'x');

@@ -254,6 +254,28 @@ TEST(ValueFormat, EveryCodePageByteSurvivesTheStoredForm) {
     EXPECT_EQ(back, all);
 }
 
+// A text's line breaks, as an import writes them (0xFF 0x01) or as typed
+// (CR LF), are stored as one LF wherever they stand; a lone CR or 0xFF is a
+// character of its own.
+TEST(ValueFormat, LineBreaksInATextAreStoredAsOneLineFeed) {
+    const struct {
+        const char* in;
+        const char* stored;
+    } cases[] = {
+        {"plain text of more than sixteen bytes", "plain text of more than sixteen bytes"},
+        {"two\xFF\x01lines", "two\nlines"},
+        {"two\r\nlines", "two\nlines"},
+        {"\xFF\x01", "\n"},
+        {"end\r\n", "end\n"},
+        {"M\xFCller\xFF\x01\xC6r\xF8", "M\xC3\xBCller\n\xC3\x86r\xC3\xB8"},
+        {"lone\rreturn", "lone\rreturn"},
+        {"ends in \xFF", "ends in \xC3\xBF"},
+        {"\xFF\xFF\x01", "\xC3\xBF\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValueFormat::TextToUtf8(c.in), c.stored) << c.in;
+}
+
 } // namespace
 
 // Amounts and numbers at the ends of what can be kept show their true digits,

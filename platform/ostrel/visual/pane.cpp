@@ -251,6 +251,23 @@ void cPane::ScrollBy(LONG dx, LONG dy) {
     ScrollTo(cPoint{now.x + dx, now.y + dy});
 }
 
+void cPane::DrawOnPage(HDC dc, cPoint at, const cRect& area, const cRect& clip) {
+    const cPoint before = GetScrollPos();
+    MoveOrigin(cPoint{area.left, area.top});
+    const int saved = SaveDC(dc);
+    // The pane moves the viewport by its origin; the window origin places
+    // that on the page.
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    SetWindowOrgEx(dc, -at.x, -at.y, nullptr);
+    {
+        const cDrawContext context(*this, dc);
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        Draw(area);
+    }
+    RestoreDC(dc, saved);
+    MoveOrigin(before);
+}
+
 void cPane::MoveOrigin(cPoint origin) {
     const LONG dx = mOrigin.x - origin.x;
     const LONG dy = mOrigin.y - origin.y;

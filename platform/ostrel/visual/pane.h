@@ -114,6 +114,11 @@ public:
     // printer is borrowed; null (the default) draws on the window.
     void SetPrinter(cPrinter* printer) { mPrinter = printer; }
     cPrinter* GetPrinter() const { return mPrinter; }
+    // Draws `area` of the content (content coordinates) with its top-left
+    // corner at `at` of `dc` (a printer's page, device units), nothing
+    // outside `clip` (content coordinates) reaching the page. The origin is
+    // put back afterwards.
+    void DrawOnPage(HDC dc, cPoint at, const cRect& area, const cRect& clip);
 
     // Plays the metafile picture stretched into `dest` (content
     // coordinates): the picture's frame is mapped onto it. A picture

@@ -82,11 +82,16 @@ cClipSelection::cClipSelection(cPane& pane, const cRegion& region)
     HDC dc = pane.GetOpenDC();
     mSaved = SaveDC(dc);
     // Clipping regions are in device pixels: the content coordinates are
-    // moved by the pane's origin.
-    const cPoint origin = pane.GetScrollPos();
+    // moved as the context maps them (by the pane's origin, and on a
+    // printed page by where the page's part lands).
+    POINT corner{0, 0};
+    if (!LPtoDP(dc, &corner, 1)) {
+        const cPoint origin = pane.GetScrollPos();
+        corner = POINT{-origin.x, -origin.y};
+    }
     cRectRegion device(cRect{});
     device.Combine(region, kRegionCopy);
-    device.Offset(-origin.x, -origin.y);
+    device.Offset(corner.x, corner.y);
     SelectClipRgn(dc, device.GetHandle());
 }
 

@@ -38,6 +38,24 @@ TEST(RecordText, ValuesRoundTripThroughTheirEscapes) {
     EXPECT_EQ(probe::EscapeValue("a\nb"), "a\\nb");
 }
 
+// Each byte that is written otherwise than as it is, wherever it stands in a
+// long run of plain bytes (the writer compares sixteen bytes at a time).
+TEST(RecordText, EscapesAByteAtEveryPlaceInARun) {
+    const struct {
+        std::string engine;
+        std::string line;
+    } bytes[] = {
+        {"\\", "\\\\"},   {"\t", "\\t"},    {"\xFF\x01", "\\n"},      {"\xE9", "\xC3\xA9"},
+        {"\x1F", "\x1F"}, {"\x7F", "\x7F"}, {"\x80", "\xE2\x82\xAC"},
+    };
+    for (const auto& b : bytes)
+        for (std::size_t k = 0; k <= 40; ++k) {
+            const std::string before(k, 'x'), after(40 - k, ' ');
+            EXPECT_EQ(probe::EscapeValue(before + b.engine + after), before + b.line + after)
+                << b.line << " after " << k << " bytes";
+        }
+}
+
 TEST(RecordText, ALineSplitsAtItsTabsOnly) {
     std::vector<std::string> values;
     std::string why;

@@ -2,9 +2,12 @@
 // a clip selection limits a pane's drawing to one.
 #include "platform/ostrel/visual/region.h"
 
+#include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/pane.h"
+#include "platform/ostrel/visual/printer.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/display.h"
+#include "platform/testkit/printed_page.h"
 #include "platform/testkit/pump.h"
 
 #include "platform/ostrel/visual/tests/drawing_pane.h"
@@ -79,6 +82,33 @@ TEST(Region, ClipSelectionLimitsThePanesDrawing) {
     EXPECT_EQ(testkit::WindowPixel(h, 1, 1), RGB(255, 255, 255)) << "outside the ellipse";
     EXPECT_EQ(testkit::WindowPixel(h, 45, 20), RGB(255, 255, 255)) << "beyond its right";
     EXPECT_EQ(testkit::WindowPixel(h, 55, 65), RGB(0, 0, 255)) << "the clipping ended";
+}
+
+TEST(Region, ClipSelectionFollowsThePartOfAPrintedPage) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    cWindow frame{nullptr, cString("Regions"), WS_OVERLAPPEDWINDOW, cRect{0, 0, 200, 200}};
+    cPane pane(&frame, cRect{0, 0, 100, 100});
+    cPrinter printer(win::CreatePageImageDC(100, 100, 96));
+    pane.SetPrinter(&printer);
+    ASSERT_EQ(printer.BeginDocument(cString("Regions")), 1);
+    ASSERT_EQ(printer.BeginPage(1), 1);
+    {
+        // Content from (50, 0) on lands at (5, 5) of the page.
+        const cDrawContext context(pane);
+        SetViewportOrgEx(context.GetDC(), 5, 5, nullptr);
+        SetWindowOrgEx(context.GetDC(), 50, 0, nullptr);
+        cRectRegion clip(cRect{60, 10, 80, 30});
+        const cClipSelection use(pane, clip);
+        pane.FillRect(cRect{50, 0, 150, 100}, RGB(255, 0, 0));
+    }
+    ASSERT_EQ(printer.EndPage(), 1);
+    printer.EndDocument(1);
+    const testkit::PrintedPage page(printer.GetDC(), 0);
+    ASSERT_TRUE(page.Exists());
+    EXPECT_EQ(page.Pixel(20, 20), RGB(255, 0, 0)) << "inside the clip, where it lands";
+    EXPECT_EQ(page.Pixel(12, 12), RGB(255, 255, 255)) << "before the clip's corner";
+    EXPECT_EQ(page.Pixel(40, 20), RGB(255, 255, 255)) << "beyond its right";
+    EXPECT_EQ(page.Pixel(70, 20), RGB(255, 255, 255)) << "where the content would be unmoved";
 }
 
 } // namespace
