@@ -317,6 +317,15 @@ public:
     // so that the asker reads afresh.
     std::optional<std::vector<OwnChange>::const_iterator> ownChangesSince(std::int64_t since) const;
     std::vector<OwnChange>::const_iterator ownChangesEnd() const { return mChangeLog.end(); }
+    // The own additions less the own deletions, counted over every own change
+    // however many, with the number of own changes of every record (a bulk
+    // group lost with its transaction, a structure change): a count follows
+    // the records by the difference while that number stays.
+    struct OwnBalance {
+        std::int64_t wholeChanges = 0;
+        std::int64_t added = 0;
+    };
+    OwnBalance ownBalance() const { return mOwnBalance; }
 
     // ---- bulk updates
     void beginBulk();
@@ -411,6 +420,7 @@ private:
     std::int64_t mOpenRow = 0;
     std::int64_t mDatabaseLockRow = 0;
     std::int64_t mOwnChanges = 0;
+    OwnBalance mOwnBalance;
     mutable std::string mColumnList;
     mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;

@@ -26,6 +26,7 @@ void DatabaseFile::schemaChanged() {
 
 void DatabaseFile::noteChange(OwnChange::Kind kind, std::int64_t rid) {
     ++mOwnChanges;
+    mOwnBalance.added += kind == OwnChange::Added ? 1 : kind == OwnChange::Deleted ? -1 : 0;
     if (mChangeLog.size() >= 2 * kChangeLogKept) {
         mChangeLog.erase(mChangeLog.begin(), mChangeLog.begin() + kChangeLogKept);
         mChangeLogFirst += kChangeLogKept;
@@ -35,6 +36,7 @@ void DatabaseFile::noteChange(OwnChange::Kind kind, std::int64_t rid) {
 
 void DatabaseFile::noteChangeOfAll() {
     ++mOwnChanges;
+    ++mOwnBalance.wholeChanges;
     mChangeLog.clear();
     mChangeLogFirst = mOwnChanges + 1;
 }

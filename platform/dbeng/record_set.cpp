@@ -52,7 +52,15 @@ std::optional<RecordSet::Row> RecordSet::next() {
                 valid = it->rid <= from || it->rid > mAheadLast;
     }
     if (!valid) {
-        mFile.stepMany(from, kReadAhead, mAhead);
+        // The walk goes on past the batch's last row, or starts elsewhere.
+        const bool onward = mAheadFrom == from && from == mAheadLast;
+        if (onward) {
+            mAheadSize = std::min(2 * mAheadSize, kReadAhead);
+        } else {
+            mAheadSize = std::clamp(mWalked, kFirstReadAhead, kReadAhead);
+            mWalked = 0;
+        }
+        mFile.stepMany(from, mAheadSize, mAhead);
         mAheadNext = 0;
         mAheadLast = mAhead.empty() ? -1 : mAhead.back().rid();
     }
@@ -60,6 +68,7 @@ std::optional<RecordSet::Row> RecordSet::next() {
     if (mAheadNext >= mAhead.size())
         return std::nullopt;
     mAheadFrom = mAhead[mAheadNext++].rid();
+    ++mWalked;
     auto row = land(Row{mAheadFrom, {}});
     mAheadHanded = false;
     return row;
@@ -178,11 +187,18 @@ bool RecordSet::standOn(std::int64_t rid) {
 }
 
 std::int64_t RecordSet::count() {
-    if (!follow(mCountKept, [this](const Change& c) {
-            mCount += c.kind == Change::Added ? 1 : c.kind == Change::Deleted ? -1 : 0;
-            return true;
-        }))
+    // The count follows this session's own additions and deletions by their
+    // balance, however many changes came since (a walk changing every record
+    // outruns the log of changes); another program's change, or a change of
+    // every record, counts afresh.
+    const std::int64_t version = mFile.dataVersion();
+    const DatabaseFile::OwnBalance balance = mFile.ownBalance();
+    if (version == mCountKept.version && balance.wholeChanges == mCountBalance.wholeChanges)
+        mCount += balance.added - mCountBalance.added;
+    else
         mCount = mFile.recordCount();
+    mCountKept = {version, mFile.ownChanges()};
+    mCountBalance = balance;
     return mCount;
 }
 

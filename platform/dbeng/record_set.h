@@ -66,8 +66,15 @@ private:
     bool applyToDirectory(const Change& change);
 
     static constexpr std::int64_t kDirectoryStep = 256;
+    // A batch after a jump reads as many rows as the walk after the jump
+    // before went on for (at least kFirstReadAhead); each batch the walk
+    // runs through reads twice as many, up to kReadAhead. A screenful read
+    // at a random place thus reads about a screenful, a scan big batches.
+    static constexpr std::int64_t kFirstReadAhead = 16;
     static constexpr std::int64_t kReadAhead = 256;
     std::vector<StoredRow> mAhead;
+    std::int64_t mAheadSize = kFirstReadAhead; // the rows the batch asked for
+    std::int64_t mWalked = 0;                  // the rows `next` answered since the last jump
     std::size_t mAheadNext = 0;
     std::int64_t mAheadLast = -1; // the last record of the batch
     bool mAheadHanded = true;     // whether the row answered last was handed over
@@ -79,6 +86,7 @@ private:
     std::vector<DatabaseFile::PositionBlock> mDirectory;
     Kept mDirectoryKept;
     Kept mCountKept;
+    DatabaseFile::OwnBalance mCountBalance; // the balance `mCount` follows from
     std::int64_t mCount = 0;
     // The smallest and largest id, as of the count's state.
     std::pair<std::int64_t, std::int64_t> mRange{0, 0};

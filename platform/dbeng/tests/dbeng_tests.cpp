@@ -194,6 +194,101 @@ TEST_F(Engine, RecordSetStepsBothWaysGoesToPositionsAndCounts) {
     EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_BADHANDLE);
 }
 
+// A new database of `total` records, numbered from 0 in a number field,
+// added in bulk; answers the field.
+WORD NumberedRecords(Session& s, int total) {
+    EXPECT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD n = s.addField("N", DBTYPE_NUMBER);
+    EXPECT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total; ++i)
+        EXPECT_EQ(s.addRecord({{n, std::to_string(i)}}), 0);
+    EXPECT_EQ(DbEndBulkUpdate(s.n()), 0);
+    return n;
+}
+
+// Walks of every length from a jump: each crosses the ends of the batches
+// read ahead (which grow as the walk goes on, and are sized after the walk
+// before), and none loses, repeats or reorders a record, also when this
+// session deletes a record still ahead of the walk.
+TEST_F(Engine, WalksAfterJumpsAnswerEveryRecordInOrder) {
+    Session s(file);
+    const int total = 2000;
+    const WORD n = NumberedRecords(s, total);
+    std::vector<int> model(total);
+    for (int i = 0; i < total; ++i)
+        model[i] = i;
+    struct Case {
+        LONG position;
+        int walk;    // records after the one gone to
+        int delete_; // a record this far ahead is deleted on the way (0: none)
+    } cases[] = {
+        {5, 100, 0}, {900, 41, 0}, {300, 41, 0},  {301, 1, 0},   {1200, 300, 20},
+        {40, 16, 0}, {40, 17, 3},  {1700, 33, 0}, {1980, 30, 0}, {0, 600, 250},
+    };
+    WORD set = 0, other = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &other), 0);
+    for (const Case& c : cases) {
+        const std::string at = "from " + std::to_string(c.position);
+        ASSERT_EQ(DbGotoRecord(s.n(), set, c.position, &rec), 0) << at;
+        EXPECT_EQ(s.text(rec, n), std::to_string(model[c.position])) << at;
+        DbFreeHandle(s.n(), rec);
+        std::size_t p = static_cast<std::size_t>(c.position);
+        for (int k = 1; k <= c.walk; ++k) {
+            if (c.delete_ && k == 2) {
+                const std::size_t gone = p + static_cast<std::size_t>(c.delete_);
+                ASSERT_EQ(DbGotoRecord(s.n(), other, static_cast<LONG>(gone), &rec), 0) << at;
+                ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << at;
+                DbFreeHandle(s.n(), rec);
+                model.erase(model.begin() + static_cast<long>(gone));
+            }
+            const WORD st = DbNextRecord(s.n(), set, &rec);
+            if (++p >= model.size()) {
+                EXPECT_EQ(st, DBERR_NORECORD) << at << ", past the last";
+                break;
+            }
+            ASSERT_EQ(st, 0) << at << ", step " << k;
+            ASSERT_EQ(s.text(rec, n), std::to_string(model[p])) << at << ", step " << k;
+            DbFreeHandle(s.n(), rec);
+        }
+    }
+}
+
+// More own changes than the set can follow one by one (a walk changing
+// every record), then additions and deletions: the count stays that of the
+// records, and positions up to it reach them.
+TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
+    Session s(file);
+    const int total = 10000;
+    const WORD n = NumberedRecords(s, total);
+    WORD set = 0, walk = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    EXPECT_EQ(s.count(), static_cast<DWORD>(total));
+    DWORD count = 0;
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &walk), 0);
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    while (DbNextRecord(s.n(), walk, &rec) == 0) {
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, n, "7", 1), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(s.addRecord({{n, "1"}}), 0);
+    for (LONG p : {0, 5000}) {
+        ASSERT_EQ(DbGotoRecord(s.n(), set, p, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(total + 1));
+    ASSERT_EQ(DbGotoRecord(s.n(), set, total, &rec), 0);
+    EXPECT_EQ(s.text(rec, n), "1");
+    DbFreeHandle(s.n(), rec);
+    EXPECT_EQ(DbGotoRecord(s.n(), set, total + 1, &rec), DBERR_NORECORD);
+}
+
 TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
     struct Case {
         const char* name;
