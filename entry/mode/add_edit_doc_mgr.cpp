@@ -6,9 +6,11 @@
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/mode/add_edit_callbacks.h"
+#include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/command_param.h"
+#include "entry/mode/field_picture.h"
 #include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/mode/record_setting_dlg.h"
@@ -23,6 +25,7 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
+#include "engine/session/db_object_data_stream.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 
@@ -269,6 +272,61 @@ WORD cAddEditDocMgr::GetFieldValueText(WORD fieldId, cString& text) {
     }
 }
 
+cModePanorama* cAddEditDocMgr::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cAddEditFormPanorama(parent, frame, this);
+}
+
+namespace {
+
+// The record's picture of the field, or null for none; damage is thrown.
+std::unique_ptr<cPicture> LoadRecordPicture(cDbHandle* record, WORD fieldId) {
+    if (!record || fieldId == 0 || !record->HasObjectData(fieldId))
+        return nullptr;
+    cDbObjectDataStream* data = nullptr;
+    if (record->LoadObjectData(fieldId, data, 0) != 0 || !data)
+        return nullptr;
+    return ReadFieldPicture(*data);
+}
+
+} // namespace
+
+std::unique_ptr<cPicture> cAddEditDocMgr::GetPictureAt(WORD fieldId) {
+    try {
+        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<cPicture> cAddEditDocMgr::GetFieldPicture(WORD fieldId) {
+    // Drawing reports nothing: a picture that cannot be read shows none.
+    try {
+        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+    } catch (const cException&) {
+        return nullptr;
+    }
+}
+
+WORD cAddEditDocMgr::PutPicture(WORD fieldId, const cPicture* picture) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return kCursorNoRecordSet;
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        std::unique_ptr<cDbObjectDataStream> data =
+            picture ? WriteFieldPicture(GetContext(), *picture) : nullptr;
+        GetContext()->Check(record->SetObjectData(fieldId, std::move(data)), __LINE__);
+        return 0;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+}
+
 WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     // While a record step waits to run, the keys the Escape pump passes on
     // may not start another record command.
@@ -402,7 +460,7 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
     // While a field is edited, Undo is its editor's.
-    if (!GetEditField())
+    if (!GetEditPanorama() || !GetEditPanorama()->GetEditor())
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
@@ -618,7 +676,7 @@ WORD cAddEditDocMgr::TakeRecordForChange() {
     return BeginRecordEdit();
 }
 
-void cAddEditDocMgr::SetEditorText(cEditAccessEditField& editor, const cString& text) {
+void cAddEditDocMgr::SetEditorText(cFieldEditControl& editor, const cString& text) {
     editor.SetText(text);
     // Stored as the field is left, as if typed.
     SendMessage(editor.GetHandle(), EM_SETMODIFY, 1, 0);
@@ -803,7 +861,8 @@ void cAddEditDocMgr::ShowAssignedValue(WORD field, const cString& text) {
         return;
     cDisplayField* edited = panorama->GetEditedField();
     if (edited && edited->GetFieldId() == field) {
-        panorama->GetEditField()->SetText(text);
+        if (cFieldEditControl* editor = panorama->GetEditField())
+            editor->SetText(text);
         return;
     }
     // The value is the record's already: the form only draws it again.
@@ -880,11 +939,12 @@ WORD cAddEditDocMgr::LeaveRecord() {
     }
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
-        // The user is put on the empty field the engine named.
+        // The user is put on the empty field the engine named (on a form
+        // without it, on its first field to enter).
         if (cAddEditTableView* table = GetTableView())
             table->EditCurrentRecordField(mCursor->GetRequiredField());
-        else if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->SelectFieldById(mCursor->GetRequiredField());
+        else if (auto* form = dynamic_cast<cAddEditFormPanorama*>(GetEditPanorama()))
+            form->RebuildEditors(mCursor->GetRequiredField());
         return result;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {
@@ -1097,7 +1157,7 @@ WORD cAddEditDocMgr::CopyPreviousField() {
     if (!mCursor)
         return kCursorNoRecordSet;
     cEditAccessPanorama* panorama = GetEditPanorama();
-    cEditAccessEditField* editor = panorama ? panorama->GetEditField() : nullptr;
+    cFieldEditControl* editor = panorama ? panorama->GetEditField() : nullptr;
     cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
     if (!CanCopyPrevious() || !editor || !field)
         return kNothingToCopy;

@@ -31,7 +31,7 @@ class cAddEditTablePrintView;
 class cAddEditTableView;
 class cCommandParam;
 class cDbHandle;
-class cEditAccessEditField;
+class cFieldEditControl;
 class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
@@ -105,6 +105,15 @@ public:
     WORD GetFieldValueText(WORD fieldId, cString& text) override;
     // The form's fields draw their values.
     WORD GetFieldDisplayMode() override { return 1; }
+    // The current record's picture of a picture field, or null (none, no
+    // current record, or stored data that is not a picture, which is
+    // reported).
+    std::unique_ptr<cPicture> GetPictureAt(WORD fieldId);
+    // The form's picture fields show the current record's pictures.
+    std::unique_ptr<cPicture> GetFieldPicture(WORD fieldId) override;
+    // `picture` (null: none) becomes the picture field's in the current
+    // record, taken for the change first: 0, or the refusal (reported).
+    WORD PutPicture(WORD fieldId, const cPicture* picture);
 
     // Locks the record for the edit unless this mode holds its lock already,
     // then puts the text into the field, judged by the field's program: 0;
@@ -306,6 +315,8 @@ public:
     LONG GetRecordCount() const;
 
 protected:
+    // The form view: a cAddEditFormPanorama.
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The records the mode shows: every record of the database. A mode
     // that selects and orders its records first answers its own set; a
     // failure is thrown.
@@ -347,7 +358,7 @@ private:
     // The help text of the field (empty for none).
     cString FieldHelpText(WORD fieldId);
     // `text` into the editor, marked as typed.
-    static void SetEditorText(cEditAccessEditField& editor, const cString& text);
+    static void SetEditorText(cFieldEditControl& editor, const cString& text);
     // The field being edited, 0 for none.
     WORD EditedFieldId() const;
     // A new record with the record shown before it kept.

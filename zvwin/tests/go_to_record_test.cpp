@@ -118,7 +118,7 @@ TEST_F(GoToRecord, RecordNIsPositionNMinusOneAndTheEditorFollows) {
 // was open.
 TEST_F(GoToRecord, TheRecordLeftIsStoredFirst) {
     ASSERT_TRUE(mMode->GetEditPanorama()->SelectFieldById(FieldId("Name")));
-    cEditAccessEditField* editor = mMode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* editor = mMode->GetEditPanorama()->GetEditField();
     ASSERT_NE(editor, nullptr);
     SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
     testkit::TypeText(editor->GetHandle(), "Zoe");
