@@ -149,7 +149,7 @@ void cRetSortDoc::ShowCriteriaError(WORD position) {
     box.GetText().Substitute(at, 1);
     box.Execute();
     // The caret goes before the faulty character.
-    if (cEditAccessEditField* field = GetEditField()) {
+    if (cFieldEditControl* field = GetEditField()) {
         const WORD caret = position > 0 ? position - 1 : 0;
         field->SetFocus();
         SendMessage(field->GetHandle(), EM_SETSEL, caret, caret);
@@ -252,7 +252,7 @@ WORD cRetSortDoc::SaveSpec(WORD command) {
 }
 
 WORD cRetSortDoc::QuerySave() {
-    const cEditAccessEditField* field = GetEditField();
+    const cFieldEditControl* field = GetEditField();
     if (!mModified && !(field && field->IsModified()))
         return IDNO;
     cQuestionMessage question(
@@ -274,7 +274,7 @@ WORD cRetSortDoc::QuerySave() {
 
 WORD cRetSortDoc::Close(WORD a, WORD ask) {
     if (ask) {
-        const cEditAccessEditField* field = GetEditField();
+        const cFieldEditControl* field = GetEditField();
         if (field && field->IsModified())
             mModified = 1;
         // A spec without a name of its own is never asked about.
@@ -570,7 +570,7 @@ void cRetSortDoc::ChooseFromList() {
 
 void cRetSortDoc::RunProgrammingHelper() {
     cEditAccessPanorama* panorama = GetEditPanorama();
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     cDisplayField* shown = panorama ? panorama->GetEditedField() : nullptr;
     if (!field || !shown) {
         cWarningMessage(cVantorApp::Current(),

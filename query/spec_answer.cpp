@@ -1,5 +1,7 @@
 #include "query/spec_answer.h"
 
+#include "platform/ostrel/ordered_collection.h"
+
 WORD cSpecAnswer::GetActionCode() const {
     return GetSpecRecordHeaderWord(mRecord);
 }
@@ -38,4 +40,12 @@ std::unique_ptr<cDbHandle> cSpecAnswer::MakeFieldValues() const {
     if (GetSpecItem(mRecord, kSpecItemKind4).empty())
         return nullptr;
     return BuildSpecList4(mRecord);
+}
+
+WORD cSpecAnswer::GetColumnFieldNumber() const {
+    const std::unique_ptr<cOrderedCollection> columns = ParseColumnSpecCodes(mRecord);
+    if (!columns || columns->Count() == 0)
+        return 0;
+    const auto* first = columns->AtAs<cColumnSpecEntry>(0);
+    return first ? first->mFieldNumber : WORD{0};
 }

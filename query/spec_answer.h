@@ -20,6 +20,7 @@ public:
     SHORT GetTaskSecondCode() const override;
     cString GetFormName() const override;
     std::unique_ptr<cDbHandle> MakeFieldValues() const override;
+    WORD GetColumnFieldNumber() const override;
 
 private:
     const cSpecRecord& mRecord;

@@ -180,3 +180,13 @@ WORD cFieldEditControl::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     NotifyChange();
     return handled;
 }
+
+WORD cFieldEditControl::GetSelectedText(cString& text) const {
+    WORD start = 0, end = 0;
+    SelectionOf(start, end);
+    const std::string all = GetText().Buffer();
+    const std::size_t from = std::min<std::size_t>(start, all.size());
+    const std::size_t to = std::min<std::size_t>(end, all.size());
+    text = from < to ? all.substr(from, to - from).c_str() : "";
+    return from < to ? 1 : 0;
+}

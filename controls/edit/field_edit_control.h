@@ -45,6 +45,11 @@ public:
     // was moved, the edit's selection is set, then OnEditChange.
     void SetSelection(DWORD selection);
     void SetSelectionRange(WORD start, WORD end) { SetSelection(MAKELONG(start, end)); }
+    // The window's selection: its start and end.
+    void GetSelection(WORD& start, WORD& end) const { SelectionOf(start, end); }
+    // The selected text into `text`; 1 when something is selected, else 0
+    // (and `text` empty).
+    WORD GetSelectedText(cString& text) const;
 
     // The change notification: the caret's position and a flag (1 while the
     // mouse drags). Nothing here; derived editors follow the caret.

@@ -48,12 +48,6 @@ void cVantorMaskText::Redisplay() {
     SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
 }
 
-void cVantorMaskText::GetSelection(WORD& start, WORD& end) const {
-    const LRESULT selection = GetHandle() ? SendMessage(GetHandle(), EM_GETSEL, 0, 0) : 0;
-    start = LOWORD(selection);
-    end = HIWORD(selection);
-}
-
 WORD cVantorMaskText::GetSelectionStart() const {
     WORD start = 0, end = 0;
     GetSelection(start, end);

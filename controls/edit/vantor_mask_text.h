@@ -38,8 +38,7 @@ public:
     // Masked: the window shows the shown text, the caret at the cursor.
     void Redisplay();
 
-    // The window's selection (shown columns).
-    void GetSelection(WORD& start, WORD& end) const;
+    // The window's selection is in shown columns (GetSelection).
     WORD GetSelectionStart() const;
     bool HasSelection() const;
     void SetCaret(WORD column);

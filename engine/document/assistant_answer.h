@@ -44,4 +44,7 @@ public:
     // The field values a code-5 answer gives the record it adds, as a record
     // of values (null when the answer gives none). Damage throws.
     virtual std::unique_ptr<cDbHandle> MakeFieldValues() const { return nullptr; }
+    // The field of the answer's first column (the field a code-10 answer
+    // of kind 5 enters), 0 when it gives none. Damage throws.
+    virtual WORD GetColumnFieldNumber() const { return 0; }
 };

@@ -60,7 +60,7 @@ cEditAccessPanorama* cEditAccessDocument::GetEditPanorama() const {
     return dynamic_cast<cEditAccessPanorama*>(GetPanorama());
 }
 
-cEditAccessEditField* cEditAccessDocument::GetEditField() const {
+cFieldEditControl* cEditAccessDocument::GetEditField() const {
     cEditAccessPanorama* panorama = GetEditPanorama();
     return panorama ? panorama->GetEditField() : nullptr;
 }
@@ -71,7 +71,11 @@ cClipboardDocument* cEditAccessDocument::ProgramClipboard() {
 }
 
 WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
+    // An editor of another kind (a picture's) takes the Edit menu itself.
+    if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
+        if (panorama->DoEditorCommand(command))
+            return 1;
     try {
         switch (command) {
         case kEditCut:
@@ -86,6 +90,11 @@ WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             return 1;
         case kEditClear:
             ClearFieldText();
+            return 1;
+        case kEditUndo:
+            if (!field)
+                break;
+            field->Undo();
             return 1;
         case kEditSelectAll:
             if (field)
@@ -126,13 +135,17 @@ void cEditAccessDocument::UpdateMenus(cMenu* menu, WORD word) {
     cModeDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
+    if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
+        if (panorama->SetEditorMenuStates(*menu))
+            return;
     if (!field) {
         for (WORD command : {kEditPaste, kEditCopy, kEditCut, kEditClear, kEditSelectAll})
             menu->SetEnabled(command, 0);
         return;
     }
     menu->SetEnabled(kEditPaste, IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0);
+    menu->SetEnabled(kEditUndo, field->CanUndo());
     WORD start = 0, end = 0;
     field->GetSelection(start, end);
     const bool selected = start != end;
@@ -243,7 +256,7 @@ void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {
 }
 
 void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     cString text;
     if (!field || !clipboard || !field->GetSelectedText(text))
         return;
@@ -252,7 +265,7 @@ void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
-    cEditAccessEditField* field = GetEditField();
+    cFieldEditControl* field = GetEditField();
     if (!clipboard)
         return;
     std::unique_ptr<cObject> pasted = clipboard->Get(CF_TEXT);
@@ -262,6 +275,6 @@ void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::ClearFieldText() {
-    if (cEditAccessEditField* field = GetEditField())
+    if (cFieldEditControl* field = GetEditField())
         field->ReplaceSelection(cString(""));
 }

@@ -17,7 +17,7 @@
 #include "platform/ostrel/string.h"
 
 class cClipboardDocument;
-class cEditAccessEditField;
+class cFieldEditControl;
 class cEditAccessPanorama;
 
 // The Edit menu's insertions into the edited field (its other commands are
@@ -103,7 +103,7 @@ public:
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The panorama's open edit field, or null.
-    cEditAccessEditField* GetEditField() const;
+    cFieldEditControl* GetEditField() const;
     // The panorama's extent the layout's bounds from (0, 0) with 50 more
     // below, no edit field open, a new field cursor (none without a
     // panorama).

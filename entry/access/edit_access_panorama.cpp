@@ -49,29 +49,12 @@ WORD cEditAccessEditField::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     return cFieldEditControl::DoKeyDown(event, virtualKey);
 }
 
-WORD cEditAccessEditField::GetSelectedText(cString& text) const {
-    WORD start = 0, end = 0;
-    SelectionOf(start, end);
-    const std::string all = GetText().Buffer();
-    const std::size_t from = std::min<std::size_t>(start, all.size());
-    const std::size_t to = std::min<std::size_t>(end, all.size());
-    text = from < to ? all.substr(from, to - from).c_str() : "";
-    return from < to ? 1 : 0;
-}
-
 void cEditAccessEditField::OnEditChange(cPoint, WORD flag) {
     ScrollIntoView(flag);
 }
 
 void cEditAccessEditField::ScrollIntoView(WORD flag) {
-    if (!GetHandle() || !mPanorama->GetHandle())
-        return;
-    const cPoint origin = mPanorama->GetScrollPos();
-    cRect field = GetFrame();
-    field.Offset(origin.x, origin.y);
-    if (!flag)
-        field = WithTypingMargin(field, mPanorama->GetLineHeight());
-    ::ScrollIntoView(*mPanorama, field, false);
+    mPanorama->ScrollEditorIntoView(flag);
 }
 
 // ---- cEditAccessPanorama -----------------------------------------------------------------
@@ -112,7 +95,7 @@ WORD cEditAccessPanorama::Draw(const cRect& area) {
 cEditAccessPanorama::~cEditAccessPanorama() {
     // The edit field and the layout surface are child windows of the
     // panorama: they go first.
-    mEditField.reset();
+    mEditor.reset();
     mLayoutSurface.reset();
 }
 
@@ -125,13 +108,28 @@ cPoint cEditAccessPanorama::ContentPoint(cPoint client) const {
     return cPoint{client.x + origin.x, client.y + origin.y};
 }
 
+cFieldEditControl* cEditAccessPanorama::GetEditField() const {
+    return dynamic_cast<cFieldEditControl*>(mEditor.get());
+}
+
+void cEditAccessPanorama::ScrollEditorIntoView(WORD flag) {
+    if (!mEditor || !mEditor->GetHandle() || !GetHandle())
+        return;
+    const cPoint origin = GetScrollPos();
+    cRect field = mEditor->GetFrame();
+    field.Offset(origin.x, origin.y);
+    if (!flag)
+        field = WithTypingMargin(field, GetLineHeight());
+    ::ScrollIntoView(*this, field, false);
+}
+
 WORD cEditAccessPanorama::StoreEditorText() {
-    if (!mEditField || !mEditedField || !mDocument || !mEditField->IsModified())
+    cFieldEditControl* editor = GetEditField();
+    if (!editor || !mEditedField || !mDocument || !editor->IsModified())
         return 0;
-    const WORD refused =
-        mDocument->StoreFieldText(mEditedField->GetFieldId(), mEditField->GetText());
+    const WORD refused = mDocument->StoreFieldText(mEditedField->GetFieldId(), editor->GetText());
     if (!refused)
-        SendMessage(mEditField->GetHandle(), EM_SETMODIFY, 0, 0);
+        SendMessage(editor->GetHandle(), EM_SETMODIFY, 0, 0);
     return refused;
 }
 
@@ -140,7 +138,7 @@ WORD cEditAccessPanorama::FinishFieldEdit(WORD* named) {
         *named = 0;
     if (const WORD refused = StoreEditorText())
         return refused;
-    if (!mEditField || !mEditedField || !mDocument)
+    if (!mEditor || !mEditedField || !mDocument)
         return 0;
     WORD next = 0;
     const WORD refused = mDocument->LeaveField(mEditedField->GetFieldId(), next);
@@ -156,7 +154,7 @@ WORD cEditAccessPanorama::LeaveEditedField(WORD* named) {
             mFieldCursor->MoveTo(mEditedField);
         return refused;
     }
-    mEditField.reset();
+    mEditor.reset();
     mEditedField = nullptr;
     return 0;
 }
@@ -167,8 +165,14 @@ void cEditAccessPanorama::SelectObject(cPersistent* object) {
     OpenFieldEditor(object);
 }
 
+std::unique_ptr<cVisual> cEditAccessPanorama::MakeEditor(cDisplayField&, const cRect& frame,
+                                                         const cString& text) {
+    const DWORD style = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | kEditFieldStyle;
+    return std::make_unique<cEditAccessEditField>(this, frame, style, text);
+}
+
 void cEditAccessPanorama::OpenFieldEditor(cPersistent* object) {
-    mEditField.reset();
+    mEditor.reset();
     mEditedField = nullptr;
     auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
@@ -187,16 +191,15 @@ void cEditAccessPanorama::OpenFieldEditor(cPersistent* object) {
         cString text;
         if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)
             text = "";
-        const DWORD style = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | kEditFieldStyle;
-        mEditField = std::make_unique<cEditAccessEditField>(this, frame, style, text);
+        mEditor = MakeEditor(*field, frame, text);
         mEditedField = field;
         if (mFieldCursor)
             mFieldCursor->MoveTo(field);
-        mEditField->SetFocus();
+        mEditor->SetFocus();
         // A field entered out of view is brought into it.
-        mEditField->ScrollIntoView(0);
+        ScrollEditorIntoView(0);
     } catch (const cException& failure) {
-        mEditField.reset();
+        mEditor.reset();
         mEditedField = nullptr;
         ReportException(failure);
     }
@@ -211,14 +214,14 @@ void cEditAccessPanorama::ResetFieldCursor() {
 }
 
 void cEditAccessPanorama::CloseEditField() {
-    if (!mEditField)
+    if (!mEditor)
         return;
-    mEditField.reset();
+    mEditor.reset();
     mEditedField = nullptr;
 }
 
 void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {
-    if (mEditField || !object || !mFieldCursor)
+    if (mEditor || !object || !mFieldCursor)
         return;
     if (cDisplayField* field = mFieldCursor->FindFor(object))
         SelectObject(field);
@@ -268,7 +271,7 @@ void cEditAccessPanorama::MoveField(bool forward) {
     if (!mFieldCursor)
         return;
     WORD named = 0;
-    cDisplayField* left = mEditField ? mEditedField : nullptr;
+    cDisplayField* left = mEditor ? mEditedField : nullptr;
     if (LeaveEditedField(forward ? &named : nullptr) != 0)
         return;
     // The field the document names (a program's goto) comes before the
@@ -293,6 +296,22 @@ void cEditAccessPanorama::PreviousField() {
     MoveField(false);
 }
 
+void cEditAccessPanorama::EdgeField(bool first) {
+    if (!mFieldCursor || LeaveEditedField(nullptr) != 0)
+        return;
+    // From the start of the walk the first step either way is an end.
+    if (cDisplayField* field = StepEntryField(first, nullptr))
+        OpenFieldEditor(field);
+}
+
+void cEditAccessPanorama::FirstField() {
+    EdgeField(true);
+}
+
+void cEditAccessPanorama::LastField() {
+    EdgeField(false);
+}
+
 WORD cEditAccessPanorama::PlaceEditField(WORD) {
     if (!GetLayoutShown() || !mFieldCursor || !mFieldCursor->Current())
         return 0;
@@ -304,17 +323,23 @@ WORD cEditAccessPanorama::PlaceEditField(WORD) {
         ShowingDocument showing(*this);
         field->Draw(*this);
     }
-    if (mEditField) {
-        cString text;
-        if (mDocument && mDocument->GetFieldValueText(field->GetFieldId(), text) != 0)
-            text = "";
-        mEditField->SetText(text);
-    }
+    ReloadEditorText();
     return 1;
 }
 
+WORD cEditAccessPanorama::ReloadEditorText() {
+    cFieldEditControl* editor = GetEditField();
+    if (!editor || !mEditedField)
+        return 0;
+    cString text;
+    if (mDocument && mDocument->GetFieldValueText(mEditedField->GetFieldId(), text) != 0)
+        text = "";
+    editor->SetText(text);
+    return 0;
+}
+
 WORD cEditAccessPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
-    if (virtualKey == VK_TAB && !mEditField && mFieldCursor) {
+    if (virtualKey == VK_TAB && !mEditor && mFieldCursor) {
         SelectObject(StepEntryField(true, nullptr));
         return 1;
     }
@@ -349,8 +374,8 @@ WORD cEditAccessPanorama::DoMouseDown(const cMouseEvent& event) {
     }
     const WORD handled = cModePanorama::DoMouseDown(event);
     // A press beside the fields leaves the typing in the field being edited.
-    if (mEditField)
-        mEditField->SetFocus();
+    if (mEditor)
+        mEditor->SetFocus();
     return handled;
 }
 

@@ -37,16 +37,9 @@ public:
     // Tab and Enter move to the next field, Shift+Tab to the previous one
     // (each answers 1); Ctrl+Enter and every other key are the control's.
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
-    // The selection's start and end.
-    void GetSelection(WORD& start, WORD& end) const { SelectionOf(start, end); }
-    // The selected text into `text`; 1 when something is selected, else 0
-    // (and `text` empty).
-    WORD GetSelectedText(cString& text) const;
     // After each change: scrolls the panorama so that the field is in view.
     void OnEditChange(cPoint caret, WORD flag) override;
-    // The scroll of OnEditChange: with `flag` 0 the field counts one line
-    // taller and 2 wider on each side. A side out of view is brought to the
-    // middle of the visible part, as far as the panorama can scroll.
+    // The scroll of OnEditChange (the panorama's ScrollEditorIntoView).
     void ScrollIntoView(WORD flag);
 
 private:
@@ -77,7 +70,7 @@ public:
     WORD FinishFieldEdit(WORD* named);
     // A new field cursor over the layout, at its start (none without one).
     virtual void ResetFieldCursor();
-    virtual WORD HasEditField() const { return mEditField ? 1 : 0; }
+    virtual WORD HasEditField() const { return mEditor ? 1 : 0; }
     virtual WORD KeepEditFieldForPrint() const { return 0; }
     // Ends the edit and deletes the edit field (what was typed is not
     // stored).
@@ -85,7 +78,7 @@ public:
     // Gives the document what the user typed into the open edit field
     // since it opened or was last stored: 0, or the document's refusal
     // (nothing typed, no edit field: 0).
-    WORD StoreEditorText();
+    virtual WORD StoreEditorText();
     // With no edit field open: the edit field over the field that `object`
     // is or labels.
     virtual void SelectFieldFor(const cGraphicObject* object);
@@ -98,15 +91,35 @@ public:
     // takes entry the document is told and the field left is entered again.
     void NextField() override;
     void PreviousField() override;
+    // The first or last field of the entry order that takes entry, the
+    // field being edited left first; nothing when none takes entry.
+    void FirstField();
+    void LastField();
     // Closes the edit field.
     void CancelFieldEdit() override { CloseEditField(); }
-    // Paints the visible part with the cursor's field and gives the edit
-    // field the field's value text again; 0 without a current field.
+    // Paints the visible part with the cursor's field and gives the editor
+    // the field's value again (ReloadEditorText); 0 without a current field.
     virtual WORD PlaceEditField(WORD flag);
+    // The open editor shows the field's value as the document has it now:
+    // the base gives a text editor the field's value text; 0.
+    virtual WORD ReloadEditorText();
+    // Scrolls so that the open editor is in view: with `flag` 0 it counts
+    // one line taller and 2 wider on each side. A side out of view is
+    // brought to the middle of the visible part, as far as the panorama can
+    // scroll.
+    void ScrollEditorIntoView(WORD flag);
 
-    cEditAccessEditField* GetEditField() const { return mEditField.get(); }
-    // The field the open edit field stands for, or null.
-    cDisplayField* GetEditedField() const { return mEditField ? mEditedField : nullptr; }
+    // The Edit menu's states and commands for an open editor that is no
+    // text editor: the base has none (false: not handled).
+    virtual bool SetEditorMenuStates(cMenu&) { return false; }
+    virtual bool DoEditorCommand(WORD) { return false; }
+
+    // The open editor when it is one that text is typed into, else null.
+    cFieldEditControl* GetEditField() const;
+    // The open editor of any kind, or null.
+    cVisual* GetEditor() const { return mEditor.get(); }
+    // The field the open editor stands for, or null.
+    cDisplayField* GetEditedField() const { return mEditor ? mEditedField : nullptr; }
     cFieldCursor* GetFieldCursor() const { return mFieldCursor.get(); }
     // The field whose edit field is given back after printing.
     void SetResumeObject(cGraphicObject* object) { mResumeObject = object; }
@@ -119,6 +132,19 @@ public:
     // Draws the layout with its fields asking the document what they show.
     WORD Draw(const cRect& area) override;
 
+protected:
+    // The editor over `field`, in `frame` (the panorama's window
+    // coordinates), showing `text`, the field's value text. The base makes
+    // a cEditAccessEditField; a failure is thrown.
+    virtual std::unique_ptr<cVisual> MakeEditor(cDisplayField& field, const cRect& frame,
+                                                const cString& text);
+    // The form's field of `fieldId`, or null; the field cursor moved.
+    cDisplayField* FindField(WORD fieldId);
+    // The field after (or before) `from` in entry order that the document
+    // lets the user enter, wrapping at either end: null when none but
+    // `from` does. From none: the first (or last) such field.
+    cDisplayField* StepEntryField(bool forward, cDisplayField* from);
+
 private:
     // While it stands, the layout's objects reach the document through
     // the panorama's layout surface.
@@ -128,16 +154,13 @@ private:
     // being edited left already.
     void OpenFieldEditor(cPersistent* object);
     void MoveField(bool forward);
-    // The field after (or before) `from` in entry order that the document
-    // lets the user enter, wrapping at either end: null when none but
-    // `from` does. From none: the first (or last) such field.
-    cDisplayField* StepEntryField(bool forward, cDisplayField* from);
-    // The form's field of `fieldId`, or null; the field cursor moved.
-    cDisplayField* FindField(WORD fieldId);
+    void EdgeField(bool first);
     cPoint ContentPoint(cPoint client) const;
 
     cEditAccessDocument* mDocument;
-    std::unique_ptr<cEditAccessEditField> mEditField;
+    // The open editor: an edit field, or another kind a derived panorama
+    // makes.
+    std::unique_ptr<cVisual> mEditor;
     std::unique_ptr<cFieldCursor> mFieldCursor;
     cGraphicObject* mResumeObject = nullptr;
     // The field the edit field stands for.

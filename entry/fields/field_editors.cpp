@@ -193,7 +193,14 @@ void cChoiceFieldEditor::StepValue(int direction) {
     }
     if (cListBox* list = GetList())
         list->SetSelection(index);
-    SetText(mValues[static_cast<std::size_t>(index)]);
+    TakeValue(mValues[static_cast<std::size_t>(index)]);
+}
+
+void cChoiceFieldEditor::TakeValue(const cString& value) {
+    SetText(value);
+    // A value chosen is stored as the field is left, as one typed is.
+    if (GetHandle())
+        SendMessage(GetHandle(), EM_SETMODIFY, 1, 0);
     SelectAll();
 }
 
@@ -255,10 +262,8 @@ WORD cChoiceFieldEditor::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         if (command == kCmdTakeChoice) {
             cListBox* list = GetList();
             const int chosen = list ? list->GetSelection() : -1;
-            if (chosen >= 0 && static_cast<std::size_t>(chosen) < mValues.size()) {
-                SetText(mValues[static_cast<std::size_t>(chosen)]);
-                SelectAll();
-            }
+            if (chosen >= 0 && static_cast<std::size_t>(chosen) < mValues.size())
+                TakeValue(mValues[static_cast<std::size_t>(chosen)]);
             CloseList();
             if (cDropDownButton* button = GetButton())
                 button->SetState(0);

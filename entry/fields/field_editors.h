@@ -122,6 +122,8 @@ public:
 private:
     // The value before (-1) or after (+1) the one typed, into the editor.
     void StepValue(int direction);
+    // `value` into the editor, selected and marked as typed.
+    void TakeValue(const cString& value);
     void OpenList();
     void CloseList();
     int FindValue(const cString& text) const;

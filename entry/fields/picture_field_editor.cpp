@@ -1,7 +1,16 @@
 #include "entry/fields/picture_field_editor.h"
 
+#include "controls/controls_ids.h"
+
+#include "controls/clipboard/clipboard.h"
+
+#include "shell/app/vantor_app.h"
+#include "shell/core/error_reporter.h"
+
+#include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/clipboard_document.h"
 #include "platform/ostrel/visual/event_handler.h"
+#include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/picture.h"
 
 cPictureFieldEditor::cPictureFieldEditor(cVisual* enclosure, cFieldEditorHost* host,
@@ -47,6 +56,48 @@ bool cPictureFieldEditor::PastePicture(cClipboardDocument& clipboard) {
         return false;
     SetPicture(std::unique_ptr<cPicture>(static_cast<cPicture*>(pasted.release())));
     return true;
+}
+
+WORD cPictureFieldEditor::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    try {
+        switch (command) {
+        case kEditPaste:
+            if (cVantorApp* app = cVantorApp::Current(); app && app->GetClipboard())
+                PastePicture(*app->GetClipboard());
+            return 1;
+        case kEditClear:
+            SetPicture(nullptr);
+            return 1;
+        case kEditUndo:
+            Undo();
+            return 1;
+        case kEditCut:
+        case kEditCopy:
+        case kEditSelectAll:
+            // A picture is not put on the clipboard from here.
+            return 1;
+        default:
+            break;
+        }
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 1;
+    }
+    return cTextPanorama::DoCommand(command, a, b, c);
+}
+
+void cPictureFieldEditor::UpdateMenus(cMenu* menu, WORD word) {
+    cTextPanorama::UpdateMenus(menu, word);
+    if (menu)
+        SetEditStates(*menu);
+}
+
+void cPictureFieldEditor::SetEditStates(cMenu& menu) const {
+    menu.SetEnabled(kEditPaste, IsClipboardFormatAvailable(CF_METAFILEPICT) ? 1 : 0);
+    menu.SetEnabled(kEditClear, mPicture ? 1 : 0);
+    menu.SetEnabled(kEditUndo, CanUndo());
+    for (WORD command : {kEditCut, kEditCopy, kEditSelectAll})
+        menu.SetEnabled(command, 0);
 }
 
 WORD cPictureFieldEditor::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {

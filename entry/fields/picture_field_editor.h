@@ -23,6 +23,16 @@ public:
     ~cPictureFieldEditor() override;
 
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    // The Edit menu on the picture: Paste (0x203) the program clipboard's
+    // picture, Clear (0x204) the picture, Undo (0x200) the last change;
+    // every other command goes on. A failure is reported; the editor
+    // stays as it was.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // The states of the handlers after it, then SetEditStates.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    // Paste while the clipboard holds a picture, Clear while one is shown,
+    // Undo while a change is kept; Cut, Copy and Select All greyed.
+    void SetEditStates(cMenu& menu) const;
     // The picture in the frame less one pixel, then a black frame.
     WORD Draw(const cRect& area) override;
 

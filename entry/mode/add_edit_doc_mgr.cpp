@@ -6,8 +6,11 @@
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/mode/add_edit_callbacks.h"
+#include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/command_param.h"
+#include "entry/mode/field_picture.h"
 #include "entry/mode/keyboard_abort_pump.h"
 #include "entry/mode/record_cursor.h"
 #include "entry/mode/record_setting_dlg.h"
@@ -22,6 +25,7 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
+#include "engine/session/db_object_data_stream.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
 
@@ -268,6 +272,61 @@ WORD cAddEditDocMgr::GetFieldValueText(WORD fieldId, cString& text) {
     }
 }
 
+cModePanorama* cAddEditDocMgr::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cAddEditFormPanorama(parent, frame, this);
+}
+
+namespace {
+
+// The record's picture of the field, or null for none; damage is thrown.
+std::unique_ptr<cPicture> LoadRecordPicture(cDbHandle* record, WORD fieldId) {
+    if (!record || fieldId == 0 || !record->HasObjectData(fieldId))
+        return nullptr;
+    cDbObjectDataStream* data = nullptr;
+    if (record->LoadObjectData(fieldId, data, 0) != 0 || !data)
+        return nullptr;
+    return ReadFieldPicture(*data);
+}
+
+} // namespace
+
+std::unique_ptr<cPicture> cAddEditDocMgr::GetPictureAt(WORD fieldId) {
+    try {
+        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return nullptr;
+    }
+}
+
+std::unique_ptr<cPicture> cAddEditDocMgr::GetFieldPicture(WORD fieldId) {
+    // Drawing reports nothing: a picture that cannot be read shows none.
+    try {
+        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+    } catch (const cException&) {
+        return nullptr;
+    }
+}
+
+WORD cAddEditDocMgr::PutPicture(WORD fieldId, const cPicture* picture) {
+    if (const WORD refused = RefusedDuringStep())
+        return refused;
+    cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    if (!record)
+        return kCursorNoRecordSet;
+    try {
+        if (const WORD refused = TakeRecordForChange())
+            return refused;
+        std::unique_ptr<cDbObjectDataStream> data =
+            picture ? WriteFieldPicture(GetContext(), *picture) : nullptr;
+        GetContext()->Check(record->SetObjectData(fieldId, std::move(data)), __LINE__);
+        return 0;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+}
+
 WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     // While a record step waits to run, the keys the Escape pump passes on
     // may not start another record command.
@@ -371,6 +430,10 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
     menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
     menu->SetEnabled(kCmdShowAllRecords, 1);
+    // Go To Record and Go To Field arrive with their record or field from
+    // the query assistant; the menu has none to give them.
+    menu->SetEnabled(kCmdGoToRecord, 0);
+    menu->SetEnabled(kCmdGoToField, 0);
     const WORD copy = CanCopyPrevious() ? 1 : 0;
     menu->SetEnabled(kCmdCopyPreviousRecord, copy);
     menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
@@ -397,7 +460,7 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
     // While a field is edited, Undo is its editor's.
-    if (!GetEditField())
+    if (!GetEditPanorama() || !GetEditPanorama()->GetEditor())
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
@@ -613,7 +676,7 @@ WORD cAddEditDocMgr::TakeRecordForChange() {
     return BeginRecordEdit();
 }
 
-void cAddEditDocMgr::SetEditorText(cEditAccessEditField& editor, const cString& text) {
+void cAddEditDocMgr::SetEditorText(cFieldEditControl& editor, const cString& text) {
     editor.SetText(text);
     // Stored as the field is left, as if typed.
     SendMessage(editor.GetHandle(), EM_SETMODIFY, 1, 0);
@@ -798,7 +861,8 @@ void cAddEditDocMgr::ShowAssignedValue(WORD field, const cString& text) {
         return;
     cDisplayField* edited = panorama->GetEditedField();
     if (edited && edited->GetFieldId() == field) {
-        panorama->GetEditField()->SetText(text);
+        if (cFieldEditControl* editor = panorama->GetEditField())
+            editor->SetText(text);
         return;
     }
     // The value is the record's already: the form only draws it again.
@@ -875,11 +939,12 @@ WORD cAddEditDocMgr::LeaveRecord() {
     }
     if (result == kCursorAddRefused) {
         ShowStop(kTextRequiredEmpty);
-        // The user is put on the empty field the engine named.
+        // The user is put on the empty field the engine named (on a form
+        // without it, on its first field to enter).
         if (cAddEditTableView* table = GetTableView())
             table->EditCurrentRecordField(mCursor->GetRequiredField());
-        else if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->SelectFieldById(mCursor->GetRequiredField());
+        else if (auto* form = dynamic_cast<cAddEditFormPanorama*>(GetEditPanorama()))
+            form->RebuildEditors(mCursor->GetRequiredField());
         return result;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd) {
@@ -969,6 +1034,66 @@ WORD cAddEditDocMgr::GoToRecordNumber(LONG recordNumber) {
     return Moved(mCursor->GoTo(recordNumber));
 }
 
+WORD cAddEditDocMgr::GoToRecordNumber(const cCommandParam& param) {
+    // The field being edited; in the table, the field of the cell being
+    // edited or selected.
+    cAddEditTableView* table = GetTableView();
+    const bool editingCell = table && table->GetGrid() && table->GetGrid()->IsEditing();
+    const WORD field = table ? table->CellField() : EditedFieldId();
+    // Record n is position n - 1; there is no record 0.
+    const LONG number = param.GetFarValue();
+    const WORD moved = number < 1 ? Moved(kCursorNoSuchRecord) : GoToRecordNumber(number - 1);
+    if (moved != kCursorDone || field == 0)
+        return moved;
+    // The editor (the table's selection) comes back on the field, now of
+    // the record gone to.
+    if (editingCell)
+        table->EditCurrentRecordField(field);
+    else if (table)
+        table->SelectCellById(mCursor->GetPosition(), field);
+    else if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !GetEditField())
+        panorama->SelectFieldById(field);
+    return moved;
+}
+
+WORD cAddEditDocMgr::GoToNamedField(const cCommandParam& param) {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    if (GetTableView() || !panorama || !mCursor || mCursor->GetState() == kNoRecord)
+        return 0;
+    // As a click on the field: the field being edited is left first; a
+    // field the form does not show changes nothing.
+    if (EditedFieldId() != param.GetValue())
+        panorama->SelectFieldById(param.GetValue());
+    return 0;
+}
+
+WORD cAddEditDocMgr::ForwardToView(const cCommandParam& param) {
+    cEditAccessPanorama* panorama = GetTableView() ? nullptr : GetEditPanorama();
+    switch (param.GetCommand()) {
+    case kCmdGoToRecord:
+        return GoToRecordNumber(param);
+    case kCmdGoToField:
+        return GoToNamedField(param);
+    case kCmdNextField:
+    case kCmdPreviousField:
+    case kCmdFirstField:
+    case kCmdLastField:
+        if (!panorama)
+            return 0;
+        if (param.GetCommand() == kCmdNextField)
+            panorama->NextField();
+        else if (param.GetCommand() == kCmdPreviousField)
+            panorama->PreviousField();
+        else if (param.GetCommand() == kCmdFirstField)
+            panorama->FirstField();
+        else
+            panorama->LastField();
+        return 0;
+    default:
+        return DoCommand(param.GetCommand(), param.GetValue(), 0, 0);
+    }
+}
+
 WORD cAddEditDocMgr::NewRecord() {
     if (!mCursor)
         return kCursorNoRecordSet;
@@ -1032,7 +1157,7 @@ WORD cAddEditDocMgr::CopyPreviousField() {
     if (!mCursor)
         return kCursorNoRecordSet;
     cEditAccessPanorama* panorama = GetEditPanorama();
-    cEditAccessEditField* editor = panorama ? panorama->GetEditField() : nullptr;
+    cFieldEditControl* editor = panorama ? panorama->GetEditField() : nullptr;
     cDisplayField* field = panorama ? panorama->GetEditedField() : nullptr;
     if (!CanCopyPrevious() || !editor || !field)
         return kNothingToCopy;
@@ -1175,30 +1300,24 @@ void cAddEditDocMgr::TakeViewAction(const cAssistantAnswer& answer) {
         ShowAnswerForm(answer);
         return;
     }
-    if (scope == kViewActionRecords) {
-        switch (action) {
-        case 1:
-            FirstRecord();
-            return;
-        case 2:
-            LastRecord();
-            return;
-        case 3:
-            PreviousRecord();
-            return;
-        case 4:
-            NextRecord();
-            return;
-        default:
-            return;
+    // The commands of the view actions, by kind 1 to 4.
+    static constexpr WORD kRecordMoves[] = {kCmdFirstRecord, kCmdLastRecord, kCmdPreviousRecord,
+                                            kCmdNextRecord};
+    static constexpr WORD kFieldMoves[] = {kCmdFirstField, kCmdLastField, kCmdPreviousField,
+                                           kCmdNextField};
+    try {
+        if (action == 5) {
+            // The field of the answer's first column.
+            ForwardToView(cCommandParam(kCmdGoToField, answer.GetColumnFieldNumber()));
+        } else if (action == 6) {
+            ForwardToView(cCommandParam(kCmdGoToRecord));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionRecords) {
+            ForwardToView(cCommandParam(kRecordMoves[action - 1]));
+        } else if (action >= 1 && action <= 4 && scope == kViewActionFields) {
+            ForwardToView(cCommandParam(kFieldMoves[action - 1]));
         }
-    }
-    cEditAccessPanorama* panorama = GetEditPanorama();
-    if (scope == kViewActionFields && panorama) {
-        if (action == 3)
-            panorama->PreviousField();
-        else if (action == 4)
-            panorama->NextField();
+    } catch (const cException& failure) {
+        ReportException(failure);
     }
 }
 

@@ -29,8 +29,9 @@
 class cAddEditCallbacks;
 class cAddEditTablePrintView;
 class cAddEditTableView;
+class cCommandParam;
 class cDbHandle;
-class cEditAccessEditField;
+class cFieldEditControl;
 class cFieldHelpDialog;
 class cDbRecordSet;
 class cRecordCursor;
@@ -54,6 +55,14 @@ inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
 inline constexpr WORD kCmdFirstRecord = 0x290D;
 inline constexpr WORD kCmdLastRecord = 0x290E;
+// Go To Record and Go To Field carry their record and field in a
+// cCommandParam; the field moves of the form view.
+inline constexpr WORD kCmdGoToRecord = 0x291F;
+inline constexpr WORD kCmdGoToField = 0x291E;
+inline constexpr WORD kCmdNextField = 0x291C;
+inline constexpr WORD kCmdPreviousField = 0x291D;
+inline constexpr WORD kCmdFirstField = 0x2920;
+inline constexpr WORD kCmdLastField = 0x2921;
 // The views: the form view, the table view and the form view's options.
 inline constexpr WORD kCmdFormViewOptions = 0x2915;
 inline constexpr WORD kCmdFormView = 0x2917;
@@ -96,6 +105,15 @@ public:
     WORD GetFieldValueText(WORD fieldId, cString& text) override;
     // The form's fields draw their values.
     WORD GetFieldDisplayMode() override { return 1; }
+    // The current record's picture of a picture field, or null (none, no
+    // current record, or stored data that is not a picture, which is
+    // reported).
+    std::unique_ptr<cPicture> GetPictureAt(WORD fieldId);
+    // The form's picture fields show the current record's pictures.
+    std::unique_ptr<cPicture> GetFieldPicture(WORD fieldId) override;
+    // `picture` (null: none) becomes the picture field's in the current
+    // record, taken for the change first: 0, or the refusal (reported).
+    WORD PutPicture(WORD fieldId, const cPicture* picture);
 
     // Locks the record for the edit unless this mode holds its lock already,
     // then puts the text into the field, judged by the field's program: 0;
@@ -143,6 +161,22 @@ public:
     WORD LastRecord();
     // The record `recordNumber` (counting from 0).
     WORD GoToRecordNumber(LONG recordNumber);
+    // Go To Record: the record the parameter's far value numbers from 1
+    // (record 2 is position 1), the editor open again on the field (in the
+    // table, the cell) that was being edited. A number of 0 or past the end
+    // answers 24 as the cursor does, the record kept ("There are no more
+    // records." in the status bar).
+    WORD GoToRecordNumber(const cCommandParam& param);
+    // Go To Field: the form view enters the field the parameter's value word
+    // numbers, as a click on it does; nothing when the form lacks it or the
+    // table is shown. 0.
+    WORD GoToNamedField(const cCommandParam& param);
+    // A command the mode hands on to the view shown, with its parameter:
+    // Go To Record and Go To Field as above; Next Field and Previous Field
+    // step the form's entry order, First Field and Last Field enter the
+    // first or last field that takes entry; any other command as DoCommand.
+    // The command's answer (0 for the field moves).
+    WORD ForwardToView(const cCommandParam& param);
     // A blank new record after the last one (right 6 needed): 0, or the
     // refusal.
     WORD NewRecord();
@@ -196,7 +230,10 @@ public:
     // - 10: item 9's codes choose a view action: kind 0 shows the records
     //   in the answer's form without reading them again; with second code 2
     //   kinds 1 to 4 go to the first, last, previous or next record, with 1
-    //   kinds 3 and 4 to the previous or next field;
+    //   to the first, last, previous or next field; kind 5 enters the field
+    //   of the answer's first column, kind 6 goes to a record (the answer
+    //   gives no number: it answers as for record 0); other codes do
+    //   nothing;
     // - any other: the records the answer chooses, in its order, on the
     //   first, in its form when it names one.
     // 0 when it was taken (a refusal of 5, 7 or 10 told as such); nonzero
@@ -278,6 +315,8 @@ public:
     LONG GetRecordCount() const;
 
 protected:
+    // The form view: a cAddEditFormPanorama.
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The records the mode shows: every record of the database. A mode
     // that selects and orders its records first answers its own set; a
     // failure is thrown.
@@ -319,7 +358,7 @@ private:
     // The help text of the field (empty for none).
     cString FieldHelpText(WORD fieldId);
     // `text` into the editor, marked as typed.
-    static void SetEditorText(cEditAccessEditField& editor, const cString& text);
+    static void SetEditorText(cFieldEditControl& editor, const cString& text);
     // The field being edited, 0 for none.
     WORD EditedFieldId() const;
     // A new record with the record shown before it kept.

@@ -4,7 +4,9 @@ target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_cursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_doc_mgr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_callbacks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_panorama.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_print.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/field_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_print_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keyboard_abort_pump.cpp

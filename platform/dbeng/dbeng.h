@@ -583,8 +583,8 @@ DBSTATUS DbNavStep1088(WORD session, WORD record, WORD run);
 // was deleted meanwhile; DBERR_BADHANDLE for other handles.
 DBSTATUS DbCopyRecordState(WORD session, WORD from, WORD to);
 // The record's changed flag: 1 when the record in memory holds something to
-// store (a new record with any value, a stored record with changed fields),
-// else 0.
+// store (a new record with any value, a stored record with changed fields,
+// either with an attached object given and not yet stored), else 0.
 DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag);
 // The user name of whoever else holds a lock on the record, in `buffer`
 // (DB_RECORDTEXTSIZE bytes: a longer name is cut to 21 bytes there, as the

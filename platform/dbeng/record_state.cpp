@@ -73,6 +73,10 @@ DBSTATUS DbGetRecordFlag(WORD session, WORD record, BYTE* flag) {
             });
         else
             pending = !r.changed.empty();
+        // A picture given to the record and not yet stored is something to
+        // store too, whether or not a value was typed.
+        pending = pending || std::any_of(r.slots.begin(), r.slots.end(),
+                                         [](const auto& slot) { return slot.second.state == 1; });
         *flag = pending ? 1 : 0;
     });
 }

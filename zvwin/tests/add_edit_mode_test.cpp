@@ -87,7 +87,7 @@ protected:
             mode.GetEditPanorama()->SetFocus();
         }
         testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
-        cEditAccessEditField* field = mode.GetEditPanorama()->GetEditField();
+        cFieldEditControl* field = mode.GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr) << Pane(1);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
@@ -288,7 +288,7 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
 
     EXPECT_EQ(mode->NewRecord(), 0);
     EXPECT_EQ(Pane(1), "Record: 4 of 4");
-    cEditAccessEditField* field = mode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* field = mode->GetEditPanorama()->GetEditField();
     ASSERT_NE(field, nullptr);
     testkit::TypeText(field->GetHandle(), "Dee");
     EXPECT_EQ(mode->FirstRecord(), 0);
@@ -419,7 +419,7 @@ TEST_F(AddEditMode, CopyPreviousFillsANewRecordFromTheRecordShownBeforeIt) {
     mode->DoCommand(kCmdCopyPreviousRecord, 0, 0, 0);
     EXPECT_EQ(Value(*mode, "Name"), "Bob");
     EXPECT_EQ(Value(*mode, "City"), "Riga");
-    cEditAccessEditField* editor = mode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* editor = mode->GetEditPanorama()->GetEditField();
     ASSERT_NE(editor, nullptr);
     EXPECT_STREQ(editor->GetText().Buffer(), "Bob") << "the field being edited shows the copy";
     SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
@@ -837,7 +837,7 @@ TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
     };
     for (const auto& step : steps) {
         testkit::PressKey(panorama->GetHandle(), VK_TAB, step.modifiers);
-        cEditAccessEditField* field = panorama->GetEditField();
+        cFieldEditControl* field = panorama->GetEditField();
         ASSERT_NE(field, nullptr) << step.shown;
         EXPECT_EQ(std::string(field->GetText().Buffer()), step.shown);
         EXPECT_EQ(GetFocus(), field->GetHandle()) << step.shown;

@@ -11,6 +11,7 @@
 #include "query/spec_answer.h"
 #include "query/spec_record.h"
 
+#include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/record_cursor.h"
@@ -24,6 +25,7 @@
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
 #include "engine/session/form_services.h"
+#include "layout/model/display_field.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
@@ -477,3 +479,69 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
 }
 
 } // namespace
+
+// A view action on the fields or naming a record or field by its kind and
+// second code, from Bob with City being edited; the codes that name no
+// action, and a column item cut short, change nothing (the damage
+// reported).
+TEST_F(AssistantAnswers, ViewActionsMoveBetweenFieldsOrDoNothing) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cAddEditDocMgr* mode = AddEdit(*database);
+    ASSERT_NE(mode, nullptr);
+    const WORD name = mode->GetContext()->GetDatabase()->FindField("Name");
+    const WORD city = mode->GetContext()->GetDatabase()->FindField("City");
+    // Item 2: one column over `field`, with its text and no letters.
+    auto column = [](WORD field) {
+        return std::vector<BYTE>{
+            static_cast<BYTE>(field & 0xFF), static_cast<BYTE>(field >> 8), 'c', 0, 0, 0, 0};
+    };
+    struct Case {
+        const char* what;
+        BYTE action;
+        BYTE second;
+        std::vector<BYTE> columns; // item 2, empty for none
+        WORD edited;               // the field edited afterwards
+        const char* status;        // null: the status bar untouched
+        std::size_t boxes;
+    };
+    const std::vector<BYTE> none;
+    const Case cases[] = {
+        {"first field", 1, 1, none, name, nullptr, 0},
+        {"last field", 2, 1, none, city, nullptr, 0},
+        {"previous field", 3, 1, none, name, nullptr, 0},
+        {"next field, wrapping", 4, 1, none, name, nullptr, 0},
+        {"the field of the first column", 5, 0, column(name), name, nullptr, 0},
+        {"a column over a field the form lacks", 5, 0, column(77), city, nullptr, 0},
+        {"no column", 5, 0, none, city, nullptr, 0},
+        {"a column cut short", 5, 0, {static_cast<BYTE>(name)}, city, nullptr, 1},
+        {"a record the answer does not number", 6, 0, none, city, "There are no more records.", 0},
+        {"kind 7", 7, 2, none, city, nullptr, 0},
+        {"second code 3", 1, 3, none, city, nullptr, 0},
+        {"second code 0", 4, 0, none, city, nullptr, 0},
+        {"a negative kind", 0xFF, 1, none, city, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(mode->GoToRecordNumber(1), 0);
+        ASSERT_TRUE(mode->GetEditPanorama()->SelectFieldById(city));
+        mProgram->GetApplication()->ShowStatusText(cString(""));
+        AnswerBlock block(10);
+        if (!c.columns.empty())
+            block.Item(kSpecItemColumns, c.columns);
+        block.Item(kSpecItemTask, Task(c.action, c.second));
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& box) {
+                boxes.push_back(box.text());
+                box.press(IDOK);
+            });
+            EXPECT_EQ(CarryOut(*database, block), 1);
+        }
+        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(FirstName(*mode), "Bob");
+        cDisplayField* edited = mode->GetEditPanorama()->GetEditedField();
+        EXPECT_EQ(edited ? edited->GetFieldId() : WORD{0}, c.edited);
+        EXPECT_EQ(Status(), c.status ? c.status : "");
+    }
+}

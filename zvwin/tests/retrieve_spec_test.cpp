@@ -96,21 +96,21 @@ protected:
     }
     // Tab as the user presses it: into the editor while one is open.
     void Tab(cRetSortDoc& spec) {
-        if (cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField())
+        if (cFieldEditControl* field = spec.GetEditPanorama()->GetEditField())
             field->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
         else
             spec.DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
     }
     // Tabs to field `index` (0 the first) and types `text` in place of its
     // own: the editor left open.
-    cEditAccessEditField* Type(cRetSortDoc& spec, int index, const std::string& text) {
+    cFieldEditControl* Type(cRetSortDoc& spec, int index, const std::string& text) {
         if (cEditAccessPanorama* panorama = spec.GetEditPanorama()) {
             panorama->CloseEditField();
             panorama->ResetFieldCursor();
         }
         for (int step = 0; step <= index; ++step)
             Tab(spec);
-        cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+        cFieldEditControl* field = spec.GetEditPanorama()->GetEditField();
         EXPECT_NE(field, nullptr);
         if (!field)
             return nullptr;
@@ -316,7 +316,7 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
     cRetSortDoc& spec = ShowSpec();
     for (const Case& c : cases) {
         const std::string text = c.text ? c.text : std::string(241, 'a');
-        cEditAccessEditField* field = Type(spec, c.field, text);
+        cFieldEditControl* field = Type(spec, c.field, text);
         ASSERT_NE(field, nullptr) << c.what;
         const unsigned long beeps = win::BeepCount();
         int boxes = 0;
@@ -490,7 +490,7 @@ TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
         }
         ASSERT_EQ(asked.size(), 1u) << c.what;
         EXPECT_EQ(asked[0], "The retrieve spec Bees has changed. Save it first?") << c.what;
-        cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+        cFieldEditControl* field = spec.GetEditPanorama()->GetEditField();
         const std::string shown = c.answer == IDCANCEL && field
                                       ? std::string(field->GetText().Buffer())
                                       : Text(spec, "Name");
@@ -590,7 +590,7 @@ TEST_F(RetrieveSpec, AStoredSpecWithAFaultIsShownAtItsFieldAndRunStopsThere) {
     ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bad"));
     ASSERT_EQ(boxes,
               (std::vector<std::string>{"These criteria cannot be read from character 2 on."}));
-    cEditAccessEditField* field = spec.GetEditPanorama()->GetEditField();
+    cFieldEditControl* field = spec.GetEditPanorama()->GetEditField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(std::string(field->GetText().Buffer()), ">abc");
     WORD start = 0, end = 0;
@@ -691,7 +691,7 @@ TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedIn
         EXPECT_EQ(boxes, (std::vector<std::string>{"Click the field whose criteria you want to "
                                                    "build, then open the Programming Helper."}));
     }
-    cEditAccessEditField* field = Type(spec, 1, ">1");
+    cFieldEditControl* field = Type(spec, 1, ">1");
     ASSERT_NE(field, nullptr);
     std::string shown;
     {
@@ -972,7 +972,7 @@ TEST_F(RetrieveSpecWithPicture, APictureFieldIsNeverOpenedForCriteria) {
         {VK_RETURN, 0, "Age"},
     };
     for (const auto& step : steps) {
-        if (cEditAccessEditField* field = panorama->GetEditField())
+        if (cFieldEditControl* field = panorama->GetEditField())
             field->DoKeyDown(cKeyEvent{static_cast<WORD>(step.key),
                                        static_cast<WORD>(step.modifiers ? kModShift : 0)},
                              static_cast<WORD>(step.key));

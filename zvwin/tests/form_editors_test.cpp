@@ -1,0 +1,285 @@
+// The editors of add/edit mode's form view in the running program: each
+// field gets the editor its rules ask for (a masked editor with the field's
+// template, a choice editor for a field offering several values, a picture
+// editor for a picture field), typed or chosen values and pictures are
+// stored as the field is left, and the Edit menu's commands reach the
+// editor that has the focus.
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "entry/entry_ids.h"
+#include "entry/fields/field_editors.h"
+#include "entry/fields/picture_field_editor.h"
+#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_panorama.h"
+
+#include "engine/session/db_database.h"
+#include "layout/model/display_field.h"
+
+#include "controls/controls_ids.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/ostrel/visual/list_box.h"
+#include "platform/ostrel/visual/picture.h"
+#include "platform/ostrel/visual/picture_recorder.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const bool gBusCut = [] {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
+    return true;
+}();
+
+class FormEditors : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
+        return programtest::Probe(arguments, input);
+    }
+    // A new database of `fields` with `records`, its file the fixture's.
+    void Create(const std::string& fields, const std::string& records) {
+        mFile = mDir.file("db" + std::to_string(mRun++) + ".zdb");
+        Probe("create '" + mFile + "' " + fields);
+        if (!records.empty())
+            Probe("add '" + mFile + "'", records);
+    }
+    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    void Close() { programtest::CloseProgram(mProgram); }
+    cAddEditFormPanorama* Form(cAddEditDocMgr& mode) {
+        return dynamic_cast<cAddEditFormPanorama*>(mode.GetEditPanorama());
+    }
+    WORD FieldId(cAddEditDocMgr& mode, const char* label) {
+        return mode.GetContext()->GetDatabase()->FindField(label);
+    }
+    // Tab from the form into its first field that takes entry, then on
+    // `more` times.
+    void TabIn(cAddEditDocMgr& mode, int more = 0) {
+        testkit::PressKey(Form(mode)->GetHandle(), VK_TAB);
+        for (int i = 0; i < more; ++i)
+            testkit::PressKey(GetFocus(), VK_TAB);
+        testkit::Pump();
+    }
+    // The Edit menu's command as the user picks it: to the focused editor
+    // through the main frame, unless it is greyed there.
+    void Menu(WORD command) {
+        SendMessage(mProgram->GetApplication()->GetMainFrame()->GetHandle(), WM_COMMAND,
+                    MAKEWPARAM(command, 0), 0);
+        testkit::Pump();
+    }
+    std::string GroupText(long index) {
+        cString text;
+        mProgram->GetApplication()->LoadGroupText(text, static_cast<DWORD>(index),
+                                                  static_cast<WORD>(entry::kGroupEntry));
+        return text.Buffer();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile;
+    int mRun = 0;
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+// A blue square as a metafile picture on the clipboard.
+void PutPictureOnClipboard() {
+    cPictureRecorder recorder(cRect{0, 0, 40, 40});
+    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(0, 0, 255));
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+}
+
+TEST_F(FormEditors, ATemplateFromTheRulesTakesDigitsWhereItHasThem) {
+    Create("Code:text,Name:text", "\\tAnn\\n");
+    Probe("rules '" + mFile + "' Code template=99-99");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TabIn(*mode);
+    cMaskFieldEditor* editor = Form(*mode)->GetMaskEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->IsMasked());
+    testkit::TypeText(editor->GetHandle(), "1a2b34");
+    EXPECT_EQ(std::string(editor->GetText().Buffer()), "12-34");
+    testkit::SaveWindowPng(Form(*mode)->GetHandle(), "form_masked_editor");
+    Close();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Code\tName\n12-34\tAnn\n");
+}
+
+TEST_F(FormEditors, TheValueListDecidesTheEditorAndTheChoiceIsStored) {
+    const struct {
+        int values;
+        bool choice;
+        WORD rows;
+    } cases[] = {{1, false, 0}, {2, true, 2}, {12, true, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        Create("City:text,Name:text", "Town 1\\tAnn\\n");
+        std::string rules;
+        for (int i = 1; i <= c.values; ++i)
+            rules += " 'value=Town " + std::to_string(i) + "'";
+        Probe("rules '" + mFile + "' City" + rules);
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr);
+        TabIn(*mode);
+        cAddEditFormPanorama* form = Form(*mode);
+        ASSERT_TRUE(form->HasFieldEditor());
+        cChoiceFieldEditor* choice = form->GetChoiceEditor();
+        ASSERT_EQ(choice != nullptr, c.choice);
+        if (!c.choice) {
+            EXPECT_NE(form->GetMaskEditor(), nullptr);
+            Close();
+            continue;
+        }
+        EXPECT_EQ(choice->GetVisibleRows(), c.rows);
+        EXPECT_EQ(std::string(choice->GetText().Buffer()), "Town 1");
+        // Up on the first value keeps it.
+        testkit::PressKey(choice->GetHandle(), VK_UP);
+        EXPECT_EQ(std::string(choice->GetText().Buffer()), "Town 1");
+        // Alt+Down opens the list and closes it again.
+        testkit::PressKey(choice->GetHandle(), VK_DOWN, testkit::kAlt);
+        testkit::Pump();
+        EXPECT_TRUE(choice->IsListOpen());
+        if (c.values == 12)
+            testkit::SaveWindowPng(form->GetHandle(), "form_choice_editor_open");
+        testkit::PressKey(choice->GetHandle(), VK_DOWN, testkit::kAlt);
+        EXPECT_FALSE(choice->IsListOpen());
+        // Down chooses the next value, stored as the field is left.
+        testkit::PressKey(choice->GetHandle(), VK_DOWN);
+        EXPECT_EQ(std::string(choice->GetText().Buffer()), "Town 2");
+        testkit::PressKey(choice->GetHandle(), VK_TAB);
+        EXPECT_EQ(form->GetChoiceEditor(), nullptr) << "the next field has a masked editor";
+        Close();
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), "City\tName\nTown 2\tAnn\n");
+    }
+}
+
+TEST_F(FormEditors, APictureFieldTakesAPastedPictureKeepsItAndUndoesItsChanges) {
+    Create("Name:text,Photo:picture", "Ann\\t\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const WORD photo = FieldId(*mode, "Photo");
+    TabIn(*mode, 1);
+    cAddEditFormPanorama* form = Form(*mode);
+    cPictureFieldEditor* editor = form->GetPictureEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+    EXPECT_EQ(GetFocus(), editor->GetHandle());
+
+    PutPictureOnClipboard();
+    Menu(kEditPaste);
+    ASSERT_NE(editor->GetPicture(), nullptr) << "Paste reaches the picture editor";
+    testkit::SaveWindowPng(form->GetHandle(), "form_picture_editor");
+    // Delete clears it, Undo restores it, Undo again clears it.
+    testkit::PressKey(editor->GetHandle(), VK_DELETE);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+    Menu(kEditUndo);
+    EXPECT_NE(editor->GetPicture(), nullptr);
+    Menu(kEditUndo);
+    EXPECT_EQ(editor->GetPicture(), nullptr);
+    Menu(kEditUndo);
+    ASSERT_NE(editor->GetPicture(), nullptr);
+
+    // Left, the picture is the record's; the record keeps it when stored.
+    testkit::PressKey(editor->GetHandle(), VK_TAB);
+    EXPECT_EQ(form->GetPictureEditor(), nullptr);
+    EXPECT_NE(mode->GetPictureAt(photo), nullptr);
+    Close();
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    std::unique_ptr<cPicture> stored = mode->GetPictureAt(FieldId(*mode, "Photo"));
+    ASSERT_NE(stored, nullptr) << "the picture was stored with the record";
+    EXPECT_NE(stored->GetMetaFile(), nullptr);
+}
+
+TEST_F(FormEditors, ANewRecordWithOnlyAPictureIsAdded) {
+    Create("Name:text,Photo:picture", "Ann\\t\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->NewRecord(), 0);
+    testkit::PressKey(GetFocus(), VK_TAB);
+    cPictureFieldEditor* editor = Form(*mode)->GetPictureEditor();
+    ASSERT_NE(editor, nullptr);
+    PutPictureOnClipboard();
+    Menu(kEditPaste);
+    ASSERT_NE(editor->GetPicture(), nullptr);
+    Close();
+    EXPECT_EQ(Probe("dump '" + mFile + "'").rfind("Name\tPhoto\nAnn\t", 0), 0u)
+        << "the first record is kept";
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetRecordCount(), 2);
+    ASSERT_EQ(mode->LastRecord(), 0);
+    EXPECT_NE(mode->GetPictureAt(FieldId(*mode, "Photo")), nullptr);
+}
+
+TEST_F(FormEditors, ARequiredPictureFieldLeftEmptyShowsItsStopBoxAndStays) {
+    Create("Name:text,Photo:picture", "Ann\\t\\n");
+    Probe("rules '" + mFile + "' Photo required=1");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TabIn(*mode, 1);
+    cAddEditFormPanorama* form = Form(*mode);
+    ASSERT_NE(form->GetPictureEditor(), nullptr);
+    std::string shown;
+    int boxes = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++boxes;
+            shown = m.text();
+            m.press(IDOK);
+        });
+        EXPECT_EQ(form->RefusesToClose(), kPictureRequired);
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(shown, GroupText(113));
+    ASSERT_NE(form->GetPictureEditor(), nullptr) << "the field is not left";
+    EXPECT_EQ(form->GetEditedField()->GetFieldId(), FieldId(*mode, "Photo"));
+
+    // With a picture it is left.
+    PutPictureOnClipboard();
+    Menu(kEditPaste);
+    EXPECT_EQ(form->RefusesToClose(), 0);
+}
+
+TEST_F(FormEditors, UndoAfterCutRestoresAndAgainRedoes) {
+    Create("Name:text,City:text", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TabIn(*mode);
+    cMaskFieldEditor* editor = Form(*mode)->GetMaskEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->SetSelectionRange(0, 3);
+    Menu(kEditCut);
+    EXPECT_EQ(std::string(editor->GetText().Buffer()), "");
+    Menu(kEditUndo);
+    EXPECT_EQ(std::string(editor->GetText().Buffer()), "Ann");
+    Menu(kEditUndo);
+    EXPECT_EQ(std::string(editor->GetText().Buffer()), "");
+}
+
+} // namespace
