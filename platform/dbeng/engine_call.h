@@ -69,18 +69,23 @@ inline void Require(bool condition, const char* what) {
 // Copies `text` into a buffer of `size` bytes, with its zero when there is
 // room for it. A text longer than the buffer fills it, cut and ended by a
 // zero, and the call fails with DBERR_BUFFERTOOSMALL.
-inline void CopyOut(LPSTR buffer, WORD size, const std::string& text) {
-    Require(buffer != nullptr, "No buffer was given.");
-    std::size_t n = std::min<std::size_t>(text.size(), size);
-    std::memcpy(buffer, text.data(), n);
-    if (n < size)
-        buffer[n] = 0;
-    if (text.size() > size) {
+// EndCopy ends a buffer of `size` bytes that holds, as far as they fit, the
+// first bytes of a text of `length` bytes, by the same rules.
+inline void EndCopy(LPSTR buffer, WORD size, std::size_t length) {
+    if (length < size)
+        buffer[length] = 0;
+    if (length > size) {
         if (size)
             buffer[size - 1] = 0;
         throw EngineError(DBERR_BUFFERTOOSMALL, "The value is longer than the buffer of " +
                                                     std::to_string(size) + " bytes.");
     }
+}
+
+inline void CopyOut(LPSTR buffer, WORD size, const std::string& text) {
+    Require(buffer != nullptr, "No buffer was given.");
+    std::memcpy(buffer, text.data(), std::min<std::size_t>(text.size(), size));
+    EndCopy(buffer, size, text.size());
 }
 
 // The field of the open database with that id: DBERR_NOFIELD when there is none.

@@ -57,6 +57,21 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
                    : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
 }
 
+// The kept UTF-8 of a record's field when its plain text is that text in
+// code page 1252 (any type but a date, a time or a picture); null for every
+// other value, whose text ValueText makes.
+const std::string* KeptText(EngineSession& s, WORD handle, WORD fieldId) {
+    RecordObject& r = s.record(handle);
+    if (r.kind != RecordObject::Kind::Record)
+        return nullptr;
+    const FieldDef& f = FieldOf(s, fieldId);
+    if (f.format.type == DBTYPE_DATE || f.format.type == DBTYPE_TIME ||
+        f.format.type == DBTYPE_PICTURE || FieldHidden(s, fieldId))
+        return nullptr;
+    const Value* v = r.find(fieldId);
+    return v ? std::get_if<std::string>(v) : nullptr;
+}
+
 // A new record with a required field empty is refused, naming the first such
 // field in database order.
 void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
@@ -136,6 +151,12 @@ DBSTATUS DbFreeHandle(WORD session, WORD handle) {
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
     return Call(session, [&](EngineSession& s) {
+        // A text converts from its kept form straight into the buffer.
+        if (const std::string* kept = KeptText(s, handle, fieldId)) {
+            Require(buffer != nullptr, "No buffer was given.");
+            EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*kept, buffer, size));
+            return;
+        }
         CopyOut(buffer, size, ValueText(s, handle, fieldId, false));
     });
 }

@@ -770,20 +770,45 @@ std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
 }
 
 std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
-    std::string text = win::Utf8ToCp1252(utf8);
-    if (text.find('\n') == std::string::npos)
-        return text;
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
+    // The text is at most as long as the UTF-8 but for its line breaks.
+    std::string text(utf8.size(), '\0');
+    const std::size_t n = TextFromUtf8Into(utf8, text.data(), text.size());
+    const bool whole = n <= text.size();
+    text.resize(n);
+    if (!whole)
+        TextFromUtf8Into(utf8, text.data(), n);
+    return text;
+}
+
+std::size_t ValueFormat::TextFromUtf8Into(std::string_view utf8, char* out, std::size_t room) {
+    std::size_t i = 0;
+    // ASCII other than a line break is itself, byte for byte.
+    const std::size_t plain = std::min(utf8.size(), room);
+    while (i < plain && static_cast<unsigned char>(utf8[i]) < 0x80 && utf8[i] != '\n') {
+        out[i] = utf8[i];
+        ++i;
+    }
+    std::size_t n = i;
+    const auto put = [&](char c) {
+        if (n < room)
+            out[n] = c;
+        ++n;
+    };
+    while (i < utf8.size()) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c == '\n') {
-            out += static_cast<char>(0xFF);
-            out += static_cast<char>(0x01);
+            put(static_cast<char>(0xFF));
+            put(static_cast<char>(0x01));
+            ++i;
+        } else if (c < 0x80) {
+            put(static_cast<char>(c));
+            ++i;
         } else {
-            out += c;
+            const char32_t code = win::NextUtf8Character(utf8, i);
+            put(code == win::kNoCharacter ? '?' : win::Utf16CharToCp1252(code));
         }
     }
-    return out;
+    return n;
 }
 
 std::string ValueFormat::FoldCase(std::string_view text) {

@@ -47,6 +47,9 @@ public:
     // UTF-8 form ("\n") and back.
     static std::string TextToUtf8(std::string_view cp1252);
     static std::string TextFromUtf8(std::string_view utf8);
+    // TextFromUtf8's text written straight into `out`, as many of its first
+    // bytes as `room` holds; answers the whole text's length.
+    static std::size_t TextFromUtf8Into(std::string_view utf8, char* out, std::size_t room);
 
     // The folded form of a text for index keys and label comparison: A to Z
     // become a to z, nothing else changes.

@@ -589,6 +589,59 @@ TEST_F(Engine, ValuesLongerThanTheBufferAreRefusedNotCut) {
     EXPECT_EQ(std::string(exact, 10), "abcdefghij");
 }
 
+// A stored text read into buffers around its length: 1252 letters and a line
+// break pair count as their bytes across the interface, a cut one ends the
+// buffer as any other text does.
+TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
+    struct Case {
+        std::string stored;
+        WORD size;
+        DBSTATUS status;
+        std::string read; // the buffer's bytes up to its zero, or all when none
+    } cases[] = {
+        {"plain words", 32, DB_OK, "plain words"},
+        {"Caf\xE9 \x80 Stra\xDF"
+         "e \x9D",
+         32, DB_OK,
+         "Caf\xE9 \x80 Stra\xDF"
+         "e \x9D"},
+        {"abcdefgh", 8, DB_OK, "abcdefgh"},
+        {"abcdefghi", 8, DBERR_BUFFERTOOSMALL, "abcdefg"},
+        {"abcdefg\xE9", 8, DB_OK, "abcdefg\xE9"},
+        {"abcdef\xE9x", 8, DB_OK, "abcdef\xE9x"},
+        {"abcdefg\xE9x", 8, DBERR_BUFFERTOOSMALL, "abcdefg"},
+        {"ab\xFF\x01"
+         "cd",
+         6, DB_OK,
+         "ab\xFF\x01"
+         "cd"},
+        {"abcdefg\xFF\x01", 9, DB_OK, "abcdefg\xFF\x01"},
+        {"abcdefg\xFF\x01", 8, DBERR_BUFFERTOOSMALL, "abcdefg"},
+        {"\xE9\xE9\xE9", 2, DBERR_BUFFERTOOSMALL, "\xE9"},
+        {"", 4, DB_OK, ""},
+        {"", 0, DB_OK, ""},
+        {"x", 0, DBERR_BUFFERTOOSMALL, ""},
+    };
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    WORD t = s.addField("T", DBTYPE_TEXT);
+    for (auto& c : cases)
+        ASSERT_EQ(s.addRecord({{t, c.stored}}), 0) << s.statusText();
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (auto& c : cases) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        char buffer[40];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(DbGetFieldText(s.n(), rec, t, buffer, c.size), c.status) << c.stored;
+        EXPECT_EQ(std::string(buffer, strnlen(buffer, c.size)), c.read) << c.stored;
+        EXPECT_EQ(buffer[c.size], '#') << c.stored << ": nothing is written past the buffer";
+    }
+    // The buffer is checked only after the field: no field answers first.
+    EXPECT_EQ(DbGetFieldText(s.n(), rec, 999, nullptr, 4), DBERR_NOFIELD);
+    EXPECT_EQ(DbGetFieldText(s.n(), rec, t, nullptr, 4), DBERR_BADARGUMENT);
+}
+
 TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {
     Session s(file);
     ASSERT_EQ(DbCreateDatabase(s.n()), 0);
