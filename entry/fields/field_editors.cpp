@@ -9,10 +9,12 @@
 #include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/event_handler.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/list_box.h"
 #include "platform/ostrel/visual/panorama.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,6 +45,11 @@ cMaskFieldEditor::cMaskFieldEditor(cVisual* enclosure, cFieldEditorHost* host, c
     : cVantorMaskText(enclosure, nullptr, nullptr, Pass(EditItem(frame, style))), mHost(host) {}
 
 cMaskFieldEditor::~cMaskFieldEditor() = default;
+
+void cMaskFieldEditor::SetFieldFont(std::unique_ptr<cFont> font) {
+    SetTextFont(font.get());
+    mFieldFont = std::move(font);
+}
 
 WORD cMaskFieldEditor::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     if (mHost) {

@@ -25,6 +25,7 @@
 #include <vector>
 
 class cCellBitmap;
+class cFont;
 class cListBox;
 class cPanorama;
 
@@ -64,12 +65,15 @@ public:
     void OnEditChange(cPoint caret, WORD flag) override;
     // What can be given back when memory is short: nothing; answers 1.
     virtual WORD Release() { return 1; }
+    // Writes in `font` (the font its field is drawn in), which it keeps.
+    void SetFieldFont(std::unique_ptr<cFont> font);
 
 protected:
     cFieldEditorHost* GetHost() const { return mHost; }
 
 private:
     cFieldEditorHost* mHost;
+    std::unique_ptr<cFont> mFieldFont;
 };
 
 // The button at a choice editor's right: bit 0 of its state is 1 while the

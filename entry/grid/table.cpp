@@ -214,7 +214,7 @@ void cTable::DrawRowTrackingLine(LONG y) {
 void cTable::ApplyFont(cFont* font) {
     SetFont(font);
     if (mEditor)
-        mEditor->SetCellFont(font);
+        mEditor->SetTextFont(font);
     PositionEditor();
 }
 
@@ -230,7 +230,7 @@ void cTable::BeginCellEdit(LONG row, LONG columnId) {
     auto editor = std::make_unique<cTableEdit>(*this, cell, static_cast<WORD>(columnId), kEditStyle,
                                                kEditFlags);
     mEditor = editor.release();
-    mEditor->SetCellFont(GetFont());
+    mEditor->SetTextFont(GetFont());
     cString text;
     GetOwner().GetCellText(row, columnId, text);
     mEditor->SetText(text);

@@ -3,22 +3,12 @@
 #include "entry/grid/table.h"
 #include "entry/grid/table_view.h"
 
-#include "platform/ostrel/visual/font.h"
-
 OSTREL_DEFINE_CLASS(cTableEdit, cEditText)
 
 cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD, WORD)
     : cEditText(&grid, frame, columnId, WS_VISIBLE | ES_AUTOHSCROLL), mGrid(grid) {}
 
 cTableEdit::~cTableEdit() = default;
-
-void cTableEdit::SetCellFont(cFont* font) {
-    SetFont(font);
-    // The edit control writes in the font its window is given.
-    if (font && GetHandle())
-        SendMessage(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->GetObjectHandle()),
-                    TRUE);
-}
 
 WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     switch (virtualKey) {

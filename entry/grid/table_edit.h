@@ -16,9 +16,6 @@ public:
     ~cTableEdit() override;
 
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
-    // Draws and writes its text in `font` (the cells' font; borrowed, must
-    // outlive the editor or be replaced first).
-    void SetCellFont(cFont* font);
 
 private:
     cTable& mGrid;

@@ -15,9 +15,11 @@
 
 #include "shell/app/vantor_app.h"
 #include "shell/core/message_dialog.h"
+#include "shell/persist/font_ref.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/ordered_collection.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/picture.h"
 
 #include <vector>
@@ -84,7 +86,12 @@ std::unique_ptr<cVisual> cAddEditFormPanorama::MakeEditor(cDisplayField& field, 
     cString pattern;
     if (const std::unique_ptr<cDbHandle> patterns = database->GetFieldSpec40(nullptr))
         patterns->GetFieldTextInto(id, pattern);
-    return MakeFieldEditor(this, this, frame, values, pattern.Buffer(), text);
+    std::unique_ptr<cMaskFieldEditor> editor =
+        MakeFieldEditor(this, this, frame, values, pattern.Buffer(), text);
+    // The editor writes in the font the form draws the field's text in.
+    if (const cFontRef* font = field.GetFontRef())
+        editor->SetFieldFont(font->CreateFont());
+    return editor;
 }
 
 bool cAddEditFormPanorama::SetEditorMenuStates(cMenu& menu) {

@@ -21,6 +21,7 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/list_box.h"
 #include "platform/ostrel/visual/picture.h"
 #include "platform/ostrel/visual/picture_recorder.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -280,6 +282,60 @@ TEST_F(FormEditors, UndoAfterCutRestoresAndAgainRedoes) {
     EXPECT_EQ(std::string(editor->GetText().Buffer()), "Ann");
     Menu(kEditUndo);
     EXPECT_EQ(std::string(editor->GetText().Buffer()), "");
+}
+
+// The masked and the choice editor write in the font the form draws their
+// field in: over a field in a large font, the open editor's letters are as
+// tall as the field's drawn under it.
+TEST_F(FormEditors, TheEditorWritesInItsFieldsFont) {
+    const struct {
+        const char* rules;
+        bool choice;
+    } cases[] = {{"", false}, {" 'value=Hg Wy' 'value=Other'", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice ? "choice editor" : "masked editor");
+        Create("City:text", "Hg Wy\\n");
+        if (*c.rules)
+            Probe("rules '" + mFile + "' City" + c.rules);
+        cAddEditDocMgr* mode = Open();
+        ASSERT_NE(mode, nullptr);
+        TabIn(*mode);
+        cAddEditFormPanorama* form = Form(*mode);
+        cDisplayField* field = form->GetEditedField();
+        ASSERT_NE(field, nullptr);
+        const WORD id = field->GetFieldId();
+        form->EndEdit();
+        field->SetFont(cFont(cString("DejaVu Sans"), 24, 0));
+        cRect frame = field->GetFrameRect();
+        frame.bottom = frame.top + 48;
+        frame.right = std::max<LONG>(frame.right, frame.left + 200);
+        field->SetFrameRect(frame);
+        form->Invalidate();
+        testkit::Pump();
+        const cPoint origin = form->GetScrollPos();
+        const RECT inside{frame.left - origin.x + 3, frame.top - origin.y + 3,
+                          frame.right - origin.x - 3, frame.bottom - origin.y - 3};
+        const int shown = testkit::InkHeight(form->GetHandle(), &inside);
+        ASSERT_GT(shown, 16) << "the field is drawn in its large font";
+
+        ASSERT_EQ(form->RebuildEditors(id), 0);
+        auto* editor = dynamic_cast<cMaskFieldEditor*>(form->GetEditor());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(form->GetChoiceEditor() != nullptr, c.choice);
+        EXPECT_EQ(std::string(editor->GetText().Buffer()), "Hg Wy");
+        // The caret, taller than the letters, stands before the first one,
+        // left of the part measured; the choice editor's button is right of
+        // it.
+        SendMessage(editor->GetHandle(), EM_SETSEL, 0, 0);
+        testkit::Pump();
+        const cRect bounds = editor->GetBounds();
+        const RECT text{6, 2, std::min<LONG>(bounds.right - 2, 140), bounds.bottom - 2};
+        const int edited = testkit::InkHeight(editor->GetHandle(), &text);
+        EXPECT_NEAR(edited, shown, 2);
+        testkit::SaveWindowPng(form->GetHandle(),
+                               c.choice ? "form_choice_editor_font" : "form_masked_editor_font");
+        Close();
+    }
 }
 
 } // namespace

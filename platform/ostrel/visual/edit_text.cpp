@@ -1,6 +1,7 @@
 #include "platform/ostrel/visual/edit_text.h"
 
 #include "platform/ostrel/visual/dialog_template_item.h"
+#include "platform/ostrel/visual/font.h"
 
 #include <vector>
 
@@ -27,4 +28,12 @@ void cEditText::Select(int first, int last) {
 
 bool cEditText::IsModified() const {
     return GetHandle() && SendMessage(GetHandle(), EM_GETMODIFY, 0, 0) != 0;
+}
+
+void cEditText::SetTextFont(cFont* font) {
+    SetFont(font);
+    // The edit control writes in the font its window is given.
+    if (font && GetHandle())
+        SendMessage(GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font->GetObjectHandle()),
+                    TRUE);
 }

@@ -18,4 +18,7 @@ public:
     // Selects the characters from `first` up to `last` (-1: to the end).
     void Select(int first, int last);
     bool IsModified() const;
+    // Draws and writes its text in `font` (borrowed: it must outlive the
+    // control or be replaced first); null for the font it was made with.
+    void SetTextFont(cFont* font);
 };
