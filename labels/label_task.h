@@ -1,6 +1,6 @@
 #pragma once
 // The stored label task (kind 21), as far as the stored tasks need it
-// today: a task with a retrieve and a sort specification that holds its
+// today: a task with search criteria and a sort order that holds its
 // layout (empty in a new task) and writes it into its body. Its label size
 // and print information are not here yet.
 

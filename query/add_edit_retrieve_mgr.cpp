@@ -114,7 +114,7 @@ std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* 
     } catch (const cException& failure) {
         refused(failure);
     }
-    // The sort refused: it is dropped, and the spec tried alone.
+    // The sort refused: it is dropped, and the criteria tried alone.
     mSortSpec = std::make_unique<cDbSortSpec>(session);
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
@@ -132,7 +132,7 @@ WORD cAddEditRetrieveMgr::RunSortDialog() {
     mSpecsAccepted = 1;
     if (cDbSortSpec* current = GetDatabaseSortSpec())
         current->CopySpecFrom(dialog.GetSortSpec());
-    // Shown at once in the records; while the spec is shown, at Run.
+    // Shown at once in the records; while the criteria are being typed, at Run.
     if (!InSpecPhase() && LeaveRecord() == 0) {
         OpenRecords(0);
         Moved(entry::kCursorDone);

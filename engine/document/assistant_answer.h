@@ -31,9 +31,8 @@ public:
     virtual cString GetTaskName() const = 0;
     // 1 when the answer carries the mark.
     virtual WORD HasMark() const = 0;
-    // New specifications of the records the answer chooses and their order
-    // (null when the answer gives none). A damaged or refused specification
-    // throws.
+    // New criteria for the records the answer chooses, with their order
+    // (null when the answer gives none). Damaged or refused criteria throw.
     virtual std::unique_ptr<cDbRetrieveSpec> MakeRetrieveSpec() const = 0;
     virtual std::unique_ptr<cDbSortSpec> MakeSortSpec() const = 0;
     // The second code of the stored task the answer names (with the kind,

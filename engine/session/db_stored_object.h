@@ -1,6 +1,6 @@
 #pragma once
-// Stored objects: specification data the engine keeps for the front end (the
-// criteria of a retrieve spec, the levels of a sort spec, the settings of a
+// Stored objects: the data the engine keeps for the front end (the
+// criteria of a search, the levels of a sort, the settings of a
 // mass update, an export or a copy) and blocks of raw bytes that travel with
 // them. Each engine-backed object is an engine handle of kind 24 and, at the
 // same time, a persistable object that writes itself into a stored task's

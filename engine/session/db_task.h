@@ -116,7 +116,7 @@ public:
     void Reset() override;
     void WriteData(cDbStoredItemStream& stream) override;
     void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
-    // The spec's values, its stored fields and flags, then the entry.
+    // The criteria's values, their stored fields and flags, then the entry.
     void CopyFrom(cDbRetrieveTask& other);
 
     cDbRetrieveSpec& GetRetrieveSpec() { return *mRetrieve; }

@@ -48,7 +48,7 @@ struct RetrieveSpec {
     bool nonMatching = false;
 };
 
-// The spec's condition, "1" for a spec without criteria. Throws EngineError
+// The condition the search's criteria make, "1" for a search without any. Throws EngineError
 // (DBERR_NOFIELD, DBERR_BADVALUE naming the field and the position).
 Condition CompileRetrieve(const DatabaseFile& file, const RetrieveSpec& spec);
 

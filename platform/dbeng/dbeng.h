@@ -1010,9 +1010,9 @@ DBSTATUS DbDiscardNewDatabase(WORD session);
 // ======== stored items: the directory, item bodies, blocks, the data of
 // stored objects, attached objects
 //
-// The directory keeps named items of a kind: forms (20), specs and settings
+// The directory keeps named items of a kind: forms (20), searches, sorts and settings
 // of tasks, reports, scripts, stored character screens (DBITEM_SCREEN) and
-// report specification records (DBITEM_REPORTSPEC). Each has a number, a
+// report definition records (DBITEM_REPORTSPEC). Each has a number, a
 // subkind, a name, a link word, an access level and a body: the front end's
 // bytes, kept unchanged. A body is written in chunks and taken as one
 // transaction when its last (empty) chunk arrives; it then waits for the
@@ -1036,7 +1036,7 @@ DBSTATUS DbDiscardNewDatabase(WORD session);
 
 // Item kinds with a meaning of the engine's own.
 #define DBITEM_SCREEN 2     // a stored character screen (DbQueryStoredItems 2)
-#define DBITEM_REPORTSPEC 3 // a report's specification record (DbQueryStoredItems 3)
+#define DBITEM_REPORTSPEC 3 // a report's definition record (DbQueryStoredItems 3)
 #define DBITEM_OBJECTBODY 5 // the body of an attached object: a body of no item
 #define DBITEM_FORM 20
 #define DBITEM_KINDLIST 24 // DbQueryStoredItems: the table of the kinds' lists

@@ -359,7 +359,7 @@ SpecVerdict CheckSpec(EngineSession& s, const RecordObject& spec, WORD kind) {
     for (const auto& [id, text] : spec.texts) {
         if (Blank(text.c_str()) || s.database().field(id))
             continue;
-        return {DBPROGCHECK_NOFIELD, id, 0, "The spec names a field the database does not have."};
+        return {DBPROGCHECK_NOFIELD, id, 0, "The criteria name a field the database does not have."};
     }
     for (const FieldDef& f : s.database().fields()) {
         const auto it = spec.texts.find(f.id);

@@ -533,7 +533,7 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     BYTE level = 9;
     ASSERT_EQ(DbStoredObjectOp1115(admin->n(), sort, kSortOwner, &level), 0);
     EXPECT_EQ(level, 0x01) << "group 1 may not use it";
-    // A commit runs the recalculation, which hides the spec from the group.
+    // A commit runs the recalculation, which hides the sort from the group.
     Security().recalc = RecalculateSortSpecs;
     ASSERT_EQ(Begin(admin->n()), 0);
     ASSERT_EQ(Commit(admin->n()), 0);
@@ -602,7 +602,7 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
         ASSERT_EQ(DbGetStoredItemInfo(i.session, i.access, &out), 0);
         EXPECT_EQ(out, i.out);
     }
-    // The administrator reads and sorts on it, and sees the spec.
+    // The administrator reads and sorts on it, and sees the sort.
     EXPECT_EQ(dbtest::FindItem(admin->n(), kSortTask, "By salary", bytes), 0);
     ASSERT_EQ(DbOpenRecordSet(admin->n(), nullptr, bySalary.data(), &sorted), 0);
     DbCloseRecordSet(admin->n(), sorted);
