@@ -7,10 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace txtin {
 
 BYTE DelimiterChar(WORD code) {
@@ -63,18 +59,6 @@ const win::cByteFinder& StopsFor(int delimiter, bool quotes) {
         return all;
     }();
     return (*finders)[static_cast<std::size_t>((delimiter + 1) * 2 + (quotes ? 1 : 0))];
-}
-
-// Copies `n` bytes (a multiple of 16) from `from` to `to`, sixteen at a time
-// where the processor moves them so.
-inline void CopyAhead(char* to, const BYTE* from, std::size_t n) {
-#if defined(__SSE2__)
-    for (std::size_t k = 0; k < n; k += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
-#else
-    std::memcpy(to, from, n);
-#endif
 }
 
 class cAssembler {
@@ -148,7 +132,7 @@ public:
             if (q > end)
                 q = end;
             if (q > p) {
-                CopyAhead(out, p, kAhead);
+                win::CopyAhead(out, p, kAhead);
                 const std::size_t run = static_cast<std::size_t>(q - p);
                 if (!sawNonBlank && !inQuotes)
                     for (std::size_t k = 0; k < run && !sawNonBlank; ++k)

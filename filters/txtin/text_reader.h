@@ -1,6 +1,6 @@
 #pragma once
 // The buffered text reader of the delimited-text import: reads the source file
-// through a 256 KB buffer and hands out characters in the system's code page
+// through a 64 KB buffer and hands out characters in the system's code page
 // 1252, one at a time or, for a file of 1252 bytes, as runs of the buffer.
 //
 // Text that is not in code page 1252 is converted as it is read, so that it
@@ -34,7 +34,7 @@ SourceEncoding DetectEncoding(const BYTE* head, std::size_t size, bool complete,
 class cTextReader {
 public:
     using Offset = std::int64_t;
-    static constexpr std::size_t BUFFER_SIZE = 256 * 1024;
+    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
     static constexpr std::size_t DETECT_SIZE = 65536;
     // Readable bytes that always follow those Buffered answers (their values
     // are no text), so that a caller may look at 64 bytes at a time.

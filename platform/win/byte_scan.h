@@ -7,7 +7,13 @@
 // has it (asked at run time), SSE2 on any x86-64, byte by byte elsewhere; the
 // three give the same masks.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace win {
 
@@ -56,5 +62,18 @@ private:
     bool mHigh = false;
     unsigned char mGroups[256] = {};
 };
+
+// Copies `n` bytes from `from` to `to` sixteen at a time where the processor
+// moves them so, reading and writing up to 15 bytes beyond both: for the
+// runs of a text that a cByteFinder found, into room kept for that.
+inline void CopyAhead(char* to, const unsigned char* from, std::size_t n) {
+#if defined(__SSE2__)
+    for (std::size_t k = 0; k < n; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+#else
+    std::memcpy(to, from, n);
+#endif
+}
 
 } // namespace win

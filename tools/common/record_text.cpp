@@ -1,12 +1,12 @@
 #include "tools/common/record_text.h"
 
+#include "platform/win/byte_scan.h"
 #include "platform/win/codepage.h"
 
-#include <istream>
+#include <cstdint>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <istream>
 
 namespace probe {
 
@@ -15,65 +15,88 @@ namespace {
 // What each byte of a value becomes in a record line: its UTF-8 form, or the
 // escape of a tab, a line feed, a carriage return and a backslash.
 struct EscapeTable {
-    std::string bytes[256];
-    bool plain[256] = {}; // copied as it is
+    char bytes[256][4] = {};
+    unsigned char length[256] = {};
+    // The bytes that are not copied as they are: from 0x80 up, a backslash,
+    // a tab, a carriage return and a line feed (which may become a tab).
+    win::cByteFinder specials;
     EscapeTable() {
-        for (int b = 0; b < 256; ++b) {
-            bytes[b] = win::Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
-            plain[b] = b >= ' ' && b < 0x80 && b != '\\';
-        }
-        bytes[static_cast<unsigned char>('\n')] = "\\n";
-        bytes[static_cast<unsigned char>('\t')] = "\\t";
-        bytes[static_cast<unsigned char>('\r')] = "\\r";
-        bytes[static_cast<unsigned char>('\\')] = "\\\\";
+        for (int b = 0; b < 256; ++b)
+            Set(b, win::Cp1252ToUtf8(std::string(1, static_cast<char>(b))));
+        Set('\n', "\\n");
+        Set('\t', "\\t");
+        Set('\r', "\\r");
+        Set('\\', "\\\\");
+        for (unsigned char c : {'\\', '\t', '\r', '\n'})
+            specials.Add(c, 0);
+        specials.AddHighBytes();
+    }
+    void Set(int b, const std::string& text) {
+        std::memcpy(bytes[b], text.data(), text.size());
+        length[b] = static_cast<unsigned char>(text.size());
     }
 };
 
-// The length of the run of plain bytes (printable ASCII but the backslash)
-// at the start of `bytes`: sixteen at a time where the processor compares
-// them at once, then byte by byte.
-std::size_t PlainRun(const unsigned char* bytes, std::size_t n, const EscapeTable& table) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i belowSpace = _mm_set1_epi8(' ' - 1);
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        // Compared as signed bytes, those from 0x80 up are below the space too.
-        const __m128i plain =
-            _mm_andnot_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpgt_epi8(block, belowSpace));
-        if (const int stops = ~_mm_movemask_epi8(plain) & 0xFFFF)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
-    }
-#endif
-    while (i < n && table.plain[bytes[i]])
-        ++i;
-    return i;
+const EscapeTable& Table() {
+    static const EscapeTable table;
+    return table;
 }
 
 } // namespace
 
-void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
-    static const EscapeTable table;
+std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
+    const EscapeTable& table = Table();
     const auto* bytes = reinterpret_cast<const unsigned char*>(cp1252.data());
     const std::size_t n = cp1252.size();
+    char* o = out;
+    // The text 64 bytes at a time, looked at and copied from here, so that
+    // nothing is read beyond it.
+    alignas(16) unsigned char block[128] = {};
     std::size_t i = 0;
     while (i < n) {
-        const std::size_t plain = i;
-        i += PlainRun(bytes + i, n - i, table);
-        out.append(cp1252.data() + plain, i - plain);
-        if (i == n)
-            break;
-        const unsigned char c = bytes[i++];
-        if (c == 0xFF && i < n && bytes[i] == 0x01) {
-            out += "\\n";
-            ++i;
-        } else if (c == '\n' && valuesByLine) {
-            out += '\t';
-        } else {
-            out += table.bytes[c];
+        const std::size_t size = n - i < 64 ? n - i : 64;
+        if (size == 64)
+            std::memcpy(block, bytes + i, 64);
+        else
+            std::memcpy(block, bytes + i, size);
+        std::uint64_t specials = table.specials.Find64(block).first;
+        if (size < 64)
+            specials = (specials & ((std::uint64_t{1} << size) - 1)) | std::uint64_t{1} << size;
+        std::size_t at = 0;
+        for (;;) {
+            const std::size_t stop =
+                specials != 0 ? static_cast<std::size_t>(__builtin_ctzll(specials)) : 64;
+            win::CopyAhead(o, block + at, stop - at);
+            o += stop - at;
+            at = stop;
+            if (at >= size)
+                break;
+            const unsigned char c = block[at];
+            if (c == 0xFF && i + at + 1 < n && bytes[i + at + 1] == 0x01) {
+                *o++ = '\\';
+                *o++ = 'n';
+                at += 2;
+            } else if (c == '\n' && valuesByLine) {
+                *o++ = '\t';
+                ++at;
+            } else {
+                std::memcpy(o, table.bytes[c], 4);
+                o += table.length[c];
+                ++at;
+            }
+            if (at >= size)
+                break;
+            specials &= ~std::uint64_t{0} << at;
         }
+        i += at;
     }
+    return static_cast<std::size_t>(o - out);
+}
+
+void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
+    const std::size_t start = out.size();
+    out.resize(start + EscapedRoom(cp1252.size()));
+    out.resize(start + EscapeInto(out.data() + start, cp1252, valuesByLine));
 }
 
 std::string EscapeValue(std::string_view cp1252) {
