@@ -82,8 +82,8 @@ public:
     // the record ended at a line end taken.
     //
     // The record's state is kept in locals while the bytes are taken; no
-    // byte is put beyond what the buffer holds (each step copies up to 64
-    // bytes ahead, within the room kept free for that).
+    // byte is put beyond what the buffer holds (a run is copied sixteen
+    // bytes at a time, within the room kept free for that).
     std::size_t Run(const BYTE* text, std::size_t n, bool& ended) {
         constexpr std::size_t kAhead = 64;
         if (mFieldPending || mDropping || mOverflow || mAfterQuote || mQuoteSeen)
@@ -132,8 +132,8 @@ public:
             if (q > end)
                 q = end;
             if (q > p) {
-                win::CopyAhead(out, p, kAhead);
                 const std::size_t run = static_cast<std::size_t>(q - p);
+                win::CopyAhead(out, p, run);
                 if (!sawNonBlank && !inQuotes)
                     for (std::size_t k = 0; k < run && !sawNonBlank; ++k)
                         sawNonBlank = p[k] != ' ';
