@@ -50,7 +50,9 @@ std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
     const std::size_t n = cp1252.size();
     char* o = out;
     // The text 64 bytes at a time, looked at and copied from here, so that
-    // nothing is read beyond it.
+    // nothing is read beyond it: each block is written as it stands, then
+    // each byte that needs care is put in its place, the rest of the block
+    // moving over where the byte's form is longer.
     alignas(16) unsigned char block[128] = {};
     std::size_t i = 0;
     while (i < n) {
@@ -61,34 +63,33 @@ std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
             std::memcpy(block, bytes + i, size);
         std::uint64_t specials = table.specials.Find64(block).first;
         if (size < 64)
-            specials = (specials & ((std::uint64_t{1} << size) - 1)) | std::uint64_t{1} << size;
-        std::size_t at = 0;
-        for (;;) {
-            const std::size_t stop =
-                specials != 0 ? static_cast<std::size_t>(__builtin_ctzll(specials)) : 64;
-            win::CopyAhead(o, block + at, stop - at);
-            o += stop - at;
-            at = stop;
-            if (at >= size)
-                break;
-            const unsigned char c = block[at];
-            if (c == 0xFF && i + at + 1 < n && bytes[i + at + 1] == 0x01) {
-                *o++ = '\\';
-                *o++ = 'n';
-                at += 2;
-            } else if (c == '\n' && valuesByLine) {
-                *o++ = '\t';
-                ++at;
+            specials &= (std::uint64_t{1} << size) - 1;
+        win::CopyAhead(o, block, 64);
+        char* at = o; // where the block's byte k stands: at[k]
+        std::size_t taken = size;
+        while (specials != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctzll(specials));
+            specials &= specials - 1;
+            const unsigned char c = block[k];
+            if (c == '\n' && valuesByLine) {
+                at[k] = '\t';
+            } else if (c == 0xFF && i + k + 1 < n && bytes[i + k + 1] == 0x01) {
+                // The line break's pair, perhaps across the block's end.
+                at[k] = '\\';
+                at[k + 1] = 'n';
+                if (k + 1 == size)
+                    taken = size + 1;
             } else {
-                std::memcpy(o, table.bytes[c], 4);
-                o += table.length[c];
-                ++at;
+                const std::size_t length = table.length[c];
+                std::memcpy(at + k, table.bytes[c], 4);
+                if (length != 1) {
+                    win::CopyAhead(at + k + length, block + k + 1, 63 - k);
+                    at += length - 1;
+                }
             }
-            if (at >= size)
-                break;
-            specials &= ~std::uint64_t{0} << at;
         }
-        i += at;
+        o = at + taken;
+        i += taken;
     }
     return static_cast<std::size_t>(o - out);
 }

@@ -20,9 +20,9 @@ std::string EscapeValue(std::string_view cp1252);
 // values and becomes a tab (a record's text as the filters hand it over).
 void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine = false);
 // The room EscapeInto needs for a value of `size` bytes: three bytes for each
-// (a 1252 letter's UTF-8 form), and the sixteen it may write ahead.
+// (a 1252 letter's UTF-8 form), and the 64 it may write ahead.
 constexpr std::size_t EscapedRoom(std::size_t size) {
-    return 3 * size + 16;
+    return 3 * size + 64;
 }
 // The same written at `out`, which has EscapedRoom(cp1252.size()) bytes of
 // room; answers the bytes that belong to the line (the rest of the room may
