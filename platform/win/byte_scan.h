@@ -64,11 +64,16 @@ private:
 };
 
 // Copies `n` bytes from `from` to `to` sixteen at a time where the processor
-// moves them so, reading and writing up to 15 bytes beyond both: for the
-// runs of a text that a cByteFinder found, into room kept for that.
+// moves them so, the first 32 always: it reads and writes up to 32 bytes
+// beyond both. For the runs of a text that a cByteFinder found, into room
+// kept for that.
 inline void CopyAhead(char* to, const unsigned char* from, std::size_t n) {
 #if defined(__SSE2__)
-    for (std::size_t k = 0; k < n; k += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)));
+    for (std::size_t k = 32; k < n; k += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
 #else
