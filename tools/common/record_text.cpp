@@ -30,6 +30,8 @@ struct EscapeTable {
         for (unsigned char c : {'\\', '\t', '\r', '\n'})
             specials.Add(c, 0);
         specials.AddHighBytes();
+        // The end of a text that ends with its NUL.
+        specials.Add('\0', 1);
     }
     void Set(int b, const std::string& text) {
         std::memcpy(bytes[b], text.data(), text.size());
@@ -42,38 +44,44 @@ const EscapeTable& Table() {
     return table;
 }
 
-} // namespace
-
-std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
+// Escapes the `limit` bytes at `bytes`, or with `toNul` those before the
+// first NUL among them, into `out`.
+std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, bool toNul,
+                   bool valuesByLine) {
     const EscapeTable& table = Table();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cp1252.data());
-    const std::size_t n = cp1252.size();
     char* o = out;
-    // The text 64 bytes at a time, looked at and copied from here, so that
-    // nothing is read beyond it: each block is written as it stands, then
-    // each byte that needs care is put in its place, the rest of the block
-    // moving over where the byte's form is longer.
+    // The text 64 bytes at a time, looked at where it stands while 96 bytes
+    // are there to read and copied here before that: each block is written as
+    // it stands, then each byte that needs care is put in its place, the rest
+    // of the block moving over where the byte's form is longer.
     alignas(16) unsigned char block[128] = {};
     std::size_t i = 0;
-    while (i < n) {
-        const std::size_t size = n - i < 64 ? n - i : 64;
-        if (size == 64)
-            std::memcpy(block, bytes + i, 64);
-        else
-            std::memcpy(block, bytes + i, size);
-        std::uint64_t specials = table.specials.Find64(block).first;
-        if (size < 64)
-            specials &= (std::uint64_t{1} << size) - 1;
-        win::CopyAhead(o, block, 64);
+    while (i < limit) {
+        std::size_t size = limit - i < 64 ? limit - i : 64;
+        const unsigned char* from = bytes + i;
+        if (limit - i < 96) {
+            std::memcpy(block, from, size);
+            from = block;
+        }
+        const win::cByteFinder::Masks found = table.specials.Find64(from);
+        const std::uint64_t inside = size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0};
+        bool ends = false;
+        if (const std::uint64_t nul = found.second & inside; toNul && nul != 0) {
+            size = static_cast<std::size_t>(__builtin_ctzll(nul));
+            ends = true;
+        }
+        std::uint64_t specials =
+            found.first & (size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0});
+        win::CopyAhead(o, from, 64);
         char* at = o; // where the block's byte k stands: at[k]
         std::size_t taken = size;
         while (specials != 0) {
             const auto k = static_cast<std::size_t>(__builtin_ctzll(specials));
             specials &= specials - 1;
-            const unsigned char c = block[k];
+            const unsigned char c = from[k];
             if (c == '\n' && valuesByLine) {
                 at[k] = '\t';
-            } else if (c == 0xFF && i + k + 1 < n && bytes[i + k + 1] == 0x01) {
+            } else if (c == 0xFF && i + k + 1 < limit && bytes[i + k + 1] == 0x01) {
                 // The line break's pair, perhaps across the block's end.
                 at[k] = '\\';
                 at[k + 1] = 'n';
@@ -83,15 +91,28 @@ std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
                 const std::size_t length = table.length[c];
                 std::memcpy(at + k, table.bytes[c], 4);
                 if (length != 1) {
-                    win::CopyAhead(at + k + length, block + k + 1, 63 - k);
+                    win::CopyAhead(at + k + length, from + k + 1, 63 - k);
                     at += length - 1;
                 }
             }
         }
         o = at + taken;
         i += taken;
+        if (ends)
+            break;
     }
     return static_cast<std::size_t>(o - out);
+}
+
+} // namespace
+
+std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
+    return Escape(out, reinterpret_cast<const unsigned char*>(cp1252.data()), cp1252.size(), false,
+                  valuesByLine);
+}
+
+std::size_t EscapeTextInto(char* out, const char* text, std::size_t readable, bool valuesByLine) {
+    return Escape(out, reinterpret_cast<const unsigned char*>(text), readable, true, valuesByLine);
 }
 
 void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {

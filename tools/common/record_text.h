@@ -28,6 +28,10 @@ constexpr std::size_t EscapedRoom(std::size_t size) {
 // room; answers the bytes that belong to the line (the rest of the room may
 // have been written too).
 std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine);
+// The same for the text at `text` up to its NUL, or its first `readable`
+// bytes when they hold none (a record buffer of that size): `out` has
+// EscapedRoom(readable) bytes of room.
+std::size_t EscapeTextInto(char* out, const char* text, std::size_t readable, bool valuesByLine);
 
 // A UTF-8 text as an engine value: code page 1252, a line feed becoming the
 // line-break pair. False, with `why`, for a character that code page 1252

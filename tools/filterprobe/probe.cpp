@@ -265,9 +265,9 @@ int Import(const std::string& library, const std::string& file, const Options& o
             }
             if (block->recordBuffer != nullptr) {
                 const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-                const std::string_view recordText(text);
-                char* line = room(probe::EscapedRoom(recordText.size()) + 1);
-                const std::size_t length = probe::EscapeInto(line, recordText, true);
+                const std::size_t readable = GlobalSize(block->recordBuffer);
+                char* line = room(probe::EscapedRoom(readable) + 1);
+                const std::size_t length = probe::EscapeTextInto(line, text, readable, true);
                 line[length] = '\n';
                 used += length + 1;
                 // Record 0 (the field names): its type codes follow it, and

@@ -129,4 +129,27 @@ TEST(RecordText, LinesEndInLfOrCrLf) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c\rd", "e"}));
 }
 
+// A record's text ends at its NUL wherever it stands, or at its buffer's end
+// when the buffer holds none; what follows the NUL is never read into the
+// line, whatever it holds.
+TEST(RecordText, ARecordsTextEndsAtItsNulOrAtItsBuffersEnd) {
+    const std::string pattern = "ab\xE9\n\\c\xFF";
+    for (std::size_t k = 0; k <= 200; ++k) {
+        std::string text;
+        for (std::size_t i = 0; i < k; ++i)
+            text += pattern[i % pattern.size()];
+        std::string expected;
+        probe::AppendEscaped(expected, text, true);
+        const std::string after = std::string(1, '\0') + "\x01\xE9\n" + std::string(120, 'z');
+        for (const bool nul : {true, false}) {
+            const std::string buffer = nul ? text + after : text;
+            std::vector<char> out(probe::EscapedRoom(buffer.size()) + 1);
+            const std::size_t n =
+                probe::EscapeTextInto(out.data(), buffer.data(), buffer.size(), true);
+            EXPECT_EQ(std::string(out.data(), n), expected)
+                << k << " bytes " << (nul ? "and a NUL" : "filling the buffer");
+        }
+    }
+}
+
 } // namespace
