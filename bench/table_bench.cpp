@@ -162,6 +162,8 @@ int main(int argc, char** argv) {
     RawTable(raw, records);
 
     double worst = 0;
+    double worstStep = 0;
+    double steps = 0;
     double total = 0;
     double reading = 0;
     long cells = 0;
@@ -236,7 +238,8 @@ int main(int argc, char** argv) {
             const auto t = Clock::now();
             testkit::DragScrollThumb(table.GetHandle(), SB_VERT, high / 100 * step);
             grid.Update();
-            worst = std::max(worst, Seconds(t));
+            worstStep = std::max(worstStep, Seconds(t));
+            steps += Seconds(t);
         }
         growth = PeakKb() - before;
         PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -250,7 +253,9 @@ int main(int argc, char** argv) {
     std::printf("%-38s %12.3f %12.3f %8.2f\n", "cell reads of a repaint (mean)", reading / n * 1000,
                 rawSeconds / n * 1000, reading / rawSeconds);
     std::printf("%-38s %12.3f\n", "mean repaint, drawing included", total / n * 1000);
-    std::printf("%-38s %12.3f\n", "slowest repaint or thumb step", worst * 1000);
+    std::printf("%-38s %12.3f\n", "slowest repaint", worst * 1000);
+    std::printf("%-38s %12.3f\n", "mean thumb step, drawing included", steps / 101 * 1000);
+    std::printf("%-38s %12.3f\n", "slowest thumb step", worstStep * 1000);
     std::printf("%-38s %12ld KB\n", "peak resident growth", growth);
     std::filesystem::remove_all(dir);
     return 0;
