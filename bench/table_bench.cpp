@@ -9,9 +9,11 @@
 // repaint are timed apart, as a paint makes them: the table view's own cell
 // reads of the 40 rows and 10 columns between the paint's begin and end of
 // reads. The reference fetches the same 40 rows at each position with a
-// keyed query. Printed: the cell reads of a repaint beside the raw fetch,
-// the mean and slowest repaints with their drawing, and the growth of the
-// peak resident size while the table is scrolled.
+// keyed query, right after the table's reads, so that both run under the
+// same load. Printed: the cell reads of a repaint beside the raw fetch,
+// the mean and slowest repaints and thumb steps with their drawing, and the
+// growth of the peak resident size while the table is scrolled (the
+// reference's page cache, at most SQLite's default 2 MB, counted in it).
 
 #include "bench/bench_support.h"
 #include "entry/grid/table.h"
@@ -72,30 +74,40 @@ void RawTable(const std::string& file, long records) {
     sqlite3_close(db);
 }
 
-// The raw keyed fetch of the same cells at every position, each text copied
-// out as the table copies a cell's text.
-double RawFetch(const std::string& file, const std::vector<long>& positions) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM t WHERE rowid >= ? ORDER BY rowid LIMIT 40", -1, &st,
-                       nullptr);
-    const auto t = Clock::now();
-    char buffer[128];
-    for (long p : positions) {
-        sqlite3_bind_int64(st, 1, p);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int k = 1; k <= kColumns; ++k) {
-                const unsigned char* text = sqlite3_column_text(st, k);
-                std::snprintf(buffer, sizeof buffer, "%s", reinterpret_cast<const char*>(text));
-            }
-        sqlite3_reset(st);
+// The raw keyed fetch of the same cells at a position, each text copied out
+// as the table copies a cell's text.
+class RawFetch {
+public:
+    explicit RawFetch(const std::string& file) {
+        sqlite3_open_v2(file.c_str(), &mDb, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(mDb, "SELECT * FROM t WHERE rowid >= ? ORDER BY rowid LIMIT 40", -1,
+                           &mStatement, nullptr);
     }
-    const double seconds = Seconds(t);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return seconds;
-}
+    ~RawFetch() {
+        sqlite3_finalize(mStatement);
+        sqlite3_close(mDb);
+    }
+    RawFetch(const RawFetch&) = delete;
+    RawFetch& operator=(const RawFetch&) = delete;
+
+    // The seconds the fetch at `position` took.
+    double At(long position) {
+        const auto t = Clock::now();
+        sqlite3_bind_int64(mStatement, 1, position);
+        while (sqlite3_step(mStatement) == SQLITE_ROW)
+            for (int k = 1; k <= kColumns; ++k) {
+                const unsigned char* text = sqlite3_column_text(mStatement, k);
+                std::snprintf(mBuffer, sizeof mBuffer, "%s", reinterpret_cast<const char*>(text));
+            }
+        sqlite3_reset(mStatement);
+        return Seconds(t);
+    }
+
+private:
+    sqlite3* mDb = nullptr;
+    sqlite3_stmt* mStatement = nullptr;
+    char mBuffer[128] = {};
+};
 
 // The peak resident size in KB since the last ResetPeak (VmHWM), or the
 // process's whole peak where the system keeps no such mark.
@@ -149,7 +161,7 @@ int main(int argc, char** argv) {
     }
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-bench-no-bus", 1);
     const std::string file = (dir / "Records.zdb").string();
-    const std::string raw = (dir / "raw.sqlite").string();
+    const std::string rawFile = (dir / "raw.sqlite").string();
 
     std::mt19937 random(12345);
     std::uniform_int_distribution<long> pick(0, std::max(records - kRows, 0L));
@@ -159,13 +171,14 @@ int main(int argc, char** argv) {
 
     std::printf("%ld records of ten fields\n", records);
     gridtest::FillDatabase(file, records);
-    RawTable(raw, records);
+    RawTable(rawFile, records);
 
     double worst = 0;
     double worstStep = 0;
     double steps = 0;
     double total = 0;
     double reading = 0;
+    double rawSeconds = 0;
     long cells = 0;
     long growth = 0;
     {
@@ -209,6 +222,7 @@ int main(int argc, char** argv) {
             ids.push_back(id);
         }
         ResetPeak();
+        RawFetch raw(rawFile);
         const long before = PeakKb();
         cString text;
         for (long p : positions) {
@@ -222,6 +236,9 @@ int main(int argc, char** argv) {
                 }
             table.EndCellReads();
             reading += Seconds(t);
+            // Raw SQLite's fetch of the same cells, beside it under the same
+            // load.
+            rawSeconds += raw.At(p);
             // The repaint itself, its drawing and its cell reads.
             t = Clock::now();
             grid.ScrollToUnits(0, p);
@@ -245,7 +262,6 @@ int main(int argc, char** argv) {
         PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
         program->Run();
     }
-    const double rawSeconds = RawFetch(raw, positions);
 
     const double n = static_cast<double>(repaints);
     std::printf("cells read per repaint %ld\n", cells / repaints);
