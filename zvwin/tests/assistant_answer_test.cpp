@@ -448,11 +448,11 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "In Oslo");
 }
 
-// A stored spec that the engine refuses only as it opens the records (its
-// criteria cannot be read; another program stored them), run by an answer:
-// the refusal is told once, the sort and the criteria in force are dropped,
-// and every record is shown in its stored order.
-TEST_F(AssistantAnswers, AStoredSpecRefusedAsItsRecordsOpenFallsBackToAllRecords) {
+// Stored search criteria that the engine refuses only as it opens the
+// records (they cannot be read; another program stored them), run by an
+// answer: the refusal is told once, the sort and the criteria in force are
+// dropped, and every record is shown in its stored order.
+TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecords) {
     cDatabaseDoc* database = Open();
     ASSERT_NE(database, nullptr);
     cDbSession* session = database->GetSession();

@@ -306,11 +306,11 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
         int field;
         const char* text;
         int position;
-        // Loaded with a stored spec rather than typed.
+        // Loaded with stored criteria rather than typed.
         bool stored;
     };
     // The editor takes no more than 240 characters: criteria this long come
-    // only with a stored spec (another program's), checked as it is loaded.
+    // only stored (by another program), checked as they are loaded.
     const std::string tooLong(241, 'a');
     cDbRetrieveTask stored(mMode->GetContext());
     ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(FieldId("Name"), tooLong.c_str()), 0);
@@ -337,8 +337,8 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
                     << c.what;
                 m.press(IDOK);
             });
-            // Leaving the field checks it, and so does loading a spec; the
-            // check refuses and the field stays, or is opened.
+            // Leaving the field checks it, and so does loading the stored
+            // search; the check refuses and the field stays, or is opened.
             if (c.stored)
                 ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Long")) << c.what;
             else
@@ -358,7 +358,7 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
         field->GetSelection(start, end);
         EXPECT_EQ(start, c.position - 1) << c.what;
         EXPECT_EQ(end, c.position - 1) << c.what;
-        // Nothing typed reached the spec.
+        // Nothing typed reached the search criteria.
         EXPECT_EQ(Text(spec, c.field == 0 ? "Name" : "Age"), c.stored ? text : "") << c.what;
         spec.GetEditPanorama()->CloseEditField();
     }
