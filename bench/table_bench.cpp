@@ -15,7 +15,6 @@
 // growth of the peak resident size while the table is scrolled (the
 // reference's page cache, at most SQLite's default 2 MB, counted in it).
 
-#include "bench/bench_support.h"
 #include "entry/grid/table.h"
 #include "entry/grid/tests/record_set_view.h"
 #include "entry/mode/add_edit_doc_mgr.h"
@@ -109,19 +108,24 @@ private:
     char mBuffer[128] = {};
 };
 
-// The peak resident size in KB since the last ResetPeak (VmHWM), or the
-// process's whole peak where the system keeps no such mark.
-long PeakKb() {
+// A size in KB from /proc/self/status ("VmHWM", the peak resident size
+// since the last ResetPeak; "VmRSS", the resident size now); -1 where the
+// system does not tell it.
+long StatusKb(const char* name) {
     std::ifstream status("/proc/self/status");
+    const std::string key = std::string(name) + ":";
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return bench::PeakRssKb();
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + key.size());
+    return -1;
 }
 
-// The peak from now on: the databases were filled in this process.
-void ResetPeak() {
+// The peak counted from now on (the databases were filled in this process):
+// false when the system cannot restart it.
+bool ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
+    const long peak = StatusKb("VmHWM");
+    return peak >= 0 && peak <= StatusKb("VmRSS") + 1024;
 }
 
 // The table view among the windows inside `window`, or null.
@@ -221,9 +225,12 @@ int main(int argc, char** argv) {
             table.GetColumns()->GetColumnId(c, id);
             ids.push_back(id);
         }
-        ResetPeak();
+        if (!ResetPeak()) {
+            std::fprintf(stderr, "the peak resident size cannot be restarted here\n");
+            return 1;
+        }
         RawFetch raw(rawFile);
-        const long before = PeakKb();
+        const long before = StatusKb("VmHWM");
         cString text;
         for (long p : positions) {
             // The cells a paint at `p` reads, read as the paint reads them.
@@ -258,7 +265,7 @@ int main(int argc, char** argv) {
             worstStep = std::max(worstStep, Seconds(t));
             steps += Seconds(t);
         }
-        growth = PeakKb() - before;
+        growth = StatusKb("VmHWM") - before;
         PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
         program->Run();
     }
