@@ -320,12 +320,14 @@ void EngineSession::freeHandle(WORD handle) {
         r.lockRow = 0;
         mDatabase->unlockRow(row);
     }
+    spareRecordObject(std::move(mHandles[handle].record));
+}
+
+void EngineSession::spareRecordObject(std::unique_ptr<RecordObject> record) {
     // Only a record's room is kept: a block or a list may hold much more.
-    if (mSpareRecords.size() < kSpareRecords && r.kind == RecordObject::Kind::Record &&
-        r.data.empty())
-        mSpareRecords.push_back(std::move(mHandles[handle].record));
-    else
-        mHandles[handle].record.reset();
+    if (record && mSpareRecords.size() < kSpareRecords &&
+        record->kind == RecordObject::Kind::Record && record->data.empty())
+        mSpareRecords.push_back(std::move(record));
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

@@ -182,6 +182,9 @@ public:
     // there is one, so that stepping through records makes no new room for
     // each.
     std::unique_ptr<RecordObject> newRecordObject();
+    // Keeps a record object no handle holds for newRecordObject to make
+    // again, as a freed handle's is kept.
+    void spareRecordObject(std::unique_ptr<RecordObject> record);
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
     RecordObject& record(WORD handle);
