@@ -125,19 +125,30 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
     return ids;
 }
 
-// Sets a field of a record in memory from typed text: DBERR_NOFIELD for a
-// field the database lacks, DBERR_SECURITY for one the user may not change,
-// DBERR_BADVALUE for a text that does not fit its type, each naming the
-// field and leaving the record as it was.
-void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
+// The field a text is put into: DBERR_NOFIELD for a field the database
+// lacks, DBERR_SECURITY for one the user may not change.
+const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
     const FieldDef& f = FieldOf(s, fieldId);
     RequireWritable(s, fieldId);
+    return f;
+}
+
+// Refuses a text that does not fit its field's type, naming the field.
+[[noreturn]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
+                             const std::string& why) {
+    throw EngineError(
+        status, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
+        f.id);
+}
+
+// Sets a field of a record in memory from typed text, refused as
+// WritableField and RefuseText say, the record then as it was.
+void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
+    const FieldDef& f = WritableField(s, fieldId);
     Value v;
     std::string why;
     if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-        throw EngineError(
-            st, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
-            f.id);
+        RefuseText(st, f, in, why);
     if (r.held().empty()) {
         // A new record takes a value for most fields: room for them all
         // at once.
@@ -260,18 +271,20 @@ DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
     return Call(session, [&](EngineSession& s) {
         Require(texts != nullptr || count == 0, "No field texts were given.");
         s.database();
-        // A record object of the session's spares, given back on every path,
-        // so that adding record after record makes no new room for each.
-        struct Spare {
-            EngineSession& s;
-            std::unique_ptr<RecordObject> r;
-            ~Spare() { s.spareRecordObject(std::move(r)); }
-        } spare{s, s.newRecordObject()};
-        RecordObject& r = *spare.r;
-        for (const DBFIELDTEXT* t = texts; t != texts + count; ++t)
-            PutRecordText(s, r, t->fieldId,
-                          t->text ? std::string_view(t->text, strnlen(t->text, t->length))
-                                  : std::string_view());
+        RecordObject& r = s.recordToAdd();
+        const DBINTLSETTINGS& settings = s.database().settings();
+        for (const DBFIELDTEXT* t = texts; t != texts + count; ++t) {
+            const std::string_view in = t->text
+                                            ? std::string_view(t->text, strnlen(t->text, t->length))
+                                            : std::string_view();
+            const FieldDef& f = WritableField(s, t->fieldId);
+            // Parsed into its place: a refusal refuses the whole record, so
+            // the value it leaves there is never stored.
+            std::string why;
+            if (DBSTATUS st =
+                    ValueFormat::Parse(f.format.type, in, settings, r.held().place(f.id), why))
+                RefuseText(st, f, in, why);
+        }
         AddNewRecord(s, r);
         // The record is kept as the one stored last; no handle stands for
         // it, so its values move there, and the room of the one kept before
