@@ -4,6 +4,8 @@
 // into a new SQLite database (".import --csv FILE t").
 //   import_bench [FILE]    (default: a file generated in $TMPDIR, removed after)
 //   import_bench --write FILE    writes the generated file and ends
+//   import_bench --engine FILE DB    only this project's side, once, into the
+//                                    new database DB (for profiling)
 // Prints both times, the ratio, and the records each side holds.
 
 #include "bench/txtin_import.h"
@@ -138,6 +140,12 @@ long RowsOf(const fs::path& database) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
         bench::WriteBenchCsv(argv[2], kFileBytes);
+        return 0;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--engine") == 0) {
+        const auto t = Clock::now();
+        const long added = ImportIntoEngine(argv[2], argv[3]);
+        std::printf("%ld records in %.3f s\n", added, Seconds(t));
         return 0;
     }
     const fs::path dir = fs::temp_directory_path() / ("import_bench_" + std::to_string(getpid()));
