@@ -227,6 +227,10 @@ void DatabaseFile::bulkAfterWrite() {
 }
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
+    // Most databases an import fills have no index: no value is looked at.
+    if (std::none_of(mFields.begin(), mFields.end(),
+                     [](const FieldDef& f) { return f.format.indexed; }))
+        return false;
     for (auto& [id, value] : values)
         if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
             return true;
@@ -251,14 +255,22 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
-        Statement& st = mInsertStatement.get(*mDb, mInsert);
+        // Every parameter is bound below, so the last record's bindings need
+        // no clearing.
+        Statement& st = mInsertStatement.get(*mDb, mInsert, false);
         int n = 0;
-        for (const FieldDef& f : mFields) {
+        for (std::size_t k = 0; k < mFields.size(); ++k) {
+            const FieldDef& f = mFields[k];
             ++n;
+            // A record given whole has its values in field order: the value
+            // at the field's own place is looked at first.
             const Value* v = nullptr;
-            for (auto& [id, value] : values)
-                if (id == f.id)
-                    v = &value;
+            if (k < values.size() && values[k].first == f.id)
+                v = &values[k].second;
+            else
+                for (auto& [id, value] : values)
+                    if (id == f.id)
+                        v = &value;
             // Bound from the record's own value, which outlives the statement's
             // run (a copy made here would not).
             if (v)

@@ -45,16 +45,22 @@ const Value* RecordValues::find(WORD fieldId) const {
 }
 
 void RecordValues::set(WORD fieldId, Value value) {
+    place(fieldId) = std::move(value);
+}
+
+Value& RecordValues::place(WORD fieldId) {
     for (std::size_t k = 0; k < mValues.size(); ++k)
         if (mValues[k].first == fieldId) {
-            mValues[k].second = std::move(value);
+            // Written over, the value is no longer to be made from the row.
             if (k < mMade.size() && !mMade[k]) {
                 mMade[k] = 1;
                 --mToMake;
             }
-            return;
+            return mValues[k].second;
         }
-    mValues.emplace_back(fieldId, std::move(value));
+    auto& added = mValues.emplace_back();
+    added.first = fieldId;
+    return added.second;
 }
 
 void RecordValues::assign(FieldValues values) {
@@ -326,6 +332,17 @@ void EngineSession::freeHandle(WORD handle) {
         mSpareRecords.push_back(std::move(mHandles[handle].record));
     else
         mHandles[handle].record.reset();
+}
+
+RecordObject& EngineSession::recordToAdd() {
+    if (!mToAdd)
+        mToAdd = std::make_unique<RecordObject>();
+    // Only the values, their changes and the stored id are ever set in it.
+    RecordObject& r = *mToAdd;
+    r.rid = 0;
+    r.changed.clear();
+    r.held().clear();
+    return r;
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

@@ -76,9 +76,10 @@ void Statement::run() {
     }
 }
 
-void Statement::reset() {
+void Statement::reset(bool clearBindings) {
     sqlite3_reset(mStmt);
-    sqlite3_clear_bindings(mStmt);
+    if (clearBindings)
+        sqlite3_clear_bindings(mStmt);
 }
 
 std::string_view Statement::columnTextView(int column) const {

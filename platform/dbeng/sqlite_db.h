@@ -63,8 +63,8 @@ public:
     bool step();
     // Runs to the end, for statements without rows.
     void run();
-    // Ready to run again, with no parameters bound.
-    void reset();
+    // Ready to run again; the parameters' bindings cleared unless told not to.
+    void reset(bool clearBindings = true);
 
     // The columns a row has (0 for a statement of no SQL at all).
     int columnCount() const { return sqlite3_column_count(mStmt); }
@@ -200,9 +200,11 @@ private:
 // look-up while the connection keeps its statements (SqliteDb::cached).
 class KeptStatement {
 public:
-    Statement& get(SqliteDb& db, const std::string& sql) {
+    // The statement ready to run again; `clearBindings` false for a caller
+    // that binds every parameter anew.
+    Statement& get(SqliteDb& db, const std::string& sql, bool clearBindings = true) {
         if (mStatement && mGeneration == db.statementGeneration() && mDb == &db) {
-            mStatement->reset();
+            mStatement->reset(clearBindings);
             return *mStatement;
         }
         mStatement = &db.cached(sql);
