@@ -117,6 +117,9 @@ public:
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     WORD field(std::size_t k) const { return mShape->fields[k].id; }
+    // Field `k`'s value where the row keeps it, valid while the row stays;
+    // a value of another kind than its field's is told as damage.
+    ValueView view(std::size_t k) const;
     // Makes field `k`'s value in `out`, in the room `out` has.
     void value(std::size_t k, Value& out) const;
 

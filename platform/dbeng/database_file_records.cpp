@@ -158,8 +158,9 @@ void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
     }
 }
 
-void StoredRow::value(std::size_t k, Value& v) const {
+ValueView StoredRow::view(std::size_t k) const {
     const Column& c = mColumns[k];
+    ValueView v;
     switch (c.storage) {
     case SQLITE_INTEGER:
         v = c.integer;
@@ -169,17 +170,31 @@ void StoredRow::value(std::size_t k, Value& v) const {
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        if (auto* s = std::get_if<std::string>(&v))
-            s->assign(mBytes, c.offset, c.bytes);
-        else
-            v.emplace<std::string>(mBytes, c.offset, c.bytes);
+        v = std::string_view(mBytes.data() + c.offset, c.bytes);
         break;
     default:
-        v = std::monostate{};
+        break;
     }
     const FieldDef& f = mShape->fields[k];
     if (!StoredValueFits(f.format.type, c.storage, v))
         throw WrongKindOfValue(mShape->fileName, f, mRid);
+    return v;
+}
+
+void StoredRow::value(std::size_t k, Value& v) const {
+    const ValueView seen = view(k);
+    if (auto* bytes = std::get_if<std::string_view>(&seen)) {
+        if (auto* s = std::get_if<std::string>(&v))
+            s->assign(*bytes);
+        else
+            v.emplace<std::string>(*bytes);
+    } else if (auto* i = std::get_if<std::int64_t>(&seen)) {
+        v = *i;
+    } else if (auto* d = std::get_if<double>(&seen)) {
+        v = *d;
+    } else {
+        v = std::monostate{};
+    }
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {

@@ -34,14 +34,33 @@ const FieldValues& RecordValues::all() const {
     return const_cast<RecordValues*>(this)->all();
 }
 
+std::size_t RecordValues::place(WORD fieldId) const {
+    const std::size_t n = mValues.size();
+    for (std::size_t k = mLastPlace + 1; k < n; ++k)
+        if (mValues[k].first == fieldId)
+            return mLastPlace = k;
+    for (std::size_t k = 0; k < n && k <= mLastPlace; ++k)
+        if (mValues[k].first == fieldId)
+            return mLastPlace = k;
+    return n;
+}
+
 const Value* RecordValues::find(WORD fieldId) const {
-    for (std::size_t k = 0; k < mValues.size(); ++k)
-        if (mValues[k].first == fieldId) {
-            if (k < mMade.size() && !mMade[k])
-                make(k);
-            return &mValues[k].second;
-        }
-    return nullptr;
+    const std::size_t k = place(fieldId);
+    if (k == mValues.size())
+        return nullptr;
+    if (k < mMade.size() && !mMade[k])
+        make(k);
+    return &mValues[k].second;
+}
+
+ValueView RecordValues::view(WORD fieldId) const {
+    const std::size_t k = place(fieldId);
+    if (k == mValues.size())
+        return {};
+    if (k < mMade.size() && !mMade[k])
+        return mRow.view(k);
+    return ViewOf(mValues[k].second);
 }
 
 void RecordValues::set(WORD fieldId, Value value) {

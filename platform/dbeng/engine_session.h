@@ -41,6 +41,10 @@ public:
     const FieldValues& all() const;
     // A field's value, made from the row when first asked for.
     const Value* find(WORD fieldId) const;
+    // A field's value where it is kept (the row as read, while its value is
+    // not made), empty for a field not listed; a value of another kind than
+    // its field's is told as damage. Valid until the values change.
+    ValueView view(WORD fieldId) const;
     // Sets a field's value without making the others.
     void set(WORD fieldId, Value value);
     bool empty() const { return mValues.empty(); }
@@ -55,12 +59,17 @@ public:
 
 private:
     void make(std::size_t k) const;
+    // The place of a field's value in `mValues`, or its size for none.
+    // Fields are mostly read in their order: the look starts after the
+    // place found last.
+    std::size_t place(WORD fieldId) const;
     // Values not yet asked for are empty in `mValues` while `mMade` says
     // they are still to be made from `mRow` (a value after the row's is
     // always made).
     mutable FieldValues mValues;
     mutable std::vector<char> mMade;
     mutable std::size_t mToMake = 0;
+    mutable std::size_t mLastPlace = 0;
     StoredRow mRow;
 };
 

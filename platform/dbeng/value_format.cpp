@@ -420,7 +420,7 @@ bool ReadIsoDate(std::string_view iso, int& year, int& month, int& day) {
     return year >= 0 && month >= 0 && day >= 0;
 }
 
-std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
+std::string FormatDate(std::string_view iso, const DBINTLSETTINGS& settings) {
     int year = 0, month = 0, day = 0;
     if (!ReadIsoDate(iso, year, month, day))
         return ValueFormat::TextFromUtf8(iso);
@@ -428,7 +428,7 @@ std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
 }
 
 // Whether a kept time is in its usual form, "HH:MM:SS".
-bool IsPlainKeptTime(const std::string& kept) {
+bool IsPlainKeptTime(std::string_view kept) {
     if (kept.size() != 8 || kept[2] != ':' || kept[5] != ':')
         return false;
     for (std::size_t at : {0, 1, 3, 4, 6, 7})
@@ -437,7 +437,7 @@ bool IsPlainKeptTime(const std::string& kept) {
     return true;
 }
 
-std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) {
+std::string FormatTime(std::string_view kept, const DBINTLSETTINGS& settings) {
     int hour = 0, minute = 0, second = 0;
     const char sep = settings.timeSeparator;
     // The usual form is read and written digit by digit; anything else goes
@@ -448,7 +448,7 @@ std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) 
         hour = two(0);
         minute = two(3);
         second = two(6);
-    } else if (std::sscanf(kept.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) {
+    } else if (std::sscanf(std::string(kept).c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) {
         return ValueFormat::TextFromUtf8(kept);
     }
     char buffer[64];
@@ -648,9 +648,9 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
     }
 }
 
-std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                    const DBINTLSETTINGS& settings) {
-    if (IsEmpty(value))
+    if (std::holds_alternative<std::monostate>(value))
         return {};
     switch (type) {
     case DBTYPE_NUMBER:
@@ -664,11 +664,11 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
             return FormatMoney(*i, format, settings, false);
         break;
     case DBTYPE_DATE:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatDate(*s, settings);
         break;
     case DBTYPE_TIME:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatTime(*s, settings);
         break;
     case DBTYPE_YESNO:
@@ -680,7 +680,7 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
     default:
         break;
     }
-    if (auto* s = std::get_if<std::string>(&value))
+    if (auto* s = std::get_if<std::string_view>(&value))
         return TextFromUtf8(*s);
     if (auto* d = std::get_if<double>(&value))
         return FormatDecimal(*d, -1, false, settings);
@@ -715,9 +715,9 @@ std::string ValueFormat::DateText(int year, int month, int day, const DBINTLSETT
     return text;
 }
 
-std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                      const DBINTLSETTINGS& settings) {
-    if (IsEmpty(value))
+    if (std::holds_alternative<std::monostate>(value))
         return {};
     switch (type) {
     case DBTYPE_NUMBER:
@@ -729,11 +729,11 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
             return FormatMoney(*i, format, settings, true);
         break;
     case DBTYPE_DATE:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatDate(*s, settings);
         break;
     case DBTYPE_TIME:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatTime(*s, settings);
         break;
     default:
