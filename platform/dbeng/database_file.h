@@ -418,6 +418,9 @@ private:
     LockIdentity mWho;
     std::unique_ptr<SqliteDb> mDb;
     std::vector<FieldDef> mFields;
+    // By field id, the field's place in `mFields` plus one (0: no field),
+    // made with the dictionary.
+    std::vector<std::uint16_t> mFieldPlace;
     DBINTLSETTINGS mSettings{};
     std::string mStamp;
     std::int64_t mOpenRow = 0;

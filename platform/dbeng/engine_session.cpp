@@ -100,10 +100,21 @@ void RecordValues::clear() {
 }
 
 void RecordObject::clearForReuse() {
-    RecordValues values = std::move(mValues);
-    values.clear();
-    *this = RecordObject{};
-    mValues = std::move(values);
+    // Member by member, so that the room of each stays for its next use.
+    kind = Kind::Record;
+    rid = 0;
+    changed.clear();
+    preset.clear();
+    lockRow = 0;
+    textsOf = Texts::Labels;
+    texts.clear();
+    data.clear();
+    listKind = 0;
+    slots.clear();
+    stepField = 0;
+    edits = 0;
+    programRan.clear();
+    mValues.clear();
 }
 
 std::recursive_mutex& EngineSession::TableLock() {

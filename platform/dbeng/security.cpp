@@ -186,13 +186,14 @@ void PollSecurity(EngineSession& s, bool eager) noexcept {
         SessionSecurity& sec = s.security();
         if (sec.lookedThisCall)
             return;
+        // The clock first: at the start of most calls it says no look is due.
+        const auto now = std::chrono::steady_clock::now();
+        if (!eager && now - sec.lastLook < kLookEvery)
+            return;
         SqliteDb& db = s.database().db();
         const std::uint64_t transaction =
             db.inTransaction() ? db.transactionEpoch() : ~std::uint64_t{0};
         if (transaction == sec.lookedInTransaction && db.inTransaction())
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (!eager && now - sec.lastLook < kLookEvery)
             return;
         sec.lookedThisCall = true;
         sec.lastLook = now;
