@@ -23,7 +23,20 @@ void RecordValues::make(std::size_t k) const {
     --mToMake;
 }
 
+void RecordValues::spread() const {
+    if (mSpread)
+        return;
+    mSpread = true;
+    const std::size_t n = mRow.size();
+    mValues.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        mValues[k].first = mRow.field(k);
+    mMade.assign(n, 0);
+    mToMake = n;
+}
+
 FieldValues& RecordValues::all() {
+    spread();
     for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
         if (!mMade[k])
             make(k);
@@ -35,17 +48,22 @@ const FieldValues& RecordValues::all() const {
 }
 
 std::size_t RecordValues::place(WORD fieldId) const {
-    const std::size_t n = mValues.size();
-    for (std::size_t k = mLastPlace + 1; k < n; ++k)
-        if (mValues[k].first == fieldId)
-            return mLastPlace = k;
-    for (std::size_t k = 0; k < n && k <= mLastPlace; ++k)
-        if (mValues[k].first == fieldId)
-            return mLastPlace = k;
-    return n;
+    const auto look = [&](std::size_t n, auto idAt) {
+        for (std::size_t k = mLastPlace + 1; k < n; ++k)
+            if (idAt(k) == fieldId)
+                return mLastPlace = k;
+        for (std::size_t k = 0; k < n && k <= mLastPlace; ++k)
+            if (idAt(k) == fieldId)
+                return mLastPlace = k;
+        return n;
+    };
+    if (!mSpread)
+        return look(mRow.size(), [this](std::size_t k) { return mRow.field(k); });
+    return look(mValues.size(), [this](std::size_t k) { return mValues[k].first; });
 }
 
 const Value* RecordValues::find(WORD fieldId) const {
+    spread();
     const std::size_t k = place(fieldId);
     if (k == mValues.size())
         return nullptr;
@@ -56,6 +74,8 @@ const Value* RecordValues::find(WORD fieldId) const {
 
 ValueView RecordValues::view(WORD fieldId) const {
     const std::size_t k = place(fieldId);
+    if (!mSpread)
+        return k == mRow.size() ? ValueView{} : mRow.view(k);
     if (k == mValues.size())
         return {};
     if (k < mMade.size() && !mMade[k])
@@ -64,6 +84,7 @@ ValueView RecordValues::view(WORD fieldId) const {
 }
 
 void RecordValues::set(WORD fieldId, Value value) {
+    spread();
     for (std::size_t k = 0; k < mValues.size(); ++k)
         if (mValues[k].first == fieldId) {
             mValues[k].second = std::move(value);
@@ -76,27 +97,32 @@ void RecordValues::set(WORD fieldId, Value value) {
     mValues.emplace_back(fieldId, std::move(value));
 }
 
+bool RecordValues::empty() const {
+    return mSpread ? mValues.empty() : mRow.size() == 0;
+}
+
 void RecordValues::assign(FieldValues values) {
     mValues = std::move(values);
     mMade.clear();
     mToMake = 0;
+    mSpread = true;
 }
 
 void RecordValues::hold(StoredRow& row) {
     std::swap(mRow, row);
-    const std::size_t n = mRow.size();
-    mValues.resize(n);
-    // The values still there keep their room until they are made again.
-    for (std::size_t k = 0; k < n; ++k)
-        mValues[k].first = mRow.field(k);
-    mMade.assign(n, 0);
-    mToMake = n;
+    // The row's fields are listed in the values only when a value is asked
+    // for or set: a record only read is read from the row.
+    mValues.clear();
+    mMade.clear();
+    mToMake = 0;
+    mSpread = false;
 }
 
 void RecordValues::clear() {
     mValues.clear();
     mMade.clear();
     mToMake = 0;
+    mSpread = true;
 }
 
 void RecordObject::clearForReuse() {

@@ -47,7 +47,7 @@ public:
     ValueView view(WORD fieldId) const;
     // Sets a field's value without making the others.
     void set(WORD fieldId, Value value);
-    bool empty() const { return mValues.empty(); }
+    bool empty() const;
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
     void assign(FieldValues values);
@@ -59,6 +59,8 @@ public:
 
 private:
     void make(std::size_t k) const;
+    // Lists the fields of the row held in `mValues`, none made yet.
+    void spread() const;
     // The place of a field's value in `mValues`, or its size for none.
     // Fields are mostly read in their order: the look starts after the
     // place found last.
@@ -70,6 +72,8 @@ private:
     mutable std::vector<char> mMade;
     mutable std::size_t mToMake = 0;
     mutable std::size_t mLastPlace = 0;
+    // False while the fields of the row held are not yet in `mValues`.
+    mutable bool mSpread = true;
     StoredRow mRow;
 };
 
