@@ -110,10 +110,9 @@ public:
         std::string fileName;
         std::vector<FieldDef> fields;
     };
-    // Reads the record's id from column 0 and the fields' values after it;
-    // a statement with fewer columns than the fields leaves the row without
-    // values.
-    void read(const Statement& st, std::shared_ptr<const Shape> shape);
+    // Reads the record's id from `values[0]` and the fields' values after
+    // it; fewer values than the fields leave the row without values.
+    void read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     WORD field(std::size_t k) const { return mShape->fields[k].id; }
@@ -283,6 +282,12 @@ public:
     // already there are filled again, so that their values keep their room;
     // `rows` is cut to the records read.
     void stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows);
+    // Where the statement of stepMany puts the rows it reads (zv_row).
+    struct RowSink {
+        std::vector<StoredRow>* rows = nullptr; // null outside stepMany
+        std::size_t filled = 0;
+        std::shared_ptr<const StoredRow::Shape> shape;
+    };
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -391,6 +396,7 @@ private:
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
     // The fields as rows read now keep them.
     std::shared_ptr<const StoredRow::Shape> rowShape() const;
+    static void ReadRow(sqlite3_context* context, int count, sqlite3_value** values);
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
@@ -430,6 +436,7 @@ private:
     mutable std::string mColumnList;
     mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
+    RowSink mRowSink;
     KeptStatement mInsertStatement;
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.
