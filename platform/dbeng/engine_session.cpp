@@ -49,12 +49,16 @@ const FieldValues& RecordValues::all() const {
 
 std::size_t RecordValues::place(WORD fieldId) const {
     const auto look = [&](std::size_t n, auto idAt) {
-        for (std::size_t k = mLastPlace + 1; k < n; ++k)
-            if (idAt(k) == fieldId)
-                return mLastPlace = k;
-        for (std::size_t k = 0; k < n && k <= mLastPlace; ++k)
-            if (idAt(k) == fieldId)
-                return mLastPlace = k;
+        for (std::size_t k = mNextPlace; k < n; ++k)
+            if (idAt(k) == fieldId) {
+                mNextPlace = k + 1;
+                return k;
+            }
+        for (std::size_t k = 0; k < n && k < mNextPlace; ++k)
+            if (idAt(k) == fieldId) {
+                mNextPlace = k + 1;
+                return k;
+            }
         return n;
     };
     if (!mSpread)
@@ -106,6 +110,7 @@ void RecordValues::assign(FieldValues values) {
     mMade.clear();
     mToMake = 0;
     mSpread = true;
+    mNextPlace = 0;
 }
 
 void RecordValues::hold(StoredRow& row) {
@@ -116,6 +121,7 @@ void RecordValues::hold(StoredRow& row) {
     mMade.clear();
     mToMake = 0;
     mSpread = false;
+    mNextPlace = 0;
 }
 
 void RecordValues::clear() {
@@ -123,6 +129,7 @@ void RecordValues::clear() {
     mMade.clear();
     mToMake = 0;
     mSpread = true;
+    mNextPlace = 0;
 }
 
 void RecordObject::clearForReuse() {
@@ -213,7 +220,9 @@ SessionSecurity& EngineSession::security() {
 void EngineSession::beforeCall() {
     if (mSecurity)
         mSecurity->lookedThisCall = false;
-    if (mDatabase)
+    // Most calls come within a millisecond of the last look: the clock says
+    // so before anything else is asked.
+    if (mDatabase && (!mSecurity || mSecurity->lookDue()))
         PollSecurity(*this, false);
 }
 

@@ -61,9 +61,9 @@ private:
     void make(std::size_t k) const;
     // Lists the fields of the row held in `mValues`, none made yet.
     void spread() const;
-    // The place of a field's value in `mValues`, or its size for none.
-    // Fields are mostly read in their order: the look starts after the
-    // place found last.
+    // The place of a field's value in `mValues` (in the row held while it
+    // is not spread), or the size for none. Fields are mostly read in their
+    // order: the look starts after the place found last.
     std::size_t place(WORD fieldId) const;
     // Values not yet asked for are empty in `mValues` while `mMade` says
     // they are still to be made from `mRow` (a value after the row's is
@@ -71,7 +71,7 @@ private:
     mutable FieldValues mValues;
     mutable std::vector<char> mMade;
     mutable std::size_t mToMake = 0;
-    mutable std::size_t mLastPlace = 0;
+    mutable std::size_t mNextPlace = 0; // where the next look starts
     // False while the fields of the row held are not yet in `mValues`.
     mutable bool mSpread = true;
     StoredRow mRow;

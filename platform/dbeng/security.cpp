@@ -22,7 +22,6 @@ constexpr WORD kRightAll = 0;
 constexpr WORD kRightUnprivileged = 13;
 constexpr DWORD kFormDesignLocked = 0x80000000u;
 constexpr WORD kMassUpdateOwner = 11;
-constexpr std::chrono::milliseconds kLookEvery{1};
 
 // The security as the file holds it now: what another program changed is
 // found first.
@@ -188,7 +187,7 @@ void PollSecurity(EngineSession& s, bool eager) noexcept {
             return;
         // The clock first: at the start of most calls it says no look is due.
         const auto now = std::chrono::steady_clock::now();
-        if (!eager && now - sec.lastLook < kLookEvery)
+        if (!eager && now - sec.lastLook < SessionSecurity::kLookEvery)
             return;
         SqliteDb& db = s.database().db();
         const std::uint64_t transaction =

@@ -34,6 +34,11 @@ inline constexpr WORD kRightProgramFlags = 10;
 inline constexpr WORD kRightFreeTexts = 12;
 
 struct SessionSecurity {
+    // How often the start of a call looks for another program's change.
+    static constexpr std::chrono::milliseconds kLookEvery{1};
+    // Whether the start of a call looks (PollSecurity) now.
+    bool lookDue() const { return std::chrono::steady_clock::now() - lastLook >= kLookEvery; }
+
     SecurityState committed;     // as the file holds it
     std::int64_t version = -1;   // the security's version last read
     std::string fileChange;      // the file's change bytes at the last look
