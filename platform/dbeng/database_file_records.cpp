@@ -175,7 +175,10 @@ ValueView StoredRow::view(std::size_t k) const {
         break;
     }
     const FieldDef& f = mShape->fields[k];
-    if (!StoredValueFits(f.format.type, c.storage, v))
+    // A text of a text field, the most read, fits as it is.
+    const bool text = c.storage == SQLITE_TEXT &&
+                      (f.format.type == DBTYPE_TEXT || f.format.type == DBTYPE_KEYWORD);
+    if (!text && !StoredValueFits(f.format.type, c.storage, v))
         throw WrongKindOfValue(mShape->fileName, f, mRid);
     return v;
 }

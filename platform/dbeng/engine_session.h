@@ -223,6 +223,8 @@ public:
     // The session's security (its user, rights and round), made when the
     // database opens and dropped with it.
     SessionSecurity& security();
+    // The session's security when it is made already, else null.
+    const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
     // security.
     void beforeCall();

@@ -290,10 +290,6 @@ BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     return sec.committed.level(u->group, fieldId);
 }
 
-bool FieldHidden(EngineSession& s, WORD fieldId) {
-    return FieldLevel(s, fieldId) == kLevelNone;
-}
-
 void RequireWritable(EngineSession& s, WORD fieldId) {
     if (FieldLevel(s, fieldId) == kLevelFull)
         return;

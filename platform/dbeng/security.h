@@ -88,7 +88,14 @@ bool Protected(EngineSession& s);
 // The access level of the session's user to a field: 0 full, 1 read only, 3
 // none. Privileged users and users in no group have full access.
 BYTE FieldLevel(EngineSession& s, WORD fieldId);
-bool FieldHidden(EngineSession& s, WORD fieldId);
+inline bool FieldHidden(EngineSession& s, WORD fieldId) {
+    // A session logged in as no one sees every field (FieldLevel), which
+    // every read of a field asks first.
+    const SessionSecurity* sec = s.madeSecurity();
+    if (!sec || sec->userKey.empty())
+        return false;
+    return FieldLevel(s, fieldId) == kLevelNone;
+}
 // Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
 void RequireWritable(EngineSession& s, WORD fieldId);
 // Refuses (DBERR_SECURITY) a search or sort on a field of level 3.

@@ -783,8 +783,7 @@ std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
 std::size_t ValueFormat::TextFromUtf8Into(std::string_view utf8, char* out, std::size_t room) {
     std::size_t i = 0;
     // ASCII other than a line break is itself, byte for byte: eight bytes
-    // at a time are looked at for a high bit or a line feed, then copied as
-    // one run.
+    // at a time are looked at for a high bit or a line feed and copied.
     const std::size_t plain = std::min(utf8.size(), room);
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     while (i + 8 <= plain) {
@@ -793,12 +792,13 @@ std::size_t ValueFormat::TextFromUtf8Into(std::string_view utf8, char* out, std:
         const std::uint64_t feeds = word ^ (kOnes * '\n');
         if (((feeds - kOnes) & ~feeds & kHighs) != 0 || (word & kHighs) != 0)
             break;
+        std::memcpy(out + i, &word, 8);
         i += 8;
     }
-    while (i < plain && static_cast<unsigned char>(utf8[i]) < 0x80 && utf8[i] != '\n')
+    while (i < plain && static_cast<unsigned char>(utf8[i]) < 0x80 && utf8[i] != '\n') {
+        out[i] = utf8[i];
         ++i;
-    if (i > 0)
-        std::memcpy(out, utf8.data(), i);
+    }
     std::size_t n = i;
     const auto put = [&](char c) {
         if (n < room)
