@@ -115,6 +115,12 @@ public:
     void read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
+    void swap(StoredRow& other) noexcept {
+        std::swap(mRid, other.mRid);
+        mShape.swap(other.mShape);
+        mColumns.swap(other.mColumns);
+        mBytes.swap(other.mBytes);
+    }
     WORD field(std::size_t k) const { return mShape->fields[k].id; }
     // Field `k`'s value where the row keeps it, valid while the row stays;
     // a value of another kind than its field's is told as damage.

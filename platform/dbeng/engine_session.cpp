@@ -114,7 +114,7 @@ void RecordValues::assign(FieldValues values) {
 }
 
 void RecordValues::hold(StoredRow& row) {
-    std::swap(mRow, row);
+    mRow.swap(row);
     // The row's fields are listed in the values only when a value is asked
     // for or set: a record only read is read from the row.
     mValues.clear();
