@@ -783,17 +783,30 @@ std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
 std::size_t ValueFormat::TextFromUtf8Into(std::string_view utf8, char* out, std::size_t room) {
     std::size_t i = 0;
     // ASCII other than a line break is itself, byte for byte: eight bytes
-    // at a time are looked at for a high bit or a line feed and copied.
+    // at a time, or four, are looked at for a high bit or a line feed and
+    // copied; a run's last bytes as the word that ends it, which may take
+    // again bytes already copied.
     const std::size_t plain = std::min(utf8.size(), room);
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    while (i + 8 <= plain) {
-        std::uint64_t word;
-        std::memcpy(&word, utf8.data() + i, 8);
-        const std::uint64_t feeds = word ^ (kOnes * '\n');
-        if (((feeds - kOnes) & ~feeds & kHighs) != 0 || (word & kHighs) != 0)
-            break;
-        std::memcpy(out + i, &word, 8);
+    const auto copyPlain = [&](std::size_t at, auto word) {
+        using Word = decltype(word);
+        constexpr Word ones = static_cast<Word>(0x0101010101010101u);
+        constexpr Word highs = static_cast<Word>(0x8080808080808080u);
+        std::memcpy(&word, utf8.data() + at, sizeof word);
+        const Word feeds = word ^ static_cast<Word>(ones * '\n');
+        if ((static_cast<Word>(feeds - ones) & ~feeds & highs) != 0 || (word & highs) != 0)
+            return false;
+        std::memcpy(out + at, &word, sizeof word);
+        return true;
+    };
+    while (i + 8 <= plain && copyPlain(i, std::uint64_t{}))
         i += 8;
+    // The rest of a whole run shorter than a word: its last word reaches
+    // back only over bytes found plain.
+    if (i < plain && plain == utf8.size() && plain - i < 8) {
+        if (plain >= 8 ? copyPlain(plain - 8, std::uint64_t{})
+                       : plain - i >= 4 && copyPlain(i, std::uint32_t{}) &&
+                             copyPlain(plain - 4, std::uint32_t{}))
+            i = plain;
     }
     while (i < plain && static_cast<unsigned char>(utf8[i]) < 0x80 && utf8[i] != '\n') {
         out[i] = utf8[i];

@@ -635,6 +635,16 @@ TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
         cases.push_back(
             {run, static_cast<WORD>(at), DBERR_BUFFERTOOSMALL, at ? run.substr(0, at - 1) : ""});
     }
+    // And in the short texts, whose ends are read a word at a time too.
+    for (std::size_t length = 1; length < 12; ++length)
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string letter = run.substr(0, length), fed = letter;
+            letter[at] = '\x80';
+            fed[at] = '\xFF';
+            fed.insert(at + 1, "\x01");
+            cases.push_back({letter, 32, DB_OK, letter});
+            cases.push_back({fed, 32, DB_OK, fed});
+        }
     Session s(file);
     ASSERT_EQ(DbCreateDatabase(s.n()), 0);
     WORD t = s.addField("T", DBTYPE_TEXT);
