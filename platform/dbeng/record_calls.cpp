@@ -88,8 +88,10 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
     DatabaseFile& db = s.database();
     for (WORD id : fields) {
         const FieldDef* f = db.field(id);
+        if (!f || f->check.empty())
+            continue;
         const Value* v = r.find(id);
-        if (!f || f->check.empty() || !v || IsEmpty(*v))
+        if (!v || IsEmpty(*v))
             continue;
         bool met = true;
         try {

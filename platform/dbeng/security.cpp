@@ -186,16 +186,17 @@ void PollSecurity(EngineSession& s, bool eager) noexcept {
         if (sec.lookedThisCall)
             return;
         // The clock first: at the start of most calls it says no look is due.
-        const auto now = std::chrono::steady_clock::now();
-        if (!eager && now - sec.lastLook < SessionSecurity::kLookEvery)
+        if (!eager && !sec.lookDue())
             return;
         SqliteDb& db = s.database().db();
-        const std::uint64_t transaction =
-            db.inTransaction() ? db.transactionEpoch() : ~std::uint64_t{0};
-        if (transaction == sec.lookedInTransaction && db.inTransaction())
-            return;
+        const bool inTransaction = db.inTransaction();
+        const std::uint64_t transaction = inTransaction ? db.transactionEpoch() : ~std::uint64_t{0};
+        // Within the write transaction looked in, nothing new can be found:
+        // that serves as the call's look.
         sec.lookedThisCall = true;
-        sec.lastLook = now;
+        if (inTransaction && transaction == sec.lookedInTransaction)
+            return;
+        sec.lastLook = std::chrono::steady_clock::now();
         sec.lookedInTransaction = transaction;
         // A look at the file's change counter costs one read; only when the
         // file changed is the security's version read.
