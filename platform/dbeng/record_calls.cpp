@@ -38,6 +38,14 @@ void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR te
         list.texts[fieldId] = std::string(text, length);
 }
 
+// A record's field value as the user may read it, where it is kept: empty
+// for a field hidden from the user.
+ValueView ReadableValue(EngineSession& s, const RecordObject& r, WORD fieldId) {
+    if (FieldHidden(s, fieldId))
+        return {};
+    return r.held().view(fieldId);
+}
+
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
     if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
@@ -49,27 +57,10 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
     if (r.kind == RecordObject::Kind::FieldTexts)
         return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
-    const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
-    if (!v)
-        return {};
+    const ValueView v = ReadableValue(s, r, fieldId);
     DatabaseFile& db = s.database();
-    return display ? ValueFormat::DisplayText(f.format.type, f.format, *v, db.settings())
-                   : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
-}
-
-// The kept UTF-8 of a record's field when its plain text is that text in
-// code page 1252 (any type but a date, a time or a picture); null for every
-// other value, whose text ValueText makes.
-const std::string* KeptText(EngineSession& s, WORD handle, WORD fieldId) {
-    RecordObject& r = s.record(handle);
-    if (r.kind != RecordObject::Kind::Record)
-        return nullptr;
-    const FieldDef& f = FieldOf(s, fieldId);
-    if (f.format.type == DBTYPE_DATE || f.format.type == DBTYPE_TIME ||
-        f.format.type == DBTYPE_PICTURE || FieldHidden(s, fieldId))
-        return nullptr;
-    const Value* v = r.find(fieldId);
-    return v ? std::get_if<std::string>(v) : nullptr;
+    return display ? ValueFormat::DisplayText(f.format.type, f.format, v, db.settings())
+                   : ValueFormat::PlainText(f.format.type, f.format, v, db.settings());
 }
 
 // A new record with a required field empty is refused, naming the first such
@@ -97,8 +88,10 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
     DatabaseFile& db = s.database();
     for (WORD id : fields) {
         const FieldDef* f = db.field(id);
+        if (!f || f->check.empty())
+            continue;
         const Value* v = r.find(id);
-        if (!f || f->check.empty() || !v || IsEmpty(*v))
+        if (!v || IsEmpty(*v))
             continue;
         bool met = true;
         try {
@@ -200,10 +193,22 @@ DBSTATUS DbFreeHandle(WORD session, WORD handle) {
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
     return Call(session, [&](EngineSession& s) {
-        // A text converts from its kept form straight into the buffer.
-        if (const std::string* kept = KeptText(s, handle, fieldId)) {
-            Require(buffer != nullptr, "No buffer was given.");
-            EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*kept, buffer, size));
+        RecordObject& r = s.record(handle);
+        if (r.kind == RecordObject::Kind::Record) {
+            const FieldDef& f = FieldOf(s, fieldId);
+            const ValueView v = ReadableValue(s, r, fieldId);
+            // A text whose plain form is itself in code page 1252 (any type
+            // but a date, a time or a picture) converts from where it is kept
+            // straight into the buffer.
+            const auto* text = std::get_if<std::string_view>(&v);
+            if (text && f.format.type != DBTYPE_DATE && f.format.type != DBTYPE_TIME &&
+                f.format.type != DBTYPE_PICTURE) {
+                Require(buffer != nullptr, "No buffer was given.");
+                EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*text, buffer, size));
+                return;
+            }
+            CopyOut(buffer, size,
+                    ValueFormat::PlainText(f.format.type, f.format, v, s.database().settings()));
             return;
         }
         CopyOut(buffer, size, ValueText(s, handle, fieldId, false));

@@ -232,6 +232,13 @@ void SqliteDb::defineFunction(const char* name, int args, Function function) {
         Fail(mDb, rc, "defining a function");
 }
 
+void SqliteDb::defineOwnFunction(const char* name, Function function, void* data) {
+    int rc = sqlite3_create_function(mDb, name, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, function,
+                                     nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(mDb, rc, "defining a function");
+}
+
 void SqliteDb::defineCollation(const char* name, Comparison compare) {
     int rc = sqlite3_create_collation(mDb, name, SQLITE_UTF8, nullptr, compare);
     if (rc != SQLITE_OK)

@@ -170,6 +170,11 @@ public:
     // kept (UTF-8). Both throw SqliteError when they cannot be made.
     using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
     void defineFunction(const char* name, int args, Function function);
+    // A function of any number of arguments that works for its caller
+    // (`data`, its user data) as a statement runs: not deterministic, and
+    // usable only in the connection's own statements, never from a view or
+    // trigger a file brings.
+    void defineOwnFunction(const char* name, Function function, void* data);
     using Comparison = int (*)(void*, int, const void*, int, const void*);
     void defineCollation(const char* name, Comparison compare);
 
