@@ -2,11 +2,20 @@
 // A record set of a retrieve and sort spec: the records that meet a
 // condition (criteria_query.h), ordered by the levels' fields (texts in the
 // engine's collation, collation.h; other values by their kept order; empty
-// values first), ties in the order the records were added. The order is taken when
-// the set is opened, into a table of the connection's own that numbers the
-// records: stepping and going to a position read from it without loading the
-// set; records deleted since leave the set, and one added through the
-// session's handle joins it at the end when the set is put on it.
+// values first), ties in the order the records were added.
+// The order is taken lazily. Opened, the set knows only its count (counted
+// at once for a retrieve: that is the search); its first and its last
+// records are read as windows of the order when first asked for, each one
+// query of SQLite's own ordered reading cut short. The whole order is taken,
+// into a table of the connection's own that numbers the records, when a
+// position neither window reaches is asked for, before this connection
+// begins to write anything (so that a walk that changes records visits each
+// record of the set once, in the order it had), and when another program
+// changed the records. From then on stepping and going to a position read
+// from that table without loading the set; records deleted since leave the
+// set, and one added through the session's handle joins it at the end when
+// the set is put on it. Records added after the set was opened are never in
+// it.
 
 #include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/record_set.h"
@@ -50,17 +59,61 @@ public:
     bool restricted() const override { return mRestricted; }
 
 private:
+    // An answer of the windows: `known` false when only the whole order
+    // can answer (it has been taken then).
+    struct Lazy {
+        bool known = false;
+        std::optional<Row> row;
+    };
+    // The row at `position` from the windows, reading a window when one
+    // reaches it; the cursor goes to it.
+    Lazy lazyRow(std::int64_t position);
+    std::optional<std::int64_t> lazyRid(std::int64_t position, bool& known);
+    // The set's count while the order is not taken; nothing when it has
+    // been taken meanwhile.
+    std::optional<std::int64_t> lazyCount();
+    // Whether the order is still to be taken and the records are as they
+    // were when the set was opened; takes the order when they are not.
+    bool lazy();
+    // The first `size` record ids of the order, or of the order reversed.
+    std::vector<std::int64_t> window(bool reversed, std::int64_t size);
+    // Takes the whole order into the table, once; the cursor stays on its
+    // record (see placeAfterChange).
+    void takeOrder();
+    // After the records changed before the order was taken: the cursor on
+    // its record's place, or between the places of the records the window
+    // had beside it when another program deleted it.
+    void placeAfterChange(std::int64_t position);
+
     // The record at `offset` places after (forward) or before the place
     // `from` in the order, skipping records deleted since.
     std::optional<Row> step(std::int64_t from, bool forward, std::int64_t offset);
+    // The place the cursor steps back from.
+    std::int64_t backFrom() const { return mPlace + (mBetween ? 1 : 0); }
 
     DatabaseFile& mFile;
     std::string mTable;
+    std::string mWhere; // the condition's SQL, "1" for every record
+    std::optional<Condition> mCondition;
+    std::string mOrder, mReverse; // the ORDER BY terms, and those reversed
+    bool mRestricted = false;
+
+    // ---- while the order is not taken
+    std::pair<std::int64_t, std::int64_t> mOpenStamp{-1, -1}; // the records when opened
+    std::int64_t mBound = 0;                                  // the highest record id then
+    std::vector<std::int64_t> mFirst;                         // the first records in order
+    std::vector<std::int64_t> mLast;                          // the last records, the last first
+    bool mFirstWhole = false;                                 // mFirst holds the whole set
+    std::optional<std::int64_t> mLazyCount;
+    std::optional<SqliteDb::WriteWatch> mWatch;
+
+    // ---- the order taken
+    bool mTaken = false;
     std::int64_t mPlace = 0; // the current record's place in the order, 0 before the first
+    bool mBetween = false;   // on no record, between mPlace and the next place
     std::pair<std::int64_t, std::int64_t> mCountStamp{-1, -1};
     std::int64_t mCount = 0;
     std::pair<std::int64_t, std::int64_t> mTakenStamp{-1, -1}; // the records when the set was taken
-    bool mRestricted = false;
 };
 
 } // namespace dbeng
