@@ -92,10 +92,12 @@ OrderedRecordSet::OrderedRecordSet(DatabaseFile& file, const std::vector<SortLev
     mReverse += "r.rid DESC";
     if (condition)
         mCondition = *condition;
-    // The watch runs before a write transaction begins, not before the
-    // writes inside one: inside one the order is taken at once, to stand
+    // Without levels the order is the records' own: taken in one pass with
+    // the search, it costs less than a count and two windows would. The
+    // watch runs before a write transaction begins, not before the writes
+    // inside one: inside one the order is taken at once too, to stand
     // whatever the transaction writes.
-    const bool orderNow = file.db().inTransaction();
+    const bool orderNow = levels.empty() || file.db().inTransaction();
     const SearchWork work = orderNow ? kOrdering : kCounting;
     // The highest record id bounds the count and is found without reading
     // the records: enough for the percentages.

@@ -3,19 +3,20 @@
 // condition (criteria_query.h), ordered by the levels' fields (texts in the
 // engine's collation, collation.h; other values by their kept order; empty
 // values first), ties in the order the records were added.
-// The order is taken lazily. Opened, the set knows only its count (counted
-// at once for a retrieve: that is the search); its first and its last
-// records are read as windows of the order when first asked for, each one
-// query of SQLite's own ordered reading cut short. The whole order is taken,
-// into a table of the connection's own that numbers the records, when a
-// position neither window reaches is asked for, before this connection
-// begins to write anything (so that a walk that changes records visits each
-// record of the set once, in the order it had), and when another program
-// changed the records. From then on stepping and going to a position read
-// from that table without loading the set; records deleted since leave the
-// set, and one added through the session's handle joins it at the end when
-// the set is put on it. Records added after the set was opened are never in
-// it.
+// A set without levels takes its order, the records' own, when opened. A
+// sorted set takes its order lazily: opened, it knows only its count
+// (counted at once for a retrieve: that is the search); its first and its
+// last records are read as windows of the order when first asked for, each
+// one query of SQLite's own ordered reading cut short. The whole order is
+// taken, into a table of the connection's own that numbers the records,
+// when a position neither window reaches is asked for, before this
+// connection begins to write anything (so that a walk that changes records
+// visits each record of the set once, in the order it had), and when
+// another program changed the records. From then on stepping and going to a
+// position read from that table without loading the set; records deleted
+// since leave the set, and one added through the session's handle joins it
+// at the end when the set is put on it. Records added after the set was
+// opened are never in it.
 
 #include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/record_set.h"
