@@ -280,6 +280,11 @@ public:
     // already there are filled again, so that their values keep their room;
     // `rows` is cut to the records read.
     void stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows);
+    // The record id and the fields' columns of the records table named
+    // `alias` in a query, as a row reads them (StoredRow::read), and the
+    // fields as rows read now keep them.
+    std::string recordColumns(const std::string& alias) const;
+    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -317,6 +322,20 @@ public:
     // so that the asker reads afresh.
     std::optional<std::vector<OwnChange>::const_iterator> ownChangesSince(std::int64_t since) const;
     std::vector<OwnChange>::const_iterator ownChangesEnd() const { return mChangeLog.end(); }
+    // Whether the own changes after number `since` are all known and none
+    // touches a record for which `touches(rid)` holds: whether rows read
+    // ahead then still stand.
+    template <typename F> bool ownChangesMiss(std::int64_t since, F&& touches) const {
+        if (since == mOwnChanges)
+            return true;
+        const auto from = ownChangesSince(since);
+        if (!from)
+            return false;
+        for (auto it = *from; it != mChangeLog.end(); ++it)
+            if (touches(it->rid))
+                return false;
+        return true;
+    }
     // The own additions less the own deletions, counted over every own change
     // however many, with the number of own changes of every record (a bulk
     // group lost with its transaction, a structure change): a count follows
@@ -386,8 +405,6 @@ private:
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
-    // The fields as rows read now keep them.
-    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);

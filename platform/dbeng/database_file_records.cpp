@@ -57,6 +57,13 @@ const std::string& DatabaseFile::columnList() const {
     return mColumnList;
 }
 
+std::string DatabaseFile::recordColumns(const std::string& alias) const {
+    std::string out = alias + ".rid";
+    for (const FieldDef& f : mFields)
+        out += ", " + alias + "." + Column(f.id);
+    return out;
+}
+
 void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const {
     if (st.columnCount() < first + static_cast<int>(mFields.size())) {
         out.clear();

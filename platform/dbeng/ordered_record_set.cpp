@@ -1,6 +1,7 @@
 #include "platform/dbeng/ordered_record_set.h"
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/engine_session.h"
 
 #include <algorithm>
 #include <atomic>
@@ -367,13 +368,71 @@ std::optional<RecordSet::Row> OrderedRecordSet::step(std::int64_t from, bool for
     return Row{found->second, std::move(*values)};
 }
 
+std::optional<RecordSet::Row> OrderedRecordSet::nextAhead() {
+    const std::int64_t own = mFile.ownChanges();
+    const bool valid =
+        mAheadFrom == mPlace && mAheadNext < mAhead.size() &&
+        mFile.ownChangesMiss(mAheadSeen, [&](std::int64_t rid) {
+            return std::any_of(mAhead.begin() + static_cast<std::ptrdiff_t>(mAheadNext),
+                               mAhead.end(), [rid](const StoredRow& r) { return r.rid() == rid; });
+        });
+    if (!valid) {
+        // The walk goes on past the batch's last row, or starts elsewhere.
+        const bool onward = mAheadFrom == mPlace && !mAhead.empty() && mAheadNext == mAhead.size();
+        mAheadSize = onward ? std::min(2 * mAheadSize, kReadAhead) : kFirstReadAhead;
+        Guarded("reading records", [&] {
+            Statement& st = mFile.db().cached(
+                "SELECT " + mFile.recordColumns("r") + ", o.place FROM temp." + mTable +
+                " o JOIN records r ON r.rid = o.rid WHERE o.place > ?1 ORDER BY o.place LIMIT ?2");
+            st.bind(1, mPlace).bind(2, mAheadSize);
+            const std::shared_ptr<const StoredRow::Shape> shape = mFile.rowShape();
+            const int placeColumn = st.columnCount() - 1;
+            std::size_t n = 0;
+            try {
+                while (st.step()) {
+                    if (n == mAhead.size())
+                        mAhead.emplace_back();
+                    mAhead[n].read(st, shape);
+                    if (n == mAheadPlaces.size())
+                        mAheadPlaces.emplace_back();
+                    mAheadPlaces[n++] = st.columnInt(placeColumn);
+                }
+            } catch (...) {
+                mAhead.clear();
+                mAheadPlaces.clear();
+                throw;
+            }
+            // Reset at once, so that no read lock is left to another program.
+            st.reset();
+            mAhead.resize(n);
+            mAheadPlaces.resize(n);
+        });
+        mAheadFrom = mPlace;
+        mAheadNext = 0;
+    }
+    mAheadSeen = own;
+    if (mAheadNext >= mAhead.size())
+        return std::nullopt;
+    const std::size_t k = mAheadNext++;
+    mPlace = mAheadFrom = mAheadPlaces[k];
+    mBetween = false;
+    mAheadHanded = false;
+    return Row{mAhead[k].rid(), {}};
+}
+
+bool OrderedRecordSet::handOver(std::int64_t rid, RecordObject& into) {
+    return HandOver(mAhead, mAheadNext, mAheadHanded, rid, into);
+}
+
 std::optional<RecordSet::Row> OrderedRecordSet::next() {
+    mAheadHanded = true;
     if (Lazy l = lazyRow(mPlace); l.known)
         return std::move(l.row);
-    return step(mPlace, true, 0);
+    return nextAhead();
 }
 
 std::optional<RecordSet::Row> OrderedRecordSet::prev() {
+    mAheadHanded = true;
     if (mPlace == 0)
         return std::nullopt;
     if (Lazy l = lazyRow(mPlace - 2); l.known)
@@ -384,6 +443,7 @@ std::optional<RecordSet::Row> OrderedRecordSet::prev() {
 }
 
 std::optional<RecordSet::Row> OrderedRecordSet::current() {
+    mAheadHanded = true;
     if (mPlace == 0 || mBetween)
         return std::nullopt;
     if (Lazy l = lazyRow(mPlace - 1); l.known)
@@ -410,6 +470,7 @@ std::optional<RecordSet::Row> OrderedRecordSet::current() {
 }
 
 std::optional<RecordSet::Row> OrderedRecordSet::move(std::int64_t stepBy) {
+    mAheadHanded = true;
     if (stepBy == 0)
         return mPlace ? current() : next();
     if (stepBy < 0 && mPlace == 0)
@@ -424,6 +485,7 @@ std::optional<RecordSet::Row> OrderedRecordSet::move(std::int64_t stepBy) {
 }
 
 std::optional<RecordSet::Row> OrderedRecordSet::gotoPosition(std::int64_t position) {
+    mAheadHanded = true;
     if (position < 0)
         return std::nullopt;
     if (Lazy l = lazyRow(position); l.known)
@@ -470,6 +532,7 @@ std::int64_t OrderedRecordSet::count() {
 }
 
 bool OrderedRecordSet::standOn(std::int64_t rid) {
+    mAheadHanded = true;
     if (rid <= 0 || !mFile.loadRecord(rid))
         return false;
     takeOrder();

@@ -58,6 +58,7 @@ public:
     std::int64_t count() override;
     bool standOn(std::int64_t rid) override;
     bool restricted() const override { return mRestricted; }
+    bool handOver(std::int64_t rid, RecordObject& into) override;
 
 private:
     // An answer of the windows: `known` false when only the whole order
@@ -89,6 +90,11 @@ private:
     // The record at `offset` places after (forward) or before the place
     // `from` in the order, skipping records deleted since.
     std::optional<Row> step(std::int64_t from, bool forward, std::int64_t offset);
+    // The next record once the order is taken, from a batch of rows read
+    // ahead in order. The batch holds while this session changes none of
+    // the rows still ahead in it; another program's change shows from the
+    // next batch on.
+    std::optional<Row> nextAhead();
     // The place the cursor steps back from.
     std::int64_t backFrom() const { return mPlace + (mBetween ? 1 : 0); }
 
@@ -115,6 +121,17 @@ private:
     std::pair<std::int64_t, std::int64_t> mCountStamp{-1, -1};
     std::int64_t mCount = 0;
     std::pair<std::int64_t, std::int64_t> mTakenStamp{-1, -1}; // the records when the set was taken
+    // A batch after a jump reads kFirstReadAhead rows; each batch a walk
+    // runs through reads twice as many, up to kReadAhead.
+    static constexpr std::int64_t kFirstReadAhead = 32;
+    static constexpr std::int64_t kReadAhead = 256;
+    std::vector<StoredRow> mAhead;
+    std::vector<std::int64_t> mAheadPlaces;
+    std::int64_t mAheadSize = kFirstReadAhead;
+    std::size_t mAheadNext = 0;
+    std::int64_t mAheadFrom = -1; // the place the batch's next row follows
+    std::int64_t mAheadSeen = -1; // the own changes the batch has followed
+    bool mAheadHanded = true;     // whether the row answered last was handed over
 };
 
 } // namespace dbeng

@@ -389,6 +389,40 @@ TEST_F(OrderedSets, TheSessionsOtherChangesFindTheOrderTaken) {
     }
 }
 
+// A walk through the order taken reads rows ahead: a record ahead that the
+// session changes by another road shows its new value when the walk comes
+// to it, and one it deletes is passed over.
+TEST_F(OrderedSets, AWalkShowsTheSessionsChangesToTheRecordsAheadOfIt) {
+    const std::string sort = Entry(name, "A") + Entry(qty, "A");
+    std::vector<std::string> expected = order("", sort);
+    const std::string changed = expected[15], gone = expected[20];
+    const WORD set = open("", sort, true);
+    auto byId = [&](const std::string& which, const std::function<WORD(WORD)>& what) {
+        const WORD found = open(Entry(id, which), "");
+        WORD rec = 0;
+        ASSERT_EQ(DbNextRecord(s.n(), found, &rec), 0);
+        EXPECT_EQ(what(rec), 0) << s.statusText();
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), found);
+    };
+    std::vector<std::string> walked;
+    for (WORD rec = 0; DbNextRecord(s.n(), set, &rec) == 0;) {
+        const std::string at = s.text(rec, id, false);
+        walked.push_back(at);
+        if (at == changed) {
+            EXPECT_EQ(s.text(rec, qty, false), "777");
+        }
+        DbFreeHandle(s.n(), rec);
+        if (walked.size() == 10) {
+            byId(changed, [&](WORD r) { return change(r, qty, "777"); });
+            byId(gone, [&](WORD r) { return DbDeleteRecord(s.n(), r); });
+        }
+    }
+    expected.erase(expected.begin() + 20);
+    EXPECT_EQ(walked, expected);
+    DbCloseRecordSet(s.n(), set);
+}
+
 // Another program's changes while a sorted set is open and has answered
 // from its windows: records it adds never join the set (as when the whole
 // order was taken at the opening); a record it deletes leaves the set, and
