@@ -57,6 +57,13 @@ const std::string& DatabaseFile::columnList() const {
     return mColumnList;
 }
 
+std::string DatabaseFile::recordColumns(const std::string& alias) const {
+    std::string out = alias + ".rid";
+    for (const FieldDef& f : mFields)
+        out += ", " + alias + "." + Column(f.id);
+    return out;
+}
+
 void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const {
     if (st.columnCount() < first + static_cast<int>(mFields.size())) {
         out.clear();
@@ -155,6 +162,14 @@ void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<co
             break;
         }
     }
+}
+
+void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
+    const int count = st.columnCount();
+    std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        values[static_cast<std::size_t>(k)] = st.columnValue(k);
+    read(values.data(), count, std::move(shape));
 }
 
 ValueView StoredRow::view(std::size_t k) const {
