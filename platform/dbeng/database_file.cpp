@@ -115,6 +115,7 @@ void DatabaseFile::configure() {
     // The index keys: a text's places in the engine's collation, so that
     // keys compare as the texts do.
     mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });
+    mDb->defineOwnFunction("zv_row", ReadRow, &mRowSink);
     RegisterCollation(*mDb);
 }
 

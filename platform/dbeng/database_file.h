@@ -110,13 +110,24 @@ public:
         std::string fileName;
         std::vector<FieldDef> fields;
     };
-    // Reads the record's id from column 0 and the fields' values after it;
-    // a statement with fewer columns than the fields leaves the row without
-    // values.
+    // Reads the record's id from `values[0]` and the fields' values after
+    // it; fewer values than the fields leave the row without values.
+    void read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape);
+    // Reads the record's id and values from a statement's row, the id in
+    // column 0 and each field's value after it.
     void read(const Statement& st, std::shared_ptr<const Shape> shape);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
+    void swap(StoredRow& other) noexcept {
+        std::swap(mRid, other.mRid);
+        mShape.swap(other.mShape);
+        mColumns.swap(other.mColumns);
+        mBytes.swap(other.mBytes);
+    }
     WORD field(std::size_t k) const { return mShape->fields[k].id; }
+    // Field `k`'s value where the row keeps it, valid while the row stays;
+    // a value of another kind than its field's is told as damage.
+    ValueView view(std::size_t k) const;
     // Makes field `k`'s value in `out`, in the room `out` has.
     void value(std::size_t k, Value& out) const;
 
@@ -280,6 +291,17 @@ public:
     // already there are filled again, so that their values keep their room;
     // `rows` is cut to the records read.
     void stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows);
+    // Where the statement of stepMany puts the rows it reads (zv_row).
+    struct RowSink {
+        std::vector<StoredRow>* rows = nullptr; // null outside stepMany
+        std::size_t filled = 0;
+        std::shared_ptr<const StoredRow::Shape> shape;
+    };
+    // The record id and the fields' columns of the records table named
+    // `alias` in a query, as a row reads them (StoredRow::read), and the
+    // fields as rows read now keep them.
+    std::string recordColumns(const std::string& alias) const;
+    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -317,6 +339,20 @@ public:
     // so that the asker reads afresh.
     std::optional<std::vector<OwnChange>::const_iterator> ownChangesSince(std::int64_t since) const;
     std::vector<OwnChange>::const_iterator ownChangesEnd() const { return mChangeLog.end(); }
+    // Whether the own changes after number `since` are all known and none
+    // touches a record for which `touches(rid)` holds: whether rows read
+    // ahead then still stand.
+    template <typename F> bool ownChangesMiss(std::int64_t since, F&& touches) const {
+        if (since == mOwnChanges)
+            return true;
+        const auto from = ownChangesSince(since);
+        if (!from)
+            return false;
+        for (auto it = *from; it != mChangeLog.end(); ++it)
+            if (touches(it->rid))
+                return false;
+        return true;
+    }
     // The own additions less the own deletions, counted over every own change
     // however many, with the number of own changes of every record (a bulk
     // group lost with its transaction, a structure change): a count follows
@@ -386,8 +422,7 @@ private:
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
-    // The fields as rows read now keep them.
-    std::shared_ptr<const StoredRow::Shape> rowShape() const;
+    static void ReadRow(sqlite3_context* context, int count, sqlite3_value** values);
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
@@ -415,6 +450,9 @@ private:
     LockIdentity mWho;
     std::unique_ptr<SqliteDb> mDb;
     std::vector<FieldDef> mFields;
+    // By field id, the field's place in `mFields` plus one (0: no field),
+    // made with the dictionary.
+    std::vector<std::uint16_t> mFieldPlace;
     DBINTLSETTINGS mSettings{};
     std::string mStamp;
     std::int64_t mOpenRow = 0;
@@ -424,6 +462,7 @@ private:
     mutable std::string mColumnList;
     mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
+    RowSink mRowSink;
     KeptStatement mInsertStatement;
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.

@@ -13,6 +13,7 @@ using namespace detail;
 
 void DatabaseFile::loadDictionary() {
     mFields.clear();
+    mFieldPlace.clear();
     mColumnList.clear();
     mRowShape.reset();
     mStepForward.clear();
@@ -38,16 +39,18 @@ void DatabaseFile::loadDictionary() {
         f.format.commas = static_cast<BYTE>(st.columnInt(6));
         f.format.indexed = static_cast<BYTE>(st.columnInt(7));
         mFields.push_back(f);
+        if (f.id >= mFieldPlace.size())
+            mFieldPlace.resize(f.id + 1u, 0);
+        if (!mFieldPlace[f.id])
+            mFieldPlace[f.id] = static_cast<std::uint16_t>(mFields.size());
     }
     loadFieldAttributes();
     loadSettings();
 }
 
 const FieldDef* DatabaseFile::field(WORD id) const {
-    for (const FieldDef& f : mFields)
-        if (f.id == id)
-            return &f;
-    return nullptr;
+    const std::size_t place = id < mFieldPlace.size() ? mFieldPlace[id] : 0;
+    return place ? &mFields[place - 1] : nullptr;
 }
 
 std::string DatabaseFile::CollapseBlanks(const std::string& label) {

@@ -57,6 +57,13 @@ const std::string& DatabaseFile::columnList() const {
     return mColumnList;
 }
 
+std::string DatabaseFile::recordColumns(const std::string& alias) const {
+    std::string out = alias + ".rid";
+    for (const FieldDef& f : mFields)
+        out += ", " + alias + "." + Column(f.id);
+    return out;
+}
+
 void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const {
     if (st.columnCount() < first + static_cast<int>(mFields.size())) {
         out.clear();
@@ -117,12 +124,12 @@ std::shared_ptr<const StoredRow::Shape> DatabaseFile::rowShape() const {
     return mRowShape;
 }
 
-void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
-    mRid = st.columnInt(0);
+void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape) {
+    mRid = sqlite3_value_int64(values[0]);
     mShape = std::move(shape);
     mBytes.clear();
     const std::size_t fields = mShape->fields.size();
-    if (st.columnCount() < 1 + static_cast<int>(fields)) {
+    if (count < 1 + static_cast<int>(fields)) {
         mColumns.clear();
         return;
     }
@@ -130,9 +137,8 @@ void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
     // never read.
     mColumns.resize(fields);
     for (std::size_t k = 0; k < fields; ++k) {
-        const int column = static_cast<int>(k) + 1;
         Column& c = mColumns[k];
-        sqlite3_value* v = st.columnValue(column);
+        sqlite3_value* v = values[k + 1];
         c.storage = sqlite3_value_type(v);
         switch (c.storage) {
         case SQLITE_INTEGER:
@@ -158,8 +164,17 @@ void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
     }
 }
 
-void StoredRow::value(std::size_t k, Value& v) const {
+void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
+    const int count = st.columnCount();
+    std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        values[static_cast<std::size_t>(k)] = st.columnValue(k);
+    read(values.data(), count, std::move(shape));
+}
+
+ValueView StoredRow::view(std::size_t k) const {
     const Column& c = mColumns[k];
+    ValueView v;
     switch (c.storage) {
     case SQLITE_INTEGER:
         v = c.integer;
@@ -169,17 +184,34 @@ void StoredRow::value(std::size_t k, Value& v) const {
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        if (auto* s = std::get_if<std::string>(&v))
-            s->assign(mBytes, c.offset, c.bytes);
-        else
-            v.emplace<std::string>(mBytes, c.offset, c.bytes);
+        v = std::string_view(mBytes.data() + c.offset, c.bytes);
         break;
     default:
-        v = std::monostate{};
+        break;
     }
     const FieldDef& f = mShape->fields[k];
-    if (!StoredValueFits(f.format.type, c.storage, v))
+    // A text of a text field, the most read, fits as it is.
+    const bool text = c.storage == SQLITE_TEXT &&
+                      (f.format.type == DBTYPE_TEXT || f.format.type == DBTYPE_KEYWORD);
+    if (!text && !StoredValueFits(f.format.type, c.storage, v))
         throw WrongKindOfValue(mShape->fileName, f, mRid);
+    return v;
+}
+
+void StoredRow::value(std::size_t k, Value& v) const {
+    const ValueView seen = view(k);
+    if (auto* bytes = std::get_if<std::string_view>(&seen)) {
+        if (auto* s = std::get_if<std::string>(&v))
+            s->assign(*bytes);
+        else
+            v.emplace<std::string>(*bytes);
+    } else if (auto* i = std::get_if<std::int64_t>(&seen)) {
+        v = *i;
+    } else if (auto* d = std::get_if<double>(&seen)) {
+        v = *d;
+    } else {
+        v = std::monostate{};
+    }
 }
 
 void DatabaseFile::bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const {
@@ -227,6 +259,10 @@ void DatabaseFile::bulkAfterWrite() {
 }
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
+    // Most databases an import fills have no index: no value is looked at.
+    if (std::none_of(mFields.begin(), mFields.end(),
+                     [](const FieldDef& f) { return f.format.indexed; }))
+        return false;
     for (auto& [id, value] : values)
         if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
             return true;
@@ -251,14 +287,22 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
-        Statement& st = mInsertStatement.get(*mDb, mInsert);
+        // Every parameter is bound below, so the last record's bindings need
+        // no clearing.
+        Statement& st = mInsertStatement.get(*mDb, mInsert, false);
         int n = 0;
-        for (const FieldDef& f : mFields) {
+        for (std::size_t k = 0; k < mFields.size(); ++k) {
+            const FieldDef& f = mFields[k];
             ++n;
+            // A record given whole has its values in field order: the value
+            // at the field's own place is looked at first.
             const Value* v = nullptr;
-            for (auto& [id, value] : values)
-                if (id == f.id)
-                    v = &value;
+            if (k < values.size() && values[k].first == f.id)
+                v = &values[k].second;
+            else
+                for (auto& [id, value] : values)
+                    if (id == f.id)
+                        v = &value;
             // Bound from the record's own value, which outlives the statement's
             // run (a copy made here would not).
             if (v)
@@ -383,24 +427,45 @@ DatabaseFile::step(std::int64_t rid, bool forward, std::int64_t skip) {
     });
 }
 
+// zv_row(rid, f1, f2, ...): the row read, put into the sink of its
+// database file. The statement hands over nothing itself: the function
+// takes each value where SQLite holds it as the row is made, which spares
+// asking the statement for every column.
+void DatabaseFile::ReadRow(sqlite3_context* context, int count, sqlite3_value** values) {
+    auto* sink = static_cast<RowSink*>(sqlite3_user_data(context));
+    if (!sink->rows || count < 1) {
+        sqlite3_result_error(context, "zv_row reads only for the engine's record sets", -1);
+        return;
+    }
+    // No exception may cross SQLite's frames.
+    try {
+        if (sink->filled == sink->rows->size())
+            sink->rows->emplace_back();
+        (*sink->rows)[sink->filled++].read(values, count, sink->shape);
+    } catch (...) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
 void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows) {
     Guarded("reading records", [&] {
         if (mStepMany.empty())
-            mStepMany = "SELECT " + columnList() +
-                        " FROM records WHERE rid > ?1 ORDER BY rid "
+            mStepMany = "SELECT zv_row(" + columnList() +
+                        ") FROM records WHERE rid > ?1 ORDER BY rid "
                         "LIMIT ?2";
         Statement& st = mDb->cached(mStepMany);
         st.bind(1, rid).bind(2, limit);
-        const std::shared_ptr<const StoredRow::Shape> shape = rowShape();
-        std::size_t n = 0;
+        // The rows keep the bytes as read; their values are made as the
+        // fields are asked for.
+        mRowSink = RowSink{&rows, 0, rowShape()};
+        struct Done {
+            RowSink& sink;
+            ~Done() { sink = RowSink{}; }
+        } done{mRowSink};
+        std::size_t stepped = 0;
         try {
-            // The rows keep the bytes as read; their values are made as the
-            // fields are asked for.
-            while (st.step()) {
-                if (n == rows.size())
-                    rows.emplace_back();
-                rows[n++].read(st, shape);
-            }
+            while (st.step())
+                ++stepped;
         } catch (...) {
             rows.clear();
             throw;
@@ -408,7 +473,11 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<St
         // Reset at once: a statement left open would hold the file's read
         // lock and keep other programs from committing.
         st.reset();
-        rows.resize(n);
+        if (mRowSink.filled != stepped) {
+            rows.clear();
+            throw EngineError(DBERR_STORAGE, "The records could not be read in order.");
+        }
+        rows.resize(stepped);
     });
 }
 

@@ -23,7 +23,20 @@ void RecordValues::make(std::size_t k) const {
     --mToMake;
 }
 
+void RecordValues::spread() const {
+    if (mSpread)
+        return;
+    mSpread = true;
+    const std::size_t n = mRow.size();
+    mValues.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        mValues[k].first = mRow.field(k);
+    mMade.assign(n, 0);
+    mToMake = n;
+}
+
 FieldValues& RecordValues::all() {
+    spread();
     for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
         if (!mMade[k])
             make(k);
@@ -34,57 +47,112 @@ const FieldValues& RecordValues::all() const {
     return const_cast<RecordValues*>(this)->all();
 }
 
+std::size_t RecordValues::indexOf(WORD fieldId) const {
+    const auto look = [&](std::size_t n, auto idAt) {
+        for (std::size_t k = mNextPlace; k < n; ++k)
+            if (idAt(k) == fieldId) {
+                mNextPlace = k + 1;
+                return k;
+            }
+        for (std::size_t k = 0; k < n && k < mNextPlace; ++k)
+            if (idAt(k) == fieldId) {
+                mNextPlace = k + 1;
+                return k;
+            }
+        return n;
+    };
+    if (!mSpread)
+        return look(mRow.size(), [this](std::size_t k) { return mRow.field(k); });
+    return look(mValues.size(), [this](std::size_t k) { return mValues[k].first; });
+}
+
 const Value* RecordValues::find(WORD fieldId) const {
-    for (std::size_t k = 0; k < mValues.size(); ++k)
-        if (mValues[k].first == fieldId) {
-            if (k < mMade.size() && !mMade[k])
-                make(k);
-            return &mValues[k].second;
-        }
-    return nullptr;
+    spread();
+    const std::size_t k = indexOf(fieldId);
+    if (k == mValues.size())
+        return nullptr;
+    if (k < mMade.size() && !mMade[k])
+        make(k);
+    return &mValues[k].second;
+}
+
+ValueView RecordValues::view(WORD fieldId) const {
+    const std::size_t k = indexOf(fieldId);
+    if (!mSpread)
+        return k == mRow.size() ? ValueView{} : mRow.view(k);
+    if (k == mValues.size())
+        return {};
+    if (k < mMade.size() && !mMade[k])
+        return mRow.view(k);
+    return ViewOf(mValues[k].second);
 }
 
 void RecordValues::set(WORD fieldId, Value value) {
-    for (std::size_t k = 0; k < mValues.size(); ++k)
-        if (mValues[k].first == fieldId) {
-            mValues[k].second = std::move(value);
-            if (k < mMade.size() && !mMade[k]) {
-                mMade[k] = 1;
-                --mToMake;
-            }
-            return;
+    place(fieldId) = std::move(value);
+}
+
+Value& RecordValues::place(WORD fieldId) {
+    spread();
+    if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
+        // Written over, the value is no longer to be made from the row.
+        if (k < mMade.size() && !mMade[k]) {
+            mMade[k] = 1;
+            --mToMake;
         }
-    mValues.emplace_back(fieldId, std::move(value));
+        return mValues[k].second;
+    }
+    auto& added = mValues.emplace_back();
+    added.first = fieldId;
+    return added.second;
+}
+
+bool RecordValues::empty() const {
+    return mSpread ? mValues.empty() : mRow.size() == 0;
 }
 
 void RecordValues::assign(FieldValues values) {
     mValues = std::move(values);
     mMade.clear();
     mToMake = 0;
+    mSpread = true;
+    mNextPlace = 0;
 }
 
 void RecordValues::hold(StoredRow& row) {
-    std::swap(mRow, row);
-    const std::size_t n = mRow.size();
-    mValues.resize(n);
-    // The values still there keep their room until they are made again.
-    for (std::size_t k = 0; k < n; ++k)
-        mValues[k].first = mRow.field(k);
-    mMade.assign(n, 0);
-    mToMake = n;
+    mRow.swap(row);
+    // The row's fields are listed in the values only when a value is asked
+    // for or set: a record only read is read from the row.
+    mValues.clear();
+    mMade.clear();
+    mToMake = 0;
+    mSpread = false;
+    mNextPlace = 0;
 }
 
 void RecordValues::clear() {
     mValues.clear();
     mMade.clear();
     mToMake = 0;
+    mSpread = true;
+    mNextPlace = 0;
 }
 
 void RecordObject::clearForReuse() {
-    RecordValues values = std::move(mValues);
-    values.clear();
-    *this = RecordObject{};
-    mValues = std::move(values);
+    // Member by member, so that the room of each stays for its next use.
+    kind = Kind::Record;
+    rid = 0;
+    changed.clear();
+    preset.clear();
+    lockRow = 0;
+    textsOf = Texts::Labels;
+    texts.clear();
+    data.clear();
+    listKind = 0;
+    slots.clear();
+    stepField = 0;
+    edits = 0;
+    programRan.clear();
+    mValues.clear();
 }
 
 std::recursive_mutex& EngineSession::TableLock() {
@@ -157,7 +225,9 @@ SessionSecurity& EngineSession::security() {
 void EngineSession::beforeCall() {
     if (mSecurity)
         mSecurity->lookedThisCall = false;
-    if (mDatabase)
+    // Most calls come within a millisecond of the last look: the clock says
+    // so before anything else is asked.
+    if (mDatabase && (!mSecurity || mSecurity->lookDue()))
         PollSecurity(*this, false);
 }
 
@@ -326,6 +396,17 @@ void EngineSession::freeHandle(WORD handle) {
         mSpareRecords.push_back(std::move(mHandles[handle].record));
     else
         mHandles[handle].record.reset();
+}
+
+RecordObject& EngineSession::recordToAdd() {
+    if (!mToAdd)
+        mToAdd = std::make_unique<RecordObject>();
+    // Only the values, their changes and the stored id are ever set in it.
+    RecordObject& r = *mToAdd;
+    r.rid = 0;
+    r.changed.clear();
+    r.held().clear();
+    return r;
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

@@ -41,9 +41,16 @@ public:
     const FieldValues& all() const;
     // A field's value, made from the row when first asked for.
     const Value* find(WORD fieldId) const;
+    // A field's value where it is kept (the row as read, while its value is
+    // not made), empty for a field not listed; a value of another kind than
+    // its field's is told as damage. Valid until the values change.
+    ValueView view(WORD fieldId) const;
     // Sets a field's value without making the others.
     void set(WORD fieldId, Value value);
-    bool empty() const { return mValues.empty(); }
+    // The place of a field's value, to be written over as it stands (an
+    // empty value for a field without one), without making the others.
+    Value& place(WORD fieldId);
+    bool empty() const;
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
     void assign(FieldValues values);
@@ -55,12 +62,21 @@ public:
 
 private:
     void make(std::size_t k) const;
+    // Lists the fields of the row held in `mValues`, none made yet.
+    void spread() const;
+    // The place of a field's value in `mValues` (in the row held while it
+    // is not spread), or the size for none. Fields are mostly read in their
+    // order: the look starts after the place found last.
+    std::size_t indexOf(WORD fieldId) const;
     // Values not yet asked for are empty in `mValues` while `mMade` says
     // they are still to be made from `mRow` (a value after the row's is
     // always made).
     mutable FieldValues mValues;
     mutable std::vector<char> mMade;
     mutable std::size_t mToMake = 0;
+    mutable std::size_t mNextPlace = 0; // where the next look starts
+    // False while the fields of the row held are not yet in `mValues`.
+    mutable bool mSpread = true;
     StoredRow mRow;
 };
 
@@ -182,6 +198,11 @@ public:
     // there is one, so that stepping through records makes no new room for
     // each.
     std::unique_ptr<RecordObject> newRecordObject();
+    // The record object a record added whole is made in (DbAddRecordTexts),
+    // without values; no handle stands for it, and it is kept from one
+    // addition to the next so that adding record after record makes no new
+    // room for each.
+    RecordObject& recordToAdd();
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
     RecordObject& record(WORD handle);
@@ -210,6 +231,8 @@ public:
     // The session's security (its user, rights and round), made when the
     // database opens and dropped with it.
     SessionSecurity& security();
+    // The session's security when it is made already, else null.
+    const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
     // security.
     void beforeCall();
@@ -233,6 +256,7 @@ private:
     // By handle number; a number is free while its entry holds nothing.
     std::vector<Entry> mHandles;
     std::vector<std::unique_ptr<RecordObject>> mSpareRecords;
+    std::unique_ptr<RecordObject> mToAdd;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;

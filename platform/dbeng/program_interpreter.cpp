@@ -323,7 +323,7 @@ private:
             return d.text;
         case Datum::Kind::YesNo:
             return ValueFormat::PlainText(DBTYPE_YESNO, DBFIELDFORMAT{},
-                                          std::int64_t{d.number != 0}, mFile.settings());
+                                          ValueView(std::int64_t{d.number != 0}), mFile.settings());
         case Datum::Kind::Date:
             if (NumberText::Format(DBTYPE_DATE, d.number, 0, mFile.settings(), out, why) != DB_OK)
                 fail(why);

@@ -38,6 +38,14 @@ void PutObjectText(EngineSession& s, RecordObject& list, WORD fieldId, LPCSTR te
         list.texts[fieldId] = std::string(text, length);
 }
 
+// A record's field value as the user may read it, where it is kept: empty
+// for a field hidden from the user.
+ValueView ReadableValue(EngineSession& s, const RecordObject& r, WORD fieldId) {
+    if (FieldHidden(s, fieldId))
+        return {};
+    return r.held().view(fieldId);
+}
+
 std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display) {
     RecordObject& r = s.record(handle);
     if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
@@ -49,27 +57,10 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
     if (r.kind == RecordObject::Kind::FieldTexts)
         return TextOf(r, fieldId);
     const FieldDef& f = FieldOf(s, fieldId);
-    const Value* v = FieldHidden(s, fieldId) ? nullptr : r.find(fieldId);
-    if (!v)
-        return {};
+    const ValueView v = ReadableValue(s, r, fieldId);
     DatabaseFile& db = s.database();
-    return display ? ValueFormat::DisplayText(f.format.type, f.format, *v, db.settings())
-                   : ValueFormat::PlainText(f.format.type, f.format, *v, db.settings());
-}
-
-// The kept UTF-8 of a record's field when its plain text is that text in
-// code page 1252 (any type but a date, a time or a picture); null for every
-// other value, whose text ValueText makes.
-const std::string* KeptText(EngineSession& s, WORD handle, WORD fieldId) {
-    RecordObject& r = s.record(handle);
-    if (r.kind != RecordObject::Kind::Record)
-        return nullptr;
-    const FieldDef& f = FieldOf(s, fieldId);
-    if (f.format.type == DBTYPE_DATE || f.format.type == DBTYPE_TIME ||
-        f.format.type == DBTYPE_PICTURE || FieldHidden(s, fieldId))
-        return nullptr;
-    const Value* v = r.find(fieldId);
-    return v ? std::get_if<std::string>(v) : nullptr;
+    return display ? ValueFormat::DisplayText(f.format.type, f.format, v, db.settings())
+                   : ValueFormat::PlainText(f.format.type, f.format, v, db.settings());
 }
 
 // A new record with a required field empty is refused, naming the first such
@@ -97,8 +88,10 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
     DatabaseFile& db = s.database();
     for (WORD id : fields) {
         const FieldDef* f = db.field(id);
+        if (!f || f->check.empty())
+            continue;
         const Value* v = r.find(id);
-        if (!f || f->check.empty() || !v || IsEmpty(*v))
+        if (!v || IsEmpty(*v))
             continue;
         bool met = true;
         try {
@@ -123,6 +116,55 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
         if (!f.check.empty())
             ids.push_back(f.id);
     return ids;
+}
+
+// The field a text is put into: DBERR_NOFIELD for a field the database
+// lacks, DBERR_SECURITY for one the user may not change.
+const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
+    const FieldDef& f = FieldOf(s, fieldId);
+    RequireWritable(s, fieldId);
+    return f;
+}
+
+// Refuses a text that does not fit its field's type, naming the field.
+[[noreturn]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
+                             const std::string& why) {
+    throw EngineError(
+        status, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
+        f.id);
+}
+
+// Sets a field of a record in memory from typed text, refused as
+// WritableField and RefuseText say, the record then as it was.
+void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
+    const FieldDef& f = WritableField(s, fieldId);
+    Value v;
+    std::string why;
+    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
+        RefuseText(st, f, in, why);
+    if (r.held().empty()) {
+        // A new record takes a value for most fields: room for them all
+        // at once.
+        r.held().reserve(s.database().fields().size());
+        r.changed.reserve(s.database().fields().size());
+    }
+    r.set(fieldId, std::move(v));
+    if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
+        r.changed.push_back(fieldId);
+}
+
+// Stores a new record's values as a new record: the right to add, then its
+// required fields and checks, then the write. Refused, it adds nothing.
+void AddNewRecord(EngineSession& s, RecordObject& r) {
+    RequireRight(s, kRightRecords, "Adding a record");
+    WriteWithBodies(s, r, [&] {
+        // After the attached objects are in the values, so that a
+        // picture given counts as a value.
+        RequireRequiredFields(s, r);
+        RequireChecks(s, r, FieldsWithChecks(s.database()));
+        r.rid = s.database().insertRecord(r.values());
+    });
+    r.changed.clear();
 }
 
 } // namespace
@@ -151,10 +193,22 @@ DBSTATUS DbFreeHandle(WORD session, WORD handle) {
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
     return Call(session, [&](EngineSession& s) {
-        // A text converts from its kept form straight into the buffer.
-        if (const std::string* kept = KeptText(s, handle, fieldId)) {
-            Require(buffer != nullptr, "No buffer was given.");
-            EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*kept, buffer, size));
+        RecordObject& r = s.record(handle);
+        if (r.kind == RecordObject::Kind::Record) {
+            const FieldDef& f = FieldOf(s, fieldId);
+            const ValueView v = ReadableValue(s, r, fieldId);
+            // A text whose plain form is itself in code page 1252 (any type
+            // but a date, a time or a picture) converts from where it is kept
+            // straight into the buffer.
+            const auto* text = std::get_if<std::string_view>(&v);
+            if (text && f.format.type != DBTYPE_DATE && f.format.type != DBTYPE_TIME &&
+                f.format.type != DBTYPE_PICTURE) {
+                Require(buffer != nullptr, "No buffer was given.");
+                EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*text, buffer, size));
+                return;
+            }
+            CopyOut(buffer, size,
+                    ValueFormat::PlainText(f.format.type, f.format, v, s.database().settings()));
             return;
         }
         CopyOut(buffer, size, ValueText(s, handle, fieldId, false));
@@ -183,24 +237,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         }
         if (r.kind == RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
-        const FieldDef& f = FieldOf(s, fieldId);
-        RequireWritable(s, fieldId);
-        Value v;
-        std::string why;
-        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-            throw EngineError(st,
-                              "\"" + std::string(in) + "\" does not fit the field " + f.label +
-                                  ": " + why + ".",
-                              f.id);
-        if (r.held().empty()) {
-            // A new record takes a value for most fields: room for them all
-            // at once.
-            r.held().reserve(s.database().fields().size());
-            r.changed.reserve(s.database().fields().size());
-        }
-        r.set(fieldId, std::move(v));
-        if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
-            r.changed.push_back(fieldId);
+        PutRecordText(s, r, fieldId, in);
     });
 }
 
@@ -229,17 +266,37 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
-        RequireRight(s, kRightRecords, "Adding a record");
-        WriteWithBodies(s, r, [&] {
-            // After the attached objects are in the values, so that a
-            // picture given counts as a value.
-            RequireRequiredFields(s, r);
-            RequireChecks(s, r, FieldsWithChecks(s.database()));
-            r.rid = s.database().insertRecord(r.values());
-        });
-        r.changed.clear();
+        AddNewRecord(s, r);
         s.previousRecord = r.held();
         ReleaseLock(s, r);
+    });
+}
+
+DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
+    return Call(session, [&](EngineSession& s) {
+        Require(texts != nullptr || count == 0, "No field texts were given.");
+        s.database();
+        RecordObject& r = s.recordToAdd();
+        const DBINTLSETTINGS& settings = s.database().settings();
+        for (const DBFIELDTEXT* t = texts; t != texts + count; ++t) {
+            const std::string_view in = t->text
+                                            ? std::string_view(t->text, strnlen(t->text, t->length))
+                                            : std::string_view();
+            const FieldDef& f = WritableField(s, t->fieldId);
+            // Parsed into its place: a refusal refuses the whole record, so
+            // the value it leaves there is never stored.
+            std::string why;
+            if (DBSTATUS st =
+                    ValueFormat::Parse(f.format.type, in, settings, r.held().place(f.id), why))
+                RefuseText(st, f, in, why);
+        }
+        AddNewRecord(s, r);
+        // The record is kept as the one stored last; no handle stands for
+        // it, so its values move there, and the room of the one kept before
+        // serves the next record.
+        if (!s.previousRecord)
+            s.previousRecord.emplace();
+        std::swap(*s.previousRecord, r.held());
     });
 }
 

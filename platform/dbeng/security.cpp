@@ -22,7 +22,6 @@ constexpr WORD kRightAll = 0;
 constexpr WORD kRightUnprivileged = 13;
 constexpr DWORD kFormDesignLocked = 0x80000000u;
 constexpr WORD kMassUpdateOwner = 11;
-constexpr std::chrono::milliseconds kLookEvery{1};
 
 // The security as the file holds it now: what another program changed is
 // found first.
@@ -186,16 +185,18 @@ void PollSecurity(EngineSession& s, bool eager) noexcept {
         SessionSecurity& sec = s.security();
         if (sec.lookedThisCall)
             return;
+        // The clock first: at the start of most calls it says no look is due.
+        if (!eager && !sec.lookDue())
+            return;
         SqliteDb& db = s.database().db();
-        const std::uint64_t transaction =
-            db.inTransaction() ? db.transactionEpoch() : ~std::uint64_t{0};
-        if (transaction == sec.lookedInTransaction && db.inTransaction())
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (!eager && now - sec.lastLook < kLookEvery)
-            return;
+        const bool inTransaction = db.inTransaction();
+        const std::uint64_t transaction = inTransaction ? db.transactionEpoch() : ~std::uint64_t{0};
+        // Within the write transaction looked in, nothing new can be found:
+        // that serves as the call's look.
         sec.lookedThisCall = true;
-        sec.lastLook = now;
+        if (inTransaction && transaction == sec.lookedInTransaction)
+            return;
+        sec.lastLook = std::chrono::steady_clock::now();
         sec.lookedInTransaction = transaction;
         // A look at the file's change counter costs one read; only when the
         // file changed is the security's version read.
@@ -288,10 +289,6 @@ BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     if (!u || u->privileged() || u->group == 0)
         return kLevelFull;
     return sec.committed.level(u->group, fieldId);
-}
-
-bool FieldHidden(EngineSession& s, WORD fieldId) {
-    return FieldLevel(s, fieldId) == kLevelNone;
 }
 
 void RequireWritable(EngineSession& s, WORD fieldId) {

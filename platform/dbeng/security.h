@@ -34,6 +34,11 @@ inline constexpr WORD kRightProgramFlags = 10;
 inline constexpr WORD kRightFreeTexts = 12;
 
 struct SessionSecurity {
+    // How often the start of a call looks for another program's change.
+    static constexpr std::chrono::milliseconds kLookEvery{1};
+    // Whether the start of a call looks (PollSecurity) now.
+    bool lookDue() const { return std::chrono::steady_clock::now() - lastLook >= kLookEvery; }
+
     SecurityState committed;     // as the file holds it
     std::int64_t version = -1;   // the security's version last read
     std::string fileChange;      // the file's change bytes at the last look
@@ -83,7 +88,14 @@ bool Protected(EngineSession& s);
 // The access level of the session's user to a field: 0 full, 1 read only, 3
 // none. Privileged users and users in no group have full access.
 BYTE FieldLevel(EngineSession& s, WORD fieldId);
-bool FieldHidden(EngineSession& s, WORD fieldId);
+inline bool FieldHidden(EngineSession& s, WORD fieldId) {
+    // A session logged in as no one sees every field (FieldLevel), which
+    // every read of a field asks first.
+    const SessionSecurity* sec = s.madeSecurity();
+    if (!sec || sec->userKey.empty())
+        return false;
+    return FieldLevel(s, fieldId) == kLevelNone;
+}
 // Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
 void RequireWritable(EngineSession& s, WORD fieldId);
 // Refuses (DBERR_SECURITY) a search or sort on a field of level 3.

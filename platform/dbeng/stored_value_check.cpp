@@ -3,13 +3,14 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <string_view>
 
 namespace dbeng {
 
 namespace {
 
 // Two digits at `at` as a number, -1 when they are not digits.
-int TwoDigits(const std::string& s, std::size_t at) {
+int TwoDigits(std::string_view s, std::size_t at) {
     const char a = s[at], b = s[at + 1];
     if (a < '0' || a > '9' || b < '0' || b > '9')
         return -1;
@@ -17,7 +18,7 @@ int TwoDigits(const std::string& s, std::size_t at) {
 }
 
 // "YYYY-MM-DD" with a month of 1 to 12 and a day of 1 to 31.
-bool IsKeptDate(const std::string& s) {
+bool IsKeptDate(std::string_view s) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-')
         return false;
     for (std::size_t i = 0; i < 4; ++i)
@@ -28,7 +29,7 @@ bool IsKeptDate(const std::string& s) {
 }
 
 // "HH:MM:SS" within one day.
-bool IsKeptTime(const std::string& s) {
+bool IsKeptTime(std::string_view s) {
     if (s.size() != 8 || s[2] != ':' || s[5] != ':')
         return false;
     const int hour = TwoDigits(s, 0), minute = TwoDigits(s, 3), second = TwoDigits(s, 6);
@@ -37,7 +38,7 @@ bool IsKeptTime(const std::string& s) {
 
 } // namespace
 
-bool StoredValueFits(WORD type, int storageClass, const Value& value) {
+bool StoredValueFits(WORD type, int storageClass, ValueView value) {
     if (storageClass == SQLITE_NULL)
         return true;
     switch (type) {
@@ -46,9 +47,9 @@ bool StoredValueFits(WORD type, int storageClass, const Value& value) {
     case DBTYPE_MONEY:
         return storageClass == SQLITE_INTEGER;
     case DBTYPE_DATE:
-        return storageClass == SQLITE_TEXT && IsKeptDate(std::get<std::string>(value));
+        return storageClass == SQLITE_TEXT && IsKeptDate(std::get<std::string_view>(value));
     case DBTYPE_TIME:
-        return storageClass == SQLITE_TEXT && IsKeptTime(std::get<std::string>(value));
+        return storageClass == SQLITE_TEXT && IsKeptTime(std::get<std::string_view>(value));
     case DBTYPE_TEXT:
     case DBTYPE_KEYWORD:
         return storageClass == SQLITE_TEXT;

@@ -10,6 +10,9 @@ namespace dbeng {
 
 // `storageClass` is SQLite's class of the column (SQLITE_INTEGER ...), which
 // tells a text from the bytes of an attached object where the value does not.
-bool StoredValueFits(WORD type, int storageClass, const Value& value);
+bool StoredValueFits(WORD type, int storageClass, ValueView value);
+inline bool StoredValueFits(WORD type, int storageClass, const Value& value) {
+    return StoredValueFits(type, storageClass, ViewOf(value));
+}
 
 } // namespace dbeng

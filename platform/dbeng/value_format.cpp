@@ -420,7 +420,7 @@ bool ReadIsoDate(std::string_view iso, int& year, int& month, int& day) {
     return year >= 0 && month >= 0 && day >= 0;
 }
 
-std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
+std::string FormatDate(std::string_view iso, const DBINTLSETTINGS& settings) {
     int year = 0, month = 0, day = 0;
     if (!ReadIsoDate(iso, year, month, day))
         return ValueFormat::TextFromUtf8(iso);
@@ -428,7 +428,7 @@ std::string FormatDate(const std::string& iso, const DBINTLSETTINGS& settings) {
 }
 
 // Whether a kept time is in its usual form, "HH:MM:SS".
-bool IsPlainKeptTime(const std::string& kept) {
+bool IsPlainKeptTime(std::string_view kept) {
     if (kept.size() != 8 || kept[2] != ':' || kept[5] != ':')
         return false;
     for (std::size_t at : {0, 1, 3, 4, 6, 7})
@@ -437,7 +437,7 @@ bool IsPlainKeptTime(const std::string& kept) {
     return true;
 }
 
-std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) {
+std::string FormatTime(std::string_view kept, const DBINTLSETTINGS& settings) {
     int hour = 0, minute = 0, second = 0;
     const char sep = settings.timeSeparator;
     // The usual form is read and written digit by digit; anything else goes
@@ -448,7 +448,7 @@ std::string FormatTime(const std::string& kept, const DBINTLSETTINGS& settings) 
         hour = two(0);
         minute = two(3);
         second = two(6);
-    } else if (std::sscanf(kept.c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) {
+    } else if (std::sscanf(std::string(kept).c_str(), "%d:%d:%d", &hour, &minute, &second) != 3) {
         return ValueFormat::TextFromUtf8(kept);
     }
     char buffer[64];
@@ -559,12 +559,16 @@ DBINTLSETTINGS ValueFormat::DefaultSettings() {
 
 DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTINGS& settings,
                             Value& out, std::string& error) {
-    out = std::monostate{};
     if (type == DBTYPE_TEXT || type == DBTYPE_KEYWORD) {
-        if (!text.empty())
-            out = TextToUtf8(text);
+        if (text.empty())
+            out = std::monostate{};
+        else if (auto* s = std::get_if<std::string>(&out))
+            TextToUtf8Into(text, *s);
+        else
+            TextToUtf8Into(text, out.emplace<std::string>());
         return DB_OK;
     }
+    out = std::monostate{};
     std::string_view trimmed = Trim(text);
     if (trimmed.empty())
         return DB_OK;
@@ -648,9 +652,9 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
     }
 }
 
-std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                    const DBINTLSETTINGS& settings) {
-    if (IsEmpty(value))
+    if (std::holds_alternative<std::monostate>(value))
         return {};
     switch (type) {
     case DBTYPE_NUMBER:
@@ -664,11 +668,11 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
             return FormatMoney(*i, format, settings, false);
         break;
     case DBTYPE_DATE:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatDate(*s, settings);
         break;
     case DBTYPE_TIME:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatTime(*s, settings);
         break;
     case DBTYPE_YESNO:
@@ -680,7 +684,7 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, const
     default:
         break;
     }
-    if (auto* s = std::get_if<std::string>(&value))
+    if (auto* s = std::get_if<std::string_view>(&value))
         return TextFromUtf8(*s);
     if (auto* d = std::get_if<double>(&value))
         return FormatDecimal(*d, -1, false, settings);
@@ -715,9 +719,9 @@ std::string ValueFormat::DateText(int year, int month, int day, const DBINTLSETT
     return text;
 }
 
-std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                      const DBINTLSETTINGS& settings) {
-    if (IsEmpty(value))
+    if (std::holds_alternative<std::monostate>(value))
         return {};
     switch (type) {
     case DBTYPE_NUMBER:
@@ -729,11 +733,11 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
             return FormatMoney(*i, format, settings, true);
         break;
     case DBTYPE_DATE:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatDate(*s, settings);
         break;
     case DBTYPE_TIME:
-        if (auto* s = std::get_if<std::string>(&value))
+        if (auto* s = std::get_if<std::string_view>(&value))
             return FormatTime(*s, settings);
         break;
     default:
@@ -742,6 +746,28 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, con
     // The plain form formats every other type, and a value of another kind
     // than its field's (never recursing back here).
     return PlainText(type, format, value, settings);
+}
+
+void ValueFormat::TextToUtf8Into(std::string_view cp1252, std::string& out) {
+    // Most texts are ASCII without a carriage return, kept as they are: one
+    // look at eight bytes at a time finds that out.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull,
+                            kReturns = 0x0D0D0D0D0D0D0D0Dull;
+    const char* p = cp1252.data();
+    std::size_t i = 0;
+    bool plain = true;
+    for (; plain && i + 8 <= cp1252.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t returns = word ^ kReturns; // a zero byte for each CR
+        plain = ((word | ((returns - kOnes) & ~returns)) & kHighs) == 0;
+    }
+    for (; plain && i < cp1252.size(); ++i)
+        plain = static_cast<unsigned char>(p[i]) < 0x80 && p[i] != '\r';
+    if (plain)
+        out.assign(cp1252);
+    else
+        out = TextToUtf8(cp1252);
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {
@@ -782,8 +808,32 @@ std::string ValueFormat::TextFromUtf8(std::string_view utf8) {
 
 std::size_t ValueFormat::TextFromUtf8Into(std::string_view utf8, char* out, std::size_t room) {
     std::size_t i = 0;
-    // ASCII other than a line break is itself, byte for byte.
+    // ASCII other than a line break is itself, byte for byte: eight bytes
+    // at a time, or four, are looked at for a high bit or a line feed and
+    // copied; a run's last bytes as the word that ends it, which may take
+    // again bytes already copied.
     const std::size_t plain = std::min(utf8.size(), room);
+    const auto copyPlain = [&](std::size_t at, auto word) {
+        using Word = decltype(word);
+        constexpr Word ones = static_cast<Word>(0x0101010101010101u);
+        constexpr Word highs = static_cast<Word>(0x8080808080808080u);
+        std::memcpy(&word, utf8.data() + at, sizeof word);
+        const Word feeds = word ^ static_cast<Word>(ones * '\n');
+        if ((static_cast<Word>(feeds - ones) & ~feeds & highs) != 0 || (word & highs) != 0)
+            return false;
+        std::memcpy(out + at, &word, sizeof word);
+        return true;
+    };
+    while (i + 8 <= plain && copyPlain(i, std::uint64_t{}))
+        i += 8;
+    // The rest of a whole run shorter than a word: its last word reaches
+    // back only over bytes found plain.
+    if (i < plain && plain == utf8.size() && plain - i < 8) {
+        if (plain >= 8 ? copyPlain(plain - 8, std::uint64_t{})
+                       : plain - i >= 4 && copyPlain(i, std::uint32_t{}) &&
+                             copyPlain(plain - 4, std::uint32_t{}))
+            i = plain;
+    }
     while (i < plain && static_cast<unsigned char>(utf8[i]) < 0x80 && utf8[i] != '\n') {
         out[i] = utf8[i];
         ++i;

@@ -22,6 +22,20 @@ inline bool IsEmpty(const Value& v) {
     return std::holds_alternative<std::monostate>(v);
 }
 
+// A value seen where it is kept (a record's stored bytes or a Value), read
+// without a copy; valid while what it looks at stays unchanged.
+using ValueView = std::variant<std::monostate, std::int64_t, double, std::string_view>;
+
+inline ValueView ViewOf(const Value& v) {
+    if (auto* s = std::get_if<std::string>(&v))
+        return std::string_view(*s);
+    if (auto* i = std::get_if<std::int64_t>(&v))
+        return *i;
+    if (auto* d = std::get_if<double>(&v))
+        return *d;
+    return {};
+}
+
 class ValueFormat {
 public:
     // The settings every new database gets.
@@ -34,10 +48,18 @@ public:
 
     // The value as text in code page 1252: plain (the form it is typed in) or
     // for display (grouping, currency, fixed decimals by the format).
-    static std::string PlainText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+    static std::string PlainText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                  const DBINTLSETTINGS& settings);
-    static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+    static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                    const DBINTLSETTINGS& settings);
+    static std::string PlainText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+                                 const DBINTLSETTINGS& settings) {
+        return PlainText(type, format, ViewOf(value), settings);
+    }
+    static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, const Value& value,
+                                   const DBINTLSETTINGS& settings) {
+        return DisplayText(type, format, ViewOf(value), settings);
+    }
 
     // A calendar date for display: in the settings' order and separator, the
     // year of four digits or (unless the settings ask for the full year) two.
@@ -46,6 +68,8 @@ public:
     // Text across the interface (1252, 0xFF 0x01 for a line break) to the kept
     // UTF-8 form ("\n") and back.
     static std::string TextToUtf8(std::string_view cp1252);
+    // TextToUtf8's text written over `out`, whose room serves it.
+    static void TextToUtf8Into(std::string_view cp1252, std::string& out);
     static std::string TextFromUtf8(std::string_view utf8);
     // TextFromUtf8's text written straight into `out`, as many of its first
     // bytes as `room` holds; answers the whole text's length.

@@ -598,7 +598,8 @@ TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
         WORD size;
         DBSTATUS status;
         std::string read; // the buffer's bytes up to its zero, or all when none
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"plain words", 32, DB_OK, "plain words"},
         {"Caf\xE9 \x80 Stra\xDF"
          "e \x9D",
@@ -622,6 +623,28 @@ TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
         {"", 0, DB_OK, ""},
         {"x", 0, DBERR_BUFFERTOOSMALL, ""},
     };
+    // A letter, a line break and the buffer's end at every place of a run
+    // longer than a few words of plain bytes.
+    const std::string run = "abcdefghijklmnopqrstuvwx";
+    for (std::size_t at = 0; at < run.size(); ++at) {
+        std::string letter = run, broken = run;
+        letter[at] = '\xE9';
+        broken.replace(at, 1, "\xFF\x01");
+        cases.push_back({letter, 32, DB_OK, letter});
+        cases.push_back({broken, 32, DB_OK, broken});
+        cases.push_back(
+            {run, static_cast<WORD>(at), DBERR_BUFFERTOOSMALL, at ? run.substr(0, at - 1) : ""});
+    }
+    // And in the short texts, whose ends are read a word at a time too.
+    for (std::size_t length = 1; length < 12; ++length)
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string letter = run.substr(0, length), fed = letter;
+            letter[at] = '\x80';
+            fed[at] = '\xFF';
+            fed.insert(at + 1, "\x01");
+            cases.push_back({letter, 32, DB_OK, letter});
+            cases.push_back({fed, 32, DB_OK, fed});
+        }
     Session s(file);
     ASSERT_EQ(DbCreateDatabase(s.n()), 0);
     WORD t = s.addField("T", DBTYPE_TEXT);

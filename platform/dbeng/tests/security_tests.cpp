@@ -767,6 +767,54 @@ TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
     }
 }
 
+// A record read ahead and held by a handle is read under the access of the
+// moment of each read: another session's change of a field's level or of
+// the user's rights holds from the very next call, however soon it comes.
+TEST_F(Protection, AccessChangedByAnotherSessionHoldsAtTheNextReadOfAHeldRecord) {
+    auto clerk = As("CLERK", "tiger7");
+    auto admin = As("ADMIN", "secret");
+    const WORD s = clerk->n();
+    ASSERT_EQ(clerk->addRecord({{name, "Bob"}}), 0);
+    WORD set = 0, rec = 0, fresh = 0;
+    ASSERT_EQ(DbOpenAllRecords(s, &set), 0);
+    ASSERT_EQ(DbNextRecord(s, set, &rec), 0);
+    ASSERT_EQ(DbCreateHandle(s, &fresh, DBHANDLE_RECORD), 0);
+    const struct {
+        const char* change;
+        BYTE level;           // group 1's level of the salary
+        const char* salaryIs; // what the held record shows of it
+        DBSTATUS putSalary;   // a value typed into a new record's salary
+    } steps[] = {
+        {"full access", 0, "100", DB_OK},
+        {"read only", 1, "100", DBERR_SECURITY},
+        {"no access", 3, "", DBERR_SECURITY},
+        {"full access again", 0, "100", DB_OK},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        ASSERT_EQ(Begin(admin->n()), 0);
+        ASSERT_EQ(SetLevel(admin->n(), 1, salary, step.level), 0);
+        ASSERT_EQ(Commit(admin->n()), 0);
+        // No pause: the read right after the commit sees it.
+        EXPECT_EQ(clerk->text(rec, salary, false), step.salaryIs);
+        EXPECT_EQ(clerk->text(rec, name, false), "Ann");
+        EXPECT_EQ(DbPutFieldText(s, fresh, salary, "5", 1), step.putSalary);
+    }
+    // The user's rights: right 6 taken away and given back.
+    for (const char* flags : {"", "4"}) {
+        SCOPED_TRACE(flags);
+        ASSERT_EQ(Begin(admin->n()), 0);
+        ASSERT_EQ(
+            Request().code(DBREQ_WRITE).first("CLERK").entry(flags, 1, nullptr).send(admin->n()),
+            0);
+        ASSERT_EQ(Commit(admin->n()), 0);
+        EXPECT_EQ(clerk->addRecord({{name, "Cy"}}), *flags ? DB_OK : DBERR_SECURITY);
+    }
+    DbFreeHandle(s, fresh);
+    DbFreeHandle(s, rec);
+    DbCloseRecordSet(s, set);
+}
+
 TEST_F(Protection, AnotherSessionFindsTheChangeAtItsNextCall) {
     auto clerk = As("CLERK", "tiger7");
     EXPECT_EQ(clerk->addRecord({{name, "Before"}}), 0);
@@ -844,3 +892,38 @@ TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
 }
 
 } // namespace
+
+// A record added whole from its texts is refused as the same record put field
+// by field is: a field the user may not change, a user without the right to
+// add; what is refused adds nothing.
+TEST_F(Protection, ARecordAddedWholeIsRefusedAsFieldByField) {
+    struct Case {
+        const char* user;
+        const char* password;
+        std::vector<std::pair<WORD, std::string>> values;
+        DBSTATUS status;
+    };
+    const Case cases[] = {
+        {"CLERK", "tiger7", {{name, "Bo"}, {salary, "5"}}, DBERR_SECURITY},
+        {"VIEWER", "lion5", {{name, "Cy"}}, DBERR_SECURITY},
+        {"CLERK", "tiger7", {{name, "Di"}}, 0},
+    };
+    DWORD added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " adding " + c.values[0].second);
+        auto user = As(c.user, c.password);
+        const WORD s = user->n();
+        EXPECT_EQ(user->addRecord(c.values), c.status);
+        const std::string perField = user->statusText();
+        std::vector<DBFIELDTEXT> texts;
+        for (const auto& [id, text] : c.values)
+            texts.push_back({id, static_cast<WORD>(text.size()), text.c_str()});
+        EXPECT_EQ(DbAddRecordTexts(s, texts.data(), static_cast<WORD>(texts.size())), c.status);
+        if (c.status) {
+            EXPECT_EQ(user->statusText(), perField);
+        } else {
+            added += 2;
+        }
+        EXPECT_EQ(user->count(), 1 + added);
+    }
+}
