@@ -76,7 +76,9 @@ public:
     // from its start, found once after each read of the file: Buffered's
     // at[k] is told by mask (BufferPlace(at) + k) / 64. The finder must last
     // as long as the reader.
-    const win::cByteFinder::Masks* MasksFor(const win::cByteFinder& finder);
+    const win::cByteFinder::Masks* MasksFor(const win::cByteFinder& finder) {
+        return mMasksFor == &finder ? mMasks.get() : FindMasks(finder);
+    }
     std::size_t BufferPlace(const BYTE* at) const {
         return static_cast<std::size_t>(at - mBuffer.get());
     }
@@ -93,6 +95,7 @@ public:
 
 private:
     bool Refill();
+    const win::cByteFinder::Masks* FindMasks(const win::cByteFinder& finder);
     bool GetByte(BYTE& b) {
         if (mPosition == mCount && !Refill())
             return false;
