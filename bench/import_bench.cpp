@@ -4,6 +4,8 @@
 // into a new SQLite database (".import --csv FILE t").
 //   import_bench [FILE]    (default: a file generated in $TMPDIR, removed after)
 //   import_bench --write FILE    writes the generated file and ends
+//   import_bench --engine FILE DB    only this project's side, once, into the
+//                                    new database DB (for profiling)
 // Prints both times, the ratio, and the records each side holds.
 
 #include "bench/txtin_import.h"
@@ -56,6 +58,7 @@ long ImportIntoEngine(const fs::path& file, const fs::path& database) {
     Check(DbStartSession(start.get(), &s, 0), "DbStartSession");
     Check(DbCreateDatabase(s), "DbCreateDatabase");
     std::vector<WORD> fields;
+    std::vector<DBFIELDTEXT> texts;
     long added = 0;
     bool bulk = false;
     const bench::ImportResult result = bench::ImportEachRecord(file, [&](LONG, const char* text) {
@@ -73,21 +76,21 @@ long ImportIntoEngine(const fs::path& file, const fs::path& database) {
             Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
             bulk = true;
         }
-        WORD h = 0;
-        Check(DbCreateHandle(s, &h, DBHANDLE_RECORD), "DbCreateHandle");
+        // The record's values as the import run hands them over: one text
+        // for each field, added in one call.
+        texts.clear();
         const char* value = text;
         for (std::size_t k = 0; k < fields.size(); ++k) {
             const char* end = std::strchr(value, '\n');
             const std::size_t length =
                 end ? static_cast<std::size_t>(end - value) : std::strlen(value);
-            Check(DbPutFieldText(s, h, fields[k], value, static_cast<WORD>(length)),
-                  "DbPutFieldText");
+            texts.push_back({fields[k], static_cast<WORD>(length), value});
             if (!end)
                 break;
             value = end + 1;
         }
-        Check(DbAddRecord(s, h), "DbAddRecord");
-        Check(DbFreeHandle(s, h), "DbFreeHandle");
+        Check(DbAddRecordTexts(s, texts.data(), static_cast<WORD>(texts.size())),
+              "DbAddRecordTexts");
         ++added;
         return true;
     });
@@ -139,12 +142,19 @@ int main(int argc, char** argv) {
         bench::WriteBenchCsv(argv[2], kFileBytes);
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--engine") == 0) {
+        const auto t = Clock::now();
+        const long added = ImportIntoEngine(argv[2], argv[3]);
+        std::printf("%ld records in %.3f s\n", added, Seconds(t));
+        return 0;
+    }
     const fs::path dir = fs::temp_directory_path() / ("import_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     fs::path file = argc > 1 ? fs::path(argv[1]) : dir / "records.csv";
     if (argc <= 1)
         bench::WriteBenchCsv(file, kFileBytes);
 
+    const std::uintmax_t bytes = fs::file_size(file);
     // Each side twice, in turn; the better time of each counts.
     double engine = 1e300, reference = 1e300;
     long added = 0, rows = 0;
@@ -165,7 +175,7 @@ int main(int argc, char** argv) {
 
     std::printf("%ju bytes, %ld records through the filter into a new database; "
                 "sqlite3 .import kept %ld rows (its first line names the columns)\n",
-                static_cast<std::uintmax_t>(kFileBytes), added, rows);
+                bytes, added, rows);
     std::printf("%-44s %12s %12s %8s\n", "", "engine (s)", "sqlite3 (s)", "ratio");
     std::printf("%-44s %12.3f %12.3f %8.2f\n", "import into a new database", engine, reference,
                 engine / reference);

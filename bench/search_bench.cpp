@@ -1,7 +1,8 @@
 // Search and sort through the engine beside raw SQLite doing the same query
 // on the same table, with the same collation, in the same run: a database
 // of N records of ten fields; each query opens its set, counts it and reads
-// its first and last 50 records.
+// its first and last 50 records, and the last one walks through every record
+// of a sorted set (the whole order, as a report or a mass update reads it).
 //   search_bench [RECORDS] [DIRECTORY]     (defaults: 1000000, $TMPDIR)
 // Prints each figure for both and the ratio engine / raw.
 
@@ -93,6 +94,7 @@ struct Query {
     std::vector<std::string> rawValues;
     std::string rawOrder;
     std::string rawReverse;
+    bool everyRecord = false; // walks the whole set instead of its ends
 };
 
 double RunEngine(WORD s, const Query& q, DWORD& count) {
@@ -102,14 +104,14 @@ double RunEngine(WORD s, const Query& q, DWORD& count) {
     WORD set = 0;
     Check(DbOpenRecordSet(s, retrieve.data, sort.data, &set), q.name);
     Check(DbGetRecordCount(s, set, &count), "DbGetRecordCount");
-    for (int i = 0; i < 50; ++i) {
+    for (DWORD i = 0; i < (q.everyRecord ? count : 50); ++i) {
         WORD rec = 0;
         if (DbNextRecord(s, set, &rec))
             break;
         DbFreeHandle(s, rec);
     }
-    for (long p = std::max<long>(0, static_cast<long>(count) - 50); p < static_cast<long>(count);
-         ++p) {
+    for (long p = q.everyRecord ? count : std::max<long>(0, static_cast<long>(count) - 50);
+         p < static_cast<long>(count); ++p) {
         WORD rec = 0;
         Check(DbGotoRecord(s, set, p, &rec), "DbGotoRecord");
         DbFreeHandle(s, rec);
@@ -144,6 +146,10 @@ double RunRaw(sqlite3* db, const Query& q, long& count) {
         sqlite3_finalize(st);
     };
     run("SELECT count(*) FROM records r WHERE " + q.rawWhere, true);
+    if (q.everyRecord) {
+        run("SELECT * FROM records r WHERE " + q.rawWhere + " ORDER BY " + q.rawOrder, false);
+        return Seconds(start);
+    }
     run("SELECT * FROM records r WHERE " + q.rawWhere + " ORDER BY " + q.rawOrder + " LIMIT 50",
         false);
     run("SELECT * FROM records r WHERE " + q.rawWhere + " ORDER BY " + q.rawReverse + " LIMIT 50",
@@ -234,6 +240,14 @@ int main(int argc, char** argv) {
          {},
          "r.f1 COLLATE zvtext, r.rid",
          "r.f1 COLLATE zvtext DESC, r.rid DESC"},
+        {"two sort levels, walked",
+         "",
+         Entry(2, "A") + Entry(9, "D"),
+         "1",
+         {},
+         "r.f2 COLLATE zvtext, r.f9 DESC, r.rid",
+         "",
+         true},
     };
 
     sqlite3* raw = nullptr;

@@ -22,6 +22,9 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/menu.h"
 
+#include <optional>
+#include <string>
+
 namespace {
 
 constexpr long kTextNothingFound = 133;
@@ -103,10 +106,17 @@ std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* 
     if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
         return cAddEditDocMgr::MakeRecordSet(session);
     // A search the user cancels ends here: the records shown before stay.
-    auto refused = [](const cException& failure) {
+    // Any other refusal is told, the same one once.
+    std::optional<std::string> told;
+    auto refused = [&told](const cException& failure) {
         const auto* engine = dynamic_cast<const cEngineError*>(&failure);
         if (engine && engine->GetStatus() == DBERR_USERABORT)
             throw;
+        const std::string reason =
+            engine ? std::string(engine->GetStatusRecord().text) : std::string(failure.what());
+        if (told == reason)
+            return;
+        told = reason;
         ReportException(failure);
     };
     try {
@@ -114,13 +124,22 @@ std::unique_ptr<cDbRecordSet> cAddEditRetrieveMgr::MakeRecordSet(cDbAppSession* 
     } catch (const cException& failure) {
         refused(failure);
     }
-    // The sort refused: it is dropped, and the criteria tried alone.
+    // The sort refused: it is dropped, from the database's sort in force
+    // too, and the criteria tried alone.
     mSortSpec = std::make_unique<cDbSortSpec>(session);
+    if (cDbSortSpec* current = GetDatabaseSortSpec())
+        current->CopySpecFrom(*mSortSpec);
     try {
         return std::make_unique<cDbRecordSet>(*mRetrieveSpec);
     } catch (const cException& failure) {
         refused(failure);
     }
+    // The criteria refused as well: they are dropped in the same way, and
+    // every record is shown.
+    mRetrieveSpec->Clear();
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+        if (cDocRetrieveSpec* current = database->GetRetrieveSpec())
+            current->Clear();
     return cAddEditDocMgr::MakeRecordSet(session);
 }
 

@@ -51,6 +51,12 @@ public:
     WORD RunStoredSpec(const cString& name);
 
 protected:
+    // The records of the search criteria and sort in force. A sort the
+    // engine refuses is dropped and the criteria tried alone; criteria it
+    // refuses are dropped too and every record is shown; each refusal is
+    // told once, and what is dropped is dropped from the database's criteria
+    // and sort in force as well. A search the user cancels throws on, the
+    // records shown before staying.
     std::unique_ptr<cDbRecordSet> MakeRecordSet(cDbAppSession* session) override;
     void ShowCurrentPhase() override;
     void OnSpecRun() override;

@@ -8,6 +8,8 @@
 #include "shell/docs/database_doc_base.h"
 #include "shell/shell_ids.h"
 
+#include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/visual/edit_text.h"
 #include "platform/ostrel/visual/event_handler.h"
 #include "platform/win/user.h"
 
@@ -33,6 +35,14 @@ void cRetSortPanorama::SelectObject(cPersistent* object) {
         return;
     }
     cEditAccessPanorama::SelectObject(object);
+}
+
+std::unique_ptr<cVisual> cRetSortPanorama::MakeEditor(cDisplayField& field, const cRect& frame,
+                                                      const cString& text) {
+    std::unique_ptr<cVisual> editor = cEditAccessPanorama::MakeEditor(field, frame, text);
+    if (auto* edit = dynamic_cast<cEditText*>(editor.get()))
+        edit->SetLimit(DB_MAXCRITERIA);
+    return editor;
 }
 
 void cRetSortPanorama::Step(bool forward) {

@@ -6,6 +6,7 @@
 #include "entry/fields/field_editors.h"
 #include "entry/fields/picture_field_editor.h"
 #include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_table_view.h"
 
 #include "layout/model/display_field.h"
 
@@ -63,6 +64,16 @@ WORD cAddEditFormPanorama::RebuildEditors(WORD fieldId) {
         if (cDisplayField* first = StepEntryField(true, nullptr))
             SelectObject(first);
     return HasEditField() ? 0 : 1;
+}
+
+LRESULT cAddEditFormPanorama::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = cEditAccessPanorama::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && mMode)
+        if (cAddEditTableView* table = mMode->GetTableView()) {
+            const cRect area = GetBounds();
+            table->SetFrame(cRect{0, 0, area.Width(), area.Height()});
+        }
+    return result;
 }
 
 std::unique_ptr<cVisual> cAddEditFormPanorama::MakeEditor(cDisplayField& field, const cRect& frame,

@@ -48,6 +48,9 @@ public:
     bool DoEditorCommand(WORD command) override;
 
     WORD StoreEditorText() override;
+    // The table, while it is shown, keeps filling the view as the view's
+    // size changes.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A picture editor shows the record's stored picture again (nothing
     // counts as changed); a text editor as the base does.
     WORD ReloadEditorText() override;

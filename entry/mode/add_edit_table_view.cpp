@@ -55,7 +55,8 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
         mMode.GetFieldValueText(field, text);
         return;
     }
-    if (row >= mMode.GetRecordCount())
+    // A paint asks the engine for the count once, as its reads begin.
+    if (row >= (mPainting ? mPaintCount : mMode.GetRecordCount()))
         return;
     try {
         if (mPainting) {
@@ -97,6 +98,7 @@ cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
 }
 
 void cAddEditTableView::BeginCellReads() {
+    mPaintCount = mMode.GetRecordCount();
     mPainting = true;
     mSetMoved = false;
 }

@@ -23,9 +23,9 @@ public:
     ~cAddEditTableView() override;
 
     void GetCellText(LONG row, LONG columnId, cString& text) override;
-    // During a paint a row's record is read once for all its cells, the
-    // row below from the one above; the set's place is the cursor's again
-    // when the paint ends.
+    // During a paint the record count is read once and a row's record once
+    // for all its cells, the row below from the one above; the set's place
+    // is the cursor's again when the paint ends.
     void BeginCellReads() override;
     void EndCellReads() override;
     void SetCellText(LONG row, LONG columnId, const cString& text) override;
@@ -78,6 +78,8 @@ private:
     bool mPainting = false;
     std::unique_ptr<cDbHandle> mPaintRecord;
     LONG mPaintRow = -1;
+    // The records of the set as the paint began.
+    LONG mPaintCount = 0;
     // The paint moved the set off the cursor's place.
     bool mSetMoved = false;
 };

@@ -1,12 +1,11 @@
 #include "filters/txtin/record_assembler.h"
 
+#include "platform/win/byte_scan.h"
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace txtin {
 
@@ -34,78 +33,32 @@ constexpr BYTE kLineBreakTail = 0x01;
 
 // The bytes that end a run of plain characters, outside quotes and inside
 // them: those cAssembler::Char gives a meaning of its own, and the line ends
-// AssembleRecord looks at.
-class StopSet {
-public:
-    void Add(BYTE c) {
-        if (mStop[c])
-            return;
-        mStop[c] = true;
-        mBytes[mCount++] = c;
-        // A set of fewer bytes than the most repeats its first.
-        for (int k = mCount; k < kMost; ++k)
-            mBytes[k] = mBytes[0];
-#if defined(__SSE2__)
-        for (int k = 0; k < kMost; ++k)
-            mVectors[k] = _mm_set1_epi8(static_cast<char>(mBytes[k]));
-#endif
-    }
+// AssembleRecord looks at. The first group holds those that matter inside
+// quotes (and outside them too), the second the delimiter, which matters
+// outside them only.
+win::cByteFinder MakeStops(int delimiter, bool quotes) {
+    win::cByteFinder stops;
+    for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}})
+        stops.Add(c, 0);
+    // Without quotes a quote is a plain character wherever it stands.
+    if (quotes)
+        stops.Add('"', 0);
+    if (delimiter >= 0)
+        stops.Add(static_cast<BYTE>(delimiter), 1);
+    return stops;
+}
 
-    // The length of the run at the start of `text` (`n` bytes) that holds
-    // none of the set's bytes: sixteen bytes at a time where the processor
-    // compares them at once, then byte by byte.
-    std::size_t Span(const BYTE* text, std::size_t n) const {
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 16 <= n; i += 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-            const __m128i hit =
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, mVectors[0]),
-                                                       _mm_cmpeq_epi8(block, mVectors[1])),
-                                          _mm_or_si128(_mm_cmpeq_epi8(block, mVectors[2]),
-                                                       _mm_cmpeq_epi8(block, mVectors[3]))),
-                             _mm_cmpeq_epi8(block, mVectors[4]));
-            if (const int mask = _mm_movemask_epi8(hit))
-                return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-#endif
-        while (i < n && !mStop[text[i]])
-            ++i;
-        return i;
-    }
-
-private:
-    static constexpr int kMost = 5;
-#if defined(__SSE2__)
-    __m128i mVectors[kMost] = {};
-#endif
-    bool mStop[256] = {};
-    BYTE mBytes[kMost] = {};
-    int mCount = 0;
-};
-
-struct StopTable {
-    StopSet outside;
-    StopSet inside;
-};
-
-const StopTable& StopsFor(int delimiter) {
-    // One table for each delimiter byte, and one for none (the Return
-    // delimiter); made once.
-    static const auto tables = [] {
-        auto all = std::make_unique<std::array<StopTable, 257>>();
-        for (int d = -1; d < 256; ++d) {
-            StopTable& t = (*all)[static_cast<std::size_t>(d + 1)];
-            for (BYTE c : {BYTE{'\0'}, BYTE{'\r'}, BYTE{'\n'}, BYTE{'"'}}) {
-                t.outside.Add(c);
-                t.inside.Add(c);
-            }
-            if (d >= 0)
-                t.outside.Add(static_cast<BYTE>(d));
-        }
+const win::cByteFinder& StopsFor(int delimiter, bool quotes) {
+    // One for each delimiter byte and one for none (the Return delimiter),
+    // with quotes and without; made once.
+    static const auto finders = [] {
+        auto all = std::make_unique<std::array<win::cByteFinder, 514>>();
+        for (int d = -1; d < 256; ++d)
+            for (int q = 0; q < 2; ++q)
+                (*all)[static_cast<std::size_t>((d + 1) * 2 + q)] = MakeStops(d, q != 0);
         return all;
     }();
-    return (*tables)[static_cast<std::size_t>(delimiter + 1)];
+    return (*finders)[static_cast<std::size_t>((delimiter + 1) * 2 + (quotes ? 1 : 0))];
 }
 
 class cAssembler {
@@ -113,72 +66,148 @@ public:
     cAssembler(const ReadOptions& options, char* dest, std::size_t capacity)
         : mDest(dest), mCapacity(capacity), mQuotes(options.quotes),
           mReturnMode(options.delimiter == IE_DELIM_RETURN),
+          mCrlf(options.format != IE_FORMAT_TEXT_LF),
           mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)),
-          mStops(StopsFor(mDelimiter)) {}
+          mStops(StopsFor(mDelimiter, mQuotes)) {}
 
-    // Takes the characters at the start of `text` (`n` bytes) as Char would
-    // take them one by one, as far as they are plain characters, delimiters
-    // outside quotes, an opening quote, a doubled quote inside quotes or a
-    // closing quote before a delimiter. Answers the bytes taken, 0 when the
-    // first needs Char (a line end, a NUL, a quote whose meaning the next
-    // byte would tell, the blanks after a closing quote).
-    std::size_t Run(const BYTE* text, std::size_t n) {
-        std::size_t i = 0;
-        auto content = [&] {
-            if (i == 0)
-                StartLineContent();
+    // Takes the characters at the start of `text` (`n` bytes, with
+    // cTextReader::READ_AHEAD readable bytes after them) as Char, LineEnd
+    // and AssembleRecord would take them one by one, as far as they are plain
+    // characters, delimiters and quotes outside quotes, doubled quotes and
+    // line ends inside them, a closing quote before a delimiter or a line end,
+    // and a line end outside the Return delimiter's records. Answers the bytes
+    // taken, 0 when the first needs Char (a NUL, a lone CR or LF, a quote
+    // whose meaning the next byte would tell, the blanks after a closing
+    // quote, a record near the buffer's end or its field limit); `ended` says
+    // the record ended at a line end taken.
+    //
+    // The record's state is kept in locals while the bytes are taken; no
+    // byte is put beyond what the buffer holds (a run is copied sixteen
+    // bytes at a time, within the room kept free for that).
+    std::size_t Run(const BYTE* text, std::size_t n, bool& ended) {
+        constexpr std::size_t kAhead = 64;
+        if (mFieldPending || mDropping || mOverflow || mAfterQuote || mQuoteSeen)
+            return 0;
+        // What is taken never puts more bytes than it reads.
+        const std::size_t room = mCapacity - mLength;
+        if (room <= kAhead + 16)
+            return 0;
+        const std::size_t limit = n < room - kAhead - 16 ? n : room - kAhead - 16;
+        const BYTE* const start = text;
+        const BYTE* const all = text + n;
+        const BYTE* const end = text + limit;
+        const BYTE* p = text;
+        char* out = mDest + mLength;
+        char* fieldStart = mDest + mFieldStart;
+        bool sawNonBlank = mSawNonBlank;
+        bool inQuotes = mInQuotes;
+        long fields = mSourceFields;
+        const int delimiter = mDelimiter;
+        const bool quotes = mQuotes;
+        const BYTE* window = nullptr;
+        win::cByteFinder::Masks masks;
+        bool closedAtLineEnd = false;
+        // The delimiter after `take` bytes ends the field; false at the
+        // field limit, which Char minds.
+        auto endField = [&](std::size_t take) {
+            if (fields >= static_cast<long>(IE_MAX_FIELDS))
+                return false;
+            ++fields;
+            *out++ = '\n';
+            fieldStart = out;
+            sawNonBlank = false;
+            inQuotes = false;
+            p += take;
+            return true;
         };
-        while (i < n) {
-            if (mInQuotes && !mQuoteSeen) {
-                const std::size_t end = i + mStops.inside.Span(text + i, n - i);
-                if (end > i) {
-                    content();
-                    PutRun(text + i, end - i);
-                    i = end;
-                }
-                if (i + 1 >= n || text[i] != '"')
-                    break;
-                if (text[i + 1] == '"') {
-                    content();
-                    Put('"');
-                    i += 2;
-                } else if (static_cast<int>(text[i + 1]) == mDelimiter) {
-                    content();
-                    CloseQuotes();
-                    EndField();
-                    i += 2;
+        while (p < end) {
+            if (window == nullptr || p - window >= static_cast<std::ptrdiff_t>(kAhead)) {
+                window = p;
+                masks = mStops.Find64(p);
+            }
+            const std::size_t offset = static_cast<std::size_t>(p - window);
+            const std::uint64_t found =
+                (inQuotes ? masks.first : masks.first | masks.second) >> offset;
+            const BYTE* q = found != 0 ? p + __builtin_ctzll(found) : window + kAhead;
+            if (q > end)
+                q = end;
+            if (q > p) {
+                const std::size_t run = static_cast<std::size_t>(q - p);
+                win::CopyAhead(out, p, run);
+                if (!sawNonBlank && !inQuotes)
+                    for (std::size_t k = 0; k < run && !sawNonBlank; ++k)
+                        sawNonBlank = p[k] != ' ';
+                out += run;
+                p = q;
+            }
+            if (found == 0 || p >= end)
+                continue;
+            const BYTE c = *p;
+            const std::size_t left = static_cast<std::size_t>(all - p);
+            if (inQuotes) {
+                if (c == '"') {
+                    if (left < 2)
+                        break;
+                    const BYTE next = p[1];
+                    if (next == '"') {
+                        *out++ = '"';
+                        p += 2;
+                    } else if (static_cast<int>(next) == delimiter) {
+                        if (!endField(2))
+                            break;
+                    } else if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
+                        // The closing quote of a line's last value.
+                        p += 1 + lineEnd;
+                        closedAtLineEnd = true;
+                        break;
+                    } else {
+                        break;
+                    }
+                } else if (const std::size_t lineEnd = LineEndAt(p, left)) {
+                    // A line break inside the value.
+                    *out++ = static_cast<char>(kLineBreakLead);
+                    *out++ = static_cast<char>(kLineBreakTail);
+                    p += lineEnd;
                 } else {
                     break;
                 }
-            } else if (!mInQuotes && !mAfterQuote) {
-                const std::size_t end = i + mStops.outside.Span(text + i, n - i);
-                if (end > i) {
-                    content();
-                    for (std::size_t k = i; k < end && !mSawNonBlank; ++k)
-                        mSawNonBlank = text[k] != ' ';
-                    PutRun(text + i, end - i);
-                    i = end;
-                }
-                if (i >= n)
+            } else if (static_cast<int>(c) == delimiter) {
+                if (!endField(1))
                     break;
-                if (static_cast<int>(text[i]) == mDelimiter) {
-                    content();
-                    EndField();
-                    ++i;
-                } else if (mQuotes && text[i] == '"' && !mSawNonBlank) {
+            } else if (c == '"' && quotes) {
+                if (sawNonBlank) {
+                    // A quote inside a value is an ordinary character.
+                    *out++ = '"';
+                } else {
                     // The blanks before an opening quote are padding, not value.
-                    content();
-                    mLength = mFieldStart;
-                    mInQuotes = true;
-                    ++i;
-                } else {
-                    break;
+                    out = fieldStart;
+                    inQuotes = true;
                 }
+                ++p;
+            } else if (const std::size_t lineEnd = mReturnMode ? 0 : LineEndAt(p, left)) {
+                p += lineEnd;
+                ended = true;
+                break;
             } else {
                 break;
             }
         }
-        return i;
+        const std::size_t taken = static_cast<std::size_t>(p - start);
+        if (taken == 0)
+            return 0;
+        mLineEmpty = false;
+        mLength = static_cast<std::size_t>(out - mDest);
+        mFieldStart = static_cast<std::size_t>(fieldStart - mDest);
+        mSawNonBlank = sawNonBlank;
+        mInQuotes = inQuotes;
+        mSourceFields = fields;
+        if (closedAtLineEnd) {
+            mQuoteSeen = true;
+            ended = LineEnd();
+        } else if (ended) {
+            ended = LineEnd();
+        }
+        return taken;
     }
 
     // One character of a line (not a line end).
@@ -332,15 +361,14 @@ private:
         mDest[mLength++] = static_cast<char>(c);
     }
 
-    void PutRun(const BYTE* text, std::size_t n) {
-        if (mDropping)
-            return;
-        if (mLength + n >= mCapacity) {
-            mOverflow = true;
-            return;
-        }
-        std::memcpy(mDest + mLength, text, n);
-        mLength += n;
+    // The length of the line end at `at` (`left` bytes there): CR LF in
+    // format 1, LF in format 101, 0 for none or one cut by the end.
+    std::size_t LineEndAt(const BYTE* at, std::size_t left) const {
+        if (left == 0)
+            return 0;
+        if (mCrlf)
+            return at[0] == '\r' && left >= 2 && at[1] == '\n' ? 2 : 0;
+        return at[0] == '\n' ? 1 : 0;
     }
 
     void PutLineBreak() {
@@ -354,6 +382,7 @@ private:
     std::size_t mFieldStart = 0;
     bool mQuotes;
     bool mReturnMode;
+    bool mCrlf;
     int mDelimiter;
     bool mInQuotes = false;
     bool mQuoteSeen = false;   // a quote inside quotes, not yet known to be doubled
@@ -365,7 +394,7 @@ private:
     bool mDropping = false;
     bool mOverflow = false;
     long mSourceFields = 1;
-    const StopTable& mStops;
+    const win::cByteFinder& mStops;
 };
 
 void PutEof(char* dest, std::size_t capacity) {
@@ -394,9 +423,12 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
         if (!havePending) {
             const BYTE* at = nullptr;
             if (const std::size_t n = reader.Buffered(at)) {
-                if (const std::size_t taken = assembler.Run(at, n)) {
+                bool ended = false;
+                if (const std::size_t taken = assembler.Run(at, n, ended)) {
                     reader.Skip(taken);
                     any = true;
+                    if (ended)
+                        return assembler.Finish();
                     continue;
                 }
             }
@@ -430,11 +462,12 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
             continue;
         }
         if (c == '\n') {
-            if (!crlf) {
+            // The line-feed delimiter separates fields in either format.
+            if (lfIsDelimiter) {
+                assembler.Char(c);
+            } else if (!crlf) {
                 if (assembler.LineEnd())
                     return assembler.Finish();
-            } else if (lfIsDelimiter) {
-                assembler.Char(c);
             } else {
                 assembler.ValueLineBreak();
             }

@@ -7,7 +7,8 @@
 // - Format 1 lines end with CR LF, format 101 lines with LF. A lone CR is an
 //   ordinary character. In format 1 a lone LF is a line break inside the value
 //   (a raw LF would split the field in the record text), and so is one inside
-//   quotes where the LF is the delimiter (code 6).
+//   quotes where the LF is the delimiter (code 6). Outside quotes the LF
+//   delimiter separates fields in either format.
 // - The last line of a file is a record even without its line end.
 // - With quotes on, a double quote before any non-blank character of a field
 //   opens a quoted value: the enclosing quotes are removed (with the blanks

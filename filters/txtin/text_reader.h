@@ -34,8 +34,11 @@ SourceEncoding DetectEncoding(const BYTE* head, std::size_t size, bool complete,
 class cTextReader {
 public:
     using Offset = std::int64_t;
-    static constexpr std::size_t BUFFER_SIZE = 65536;
+    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;
     static constexpr std::size_t DETECT_SIZE = 65536;
+    // Readable bytes that always follow those Buffered answers (their values
+    // are no text), so that a caller may look at 64 bytes at a time.
+    static constexpr std::size_t READ_AHEAD = 64;
 
     // Takes over the open file handle (closed by the destructor). Reads the
     // file's start to decide its encoding and leaves the reader at position 0.
@@ -57,8 +60,9 @@ public:
     }
 
     // For a file read as 1252 bytes: the characters ahead in the buffer
-    // (refilled when it is used up), which Skip then passes; 0 at the end of
-    // the file and for a file that is decoded.
+    // (refilled when it is used up), which Skip then passes, with READ_AHEAD
+    // readable bytes after them; 0 at the end of the file and for a file that
+    // is decoded.
     std::size_t Buffered(const BYTE*& at) {
         if (mEncoding != SourceEncoding::Cp1252 || (mPosition == mCount && !Refill()))
             return 0;
@@ -98,7 +102,7 @@ private:
     bool mReadError = false;
     SourceEncoding mEncoding = SourceEncoding::Cp1252;
     Offset mBomLength = 0;
-    std::unique_ptr<BYTE[]> mBuffer = std::make_unique<BYTE[]>(BUFFER_SIZE);
+    std::unique_ptr<BYTE[]> mBuffer = std::make_unique<BYTE[]>(BUFFER_SIZE + READ_AHEAD);
 };
 
 } // namespace txtin

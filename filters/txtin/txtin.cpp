@@ -16,6 +16,7 @@
 #include "platform/iexdb/filter_blocks.h"
 #include "platform/win/windows.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -283,8 +284,9 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("Record " + std::to_string(current) +
                                       " is longer than 65,499 bytes and cannot be imported.");
         } else {
-            for (int k = 0; k < result.fields && k < static_cast<int>(IE_FIELD_TYPE_BYTES); ++k)
-                block->fieldTypes[k] = IE_FIELD_TEXT;
+            if (result.fields > 0)
+                std::memset(block->fieldTypes, IE_FIELD_TEXT,
+                            std::min(static_cast<std::size_t>(result.fields), IE_FIELD_TYPE_BYTES));
             if (!ended && result.cut())
                 filters::SetFilterMessage("Record " + std::to_string(current) + " has " +
                                           std::to_string(result.sourceFields) +

@@ -376,6 +376,11 @@ const char* ChecksumVfsName() {
     static std::once_flag once;
     static int registered = SQLITE_ERROR;
     std::call_once(once, [] {
+        // The engine reads no memory statistics; without them SQLite takes
+        // no global lock for each allocation. Only possible before SQLite
+        // starts: when something in the process started it already, the
+        // statistics stay on and nothing else changes.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_vfs* root = sqlite3_vfs_find(nullptr);
         if (!root)
             return;

@@ -113,6 +113,9 @@ public:
     // Reads the record's id from `values[0]` and the fields' values after
     // it; fewer values than the fields leave the row without values.
     void read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape);
+    // Reads the record's id and values from a statement's row, the id in
+    // column 0 and each field's value after it.
+    void read(const Statement& st, std::shared_ptr<const Shape> shape);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     void swap(StoredRow& other) noexcept {
@@ -294,6 +297,11 @@ public:
         std::size_t filled = 0;
         std::shared_ptr<const StoredRow::Shape> shape;
     };
+    // The record id and the fields' columns of the records table named
+    // `alias` in a query, as a row reads them (StoredRow::read), and the
+    // fields as rows read now keep them.
+    std::string recordColumns(const std::string& alias) const;
+    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -331,6 +339,20 @@ public:
     // so that the asker reads afresh.
     std::optional<std::vector<OwnChange>::const_iterator> ownChangesSince(std::int64_t since) const;
     std::vector<OwnChange>::const_iterator ownChangesEnd() const { return mChangeLog.end(); }
+    // Whether the own changes after number `since` are all known and none
+    // touches a record for which `touches(rid)` holds: whether rows read
+    // ahead then still stand.
+    template <typename F> bool ownChangesMiss(std::int64_t since, F&& touches) const {
+        if (since == mOwnChanges)
+            return true;
+        const auto from = ownChangesSince(since);
+        if (!from)
+            return false;
+        for (auto it = *from; it != mChangeLog.end(); ++it)
+            if (touches(it->rid))
+                return false;
+        return true;
+    }
     // The own additions less the own deletions, counted over every own change
     // however many, with the number of own changes of every record (a bulk
     // group lost with its transaction, a structure change): a count follows
@@ -400,8 +422,6 @@ private:
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.
     void readValues(Statement& st, int firstColumn, FieldValues& out) const;
-    // The fields as rows read now keep them.
-    std::shared_ptr<const StoredRow::Shape> rowShape() const;
     static void ReadRow(sqlite3_context* context, int count, sqlite3_value** values);
     void bindValue(Statement& st, int index, const FieldDef& f, const Value& v) const;
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);

@@ -57,6 +57,13 @@ const std::string& DatabaseFile::columnList() const {
     return mColumnList;
 }
 
+std::string DatabaseFile::recordColumns(const std::string& alias) const {
+    std::string out = alias + ".rid";
+    for (const FieldDef& f : mFields)
+        out += ", " + alias + "." + Column(f.id);
+    return out;
+}
+
 void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const {
     if (st.columnCount() < first + static_cast<int>(mFields.size())) {
         out.clear();
@@ -157,6 +164,14 @@ void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<co
     }
 }
 
+void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
+    const int count = st.columnCount();
+    std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        values[static_cast<std::size_t>(k)] = st.columnValue(k);
+    read(values.data(), count, std::move(shape));
+}
+
 ValueView StoredRow::view(std::size_t k) const {
     const Column& c = mColumns[k];
     ValueView v;
@@ -244,6 +259,10 @@ void DatabaseFile::bulkAfterWrite() {
 }
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
+    // Most databases an import fills have no index: no value is looked at.
+    if (std::none_of(mFields.begin(), mFields.end(),
+                     [](const FieldDef& f) { return f.format.indexed; }))
+        return false;
     for (auto& [id, value] : values)
         if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
             return true;
@@ -268,14 +287,22 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
-        Statement& st = mInsertStatement.get(*mDb, mInsert);
+        // Every parameter is bound below, so the last record's bindings need
+        // no clearing.
+        Statement& st = mInsertStatement.get(*mDb, mInsert, false);
         int n = 0;
-        for (const FieldDef& f : mFields) {
+        for (std::size_t k = 0; k < mFields.size(); ++k) {
+            const FieldDef& f = mFields[k];
             ++n;
+            // A record given whole has its values in field order: the value
+            // at the field's own place is looked at first.
             const Value* v = nullptr;
-            for (auto& [id, value] : values)
-                if (id == f.id)
-                    v = &value;
+            if (k < values.size() && values[k].first == f.id)
+                v = &values[k].second;
+            else
+                for (auto& [id, value] : values)
+                    if (id == f.id)
+                        v = &value;
             // Bound from the record's own value, which outlives the statement's
             // run (a copy made here would not).
             if (v)

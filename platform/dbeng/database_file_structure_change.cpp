@@ -15,7 +15,10 @@ void DatabaseFile::beginStructureChange() {
     if (mBulk)
         throw EngineError(DBERR_BADARGUMENT,
                           "A structure change cannot begin inside a bulk update.");
-    Guarded("starting a structure change", [&] { mDb->exec("BEGIN IMMEDIATE"); });
+    Guarded("starting a structure change", [&] {
+        mDb->beforeWrite();
+        mDb->exec("BEGIN IMMEDIATE");
+    });
     mStructureChange = true;
 }
 

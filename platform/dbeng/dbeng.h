@@ -440,6 +440,23 @@ WORD DbListCount(WORD session, WORD handle);
 // DBERR_REQUIRED, the status record's word at +4 naming the first such field
 // in database order, and adds nothing.
 DBSTATUS DbAddRecord(WORD session, WORD handle);
+// One field's text of a record added whole (DbAddRecordTexts): at most
+// `length` bytes of `text`, up to a zero byte, as DbPutFieldText takes them.
+struct DBFIELDTEXT {
+    WORD fieldId;
+    WORD length;
+    LPCSTR text;
+};
+// Adds a new record from `count` field texts in one call, for imports and
+// other writers of many records: what DbCreateHandle, a DbPutFieldText for
+// each text in turn, DbAddRecord and DbFreeHandle do, without a handle.
+// Every refusal is theirs, in their order, with the same status and text:
+// the first text that does not fit its field (DBERR_BADVALUE, DBERR_NOFIELD,
+// DBERR_SECURITY, the status record's word at +4 naming the field), then
+// the right to add, required fields and checks. A refused record adds
+// nothing. A field given twice keeps its last text. Within a bulk update
+// the record joins the current group, as DbAddRecord's do.
+DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count);
 // Writes the record's changed fields. DBERR_LOCKED when another session holds
 // its lock; DBERR_RECORDGONE when it was deleted meanwhile. Releases the lock.
 DBSTATUS DbUpdateRecord(WORD session, WORD handle);

@@ -47,7 +47,7 @@ const FieldValues& RecordValues::all() const {
     return const_cast<RecordValues*>(this)->all();
 }
 
-std::size_t RecordValues::place(WORD fieldId) const {
+std::size_t RecordValues::indexOf(WORD fieldId) const {
     const auto look = [&](std::size_t n, auto idAt) {
         for (std::size_t k = mNextPlace; k < n; ++k)
             if (idAt(k) == fieldId) {
@@ -68,7 +68,7 @@ std::size_t RecordValues::place(WORD fieldId) const {
 
 const Value* RecordValues::find(WORD fieldId) const {
     spread();
-    const std::size_t k = place(fieldId);
+    const std::size_t k = indexOf(fieldId);
     if (k == mValues.size())
         return nullptr;
     if (k < mMade.size() && !mMade[k])
@@ -77,7 +77,7 @@ const Value* RecordValues::find(WORD fieldId) const {
 }
 
 ValueView RecordValues::view(WORD fieldId) const {
-    const std::size_t k = place(fieldId);
+    const std::size_t k = indexOf(fieldId);
     if (!mSpread)
         return k == mRow.size() ? ValueView{} : mRow.view(k);
     if (k == mValues.size())
@@ -88,17 +88,22 @@ ValueView RecordValues::view(WORD fieldId) const {
 }
 
 void RecordValues::set(WORD fieldId, Value value) {
+    place(fieldId) = std::move(value);
+}
+
+Value& RecordValues::place(WORD fieldId) {
     spread();
-    for (std::size_t k = 0; k < mValues.size(); ++k)
-        if (mValues[k].first == fieldId) {
-            mValues[k].second = std::move(value);
-            if (k < mMade.size() && !mMade[k]) {
-                mMade[k] = 1;
-                --mToMake;
-            }
-            return;
+    if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
+        // Written over, the value is no longer to be made from the row.
+        if (k < mMade.size() && !mMade[k]) {
+            mMade[k] = 1;
+            --mToMake;
         }
-    mValues.emplace_back(fieldId, std::move(value));
+        return mValues[k].second;
+    }
+    auto& added = mValues.emplace_back();
+    added.first = fieldId;
+    return added.second;
 }
 
 bool RecordValues::empty() const {
@@ -391,6 +396,17 @@ void EngineSession::freeHandle(WORD handle) {
         mSpareRecords.push_back(std::move(mHandles[handle].record));
     else
         mHandles[handle].record.reset();
+}
+
+RecordObject& EngineSession::recordToAdd() {
+    if (!mToAdd)
+        mToAdd = std::make_unique<RecordObject>();
+    // Only the values, their changes and the stored id are ever set in it.
+    RecordObject& r = *mToAdd;
+    r.rid = 0;
+    r.changed.clear();
+    r.held().clear();
+    return r;
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

@@ -47,6 +47,9 @@ public:
     ValueView view(WORD fieldId) const;
     // Sets a field's value without making the others.
     void set(WORD fieldId, Value value);
+    // The place of a field's value, to be written over as it stands (an
+    // empty value for a field without one), without making the others.
+    Value& place(WORD fieldId);
     bool empty() const;
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
@@ -64,7 +67,7 @@ private:
     // The place of a field's value in `mValues` (in the row held while it
     // is not spread), or the size for none. Fields are mostly read in their
     // order: the look starts after the place found last.
-    std::size_t place(WORD fieldId) const;
+    std::size_t indexOf(WORD fieldId) const;
     // Values not yet asked for are empty in `mValues` while `mMade` says
     // they are still to be made from `mRow` (a value after the row's is
     // always made).
@@ -195,6 +198,11 @@ public:
     // there is one, so that stepping through records makes no new room for
     // each.
     std::unique_ptr<RecordObject> newRecordObject();
+    // The record object a record added whole is made in (DbAddRecordTexts),
+    // without values; no handle stands for it, and it is kept from one
+    // addition to the next so that adding record after record makes no new
+    // room for each.
+    RecordObject& recordToAdd();
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
     RecordObject& record(WORD handle);
@@ -248,6 +256,7 @@ private:
     // By handle number; a number is free while its entry holds nothing.
     std::vector<Entry> mHandles;
     std::vector<std::unique_ptr<RecordObject>> mSpareRecords;
+    std::unique_ptr<RecordObject> mToAdd;
     WORD mNextHandle = 1;
     bool mCallbackFailed = false;
     std::int64_t mCallRecord = 0;

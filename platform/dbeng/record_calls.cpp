@@ -118,6 +118,55 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
     return ids;
 }
 
+// The field a text is put into: DBERR_NOFIELD for a field the database
+// lacks, DBERR_SECURITY for one the user may not change.
+const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
+    const FieldDef& f = FieldOf(s, fieldId);
+    RequireWritable(s, fieldId);
+    return f;
+}
+
+// Refuses a text that does not fit its field's type, naming the field.
+[[noreturn]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
+                             const std::string& why) {
+    throw EngineError(
+        status, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
+        f.id);
+}
+
+// Sets a field of a record in memory from typed text, refused as
+// WritableField and RefuseText say, the record then as it was.
+void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
+    const FieldDef& f = WritableField(s, fieldId);
+    Value v;
+    std::string why;
+    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
+        RefuseText(st, f, in, why);
+    if (r.held().empty()) {
+        // A new record takes a value for most fields: room for them all
+        // at once.
+        r.held().reserve(s.database().fields().size());
+        r.changed.reserve(s.database().fields().size());
+    }
+    r.set(fieldId, std::move(v));
+    if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
+        r.changed.push_back(fieldId);
+}
+
+// Stores a new record's values as a new record: the right to add, then its
+// required fields and checks, then the write. Refused, it adds nothing.
+void AddNewRecord(EngineSession& s, RecordObject& r) {
+    RequireRight(s, kRightRecords, "Adding a record");
+    WriteWithBodies(s, r, [&] {
+        // After the attached objects are in the values, so that a
+        // picture given counts as a value.
+        RequireRequiredFields(s, r);
+        RequireChecks(s, r, FieldsWithChecks(s.database()));
+        r.rid = s.database().insertRecord(r.values());
+    });
+    r.changed.clear();
+}
+
 } // namespace
 
 extern "C" {
@@ -188,24 +237,7 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         }
         if (r.kind == RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
-        const FieldDef& f = FieldOf(s, fieldId);
-        RequireWritable(s, fieldId);
-        Value v;
-        std::string why;
-        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-            throw EngineError(st,
-                              "\"" + std::string(in) + "\" does not fit the field " + f.label +
-                                  ": " + why + ".",
-                              f.id);
-        if (r.held().empty()) {
-            // A new record takes a value for most fields: room for them all
-            // at once.
-            r.held().reserve(s.database().fields().size());
-            r.changed.reserve(s.database().fields().size());
-        }
-        r.set(fieldId, std::move(v));
-        if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
-            r.changed.push_back(fieldId);
+        PutRecordText(s, r, fieldId, in);
     });
 }
 
@@ -234,17 +266,37 @@ WORD DbListCount(WORD session, WORD handle) {
 DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
-        RequireRight(s, kRightRecords, "Adding a record");
-        WriteWithBodies(s, r, [&] {
-            // After the attached objects are in the values, so that a
-            // picture given counts as a value.
-            RequireRequiredFields(s, r);
-            RequireChecks(s, r, FieldsWithChecks(s.database()));
-            r.rid = s.database().insertRecord(r.values());
-        });
-        r.changed.clear();
+        AddNewRecord(s, r);
         s.previousRecord = r.held();
         ReleaseLock(s, r);
+    });
+}
+
+DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
+    return Call(session, [&](EngineSession& s) {
+        Require(texts != nullptr || count == 0, "No field texts were given.");
+        s.database();
+        RecordObject& r = s.recordToAdd();
+        const DBINTLSETTINGS& settings = s.database().settings();
+        for (const DBFIELDTEXT* t = texts; t != texts + count; ++t) {
+            const std::string_view in = t->text
+                                            ? std::string_view(t->text, strnlen(t->text, t->length))
+                                            : std::string_view();
+            const FieldDef& f = WritableField(s, t->fieldId);
+            // Parsed into its place: a refusal refuses the whole record, so
+            // the value it leaves there is never stored.
+            std::string why;
+            if (DBSTATUS st =
+                    ValueFormat::Parse(f.format.type, in, settings, r.held().place(f.id), why))
+                RefuseText(st, f, in, why);
+        }
+        AddNewRecord(s, r);
+        // The record is kept as the one stored last; no handle stands for
+        // it, so its values move there, and the room of the one kept before
+        // serves the next record.
+        if (!s.previousRecord)
+            s.previousRecord.emplace();
+        std::swap(*s.previousRecord, r.held());
     });
 }
 

@@ -45,15 +45,10 @@ std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from) {
     // change shows from the next batch on (a batch is read as one statement,
     // so it is always consistent).
     const std::int64_t own = mFile.ownChanges();
-    bool valid = mAheadFrom == from && mAheadNext < mAhead.size();
-    if (valid && mAheadSeen != own) {
-        auto since = mFile.ownChangesSince(mAheadSeen);
-        if (!since)
-            valid = false;
-        else
-            for (auto it = *since; valid && it != mFile.ownChangesEnd(); ++it)
-                valid = it->rid <= from || it->rid > mAheadLast;
-    }
+    const bool valid = mAheadFrom == from && mAheadNext < mAhead.size() &&
+                       mFile.ownChangesMiss(mAheadSeen, [&](std::int64_t rid) {
+                           return rid > from && rid <= mAheadLast;
+                       });
     if (!valid) {
         // The walk goes on past the batch's last row, or starts elsewhere.
         const bool onward = mAheadFrom == from && from == mAheadLast;
@@ -77,13 +72,17 @@ std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from) {
     return row;
 }
 
-bool RecordSet::handOver(std::int64_t rid, RecordObject& into) {
-    if (mAheadHanded || mAheadNext == 0 || mAheadNext > mAhead.size() ||
-        mAhead[mAheadNext - 1].rid() != rid)
+bool RecordSet::HandOver(std::vector<StoredRow>& rows, std::size_t next, bool& handed,
+                         std::int64_t rid, RecordObject& into) {
+    if (handed || next == 0 || next > rows.size() || rows[next - 1].rid() != rid)
         return false;
-    mAheadHanded = true;
-    into.holdRow(mAhead[mAheadNext - 1]);
+    handed = true;
+    into.holdRow(rows[next - 1]);
     return true;
+}
+
+bool RecordSet::handOver(std::int64_t rid, RecordObject& into) {
+    return HandOver(mAhead, mAheadNext, mAheadHanded, rid, into);
 }
 
 std::optional<RecordSet::Row> RecordSet::prev() {

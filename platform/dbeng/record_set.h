@@ -42,10 +42,15 @@ public:
     // `into` (which makes its values as they are asked for); `into`'s former
     // row is kept as room for the rows read next. False when that row was
     // not read ahead: its values are then in the row answered.
-    bool handOver(std::int64_t rid, RecordObject& into);
+    virtual bool handOver(std::int64_t rid, RecordObject& into);
     // Whether the set holds a selection rather than every record (a set
     // narrowed by a retrieve spec, ordered_record_set.h).
     virtual bool restricted() const { return false; }
+
+protected:
+    // handOver of the row before `next` of rows read ahead, unless `handed`.
+    static bool HandOver(std::vector<StoredRow>& rows, std::size_t next, bool& handed,
+                         std::int64_t rid, RecordObject& into);
 
 private:
     using Change = DatabaseFile::OwnChange;

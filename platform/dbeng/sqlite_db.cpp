@@ -2,6 +2,8 @@
 
 #include "platform/dbeng/checksum_vfs.h"
 
+#include <vector>
+
 namespace dbeng {
 
 namespace {
@@ -76,9 +78,10 @@ void Statement::run() {
     }
 }
 
-void Statement::reset() {
+void Statement::reset(bool clearBindings) {
     sqlite3_reset(mStmt);
-    sqlite3_clear_bindings(mStmt);
+    if (clearBindings)
+        sqlite3_clear_bindings(mStmt);
 }
 
 std::string_view Statement::columnTextView(int column) const {
@@ -254,7 +257,33 @@ SqliteDb::ProgressHandler::~ProgressHandler() {
     sqlite3_progress_handler(mDb.mDb, 0, nullptr, nullptr);
 }
 
+SqliteDb::WriteWatch::WriteWatch(SqliteDb& db, std::function<void()> before)
+    : mDb(db), mNumber(++db.mWriteWatchesMade) {
+    mDb.mWriteWatches.emplace(mNumber, std::move(before));
+}
+
+SqliteDb::WriteWatch::~WriteWatch() {
+    mDb.mWriteWatches.erase(mNumber);
+}
+
+void SqliteDb::beforeWrite() {
+    if (mWriteWatches.empty() || inTransaction())
+        return;
+    // A watch may end others, or itself, while it runs: each is found again,
+    // and runs from a copy.
+    std::vector<std::uint64_t> numbers;
+    numbers.reserve(mWriteWatches.size());
+    for (const auto& watch : mWriteWatches)
+        numbers.push_back(watch.first);
+    for (std::uint64_t n : numbers)
+        if (auto it = mWriteWatches.find(n); it != mWriteWatches.end()) {
+            const std::function<void()> before = it->second;
+            before();
+        }
+}
+
 void SqliteDb::beginWrite() {
+    beforeWrite();
     ++mEpoch;
     if (mWriteLockProbe.empty()) {
         run("BEGIN IMMEDIATE");

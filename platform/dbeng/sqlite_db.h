@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -63,8 +64,8 @@ public:
     bool step();
     // Runs to the end, for statements without rows.
     void run();
-    // Ready to run again, with no parameters bound.
-    void reset();
+    // Ready to run again; the parameters' bindings cleared unless told not to.
+    void reset(bool clearBindings = true);
 
     // The columns a row has (0 for a statement of no SQL at all).
     int columnCount() const { return sqlite3_column_count(mStmt); }
@@ -153,6 +154,25 @@ public:
     // Begins a transaction that will write (see setWriteLockProbe), and
     // commits the open one.
     void beginWrite();
+    // What must read the records as they stand before anything is written
+    // (a record set that has not taken its order yet): a watch runs, while
+    // it lives, before each write transaction of the connection begins,
+    // none being open. A watch that throws keeps the transaction from
+    // beginning.
+    class WriteWatch {
+    public:
+        WriteWatch(SqliteDb& db, std::function<void()> before);
+        ~WriteWatch();
+        WriteWatch(const WriteWatch&) = delete;
+        WriteWatch& operator=(const WriteWatch&) = delete;
+
+    private:
+        SqliteDb& mDb;
+        std::uint64_t mNumber;
+    };
+    // Runs the watches when no transaction is open: before a write
+    // transaction begins by any road (beginWrite runs it itself).
+    void beforeWrite();
     void commit();
     // Changes whenever a transaction begins or ends or a savepoint is rolled
     // back to: a mark a caller keeps to know whether what it wrote in this
@@ -199,15 +219,19 @@ private:
     std::string mWriteLockProbe;
     std::uint64_t mEpoch = 0;
     std::uint64_t mStatementGeneration = 0;
+    std::map<std::uint64_t, std::function<void()>> mWriteWatches;
+    std::uint64_t mWriteWatchesMade = 0;
 };
 
 // The connection's kept statement of one SQL text, found again without a
 // look-up while the connection keeps its statements (SqliteDb::cached).
 class KeptStatement {
 public:
-    Statement& get(SqliteDb& db, const std::string& sql) {
+    // The statement ready to run again; `clearBindings` false for a caller
+    // that binds every parameter anew.
+    Statement& get(SqliteDb& db, const std::string& sql, bool clearBindings = true) {
         if (mStatement && mGeneration == db.statementGeneration() && mDb == &db) {
-            mStatement->reset();
+            mStatement->reset(clearBindings);
             return *mStatement;
         }
         mStatement = &db.cached(sql);

@@ -559,12 +559,16 @@ DBINTLSETTINGS ValueFormat::DefaultSettings() {
 
 DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTINGS& settings,
                             Value& out, std::string& error) {
-    out = std::monostate{};
     if (type == DBTYPE_TEXT || type == DBTYPE_KEYWORD) {
-        if (!text.empty())
-            out = TextToUtf8(text);
+        if (text.empty())
+            out = std::monostate{};
+        else if (auto* s = std::get_if<std::string>(&out))
+            TextToUtf8Into(text, *s);
+        else
+            TextToUtf8Into(text, out.emplace<std::string>());
         return DB_OK;
     }
+    out = std::monostate{};
     std::string_view trimmed = Trim(text);
     if (trimmed.empty())
         return DB_OK;
@@ -742,6 +746,28 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, Val
     // The plain form formats every other type, and a value of another kind
     // than its field's (never recursing back here).
     return PlainText(type, format, value, settings);
+}
+
+void ValueFormat::TextToUtf8Into(std::string_view cp1252, std::string& out) {
+    // Most texts are ASCII without a carriage return, kept as they are: one
+    // look at eight bytes at a time finds that out.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull,
+                            kReturns = 0x0D0D0D0D0D0D0D0Dull;
+    const char* p = cp1252.data();
+    std::size_t i = 0;
+    bool plain = true;
+    for (; plain && i + 8 <= cp1252.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t returns = word ^ kReturns; // a zero byte for each CR
+        plain = ((word | ((returns - kOnes) & ~returns)) & kHighs) == 0;
+    }
+    for (; plain && i < cp1252.size(); ++i)
+        plain = static_cast<unsigned char>(p[i]) < 0x80 && p[i] != '\r';
+    if (plain)
+        out.assign(cp1252);
+    else
+        out = TextToUtf8(cp1252);
 }
 
 std::string ValueFormat::TextToUtf8(std::string_view cp1252) {

@@ -68,6 +68,8 @@ public:
     // Text across the interface (1252, 0xFF 0x01 for a line break) to the kept
     // UTF-8 form ("\n") and back.
     static std::string TextToUtf8(std::string_view cp1252);
+    // TextToUtf8's text written over `out`, whose room serves it.
+    static void TextToUtf8Into(std::string_view cp1252, std::string& out);
     static std::string TextFromUtf8(std::string_view utf8);
     // TextFromUtf8's text written straight into `out`, as many of its first
     // bytes as `room` holds; answers the whole text's length.

@@ -136,9 +136,11 @@ void TakeMessage(const FilterLibrary* lib) {
     if (lib == nullptr || lib->message == nullptr)
         return;
     char buffer[1024];
+    buffer[0] = '\0';
     lib->message(buffer, static_cast<SHORT>(sizeof buffer));
     buffer[sizeof buffer - 1] = '\0';
-    engine().message = buffer;
+    if (buffer[0] != '\0')
+        engine().message = buffer;
 }
 
 FilterLibrary* OpenLibrary(const IMCONTROLBLOCK* block) {

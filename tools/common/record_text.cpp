@@ -1,12 +1,12 @@
 #include "tools/common/record_text.h"
 
+#include "platform/win/byte_scan.h"
 #include "platform/win/codepage.h"
 
-#include <istream>
+#include <cstdint>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <istream>
 
 namespace probe {
 
@@ -15,65 +15,110 @@ namespace {
 // What each byte of a value becomes in a record line: its UTF-8 form, or the
 // escape of a tab, a line feed, a carriage return and a backslash.
 struct EscapeTable {
-    std::string bytes[256];
-    bool plain[256] = {}; // copied as it is
+    char bytes[256][4] = {};
+    unsigned char length[256] = {};
+    // The bytes that are not copied as they are: from 0x80 up, a backslash,
+    // a tab, a carriage return and a line feed (which may become a tab).
+    win::cByteFinder specials;
     EscapeTable() {
-        for (int b = 0; b < 256; ++b) {
-            bytes[b] = win::Cp1252ToUtf8(std::string(1, static_cast<char>(b)));
-            plain[b] = b >= ' ' && b < 0x80 && b != '\\';
-        }
-        bytes[static_cast<unsigned char>('\n')] = "\\n";
-        bytes[static_cast<unsigned char>('\t')] = "\\t";
-        bytes[static_cast<unsigned char>('\r')] = "\\r";
-        bytes[static_cast<unsigned char>('\\')] = "\\\\";
+        for (int b = 0; b < 256; ++b)
+            Set(b, win::Cp1252ToUtf8(std::string(1, static_cast<char>(b))));
+        Set('\n', "\\n");
+        Set('\t', "\\t");
+        Set('\r', "\\r");
+        Set('\\', "\\\\");
+        for (unsigned char c : {'\\', '\t', '\r', '\n'})
+            specials.Add(c, 0);
+        specials.AddHighBytes();
+        // The end of a text that ends with its NUL.
+        specials.Add('\0', 1);
+    }
+    void Set(int b, const std::string& text) {
+        std::memcpy(bytes[b], text.data(), text.size());
+        length[b] = static_cast<unsigned char>(text.size());
     }
 };
 
-// The length of the run of plain bytes (printable ASCII but the backslash)
-// at the start of `bytes`: sixteen at a time where the processor compares
-// them at once, then byte by byte.
-std::size_t PlainRun(const unsigned char* bytes, std::size_t n, const EscapeTable& table) {
+const EscapeTable& Table() {
+    static const EscapeTable table;
+    return table;
+}
+
+// Escapes the `limit` bytes at `bytes`, or with `toNul` those before the
+// first NUL among them, into `out`.
+std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, bool toNul,
+                   bool valuesByLine) {
+    const EscapeTable& table = Table();
+    char* o = out;
+    // The text 64 bytes at a time, looked at where it stands while 96 bytes
+    // are there to read and copied here before that: each block is written as
+    // it stands, then each byte that needs care is put in its place, the rest
+    // of the block moving over where the byte's form is longer.
+    alignas(16) unsigned char block[128] = {};
     std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i belowSpace = _mm_set1_epi8(' ' - 1);
-    const __m128i backslash = _mm_set1_epi8('\\');
-    for (; i + 16 <= n; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        // Compared as signed bytes, those from 0x80 up are below the space too.
-        const __m128i plain =
-            _mm_andnot_si128(_mm_cmpeq_epi8(block, backslash), _mm_cmpgt_epi8(block, belowSpace));
-        if (const int stops = ~_mm_movemask_epi8(plain) & 0xFFFF)
-            return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(stops)));
+    while (i < limit) {
+        std::size_t size = limit - i < 64 ? limit - i : 64;
+        const unsigned char* from = bytes + i;
+        if (limit - i < 96) {
+            std::memcpy(block, from, size);
+            from = block;
+        }
+        const win::cByteFinder::Masks found = table.specials.Find64(from);
+        const std::uint64_t inside = size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0};
+        bool ends = false;
+        if (const std::uint64_t nul = found.second & inside; toNul && nul != 0) {
+            size = static_cast<std::size_t>(__builtin_ctzll(nul));
+            ends = true;
+        }
+        std::uint64_t specials =
+            found.first & (size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0});
+        win::CopyAhead(o, from, 64);
+        char* at = o; // where the block's byte k stands: at[k]
+        std::size_t taken = size;
+        while (specials != 0) {
+            const auto k = static_cast<std::size_t>(__builtin_ctzll(specials));
+            specials &= specials - 1;
+            const unsigned char c = from[k];
+            if (c == '\n' && valuesByLine) {
+                at[k] = '\t';
+            } else if (c == 0xFF && i + k + 1 < limit && bytes[i + k + 1] == 0x01) {
+                // The line break's pair, perhaps across the block's end.
+                at[k] = '\\';
+                at[k + 1] = 'n';
+                if (k + 1 == size)
+                    taken = size + 1;
+            } else {
+                const std::size_t length = table.length[c];
+                std::memcpy(at + k, table.bytes[c], 4);
+                if (length != 1) {
+                    win::CopyAhead(at + k + length, from + k + 1, 63 - k);
+                    at += length - 1;
+                }
+            }
+        }
+        o = at + taken;
+        i += taken;
+        if (ends)
+            break;
     }
-#endif
-    while (i < n && table.plain[bytes[i]])
-        ++i;
-    return i;
+    return static_cast<std::size_t>(o - out);
 }
 
 } // namespace
 
+std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine) {
+    return Escape(out, reinterpret_cast<const unsigned char*>(cp1252.data()), cp1252.size(), false,
+                  valuesByLine);
+}
+
+std::size_t EscapeTextInto(char* out, const char* text, std::size_t readable, bool valuesByLine) {
+    return Escape(out, reinterpret_cast<const unsigned char*>(text), readable, true, valuesByLine);
+}
+
 void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine) {
-    static const EscapeTable table;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cp1252.data());
-    const std::size_t n = cp1252.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const std::size_t plain = i;
-        i += PlainRun(bytes + i, n - i, table);
-        out.append(cp1252.data() + plain, i - plain);
-        if (i == n)
-            break;
-        const unsigned char c = bytes[i++];
-        if (c == 0xFF && i < n && bytes[i] == 0x01) {
-            out += "\\n";
-            ++i;
-        } else if (c == '\n' && valuesByLine) {
-            out += '\t';
-        } else {
-            out += table.bytes[c];
-        }
-    }
+    const std::size_t start = out.size();
+    out.resize(start + EscapedRoom(cp1252.size()));
+    out.resize(start + EscapeInto(out.data() + start, cp1252, valuesByLine));
 }
 
 std::string EscapeValue(std::string_view cp1252) {

@@ -4,6 +4,7 @@
 // line break, a carriage return and a backslash. The engine's values are code
 // page 1252 with a line break as the pair 0xFF 0x01.
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@ std::string EscapeValue(std::string_view cp1252);
 // The same appended to `out`; with `valuesByLine` a line feed separates
 // values and becomes a tab (a record's text as the filters hand it over).
 void AppendEscaped(std::string& out, std::string_view cp1252, bool valuesByLine = false);
+// The room EscapeInto needs for a value of `size` bytes: three bytes for each
+// (a 1252 letter's UTF-8 form), and the 64 it may write ahead.
+constexpr std::size_t EscapedRoom(std::size_t size) {
+    return 3 * size + 64;
+}
+// The same written at `out`, which has EscapedRoom(cp1252.size()) bytes of
+// room; answers the bytes that belong to the line (the rest of the room may
+// have been written too).
+std::size_t EscapeInto(char* out, std::string_view cp1252, bool valuesByLine);
+// The same for the text at `text` up to its NUL, or its first `readable`
+// bytes when they hold none (a record buffer of that size): `out` has
+// EscapedRoom(readable) bytes of room.
+std::size_t EscapeTextInto(char* out, const char* text, std::size_t readable, bool valuesByLine);
 
 // A UTF-8 text as an engine value: code page 1252, a line feed becoming the
 // line-break pair. False, with `why`, for a character that code page 1252

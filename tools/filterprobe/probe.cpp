@@ -16,8 +16,10 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace filterprobe {
 
@@ -220,12 +222,18 @@ int Import(const std::string& library, const std::string& file, const Options& o
     } else {
         // The lines go out in blocks; what is written before a warning or
         // a refusal is out before it.
-        constexpr std::size_t kLineBlock = 64 * 1024;
-        std::string lines;
-        lines.reserve(kLineBlock + IE_RECORD_BUFFER_SIZE * 2);
+        constexpr std::size_t kLineBlock = 1024 * 1024;
+        std::vector<char> lines(kLineBlock + probe::EscapedRoom(IE_RECORD_BUFFER_SIZE) + 1);
+        std::size_t used = 0;
         auto writeLines = [&] {
-            out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-            lines.clear();
+            out.write(lines.data(), static_cast<std::streamsize>(used));
+            used = 0;
+        };
+        // Room for `bytes` more bytes of lines.
+        auto room = [&](std::size_t bytes) {
+            if (lines.size() < used + bytes)
+                lines.resize(used + bytes);
+            return lines.data() + used;
         };
         IexStartImport(block.get());
         for (LONG record = 1;; ++record) {
@@ -257,22 +265,28 @@ int Import(const std::string& library, const std::string& file, const Options& o
             }
             if (block->recordBuffer != nullptr) {
                 const char* text = static_cast<const char*>(GlobalLock(block->recordBuffer));
-                AppendRecordLine(lines, text);
-                lines += '\n';
+                const std::size_t readable = GlobalSize(block->recordBuffer);
+                char* line = room(probe::EscapedRoom(readable) + 1);
+                const std::size_t length = probe::EscapeTextInto(line, text, readable, true);
+                line[length] = '\n';
+                used += length + 1;
                 // Record 0 (the field names): its type codes follow it, and
                 // record 1 comes next.
                 if (first && block->recordWanted == 0) {
                     std::size_t fields = 1;
                     for (const char* p = text; *p != '\0'; ++p)
                         fields += *p == '\n' ? 1 : 0;
+                    std::string codes;
                     for (std::size_t f = 0; f < fields && f < IE_FIELD_TYPE_BYTES; ++f)
-                        lines += (f == 0 ? "" : "\t") +
+                        codes += (f == 0 ? "" : "\t") +
                                  std::to_string(static_cast<int>(block->fieldTypes[f]));
-                    lines += '\n';
+                    codes += '\n';
+                    std::memcpy(room(codes.size()), codes.data(), codes.size());
+                    used += codes.size();
                     record = 0;
                 }
                 GlobalUnlock(block->recordBuffer);
-                if (lines.size() >= kLineBlock)
+                if (used >= kLineBlock)
                     writeLines();
             }
         }

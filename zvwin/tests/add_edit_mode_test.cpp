@@ -1573,3 +1573,39 @@ TEST_F(AddEditMode, APaintReadsEveryRowsRecordAndLeavesTheCursorsPlace) {
 }
 
 } // namespace
+
+namespace {
+
+// The user makes the main window larger and smaller: the table fills the
+// mode's view each time and shows as many rows as fit.
+TEST_F(AddEditMode, TheTableFollowsTheWindowsSize) {
+    std::string lines;
+    for (int i = 1; i <= 60; ++i)
+        lines += "P" + std::to_string(i) + "\\tOslo\\n";
+    Probe("add '" + mFile + "'", lines);
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTable(mode);
+    ASSERT_NE(table, nullptr);
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    RECT start{};
+    ASSERT_TRUE(GetWindowRect(frame, &start));
+    LONG rowsBefore = 0;
+    for (const LONG grow : {300, 0, -100}) {
+        MoveWindow(frame, start.left, start.top, start.right - start.left + grow,
+                   start.bottom - start.top + grow, TRUE);
+        testkit::Pump();
+        const cRect area = mode->GetPanorama()->GetBounds();
+        const cRect shown = table->GetFrame();
+        EXPECT_EQ(shown.Width(), area.Width()) << grow;
+        EXPECT_EQ(shown.Height(), area.Height()) << grow;
+        const cRect visible = table->GetGrid()->GetVisibleRect();
+        const LONG rows = table->GetGrid()->RowAt(visible.bottom - 1) + 1;
+        if (grow == 300)
+            rowsBefore = rows;
+        else
+            EXPECT_LT(rows, rowsBefore) << grow;
+        rowsBefore = rows;
+    }
+}
+
+} // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/document/database_doc.h"
 #include "engine/document/doc_retrieve_spec.h"
+#include "engine/document/doc_sort_spec.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
@@ -445,6 +446,55 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
                                                "first?"}));
     EXPECT_EQ(mode->GetRecordCount(), 3);
     EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "In Oslo");
+}
+
+// Stored search criteria that the engine refuses only as it opens the
+// records (they cannot be read; another program stored them), run by an
+// answer: the refusal is told once, the sort and the criteria in force are
+// dropped, and every record is shown in its stored order.
+TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecords) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cDbSession* session = database->GetSession();
+    const WORD name = session->GetDatabase()->FindField("Name");
+    const WORD city = session->GetDatabase()->FindField("City");
+    cDbRetrieveTask stored(session);
+    ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(city, "\"Os"), 0);
+    ASSERT_EQ(stored.StoreEntry("Broken", 0, 0), 0);
+    auto* mode = dynamic_cast<cAddEditRetrieveMgr*>(AddEdit(*database));
+    ASSERT_NE(mode, nullptr);
+    // A sort in force, names descending.
+    mode->GetOwnerSortSpec()->PutSortEntry(name, 1, false);
+    database->GetSortSpec()->PutSortEntry(name, 1, false);
+
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(IDOK);
+        });
+        EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, Task(8, 0, "Broken"))),
+                  1);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("City"), std::string::npos) << boxes[0];
+    EXPECT_EQ(mode->GetRecordCount(), 5);
+    EXPECT_EQ(FirstName(*mode), "Ann");
+    EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "");
+    EXPECT_EQ(database->GetSortSpec()->GetFieldText(name).Length(), 0u);
+
+    // Nothing of them is tried again: the sort dialog's next order is taken
+    // over every record without a word.
+    boxes.clear();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(box.kind() == testkit::Modal::Kind::MessageBox ? IDOK : 2);
+        });
+        EXPECT_EQ(mode->DoCommand(kCmdSortSpec, 0, 0, 0), 1);
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "the sort dialog alone";
+    EXPECT_EQ(mode->GetRecordCount(), 5);
 }
 
 TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {

@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -305,19 +306,27 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
         int field;
         const char* text;
         int position;
+        // Loaded with stored criteria rather than typed.
+        bool stored;
     };
+    // The editor takes no more than 240 characters: criteria this long come
+    // only stored (by another program), checked as they are loaded.
+    const std::string tooLong(241, 'a');
+    cDbRetrieveTask stored(mMode->GetContext());
+    ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(FieldId("Name"), tooLong.c_str()), 0);
+    ASSERT_EQ(stored.StoreEntry("Long", 0, 0), 0);
     const Case cases[] = {
-        {"a comparison with nothing to compare", 1, ">", 2},
-        {"a range without its end", 1, "10..", 5},
-        {"a comparison with text on a number", 1, ">abc", 2},
-        {"an open quote", 0, "\"ab", 1},
-        {"more than 240 characters", 0, nullptr, 241},
+        {"a comparison with nothing to compare", 1, ">", 2, false},
+        {"a range without its end", 1, "10..", 5, false},
+        {"a comparison with text on a number", 1, ">abc", 2, false},
+        {"an open quote", 0, "\"ab", 1, false},
+        {"more than 240 characters", 0, tooLong.c_str(), 241, true},
     };
     cRetSortDoc& spec = ShowSpec();
     for (const Case& c : cases) {
-        const std::string text = c.text ? c.text : std::string(241, 'a');
-        cFieldEditControl* field = Type(spec, c.field, text);
-        ASSERT_NE(field, nullptr) << c.what;
+        const std::string text = c.text;
+        cFieldEditControl* field = c.stored ? nullptr : Type(spec, c.field, text);
+        ASSERT_TRUE(c.stored || field) << c.what;
         const unsigned long beeps = win::BeepCount();
         int boxes = 0;
         {
@@ -328,22 +337,64 @@ TEST_F(RetrieveSpec, ABadCriterionBeepsTellsWhereAndKeepsTheFieldOpenWithTheCare
                     << c.what;
                 m.press(IDOK);
             });
-            // Leaving the field checks it; the check refuses and the field stays.
-            Tab(spec);
+            // Leaving the field checks it, and so does loading the stored
+            // search; the check refuses and the field stays, or is opened.
+            if (c.stored)
+                ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Long")) << c.what;
+            else
+                Tab(spec);
         }
         EXPECT_EQ(boxes, 1) << c.what;
         EXPECT_EQ(win::BeepCount(), beeps + 1) << c.what;
-        EXPECT_EQ(spec.GetCriteriaErrorPos(), c.position) << c.what;
+        if (!c.stored) {
+            EXPECT_EQ(spec.GetCriteriaErrorPos(), c.position) << c.what;
+        }
+        if (c.stored)
+            field = spec.GetEditPanorama()->GetEditField();
+        ASSERT_NE(field, nullptr) << c.what;
         ASSERT_EQ(spec.GetEditPanorama()->GetEditField(), field) << c.what;
         EXPECT_EQ(std::string(field->GetText().Buffer()), text) << c.what;
         WORD start = 0, end = 0;
         field->GetSelection(start, end);
         EXPECT_EQ(start, c.position - 1) << c.what;
         EXPECT_EQ(end, c.position - 1) << c.what;
-        // Nothing of it reached the spec.
-        EXPECT_EQ(Text(spec, c.field == 0 ? "Name" : "Age"), "") << c.what;
+        // Nothing typed reached the search criteria.
+        EXPECT_EQ(Text(spec, c.field == 0 ? "Name" : "Age"), c.stored ? text : "") << c.what;
         spec.GetEditPanorama()->CloseEditField();
     }
+}
+
+// The field editor takes at most the 240 characters the engine reads:
+// typing stops there, and a paste is cut to what fits, Undo taking it back
+// whole.
+TEST_F(RetrieveSpec, CriteriaAreTypedAndPastedUpToTheLimit) {
+    cRetSortDoc& spec = ShowSpec();
+    cFieldEditControl* field = Type(spec, 0, std::string(250, 'b'));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(std::string(field->GetText().Buffer()), std::string(240, 'b'));
+    // What was typed is criteria the engine reads.
+    Tab(spec);
+    EXPECT_EQ(spec.GetCriteriaErrorPos(), 0);
+    EXPECT_EQ(Text(spec, "Name"), std::string(240, 'b'));
+
+    const std::string typed(235, 'c');
+    field = Type(spec, 0, typed);
+    ASSERT_NE(field, nullptr);
+    const char pasted[] = "0123456789";
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+    std::memcpy(GlobalLock(block), pasted, sizeof pasted);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    EXPECT_EQ(spec.DoCommand(kEditPaste, 0, 0, 0), 1);
+    EXPECT_EQ(std::string(field->GetText().Buffer()), typed + "01234");
+    WORD start = 0, end = 0;
+    field->GetSelection(start, end);
+    EXPECT_EQ(start, 240);
+    EXPECT_EQ(spec.DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(std::string(field->GetText().Buffer()), typed);
 }
 
 TEST_F(RetrieveSpec, ARetrieveFindingNothingAsksWhetherToChangeIt) {

@@ -1,8 +1,9 @@
 #pragma once
-// A table view over every record of a database, for the grid's tests and
-// its benchmark: a row per record, a column per field, each cell read
-// through the engine's record set (a position for a jump, the next record
-// for the row below), so the set is never loaded whole.
+// A table view over every record of a database, for the grid's tests: a
+// row per record, a column per field, each cell read through the engine's
+// record set (a position for a jump, the next record for the row below), so
+// the set is never loaded whole. FillDatabase makes the numbered records
+// that the program's tests and the table benchmark open too.
 
 #include "entry/grid/table_view.h"
 #include "entry/table/column.h"

@@ -139,8 +139,9 @@ TEST(RecordAssembler, ReadsDelimitedTextByTheRules) {
 }
 
 // A byte with a meaning of its own is found wherever it stands in a long
-// run of plain bytes: at its start, inside and across every block of sixteen
-// bytes the reader compares at once, and in the tail after the last block.
+// run of plain bytes: at its start, inside and across every block of bytes
+// the reader compares at once (sixteen, thirty-two and sixty-four), and in
+// the tail after the last block.
 TEST(RecordAssembler, FindsEachMeaningfulByteAtEveryPlaceInARun) {
     struct Shape {
         const char* name;
@@ -174,19 +175,85 @@ TEST(RecordAssembler, FindsEachMeaningfulByteAtEveryPlaceInARun) {
          [](auto& a, auto& b) {
              return std::vector<Record>{{a + "," + b, b}};
          }},
+        {"closing quote at the line end", 1,
+         [](auto& a, auto& b) { return b + ",\"" + a + "\"\r\n" + b + "\r\n"; },
+         [](auto& a, auto& b) {
+             return b.empty() ? std::vector<Record>{{b, a}, {""}}
+                              : std::vector<Record>{{b, a}, {b}};
+         }},
+        {"line end inside quotes", 1,
+         [](auto& a, auto& b) { return "\"" + a + "\r\n" + b + "\",z\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{a + LB + b, "z"}};
+         }},
+        {"quote inside an unquoted value", 1,
+         [](auto& a, auto& b) { return "z" + a + "\"" + b + ",z\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{"z" + a + "\"" + b, "z"}};
+         }},
+        {"blanks before an opening quote", 1,
+         [](auto& a, auto& b) { return std::string(a.size(), ' ') + "\"" + b + "\",z\r\n"; },
+         [](auto&, auto& b) {
+             return std::vector<Record>{{b, "z"}};
+         }},
+        {"lone CR is plain", 1, [](auto& a, auto& b) { return a + "\r" + b + ",z\r\n"; },
+         [](auto& a, auto& b) {
+             return std::vector<Record>{{a + "\r" + b, "z"}};
+         }},
     };
     testkit::TempDir dir;
     for (const Shape& shape : shapes) {
-        for (std::size_t k = 0; k <= 40; ++k) {
+        for (std::size_t k = 0; k <= 140; ++k) {
             SCOPED_TRACE(std::string(shape.name) + " after " + std::to_string(k) + " bytes");
             const std::string a(k, 'x');
-            const std::string b(40 - k, 'y');
+            const std::string b(140 - k, 'y');
             const std::string path = dir.write("run.txt", shape.bytes(a, b));
             ReadOptions options;
             options.delimiter = shape.delimiter;
             options.quotes = true;
             EXPECT_EQ(ReadAll(path, options), shape.expected(a, b));
         }
+    }
+}
+
+// The line-feed delimiter separates fields in an LF file too, wherever it
+// stands: after a quoted value's padding, in a short record and in one that
+// fills the buffer to its last bytes, where the bytes are taken one at a time.
+TEST(RecordAssembler, TheLineFeedDelimiterSeparatesFieldsInAnLfFile) {
+    testkit::TempDir dir;
+    ReadOptions options;
+    options.format = IE_FORMAT_TEXT_LF;
+    options.delimiter = IE_DELIM_LINEFEED;
+    options.quotes = true;
+    const std::string filler(IE_RECORD_BUFFER_SIZE - 12, 'f');
+    for (const std::string& first : {std::string("a"), filler}) {
+        SCOPED_TRACE(first.size());
+        // The blank after the closing quote is read past one byte at a time.
+        const std::string path = dir.write("lf.txt", first + "\n\"b\nc\" \nd");
+        EXPECT_EQ(ReadAll(path, options), (std::vector<Record>{{first, "b" + LB + "c", "d"}}));
+    }
+}
+
+// A record that comes within a few bytes of the buffer's end reads the same
+// as a short one: each rule holds at every length up to the last byte.
+TEST(RecordAssembler, ReadsEachRuleTheSameUpToTheBuffersLastByte) {
+    testkit::TempDir dir;
+    ReadOptions options;
+    options.quotes = true;
+    const std::string tail = ",\"q\"\"r\",\"s\r\nt\",  \"u\" ,v";
+    const Record tailFields = {"q\"r", "s" + LB + "t", "u", "v"};
+    // The whole record's text: the first field, the separators and the tail's values.
+    const std::size_t tailText = 4 + 3 + 4 + 1 + 1;
+    for (std::size_t size = IE_RECORD_BUFFER_SIZE - 200; size <= IE_RECORD_BUFFER_SIZE; ++size) {
+        SCOPED_TRACE(size);
+        const std::string first(size - 1 - tailText, 'p');
+        const std::string path = dir.write("edge.txt", first + tail + "\r\nnext\r\n");
+        Record expected = {first};
+        expected.insert(expected.end(), tailFields.begin(), tailFields.end());
+        const auto records = ReadAll(path, options);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(records[0], expected);
+        EXPECT_EQ(records[1], Record{"next"});
     }
 }
 

@@ -892,3 +892,38 @@ TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
 }
 
 } // namespace
+
+// A record added whole from its texts is refused as the same record put field
+// by field is: a field the user may not change, a user without the right to
+// add; what is refused adds nothing.
+TEST_F(Protection, ARecordAddedWholeIsRefusedAsFieldByField) {
+    struct Case {
+        const char* user;
+        const char* password;
+        std::vector<std::pair<WORD, std::string>> values;
+        DBSTATUS status;
+    };
+    const Case cases[] = {
+        {"CLERK", "tiger7", {{name, "Bo"}, {salary, "5"}}, DBERR_SECURITY},
+        {"VIEWER", "lion5", {{name, "Cy"}}, DBERR_SECURITY},
+        {"CLERK", "tiger7", {{name, "Di"}}, 0},
+    };
+    DWORD added = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " adding " + c.values[0].second);
+        auto user = As(c.user, c.password);
+        const WORD s = user->n();
+        EXPECT_EQ(user->addRecord(c.values), c.status);
+        const std::string perField = user->statusText();
+        std::vector<DBFIELDTEXT> texts;
+        for (const auto& [id, text] : c.values)
+            texts.push_back({id, static_cast<WORD>(text.size()), text.c_str()});
+        EXPECT_EQ(DbAddRecordTexts(s, texts.data(), static_cast<WORD>(texts.size())), c.status);
+        if (c.status) {
+            EXPECT_EQ(user->statusText(), perField);
+        } else {
+            added += 2;
+        }
+        EXPECT_EQ(user->count(), 1 + added);
+    }
+}

@@ -1,6 +1,8 @@
-// A writer for the crash test: adds records "rec-0", "rec-1", ... to DB one
+// A writer for the crash tests: adds records "rec-0", "rec-1", ... to DB one
 // call at a time and prints the number of each finished call, until killed.
-//   dbeng_test_writer DB COUNT
+// With "bulk" it adds them within one bulk update, each in one call from its
+// field's text, as an import does.
+//   dbeng_test_writer DB COUNT [bulk]
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/writer_session.h"
@@ -12,8 +14,9 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "bulk") == 0))
         return 2;
+    const bool bulk = argc == 4;
     WORD s = 0;
     if (dbtest::OpenForWriting(argv[1], s))
         return 3;
@@ -21,16 +24,24 @@ int main(int argc, char** argv) {
     if (DbGetFieldIdByIndex(s, 0, &field))
         return 4;
     long count = std::atol(argv[2]);
+    if (bulk && DbBeginBulkUpdate(s))
+        return 4;
     for (long i = 0; i < count; ++i) {
         WORD h = 0;
         std::string text = "rec-" + std::to_string(i);
-        if (DbCreateHandle(s, &h, DBHANDLE_RECORD) ||
-            DbPutFieldText(s, h, field, text.c_str(), static_cast<WORD>(text.size())) ||
-            DbAddRecord(s, h) || DbFreeHandle(s, h))
+        const DBFIELDTEXT value{field, static_cast<WORD>(text.size()), text.c_str()};
+        if (bulk) {
+            if (DbAddRecordTexts(s, &value, 1))
+                return 5;
+        } else if (DbCreateHandle(s, &h, DBHANDLE_RECORD) ||
+                   DbPutFieldText(s, h, field, text.c_str(), static_cast<WORD>(text.size())) ||
+                   DbAddRecord(s, h) || DbFreeHandle(s, h))
             return 5;
         std::printf("%ld\n", i + 1);
         std::fflush(stdout);
     }
+    if (bulk && DbEndBulkUpdate(s))
+        return 6;
     DbCloseDatabase(s);
     DbEndSession(s);
     return 0;

@@ -2,6 +2,7 @@
 // Runs a tool of the build (dbprobe) beside the test: its standard input
 // from a string, its output and errors collected.
 
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <fcntl.h>
@@ -49,6 +50,23 @@ inline ToolResult RunTool(const testkit::TempDir& dir, const std::vector<std::st
     r.out = testkit::ReadFileBytes(outFile);
     r.err = testkit::ReadFileBytes(errFile);
     return r;
+}
+
+// Reads a test writer's lines (the number of each finished call) until `at`
+// calls have finished, kills it hard and answers how many finished, the
+// lines it wrote before the kill included; -1 when it stopped before `at`.
+inline long KillWriterAfter(testkit::ChildProcess& writer, long at) {
+    long finished = 0;
+    while (finished < at) {
+        const std::string line = writer.ReadLine();
+        if (line.empty())
+            return -1;
+        finished = std::stol(line);
+    }
+    writer.KillHard();
+    for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
+        finished = std::stol(line);
+    return finished;
 }
 
 inline std::string Probe() {

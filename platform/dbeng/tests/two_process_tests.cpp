@@ -87,16 +87,8 @@ TEST_F(TwoProcesses, AnotherProgramsLockAnswers7400AndNamesTheHolder) {
 TEST_F(TwoProcesses, KilledWriterLeavesExactlyTheFinishedAdditions) {
     testkit::ChildProcess writer(
         {(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
-    long finished = 0;
-    while (finished < 150) {
-        std::string line = writer.ReadLine();
-        ASSERT_FALSE(line.empty()) << "the writer stopped early";
-        finished = std::stol(line);
-    }
-    writer.KillHard();
-    // Lines written before the kill that were not read yet count as finished.
-    for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
-        finished = std::stol(line);
+    const long finished = dbtest::KillWriterAfter(writer, 150);
+    ASSERT_GE(finished, 0) << "the writer stopped early";
 
     Session s(file);
     ASSERT_EQ(s.open(), 0) << s.statusText();

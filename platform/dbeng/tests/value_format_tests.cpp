@@ -276,6 +276,44 @@ TEST(ValueFormat, LineBreaksInATextAreStoredAsOneLineFeed) {
         EXPECT_EQ(ValueFormat::TextToUtf8(c.in), c.stored) << c.in;
 }
 
+// A text parsed into a value that held another (its room reused) comes out
+// as a text parsed afresh does, whatever byte calls for a conversion and
+// wherever it stands in a run of plain bytes.
+TEST(ValueFormat, ATextParsedOverAnotherValueIsConvertedAtEveryPlace) {
+    const DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    const struct {
+        const char* what;
+        std::string in, stored;
+    } marks[] = {
+        {"a line-break pair", "\xFF\x01", "\n"},
+        {"CR LF", "\r\n", "\n"},
+        {"a lone CR", "\r", "\r"},
+        {"a 1252 letter", "\xE9", "\xC3\xA9"},
+        {"the euro sign", "\x80", "\xE2\x82\xAC"},
+        {"a plain byte", "z", "z"},
+    };
+    const Value before[] = {Value{}, Value{std::int64_t{7}}, Value{std::string(64, 'x')},
+                            Value{std::string("short")}};
+    for (const auto& m : marks)
+        for (std::size_t length = 0; length <= 20; ++length)
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string in = std::string(at, 'a') + m.in + std::string(length - at, 'b');
+                const std::string stored =
+                    std::string(at, 'a') + m.stored + std::string(length - at, 'b');
+                for (const Value& held : before) {
+                    Value v = held;
+                    std::string why;
+                    ASSERT_EQ(ValueFormat::Parse(DBTYPE_TEXT, in, settings, v, why), DB_OK);
+                    ASSERT_EQ(std::get<std::string>(v), stored)
+                        << m.what << " at " << at << " of " << length;
+                }
+            }
+    Value v = std::string("kept before");
+    std::string why;
+    ASSERT_EQ(ValueFormat::Parse(DBTYPE_KEYWORD, "", settings, v, why), DB_OK);
+    EXPECT_TRUE(dbeng::IsEmpty(v)) << "an empty text empties the value";
+}
+
 } // namespace
 
 // Amounts and numbers at the ends of what can be kept show their true digits,

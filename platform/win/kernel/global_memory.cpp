@@ -14,6 +14,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <sys/single_threaded.h>
+
 namespace {
 
 struct Block {
@@ -90,6 +92,27 @@ public:
     }
 };
 
+// The table's lock, taken once the process has more than one thread. While
+// it has one alone no other can be inside the table, and the lock's two
+// atomic operations would be most of a lock, size or unlock call, which a
+// caller makes for every record it passes on.
+class cTableLock {
+public:
+    explicit cTableLock(std::mutex& mutex) : mMutex(__libc_single_threaded ? nullptr : &mutex) {
+        if (mMutex != nullptr)
+            mMutex->lock();
+    }
+    ~cTableLock() {
+        if (mMutex != nullptr)
+            mMutex->unlock();
+    }
+    cTableLock(const cTableLock&) = delete;
+    cTableLock& operator=(const cTableLock&) = delete;
+
+private:
+    std::mutex* mMutex;
+};
+
 // Windows measures blocks in DWORDs; a request beyond what a LONG offset can
 // reach is refused rather than wrapped.
 constexpr std::size_t kLargestBlock = 0x7FFFFFFF;
@@ -100,7 +123,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     if (bytes > kLargestBlock)
         return nullptr;
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block block;
     if (!heap.obtain(bytes, block.data))
         return nullptr;
@@ -118,7 +141,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block* block = heap.find(mem);
     if (!block)
         return nullptr;
@@ -181,7 +204,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, DWORD bytes, UINT flags) {
 
 HGLOBAL GlobalFree(HGLOBAL mem) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     auto it = heap.blocks.find(GlobalHeap::idOf(mem));
     if (it == heap.blocks.end())
         return mem; // failure answers the handle
@@ -196,7 +219,7 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
 
 void* GlobalLock(HGLOBAL mem) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block* block = heap.find(mem);
     // A discarded block, or one of 0 bytes, has no address to lock.
     if (!block || !block->data)
@@ -208,7 +231,7 @@ void* GlobalLock(HGLOBAL mem) {
 
 BOOL GlobalUnlock(HGLOBAL mem) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block* block = heap.find(mem);
     if (!block || block->locks == 0)
         return FALSE;
@@ -218,14 +241,14 @@ BOOL GlobalUnlock(HGLOBAL mem) {
 
 DWORD GlobalSize(HGLOBAL mem) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block* block = heap.find(mem);
     return block ? static_cast<DWORD>(block->size) : 0;
 }
 
 UINT GlobalFlags(HGLOBAL mem) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     Block* block = heap.find(mem);
     if (!block)
         return 0;
@@ -239,7 +262,7 @@ UINT GlobalFlags(HGLOBAL mem) {
 
 HGLOBAL GlobalHandle(const void* address) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     const char* p = static_cast<const char*>(address);
     auto it = heap.byAddress.upper_bound(p);
     if (it == heap.byAddress.begin())
@@ -259,7 +282,7 @@ DWORD GlobalCompact(DWORD) {
     std::size_t used = 0;
     {
         auto& heap = GlobalHeap::instance();
-        std::lock_guard lock(heap.mutex);
+        cTableLock lock(heap.mutex);
         limit = heap.limit;
         used = heap.total;
     }
@@ -287,7 +310,7 @@ namespace win {
 
 void SetGlobalMemoryLimitForTesting(std::size_t bytes) {
     auto& heap = GlobalHeap::instance();
-    std::lock_guard lock(heap.mutex);
+    cTableLock lock(heap.mutex);
     heap.limit = bytes;
 }
 

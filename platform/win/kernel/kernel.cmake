@@ -1,6 +1,7 @@
 # Sources of the kernel half.
 set(ZV_WIN_KERNEL_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_sources(zv_winkernel PRIVATE
+  ${ZV_WIN_KERNEL_DIR}/byte_scan.cpp
   ${ZV_WIN_KERNEL_DIR}/codepage.cpp
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
   ${ZV_WIN_KERNEL_DIR}/file_names.cpp
@@ -14,6 +15,7 @@ target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/task.cpp)
 
 list(APPEND ZV_WIN_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_byte_scan_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_codepage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_file_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_files_test.cpp

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -138,6 +141,45 @@ TEST(GlobalMemory, GlobalHandleOfForeignAddressIsNull) {
     EXPECT_EQ(GlobalHandle(p + 8), nullptr); // one past the end is not the block
     GlobalUnlock(h);
     GlobalFree(h);
+}
+
+// The table is used from several threads at once (the lock is skipped only
+// while the process has one thread): every block keeps its own bytes, and
+// every handle works to its end.
+TEST(GlobalMemory, BlocksStayWholeUnderSeveralThreads) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 2000;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &failures] {
+            for (int round = 0; round < kRounds; ++round) {
+                const DWORD size = 16 + static_cast<DWORD>((round * 7 + t) % 200);
+                HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+                auto* bytes = static_cast<unsigned char*>(GlobalLock(h));
+                if (bytes == nullptr) {
+                    ++failures;
+                    continue;
+                }
+                std::memset(bytes, t + 1, size);
+                GlobalUnlock(h);
+                h = GlobalReAlloc(h, size * 2, GMEM_MOVEABLE);
+                bytes = static_cast<unsigned char*>(GlobalLock(h));
+                for (DWORD k = 0; bytes != nullptr && k < size; ++k)
+                    if (bytes[k] != t + 1) {
+                        ++failures;
+                        break;
+                    }
+                if (GlobalSize(h) != size * 2)
+                    ++failures;
+                GlobalUnlock(h);
+                if (GlobalFree(h) != nullptr)
+                    ++failures;
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/win/windows.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +281,74 @@ TEST_F(ControlTest, EditTextLimitSelectionAndChange) {
     EXPECT_EQ(start, 1u);
     EXPECT_EQ(end, 3u);
     EXPECT_TRUE(Send(kName, EM_GETMODIFY));
+}
+
+// A multi-line edit under EM_LIMITTEXT, as a Windows edit keeps it: typing
+// stops at the limit, what is inserted in place of the selection is cut to
+// fit (a line break counting two), the parent is told; text set by the
+// program is kept whole.
+TEST_F(ControlTest, AMultiLineEditsLimitStopsTypingAndCutsWhatGoesIn) {
+    enum class Way { Type, Replace, Paste, Set };
+    struct Case {
+        const char* what;
+        int limit;
+        const char* before;
+        int selStart, selEnd;
+        Way way;
+        const char* input;
+        const char* after;
+        bool full; // EN_MAXTEXT
+    };
+    const Case cases[] = {
+        {"typing stops at the limit", 5, "", 0, 0, Way::Type, "abcdefg", "abcde", true},
+        {"typing over a selection", 5, "abcde", 1, 3, Way::Type, "XYZ", "aXYde", true},
+        {"a replacement is cut to fit", 5, "abcde", 1, 3, Way::Replace, "XYZW", "aXYde", true},
+        {"a replacement that fits", 5, "ab", 2, 2, Way::Replace, "cd", "abcd", false},
+        {"an empty replacement deletes", 5, "abcde", 1, 3, Way::Replace, "", "ade", false},
+        {"a line break counts two", 5, "", 0, 0, Way::Replace, "ab\r\ncd", "ab\r\nc", true},
+        {"a line break that does not fit", 4, "", 0, 0, Way::Replace, "abc\r\nd", "abc", true},
+        {"a paste is cut to fit", 5, "ab", 2, 2, Way::Paste, "12345", "ab123", true},
+        {"a paste over the whole text", 5, "abcde", 0, -1, Way::Paste, "12345", "12345", false},
+        {"without a limit a paste goes in whole", 0, "ab", 2, 2, Way::Paste, "1234567", "ab1234567",
+         false},
+        {"text set is kept whole", 5, "", 0, 0, Way::Set, "abcdefg", "abcdefg", false},
+    };
+    const HWND notes = GetDlgItem(mDialog, kNotes);
+    for (const Case& c : cases) {
+        Send(kNotes, EM_LIMITTEXT, 0);
+        SetDlgItemText(mDialog, kNotes, c.before);
+        Send(kNotes, EM_LIMITTEXT, static_cast<WPARAM>(c.limit));
+        SetFocus(notes);
+        Send(kNotes, EM_SETSEL, static_cast<WPARAM>(c.selStart), c.selEnd);
+        gRecord.commands.clear();
+        switch (c.way) {
+        case Way::Type:
+            testkit::TypeText(notes, c.input);
+            break;
+        case Way::Replace:
+            Send(kNotes, EM_REPLACESEL, TRUE, Text(c.input));
+            break;
+        case Way::Paste: {
+            const std::size_t size = std::strlen(c.input) + 1;
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+            std::memcpy(GlobalLock(block), c.input, size);
+            GlobalUnlock(block);
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            SetClipboardData(CF_TEXT, block);
+            CloseClipboard();
+            Send(kNotes, WM_PASTE);
+            break;
+        }
+        case Way::Set:
+            SetDlgItemText(mDialog, kNotes, c.input);
+            break;
+        }
+        char buffer[32];
+        GetDlgItemText(mDialog, kNotes, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.after) << c.what;
+        EXPECT_EQ(Notifications(kNotes, EN_MAXTEXT) > 0, c.full) << c.what;
+    }
 }
 
 TEST_F(ControlTest, DlgItemIntParsesAndRefuses) {

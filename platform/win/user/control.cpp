@@ -1,7 +1,9 @@
 // The standard control classes as Qt widgets that answer their Windows
 // messages and tell their parent what happens through WM_COMMAND
 // (wParam: id and notification code, lParam: the control).
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string.h>
 
 namespace win {
@@ -207,7 +210,10 @@ protected:
         Window* w = FindWindowEntry(mHandle);
         if (!w || !w->control || w->control->replaying)
             return false;
-        if (!IsSubclassed(*w) && !IsSystemKey(event))
+        // A multi-line edit's limit is kept as its input is replayed.
+        const bool limited =
+            w->control->limit > 0 && qobject_cast<QPlainTextEdit*>(parent()) != nullptr;
+        if (!IsSubclassed(*w) && !IsSystemKey(event) && !limited)
             return false;
         switch (event->type()) {
         case QEvent::KeyPress:
@@ -256,6 +262,44 @@ Qt::KeyboardModifiers HeldModifiers() {
     return modifiers;
 }
 
+// Lengths as a Windows edit counts them: a line break is its two
+// characters.
+int WindowsLength(const QString& text) {
+    return static_cast<int>(text.size() + text.count(QChar('\n')) +
+                            text.count(QChar::ParagraphSeparator));
+}
+
+// How many characters a multi-line edit under its EM_LIMITTEXT still takes
+// in place of its selection; no limit, as many as can be.
+int RoomInEdit(const ControlState& state, const QPlainTextEdit& edit) {
+    if (state.limit <= 0)
+        return std::numeric_limits<int>::max();
+    const int length = WindowsLength(edit.toPlainText());
+    const int selected = WindowsLength(edit.textCursor().selectedText());
+    return std::max(0, state.limit - (length - selected));
+}
+
+// `text` put in place of a multi-line edit's selection, as much of it as
+// the limit leaves room for (the rest is dropped and the parent told, as
+// when a Windows edit is full); a line break is kept whole or not at all.
+void InsertUpToLimit(HWND handle, const ControlState& state, QPlainTextEdit& edit, QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    int room = RoomInEdit(state, edit);
+    qsizetype fits = 0;
+    while (fits < text.size()) {
+        const int cost = text[fits] == QChar('\n') ? 2 : 1;
+        if (cost > room)
+            break;
+        room -= cost;
+        ++fits;
+    }
+    QTextCursor cursor = edit.textCursor();
+    cursor.insertText(text.left(fits));
+    edit.setTextCursor(cursor);
+    if (fits < text.size())
+        Notify(handle, EN_MAXTEXT);
+}
+
 // An edit's or a list's own handling of the input messages: the widget is
 // given the input. Keys move and select (WM_KEYDOWN, a list notifying its
 // new selection); characters are typed, a backspace deletes (WM_CHAR), as
@@ -271,6 +315,13 @@ bool ReplayInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM
     case WM_KEYUP: {
         if (wParam == VK_BACK)
             return true; // WM_CHAR deletes
+        // A full multi-line edit takes no more line breaks.
+        auto* multi = qobject_cast<QPlainTextEdit*>(widget);
+        if (multi && wParam == VK_RETURN && message == WM_KEYDOWN &&
+            RoomInEdit(*w.control, *multi) < 2) {
+            Notify(w.handle, EN_MAXTEXT);
+            return true;
+        }
         const int key = QtKeyFromVirtualKey(static_cast<int>(wParam));
         if (key == 0)
             return true;
@@ -285,6 +336,12 @@ bool ReplayInput(Window& w, QWidget* widget, UINT message, WPARAM wParam, LPARAM
             QKeyEvent event(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
             QCoreApplication::sendEvent(widget, &event);
         } else if (byte >= 0x20 && byte != 0x7F) {
+            // A full multi-line edit takes no more characters.
+            auto* multi = qobject_cast<QPlainTextEdit*>(widget);
+            if (multi && RoomInEdit(*w.control, *multi) < 1) {
+                Notify(w.handle, EN_MAXTEXT);
+                return true;
+            }
             const char text[2] = {static_cast<char>(byte), 0};
             QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, ToQString(text));
             QCoreApplication::sendEvent(widget, &event);
@@ -774,7 +831,7 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             if (line)
                 line->insert(ToQString(In(lParam)));
             else if (multi)
-                multi->insertPlainText(ToQString(In(lParam)));
+                InsertUpToLimit(handle, state, *multi, ToQString(In(lParam)));
             return 0;
         case EM_GETMODIFY:
             return state.modified ? TRUE : FALSE;
@@ -881,7 +938,12 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PASTE:
             if (line)
                 line->paste();
-            else
+            else if (state.limit > 0) {
+                // An empty clipboard pastes nothing, the selection kept.
+                const QString text = QApplication::clipboard()->text();
+                if (!text.isEmpty())
+                    InsertUpToLimit(handle, state, *multi, text);
+            } else
                 multi->paste();
             return 0;
         case WM_CLEAR:

@@ -39,21 +39,60 @@ TEST(RecordText, ValuesRoundTripThroughTheirEscapes) {
 }
 
 // Each byte that is written otherwise than as it is, wherever it stands in a
-// long run of plain bytes (the writer compares sixteen bytes at a time).
+// long run of plain bytes (the writer looks at 64 bytes at a time and copies
+// sixteen at a time): at a block's start and end, a line break's pair across
+// two blocks, in the last bytes of a value. A record's text turns its line
+// feeds into tabs at every place too.
 TEST(RecordText, EscapesAByteAtEveryPlaceInARun) {
     const struct {
         std::string engine;
         std::string line;
+        std::string recordLine; // the same in a record's text
     } bytes[] = {
-        {"\\", "\\\\"},   {"\t", "\\t"},    {"\xFF\x01", "\\n"},      {"\xE9", "\xC3\xA9"},
-        {"\x1F", "\x1F"}, {"\x7F", "\x7F"}, {"\x80", "\xE2\x82\xAC"},
+        {"\\", "\\\\", "\\\\"},
+        {"\t", "\\t", "\\t"},
+        {"\r", "\\r", "\\r"},
+        {"\n", "\\n", "\t"},
+        {"\xFF\x01", "\\n", "\\n"},
+        {"\xFF", "\xC3\xBF", "\xC3\xBF"},
+        {"\xE9", "\xC3\xA9", "\xC3\xA9"},
+        {"\x1F", "\x1F", "\x1F"},
+        {"\x7F", "\x7F", "\x7F"},
+        {"\x80", "\xE2\x82\xAC", "\xE2\x82\xAC"},
     };
     for (const auto& b : bytes)
-        for (std::size_t k = 0; k <= 40; ++k) {
-            const std::string before(k, 'x'), after(40 - k, ' ');
+        for (std::size_t k = 0; k <= 140; ++k) {
+            const std::string before(k, 'x'), after(140 - k, ' ');
             EXPECT_EQ(probe::EscapeValue(before + b.engine + after), before + b.line + after)
                 << b.line << " after " << k << " bytes";
+            EXPECT_EQ(probe::EscapeValue(before + b.engine), before + b.line)
+                << b.line << " ending a value after " << k << " bytes";
+            std::string record = "<";
+            probe::AppendEscaped(record, before + b.engine + after, true);
+            EXPECT_EQ(record, "<" + before + b.recordLine + after)
+                << b.line << " in a record after " << k << " bytes";
         }
+}
+
+// Every byte after every other, in values long enough to cross blocks: the
+// line holds what each byte alone becomes, in order.
+TEST(RecordText, EscapesEveryPairOfBytes) {
+    std::string engine, line;
+    for (int a = 1; a < 256; ++a)
+        for (int b = 1; b < 256; ++b) {
+            engine += static_cast<char>(a);
+            engine += static_cast<char>(b);
+        }
+    for (std::size_t i = 0; i < engine.size(); ++i) {
+        const auto c = static_cast<unsigned char>(engine[i]);
+        if (c == 0xFF && i + 1 < engine.size() && engine[i + 1] == '\x01') {
+            line += "\\n";
+            ++i;
+        } else {
+            line += probe::EscapeValue(std::string(1, static_cast<char>(c)));
+        }
+    }
+    EXPECT_EQ(probe::EscapeValue(engine), line);
 }
 
 TEST(RecordText, ALineSplitsAtItsTabsOnly) {
@@ -88,6 +127,29 @@ TEST(RecordText, LinesEndInLfOrCrLf) {
     for (std::string line; probe::ReadRecordLine(in, line);)
         lines.push_back(line);
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "", "c\rd", "e"}));
+}
+
+// A record's text ends at its NUL wherever it stands, or at its buffer's end
+// when the buffer holds none; what follows the NUL is never read into the
+// line, whatever it holds.
+TEST(RecordText, ARecordsTextEndsAtItsNulOrAtItsBuffersEnd) {
+    const std::string pattern = "ab\xE9\n\\c\xFF";
+    for (std::size_t k = 0; k <= 200; ++k) {
+        std::string text;
+        for (std::size_t i = 0; i < k; ++i)
+            text += pattern[i % pattern.size()];
+        std::string expected;
+        probe::AppendEscaped(expected, text, true);
+        const std::string after = std::string(1, '\0') + "\x01\xE9\n" + std::string(120, 'z');
+        for (const bool nul : {true, false}) {
+            const std::string buffer = nul ? text + after : text;
+            std::vector<char> out(probe::EscapedRoom(buffer.size()) + 1);
+            const std::size_t n =
+                probe::EscapeTextInto(out.data(), buffer.data(), buffer.size(), true);
+            EXPECT_EQ(std::string(out.data(), n), expected)
+                << k << " bytes " << (nul ? "and a NUL" : "filling the buffer");
+        }
+    }
 }
 
 } // namespace

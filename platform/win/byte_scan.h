@@ -1,0 +1,84 @@
+#pragma once
+// Finding a few kinds of byte in a text, 64 bytes at a time: for each block,
+// the mask of the places holding a byte sought (bit k for the block's byte
+// k), in two groups, so that a reader can tell, say, the bytes that matter
+// inside quotes from those that matter outside them with one look at the
+// text. The processor's widest compares do the work: AVX2 where the processor
+// has it (asked at run time), SSE2 on any x86-64, byte by byte elsewhere; the
+// three give the same masks.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace win {
+
+enum class ScanPath { Bytes, Sse2, Avx2 };
+
+// The widest path this processor runs.
+ScanPath FastestScanPath();
+// Whether this processor runs `path`.
+bool RunsScanPath(ScanPath path);
+
+class cByteFinder {
+public:
+    // Bytes each group may hold.
+    static constexpr int kMostBytes = 4;
+    struct Masks {
+        std::uint64_t first = 0;  // the bytes of the first group
+        std::uint64_t second = 0; // the bytes of the second group
+    };
+
+    // Finds with the fastest path; a test may name another the processor runs.
+    explicit cByteFinder(ScanPath path = FastestScanPath());
+
+    // Seeks the byte `c` in `group` (0 or 1); false, with nothing changed,
+    // when the group already holds kMostBytes other bytes.
+    bool Add(unsigned char c, int group);
+    // Seeks every byte from 0x80 up, in the first group.
+    void AddHighBytes() { mHigh = true; }
+
+    // The masks of the 64 bytes at `p`, all of which must be readable.
+    Masks Find64(const unsigned char* p) const { return mFind(*this, p); }
+
+    // The group bits of byte `c`: 1 for the first group, 2 for the second.
+    unsigned GroupsOf(unsigned char c) const { return mGroups[c]; }
+
+private:
+    using FindFn = Masks (*)(const cByteFinder&, const unsigned char*);
+    static Masks FindBytes(const cByteFinder& finder, const unsigned char* p);
+    static Masks FindSse2(const cByteFinder& finder, const unsigned char* p);
+    static Masks FindAvx2(const cByteFinder& finder, const unsigned char* p);
+
+    // Each group's bytes, a group of fewer repeating its first, each byte
+    // repeated over 32 bytes for the compares.
+    alignas(32) unsigned char mWide[2][kMostBytes][32] = {};
+    int mCount[2] = {};
+    FindFn mFind;
+    bool mHigh = false;
+    unsigned char mGroups[256] = {};
+};
+
+// Copies `n` bytes from `from` to `to` sixteen at a time where the processor
+// moves them so, the first 32 always: it reads and writes up to 32 bytes
+// beyond both. For the runs of a text that a cByteFinder found, into room
+// kept for that.
+inline void CopyAhead(char* to, const unsigned char* from, std::size_t n) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16)));
+    for (std::size_t k = 32; k < n; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+#else
+    std::memcpy(to, from, n);
+#endif
+}
+
+} // namespace win
