@@ -274,8 +274,8 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 
 DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
     return Call(session, [&](EngineSession& s) {
-        Require(texts != nullptr || count == 0, "No field texts were given.");
         s.database();
+        Require(texts != nullptr || count == 0, "No field texts were given.");
         EngineSession::RecordToAdd toAdd(s);
         RecordObject& r = *toAdd;
         const DBINTLSETTINGS& settings = s.database().settings();
