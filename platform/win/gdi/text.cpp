@@ -513,7 +513,9 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     int tabChars = tabStop ? static_cast<int>((format >> 8) & 0xFF) : 8;
     // With DT_TABSTOP the high byte is the tab length, not flags.
     UINT flags = tabStop ? (format & 0xFF) : format;
-    int tabWidth = tabChars * std::max(1, metrics.averageCharWidth());
+    // Only expanded tabs need the tab width (measuring it is not free).
+    const int tabWidth =
+        (flags & DT_EXPANDTABS) ? tabChars * std::max(1, metrics.averageCharWidth()) : 0;
     bool single = (flags & DT_SINGLELINE) != 0;
 
     std::vector<TextLine> lines;
