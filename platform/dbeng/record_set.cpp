@@ -36,11 +36,14 @@ template <typename F> bool RecordSet::follow(Kept& kept, F&& apply) {
 }
 
 std::optional<RecordSet::Row> RecordSet::next() {
+    return ahead(mOnRecord ? mCurrent : 0);
+}
+
+std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from) {
     // Forward steps read ahead a batch of rows. The batch holds while this
     // session changes none of the rows still ahead in it; another program's
     // change shows from the next batch on (a batch is read as one statement,
     // so it is always consistent).
-    const std::int64_t from = mOnRecord ? mCurrent : 0;
     const std::int64_t own = mFile.ownChanges();
     const bool valid = mAheadFrom == from && mAheadNext < mAhead.size() &&
                        mFile.ownChangesMiss(mAheadSeen, [&](std::int64_t rid) {
@@ -163,8 +166,10 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
         mRangeKept = mCountKept;
     }
     const auto [first, last] = mRange;
+    // The record with that id starts a batch read ahead, which the walk on
+    // from it reads next.
     if (last - first + 1 == records)
-        return land(mFile.step(first + position - 1, true, 0));
+        return ahead(first + position - 1);
     if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); }))
         mDirectory = mFile.positionDirectory(kDirectoryStep);
     std::int64_t before = 0;

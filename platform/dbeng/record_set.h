@@ -61,6 +61,9 @@ private:
         std::int64_t seen = -1;
     };
     std::optional<Row> land(std::optional<Row> row);
+    // The first record after `from` from the rows read ahead, which are
+    // read again from there when they do not follow on to it.
+    std::optional<Row> ahead(std::int64_t from);
     // Brings what `kept` stands for up to date through `apply` for each own
     // change since; false when it must be made afresh (another program
     // changed the file, the changes are no longer known, or `apply` cannot
