@@ -71,7 +71,8 @@ public:
           mStops(StopsFor(mDelimiter, mQuotes)) {}
 
     // Takes the characters at the start of `text` (`n` bytes, with
-    // cTextReader::READ_AHEAD readable bytes after them) as Char, LineEnd
+    // cTextReader::READ_AHEAD readable bytes after them; the places of the
+    // stops in `masks`, text[0] at place `place`) as Char, LineEnd
     // and AssembleRecord would take them one by one, as far as they are plain
     // characters, delimiters and quotes outside quotes, doubled quotes and
     // line ends inside them, a closing quote before a delimiter or a line end,
@@ -84,7 +85,8 @@ public:
     // The record's state is kept in locals while the bytes are taken; no
     // byte is put beyond what the buffer holds (a run is copied sixteen
     // bytes at a time, within the room kept free for that).
-    std::size_t Run(const BYTE* text, std::size_t n, bool& ended) {
+    std::size_t Run(const BYTE* text, std::size_t n, const win::cByteFinder::Masks* masks,
+                    std::size_t place, bool& ended) {
         constexpr std::size_t kAhead = 64;
         if (mFieldPending || mDropping || mOverflow || mAfterQuote || mQuoteSeen)
             return 0;
@@ -99,13 +101,18 @@ public:
         const BYTE* p = text;
         char* out = mDest + mLength;
         char* fieldStart = mDest + mFieldStart;
+        // Whether the field so far holds a non-blank: its bytes tell, read
+        // when a quote asks (no quote has closed in a field taken here).
         bool sawNonBlank = mSawNonBlank;
+        auto nonBlank = [&] {
+            for (const char* b = fieldStart; !sawNonBlank && b < out; ++b)
+                sawNonBlank = *b != ' ';
+            return sawNonBlank;
+        };
         bool inQuotes = mInQuotes;
         long fields = mSourceFields;
         const int delimiter = mDelimiter;
         const bool quotes = mQuotes;
-        const BYTE* window = nullptr;
-        win::cByteFinder::Masks masks;
         bool closedAtLineEnd = false;
         // The delimiter after `take` bytes ends the field; false at the
         // field limit, which Char minds.
@@ -121,22 +128,16 @@ public:
             return true;
         };
         while (p < end) {
-            if (window == nullptr || p - window >= static_cast<std::ptrdiff_t>(kAhead)) {
-                window = p;
-                masks = mStops.Find64(p);
-            }
-            const std::size_t offset = static_cast<std::size_t>(p - window);
+            const std::size_t at = place + static_cast<std::size_t>(p - start);
+            const win::cByteFinder::Masks& mask = masks[at / 64];
             const std::uint64_t found =
-                (inQuotes ? masks.first : masks.first | masks.second) >> offset;
-            const BYTE* q = found != 0 ? p + __builtin_ctzll(found) : window + kAhead;
+                (inQuotes ? mask.first : mask.first | mask.second) >> at % 64;
+            const BYTE* q = found != 0 ? p + __builtin_ctzll(found) : p + (64 - at % 64);
             if (q > end)
                 q = end;
             if (q > p) {
                 const std::size_t run = static_cast<std::size_t>(q - p);
                 win::CopyAhead(out, p, run);
-                if (!sawNonBlank && !inQuotes)
-                    for (std::size_t k = 0; k < run && !sawNonBlank; ++k)
-                        sawNonBlank = p[k] != ' ';
                 out += run;
                 p = q;
             }
@@ -175,7 +176,7 @@ public:
                 if (!endField(1))
                     break;
             } else if (c == '"' && quotes) {
-                if (sawNonBlank) {
+                if (nonBlank()) {
                     // A quote inside a value is an ordinary character.
                     *out++ = '"';
                 } else {
@@ -198,7 +199,7 @@ public:
         mLineEmpty = false;
         mLength = static_cast<std::size_t>(out - mDest);
         mFieldStart = static_cast<std::size_t>(fieldStart - mDest);
-        mSawNonBlank = sawNonBlank;
+        mSawNonBlank = !inQuotes && nonBlank();
         mInQuotes = inQuotes;
         mSourceFields = fields;
         if (closedAtLineEnd) {
@@ -209,6 +210,9 @@ public:
         }
         return taken;
     }
+
+    // The bytes Run looks for.
+    const win::cByteFinder& stops() const { return mStops; }
 
     // One character of a line (not a line end).
     void Char(BYTE c) {
@@ -424,7 +428,8 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
             const BYTE* at = nullptr;
             if (const std::size_t n = reader.Buffered(at)) {
                 bool ended = false;
-                if (const std::size_t taken = assembler.Run(at, n, ended)) {
+                if (const std::size_t taken = assembler.Run(
+                        at, n, reader.MasksFor(assembler.stops()), reader.BufferPlace(at), ended)) {
                     reader.Skip(taken);
                     any = true;
                     if (ended)

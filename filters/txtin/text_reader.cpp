@@ -112,7 +112,19 @@ cTextReader::~cTextReader() {
         _lclose(mFile);
 }
 
+const win::cByteFinder::Masks* cTextReader::FindMasks(const win::cByteFinder& finder) {
+    if (!mMasks)
+        mMasks = std::make_unique<win::cByteFinder::Masks[]>(BUFFER_SIZE / 64);
+    // The bytes past the count are read too (the read-ahead room holds
+    // them); the masks' bits for them tell nothing.
+    for (std::size_t k = 0; k * 64 < mCount; ++k)
+        mMasks[k] = finder.Find64(mBuffer.get() + k * 64);
+    mMasksFor = &finder;
+    return mMasks.get();
+}
+
 bool cTextReader::Refill() {
+    mMasksFor = nullptr;
     mBase += static_cast<Offset>(mCount);
     mPosition = 0;
     mCount = 0;

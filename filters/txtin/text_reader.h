@@ -14,6 +14,7 @@
 // however large the file. Position 0 means the first character after a
 // byte-order mark.
 
+#include "platform/win/byte_scan.h"
 #include "platform/win/wintypes.h"
 
 #include <cstddef>
@@ -71,6 +72,16 @@ public:
     }
     // Passes `n` characters of those Buffered answered.
     void Skip(std::size_t n) { mPosition += n; }
+    // The places of `finder`'s bytes in the buffer, a mask for each 64 bytes
+    // from its start, found once after each read of the file: Buffered's
+    // at[k] is told by mask (BufferPlace(at) + k) / 64. The finder must last
+    // as long as the reader.
+    const win::cByteFinder::Masks* MasksFor(const win::cByteFinder& finder) {
+        return mMasksFor == &finder ? mMasks.get() : FindMasks(finder);
+    }
+    std::size_t BufferPlace(const BYTE* at) const {
+        return static_cast<std::size_t>(at - mBuffer.get());
+    }
 
     // The file offset of the next character.
     Offset Tell() const { return mBase + static_cast<Offset>(mPosition); }
@@ -84,6 +95,7 @@ public:
 
 private:
     bool Refill();
+    const win::cByteFinder::Masks* FindMasks(const win::cByteFinder& finder);
     bool GetByte(BYTE& b) {
         if (mPosition == mCount && !Refill())
             return false;
@@ -103,6 +115,9 @@ private:
     SourceEncoding mEncoding = SourceEncoding::Cp1252;
     Offset mBomLength = 0;
     std::unique_ptr<BYTE[]> mBuffer = std::make_unique<BYTE[]>(BUFFER_SIZE + READ_AHEAD);
+    // MasksFor's masks, for the finder named (none since the last read).
+    std::unique_ptr<win::cByteFinder::Masks[]> mMasks;
+    const win::cByteFinder* mMasksFor = nullptr;
 };
 
 } // namespace txtin

@@ -398,15 +398,19 @@ void EngineSession::freeHandle(WORD handle) {
         mHandles[handle].record.reset();
 }
 
-RecordObject& EngineSession::recordToAdd() {
-    if (!mToAdd)
-        mToAdd = std::make_unique<RecordObject>();
+EngineSession::RecordToAdd::RecordToAdd(EngineSession& s)
+    : mSession(s), mRecord(std::move(s.mToAdd)) {
+    if (!mRecord)
+        mRecord = std::make_unique<RecordObject>();
     // Only the values, their changes and the stored id are ever set in it.
-    RecordObject& r = *mToAdd;
-    r.rid = 0;
-    r.changed.clear();
-    r.held().clear();
-    return r;
+    mRecord->rid = 0;
+    mRecord->changed.clear();
+    mRecord->held().clear();
+}
+
+EngineSession::RecordToAdd::~RecordToAdd() {
+    if (!mSession.mToAdd)
+        mSession.mToAdd = std::move(mRecord);
 }
 
 void EngineSession::freeRecordSet(WORD handle) {

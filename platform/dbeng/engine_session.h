@@ -199,10 +199,22 @@ public:
     // each.
     std::unique_ptr<RecordObject> newRecordObject();
     // The record object a record added whole is made in (DbAddRecordTexts),
-    // without values; no handle stands for it, and it is kept from one
-    // addition to the next so that adding record after record makes no new
-    // room for each.
-    RecordObject& recordToAdd();
+    // taken without values for the length of one call and given back at its
+    // end; no handle stands for it. The session keeps it from one addition
+    // to the next so that adding record after record makes no new room for
+    // each; a call made inside a callback of another gets one of its own.
+    class RecordToAdd {
+    public:
+        explicit RecordToAdd(EngineSession& s);
+        ~RecordToAdd();
+        RecordToAdd(const RecordToAdd&) = delete;
+        RecordToAdd& operator=(const RecordToAdd&) = delete;
+        RecordObject& operator*() { return *mRecord; }
+
+    private:
+        EngineSession& mSession;
+        std::unique_ptr<RecordObject> mRecord;
+    };
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
     RecordObject& record(WORD handle);

@@ -274,9 +274,10 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
 
 DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
     return Call(session, [&](EngineSession& s) {
-        Require(texts != nullptr || count == 0, "No field texts were given.");
         s.database();
-        RecordObject& r = s.recordToAdd();
+        Require(texts != nullptr || count == 0, "No field texts were given.");
+        EngineSession::RecordToAdd toAdd(s);
+        RecordObject& r = *toAdd;
         const DBINTLSETTINGS& settings = s.database().settings();
         for (const DBFIELDTEXT* t = texts; t != texts + count; ++t) {
             const std::string_view in = t->text

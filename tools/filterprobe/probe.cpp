@@ -138,14 +138,16 @@ HGLOBAL MakeOptionString(const std::string& text) {
     return handle;
 }
 
-// A temporary directory of the process's own (under TMPDIR), removed with
-// everything in it when the run ends.
+// A temporary directory of the process's own, removed with everything in it
+// when the run ends: under TMPDIR when it is set, otherwise in memory
+// (/dev/shm) where the system has that, since what the run keeps there is
+// thrown away at its end and need not wait for the disk, else under /tmp.
 class cTemporaryDirectory {
 public:
     cTemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "filterprobe.XXXXXX");
-        if (mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
+        if (std::getenv("TMPDIR") == nullptr && Make("/dev/shm"))
+            return;
+        Make(std::filesystem::temp_directory_path());
     }
     ~cTemporaryDirectory() {
         if (!mPath.empty()) {
@@ -158,6 +160,13 @@ public:
     const std::filesystem::path& path() const { return mPath; }
 
 private:
+    bool Make(const std::filesystem::path& base) {
+        std::string pattern = base / "filterprobe.XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+        return !mPath.empty();
+    }
+
     std::filesystem::path mPath;
 };
 

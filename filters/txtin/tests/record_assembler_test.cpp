@@ -257,6 +257,48 @@ TEST(RecordAssembler, ReadsEachRuleTheSameUpToTheBuffersLastByte) {
     }
 }
 
+// Records read across the reader's buffer ends, with the options changing
+// from one record to the next and after going back to a record's place:
+// each record is read by its own call's delimiter, never by what the reader
+// found for an earlier one.
+TEST(RecordAssembler, EachCallReadsByItsOwnOptionsAcrossBufferEnds) {
+    testkit::TempDir dir;
+    std::string text;
+    std::vector<Record> byComma, bySemicolon;
+    for (int i = 0; text.size() < 3 * cTextReader::BUFFER_SIZE; ++i) {
+        const std::string a = std::to_string(i),
+                          b = std::string(static_cast<std::size_t>(i % 97), 'b');
+        text += a + ",\"" + b + ";x\";" + a + "\r\n";
+        byComma.push_back({a, b + ";x;" + a});
+        bySemicolon.push_back({a + ",\"" + b, "x\"", a});
+    }
+    const std::string path = dir.write("both.txt", text);
+    HFILE file = testing::OpenForReading(path);
+    ASSERT_NE(file, HFILE_ERROR);
+    cTextReader reader(file);
+    ReadOptions comma, semicolon;
+    comma.quotes = semicolon.quotes = true;
+    semicolon.delimiter = IE_DELIM_SEMICOLON;
+    std::vector<char> buffer(IE_RECORD_BUFFER_SIZE);
+    std::vector<cTextReader::Offset> places;
+    auto read = [&](std::size_t i, bool bySemi) {
+        const AssembleResult r =
+            AssembleRecord(reader, bySemi ? semicolon : comma, buffer.data(), buffer.size());
+        ASSERT_EQ(r.kind, AssembleResult::Kind::Record) << i;
+        EXPECT_EQ(testing::SplitRecord(buffer.data()), bySemi ? bySemicolon[i] : byComma[i]) << i;
+    };
+    for (std::size_t i = 0; i < byComma.size(); ++i) {
+        places.push_back(reader.Tell());
+        read(i, i % 3 == 1);
+    }
+    for (std::size_t i : {std::size_t{5}, byComma.size() / 2, std::size_t{0}, byComma.size() - 1}) {
+        reader.Seek(places[i]);
+        read(i, true);
+        if (i + 1 < byComma.size())
+            read(i + 1, false);
+    }
+}
+
 TEST(RecordAssembler, RefusesARecordThatDoesNotFitAndReadsOn) {
     testkit::TempDir dir;
     const std::string longField(70000, 'x');

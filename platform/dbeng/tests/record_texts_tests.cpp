@@ -229,6 +229,7 @@ TEST(RecordTextsWithoutDatabase, AreRefusedAsAnAddIs) {
     Session s(dir.file("none.zdb"));
     const DBFIELDTEXT text{1, 1, "x"};
     EXPECT_EQ(DbAddRecordTexts(s.n(), &text, 1), DBERR_NODATABASE);
+    EXPECT_EQ(DbAddRecordTexts(s.n(), nullptr, 1), DBERR_NODATABASE);
 }
 
 TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeGroupsAndSoundFiles) {

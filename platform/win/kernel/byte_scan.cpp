@@ -21,6 +21,8 @@ bool RunsScanPath(ScanPath path) {
 #endif
     case ScanPath::Avx2:
 #if defined(ZV_SCAN_X86) && defined(__SSE2__)
+        // Asked before any constructor may have had the processor's facts.
+        __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
 #else
         return false;

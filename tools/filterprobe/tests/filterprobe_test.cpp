@@ -23,9 +23,10 @@ struct Result {
 
 // Runs filterprobe with the arguments (already quoted for the shell) and
 // answers its exit code and standard output; standard error goes to `errFile`.
-Result Probe(const std::string& args, const std::string& errFile) {
-    const std::string command =
-        "'" + (testkit::BinDir() / "filterprobe").string() + "' " + args + " 2>'" + errFile + "'";
+Result Probe(const std::string& args, const std::string& errFile,
+             const std::string& environment = "") {
+    const std::string command = environment + "'" + (testkit::BinDir() / "filterprobe").string() +
+                                "' " + args + " 2>'" + errFile + "'";
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -149,6 +150,32 @@ TEST(FilterProbe, ExportThenImportRoundTrips) {
     // The temporary database is gone again.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().find("filterprobe."), std::string::npos);
+}
+
+// The run's temporary database is made under TMPDIR when it is set (in
+// memory otherwise) and gone again after the run; a TMPDIR that cannot be
+// used fails the run clearly.
+TEST(FilterProbe, KeepsItsTemporaryDatabaseUnderTmpdirWhenSet) {
+    testkit::TempDir dir;
+    const std::string file = dir.write("in.csv", "a,b\r\n");
+    const std::string scratch = dir.file("scratch");
+    std::filesystem::create_directory(scratch);
+    const struct {
+        std::string tmpdir;
+        int code;
+        std::string out;
+    } cases[] = {
+        {"", 0, "a\tb\n"},
+        {"TMPDIR='" + scratch + "' ", 0, "a\tb\n"},
+        {"TMPDIR='" + dir.file("missing") + "' ", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tmpdir);
+        const Result r = Probe("import txtin.so '" + file + "'", dir.file("err"), c.tmpdir);
+        EXPECT_EQ(r.code, c.code) << testkit::ReadFileBytes(dir.file("err"));
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    }
 }
 
 TEST(FilterProbe, ExportRefusesClearly) {
