@@ -224,6 +224,53 @@ TEST_F(RecordTexts, RefuseWhatTheCallsPerFieldRefuseAndAddNothing) {
     EXPECT_EQ(DbAddRecordTexts(77, nullptr, 0), DBERR_BADSESSION);
 }
 
+TEST(RecordTextsWide, FieldsWhoseIdsAre64ApartKeepEachItsOwnLastText) {
+    testkit::TempDir dir;
+    Session s(dir.file("wide.zdb"));
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    for (int k = 1; k <= 66; ++k) {
+        DBFIELDFORMAT f{};
+        f.type = DBTYPE_TEXT;
+        WORD id = 0;
+        ASSERT_EQ(DbGetFieldList(s.n(), ("F" + std::to_string(k)).c_str(), &f, &id), 0);
+        ASSERT_EQ(id, k);
+    }
+    const auto texts = Texts({{1, "a"}, {65, "b"}, {1, "c"}, {66, "d"}, {2, "x"}, {65, "e"}});
+    ASSERT_EQ(AddWhole(s.n(), texts), 0) << s.statusText();
+    ASSERT_EQ(AddPerField(s.n(), texts), 0) << s.statusText();
+    WORD set = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n == 0 ? "added whole" : "added field by field");
+        WORD rec = 0;
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << s.statusText();
+        EXPECT_EQ(s.text(rec, 1), "c");
+        EXPECT_EQ(s.text(rec, 65), "e");
+        EXPECT_EQ(s.text(rec, 66), "d");
+        EXPECT_EQ(s.text(rec, 2), "x");
+        EXPECT_EQ(s.text(rec, 3), "");
+        // A record read and changed: the field written over is the one
+        // listed, not a second of the same id.
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, 66, "f", 1), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, 65, "g", 1), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
+        EXPECT_EQ(s.text(rec, 1), "c");
+        EXPECT_EQ(s.text(rec, 65), "g");
+        EXPECT_EQ(s.text(rec, 66), "f");
+        EXPECT_EQ(s.text(rec, 2), "x");
+        DbFreeHandle(s.n(), rec);
+    }
+    DbCloseRecordSet(s.n(), set);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int n = 0; n < 2; ++n) {
+        WORD rec = 0;
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        EXPECT_EQ(s.text(rec, 1) + s.text(rec, 2) + s.text(rec, 65) + s.text(rec, 66), "cxgf");
+        DbFreeHandle(s.n(), rec);
+    }
+    DbCloseRecordSet(s.n(), set);
+}
+
 TEST(RecordTextsWithoutDatabase, AreRefusedAsAnAddIs) {
     testkit::TempDir dir;
     Session s(dir.file("none.zdb"));
