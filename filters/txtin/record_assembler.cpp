@@ -101,7 +101,14 @@ public:
         const BYTE* p = text;
         char* out = mDest + mLength;
         char* fieldStart = mDest + mFieldStart;
+        // Whether the field so far holds a non-blank: its bytes tell, read
+        // when a quote asks (no quote has closed in a field taken here).
         bool sawNonBlank = mSawNonBlank;
+        auto nonBlank = [&] {
+            for (const char* b = fieldStart; !sawNonBlank && b < out; ++b)
+                sawNonBlank = *b != ' ';
+            return sawNonBlank;
+        };
         bool inQuotes = mInQuotes;
         long fields = mSourceFields;
         const int delimiter = mDelimiter;
@@ -131,9 +138,6 @@ public:
             if (q > p) {
                 const std::size_t run = static_cast<std::size_t>(q - p);
                 win::CopyAhead(out, p, run);
-                if (!sawNonBlank && !inQuotes)
-                    for (std::size_t k = 0; k < run && !sawNonBlank; ++k)
-                        sawNonBlank = p[k] != ' ';
                 out += run;
                 p = q;
             }
@@ -172,7 +176,7 @@ public:
                 if (!endField(1))
                     break;
             } else if (c == '"' && quotes) {
-                if (sawNonBlank) {
+                if (nonBlank()) {
                     // A quote inside a value is an ordinary character.
                     *out++ = '"';
                 } else {
@@ -195,7 +199,7 @@ public:
         mLineEmpty = false;
         mLength = static_cast<std::size_t>(out - mDest);
         mFieldStart = static_cast<std::size_t>(fieldStart - mDest);
-        mSawNonBlank = sawNonBlank;
+        mSawNonBlank = !inQuotes && nonBlank();
         mInQuotes = inQuotes;
         mSourceFields = fields;
         if (closedAtLineEnd) {

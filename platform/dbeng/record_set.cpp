@@ -36,10 +36,10 @@ template <typename F> bool RecordSet::follow(Kept& kept, F&& apply) {
 }
 
 std::optional<RecordSet::Row> RecordSet::next() {
-    return ahead(mOnRecord ? mCurrent : 0);
+    return ahead(mOnRecord ? mCurrent : 0, kFirstReadAhead);
 }
 
-std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from) {
+std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from, std::int64_t least) {
     // Forward steps read ahead a batch of rows. The batch holds while this
     // session changes none of the rows still ahead in it; another program's
     // change shows from the next batch on (a batch is read as one statement,
@@ -53,9 +53,9 @@ std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from) {
         // The walk goes on past the batch's last row, or starts elsewhere.
         const bool onward = mAheadFrom == from && from == mAheadLast;
         if (onward) {
-            mAheadSize = std::min(2 * mAheadSize, kReadAhead);
+            mAheadSize = std::min(std::max(2 * mAheadSize, kFirstReadAhead), kReadAhead);
         } else {
-            mAheadSize = std::clamp(mWalked, kFirstReadAhead, kReadAhead);
+            mAheadSize = std::clamp(mWalked, least, kReadAhead);
             mWalked = 0;
         }
         mFile.stepMany(from, mAheadSize, mAhead);
@@ -167,9 +167,10 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
     }
     const auto [first, last] = mRange;
     // The record with that id starts a batch read ahead, which the walk on
-    // from it reads next.
+    // from it reads next; after a jump that went no further, the batch is
+    // that record alone.
     if (last - first + 1 == records)
-        return ahead(first + position - 1);
+        return ahead(first + position - 1, 1);
     if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); }))
         mDirectory = mFile.positionDirectory(kDirectoryStep);
     std::int64_t before = 0;

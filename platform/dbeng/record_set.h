@@ -62,8 +62,9 @@ private:
     };
     std::optional<Row> land(std::optional<Row> row);
     // The first record after `from` from the rows read ahead, which are
-    // read again from there when they do not follow on to it.
-    std::optional<Row> ahead(std::int64_t from);
+    // read again from there when they do not follow on to it: at least
+    // `least` rows when the walk starts there.
+    std::optional<Row> ahead(std::int64_t from, std::int64_t least);
     // Brings what `kept` stands for up to date through `apply` for each own
     // change since; false when it must be made afresh (another program
     // changed the file, the changes are no longer known, or `apply` cannot

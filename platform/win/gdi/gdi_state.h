@@ -3,6 +3,7 @@
 // drawing call shares. Private to platform/win/gdi.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegion>
 
@@ -49,6 +50,16 @@ struct PaletteData {
     std::vector<PALETTEENTRY> entries;
 };
 
+// A font as text is drawn with it at one device scale and letter spacing:
+// the Qt font (its engine resolved at the first use) and its metrics.
+struct FontDrawing {
+    int scaleNum = 0;
+    int scaleDen = 0;
+    int letterSpacing = 0; // device pixels
+    QFont font;
+    QFontMetrics metrics{QFont()};
+};
+
 struct Object {
     ObjectKind kind;
     bool stock = false;
@@ -57,6 +68,9 @@ struct Object {
     PenData pen;
     BrushData brush;
     LOGFONT font{};
+    // Fonts: what the last text drawn with the font used, made again only
+    // for another scale or spacing; it lives and dies with the object.
+    std::optional<FontDrawing> drawing;
     BitmapData bitmap;
     QRegion region;
     PaletteData palette;
@@ -261,6 +275,9 @@ int PenDeviceWidth(const DeviceContext& dc, const PenData& pen);
 bool EnsureApplication();
 QFont MakeQFont(const LOGFONT& font, int deviceHeightScaleNum = 1, int deviceHeightScaleDen = 1);
 const LOGFONT& SelectedFont(const DeviceContext& dc);
+// The selected font as the DC draws text with it (its scale and letter
+// spacing applied), kept with the font object between calls.
+FontDrawing DrawingFont(DeviceContext& dc);
 
 // ---- text ------------------------------------------------------------------------
 // The text as drawn: aliases of file names show as the real names, unless

@@ -233,9 +233,12 @@ void FillArea(DeviceContext& dc, const QRect& rect, std::uint32_t pixel) {
         pixel = ToMonoPixel(pixel);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(rect);
     const QPoint origin = dc.baseOrigin;
+    // Row addresses from the bits taken once (scanLine detaches at every call).
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));
+            auto* row = reinterpret_cast<std::uint32_t*>(bits + (y + origin.y()) * stride);
             std::fill_n(row + r.left() + origin.x(), r.width(), pixel);
         }
     }

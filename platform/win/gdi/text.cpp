@@ -108,18 +108,40 @@ const LOGFONT& SelectedFont(const DeviceContext& dc) {
     return font ? font->font : fallback;
 }
 
+namespace {
+
+FontDrawing MakeDrawing(const LOGFONT& logical, int num, int den, int spacing) {
+    QFont font = MakeQFont(logical, num, den);
+    if (spacing >= 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    return FontDrawing{num, den, spacing, font, QFontMetrics(font)};
+}
+
+// What the font object keeps for a scale and spacing (-1: none set), made
+// on the first text drawn or measured with them.
+const FontDrawing& KeptDrawing(Object& object, int num, int den, int spacing) {
+    std::optional<FontDrawing>& kept = object.drawing;
+    if (!kept || kept->scaleNum != num || kept->scaleDen != den || kept->letterSpacing != spacing)
+        kept = MakeDrawing(object.font, num, den, spacing);
+    return *kept;
+}
+
+} // namespace
+
+FontDrawing DrawingFont(DeviceContext& dc) {
+    const int num = dc.a.viewportExt.cy;
+    const int den = dc.a.windowExt.cy;
+    const int spacing = dc.a.charExtra ? ToDeviceWidth(dc, dc.a.charExtra) : -1;
+    if (Object* object = FindObject(dc.a.font, ObjectKind::Font))
+        return KeptDrawing(*object, num, den, spacing);
+    return MakeDrawing(SelectedFont(dc), num, den, spacing);
+}
+
 } // namespace win::gdi
 
 using namespace win::gdi;
 
 namespace {
-
-QFont DcFont(DeviceContext& dc) {
-    QFont font = MakeQFont(SelectedFont(dc), dc.a.viewportExt.cy, dc.a.windowExt.cy);
-    if (dc.a.charExtra)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, ToDeviceWidth(dc, dc.a.charExtra));
-    return font;
-}
 
 int ToLogicalWidth(const DeviceContext& dc, int width) {
     return std::abs(MulDivRound(width, dc.a.windowExt.cx, dc.a.viewportExt.cx));
@@ -159,10 +181,10 @@ private:
 // Draws a run of text with its cell's top-left at `cell` (device pixels).
 // `advances` (device pixels, may be empty) place each character; `width` is
 // the run's advance when the caller has measured it already (else -1).
-void DrawRun(DeviceContext& dc, QImage* image, const QString& text, QPoint cell, const QFont& font,
-             const QRect* limit, bool opaque, const std::vector<int>& advances,
-             int underlineIndex = -1, int width = -1) {
-    QFontMetrics metrics(font);
+void DrawRun(DeviceContext& dc, QImage* image, const QString& text, QPoint cell,
+             const FontDrawing& drawing, const QRect* limit, bool opaque,
+             const std::vector<int>& advances, int underlineIndex = -1, int width = -1) {
+    const QFontMetrics& metrics = drawing.metrics;
     DcPainter painter(dc, image, limit);
     if (!advances.empty()) {
         width = 0;
@@ -173,7 +195,7 @@ void DrawRun(DeviceContext& dc, QImage* image, const QString& text, QPoint cell,
     }
     if (opaque)
         painter->fillRect(QRect(cell, QSize(width, metrics.height())), DrawColor(dc, dc.a.bkColor));
-    painter->setFont(font);
+    painter->setFont(drawing.font);
     QColor ink = DrawColor(dc, dc.a.textColor);
     painter->setPen(ink);
     int baseline = cell.y() + metrics.ascent();
@@ -231,8 +253,9 @@ BOOL GetTextMetrics(HDC handle, TEXTMETRIC* tm) {
     if (!dc || !EnsureApplication() || !tm)
         return FALSE;
     const LOGFONT& lf = SelectedFont(*dc);
-    QFont font = DcFont(*dc);
-    QFontMetrics m(font);
+    const FontDrawing drawing = DrawingFont(*dc);
+    const QFont& font = drawing.font;
+    const QFontMetrics& m = drawing.metrics;
     *tm = TEXTMETRIC{};
     tm->tmAscent = ToLogicalHeight(*dc, m.ascent());
     tm->tmDescent = ToLogicalHeight(*dc, m.descent());
@@ -264,7 +287,7 @@ BOOL GetTextExtentPoint(HDC handle, LPCSTR text, int count, SIZE* size) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !EnsureApplication() || !size || count < 0 || (!text && count > 0))
         return FALSE;
-    QFontMetrics m(DcFont(*dc));
+    const QFontMetrics m = DrawingFont(*dc).metrics;
     QString s = ToQString(text, count);
     size->cx = ToLogicalWidth(*dc, m.horizontalAdvance(s));
     size->cy = ToLogicalHeight(*dc, m.height());
@@ -283,7 +306,8 @@ int GetTextFace(HDC handle, int count, LPSTR face) {
     if (!dc || !EnsureApplication())
         return 0;
     // The face the text is really drawn with.
-    std::string name = win::Utf16ToCp1252(QFontInfo(DcFont(*dc)).family().toStdU16String());
+    std::string name =
+        win::Utf16ToCp1252(QFontInfo(DrawingFont(*dc).font).family().toStdU16String());
     if (!face)
         return static_cast<int>(name.size()) + 1;
     if (count <= 0)
@@ -298,7 +322,7 @@ BOOL GetCharWidth(HDC handle, UINT first, UINT last, int* widths) {
     DeviceContext* dc = FindDc(handle);
     if (!dc || !EnsureApplication() || !widths || last < first || last > 0xFF)
         return FALSE;
-    QFontMetrics m(DcFont(*dc));
+    const QFontMetrics m = DrawingFont(*dc).metrics;
     for (UINT c = first; c <= last; ++c) {
         QChar ch(win::Cp1252CharToUtf16(static_cast<unsigned char>(c)));
         widths[c - first] = ToLogicalWidth(*dc, m.horizontalAdvance(ch));
@@ -349,8 +373,8 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
     QImage* image = TargetImage(*dc);
     if (!image)
         return FALSE;
-    QFont font = DcFont(*dc);
-    QFontMetrics metrics(font);
+    const FontDrawing font = DrawingFont(*dc);
+    const QFontMetrics& metrics = font.metrics;
     QString s = ToQString(text, static_cast<int>(count), widths == nullptr);
     std::vector<int> advances;
     if (widths) {
@@ -480,8 +504,8 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!dc || !EnsureApplication() || !rect || !text)
         return 0;
     int length = Length(text, count);
-    QFont font = DcFont(*dc);
-    QFontMetrics metrics(font);
+    const FontDrawing font = DrawingFont(*dc);
+    const QFontMetrics& metrics = font.metrics;
     QRect box = ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
     QString all = ToQString(text, length);
 
@@ -489,7 +513,9 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     int tabChars = tabStop ? static_cast<int>((format >> 8) & 0xFF) : 8;
     // With DT_TABSTOP the high byte is the tab length, not flags.
     UINT flags = tabStop ? (format & 0xFF) : format;
-    int tabWidth = tabChars * std::max(1, metrics.averageCharWidth());
+    // Only expanded tabs need the tab width (measuring it is not free).
+    const int tabWidth =
+        (flags & DT_EXPANDTABS) ? tabChars * std::max(1, metrics.averageCharWidth()) : 0;
     bool single = (flags & DT_SINGLELINE) != 0;
 
     std::vector<TextLine> lines;
@@ -618,10 +644,10 @@ namespace win {
 QFont FontFromHandle(HFONT handle) {
     if (!EnsureApplication())
         return QFont();
-    const Object* font = FindObject(handle, ObjectKind::Font);
+    Object* font = FindObject(handle, ObjectKind::Font);
     if (!font)
         font = FindObject(GetStockObject(SYSTEM_FONT), ObjectKind::Font);
-    return MakeQFont(font->font);
+    return KeptDrawing(*font, 1, 1, -1).font;
 }
 
 } // namespace win

@@ -280,3 +280,112 @@ TEST(GdiText, AnAliasIsDrawnAsTheRealName) {
     GetTextExtentPoint(shown.dc(), alias.c_str(), static_cast<int>(alias.size()), &b);
     EXPECT_EQ(a.cx, b.cx);
 }
+
+namespace {
+
+struct FontCase {
+    const char* name;
+    int height;
+    const char* face;
+    int weight;
+    BYTE italic;
+};
+
+HFONT MakeFont(const FontCase& f) {
+    LOGFONT lf{};
+    lf.lfHeight = f.height;
+    lf.lfWeight = f.weight;
+    lf.lfItalic = f.italic;
+    std::strncpy(lf.lfFaceName, f.face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+// The pixels and extent of a text drawn with a font on a fresh canvas.
+struct Drawn {
+    std::vector<COLORREF> pixels;
+    SIZE extent{0, 0};
+    TEXTMETRIC metrics{};
+};
+
+constexpr int kTextWidth = 160;
+constexpr int kTextHeight = 40;
+constexpr char kSample[] = "Weg 17, Hamburg";
+
+Drawn DrawWith(HFONT font, int charExtra = 0, int scale = 1) {
+    Canvas canvas(kTextWidth, kTextHeight);
+    HGDIOBJ old = SelectObject(canvas.dc(), font);
+    if (scale != 1) {
+        SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(canvas.dc(), 1, 1, nullptr);
+        SetViewportExtEx(canvas.dc(), scale, scale, nullptr);
+    }
+    SetTextCharacterExtra(canvas.dc(), charExtra);
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    Drawn out;
+    TextOut(canvas.dc(), 1, 1, kSample, static_cast<int>(std::strlen(kSample)));
+    RECT box{0, kTextHeight / 2, kTextWidth, kTextHeight};
+    DrawText(canvas.dc(), kSample, -1, &box, DT_RIGHT | DT_SINGLELINE);
+    GetTextExtentPoint(canvas.dc(), kSample, static_cast<int>(std::strlen(kSample)), &out.extent);
+    GetTextMetrics(canvas.dc(), &out.metrics);
+    out.pixels = canvas.Pixels(kTextWidth, kTextHeight);
+    SelectObject(canvas.dc(), old);
+    return out;
+}
+
+void ExpectSame(const Drawn& got, const Drawn& want) {
+    EXPECT_EQ(got.pixels, want.pixels);
+    EXPECT_EQ(got.extent.cx, want.extent.cx);
+    EXPECT_EQ(got.extent.cy, want.extent.cy);
+    EXPECT_EQ(got.metrics.tmHeight, want.metrics.tmHeight);
+    EXPECT_EQ(got.metrics.tmAveCharWidth, want.metrics.tmAveCharWidth);
+}
+
+} // namespace
+
+// Text drawn with a font made after another was drawn with and deleted
+// shows the new font's attributes, never what was kept for the old one.
+TEST(GdiText, AFontMadeAfterAnotherIsDeletedDrawsWithItsOwnAttributes) {
+    const struct {
+        FontCase first, second;
+    } cases[] = {
+        {{"small", -11, "Arial", FW_NORMAL, 0}, {"large", -20, "Arial", FW_NORMAL, 0}},
+        {{"normal", -14, "Arial", FW_NORMAL, 0}, {"bold", -14, "Arial", FW_BOLD, 0}},
+        {{"upright", -14, "Times New Roman", FW_NORMAL, 0},
+         {"italic", -14, "Times New Roman", FW_NORMAL, 1}},
+        {{"proportional", 16, "Arial", FW_NORMAL, 0}, {"fixed", 16, "Courier", FW_NORMAL, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first.name) + " then " + c.second.name);
+        HFONT alone = MakeFont(c.second);
+        const Drawn want = DrawWith(alone);
+        DeleteObject(alone);
+
+        HFONT first = MakeFont(c.first);
+        const Drawn before = DrawWith(first);
+        DeleteObject(first);
+        EXPECT_NE(before.pixels, want.pixels) << "the two fonts must draw differently";
+
+        HFONT second = MakeFont(c.second);
+        ExpectSame(DrawWith(second), want);
+        DeleteObject(second);
+    }
+}
+
+// One font drawn at another scale or letter spacing, then as before, draws
+// each time as a font used only that way does.
+TEST(GdiText, AFontDrawsAlikeAcrossScalesAndSpacings) {
+    const FontCase face{"face", -12, "Arial", FW_NORMAL, 0};
+    const struct {
+        const char* name;
+        int charExtra, scale;
+    } uses[] = {{"plain", 0, 1}, {"spaced", 3, 1}, {"doubled", 0, 2}, {"plain again", 0, 1}};
+    HFONT shared = MakeFont(face);
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.name);
+        HFONT alone = MakeFont(face);
+        const Drawn want = DrawWith(alone, use.charExtra, use.scale);
+        DeleteObject(alone);
+        ExpectSame(DrawWith(shared, use.charExtra, use.scale), want);
+    }
+    DeleteObject(shared);
+}
