@@ -484,23 +484,35 @@ void DatabaseFile::ReadRow(sqlite3_context* context, int count, sqlite3_value** 
 
 void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows) {
     Guarded("reading records", [&] {
+        // A record of more fields than a function call may take is read
+        // column by column from the statement.
+        const bool byFunction =
+            static_cast<int>(mFields.size()) + 1 <= mDb->functionArgumentLimit();
         if (mStepMany.empty())
-            mStepMany = "SELECT zv_row(" + columnList() +
-                        ") FROM records WHERE rid > ?1 ORDER BY rid "
-                        "LIMIT ?2";
+            mStepMany =
+                (byFunction ? "SELECT zv_row(" + columnList() + ")" : "SELECT " + columnList()) +
+                " FROM records WHERE rid > ?1 ORDER BY rid LIMIT ?2";
         Statement& st = mDb->cached(mStepMany);
         st.bind(1, rid).bind(2, limit);
         // The rows keep the bytes as read; their values are made as the
         // fields are asked for.
-        mRowSink = RowSink{&rows, 0, rowShape()};
+        const std::shared_ptr<const StoredRow::Shape> shape = rowShape();
+        if (byFunction)
+            mRowSink = RowSink{&rows, 0, shape};
         struct Done {
             RowSink& sink;
             ~Done() { sink = RowSink{}; }
         } done{mRowSink};
         std::size_t stepped = 0;
         try {
-            while (st.step())
+            while (st.step()) {
+                if (!byFunction) {
+                    if (stepped == rows.size())
+                        rows.emplace_back();
+                    rows[stepped].read(st, shape);
+                }
                 ++stepped;
+            }
         } catch (...) {
             rows.clear();
             throw;
@@ -508,7 +520,7 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<St
         // Reset at once: a statement left open would hold the file's read
         // lock and keep other programs from committing.
         st.reset();
-        if (mRowSink.filled != stepped) {
+        if (byFunction && mRowSink.filled != stepped) {
             rows.clear();
             throw EngineError(DBERR_STORAGE, "The records could not be read in order.");
         }
