@@ -1,5 +1,6 @@
 // The engine beside raw SQLite on the same work, in the same run:
-// creating a database of N records of ten fields in bulk, opening it,
+// creating a database of N records of ten fields in bulk (a handle per record,
+// and each record in one call from its texts), opening it,
 // stepping through every record reading one field and reading every field,
 // single durable additions, an update walk over every record, going to 1,000
 // random positions, and going to positions again after 1,000 deletions.
@@ -77,8 +78,8 @@ Row MakeRow(long i) {
 
 // The work both sides do, in the order they do it.
 struct Figures {
-    double create = 0, open = 0, stepOne = 0, stepAll = 0, single = 0, walk = 0, go = 0, erase = 0,
-           goAfter = 0;
+    double create = 0, createWhole = 0, open = 0, stepOne = 0, stepAll = 0, single = 0, walk = 0,
+           go = 0, erase = 0, goAfter = 0;
 };
 
 // Each figure the smaller of the two.
@@ -86,6 +87,7 @@ Figures Better(const Figures& a, const Figures& b) {
     auto least = [](double x, double y) { return x < y ? x : y; };
     Figures f;
     f.create = least(a.create, b.create);
+    f.createWhole = least(a.createWhole, b.createWhole);
     f.open = least(a.open, b.open);
     f.stepOne = least(a.stepOne, b.stepOne);
     f.stepAll = least(a.stepAll, b.stepAll);
@@ -133,6 +135,30 @@ public:
         Check(DbFreeHandle(s, h), "DbFreeHandle");
     }
 
+    void addWhole(const Row& r) {
+        DBFIELDTEXT texts[kFields];
+        for (int k = 0; k < kFields; ++k)
+            texts[k] = {ids[k], static_cast<WORD>(r.text[k].size()), r.text[k].c_str()};
+        Check(DbAddRecordTexts(s, texts, kFields), "DbAddRecordTexts");
+    }
+
+    // A new database of the ten fields, every record added in bulk by `add`.
+    template <class Add> void create(long records, Add add) {
+        Check(DbCreateDatabase(s), "DbCreateDatabase");
+        for (int k = 0; k < kFields; ++k) {
+            DBFIELDFORMAT format{};
+            format.type = kTypes[k];
+            format.decimals = -1;
+            std::string label = "Field " + std::to_string(k + 1);
+            Check(DbGetFieldList(s, label.c_str(), &format, &ids[k]), "DbGetFieldList");
+        }
+        Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
+        for (long i = 0; i < records; ++i)
+            add(MakeRow(i));
+        Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
+        Check(DbCloseDatabase(s), "DbCloseDatabase");
+    }
+
     WORD s = 0;
     WORD ids[kFields] = {};
 
@@ -140,24 +166,21 @@ private:
     std::unique_ptr<DBSTARTBLOCK> mBlock;
 };
 
+// The same database made again with each record added in one call; only its
+// time counts.
+double CreateWhole(const std::string& file, const Plan& plan) {
+    Engine e(file);
+    const auto t = Clock::now();
+    e.create(plan.records, [&](const Row& r) { e.addWhole(r); });
+    return Seconds(t);
+}
+
 Figures RunEngine(const std::string& file, const Plan& plan) {
     Figures f;
     Engine e(file);
     const WORD s = e.s;
     auto t = Clock::now();
-    Check(DbCreateDatabase(s), "DbCreateDatabase");
-    for (int k = 0; k < kFields; ++k) {
-        DBFIELDFORMAT format{};
-        format.type = kTypes[k];
-        format.decimals = -1;
-        std::string label = "Field " + std::to_string(k + 1);
-        Check(DbGetFieldList(s, label.c_str(), &format, &e.ids[k]), "DbGetFieldList");
-    }
-    Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
-    for (long i = 0; i < plan.records; ++i)
-        e.add(MakeRow(i));
-    Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
-    Check(DbCloseDatabase(s), "DbCloseDatabase");
+    e.create(plan.records, [&](const Row& r) { e.add(r); });
     f.create = Seconds(t);
 
     t = Clock::now();
@@ -300,9 +323,9 @@ void Insert(sqlite3_stmt* ins, long i) {
 }
 
 // Raw SQLite doing the same: the same typed values (already converted, as
-// raw SQLite is handed them), the same journal mode and durability, groups of
-// 10,000 rows per transaction as the engine's bulk update, prepared
-// statements throughout. Positions go by rowid while no record was deleted,
+// raw SQLite is handed them), the same journal mode and durability, every row
+// of the bulk add in one transaction (as a SQLite user loading a table would),
+// prepared statements throughout. Positions go by rowid while no record was deleted,
 // and by a keyset (the ids in order, kept in memory) after the deletions.
 Figures RunRaw(const std::string& file, const Plan& plan) {
     Figures f;
@@ -313,24 +336,11 @@ Figures RunRaw(const std::string& file, const Plan& plan) {
     Exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
              "CREATE TABLE t(id INTEGER PRIMARY KEY, a, b, c, d, e, f, g, h, i, j)");
     sqlite3_stmt* ins = Prepare(db, "INSERT INTO t VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    sqlite3_stmt* begin = Prepare(db, "BEGIN");
-    sqlite3_stmt* commit = Prepare(db, "COMMIT");
-    auto run = [](sqlite3_stmt* st) {
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    };
-    run(begin);
-    for (long i = 0; i < plan.records; ++i) {
+    Exec(db, "BEGIN");
+    for (long i = 0; i < plan.records; ++i)
         Insert(ins, i);
-        if ((i + 1) % 10000 == 0) {
-            run(commit);
-            run(begin);
-        }
-    }
-    run(commit);
+    Exec(db, "COMMIT");
     sqlite3_finalize(ins);
-    sqlite3_finalize(begin);
-    sqlite3_finalize(commit);
     sqlite3_close(db);
     f.create = Seconds(t);
 
@@ -461,6 +471,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 2; ++round) {
         const std::string n = std::to_string(round);
         Figures e = RunEngine((dir / ("bench" + n + ".zdb")).string(), plan);
+        e.createWhole = CreateWhole((dir / ("whole" + n + ".zdb")).string(), plan);
         Figures r = RunRaw((dir / ("raw" + n + ".sqlite")).string(), plan);
         engine = round == 0 ? e : Better(engine, e);
         raw = round == 0 ? r : Better(raw, r);
@@ -473,6 +484,7 @@ int main(int argc, char** argv) {
         std::printf("%-44s %12.3f %12.3f %8.2f\n", what, a, b, b > 0 ? a / b : 0.0);
     };
     line("create and add every record in bulk", engine.create, raw.create);
+    line("the same, each record in one call", engine.createWhole, raw.create);
     line("open and count", engine.open, raw.open);
     line("step through every record, one field", engine.stepOne, raw.stepOne);
     line("step through every record, every field", engine.stepAll, raw.stepAll);

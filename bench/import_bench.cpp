@@ -154,7 +154,16 @@ int main(int argc, char** argv) {
     if (argc <= 1)
         bench::WriteBenchCsv(file, kFileBytes);
 
-    const std::uintmax_t bytes = fs::file_size(file);
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(file, error);
+    if (error) {
+        fs::remove_all(dir, error);
+        std::fprintf(stderr,
+                     "usage: import_bench [CSVFILE] | --write FILE | --engine FILE DB\n"
+                     "import_bench: cannot read %s\n",
+                     file.c_str());
+        return 2;
+    }
     // Each side twice, in turn; the better time of each counts.
     double engine = 1e300, reference = 1e300;
     long added = 0, rows = 0;

@@ -8,6 +8,7 @@
 #include "platform/dbeng/sqlite_db.h"
 #include "platform/dbeng/value_format.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -477,7 +478,8 @@ private:
     std::int64_t mChangeLogFirst = 1; // the number of mChangeLog's first entry
     bool mBulk = false;
     bool mStructureChange = false;
-    int mBulkPending = 0;
+    int mBulkPending = 0; // additions in the bulk update's open group
+    std::chrono::steady_clock::time_point mBulkGroupStart;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
     // Within one write transaction no other program can change the lock
     // table: the records others hold are read once for it (see

@@ -6,6 +6,10 @@
 #include "platform/dbeng/stored_value_check.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 namespace dbeng {
 
@@ -13,7 +17,28 @@ using namespace detail;
 
 namespace {
 
-constexpr int kBulkGroup = 10000;
+// A bulk update's group is committed once it has run this long, checked
+// every kBulkClockEvery additions (a clock read per record shows in an
+// import's profile), and never holds more than kBulkGroupMost additions.
+constexpr auto kBulkGroupTime = std::chrono::seconds(1);
+constexpr int kBulkClockEvery = 256;
+constexpr int kBulkGroupMost = 1000000;
+
+// ZV_BULK_GROUP=N (1 to kBulkGroupMost) makes every group exactly N
+// additions, whatever the time; read once, at the first bulk update. Any
+// other value is ignored.
+int BulkGroupFixed() {
+    static const int fixed = [] {
+        const char* text = std::getenv("ZV_BULK_GROUP");
+        if (!text)
+            return 0;
+        int n = 0;
+        const char* end = text + std::strlen(text);
+        const auto [at, error] = std::from_chars(text, end, n);
+        return error == std::errc{} && at == end && n >= 1 && n <= kBulkGroupMost ? n : 0;
+    }();
+    return fixed;
+}
 // Own changes kept for record sets to follow; a set further behind reads
 // afresh.
 constexpr std::size_t kChangeLogKept = 4096;
@@ -245,17 +270,27 @@ std::optional<FieldValues> DatabaseFile::loadRecord(std::int64_t rid) {
 }
 
 void DatabaseFile::bulkAfterWrite() {
-    if (mBulk && ++mBulkPending >= kBulkGroup) {
-        try {
-            mDb->commit();
-            mDb->beginWrite();
-        } catch (...) {
-            // The group is gone with its transaction: the sets read afresh.
-            noteChangeOfAll();
-            throw;
-        }
-        mBulkPending = 0;
+    if (!mBulk)
+        return;
+    ++mBulkPending;
+    if (const int fixed = BulkGroupFixed()) {
+        if (mBulkPending < fixed)
+            return;
+    } else if (mBulkPending < kBulkGroupMost &&
+               (mBulkPending % kBulkClockEvery != 0 ||
+                std::chrono::steady_clock::now() - mBulkGroupStart < kBulkGroupTime)) {
+        return;
     }
+    try {
+        mDb->commit();
+        mDb->beginWrite();
+    } catch (...) {
+        // The group is gone with its transaction: the sets read afresh.
+        noteChangeOfAll();
+        throw;
+    }
+    mBulkPending = 0;
+    mBulkGroupStart = std::chrono::steady_clock::now();
 }
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
@@ -449,23 +484,35 @@ void DatabaseFile::ReadRow(sqlite3_context* context, int count, sqlite3_value** 
 
 void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows) {
     Guarded("reading records", [&] {
+        // A record of more fields than a function call may take is read
+        // column by column from the statement.
+        const bool byFunction =
+            static_cast<int>(mFields.size()) + 1 <= mDb->functionArgumentLimit();
         if (mStepMany.empty())
-            mStepMany = "SELECT zv_row(" + columnList() +
-                        ") FROM records WHERE rid > ?1 ORDER BY rid "
-                        "LIMIT ?2";
+            mStepMany =
+                (byFunction ? "SELECT zv_row(" + columnList() + ")" : "SELECT " + columnList()) +
+                " FROM records WHERE rid > ?1 ORDER BY rid LIMIT ?2";
         Statement& st = mDb->cached(mStepMany);
         st.bind(1, rid).bind(2, limit);
         // The rows keep the bytes as read; their values are made as the
         // fields are asked for.
-        mRowSink = RowSink{&rows, 0, rowShape()};
+        const std::shared_ptr<const StoredRow::Shape> shape = rowShape();
+        if (byFunction)
+            mRowSink = RowSink{&rows, 0, shape};
         struct Done {
             RowSink& sink;
             ~Done() { sink = RowSink{}; }
         } done{mRowSink};
         std::size_t stepped = 0;
         try {
-            while (st.step())
+            while (st.step()) {
+                if (!byFunction) {
+                    if (stepped == rows.size())
+                        rows.emplace_back();
+                    rows[stepped].read(st, shape);
+                }
                 ++stepped;
+            }
         } catch (...) {
             rows.clear();
             throw;
@@ -473,7 +520,7 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<St
         // Reset at once: a statement left open would hold the file's read
         // lock and keep other programs from committing.
         st.reset();
-        if (mRowSink.filled != stepped) {
+        if (byFunction && mRowSink.filled != stepped) {
             rows.clear();
             throw EngineError(DBERR_STORAGE, "The records could not be read in order.");
         }
@@ -563,6 +610,7 @@ void DatabaseFile::beginBulk() {
     Guarded("starting a bulk update", [&] { mDb->beginWrite(); });
     mBulk = true;
     mBulkPending = 0;
+    mBulkGroupStart = std::chrono::steady_clock::now();
 }
 
 void DatabaseFile::endBulk() {

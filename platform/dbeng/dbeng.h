@@ -317,9 +317,15 @@ DBSTATUS DbOp1122(WORD session, DWORD block);
 // _CHECKFORUSERABORT: DBERR_USERABORT, the old index file kept). The
 // database is let go again at the end; 0 when it is in order.
 DBSTATUS DbOp1131(WORD session);
-// Groups additions into few transactions until DbEndBulkUpdate (for imports
-// and copies of many records): a crash then loses at most the additions since
-// the last group of 10,000, never part of a record. DbEndBulkUpdate commits.
+// Groups additions (and changes and deletions) into few transactions until
+// DbEndBulkUpdate (for imports and copies of many records): a group is
+// committed once it has run about one second (steady clock, looked at every
+// 256 records) or holds 1,000,000 records, and at DbEndBulkUpdate, so a crash
+// loses at most about the last second's records, never part of a record.
+// The environment variable ZV_BULK_GROUP=N (N from 1 to 1,000,000), read once
+// at the first bulk update of the process, makes every group exactly N
+// records whatever the time (for tests of what a crash leaves); any other
+// value is ignored.
 DBSTATUS DbBeginBulkUpdate(WORD session);
 DBSTATUS DbEndBulkUpdate(WORD session);
 

@@ -17,6 +17,14 @@
 
 namespace dbeng {
 
+namespace {
+
+std::uint64_t ListBit(WORD fieldId) {
+    return std::uint64_t{1} << (fieldId % 64);
+}
+
+} // namespace
+
 void RecordValues::make(std::size_t k) const {
     mRow.value(k, mValues[k].second);
     mMade[k] = 1;
@@ -29,8 +37,11 @@ void RecordValues::spread() const {
     mSpread = true;
     const std::size_t n = mRow.size();
     mValues.resize(n);
-    for (std::size_t k = 0; k < n; ++k)
+    mMayList = 0;
+    for (std::size_t k = 0; k < n; ++k) {
         mValues[k].first = mRow.field(k);
+        mMayList |= ListBit(mValues[k].first);
+    }
     mMade.assign(n, 0);
     mToMake = n;
 }
@@ -40,6 +51,8 @@ FieldValues& RecordValues::all() {
     for (std::size_t k = 0; mToMake > 0 && k < mMade.size(); ++k)
         if (!mMade[k])
             make(k);
+    // The caller may list other fields.
+    mMayList = ~std::uint64_t{0};
     return mValues;
 }
 
@@ -63,6 +76,8 @@ std::size_t RecordValues::indexOf(WORD fieldId) const {
     };
     if (!mSpread)
         return look(mRow.size(), [this](std::size_t k) { return mRow.field(k); });
+    if (!(mMayList & ListBit(fieldId)))
+        return mValues.size();
     return look(mValues.size(), [this](std::size_t k) { return mValues[k].first; });
 }
 
@@ -103,6 +118,7 @@ Value& RecordValues::place(WORD fieldId) {
     }
     auto& added = mValues.emplace_back();
     added.first = fieldId;
+    mMayList |= ListBit(fieldId);
     return added.second;
 }
 
@@ -112,6 +128,9 @@ bool RecordValues::empty() const {
 
 void RecordValues::assign(FieldValues values) {
     mValues = std::move(values);
+    mMayList = 0;
+    for (const auto& [id, value] : mValues)
+        mMayList |= ListBit(id);
     mMade.clear();
     mToMake = 0;
     mSpread = true;
@@ -131,6 +150,7 @@ void RecordValues::hold(StoredRow& row) {
 
 void RecordValues::clear() {
     mValues.clear();
+    mMayList = 0;
     mMade.clear();
     mToMake = 0;
     mSpread = true;

@@ -75,6 +75,9 @@ private:
     mutable std::vector<char> mMade;
     mutable std::size_t mToMake = 0;
     mutable std::size_t mNextPlace = 0; // where the next look starts
+    // Once spread, bit (id % 64) clear: no field of such an id is listed,
+    // and a look for it (a new record's every field) need not walk them.
+    mutable std::uint64_t mMayList = 0;
     // False while the fields of the row held are not yet in `mValues`.
     mutable bool mSpread = true;
     StoredRow mRow;

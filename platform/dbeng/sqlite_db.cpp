@@ -241,6 +241,10 @@ void SqliteDb::defineFunction(const char* name, int args, Function function) {
         Fail(mDb, rc, "defining a function");
 }
 
+int SqliteDb::functionArgumentLimit() const {
+    return sqlite3_limit(mDb, SQLITE_LIMIT_FUNCTION_ARG, -1);
+}
+
 void SqliteDb::defineOwnFunction(const char* name, Function function, void* data) {
     int rc = sqlite3_create_function(mDb, name, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, data, function,
                                      nullptr, nullptr);

@@ -199,6 +199,8 @@ public:
     // (`data`, its user data) as a statement runs: not deterministic, and
     // usable only in the connection's own statements, never from a view or
     // trigger a file brings.
+    // The most arguments a function call may take on this connection.
+    int functionArgumentLimit() const;
     void defineOwnFunction(const char* name, Function function, void* data);
     using Comparison = int (*)(void*, int, const void*, int, const void*);
     void defineCollation(const char* name, Comparison compare);

@@ -54,58 +54,69 @@ void PutDigits(char* at, int value, int width) {
 
 bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
     s = Trim(s);
-    std::string plain;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-        plain += s[i++];
-    bool digits = false, point = false;
-    // Up to 15 digits make an exact whole number m and the value is
-    // m / 10^k, k the digits after the point: one division of two exact
-    // numbers rounds as strtod does, so it needs no strtod.
+    // Up to 15 digits without an exponent make an exact whole number m and
+    // the value is m / 10^k, k the digits after the point: one division of
+    // two exact numbers rounds as strtod does, so it needs no strtod. Any
+    // other number is read again into `plain`, the form strtod reads.
     std::uint64_t whole = 0;
     int count = 0, after = 0;
-    for (; i < s.size(); ++i) {
-        char c = s[i];
-        if (IsDigit(c)) {
-            plain += c;
-            digits = true;
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            after += point ? 1 : 0;
-        } else if (c == settings.decimalSeparator && !point) {
-            plain += '.';
-            point = true;
-        } else if (c == settings.thousandsSeparator && !point && digits) {
-            continue;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        plain += 'e';
-        ++i;
+    bool exponent = false;
+    const auto scan = [&](std::string* plain) {
+        const auto keep = [plain](char c) {
+            if (plain)
+                *plain += c;
+        };
+        std::size_t i = 0;
         if (i < s.size() && (s[i] == '-' || s[i] == '+'))
-            plain += s[i++];
-        bool expDigits = false;
-        for (; i < s.size() && IsDigit(s[i]); ++i) {
-            plain += s[i];
-            expDigits = true;
+            keep(s[i++]);
+        bool digits = false, point = false;
+        for (; i < s.size(); ++i) {
+            char c = s[i];
+            if (IsDigit(c)) {
+                keep(c);
+                digits = true;
+                whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+                ++count;
+                after += point ? 1 : 0;
+            } else if (c == settings.decimalSeparator && !point) {
+                keep('.');
+                point = true;
+            } else if (c == settings.thousandsSeparator && !point && digits) {
+                continue;
+            } else {
+                break;
+            }
         }
-        if (!expDigits)
+        if (!digits)
             return false;
-    }
-    if (i != s.size())
+        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+            exponent = true;
+            keep('e');
+            ++i;
+            if (i < s.size() && (s[i] == '-' || s[i] == '+'))
+                keep(s[i++]);
+            bool expDigits = false;
+            for (; i < s.size() && IsDigit(s[i]); ++i) {
+                keep(s[i]);
+                expDigits = true;
+            }
+            if (!expDigits)
+                return false;
+        }
+        return i == s.size();
+    };
+    if (!scan(nullptr))
         return false;
-    if (count <= 15 && plain.find('e') == std::string::npos) {
+    if (count <= 15 && !exponent) {
         static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         out = static_cast<double>(whole) / kTens[after];
-        if (plain[0] == '-')
+        if (s[0] == '-')
             out = -out;
         return true;
     }
+    std::string plain;
+    scan(&plain);
     char* end = nullptr;
     out = std::strtod(plain.c_str(), &end);
     return end && *end == 0 && std::isfinite(out);

@@ -345,6 +345,42 @@ TEST_F(Engine, APositionGoneToAfterACountFindsAnotherConnectionsChangeInBetween)
     }
 }
 
+// Records of as many fields as a database may have, on either side of the
+// most a row-reading function may be given, are walked and read whole.
+TEST_F(Engine, RecordsOfEveryWidthAreWalkedAndReadToTheLastField) {
+    for (const int width : {126, 127, DB_MAXFIELDS}) {
+        const std::string wide = dir.file("wide" + std::to_string(width) + ".zdb");
+        Session s(wide);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0) << width;
+        std::vector<WORD> fields;
+        for (int k = 0; k < width; ++k)
+            fields.push_back(s.addField("F" + std::to_string(k), DBTYPE_TEXT));
+        ASSERT_NE(fields.back(), 0) << width << ": " << s.statusText();
+        const int total = 300; // beyond one batch read ahead
+        ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+        for (int i = 0; i < total; ++i)
+            ASSERT_EQ(s.addRecord({{fields.front(), "a" + std::to_string(i)},
+                                   {fields.back(), "z" + std::to_string(i)}}),
+                      0)
+                << width;
+        ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int i = 0; i < total; ++i) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << width << ": " << s.statusText();
+            ASSERT_EQ(s.text(rec, fields.front()), "a" + std::to_string(i)) << width;
+            ASSERT_EQ(s.text(rec, fields.back()), "z" + std::to_string(i)) << width;
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD) << width;
+        for (LONG pos : {0L, 255L, 256L, 299L}) {
+            ASSERT_EQ(DbGotoRecord(s.n(), set, pos, &rec), 0) << width << " at " << pos;
+            EXPECT_EQ(s.text(rec, fields.back()), "z" + std::to_string(pos)) << width;
+            DbFreeHandle(s.n(), rec);
+        }
+    }
+}
+
 TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
     struct Case {
         const char* name;

@@ -224,6 +224,53 @@ TEST_F(RecordTexts, RefuseWhatTheCallsPerFieldRefuseAndAddNothing) {
     EXPECT_EQ(DbAddRecordTexts(77, nullptr, 0), DBERR_BADSESSION);
 }
 
+TEST(RecordTextsWide, FieldsWhoseIdsAre64ApartKeepEachItsOwnLastText) {
+    testkit::TempDir dir;
+    Session s(dir.file("wide.zdb"));
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    for (int k = 1; k <= 66; ++k) {
+        DBFIELDFORMAT f{};
+        f.type = DBTYPE_TEXT;
+        WORD id = 0;
+        ASSERT_EQ(DbGetFieldList(s.n(), ("F" + std::to_string(k)).c_str(), &f, &id), 0);
+        ASSERT_EQ(id, k);
+    }
+    const auto texts = Texts({{1, "a"}, {65, "b"}, {1, "c"}, {66, "d"}, {2, "x"}, {65, "e"}});
+    ASSERT_EQ(AddWhole(s.n(), texts), 0) << s.statusText();
+    ASSERT_EQ(AddPerField(s.n(), texts), 0) << s.statusText();
+    WORD set = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n == 0 ? "added whole" : "added field by field");
+        WORD rec = 0;
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << s.statusText();
+        EXPECT_EQ(s.text(rec, 1), "c");
+        EXPECT_EQ(s.text(rec, 65), "e");
+        EXPECT_EQ(s.text(rec, 66), "d");
+        EXPECT_EQ(s.text(rec, 2), "x");
+        EXPECT_EQ(s.text(rec, 3), "");
+        // A record read and changed: the field written over is the one
+        // listed, not a second of the same id.
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, 66, "f", 1), 0);
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, 65, "g", 1), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
+        EXPECT_EQ(s.text(rec, 1), "c");
+        EXPECT_EQ(s.text(rec, 65), "g");
+        EXPECT_EQ(s.text(rec, 66), "f");
+        EXPECT_EQ(s.text(rec, 2), "x");
+        DbFreeHandle(s.n(), rec);
+    }
+    DbCloseRecordSet(s.n(), set);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int n = 0; n < 2; ++n) {
+        WORD rec = 0;
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        EXPECT_EQ(s.text(rec, 1) + s.text(rec, 2) + s.text(rec, 65) + s.text(rec, 66), "cxgf");
+        DbFreeHandle(s.n(), rec);
+    }
+    DbCloseRecordSet(s.n(), set);
+}
+
 TEST(RecordTextsWithoutDatabase, AreRefusedAsAnAddIs) {
     testkit::TempDir dir;
     Session s(dir.file("none.zdb"));
@@ -232,50 +279,67 @@ TEST(RecordTextsWithoutDatabase, AreRefusedAsAnAddIs) {
     EXPECT_EQ(DbAddRecordTexts(s.n(), nullptr, 1), DBERR_NODATABASE);
 }
 
-TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeGroupsAndSoundFiles) {
-    testkit::TempDir dir;
-    const std::string file = dir.file("bulk.zdb");
-    {
-        Session s(file);
-        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        DBFIELDFORMAT f{};
-        f.type = DBTYPE_TEXT;
-        f.indexed = 1; // every record writes keys into the index file too
-        WORD id = 0;
-        ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
-    }
-    testkit::ChildProcess writer(
-        {(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000", "bulk"});
-    const long finished = dbtest::KillWriterAfter(writer, 25000);
-    ASSERT_GE(finished, 0) << "the writer stopped early";
+TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeRecordsInOrderAndSoundFiles) {
+    struct Case {
+        const char* what;
+        const char* group; // ZV_BULK_GROUP for the writer, nullptr for groups by time
+    };
+    const Case cases[] = {
+        {"groups of 10,000 records", "10000"},
+        {"groups by time", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempDir dir;
+        const std::string file = dir.file("bulk.zdb");
+        {
+            Session s(file);
+            ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+            DBFIELDFORMAT f{};
+            f.type = DBTYPE_TEXT;
+            f.indexed = 1; // every record writes keys into the index file too
+            WORD id = 0;
+            ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
+        }
+        std::vector<std::string> args{(testkit::BinDir() / "dbeng_test_writer").string(), file,
+                                      "100000", "bulk"};
+        if (c.group)
+            args.push_back(c.group);
+        testkit::ChildProcess writer(args);
+        const long finished = dbtest::KillWriterAfter(writer, 25000);
+        ASSERT_GE(finished, 0) << "the writer stopped early";
 
-    Session s(file);
-    ASSERT_EQ(s.open(), 0) << s.statusText();
-    EXPECT_EQ(dbtest::Log().recoverWarnings, 0) << "the index file was left out of step";
-    const DWORD count = s.count();
-    // Whole groups of 10,000 and nothing of the group in flight; the call
-    // in flight may have ended a group before it could report.
-    EXPECT_EQ(count % 10000, 0u) << count;
-    EXPECT_GE(count, 20000u);
-    EXPECT_LE(count, static_cast<DWORD>(finished + 1));
-    WORD set = 0, rec = 0;
-    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-    for (DWORD i = 0; i < count; ++i) {
-        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
-        ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
-        DbFreeHandle(s.n(), rec);
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(dbtest::Log().recoverWarnings, 0) << "the index file was left out of step";
+        const DWORD count = s.count();
+        // The call in flight may have ended a group before it could report.
+        EXPECT_LE(count, static_cast<DWORD>(finished + 1));
+        if (c.group) {
+            // Whole groups and nothing of the group in flight.
+            EXPECT_EQ(count % 10000, 0u) << count;
+            EXPECT_GE(count, 20000u);
+        }
+        // A prefix of whole records in the order they were added.
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (DWORD i = 0; i < count; ++i) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+            ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+        DbCloseRecordSet(s.n(), set);
+        // The file utility finds every page sound and builds the same index.
+        ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+        EXPECT_EQ(DbOp1131(s.n()), 0) << s.statusText();
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(s.count(), count);
+        // The database takes further records, through either road.
+        ASSERT_EQ(AddWhole(s.n(), Texts({{1, "after"}})), 0) << s.statusText();
+        ASSERT_EQ(AddPerField(s.n(), Texts({{1, "after too"}})), 0);
+        EXPECT_EQ(s.count(), count + 2);
     }
-    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
-    DbCloseRecordSet(s.n(), set);
-    // The file utility finds every page sound and builds the same index.
-    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
-    EXPECT_EQ(DbOp1131(s.n()), 0) << s.statusText();
-    ASSERT_EQ(s.open(), 0) << s.statusText();
-    EXPECT_EQ(s.count(), count);
-    // The database takes further records, through either road.
-    ASSERT_EQ(AddWhole(s.n(), Texts({{1, "after"}})), 0) << s.statusText();
-    ASSERT_EQ(AddPerField(s.n(), Texts({{1, "after too"}})), 0);
-    EXPECT_EQ(s.count(), count + 2);
 }
 
 } // namespace

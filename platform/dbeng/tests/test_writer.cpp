@@ -1,8 +1,9 @@
 // A writer for the crash tests: adds records "rec-0", "rec-1", ... to DB one
 // call at a time and prints the number of each finished call, until killed.
 // With "bulk" it adds them within one bulk update, each in one call from its
-// field's text, as an import does.
-//   dbeng_test_writer DB COUNT [bulk]
+// field's text, as an import does; GROUP, when given, is the bulk update's
+// group of records (ZV_BULK_GROUP) instead of its time.
+//   dbeng_test_writer DB COUNT [bulk [GROUP]]
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/writer_session.h"
@@ -14,9 +15,11 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "bulk") == 0))
+    if (argc < 3 || argc > 5 || (argc >= 4 && std::strcmp(argv[3], "bulk") != 0))
         return 2;
-    const bool bulk = argc == 4;
+    const bool bulk = argc >= 4;
+    if (argc == 5)
+        setenv("ZV_BULK_GROUP", argv[4], 1);
     WORD s = 0;
     if (dbtest::OpenForWriting(argv[1], s))
         return 3;
