@@ -310,6 +310,10 @@ public:
     std::optional<double> highestValue(WORD id);
     // Changes whenever another connection committed a change of the file.
     std::int64_t dataVersion();
+    // The change count as this connection's last read found it, own
+    // commits included (SqliteDb::readDataVersion): unchanged since a
+    // dataVersion, nothing any connection committed was seen since.
+    std::int64_t readDataVersion() { return mDb->readDataVersion(); }
     // Changes whenever any connection changed the records: the data version
     // and the number of this connection's last own change.
     std::pair<std::int64_t, std::int64_t> changeStamp();

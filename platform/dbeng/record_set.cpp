@@ -157,8 +157,23 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
         return std::nullopt;
     if (position < kDirectoryStep)
         return land(mFile.step(0, true, position));
+    // Right after a count (a screenful's reads start with one) the count
+    // still stands while no read of this connection has found a commit
+    // since, nor this session changed anything: the file is not asked
+    // again. The record's own read then shows whether a commit came in
+    // between; if one did, the records are counted afresh and the position
+    // looked for again.
+    const std::int64_t read = mFile.readDataVersion();
+    if (read >= 0 && read == mCountRead && mCountKept.seen == mFile.ownChanges()) {
+        auto row = gotoCounted(position, mCount);
+        if (mFile.readDataVersion() == read)
+            return row;
+    }
+    return gotoCounted(position, count());
+}
+
+std::optional<RecordSet::Row> RecordSet::gotoCounted(std::int64_t position, std::int64_t records) {
     // While the ids run without a gap (nothing deleted), a position is an id.
-    const std::int64_t records = count();
     if (position >= records)
         return std::nullopt;
     if (mRangeKept.version != mCountKept.version || mRangeKept.seen != mCountKept.seen) {
@@ -204,6 +219,7 @@ std::int64_t RecordSet::count() {
         mCount = mFile.recordCount();
     mCountKept = {version, mFile.ownChanges()};
     mCountBalance = balance;
+    mCountRead = mFile.readDataVersion();
     return mCount;
 }
 

@@ -70,6 +70,9 @@ private:
     // changed the file, the changes are no longer known, or `apply` cannot
     // follow one).
     template <typename F> bool follow(Kept& kept, F&& apply);
+    // The record at `position` of the `records` counted, kDirectoryStep or
+    // further on.
+    std::optional<Row> gotoCounted(std::int64_t position, std::int64_t records);
     // The directory's block that holds the record `rid`, or the end.
     std::vector<DatabaseFile::PositionBlock>::iterator blockOf(std::int64_t rid);
     bool applyToDirectory(const Change& change);
@@ -97,6 +100,9 @@ private:
     Kept mCountKept;
     DatabaseFile::OwnBalance mCountBalance; // the balance `mCount` follows from
     std::int64_t mCount = 0;
+    // The connection's read change count (DatabaseFile::readDataVersion)
+    // as the count was made or found standing; -1 before.
+    std::int64_t mCountRead = -1;
     // The smallest and largest id, as of the count's state.
     std::pair<std::int64_t, std::int64_t> mRange{0, 0};
     Kept mRangeKept;

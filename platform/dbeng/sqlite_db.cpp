@@ -189,6 +189,13 @@ std::string SqliteDb::fileChangeBytes() {
     return std::string(bytes, sizeof bytes);
 }
 
+std::int64_t SqliteDb::readDataVersion() {
+    unsigned int version = 0;
+    if (sqlite3_file_control(mDb, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return -1;
+    return version;
+}
+
 Statement& SqliteDb::cached(const std::string& sql) {
     auto it = mCache.find(sql);
     if (it == mCache.end())

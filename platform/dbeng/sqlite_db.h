@@ -128,6 +128,11 @@ public:
     // a commit by any connection changes them. A cheap look for whether
     // another program changed the file; empty when they cannot be read.
     std::string fileChangeBytes();
+    // The connection's count of the main file's changes as its last read
+    // found them: a commit by this or any other connection moves it once a
+    // read of this connection starts after it. Asked without any read or
+    // lock of the file; -1 when the connection cannot tell.
+    std::int64_t readDataVersion();
 
     // The connection's prepared statement for `sql`, made on first use and
     // kept; answered reset, ready to bind. Valid until forgetStatements.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -287,6 +289,60 @@ TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
     EXPECT_EQ(s.text(rec, n), "1");
     DbFreeHandle(s.n(), rec);
     EXPECT_EQ(DbGotoRecord(s.n(), set, total + 1, &rec), DBERR_NORECORD);
+}
+
+// A position gone to right after a count, when another connection deleted
+// or added records in between: the record shown is the one at that
+// position now, and a position past the new end is refused.
+TEST_F(Engine, APositionGoneToAfterACountFindsAnotherConnectionsChangeInBetween) {
+    Session s(file);
+    const int total = 600;
+    const WORD n = NumberedRecords(s, total);
+    Session other(file);
+    ASSERT_EQ(other.open(), 0);
+    WORD set = 0, otherSet = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+    std::vector<int> model(total);
+    for (int i = 0; i < total; ++i)
+        model[i] = i;
+    const auto deleteAt = [&](LONG p) {
+        ASSERT_EQ(DbGotoRecord(other.n(), otherSet, p, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(other.n(), rec), 0) << other.statusText();
+        DbFreeHandle(other.n(), rec);
+        model.erase(model.begin() + p);
+    };
+    const auto add = [&](int value) {
+        ASSERT_EQ(other.addRecord({{n, std::to_string(value)}}), 0);
+        model.push_back(value);
+    };
+    // Each change is made twice: once between a count and a position within
+    // the records, once between a count and the position just past them.
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        LONG position; // after the first change
+    } cases[] = {
+        {"a record before the position deleted", [&] { deleteAt(100); }, 300},
+        {"the last record deleted", [&] { deleteAt(static_cast<LONG>(model.size()) - 1); }, 596},
+        {"records added", [&] { add(1000), add(1001); }, 597},
+        {"a record at the position deleted", [&] { deleteAt(400); }, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+        ASSERT_EQ(count, model.size());
+        c.make();
+        ASSERT_LT(static_cast<std::size_t>(c.position), model.size());
+        ASSERT_EQ(DbGotoRecord(s.n(), set, c.position, &rec), 0);
+        EXPECT_EQ(s.text(rec, n), std::to_string(model[static_cast<std::size_t>(c.position)]));
+        DbFreeHandle(s.n(), rec);
+        ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+        ASSERT_EQ(count, model.size());
+        c.make();
+        EXPECT_EQ(DbGotoRecord(s.n(), set, static_cast<LONG>(model.size()), &rec), DBERR_NORECORD);
+    }
 }
 
 // Records of as many fields as a database may have, on either side of the
