@@ -210,9 +210,12 @@ TEST_F(DocTest, TodaysDateAndTheTimeFollowTheInternationalSettings) {
     WriteProfileString("intl", "sShortDate", "yyyy-MM-dd");
     WriteProfileString("intl", "iTime", "1");
     // Read around the call, so that a day or second passing in between is
-    // seen on one side of it.
+    // seen on one side of it; by the clock the program reads (std::time may
+    // lag it by a tick and so name the second before).
     auto stamp = [](const char* format) {
-        const std::time_t now = std::time(nullptr);
+        timespec clock{};
+        clock_gettime(CLOCK_REALTIME, &clock);
+        const std::time_t now = clock.tv_sec;
         std::tm local{};
         localtime_r(&now, &local);
         char text[32];
