@@ -45,7 +45,7 @@ WORD cAddEditRetrieveMgr::Setup() {
         mRetrieveSpec = std::make_unique<cDbRetrieveSpec>(GetContext());
         mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
         SetSpecDocument(std::make_unique<cRetSortDoc>(this, GetDatabase(), GetContext()));
-        // Record entry's spec runs with 0x4306 alone.
+        // Record entry's search runs with 0x4306 alone.
         GetSpecDocument()->DisableCommand(kCmdRunSpec);
     } catch (const cException& failure) {
         ReportException(failure);
@@ -68,7 +68,7 @@ void cAddEditRetrieveMgr::DestroyViews() {
 }
 
 WORD cAddEditRetrieveMgr::Close(WORD a, WORD ask) {
-    // A changed spec with a name of its own is offered for saving first.
+    // A changed search with a name of its own is offered for saving first.
     if (cRetSortDoc* spec = GetSpecDocument(); spec && InSpecPhase())
         if (spec->Close(a, ask) == 0)
             return 0;
@@ -91,7 +91,7 @@ void cAddEditRetrieveMgr::ShowCurrentPhase() {
 void cAddEditRetrieveMgr::SetRetrieveSpec(cDbRetrieveSpec& spec) {
     mRetrieveSpec->CopySpecFrom(spec);
     mSpecsAccepted = 1;
-    // What is run becomes the database's current retrieve spec.
+    // What is run becomes the database's current search.
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         if (cDocRetrieveSpec* current = database->GetRetrieveSpec())
             current->CopySpecFrom(spec);
@@ -164,13 +164,13 @@ WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
     if (action == kAnswerRunTask && answer.GetTaskKind() == kTaskRetrieve)
         return RunStoredSpec(answer.GetTaskName());
     cRetSortDoc* spec = GetSpecDocument();
-    // A changed spec with a name of its own is offered for saving first.
+    // A changed search with a name of its own is offered for saving first.
     if (action == kAnswerFindRecords && spec && spec->ApplySpecChange(1) == IDCANCEL)
         return 1;
     const WORD taken = cAddEditDocMgr::TakeAnswer(answer);
     if (taken != 0 || action != kAnswerFindRecords)
         return taken;
-    // The answer's specs are the ones in force from now on.
+    // The answer's criteria and sort are the ones in force from now on.
     try {
         if (const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec())
             SetRetrieveSpec(*retrieve);
@@ -183,7 +183,7 @@ WORD cAddEditRetrieveMgr::TakeAnswer(const cAssistantAnswer& answer) {
         ReportException(failure);
     }
     mShowAll = 0;
-    // The spec document shows them as a new spec.
+    // The search document shows them as a new search.
     if (spec)
         spec->ShowNewSpec(*mRetrieveSpec);
     return 0;
@@ -197,7 +197,7 @@ WORD cAddEditRetrieveMgr::RunStoredSpec(const cString& name) {
         return 1;
     SetRetrieveSpec(*spec->GetSpec());
     mShowAll = 0;
-    // The records are shown, the spec document holding the spec run.
+    // The records are shown, the search document holding the search run.
     SetPhase(1);
     OpenRecords(0);
     Moved(entry::kCursorDone);
@@ -208,7 +208,7 @@ void cAddEditRetrieveMgr::OnSpecRun() {
     mShowAll = 0;
     if (OpenRecords(0) != 0) {
         // A search cancelled (or refused): the records shown before stay,
-        // and the spec is shown again to be run or cancelled.
+        // and the search form is shown again to be run or cancelled.
         Moved(entry::kCursorDone);
         DoRetrieveCommand(kCmdShowRetrieveSpec);
         return;
@@ -225,7 +225,7 @@ void cAddEditRetrieveMgr::OnSpecRun() {
 WORD cAddEditRetrieveMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kCmdShowRetrieveSpec:
-        // The record is stored before the spec takes its place.
+        // The record is stored before the search form takes its place.
         if (LeaveRecord() != 0)
             return 1;
         return DoRetrieveCommand(command);

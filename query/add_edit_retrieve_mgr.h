@@ -1,18 +1,18 @@
 #pragma once
-// cAddEditRetrieveMgr: add/edit mode run through its retrieve spec. The
-// mode shows the records the spec in force chooses (every record until a
-// spec is run); 0x4301 shows the spec document over the current form, Run
-// gives the mode exactly the records the typed spec chooses, the spec
-// becoming the database's current retrieve spec too; a spec that finds
-// nothing asks whether to change it (2500/133: Yes shows the spec again,
-// No the empty set). Cancel goes back to the records as they were; Show
-// All (0x290A) shows every record, the spec in force kept for 0x4301.
+// cAddEditRetrieveMgr: add/edit mode run through its search. The mode
+// shows the records the search in force chooses (every record until a
+// search is run); 0x4301 shows the search form over the current form, Run
+// gives the mode exactly the records the typed criteria choose, the search
+// becoming the database's current search too; a search that finds nothing
+// asks whether to change it (2500/133: Yes shows the search form again, No
+// the empty set). Cancel goes back to the records as they were; Show All
+// (0x290A) shows every record, the search in force kept for 0x4301.
 //
 // Sort (0x4302) runs the sort dialog on the sort in force; the sort it
-// accepts orders the records at once, or at Run while the spec is shown,
-// and becomes the database's current sort. A sort the engine refuses is
-// reported and dropped: the records come in the order added, and every
-// record comes when the spec is refused too.
+// accepts orders the records at once, or at Run while the search form is
+// shown, and becomes the database's current sort. A sort the engine refuses
+// is reported and dropped: the records come in the order added, and every
+// record comes when the search is refused too.
 
 #include "query/retrieve_mgr.h"
 #include "query/sort_task_manager.h"
@@ -24,14 +24,14 @@ public:
     cAddEditRetrieveMgr(cDatabaseDocBase* owner, cDbAppSession* session, WORD viewKind);
     ~cAddEditRetrieveMgr() override;
 
-    // Makes the spec document and the spec in force, then opens the mode.
+    // Makes the search document and the search in force, then opens the mode.
     WORD Setup() override;
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
-    // The spec document in the spec phase, else the mode itself.
+    // The search document while the search form is shown, else the mode itself.
     cVantorDoc* GetViewDocument() override;
     void DestroyViews() override;
-    // In the spec phase the mode's records are shown again first.
+    // While the search form is shown, the mode's records are shown again first.
     WORD Close(WORD a, WORD ask) override;
 
     cDbRetrieveSpec* GetRetrieveSpec() override { return mRetrieveSpec.get(); }
@@ -41,11 +41,11 @@ public:
     cDbSortSpec* GetDatabaseSortSpec() override;
     // Runs the sort dialog: 2 with its sort accepted, 3 cancelled.
     WORD RunSortDialog() override;
-    // A query-assistant answer: one naming a stored retrieve spec (12)
-    // runs it; one finding records (3) shows them, its specs becoming the
+    // A query-assistant answer: one naming a stored search (12) runs it;
+    // one finding records (3) shows them, its criteria and sort becoming the
     // ones in force; the others as record entry takes them. 0 when taken.
     WORD TakeAnswer(const cAssistantAnswer& answer) override;
-    // The stored spec `name` becomes the spec in force and the records it
+    // The stored search `name` becomes the search in force and the records it
     // chooses are shown: 0; nonzero (the failure said) with the records
     // kept.
     WORD RunStoredSpec(const cString& name);
@@ -64,8 +64,8 @@ protected:
 private:
     std::unique_ptr<cDbRetrieveSpec> mRetrieveSpec;
     std::unique_ptr<cDbSortSpec> mSortSpec;
-    // Show All was chosen since the spec was last run.
+    // Show All was chosen since the search was last run.
     WORD mShowAll = 0;
-    // A spec or a sort was accepted: until then the mode shows every record.
+    // A search or a sort was accepted: until then the mode shows every record.
     WORD mSpecsAccepted = 0;
 };
