@@ -6,6 +6,7 @@
 #include "platform/dbeng/stored_value_check.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -190,8 +191,9 @@ void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<co
 }
 
 void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
-    const int count = st.columnCount();
-    std::vector<sqlite3_value*> values(static_cast<std::size_t>(count));
+    // The id and the fields' values, read in place: no room is made per row.
+    std::array<sqlite3_value*, DB_MAXFIELDS + 1> values{};
+    const int count = std::min(st.columnCount(), static_cast<int>(values.size()));
     for (int k = 0; k < count; ++k)
         values[static_cast<std::size_t>(k)] = st.columnValue(k);
     read(values.data(), count, std::move(shape));
