@@ -1,10 +1,10 @@
 #pragma once
-// The two message-like dialogs the spec document shows when a retrieve or
-// sort spec has values in fields the form in use does not show: they list
+// The two message-like dialogs the search document shows when a search or
+// sort order has values in fields the form in use does not show: they list
 // those fields' names and let the user keep the form in use (3) or switch
-// to the spec's own form (5). cMissingFieldsDlg is shown when the spec is
-// checked against the form already in use, cMissingFieldsFromFormDlg when
-// the user has just chosen another form for the spec.
+// to the search's own form (5). cMissingFieldsDlg is shown when the search
+// is checked against the form already in use, cMissingFieldsFromFormDlg
+// when the user has just chosen another form for the search.
 
 #include "shell/core/base_dialog.h"
 

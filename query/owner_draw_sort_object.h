@@ -1,8 +1,8 @@
 #pragma once
 // A sort key as one line of an owner-drawn list: a small direction image
 // (ascending or descending) and the field's label after it. cSortObject
-// pairs a key with its sort level so that keys read from a sort spec can be
-// put in level order.
+// pairs a key with its sort level so that keys read from a sort order can
+// be put in level order.
 
 #include "controls/lists/owner_draw_object.h"
 

@@ -19,8 +19,8 @@ cVisual* MakeSortListBox(cDialogTemplateItem& item) {
                                      item.GetParam4());
 }
 
-// Add/edit mode shows the records its retrieve spec chooses; it needs no
-// right of its own.
+// Add/edit mode shows the records its search chooses; it needs no right of
+// its own.
 class AddEditRetrieveModeManager : public cModeManager {
 public:
     WORD GetRight(cDbAppSession&) const override { return 0; }
@@ -39,12 +39,12 @@ cVisual* MakeSpecListPane(cDialogTemplateItem& item) {
 } // namespace
 
 void RegisterQuery(cFrontEndRegistry& registry) {
-    // Record entry runs through its retrieve spec, in place of the mode
-    // that shows every record.
+    // Record entry runs through its search, in place of the mode that
+    // shows every record.
     registry.SetModeManager(kModeAddEdit, std::make_unique<AddEditRetrieveModeManager>());
     // The sort dialogs' key list is built from their templates as the
     // program's own list.
     SetProgramControlMaker("cOwnerDrawSortListBox", &MakeSortListBox);
-    // The tool bar's list of stored retrieve specs.
+    // The tool bar's list of stored searches.
     SetProgramControlMaker("cSpecListPane", &MakeSpecListPane);
 }

@@ -189,7 +189,7 @@ cModePanorama* cRetSortDoc::MakePanorama(cVisual* parent, const cRect& frame) {
     return new cRetSortPanorama(parent, frame, this);
 }
 
-// ---- the whole spec's check and saving ---------------------------------------------------
+// ---- the whole search's check and saving -------------------------------------------------
 
 cSpecCheck cRetSortDoc::CheckPrograms(cDbRetrieveSpec& spec) {
     struct Message {
@@ -245,7 +245,7 @@ WORD cRetSortDoc::SaveSpec(WORD command) {
             panorama->SelectFieldById(check.fieldId);
         return 0;
     }
-    // The spec remembers the form it was saved on.
+    // The search remembers the form it was saved on.
     if (cDbFormTask* form = CurrentFormTask())
         spec->SetLinkWord(form->GetRecord().number);
     return command == kCmdSaveSpec ? mTaskManager->Save() : mTaskManager->SaveTaskAs();
@@ -262,7 +262,7 @@ WORD cRetSortDoc::QuerySave() {
     question.GetText().Substitute(GetSpecName(), 1);
     switch (question.Execute()) {
     case IDYES:
-        // A save that did not happen keeps the spec as it is.
+        // A save that did not happen keeps the search as it is.
         return SaveSpec(kCmdSaveSpec) ? IDYES : IDCANCEL;
     case IDNO:
         mModified = 0;
@@ -277,7 +277,7 @@ WORD cRetSortDoc::Close(WORD a, WORD ask) {
         const cFieldEditControl* field = GetEditField();
         if (field && field->IsModified())
             mModified = 1;
-        // A spec without a name of its own is never asked about.
+        // A search without a name of its own is never asked about.
         if (mModified && !mTaskManager->IsReservedName(GetSpecName())) {
             cQuestionMessage question(
                 cVantorApp::Current(),
@@ -296,7 +296,7 @@ WORD cRetSortDoc::Close(WORD a, WORD ask) {
     return cEditAccessDocument::Close(a, ask);
 }
 
-// ---- the spec and the form ----------------------------------------------------------------
+// ---- the search and the form --------------------------------------------------------------
 
 WORD cRetSortDoc::CollectMissingFields(cOrderedCollection& names, const cPersistent* layout) {
     cDbRetrieveSpec* spec = GetSpec();
@@ -342,7 +342,8 @@ WORD cRetSortDoc::CheckFormForSpec(WORD chosen, std::unique_ptr<cDbFormTask>& fo
     }
     if (answer != kCommandSwitchForm)
         return form ? 1 : 0;
-    // The spec's own form, unless the form in use shows the spec already.
+    // The search's own form, unless the form in use shows the search
+    // already.
     cOrderedCollection missing(cCollection::Ownership::Owns, 10);
     const WORD number = GetSpec()->GetLinkWord();
     if (current && (number == current->GetRecord().number ||
@@ -420,7 +421,7 @@ void cRetSortDoc::ValidateAllCriteria() {
     }
 }
 
-// ---- the tool bar's list of stored specs -----------------------------------------------
+// ---- the tool bar's list of stored searches --------------------------------------------
 
 cSpecListPane* cRetSortDoc::GetSpecList() const {
     cVantorApp* app = cVantorApp::Current();
@@ -487,7 +488,7 @@ void cRetSortDoc::Activate(cToolDirector* tools) {
     SyncSpecList();
 }
 
-// ---- replacing the spec --------------------------------------------------------------
+// ---- replacing the search ------------------------------------------------------------
 
 void cRetSortDoc::StartNewSpec() {
     mSpecAccepted = 1;
@@ -562,7 +563,7 @@ void cRetSortDoc::ChooseFromList() {
         ApplyLoadedSpec();
         return;
     }
-    // A spec that cannot be had leaves a new one in its place.
+    // A search that cannot be had leaves a new one in its place.
     mTaskManager->ResetTask();
     FillStoredSpecList();
     StartNewSpec();
@@ -593,7 +594,7 @@ void cRetSortDoc::RunProgrammingHelper() {
 }
 
 WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    // A command this spec does not offer does nothing.
+    // A command this search document does not offer does nothing.
     if (std::find(mDisabled.begin(), mDisabled.end(), command) != mDisabled.end())
         return 1;
     try {
@@ -646,7 +647,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             if (mTaskManager->LoadTask(0)) {
                 ApplyLoadedSpec();
             } else if (mTask->GetRecord().name[0] == '\0') {
-                // A refused load leaves the task empty: a new spec then.
+                // A refused load leaves the task empty: a new search then.
                 FillStoredSpecList();
                 StartNewSpec();
             }
@@ -705,10 +706,10 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
          {kCmdRunSpec, kCmdRunSpecTool, kCmdCancelSpec, kCmdClearSpec, kCmdLoadSpec, kCmdSaveSpec,
           kCmdSaveSpecAs, kCmdDeleteSpec, kCmdRetrieveOptions, kCmdSortSpec})
         menu->SetEnabled(command, 1);
-    // A spec without a stored name of its own has nothing to delete.
+    // A search without a stored name of its own has nothing to delete.
     if (mTaskManager->IsReservedName(GetSpecName()) || !mTask->HasStoredEntry())
         menu->SetEnabled(kCmdDeleteSpec, 0);
-    // The record commands are the records' view's, not the spec's.
+    // The record commands are the records' view's, not the search's.
     for (const WORD command : {kCmdShowRetrieveSpec, kCmdShowAllRecords})
         menu->SetEnabled(command, 0);
     for (const WORD command : kRecordCommandsOff)
@@ -719,7 +720,7 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
     if (!open)
         for (const WORD command : {kCmdInsertDate, kCmdInsertTime})
             menu->SetEnabled(command, 0);
-    // While a spec is typed the mode stays: only the mode in use, printing
+    // While a search is typed the mode stays: only the mode in use, printing
     // and the query assistant.
     for (WORD command = kCmdFirstMode; command <= kCmdAssistant; ++command)
         if (!menu->IsChecked(command))

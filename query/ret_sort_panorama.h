@@ -1,5 +1,5 @@
 #pragma once
-// cRetSortPanorama: the view of a retrieve spec being typed. It is the
+// cRetSortPanorama: the view of a search being typed. It is the
 // edit-access panorama but for the fields that take no criteria (the
 // picture fields): they are never opened, neither by a click nor by Tab,
 // Shift+Tab or Enter, which go on to the next field that takes criteria,

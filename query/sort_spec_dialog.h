@@ -37,7 +37,7 @@ public:
     void ItemDoubleClicked(WORD id, WORD code) override;
 
     cDbSortSpec& GetSortSpec();
-    // Empties the task's spec and copies `spec` into it.
+    // Empties the task's sort order and copies `spec` into it.
     void SetSortSpec(cDbSortSpec& spec);
     cDbSortTask& GetTask() { return *mTask; }
     void SetTask(cDbSortTask& task);
@@ -94,8 +94,8 @@ private:
 class cSortSpecDlg : public cBaseSortDlg {
     OSTREL_DECLARE_CLASS()
 public:
-    // On a copy of an operation's sort spec, of a sort task, or (with an
-    // owning dialog) of a dialog's sort spec. The session is the database's.
+    // On a copy of an operation's sort order, of a sort task, or (with an
+    // owning dialog) of a dialog's sort order. The session is the database's.
     cSortSpecDlg(cObject* owner, cDbSession* session, cDbSortSpec& spec);
     cSortSpecDlg(cObject* owner, cDbSession* session, cDbSortTask& task);
     cSortSpecDlg(cObject* owner, cDbSession* session, cDbSortSpec& spec, WORD ownerKind);

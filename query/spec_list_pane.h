@@ -1,9 +1,9 @@
 #pragma once
-// cSpecListPane: the tool bar's list of stored retrieve specs (control
-// 0x4847) shown while a retrieve spec is typed. Its rows are text entries
+// cSpecListPane: the tool bar's list of stored searches (control 0x4847)
+// shown while a search is typed. Its rows are text entries
 // with their own copies of the names (the list owns and deletes them).
 // Choosing a row sends command 0x4847 up to the tool director, which hands
-// it to the spec document the tool bar works for.
+// it to the search document the tool bar works for.
 
 #include "controls/lists/owner_draw_list_box.h"
 

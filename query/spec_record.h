@@ -2,8 +2,8 @@
 // cSpecRecord: the query assistant's answer, one block of bytes that says
 // what to do (the action code) and holds the pieces needed to do it, and the
 // readers through which the operations that carry an answer out take those
-// pieces: the retrieve, sort and kind-4 specifications, the column list with
-// its summary codes, a text and the name of a stored task to run.
+// pieces: the search criteria, the sort order and the kind-4 object, the
+// column list with its summary codes, a text and the name of a stored task to run.
 //
 // The block, little-endian:
 //   0 + 2(n-1)  2  index of item n (n = 1..11): 1 + the item's offset, 0 absent
@@ -11,15 +11,16 @@
 //   24             the items; each begins with a byte equal to its number
 //
 // | item | after the number byte                                        |
-// | 1    | flags byte (bit 0 option 1, bit 1 option 2), retrieve spec   |
+// | 1    | flags byte (bit 0 option 1, bit 1 option 2), search criteria |
 // | 2    | {field 16, column text NUL, letter codes NUL}..., 16-bit 0   |
 // | 3    | {field 16, "A"/"D" text [ending "K"] NUL}..., 16-bit 0       |
-// | 4    | flags byte (a bit clear turns its option on), kind-4 spec    |
+// | 4    | flags byte (a bit clear turns its option on), kind-4 object  |
 // | 5    | {field 16, text NUL}..., 16-bit 0                            |
 // | 7    | two bytes, then a text and NUL                               |
 // | 8    | nothing (presence only)                                      |
 // | 9    | kind byte, second code byte, a stored item's name and NUL    |
-// The specifications of items 1 and 4 are in the engine's stored form.
+// The search criteria of item 1 and the object of item 4 are in the
+// engine's stored form.
 //
 // The block comes from outside the front end, so every reader checks what it
 // reads against the block's size: an index that leads outside the items, or
@@ -62,7 +63,8 @@ class cSpecRecord : public cObject {
 public:
     // Keeps a copy of `size` bytes of `block`. A block shorter than its head
     // (24 bytes) is refused (cStreamException Damaged): nothing of it could
-    // be read. The session is borrowed; the specifications are made for it.
+    // be read. The session is borrowed; what the readers build is made for
+    // it.
     cSpecRecord(cDbSession* session, const void* block, DWORD size);
     ~cSpecRecord() override;
 
@@ -104,7 +106,8 @@ std::span<const BYTE> GetSpecItem(const cSpecRecord& record, WORD n);
 // The action code.
 WORD GetSpecRecordHeaderWord(const cSpecRecord& record);
 
-// New specifications made for the record's session from items 1, 3 and 4;
+// A new search, sort order or kind-4 object made for the record's session
+// from items 1, 3 and 4;
 // empty when the item is absent. Damage of the item is refused
 // (cStreamException); an engine that refuses the data throws cEngineError.
 std::unique_ptr<cDbRetrieveSpec> BuildSpecList1(const cSpecRecord& record);
