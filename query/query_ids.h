@@ -30,9 +30,9 @@ inline constexpr WORD kAnswerFindRecords = 3;
 inline constexpr WORD kAnswerRunTask = 12;
 
 // ---- menus ---------------------------------------------------------------------------------
-// The command group of the retrieve spec's own menu.
+// The command group of the search's own menu.
 inline constexpr WORD kGroupRetrieveSpec = 0x3300;
-// The record commands a spec being typed does not offer: Copy Previous
+// The record commands a search being typed does not offer: Copy Previous
 // Field, the date, time and page placeholders, and 0x2112.
 inline constexpr WORD kRecordCommandsOff[] = {0x2114, 0x210B, 0x210C, 0x210D, 0x2112};
 
@@ -41,17 +41,17 @@ inline constexpr WORD kRecordCommandsOff[] = {0x2114, 0x210B, 0x210C, 0x210D, 0x
 inline constexpr long kGroupQueryTasks = 6000;
 inline constexpr long kTextTitleRetrieve = 10;
 inline constexpr long kTextTitleSort = 15;
-inline constexpr long kTextNameNew = 45;     // a new, unnamed spec
-inline constexpr long kTextNameOwner = 46;   // the spec in effect in the owner
-inline constexpr long kTextNameCurrent = 47; // the database's current spec
+inline constexpr long kTextNameNew = 45;     // a new, unnamed search or sort
+inline constexpr long kTextNameOwner = 46;   // the search or sort in effect in the owner
+inline constexpr long kTextNameCurrent = 47; // the database's current search or sort
 
-// Group 1500: the spec document's and the sort dialog's texts.
+// Group 1500: the search document's and the sort dialog's texts.
 inline constexpr long kGroupQueryTexts = 1500;
 inline constexpr long kTextSpecTitle = 15;
 inline constexpr long kTextCriteriaFault = 65; // a fault in a field's criteria, at %%1
 inline constexpr long kTextNoFieldOpen = 68;   // the helper needs a field being typed into
 
-// Group 1570: the retrieve options as the spec's title shows them.
+// Group 1570: the retrieve options as the search's title shows them.
 inline constexpr long kGroupRetrieveOptions = 1570;
 inline constexpr long kTextMatchAny = 1;    // option 2 set: any field's criteria
 inline constexpr long kTextMatchAll = 2;    // option 2 clear: every field's criteria
@@ -81,7 +81,7 @@ inline constexpr WORD kSortFieldMask = 0xFF7F;
 
 inline constexpr long kTextUseCaption = 20; // the OK button's caption of a dialog in naming mode
 inline constexpr long kTextSaveSortQuestion = 32;
-inline constexpr long kTextSaveSpecQuestion = 33; // a changed retrieve spec %%1: save it?
+inline constexpr long kTextSaveSpecQuestion = 33; // a changed search %%1: save it?
 inline constexpr UINT kStringQueryCaption = 1000;
 
 // ---- the programming helpers -------------------------------------------------------
@@ -100,10 +100,10 @@ inline constexpr WORD kCategoryAll = 240;
 inline constexpr long kGroupProgramMessages = 229;
 inline constexpr long kTextProgramError = 1024;
 
-// ---- the engine's check of a whole spec ----------------------------------------------
-// The kind of spec the engine checks: a retrieve spec's criteria.
+// ---- the engine's check of a whole search --------------------------------------------
+// The kind of definition the engine checks: a search's criteria.
 inline constexpr WORD kSpecCheckRetrieve = 4;
-// Group 6500: what the check found, %%1 the spec's kind (6000/10).
+// Group 6500: what the check found, %%1 the name of the kind checked (6000/10).
 inline constexpr long kGroupCheckMessages = 6500;
 inline constexpr long kTextCheckPicture = 12;   // criteria for a picture field
 inline constexpr long kTextCheckAccess = 13;    // a field the user may not search
@@ -111,5 +111,5 @@ inline constexpr long kTextCheckError = 14;     // an error at character %%2
 inline constexpr long kTextCheckTooLong = 15;   // criteria over 240 characters
 inline constexpr long kTextCheckNoField = 16;   // a field the database lacks
 inline constexpr long kTextCheckFailed = 19;    // the check itself failed
-inline constexpr long kTextCheckUnchecked = 24; // a spec the engine does not check
+inline constexpr long kTextCheckUnchecked = 24; // a search the engine does not check
 inline constexpr long kTextCheckOther = 26;     // any other answer of the check

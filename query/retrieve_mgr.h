@@ -1,11 +1,11 @@
 #pragma once
 // cRetrieveMgr: what a mode that first selects its records does between its
-// retrieve spec, shown in a cRetSortDoc, and its own work. It shows one of
-// the two at a time: the spec phase shows the spec document, the work phase
-// the mode's own document. 0x4301 shows the spec; 0x4303 and 0x4306 run it
-// (the spec accepted when it was changed); 0x0003 and 0x4307 cancel it
-// while the tool bar's Cancel is offered, the spec in force coming back
-// into the spec document when it is next shown.
+// search, shown in a cRetSortDoc, and its own work. It shows one of the two
+// at a time: the search phase shows the search document, the work phase the
+// mode's own document. 0x4301 shows the search; 0x4303 and 0x4306 run it
+// (the search accepted when it was changed); 0x0003 and 0x4307 cancel it
+// while the tool bar's Cancel is offered, the search in force coming back
+// into the search document when it is next shown.
 
 #include "platform/win/wintypes.h"
 
@@ -27,9 +27,9 @@ inline constexpr WORD kCmdSaveSpecAs = 0x430B;
 inline constexpr WORD kCmdDeleteSpec = 0x430C;
 inline constexpr WORD kCmdRetrieveOptions = 0x430D;
 inline constexpr WORD kCmdProgrammingHelper = 0x430E;
-// The tool bar's form list chosen: the spec then opens its first field.
+// The tool bar's form list chosen: the search form then opens its first field.
 inline constexpr WORD kCmdOpenFirstField = 0x4846;
-// A stored spec chosen in the tool bar's list of them.
+// A stored search chosen in the tool bar's list of them.
 inline constexpr WORD kCmdSpecListChoice = 0x4847;
 
 class cRetrieveMgr {
@@ -39,17 +39,17 @@ public:
     // The retrieve-phase commands above: 1 when handled here, else 0. Run
     // and cancel are ignored in the work phase; failures are reported.
     WORD DoRetrieveCommand(WORD command);
-    // 1 while the spec document is the one shown.
+    // 1 while the search document is the one shown.
     WORD InSpecPhase() const { return mPhase == 0 ? 1 : 0; }
     cRetSortDoc* GetSpecDocument() const { return mSpecDocument.get(); }
-    // The spec in force was put in place from outside the spec document
-    // (Cancel, a query-assistant answer): the spec document shows it when
+    // The search in force was put in place from outside the search document
+    // (Cancel, a query-assistant answer): the search document shows it when
     // it is next shown.
     void ReloadSpecWhenShown() { mReloadSpec = 1; }
 
-    // The spec in force, which the work uses.
+    // The search in force, which the work uses.
     virtual cDbRetrieveSpec* GetRetrieveSpec() = 0;
-    // Copies `spec` into the spec in force.
+    // Copies `spec` into the search in force.
     virtual void SetRetrieveSpec(cDbRetrieveSpec& spec) = 0;
     // Runs the sort dialog on the sort in force: 2 with its sort accepted,
     // 3 cancelled.
@@ -61,16 +61,16 @@ protected:
     void SetPhase(WORD phase) { mPhase = phase; }
     // Shows the document of the current phase in the database window.
     virtual void ShowCurrentPhase() = 0;
-    // The typed spec accepted as the one in force (and the database's
+    // The typed search accepted as the one in force (and the database's
     // current one).
     virtual void MarkSpecShown(cRetSortDoc& document);
-    // The spec phase left with Run: the work starts over from the spec in
-    // force.
+    // The search phase left with Run: the work starts over from the search
+    // in force.
     virtual void OnSpecRun() {}
     virtual void OnSpecCancelled() {}
 
 private:
-    // Whether the spec may be cancelled now: the tool bar's Cancel is not
+    // Whether the search may be cancelled now: the tool bar's Cancel is not
     // greyed (or there is none).
     static bool CancelOffered();
 

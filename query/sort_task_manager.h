@@ -4,7 +4,7 @@
 // name and keeps the three names no stored sort may take: the name of a new
 // sort (6000/45), the sort in effect in the dialog's owner (6000/46) and the
 // database's current sort (6000/47). Those two last names are not looked up
-// in the database: they stand for the specs the owning dialog answers.
+// in the database: they stand for the sorts the owning dialog answers.
 //
 // Saving, saving under another name, deleting and resetting are the task
 // manager base's.
@@ -14,7 +14,7 @@
 class cDbSortSpec;
 class cDbSortTask;
 
-// What a sort dialog offers its task manager: the specs the reserved names
+// What a sort dialog offers its task manager: the sorts the reserved names
 // 6000/46 and 6000/47 stand for (null when there is none).
 class cSortSpecOwner {
 public:
@@ -28,13 +28,13 @@ protected:
 class cSortTaskMgr : public cTaskManager {
 public:
     // `owner` (the dialog, a cSortSpecOwner when it answers the reserved
-    // names' specs), the session and the task are borrowed.
+    // names' sorts), the session and the task are borrowed.
     cSortTaskMgr(cObject* owner, cDbSession* session, cDbSortTask* task);
     ~cSortTaskMgr() override;
 
     // Puts the sort named `name` into the task: 1 when it now holds it, else
     // 0 (a name not stored, or not readable, has been reported). A named task
-    // is reset first. The reserved names take the owner's specs, never the
+    // is reset first. The reserved names take the owner's sorts, never the
     // directory's.
     WORD RunTask(const cString& name, WORD number);
     // 6000/15.

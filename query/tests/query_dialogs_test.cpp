@@ -1,7 +1,7 @@
 // The small dialogs of search and sort driven headless on the real resource
 // library: the missing-field dialogs list the names they are given and
-// close with the button's code; the retrieve options show the spec's two
-// options and store them only on OK; the spec's title follows the options.
+// close with the button's code; the retrieve options show the search's two
+// options and store them only on OK; the search's title follows the options.
 
 #include "query/missing_fields_dialog.h"
 #include "query/query_ids.h"

@@ -1,8 +1,8 @@
 // The readers of the query assistant's answer records on blocks built by
-// hand, with the real engine making the specifications: items found by
-// their index words, absent when an index or a text leads outside the
-// block, lists refused when they run past it, the column codes, the sort
-// texts and the specifications of items 1, 3 and 4.
+// hand, with the real engine making the definitions: items found by their
+// index words, absent when an index or a text leads outside the block,
+// lists refused when they run past it, the column codes, the sort texts and
+// the search, sort and kind-4 definitions of items 1, 3 and 4.
 
 #include "query/spec_record.h"
 #include "query/tests/query_fixture.h"
@@ -330,7 +330,7 @@ TEST_F(SpecRecord, RetrieveItemCutShortIsRefused) {
     } catch (const cException&) {
         refused = true;
     }
-    EXPECT_TRUE(refused) << "a spec whose data the block cuts short";
+    EXPECT_TRUE(refused) << "a search whose data the block cuts short";
 }
 
 } // namespace

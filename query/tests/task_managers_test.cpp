@@ -1,8 +1,8 @@
-// The task managers of stored sort and retrieve specs on the real engine:
+// The task managers of stored sorts and searches on the real engine:
 // the reserved names in any letter case, never stored and never deleted;
-// the two names that stand for the owner's and the database's specs take
-// those specs without asking the directory, and the load dialog offers them
-// first; a stored name loads; a missing one is reported.
+// the two names that stand for the owner's and the database's sorts and
+// searches take those without asking the directory, and the load dialog
+// offers them first; a stored name loads; a missing one is reported.
 
 #include "query/query_ids.h"
 #include "query/retrieve_task_manager.h"
@@ -172,7 +172,7 @@ TEST_F(TaskManagers, StoredNameLoadsAndMissingOneIsReported) {
     EXPECT_EQ(task.GetSortSpec().FieldHasValue(mCity), 0);
 }
 
-// The owner of a retrieve task: its spec in effect and the database's.
+// The owner of a retrieve task: its search in effect and the database's.
 class RetrieveOwner : public cObject, public cRetrieveSpecOwner {
 public:
     cDbRetrieveSpec* GetOwnerRetrieveSpec() override { return owner; }
@@ -193,7 +193,7 @@ TEST_F(TaskManagers, RetrieveStandInNamesTakeTheSpecsWithBothOptions) {
     owner.database = &current;
     owner.owner = &own;
     {
-        // A stored spec under the name, in other letters, is never read.
+        // A stored search under the name, in other letters, is never read.
         cDbRetrieveTask stored(mSession.get());
         ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(mAmount, ">5"), 0);
         ASSERT_EQ(stored.StoreEntry("current spec", 0, 0), 0);
