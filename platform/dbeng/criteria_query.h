@@ -39,7 +39,7 @@ std::size_t CriteriaErrorPosition(const FieldDef& field, std::string_view text,
 bool MeetsCriteria(DatabaseFile& file, const FieldDef& field, std::string_view criteria,
                    const Value& value);
 
-// A retrieve spec: criteria texts by field, joined by "and" (or, with
+// A search: criteria texts by field, joined by "and" (or, with
 // `anyField`, by "or"); `nonMatching` selects the records that do not meet
 // them.
 struct RetrieveSpec {

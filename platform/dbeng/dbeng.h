@@ -471,7 +471,7 @@ DBSTATUS DbDeleteRecord(WORD session, WORD handle);
 
 // ---- record sets -------------------------------------------------------------------
 // A record set is a cursor over a query: today all records in the order they
-// were added; a retrieve and sort spec narrows and orders it later.
+// were added; a search and a sort order narrow and order it later.
 // Fetching answers a new record handle, or DBERR_NORECORD past either end.
 // Records deleted while the set is open leave it; positions count the records
 // as they are at the moment of the call.
@@ -532,7 +532,7 @@ DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, W
 
 } // extern "C"
 
-// ======== record entry, record state, session texts, record sets from specs
+// ======== record entry, record state, session texts, record sets from searches and sorts
 // A field's program (DbPutProgramSpec) runs in the engine's interpreter as
 // the field is left (DbNavStep1086, DbNavStep1087) and judges a value typed
 // for the field (DbRecordOp1049). What it asks of the front end goes through
@@ -695,7 +695,7 @@ DBSTATUS DbRecordOp1101(WORD session, WORD fieldId, WORD* count, DWORD block);
 // text, "" in it one quote; words of the language (or, not, if, ...) are
 // the same in either case.
 //
-// Criteria are typed into a field of a retrieve spec, at most
+// Criteria are typed into a field of the search form, at most
 // DB_MAXCRITERIA characters. They are terms joined by "or" (standing alone
 // between blanks), a record matching when its value meets any of them:
 //   value          the value exactly; in a text or keyword field "*" stands
@@ -759,34 +759,34 @@ DBSTATUS DbCheckFieldCriteria(WORD session, WORD fieldId, WORD reserved, LPCSTR 
 DBSTATUS DbCompareChars(BYTE first, BYTE second, SHORT* order);
 DBSTATUS DbCompareText(LPCSTR first, LPCSTR second, SHORT* order);
 
-// ---- record sets from specs ----------------------------------------------------
-// A spec's data (DbStoredObjectOp1144, in an engine block: no byte past the
-// block is read) starts with the front end's header bytes (for a retrieve
-// spec one, its option byte: DBRETRIEVE_...; none for a sort spec), then
-// entries of a 16-bit field id and a zero-terminated text, ended by a field
-// id of 0. A null pointer is no spec. A retrieve spec's texts are criteria
-// (above): the set holds the records that meet them. A sort spec's entries
-// are its levels in order, each text a direction letter ("D" descending,
-// any other ascending; a letter after it is the report's): the set is in
-// that order, texts in the engine's collation, empty values first, ties in
-// the order added. A set from no spec holds every record in the order
-// added. The search reports through _PERCENTSEARCH and a sort through
-// _PERCENTSORT (-2, percentages, -1) and asks _CHECKFORUSERABORT: stopped,
-// it answers DBERR_USERABORT and no set is made (the sets opened before
-// stand). A field the database lacks answers DBERR_NOFIELD; criteria in
-// error DBERR_BADVALUE, the status record naming the field and the
+// ---- record sets from searches and sorts -------------------------------------------
+// The data of a search or a sort order (DbStoredObjectOp1144, in an engine
+// block: no byte past the block is read) starts with the front end's header
+// bytes (for a search one, its option byte: DBRETRIEVE_...; none for a sort
+// order), then entries of a 16-bit field id and a zero-terminated text,
+// ended by a field id of 0. A null pointer is no search or sort. A search's
+// texts are criteria (above): the set holds the records that meet them. A
+// sort order's entries are its levels in order, each text a direction letter
+// ("D" descending, any other ascending; a letter after it is the report's):
+// the set is in that order, texts in the engine's collation, empty values
+// first, ties in the order added. A set from neither holds every record in
+// the order added. The search reports through _PERCENTSEARCH and a sort
+// through _PERCENTSORT (-2, percentages, -1) and asks _CHECKFORUSERABORT:
+// stopped, it answers DBERR_USERABORT and no set is made (the sets opened
+// before stand). A field the database lacks answers DBERR_NOFIELD; criteria
+// in error DBERR_BADVALUE, the status record naming the field and the
 // position; a picture field in a sort DBERR_BADARGUMENT; a field of access
-// level 3 to the user in either spec DBERR_SECURITY.
+// level 3 to the user in either the search or the sort DBERR_SECURITY.
 #define DB_RETRIEVEHEADERSIZE 1
 #define DB_SORTHEADERSIZE 0
 #define DBRETRIEVE_NONMATCHING 0x01 // the records that do not meet the criteria
 #define DBRETRIEVE_ANYFIELD 0x02    // the criteria of any one field suffice
 DBSTATUS DbOpenRecordSet(WORD session, const void* retrieveData, const void* sortData,
                          WORD* recordSet);
-// The same from a retrieve spec alone.
+// The same from a search alone.
 DBSTATUS DbOpenRecordSetFromSpec(WORD session, const void* retrieveData, WORD* recordSet);
 // Whether the set holds a selection rather than every record (1: a set of a
-// retrieve spec with criteria) or not (0).
+// search with criteria) or not (0).
 DBSTATUS DbIsRestricted(WORD session, WORD recordSet, BYTE* restricted);
 
 } // extern "C"
@@ -884,17 +884,18 @@ DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag);
 // without one has an empty text) and the two words of the record-program
 // settings (DbRecordOp1081; `first` and `second` may be null).
 DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second);
-// The answers of DbPutProgramSpec's check of a spec (kinds 2 and 4), by the
-// first field in field order whose text fails: its id through `fieldId`.
+// The answers of DbPutProgramSpec's check of a mass update's programs or a
+// search's criteria (kinds 2 and 4), by the first field in field order
+// whose text fails: its id through `fieldId`.
 #define DBPROGCHECK_PASSED 0
 #define DBPROGCHECK_PICTURE 1    // a picture field has a text: it takes none
 #define DBPROGCHECK_ACCESS 2     // the user may not search (4) or change (2) the field
 #define DBPROGCHECK_ERROR 3      // the text has an error; `position` gets its position
 #define DBPROGCHECK_TOOLONG 5    // criteria longer than DB_MAXCRITERIA
 #define DBPROGCHECK_NOFIELD 7    // a text for a field the database does not have
-#define DBPROGCHECK_UNCHECKED 10 // a kind of spec this engine does not check; field 0
+#define DBPROGCHECK_UNCHECKED 10 // a kind of texts this engine does not check; field 0
 // 4, 6, 8 and 9 are not answered.
-// Takes programs or checks a spec, by `kind`:
+// Takes programs or checks a mass update or a search, by `kind`:
 // - 0: a program list (DbGetProgramSpec) becomes the database's field
 //   programs (a blank text removes the field's), with the two words (their
 //   meaning is the record steps').
@@ -904,8 +905,8 @@ DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second)
 //   receives a new stored object of the programs as kept, for the form's
 //   fields, when any has one, else 0. A form that changes no program needs
 //   no right.
-// - 2 and 4: the whole-spec check of an update spec (texts are programs) or
-//   a retrieve spec (texts are criteria), a stored object of one text per
+// - 2 and 4: the check of a whole mass update (texts are programs) or a
+//   whole search (texts are criteria), a stored object of one text per
 //   field, changing nothing: `result` receives a DBPROGCHECK_... answer,
 //   `fieldId` its field and `position` the error's position; the status is
 //   0 and `message` says what failed. Other kinds answer
@@ -1232,7 +1233,7 @@ DBSTATUS DbLoadObjectData(WORD session, WORD handle, const void* buffer, WORD he
 // The data a record set is opened from, written behind `headerSize` bytes of
 // the block, its length through `size`: one entry per field with a text,
 // its field id (16-bit) and a zero-terminated text, ended by a field id of 0.
-// Owner kind 9 (a sort spec): the entries of the sort levels in the order of
+// Owner kind 9 (a sort order): the entries of the sort levels in the order of
 // their levels (the level word at 0 of the value, then the field id), each
 // text the direction letter ("A", or "D" for a value whose byte 2 is "D").
 // Any other owner kind: each text as it is (a text holding a zero byte is
@@ -1279,17 +1280,17 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // Rights. Privilege flag A holds every right; B all but 0 and 13; the user
 // flags give rights 6 and 3 (byte 14), 4 (15), 2 (16), 5 (17) and 16 (18);
 // rights 1, 7 to 12, 14 and 15 need a privilege flag. A database without
-// users gives everyone every right, and the session that made its first
-// users keeps them until it ends. The calls refuse what the session's user
-// does not hold with DBERR_SECURITY: adding and changing records need 6,
-// deleting them 3; fields, the structure and the database's settings 14;
-// field formats, attributes, programs and specs 1; storing or removing a
-// form 5 (15 while bit 31 of the restriction mask is set), a label or report
-// (kinds 21 to 23) 5, a query script (25) 16, a mass update (11) 4; request
-// rounds and the lists of users 0, but a lookup of a user outside a round
-// only says whether the user exists. What the engine asked for needs no
-// right: the form an open asks for (see DbOpenDatabase), a database's first
-// form, and the recalculation's write-back of access levels.
+// users gives everyone every right, and the session that made its first users
+// keeps them until it ends. The calls refuse what the session's user does not
+// hold with DBERR_SECURITY: adding and changing records need 6, deleting them
+// 3; fields, the structure and the database's settings 14; field formats,
+// attributes, programs and program lists 1; storing or removing a form 5 (15
+// while bit 31 of the restriction mask is set), a label or report (kinds 21
+// to 23) 5, a query script (25) 16, a mass update (11) 4; request rounds and
+// the lists of users 0, but a lookup of a user outside a round only says
+// whether the user exists. What the engine asked for needs no right: the form
+// an open asks for (see DbOpenDatabase), a database's first form, and the
+// recalculation's write-back of access levels.
 //
 // Access. For a user in group g a field of level 3 reads as empty, cannot
 // be searched or sorted on, and is hidden (DbGetAttr1116); one of level 1 or

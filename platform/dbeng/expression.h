@@ -1,9 +1,9 @@
 #pragma once
 // The engine's expression language: one lexer and parser for the criteria
-// typed into a spec's fields and for programs, into trees of the engine's
+// typed into a search's fields and for programs, into trees of the engine's
 // own. The language is described once, in dbeng.h ("criteria and
 // programs"). Parsing knows no field: criteria values stay texts here and
-// are read by their field's type when a spec is compiled
+// are read by their field's type when a search is compiled
 // (criteria_query.h); a program's field references stay labels until the
 // program is bound to a database (program_interpreter.h).
 

@@ -340,8 +340,8 @@ void StorePrograms(EngineSession& s, const RecordObject& list) {
     s.database().setFieldAttributes(FieldAttribute::Program, programs, {});
 }
 
-// The check of a spec's texts, by field in the database's order: the first
-// failing text gives the answer, its field and second number.
+// The check of a search's or mass update's texts, by field in the database's
+// order: the first failing text gives the answer, its field and second number.
 struct SpecVerdict {
     WORD code = DBPROGCHECK_PASSED;
     WORD fieldId = 0;

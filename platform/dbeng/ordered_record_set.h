@@ -1,5 +1,5 @@
 #pragma once
-// A record set of a retrieve and sort spec: the records that meet a
+// A record set of a search and sort order: the records that meet a
 // condition (criteria_query.h), ordered by the levels' fields (texts in the
 // engine's collation, collation.h; other values by their kept order; empty
 // values first), ties in the order the records were added.

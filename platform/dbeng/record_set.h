@@ -1,6 +1,6 @@
 #pragma once
 // A record set: a cursor over a query, here all records in the order they
-// were added (by record id); a set of a retrieve or sort spec
+// were added (by record id); a set of a search or sort order
 // (ordered_record_set.h) gives it a condition and an order.
 // Nothing is loaded whole: stepping reads a batch of rows at a time, and
 // going to a position uses a directory of blocks of records with their
@@ -44,7 +44,7 @@ public:
     // not read ahead: its values are then in the row answered.
     virtual bool handOver(std::int64_t rid, RecordObject& into);
     // Whether the set holds a selection rather than every record (a set
-    // narrowed by a retrieve spec, ordered_record_set.h).
+    // narrowed by a search, ordered_record_set.h).
     virtual bool restricted() const { return false; }
 
 protected:

@@ -21,7 +21,7 @@ namespace dbeng {
 
 // The rights the engine's calls need.
 inline constexpr WORD kRightAdmin = 0;      // users, groups, rounds, the restriction
-inline constexpr WORD kRightFormats = 1;    // field formats, programs and specs
+inline constexpr WORD kRightFormats = 1;    // field formats, programs and program lists
 inline constexpr WORD kRightDelete = 3;     // deleting records
 inline constexpr WORD kRightRecords = 6;    // adding and changing records, importing
 inline constexpr WORD kRightStructure = 14; // fields, the structure and its settings

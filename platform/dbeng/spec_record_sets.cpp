@@ -1,5 +1,5 @@
-// Record sets opened from the data of retrieve and sort specs, whether a set
-// is narrowed, and the checks of criteria.
+// Record sets opened from the data of searches and sort orders, whether a
+// set is narrowed, and the checks of criteria.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
@@ -17,9 +17,9 @@ using namespace dbeng;
 
 namespace {
 
-// The bytes from `data` to the end of the global block that holds it; a spec's
-// data always lies in one (DbStoredObjectOp1144 fills an engine block), and
-// no byte past the block is read.
+// The bytes from `data` to the end of the global block that holds it; the data
+// of a search or sort always lies in one (DbStoredObjectOp1144 fills an engine
+// block), and no byte past the block is read.
 std::size_t BytesThere(const void* data) {
     HGLOBAL block = GlobalHandle(data);
     if (!block)
@@ -38,8 +38,8 @@ struct SpecEntry {
     std::string text;
 };
 
-// The entries of a spec's data behind its header bytes: a field id and a
-// zero-terminated text each, ended by a field id of 0.
+// The entries of a search's or sort's data behind its header bytes: a field id
+// and a zero-terminated text each, ended by a field id of 0.
 std::vector<SpecEntry> Entries(const void* data, std::size_t headerSize) {
     std::vector<SpecEntry> out;
     if (!data)

@@ -257,7 +257,7 @@ void WriteAfterHeader(EngineSession& s, DWORD block, WORD headerSize, const std:
     s.writeBlock(block, std::string(headerSize, '\0') + data);
 }
 
-// The sort levels of a sort spec's object, in the order of their levels.
+// The sort levels of a sort order's object, in the order of their levels.
 std::string SortData(const RecordObject& object, EngineSession& s) {
     struct Level {
         unsigned level;

@@ -1,5 +1,5 @@
-// The commands of search and sort: record sets opened from retrieve and sort
-// specs built from the command line, and the checks of criteria and programs.
+// The commands of search and sort: record sets opened from searches and sort
+// orders built from the command line, and the checks of criteria and programs.
 
 #include "tools/dbprobe/probe_tool.h"
 
@@ -34,7 +34,8 @@ WORD FieldByLabel(const std::vector<FieldInfo>& fields, const std::string& label
     throw Failure{DBERR_NOFIELD, "no field is labelled \"" + label + "\""};
 }
 
-// A spec's data in an engine block, as DbStoredObjectOp1144 would write it.
+// The data of a search or sort in an engine block, as DbStoredObjectOp1144
+// would write it.
 class SpecBlock {
 public:
     explicit SpecBlock(const std::string& bytes) {

@@ -1,7 +1,7 @@
 // Field programs on the real engine: stored through DbPutProgramSpec, run by
 // the record steps with a start block whose callbacks record what they were
-// told, judging typed values through DbRecordOp1049, and the whole-spec
-// check of retrieve and update specs.
+// told, judging typed values through DbRecordOp1049, and the check of
+// whole searches and mass updates.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"

@@ -1,5 +1,5 @@
 // Record steps, record state, session texts and record sets from
-// specs, on the real engine in a temporary directory.
+// searches and sorts, on the real engine in a temporary directory.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
@@ -258,9 +258,9 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
         const void* sort;
         bool one;
     } cases[] = {
-        {"no specs", nullptr, nullptr, false},
-        {"empty specs", emptyRetrieve.data(), emptySort.data(), false},
-        {"one empty spec", emptyRetrieve.data(), nullptr, true},
+        {"neither search nor sort", nullptr, nullptr, false},
+        {"empty search and sort", emptyRetrieve.data(), emptySort.data(), false},
+        {"an empty search alone", emptyRetrieve.data(), nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -200,7 +200,7 @@ protected:
         ASSERT_EQ(DbCreateDatabase(s.n()), 0);
     }
 
-    // A spec's data in an engine block.
+    // The data of a search or sort in an engine block.
     struct Spec {
         explicit Spec(const std::string& bytes) : block(bytes + std::string(2, '\0')) {}
         dbtest::GlobalBytes block;

@@ -81,7 +81,7 @@ TEST_F(ProbeSecurity, RefusalsFollowTheRightsTable) {
          {"--user", "CLERK", "store", db, "20", "Fourth", form},
          "tiger7\n",
          "730A"},
-        {"byte 14 stores a sort spec",
+        {"byte 14 stores a sort order",
          {"--user", "CLERK", "store", db, "9", "Order", form},
          "tiger7\n",
          "0"},

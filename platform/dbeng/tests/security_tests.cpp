@@ -396,7 +396,7 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
         {"byte 14 opens no round", clerk, openRound, DBERR_SECURITY},
         {"flag B adds a field (right 14)", designer, addField, 0},
         {"byte 14 adds no field", clerk, addField, DBERR_SECURITY},
-        {"a sort spec needs no right", viewer, storeSort, 0},
+        {"a sort order needs no right", viewer, storeSort, 0},
         {"byte 14 deletes no form (right 5)", clerk, deleteForm, DBERR_SECURITY},
         {"flag B deletes a form", designer, deleteForm, 0},
         {"byte 14 stores no label (right 5)", clerk, store(21), DBERR_SECURITY},
@@ -459,7 +459,7 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
     EXPECT_EQ(DbCheckRight(s->n(), 0, 0), 0) << "the administrator is logged in";
 }
 
-// What the front end's recalculation does for sort specs: each item's access
+// What the front end's recalculation does for sort orders: each item's access
 // level from its object (DbStoredObjectOp1115), written back through the
 // item array.
 void RecalculateSortSpecs(WORD session) {
@@ -493,7 +493,7 @@ void RecalculateSortSpecs(WORD session) {
     GlobalFree(memory);
 }
 
-// The names of the sort specs' list a session is given.
+// The names of the sort orders' list a session is given.
 std::vector<std::string> SortSpecNames(WORD session) {
     WORD table = 0, list = 0;
     EXPECT_EQ(DbQueryStoredItems(session, DBITEM_KINDLIST, 0, &table), 0);
@@ -510,7 +510,7 @@ std::vector<std::string> SortSpecNames(WORD session) {
 
 TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     auto admin = As("ADMIN", "secret");
-    // A sort spec on the salary, stored as the front end stores it: its tag,
+    // A sort order on the salary, stored as the front end stores it: its tag,
     // then the engine's form of the object.
     WORD sort = 0;
     ASSERT_EQ(DbCreateHandle(admin->n(), &sort, DBHANDLE_OBJECT), 0);
@@ -616,7 +616,7 @@ TEST_F(Protection, AFieldWithoutAccessReadsEmptyAndItsSortSpecIsHidden) {
     EXPECT_EQ(dbtest::FindItem(s, kSortTask, "By salary", bytes), 0);
     ASSERT_EQ(DbOp1160(s, salary, &flags), 0);
     EXPECT_EQ(flags, DBFIELD_READONLY);
-    // A read-only field keeps a sort spec usable, but not a mass update,
+    // A read-only field keeps a sort order usable, but not a mass update,
     // which would write it.
     ASSERT_EQ(DbStoredObjectOp1115(admin->n(), sort, kSortOwner, &level), 0);
     EXPECT_EQ(level, 0);
@@ -730,7 +730,7 @@ TEST_F(Protection, TheAccessOfItemsIsWrittenByTheRecalculationOrWithRight0) {
 
     // A commit whose recalculation did not end: the next open asks for it,
     // and its write-back needs no right until DbAfterOpen. The clerk's front
-    // end cannot read the hidden spec and would give it the level of an
+    // end cannot read the hidden sort order and would give it the level of an
     // empty one; it keeps its own.
     Security().recalcAnswer = 2;
     ASSERT_EQ(Begin(admin->n()), 0);

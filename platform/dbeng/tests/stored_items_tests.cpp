@@ -547,7 +547,7 @@ TEST_F(StoredItems, SpecDataOrdersTheSortLevels) {
     }
     expected += std::string(2, '\0');
     EXPECT_EQ(block.bytes(size), expected);
-    // A retrieve spec's texts behind its header byte; a text with a zero
+    // A search's texts behind its header byte; a text with a zero
     // byte cannot go into the data.
     const WORD retrieve = NewObject();
     Put(retrieve, name, "B*");

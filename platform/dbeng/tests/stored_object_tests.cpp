@@ -54,7 +54,7 @@ TEST_F(StoredObjects, TextsAreKeptAsBytesPerFieldId) {
         EXPECT_EQ(Text(qty), c.text);
         EXPECT_EQ(Text(name), "") << "another field keeps no text";
     }
-    // A sort entry read into the 32-byte buffer of the sort spec.
+    // A sort entry read into the 32-byte buffer of the sort order.
     const std::string entry("\x02\x00"
                             "D\x00",
                             4);

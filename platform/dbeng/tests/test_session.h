@@ -84,8 +84,8 @@ inline DBSTARTBLOCK MakeBlock(const std::string& file) {
     return block;
 }
 
-// Bytes in a locked global block, as the front end hands a spec's data over;
-// freed when it goes.
+// Bytes in a locked global block, as the front end hands the data of a
+// search or sort over; freed when it goes.
 class GlobalBytes {
 public:
     explicit GlobalBytes(const std::string& bytes) {
