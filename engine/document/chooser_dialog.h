@@ -79,7 +79,7 @@ private:
 };
 
 // cChooserDialog5: the print chooser. Beside the layout, list 200 names the
-// records to print it for: the retrieve spec in effect, the current one, or
+// records to print it for: the search in effect, the current one, or
 // a stored one of `recordNames`; row 0 is chosen at the start.
 class cChooserDialog5 : public cChooserDialog3 {
 public:

@@ -188,8 +188,8 @@ public:
     // 1 in add/edit mode while an existing record is edited, and in mass
     // update.
     WORD IsUpdating() const;
-    // Tells the current mode document (the shared specs have no
-    // validity check yet).
+    // Tells the current mode document (the shared search and sort
+    // have no validity check yet).
     void OnRightsChanged();
 
     cDbAppSession* GetSession() const { return mSession.get(); }

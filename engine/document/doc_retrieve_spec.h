@@ -1,7 +1,7 @@
 #pragma once
-// cDocRetrieveSpec: the database document's current retrieve spec: the
-// criteria of the records the document's modes show, a stored retrieve spec
-// of the document's session that a retrieve task writes and reads like any
+// cDocRetrieveSpec: the database document's current search: the criteria
+// of the records the document's modes show, a stored search of the
+// document's session that a retrieve task writes and reads like any
 // other. It is made when a database is opened or created and lives until the
 // database is closed.
 

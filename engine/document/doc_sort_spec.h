@@ -1,6 +1,6 @@
 #pragma once
-// cDocSortSpec: the database document's current sort spec: the order in
-// which the document's modes show the records, a stored sort spec of the
+// cDocSortSpec: the database document's current sort order: the order
+// in which the document's modes show the records, a stored sort order of the
 // document's session that a sort task writes and reads like any other. It is
 // made when a database is opened or created and lives until the database is
 // closed.

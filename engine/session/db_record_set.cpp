@@ -22,7 +22,7 @@ cDbRecordSet* cDbRecordSet::GetCurrent() {
 
 namespace {
 
-// One retrieve or sort spec's data block, taken while that spec is locked:
+// The data block of one search or sort order, taken while it is locked:
 // the block is freed and the lock released when the holder goes.
 class SpecificationData {
 public:
@@ -34,7 +34,7 @@ public:
             mSpec = nullptr;
             if (cDbSession* session = spec->GetSession())
                 session->Check(status, __LINE__);
-            // Never go on as though there were no spec.
+            // Never go on as though there were no search or sort.
             throw std::logic_error("A spec without a session cannot be locked.");
         }
         // A constructor that throws runs no destructor: release here.
@@ -63,7 +63,7 @@ public:
     SpecificationData& operator=(const SpecificationData&) = delete;
 
     const void* Bytes() const { return mBytes; }
-    // Releases the lock on that spec now, so that its failure is seen.
+    // Releases the lock on that search or sort now, so that its failure is seen.
     WORD Release() {
         cDbHandle* spec = mSpec;
         mSpec = nullptr;

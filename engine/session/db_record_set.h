@@ -22,14 +22,14 @@ class cDbRecordSet : public cObject {
 public:
     enum Kind : WORD { kTwoSpecifications = 0, kOneSpecification = 1, kAllRecords = 3 };
 
-    // The records the retrieve spec chooses in the order of the
-    // sort spec (null: none), from their data blocks (kind 0). Both
-    // specs are locked while their blocks are taken; blocks and
+    // The records the search criteria choose in the order of the
+    // sort order (null: none), from their data blocks (kind 0). Both
+    // are locked while their blocks are taken; blocks and
     // locks are released on every path, a failure thrown after that. The
-    // session is the retrieve spec's. The set becomes the current
+    // session is the search's. The set becomes the current
     // record set.
     cDbRecordSet(cDbHandle& retrieve, cDbHandle* sort);
-    // The same from a retrieve spec alone (kind 1).
+    // The same from search criteria alone (kind 1).
     explicit cDbRecordSet(cDbHandle& retrieve);
     // All records of the session's database (DbOpenAllRecords, checked); the
     // set becomes the current record set.
@@ -64,9 +64,9 @@ public:
     cString Op1136ToString();
     void Op1136ToBuffer(LPSTR buffer, std::size_t size);
 
-    // 1 when the set is known to hold a selection: a set of two
-    // specs always, a set of all records never; a set of one
-    // spec, or one made over an existing handle, asks the engine
+    // 1 when the set is known to hold a selection: a set of a
+    // search and a sort always, a set of all records never; a set of
+    // one search, or one made over an existing handle, asks the engine
     // (DbIsRestricted, checked).
     WORD IsRestricted();
 

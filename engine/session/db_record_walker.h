@@ -1,6 +1,6 @@
 #pragma once
 // cDbRecordWalker: the engine side of a mass update. It opens the records a
-// retrieve spec chooses in the order of a sort spec, installs a record
+// search chooses in the order of a sort order, installs a record
 // stepper as the session's record-entry context while it lives, and runs the
 // chosen record steps and the update on each record in turn.
 //
@@ -25,7 +25,7 @@ class cDbTaskKind11;
 
 class cDbRecordWalker : public cObject {
 public:
-    // The mass-update task's retrieve spec, sort spec and settings.
+    // The mass-update task's search criteria, sort order and settings.
     explicit cDbRecordWalker(cDbTaskKind11& task);
     // Option flags A, B and C of `options` choose steps 1084, 1083 and 1085.
     cDbRecordWalker(cDbRetrieveSpec& retrieve, cDbSortSpec& sort, cDbStoredKind4& options);

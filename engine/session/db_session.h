@@ -223,11 +223,11 @@ public:
                 WORD b, WORD c);
 
     // ---- record sets and handles ---------------------------------------------
-    // The records that the retrieve spec chooses, in the order of
-    // the sort spec (null: none); the set's kind is 0.
+    // The records that the search criteria choose, in the order
+    // of the sort order (null: none); the set's kind is 0.
     std::unique_ptr<cDbRecordSet> OpenRecordSet(cDbHandle& retrieve, cDbHandle* sort);
-    // As OpenRecordSet, from the retrieve spec alone (kind 1) when
-    // the sort spec holds no values.
+    // As OpenRecordSet, from the search criteria alone (kind 1) when
+    // the sort order holds no values.
     std::unique_ptr<cDbRecordSet> OpenSpecRecordSet(cDbHandle& retrieve, cDbHandle& sort);
     std::unique_ptr<cDbRecordSet> OpenAllRecords();
     // A holder for a new empty record.

@@ -6,7 +6,7 @@
 // same time, a persistable object that writes itself into a stored task's
 // body and reads itself back: the engine serialises the handle's texts, the
 // front end frames them with a one-byte tag (the class ID) and, for the
-// retrieve spec and the mass-update settings, one header byte of its own.
+// search criteria and the mass-update settings, one header byte of its own.
 //
 // Stream form of an engine-backed object:
 //   0      1  tag (the class ID)
@@ -112,7 +112,7 @@ private:
     BYTE mLoadAnswer = 0;
 };
 
-// A retrieve spec: one criterion text per field. Header byte: bit 0 flag A
+// Search criteria: one criterion text per field. Header byte: bit 0 flag A
 // is set, bit 1 flag B is set.
 class cDbRetrieveSpec : public cDbStoredObject {
 public:
@@ -144,7 +144,7 @@ private:
     WORD mFlagB = 0;
 };
 
-// A sort spec: one sort entry per sorted field, four bytes: the level
+// A sort order: one sort entry per sorted field, four bytes: the level
 // (16-bit), "A" or "D", 0.
 class cDbSortSpec : public cDbStoredObject {
 public:

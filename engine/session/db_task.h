@@ -5,13 +5,13 @@
 // body is those objects written one after the other, then a byte 0.
 //
 // | kind | class               | objects, in the order written              |
-// | 8    | cDbRetrieveTask     | retrieve spec                              |
-// | 8    | cDbRetrieveSortTask | retrieve spec, sort spec                   |
-// | 9    | cDbSortTask         | sort spec                                  |
-// | 11   | cDbTaskKind11       | kind-4 settings, retrieve spec, sort spec  |
+// | 8    | cDbRetrieveTask     | search criteria                            |
+// | 8    | cDbRetrieveSortTask | search criteria, sort order                |
+// | 9    | cDbSortTask         | sort order                                 |
+// | 11   | cDbTaskKind11       | kind-4 settings, search, sort order        |
 // | 17   | cDbTaskKind17       | kind-17 data, byte block, retrieve, sort   |
 // | 18   | cDbTaskKind18       | kind-18 data, byte block                   |
-// | 19   | cDbTaskKind19       | kind-19 data, retrieve spec, sort spec     |
+// | 19   | cDbTaskKind19       | kind-19 data, search, sort order           |
 //
 // Directory operations: a lookup fills the record and loads the body into the
 // task (each object handed to AttachObject by its class ID); a store writes
@@ -123,7 +123,7 @@ public:
     void SetData(std::unique_ptr<cDbRetrieveSpec> spec);
 
 protected:
-    // The retrieve spec's part of the body, and the link word it gives the
+    // The search criteria's part of the body, and the link word it gives the
     // record.
     void WriteRetrieve(cDbStoredItemStream& stream);
 
@@ -154,13 +154,13 @@ public:
     void Reset() override;
     void WriteData(cDbStoredItemStream& stream) override;
     void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
-    // The sort spec, then CopyFrom.
+    // The sort order, then CopyFrom.
     void CopySpecsFrom(cDbRetrieveSortTask& other);
 
     cDbSortSpec& GetSortSpec() { return *mSort; }
 
 protected:
-    // Both specs' part of the body, the sort spec's after the retrieve spec's.
+    // The search's and the sort order's part of the body, the sort order's after the search's.
     void WriteSpecs(cDbStoredItemStream& stream);
 
 private:
@@ -218,7 +218,7 @@ private:
 class cDbTaskKind19 : public cDbRetrieveSortTask {
 public:
     explicit cDbTaskKind19(cDbSession* session);
-    // The specs' levels only: the copy settings carry none of their own.
+    // The search's and sort order's levels only: the copy settings carry none of their own.
     BYTE GetAccessLevel() override;
     void Reset() override;
     void WriteData(cDbStoredItemStream& stream) override;

@@ -394,8 +394,8 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     auto* mode = dynamic_cast<cAddEditRetrieveMgr*>(AddEdit(*database));
     ASSERT_NE(mode, nullptr);
 
-    // A name in any letter case finds the stored spec: it is run and is the
-    // spec in force, in the spec document under its name.
+    // A name in any letter case finds the stored search: it is run and is
+    // the search in force, in the search document under its name.
     EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("in oslo"))), 1);
     EXPECT_EQ(mode->GetRecordCount(), 3);
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Oslo");
@@ -415,8 +415,8 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     EXPECT_NE(boxes[0].find("Nowhere"), std::string::npos) << boxes[0];
     EXPECT_EQ(mode->GetRecordCount(), 3);
 
-    // An answer finding records makes its spec the one in force: the
-    // retrieve spec shows it.
+    // An answer finding records makes its search the one in force:
+    // the search form shows it.
     EXPECT_EQ(
         CarryOut(*database, AnswerBlock(3).Item(kSpecItemRetrieve, CityIs(*database, "Riga"))), 1);
     EXPECT_EQ(mode->GetRecordCount(), 1);
@@ -428,7 +428,7 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     EXPECT_EQ(std::string(shown.Buffer()), "Riga");
     EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Untitled");
 
-    // A stored spec changed on the form is offered for saving before an
+    // A stored search changed on the form is offered for saving before an
     // answer replaces it: Cancel keeps it and the records.
     EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("In Oslo"))), 1);
     ASSERT_EQ(spec.StoreFieldText(city, cString("Lima")), 0);

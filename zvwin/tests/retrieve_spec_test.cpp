@@ -1,4 +1,4 @@
-// Record entry through its retrieve spec in the running program: criteria
+// Record entry through its search form in the running program: criteria
 // typed into the form are checked as each field is left, and running them
 // gives record entry exactly the records they choose.
 #include "zvwin/tests/program_on_file.h"
@@ -87,7 +87,7 @@ protected:
         return text.Buffer();
     }
     std::string Pane() { return mProgram->GetApplication()->GetStatusBar()->GetMessage().Buffer(); }
-    // The spec shown, on its form.
+    // The search shown, on its form.
     cRetSortDoc& ShowSpec() {
         EXPECT_EQ(mMode->DoCommand(kCmdShowRetrieveSpec, 0, 0, 0), 1);
         testkit::Pump();
@@ -192,7 +192,7 @@ protected:
         testkit::Pump();
         return true;
     }
-    // The tool bar's list of stored specs.
+    // The tool bar's list of stored searches.
     cSpecListPane* SpecList() {
         cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
         return tools ? ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice)) : nullptr;
@@ -247,7 +247,7 @@ protected:
 
 TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackTheSpecInForce) {
     cRetSortDoc& spec = ShowSpec();
-    // The spec's title tells its options.
+    // The search's title tells its options.
     EXPECT_EQ(Pane(), "Retrieve: every field's criteria, records that match");
     Type(spec, 0, "b*");
     Run(spec);
@@ -259,11 +259,11 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
         names += Text(*mMode, "Name") + " ";
     while (mMode->NextRecord() == 0 && names.size() < 40);
     EXPECT_EQ(names, "Bob beth ");
-    // What was run is the database's current retrieve spec too.
+    // What was run is the database's current search too.
     EXPECT_EQ(std::string(mDatabase->GetRetrieveSpec()->GetFieldText(FieldId("Name")).Buffer()),
               "b*");
 
-    // Cancel leaves the records alone; the spec shown next is the one in force.
+    // Cancel leaves the records alone; the search shown next is the one in force.
     cRetSortDoc& again = ShowSpec();
     EXPECT_EQ(Text(again, "Name"), "b*");
     Type(again, 1, "41");
@@ -404,7 +404,7 @@ TEST_F(RetrieveSpec, ARetrieveFindingNothingAsksWhetherToChangeIt) {
         const char* what;
         int answer;
         WORD specShown;
-    } cases[] = {{"Yes keeps the spec shown", IDYES, 1}, {"No shows the empty set", IDNO, 0}};
+    } cases[] = {{"Yes keeps the search shown", IDYES, 1}, {"No shows the empty set", IDNO, 0}};
     for (const auto& c : cases) {
         {
             testkit::ModalDriver driver([&](testkit::Modal& m) {
@@ -442,7 +442,7 @@ TEST_F(RetrieveSpec, TheSortDialogOrdersTheRecordsAtOnceOrAtRunWhileTheSpecIsSho
 TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
     const std::string untitled = "Untitled", current = "Current Spec";
     cRetSortDoc& spec = ShowSpec();
-    // A new spec: its default name, then the database's current spec.
+    // A new search: its default name, then the database's current search.
     EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current}));
     EXPECT_EQ(ChosenInList(), untitled);
 
@@ -451,20 +451,20 @@ TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
     EXPECT_TRUE(Stored("Bees"));
     EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Bees");
     EXPECT_EQ(spec.IsModified(), 0);
-    // The default entry goes while the spec has a name of its own.
+    // The default entry goes while the search has a name of its own.
     EXPECT_EQ(ListNames(), (std::vector<std::string>{current, "Bees"}));
     EXPECT_EQ(ChosenInList(), "Bees");
     Type(spec, 1, "41");
     EXPECT_TRUE(SaveAs(spec, "Aged").empty());
 
-    // Clear starts a new spec: nothing was changed since the save, so
+    // Clear starts a new search: nothing was changed since the save, so
     // nothing is asked.
     EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
     EXPECT_EQ(Text(spec, "Name"), "");
     EXPECT_EQ(ListNames(), (std::vector<std::string>{untitled, current, "Aged", "Bees"}));
     EXPECT_EQ(ChosenInList(), untitled);
 
-    // Load takes a stored spec from its dialog.
+    // Load takes a stored search from its dialog.
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             EXPECT_TRUE(ChooseRow(GetDlgItem(m.window(), 18433), "Bees"));
@@ -485,7 +485,7 @@ TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
         EXPECT_EQ(spec.DoCommand(kCmdSaveSpec, 0, 0, 0), 1);
         EXPECT_EQ(boxes, 0);
     }
-    // A choice in the tool bar's list loads that spec.
+    // A choice in the tool bar's list loads that search.
     ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Aged"));
     EXPECT_EQ(Text(spec, "Name"), "b*");
     EXPECT_EQ(Text(spec, "Age"), "41");
@@ -494,7 +494,7 @@ TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
     Run(spec);
     EXPECT_EQ(mMode->GetRecordCount(), 1);
 
-    // Delete asks, removes the stored spec and keeps its criteria on the
+    // Delete asks, removes the stored search and keeps its criteria on the
     // form under the default name.
     cRetSortDoc& again = ShowSpec();
     EXPECT_EQ(ChosenInList(), "Bees");
@@ -522,10 +522,10 @@ TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
     const struct {
         const char* what;
         int answer;
-        const char* shownAfter; // in the spec, or in its open editor
+        const char* shownAfter; // in the search, or in its open editor
         const char* stored;
     } cases[] = {
-        {"Cancel keeps the changed spec", IDCANCEL, "Bob", "b*"},
+        {"Cancel keeps the changed search", IDCANCEL, "Bob", "b*"},
         {"No drops the changes", IDNO, "", "b*"},
         {"Yes saves them first", IDYES, "", "Bob"},
     };
@@ -565,7 +565,7 @@ TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
         EXPECT_FALSE(Stored(name)) << name;
     }
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Untitled", "Current Spec"}));
-    // The spec under the default name has nothing stored to delete.
+    // The search under the default name has nothing stored to delete.
     {
         int boxes = 0;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
@@ -590,7 +590,7 @@ TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
         {"any field's criteria", 0, 1, "Retrieve: any field's criteria, records that match"},
         {"both options", 1, 1, "Retrieve: any field's criteria, records that do not match"},
     };
-    // Clear, the spec run before not kept.
+    // Clear, the search run before not kept.
     auto clear = [&](cRetSortDoc& spec) {
         testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
         EXPECT_EQ(spec.DoCommand(kCmdClearSpec, 0, 0, 0), 1);
@@ -609,7 +609,7 @@ TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
             EXPECT_EQ(spec.DoCommand(kCmdRetrieveOptions, 0, 0, 0), 1) << c.what;
         }
         Run(spec);
-        // A new spec in its place, then the current spec chosen in the list.
+        // A new search in its place, then the current search chosen in the list.
         cRetSortDoc& again = ShowSpec();
         clear(again);
         EXPECT_EQ(Text(again, "Name"), "") << c.what;
@@ -648,7 +648,7 @@ TEST_F(RetrieveSpec, AStoredSpecWithAFaultIsShownAtItsFieldAndRunStopsThere) {
     field->GetSelection(start, end);
     EXPECT_EQ(start, 1);
 
-    // Run checks the whole spec: the fault is said and the field opened.
+    // Run checks the whole search: the fault is said and the field opened.
     spec.GetEditPanorama()->CloseEditField();
     boxes.clear();
     Run(spec);
@@ -664,8 +664,8 @@ TEST_F(RetrieveSpec, ASpecCheckFailingWithNoFieldStopsRunAndSaveWithAMessage) {
     Type(spec, 0, "b*");
     ASSERT_EQ(spec.GetEditPanorama()->StoreEditorText(), 0);
     spec.GetEditPanorama()->CloseEditField();
-    // The engine cannot check a spec it holds nothing of: the fault forced
-    // with a spec that has no engine handle.
+    // The engine cannot check a search it holds nothing of: the fault forced
+    // with a search that has no engine handle.
     spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(static_cast<cDbSession*>(nullptr)));
     for (const WORD command : {kCmdRunSpecTool, kCmdSaveSpec, kCmdSaveSpecAs}) {
         std::vector<std::string> boxes;
@@ -707,7 +707,7 @@ TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
         "-&Delete Spec",  "+S&ort...",      "+Retrieve O&ptions...", "-Programming &Helper...",
         "-&Run Retrieve", "+&Show Records", "+&Cancel Retrieve"};
     EXPECT_EQ(states("&Retrieve"), unnamed);
-    // A stored spec can be deleted; a field being typed into has the helper.
+    // A stored search can be deleted; a field being typed into has the helper.
     Type(spec, 0, "b*");
     ASSERT_TRUE(SaveAs(spec, "Bees").empty());
     std::vector<std::string> named = unnamed;
@@ -715,7 +715,7 @@ TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
     named[7] = "+Programming &Helper...";
     Type(spec, 0, "b*");
     EXPECT_EQ(states("&Retrieve"), named);
-    // While a spec is typed the mode stays; printing a report and the
+    // While a search is typed the mode stays; printing a report and the
     // query assistant stay offered.
     const std::vector<std::string> modes = states("&Mode");
     for (const char* item :
@@ -887,7 +887,7 @@ TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsForm
     cDbRetrieveTask names(mMode->GetContext());
     ASSERT_EQ(names.GetRetrieveSpec().PutFieldText(FieldId("Name"), "B*"), 0);
     ASSERT_EQ(names.StoreEntry("Names", 0, 0), 0);
-    // A spec saved on the form Wide, with criteria for Town.
+    // A search saved on the form Wide, with criteria for Town.
     ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
     ASSERT_EQ(CurrentForm(), "Wide");
     cRetSortDoc& spec = ShowSpec();
@@ -902,11 +902,11 @@ TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsForm
         const char* field;
         int dialogs;
     } cases[] = {
-        {"the spec's own form", "Towns", kCommandSwitchForm, "Wide", "Town", 1},
+        {"the search's own form", "Towns", kCommandSwitchForm, "Wide", "Town", 1},
         {"the form kept", "Towns", kCommandKeepForm, "Short", "Town", 1},
         {"no form of its own: the default form", "Old towns", kCommandSwitchForm, standard, "Town",
          1},
-        {"a spec the form shows asks nothing", "Names", kCommandSwitchForm, "Short", "Name", 0},
+        {"a search the form shows asks nothing", "Names", kCommandSwitchForm, "Short", "Name", 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(spec.SelectLayout(0, cString("Short"), 1), 1) << c.what;
@@ -960,11 +960,11 @@ TEST_F(RetrieveSpecOnForms, AFormChosenForTheSpecIsCheckedAgainstItFirst) {
     } cases[] = {
         {"Keep Form keeps the form in use", "Wide", "Short", kCommandKeepForm, "Wide"},
         {"Chosen Form takes it anyway", "Wide", "Short", kCommandOK, "Short"},
-        {"Spec's Form keeps a form in use that shows the spec", "Wide", "Short", kCommandSwitchForm,
-         "Wide"},
+        {"Spec's Form keeps a form in use that shows the search", "Wide", "Short",
+         kCommandSwitchForm, "Wide"},
         {"Spec's Form from a form that does not show it either", "Short", "Shorter",
          kCommandSwitchForm, "Wide"},
-        {"a form that shows the spec is taken at once", "Short", "Wide", 0, "Wide"},
+        {"a form that shows the search is taken at once", "Short", "Wide", 0, "Wide"},
     };
     for (const auto& c : cases) {
         {
@@ -988,7 +988,7 @@ TEST_F(RetrieveSpecOnForms, AFormChosenForTheSpecIsCheckedAgainstItFirst) {
             EXPECT_EQ(listed, (std::vector<std::string>{"Town"})) << c.what;
         }
         EXPECT_EQ(CurrentForm(), c.form) << c.what;
-        // The spec is shown on it, its first field open.
+        // The search is shown on it, its first field open.
         EXPECT_EQ(Text(spec, "Town"), "B*") << c.what;
         EXPECT_NE(spec.GetEditPanorama()->GetEditField(), nullptr) << c.what;
     }

@@ -1,5 +1,5 @@
-// The database document's own stored objects: its current retrieve and sort
-// specs are real stored objects of its session (a sort task writes them and
+// The database document's own stored objects: its current search and sort
+// order are real stored objects of its session (a sort task writes them and
 // record sets follow them), and the per-user settings record comes from the
 // database's settings block under the default user's name.
 

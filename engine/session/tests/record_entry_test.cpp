@@ -1,5 +1,5 @@
 // Record steps, record state, the session's and fields' texts and record sets
-// from specs, through the front end's wrappers over the real engine.
+// from searches, through the front end's wrappers over the real engine.
 
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_record_stepper.h"
@@ -26,9 +26,9 @@ protected:
     WORD StatusOf(const std::function<void()>& call) { return enginetest::ThrownStatus(call); }
 };
 
-// A spec over an engine handle whose data block holds `entries`
+// Search criteria over an engine handle whose data block holds `entries`
 // entries for field 1 with empty texts behind `header` header bytes, as a
-// stored spec's would: each entry a field id and a zero-terminated text,
+// stored search's would: each entry a field id and a zero-terminated text,
 // the last followed by a field id of 0.
 class FakeSpecification : public cDbHandle {
 public:

@@ -88,7 +88,7 @@ TEST_F(StoredObjectStreams, TagAndHeaderBytesAndTheObjectReadBack) {
              auto& k = dynamic_cast<cDbStoredKind4&>(o);
              EXPECT_EQ(k.GetFlagA() + k.GetFlagB() + k.GetFlagC(), 3);
          }},
-        {"a retrieve spec's flag A of 5 writes 0x01 and reads back as 1",
+        {"the search criteria's flag A of 5 writes 0x01 and reads back as 1",
          [name](cDbSession* s) {
              auto r = std::make_unique<cDbRetrieveSpec>(s);
              r->SetFlags(5, 0);
@@ -102,7 +102,7 @@ TEST_F(StoredObjectStreams, TagAndHeaderBytesAndTheObjectReadBack) {
              EXPECT_EQ(r.GetFlagB(), 0);
              EXPECT_EQ(Text(r, mName), "B*");
          }},
-        {"a sort spec has no header",
+        {"a sort order has no header",
          [name](cDbSession* s) {
              auto r = std::make_unique<cDbSortSpec>(s);
              r->PutSortEntry(name, 2, false);
@@ -177,8 +177,8 @@ TEST_F(StoredObjectStreams, DamagedDataIsRefusedAndNothingIsMadeOfIt) {
         std::string bytes;
     } cases[] = {
         {"no class has the tag", std::string("\x7E\x00", 2)},
-        {"a retrieve spec that ends before its header", std::string("\x01", 1)},
-        {"a sort spec whose engine form is cut", std::string("\x03\x01\x00\x09", 4)},
+        {"search criteria that end before their header", std::string("\x01", 1)},
+        {"a sort order whose engine form is cut", std::string("\x03\x01\x00\x09", 4)},
         {"a stored block whose count reaches past the data", std::string("\x0C\x09\x00xy", 5)},
     };
     for (const Case& c : cases) {

@@ -83,8 +83,8 @@ TEST_F(StoredTasks, AMassUpdateTaskComesBackAsItWasStored) {
         EXPECT_EQ(writer.GetRecord().number, 42);
     }
 
-    // The body: settings (header 0x02: only flag B is 0), retrieve spec,
-    // sort spec, the closing zero.
+    // The body: settings (header 0x02: only flag B is 0), search criteria,
+    // sort order, the closing zero.
     const std::string body = Body(kTaskMassUpdate, "Monthly");
     ASSERT_GE(body.size(), 5u);
     EXPECT_EQ(body.substr(0, 2), std::string("\x04\x02", 2));

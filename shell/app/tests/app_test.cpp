@@ -190,7 +190,7 @@ constexpr ProgramClass kProgramClasses[] = {
     {"cThermometer", Standard::Pane},                      // progress bar
     {"cBarberPole", Standard::Pane},                       // moving-stripes bar
     {"cOwnerDrawSortListBox", Standard::List},             // list of sort entries
-    {"cSpecListPane", Standard::List},                     // the tool bar's stored specs
+    {"cSpecListPane", Standard::List},                     // the tool bar's stored searches
     {"cOwnerDrawIAListBox", Standard::List},               // the query assistant's choices
     {"cVantorIAMultiEditText", Standard::MultiEdit},       // the query assistant's multi-line edit
     {"cLabelPreviewArea", Standard::Pane},                 // label-sheet preview
