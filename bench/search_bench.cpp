@@ -66,7 +66,7 @@ std::string Value(int k, long i) {
     }
 }
 
-// A spec's data in an engine block.
+// A search's or a sort's data in an engine block.
 struct Spec {
     explicit Spec(const std::string& bytes) {
         block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size() + 2));
