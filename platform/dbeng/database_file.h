@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -316,7 +317,10 @@ public:
     // ---- records
     std::optional<FieldValues> loadRecord(std::int64_t rid);
     std::int64_t insertRecord(const FieldValues& values);
-    void updateRecord(std::int64_t rid, const FieldValues& changed);
+    // Writes the values of the fields changed (each field's id and its new
+    // value, which stays as it is until the call returns).
+    using ChangedValue = std::pair<WORD, const Value*>;
+    void updateRecord(std::int64_t rid, std::span<const ChangedValue> changed);
     void deleteRecord(std::int64_t rid);
 
     // ---- record set support: rows come with their values
@@ -522,6 +526,7 @@ private:
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.
     std::vector<WORD> mUpdateFields;
+    std::vector<const FieldDef*> mUpdateDefs; // the fields of the change being written
     std::string mUpdate;
     KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;

@@ -415,9 +415,10 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
     });
 }
 
-void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
+void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> changed) {
     Guarded("changing a record", [&] {
-        std::vector<const FieldDef*> fields;
+        std::vector<const FieldDef*>& fields = mUpdateDefs;
+        fields.clear();
         bool keys = false;
         bool same = true;
         for (auto& [id, value] : changed) {
@@ -457,7 +458,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             int n = 0;
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id))
-                    bindValue(st, ++n, *f, value);
+                    bindValue(st, ++n, *f, *value);
             st.bind(n + 1, rid);
             st.run();
             there = mDb->changes() != 0;
@@ -468,7 +469,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id); f && f->format.indexed) {
                     eraseKeys(rid, *f);
-                    writeKeys(rid, *f, value);
+                    writeKeys(rid, *f, *value);
                 }
         if (t)
             t->commit();

@@ -381,6 +381,50 @@ TEST_F(Engine, RecordsOfEveryWidthAreWalkedAndReadToTheLastField) {
     }
 }
 
+// A change of one, of many and of every field of a record writes each field
+// changed and leaves the others, read back after the database is opened again.
+TEST_F(Engine, AChangeOfManyFieldsWritesEachOfThem) {
+    const int width = 40;
+    std::vector<WORD> fields;
+    {
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        for (int k = 0; k < width; ++k)
+            fields.push_back(
+                s.addField("F" + std::to_string(k), k % 2 ? DBTYPE_NUMBER : DBTYPE_TEXT));
+        for (int record = 0; record < 4; ++record) {
+            std::vector<std::pair<WORD, std::string>> values;
+            for (int k = 0; k < width; ++k)
+                values.emplace_back(fields[k], std::to_string(k));
+            ASSERT_EQ(s.addRecord(values), 0);
+        }
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int changed : {1, 16, 17, width}) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+            for (int k = 0; k < changed; ++k) {
+                const std::string text = std::to_string(1000 + k);
+                ASSERT_EQ(DbPutFieldText(s.n(), rec, fields[k], text.c_str(),
+                                         static_cast<WORD>(text.size())),
+                          0);
+            }
+            ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << changed << ": " << s.statusText();
+            DbFreeHandle(s.n(), rec);
+        }
+    }
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int changed : {1, 16, 17, width}) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        for (int k = 0; k < width; ++k)
+            EXPECT_EQ(s.text(rec, fields[k], false), std::to_string(k < changed ? 1000 + k : k))
+                << changed << " changed, field " << k;
+        DbFreeHandle(s.n(), rec);
+    }
+}
+
 // A walk reads ahead the fields it went on asking for. Whichever field it
 // asks for, and whenever, it reads as stored: the value the batch read while
 // nothing changed the record, the record as it is now once another program
