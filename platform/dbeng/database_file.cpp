@@ -78,9 +78,11 @@ std::string DatabaseFile::IndexFileName(const std::string& databaseFile) {
 
 DatabaseFile::DatabaseFile(std::string fileName, LockIdentity who)
     : mFileName(std::move(fileName)), mIndexFileName(IndexFileName(mFileName)),
-      mWho(std::move(who)) {}
+      mWho(std::move(who)), mSelf(std::make_shared<DatabaseFile*>(this)) {}
 
 DatabaseFile::~DatabaseFile() {
+    // Rows still held read nothing more from it.
+    *mSelf = nullptr;
     if (!mDb)
         return;
     mDb->forgetStatements();

@@ -8,12 +8,14 @@
 #include "platform/dbeng/sqlite_db.h"
 #include "platform/dbeng/value_format.h"
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -101,31 +103,56 @@ struct WorkHooks {
 // The field values of one record, by field id.
 using FieldValues = std::vector<std::pair<WORD, Value>>;
 
+class DatabaseFile;
+
 // A record as read from the file: its id and each field's stored kind and
 // bytes in one buffer, made into values one field at a time as they are
 // asked for. The fields are those of when it was read; a value of another
 // kind than its field's is told as damage when it is made.
+// A row of a batch read ahead may hold only some of its fields' values (those
+// the walk went on asking for); a field not read ahead is read from the file
+// when first asked for. Its value is then the one the batch would have read
+// when nothing changed the record since; otherwise the row takes the record
+// as it is stored now, every field not yet asked for.
 class StoredRow {
 public:
     struct Shape {
         std::string fileName;
         std::vector<FieldDef> fields;
+        // The open file the rows of this shape come from; null once it is
+        // closed.
+        std::shared_ptr<DatabaseFile* const> file;
+    };
+    // A set of fields by their place in a shape.
+    using Places = std::bitset<DB_MAXFIELDS>;
+    // What the rows of one read share: the fields they have, which of them
+    // were read (`some`, else all), the file's state as they were read, and
+    // the fields asked for of any of them since.
+    struct Batch {
+        std::shared_ptr<const Shape> shape;
+        bool whole = true;
+        std::vector<std::uint16_t> some; // the places read, in order, unless whole
+        std::int64_t readVersion = -1;   // DatabaseFile::readDataVersion after the read
+        std::int64_t ownSeen = -1;       // DatabaseFile::ownChanges at the read
+        mutable Places asked;
     };
     // Reads the record's id from `values[0]` and the fields' values after
-    // it; fewer values than the fields leave the row without values.
-    void read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape);
+    // it (those of `batch`); fewer values leave the row without values.
+    void read(sqlite3_value* const* values, int count, std::shared_ptr<const Batch> batch);
     // Reads the record's id and values from a statement's row, the id in
     // column 0 and each field's value after it.
-    void read(const Statement& st, std::shared_ptr<const Shape> shape);
+    void read(const Statement& st, std::shared_ptr<const Batch> batch);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     void swap(StoredRow& other) noexcept {
         std::swap(mRid, other.mRid);
-        mShape.swap(other.mShape);
+        mBatch.swap(other.mBatch);
         mColumns.swap(other.mColumns);
         mBytes.swap(other.mBytes);
+        mLateBytes.swap(other.mLateBytes);
+        std::swap(mMissing, other.mMissing);
     }
-    WORD field(std::size_t k) const { return mShape->fields[k].id; }
+    WORD field(std::size_t k) const { return mBatch->shape->fields[k].id; }
     // Field `k`'s value where the row keeps it, valid while the row stays;
     // a value of another kind than its field's is told as damage.
     ValueView view(std::size_t k) const;
@@ -133,17 +160,26 @@ public:
     void value(std::size_t k, Value& out) const;
 
 private:
+    // A column's storage class while its value was not read.
+    static constexpr int kNotRead = -1;
     struct Column {
         int storage = 0;
         std::int64_t integer = 0;
         double real = 0;
         std::size_t offset = 0;
         std::size_t bytes = 0;
+        bool late = false; // its bytes are in mLateBytes
     };
+    // Reads the fields not read ahead from the file (see above).
+    void complete() const;
     std::int64_t mRid = 0;
-    std::shared_ptr<const Shape> mShape;
-    std::vector<Column> mColumns;
+    std::shared_ptr<const Batch> mBatch;
+    mutable std::vector<Column> mColumns;
     std::string mBytes;
+    // The bytes of values read after the row, apart, so that a view of a
+    // value read before stays valid.
+    mutable std::string mLateBytes;
+    mutable bool mMissing = false; // some field was not read
 };
 
 // The damage of a value of another kind than its field's.
@@ -281,7 +317,10 @@ public:
     // ---- records
     std::optional<FieldValues> loadRecord(std::int64_t rid);
     std::int64_t insertRecord(const FieldValues& values);
-    void updateRecord(std::int64_t rid, const FieldValues& changed);
+    // Writes the values of the fields changed (each field's id and its new
+    // value, which stays as it is until the call returns).
+    using ChangedValue = std::pair<WORD, const Value*>;
+    void updateRecord(std::int64_t rid, std::span<const ChangedValue> changed);
     void deleteRecord(std::int64_t rid);
 
     // ---- record set support: rows come with their values
@@ -290,13 +329,22 @@ public:
                                                              std::int64_t skip);
     // Up to `limit` records after `rid`, in order, into `rows`: the rows
     // already there are filled again, so that their values keep their room;
-    // `rows` is cut to the records read.
-    void stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows);
+    // `rows` is cut to the records read. With `only`, the rows hold those
+    // fields' values (by their place) and read the others when asked.
+    // Answers what the rows read share.
+    std::shared_ptr<const StoredRow::Batch> stepMany(std::int64_t rid, std::int64_t limit,
+                                                     std::vector<StoredRow>& rows,
+                                                     const StoredRow::Places* only = nullptr);
+    // Reads the record `rid` whole, as stored now, into `row`; false when
+    // there is none.
+    bool readRow(std::int64_t rid, StoredRow& row);
+    // What rows read whole with the fields as they are now share.
+    std::shared_ptr<const StoredRow::Batch> wholeRows() const;
     // Where the statement of stepMany puts the rows it reads (zv_row).
     struct RowSink {
         std::vector<StoredRow>* rows = nullptr; // null outside stepMany
         std::size_t filled = 0;
-        std::shared_ptr<const StoredRow::Shape> shape;
+        std::shared_ptr<const StoredRow::Batch> batch;
     };
     // The record id and the fields' columns of the records table named
     // `alias` in a query, as a row reads them (StoredRow::read), and the
@@ -466,12 +514,19 @@ private:
     OwnBalance mOwnBalance;
     mutable std::string mColumnList;
     mutable std::shared_ptr<const StoredRow::Shape> mRowShape;
+    mutable std::shared_ptr<const StoredRow::Batch> mWholeRows;
+    // The fields stepMany read last when not whole, and its statement.
+    StoredRow::Places mStepManyOnly;
+    std::string mStepManySome;
+    // Points to this file while it is open; rows read from it keep it.
+    std::shared_ptr<DatabaseFile*> mSelf;
     std::string mStepForward, mStepBack, mStepMany, mInsert, mLoad;
     RowSink mRowSink;
     KeptStatement mInsertStatement;
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.
     std::vector<WORD> mUpdateFields;
+    std::vector<const FieldDef*> mUpdateDefs; // the fields of the change being written
     std::string mUpdate;
     KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;

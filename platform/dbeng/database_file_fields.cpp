@@ -16,6 +16,8 @@ void DatabaseFile::loadDictionary() {
     mFieldPlace.clear();
     mColumnList.clear();
     mRowShape.reset();
+    mWholeRows.reset();
+    mStepManySome.clear();
     mStepForward.clear();
     mStepBack.clear();
     mStepMany.clear();

@@ -145,27 +145,46 @@ std::shared_ptr<const StoredRow::Shape> DatabaseFile::rowShape() const {
             kept.label = f.label;
             kept.format = f.format;
         }
+        shape->file = mSelf;
         mRowShape = std::move(shape);
     }
     return mRowShape;
 }
 
-void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<const Shape> shape) {
+std::shared_ptr<const StoredRow::Batch> DatabaseFile::wholeRows() const {
+    if (!mWholeRows || mWholeRows->shape != rowShape()) {
+        auto batch = std::make_shared<StoredRow::Batch>();
+        batch->shape = rowShape();
+        mWholeRows = std::move(batch);
+    }
+    return mWholeRows;
+}
+
+void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<const Batch> batch) {
     mRid = sqlite3_value_int64(values[0]);
-    mShape = std::move(shape);
+    if (mBatch != batch)
+        mBatch = std::move(batch);
     mBytes.clear();
-    const std::size_t fields = mShape->fields.size();
-    if (count < 1 + static_cast<int>(fields)) {
+    mLateBytes.clear();
+    const std::size_t fields = mBatch->shape->fields.size();
+    const std::size_t given = mBatch->whole ? fields : mBatch->some.size();
+    if (count < 1 + static_cast<int>(given)) {
         mColumns.clear();
+        mMissing = false;
         return;
     }
     // Each column is written over: what a column's storage does not use is
     // never read.
     mColumns.resize(fields);
-    for (std::size_t k = 0; k < fields; ++k) {
-        Column& c = mColumns[k];
-        sqlite3_value* v = values[k + 1];
+    mMissing = given < fields;
+    if (mMissing)
+        for (Column& c : mColumns)
+            c.storage = kNotRead;
+    for (std::size_t i = 0; i < given; ++i) {
+        Column& c = mColumns[mBatch->whole ? i : mBatch->some[i]];
+        sqlite3_value* v = values[i + 1];
         c.storage = sqlite3_value_type(v);
+        c.late = false;
         switch (c.storage) {
         case SQLITE_INTEGER:
             c.integer = sqlite3_value_int64(v);
@@ -190,16 +209,50 @@ void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<co
     }
 }
 
-void StoredRow::read(const Statement& st, std::shared_ptr<const Shape> shape) {
+void StoredRow::read(const Statement& st, std::shared_ptr<const Batch> batch) {
     // The id and the fields' values, read in place: no room is made per row.
     std::array<sqlite3_value*, DB_MAXFIELDS + 1> values{};
     const int count = std::min(st.columnCount(), static_cast<int>(values.size()));
     for (int k = 0; k < count; ++k)
         values[static_cast<std::size_t>(k)] = st.columnValue(k);
-    read(values.data(), count, std::move(shape));
+    read(values.data(), count, std::move(batch));
+}
+
+void StoredRow::complete() const {
+    DatabaseFile* file = mBatch->shape->file ? *mBatch->shape->file : nullptr;
+    if (!file)
+        throw EngineError(DBERR_NODATABASE, "The database of the record is no longer open.");
+    StoredRow now;
+    if (!file->readRow(mRid, now))
+        throw EngineError(DBERR_RECORDGONE, "The record was deleted meanwhile.");
+    if (now.mBatch->shape != mBatch->shape)
+        throw EngineError(DBERR_RECORDGONE,
+                          "The fields of the database changed since the record was read.");
+    // Unchanged since the batch was read (no commit of any connection seen
+    // since, no own change of the record), the values are the batch's own:
+    // only those not read are taken. Else the record is taken as it is now.
+    const std::int64_t rid = mRid;
+    const bool unchanged =
+        file->readDataVersion() == mBatch->readVersion &&
+        file->ownChangesMiss(mBatch->ownSeen, [rid](std::int64_t r) { return r == rid; });
+    for (std::size_t k = 0; k < mColumns.size() && k < now.mColumns.size(); ++k) {
+        Column& c = mColumns[k];
+        if (unchanged && c.storage != kNotRead)
+            continue;
+        c = now.mColumns[k];
+        if (c.storage == SQLITE_TEXT || c.storage == SQLITE_BLOB) {
+            c.offset = mLateBytes.size();
+            c.late = true;
+            mLateBytes.append(now.mBytes, now.mColumns[k].offset, c.bytes);
+        }
+    }
+    mMissing = false;
 }
 
 ValueView StoredRow::view(std::size_t k) const {
+    mBatch->asked[k] = true;
+    if (mColumns[k].storage == kNotRead)
+        complete();
     const Column& c = mColumns[k];
     ValueView v;
     switch (c.storage) {
@@ -211,17 +264,17 @@ ValueView StoredRow::view(std::size_t k) const {
         break;
     case SQLITE_TEXT:
     case SQLITE_BLOB:
-        v = std::string_view(mBytes.data() + c.offset, c.bytes);
+        v = std::string_view((c.late ? mLateBytes : mBytes).data() + c.offset, c.bytes);
         break;
     default:
         break;
     }
-    const FieldDef& f = mShape->fields[k];
+    const FieldDef& f = mBatch->shape->fields[k];
     // A text of a text field, the most read, fits as it is.
     const bool text = c.storage == SQLITE_TEXT &&
                       (f.format.type == DBTYPE_TEXT || f.format.type == DBTYPE_KEYWORD);
     if (!text && !StoredValueFits(f.format.type, c.storage, v))
-        throw WrongKindOfValue(mShape->fileName, f, mRid);
+        throw WrongKindOfValue(mBatch->shape->fileName, f, mRid);
     return v;
 }
 
@@ -362,9 +415,10 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
     });
 }
 
-void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
+void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> changed) {
     Guarded("changing a record", [&] {
-        std::vector<const FieldDef*> fields;
+        std::vector<const FieldDef*>& fields = mUpdateDefs;
+        fields.clear();
         bool keys = false;
         bool same = true;
         for (auto& [id, value] : changed) {
@@ -404,7 +458,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             int n = 0;
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id))
-                    bindValue(st, ++n, *f, value);
+                    bindValue(st, ++n, *f, *value);
             st.bind(n + 1, rid);
             st.run();
             there = mDb->changes() != 0;
@@ -415,7 +469,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, const FieldValues& changed) {
             for (auto& [id, value] : changed)
                 if (const FieldDef* f = field(id); f && f->format.indexed) {
                     eraseKeys(rid, *f);
-                    writeKeys(rid, *f, value);
+                    writeKeys(rid, *f, *value);
                 }
         if (t)
             t->commit();
@@ -478,29 +532,49 @@ void DatabaseFile::ReadRow(sqlite3_context* context, int count, sqlite3_value** 
     try {
         if (sink->filled == sink->rows->size())
             sink->rows->emplace_back();
-        (*sink->rows)[sink->filled++].read(values, count, sink->shape);
+        (*sink->rows)[sink->filled++].read(values, count, sink->batch);
     } catch (...) {
         sqlite3_result_error_nomem(context);
     }
 }
 
-void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<StoredRow>& rows) {
-    Guarded("reading records", [&] {
+std::shared_ptr<const StoredRow::Batch> DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit,
+                                                               std::vector<StoredRow>& rows,
+                                                               const StoredRow::Places* only) {
+    return Guarded("reading records", [&] {
+        auto batch = std::make_shared<StoredRow::Batch>();
+        batch->shape = rowShape();
+        batch->ownSeen = mOwnChanges;
+        if (only) {
+            for (std::size_t k = 0; k < mFields.size(); ++k)
+                if ((*only)[k])
+                    batch->some.push_back(static_cast<std::uint16_t>(k));
+            // Every field asked for: the rows are read whole.
+            if (batch->some.size() == mFields.size())
+                only = nullptr;
+            batch->whole = only == nullptr;
+        }
         // A record of more fields than a function call may take is read
         // column by column from the statement.
-        const bool byFunction =
-            static_cast<int>(mFields.size()) + 1 <= mDb->functionArgumentLimit();
-        if (mStepMany.empty())
-            mStepMany =
-                (byFunction ? "SELECT zv_row(" + columnList() + ")" : "SELECT " + columnList()) +
-                " FROM records WHERE rid > ?1 ORDER BY rid LIMIT ?2";
-        Statement& st = mDb->cached(mStepMany);
+        const std::size_t given = only ? batch->some.size() : mFields.size();
+        const bool byFunction = static_cast<int>(given) + 1 <= mDb->functionArgumentLimit();
+        std::string& sql = only ? mStepManySome : mStepMany;
+        if (sql.empty() || (only && *only != mStepManyOnly)) {
+            std::string columns = "rid";
+            for (std::size_t k = 0; k < mFields.size(); ++k)
+                if (!only || (*only)[k])
+                    columns += ", " + Column(mFields[k].id);
+            sql = (byFunction ? "SELECT zv_row(" + columns + ")" : "SELECT " + columns) +
+                  " FROM records WHERE rid > ?1 ORDER BY rid LIMIT ?2";
+            if (only)
+                mStepManyOnly = *only;
+        }
+        Statement& st = mDb->cached(sql);
         st.bind(1, rid).bind(2, limit);
         // The rows keep the bytes as read; their values are made as the
         // fields are asked for.
-        const std::shared_ptr<const StoredRow::Shape> shape = rowShape();
         if (byFunction)
-            mRowSink = RowSink{&rows, 0, shape};
+            mRowSink = RowSink{&rows, 0, batch};
         struct Done {
             RowSink& sink;
             ~Done() { sink = RowSink{}; }
@@ -511,7 +585,7 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<St
                 if (!byFunction) {
                     if (stepped == rows.size())
                         rows.emplace_back();
-                    rows[stepped].read(st, shape);
+                    rows[stepped].read(st, batch);
                 }
                 ++stepped;
             }
@@ -527,6 +601,24 @@ void DatabaseFile::stepMany(std::int64_t rid, std::int64_t limit, std::vector<St
             throw EngineError(DBERR_STORAGE, "The records could not be read in order.");
         }
         rows.resize(stepped);
+        // As of the read just made: a field read later is the batch's own
+        // while this stays and no own change touched its record.
+        batch->readVersion = mDb->readDataVersion();
+        return std::shared_ptr<const StoredRow::Batch>(std::move(batch));
+    });
+}
+
+bool DatabaseFile::readRow(std::int64_t rid, StoredRow& row) {
+    return Guarded("reading a record", [&] {
+        if (mLoad.empty())
+            mLoad = "SELECT " + columnList() + " FROM records WHERE rid = ?1";
+        Statement& st = mDb->cached(mLoad);
+        st.bind(1, rid);
+        if (!st.step())
+            return false;
+        row.read(st, wholeRows());
+        st.reset();
+        return true;
     });
 }
 

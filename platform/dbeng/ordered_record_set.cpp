@@ -385,14 +385,14 @@ std::optional<RecordSet::Row> OrderedRecordSet::nextAhead() {
                 "SELECT " + mFile.recordColumns("r") + ", o.place FROM temp." + mTable +
                 " o JOIN records r ON r.rid = o.rid WHERE o.place > ?1 ORDER BY o.place LIMIT ?2");
             st.bind(1, mPlace).bind(2, mAheadSize);
-            const std::shared_ptr<const StoredRow::Shape> shape = mFile.rowShape();
+            const std::shared_ptr<const StoredRow::Batch> whole = mFile.wholeRows();
             const int placeColumn = st.columnCount() - 1;
             std::size_t n = 0;
             try {
                 while (st.step()) {
                     if (n == mAhead.size())
                         mAhead.emplace_back();
-                    mAhead[n].read(st, shape);
+                    mAhead[n].read(st, whole);
                     if (n == mAheadPlaces.size())
                         mAheadPlaces.emplace_back();
                     mAheadPlaces[n++] = st.columnInt(placeColumn);

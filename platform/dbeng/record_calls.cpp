@@ -8,6 +8,7 @@
 #include "platform/dbeng/security.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 using namespace dbeng;
@@ -307,11 +308,18 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
         RecordObject& r = LockedForChange(s, handle);
         RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
-            FieldValues changed;
+            // The values are written from where the record keeps them; a
+            // change of a few fields, the usual, lists them without new room.
+            std::array<DatabaseFile::ChangedValue, 16> few;
+            std::vector<DatabaseFile::ChangedValue> many;
+            if (r.changed.size() > few.size())
+                many.resize(r.changed.size());
+            DatabaseFile::ChangedValue* changed = many.empty() ? few.data() : many.data();
+            std::size_t n = 0;
             for (WORD id : r.changed)
                 if (const Value* v = r.find(id))
-                    changed.emplace_back(id, *v);
-            s.database().updateRecord(r.rid, changed);
+                    changed[n++] = {id, v};
+            s.database().updateRecord(r.rid, std::span(changed, n));
         });
         r.changed.clear();
         s.previousRecord = r.held();

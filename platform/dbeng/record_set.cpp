@@ -52,13 +52,22 @@ std::optional<RecordSet::Row> RecordSet::ahead(std::int64_t from, std::int64_t l
     if (!valid) {
         // The walk goes on past the batch's last row, or starts elsewhere.
         const bool onward = mAheadFrom == from && from == mAheadLast;
+        // A walk reads ahead the fields it asked for of the batch before
+        // (a field asked for later is read then); a batch after a jump, or
+        // after the fields changed, is read whole.
+        StoredRow::Places asked;
+        const StoredRow::Places* only = nullptr;
         if (onward) {
             mAheadSize = std::min(std::max(2 * mAheadSize, kFirstReadAhead), kReadAhead);
+            if (mAheadBatch && mAheadBatch->shape == mFile.rowShape()) {
+                asked = mAheadBatch->asked;
+                only = &asked;
+            }
         } else {
             mAheadSize = std::clamp(mWalked, least, kReadAhead);
             mWalked = 0;
         }
-        mFile.stepMany(from, mAheadSize, mAhead);
+        mAheadBatch = mFile.stepMany(from, mAheadSize, mAhead, only);
         mAheadNext = 0;
         mAheadLast = mAhead.empty() ? -1 : mAhead.back().rid();
     }

@@ -11,6 +11,7 @@
 #include "platform/dbeng/database_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -85,8 +86,9 @@ private:
     static constexpr std::int64_t kFirstReadAhead = 16;
     static constexpr std::int64_t kReadAhead = 256;
     std::vector<StoredRow> mAhead;
-    std::int64_t mAheadSize = kFirstReadAhead; // the rows the batch asked for
-    std::int64_t mWalked = 0;                  // the rows `next` answered since the last jump
+    std::shared_ptr<const StoredRow::Batch> mAheadBatch; // what the rows read last share
+    std::int64_t mAheadSize = kFirstReadAhead;           // the rows the batch asked for
+    std::int64_t mWalked = 0; // the rows `next` answered since the last jump
     std::size_t mAheadNext = 0;
     std::int64_t mAheadLast = -1; // the last record of the batch
     bool mAheadHanded = true;     // whether the row answered last was handed over

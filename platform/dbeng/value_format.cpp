@@ -122,6 +122,36 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     return end && *end == 0 && std::isfinite(out);
 }
 
+// A plain decimal text, the kind typed and imported most: an optional minus,
+// up to 15 digits with at most one decimal separator among or after them,
+// and nothing else. Its value is the one ParseDecimal makes of it (m / 10^k,
+// negated after a minus), without that function's general scan. False for
+// any other text, which ParseDecimal then reads.
+bool PlainDecimal(std::string_view s, char point, bool& negative, double& out) {
+    negative = !s.empty() && s[0] == '-';
+    std::uint64_t whole = 0;
+    int count = 0, after = 0;
+    bool seenPoint = false;
+    for (std::size_t i = negative ? 1 : 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (IsDigit(c)) {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            after += seenPoint ? 1 : 0;
+        } else if (c == point && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    out = static_cast<double>(whole) / kTens[after];
+    return true;
+}
+
 std::string Group(std::string digits, char separator) {
     std::string out;
     int count = 0;
@@ -586,6 +616,10 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
     switch (type) {
     case DBTYPE_NUMBER: {
         double v;
+        if (bool negative; PlainDecimal(trimmed, settings.decimalSeparator, negative, v)) {
+            out = negative ? -v : v;
+            return DB_OK;
+        }
         if (!ParseDecimal(trimmed, settings, v)) {
             error = "not a number";
             return DBERR_BADVALUE;
@@ -594,25 +628,32 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
         return DB_OK;
     }
     case DBTYPE_MONEY: {
-        std::string s(trimmed);
-        bool negative = false;
-        if (!s.empty() && s[0] == '-') {
-            negative = true;
-            s.erase(0, 1);
-        }
-        std::string symbol(settings.currencySymbol,
-                           strnlen(settings.currencySymbol, sizeof settings.currencySymbol));
-        if (!symbol.empty()) {
-            if (s.compare(0, symbol.size(), symbol) == 0)
-                s.erase(0, symbol.size());
-            else if (s.size() >= symbol.size() &&
-                     s.compare(s.size() - symbol.size(), symbol.size(), symbol) == 0)
-                s.erase(s.size() - symbol.size());
-        }
+        const std::string_view symbol(
+            settings.currencySymbol,
+            strnlen(settings.currencySymbol, sizeof settings.currencySymbol));
+        // A plain amount has no currency symbol to take off, unless the
+        // symbol itself holds a digit or the decimal separator.
+        const bool symbolApart = std::none_of(symbol.begin(), symbol.end(), [&](char c) {
+            return IsDigit(c) || c == settings.decimalSeparator;
+        });
         double v;
-        if (!ParseDecimal(s, settings, v) || (negative && !s.empty() && Trim(s)[0] == '-')) {
-            error = "not an amount of money";
-            return DBERR_BADVALUE;
+        bool negative = false;
+        if (!symbolApart || !PlainDecimal(trimmed, settings.decimalSeparator, negative, v)) {
+            std::string s(trimmed);
+            negative = !s.empty() && s[0] == '-';
+            if (negative)
+                s.erase(0, 1);
+            if (!symbol.empty()) {
+                if (s.compare(0, symbol.size(), symbol) == 0)
+                    s.erase(0, symbol.size());
+                else if (s.size() >= symbol.size() &&
+                         s.compare(s.size() - symbol.size(), symbol.size(), symbol) == 0)
+                    s.erase(s.size() - symbol.size());
+            }
+            if (!ParseDecimal(s, settings, v) || (negative && !s.empty() && Trim(s)[0] == '-')) {
+                error = "not an amount of money";
+                return DBERR_BADVALUE;
+            }
         }
         if (negative)
             v = -v;

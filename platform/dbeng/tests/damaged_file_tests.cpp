@@ -289,6 +289,8 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
 // A record is read ahead as stored and its fields read where the row keeps
 // them: a damaged field is refused each time it is asked for, by every way of
 // reading it, nothing of it shown, and the record's other fields still show.
+// The record is reached early in a walk (read ahead whole) and late in a walk
+// that asked for no field before (its fields read as they are asked for).
 TEST_F(DamagedFiles, AValueOfAnotherKindIsRefusedWhereverItsFieldIsRead) {
     const struct {
         const char* name;
@@ -303,48 +305,52 @@ TEST_F(DamagedFiles, AValueOfAnotherKindIsRefusedWhereverItsFieldIsRead) {
         {"an hour 25 in a time field", at, "'25:00:00'", "25"},
         {"a number in a time field", at, "7", "7"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Restore(dbBytes, indexBytes);
-        RunSql(db, "UPDATE records SET f" + std::to_string(c.field) + " = " + c.stored +
-                       " WHERE rid = 10");
-        Session s(db);
-        ASSERT_EQ(s.open(), 0);
-        WORD set = 0, rec = 0, copy = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-        for (int i = 1; i <= 10; ++i) {
-            if (rec) {
-                ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+    for (const int damaged : {10, kRecords - 1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + (" at record " + std::to_string(damaged)));
+            const std::string n = std::to_string(damaged);
+            Restore(dbBytes, indexBytes);
+            RunSql(db, "UPDATE records SET f" + std::to_string(c.field) + " = " + c.stored +
+                           " WHERE rid = " + n);
+            Session s(db);
+            ASSERT_EQ(s.open(), 0);
+            WORD set = 0, rec = 0, copy = 0;
+            ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+            for (int i = 1; i <= damaged; ++i) {
+                if (rec) {
+                    ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+                }
+                ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
             }
-            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+            // The handle keeps its row without the set.
+            ASSERT_EQ(DbCloseRecordSet(s.n(), set), 0);
+            char text[256] = {};
+            const WORD other = c.field == name ? paid : name;
+            ASSERT_EQ(DbGetFieldText(s.n(), rec, other, text, sizeof text), 0) << s.statusText();
+            EXPECT_EQ(text, other == name ? "Name " + n : n + ".25");
+            for (int again = 0; again < 2; ++again) {
+                SCOPED_TRACE(again);
+                std::strcpy(text, "unchanged");
+                EXPECT_EQ(DbGetFieldText(s.n(), rec, c.field, text, sizeof text), DBERR_DAMAGED);
+                EXPECT_EQ(std::string(text).find(c.shown), std::string::npos) << text;
+                EXPECT_NE(s.statusText().find("record " + n + " holds a value of another kind"),
+                          std::string::npos)
+                    << s.statusText();
+                std::strcpy(text, "unchanged");
+                EXPECT_EQ(DbGetFieldDisplayText(s.n(), rec, c.field, text, sizeof text),
+                          DBERR_DAMAGED);
+                EXPECT_EQ(std::string(text).find(c.shown), std::string::npos) << text;
+                WORD length = 0;
+                EXPECT_EQ(DbListItem(s.n(), rec, c.field, &length), DBERR_DAMAGED);
+            }
+            ASSERT_EQ(DbCreateHandle(s.n(), &copy, DBHANDLE_RECORD), 0);
+            EXPECT_EQ(DbCopyRecordState(s.n(), rec, copy), DBERR_DAMAGED);
+            ASSERT_EQ(DbGetFieldText(s.n(), rec, paid == c.field ? name : paid, text, sizeof text),
+                      0);
+            EXPECT_EQ(text, paid == c.field ? "Name " + n : n + ".25");
+            DbFreeHandle(s.n(), copy);
+            DbFreeHandle(s.n(), rec);
         }
-        // The handle keeps its row without the set.
-        ASSERT_EQ(DbCloseRecordSet(s.n(), set), 0);
-        char text[256] = {};
-        const WORD other = c.field == name ? paid : name;
-        ASSERT_EQ(DbGetFieldText(s.n(), rec, other, text, sizeof text), 0);
-        EXPECT_STREQ(text, other == name ? "Name 10" : "10.25");
-        for (int again = 0; again < 2; ++again) {
-            SCOPED_TRACE(again);
-            std::strcpy(text, "unchanged");
-            EXPECT_EQ(DbGetFieldText(s.n(), rec, c.field, text, sizeof text), DBERR_DAMAGED);
-            EXPECT_EQ(std::string(text).find(c.shown), std::string::npos) << text;
-            EXPECT_NE(s.statusText().find("record 10 holds a value of another kind"),
-                      std::string::npos)
-                << s.statusText();
-            std::strcpy(text, "unchanged");
-            EXPECT_EQ(DbGetFieldDisplayText(s.n(), rec, c.field, text, sizeof text), DBERR_DAMAGED);
-            EXPECT_EQ(std::string(text).find(c.shown), std::string::npos) << text;
-            WORD length = 0;
-            EXPECT_EQ(DbListItem(s.n(), rec, c.field, &length), DBERR_DAMAGED);
-        }
-        ASSERT_EQ(DbCreateHandle(s.n(), &copy, DBHANDLE_RECORD), 0);
-        EXPECT_EQ(DbCopyRecordState(s.n(), rec, copy), DBERR_DAMAGED);
-        ASSERT_EQ(DbGetFieldText(s.n(), rec, paid == c.field ? name : paid, text, sizeof text), 0);
-        EXPECT_STREQ(text, paid == c.field ? "Name 10" : "10.25");
-        DbFreeHandle(s.n(), copy);
-        DbFreeHandle(s.n(), rec);
-    }
 }
 
 // Changing one field of such a record, alone and in a bulk walk, writes that

@@ -381,6 +381,161 @@ TEST_F(Engine, RecordsOfEveryWidthAreWalkedAndReadToTheLastField) {
     }
 }
 
+// A change of one, of many and of every field of a record writes each field
+// changed and leaves the others, read back after the database is opened again.
+TEST_F(Engine, AChangeOfManyFieldsWritesEachOfThem) {
+    const int width = 40;
+    std::vector<WORD> fields;
+    {
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        for (int k = 0; k < width; ++k)
+            fields.push_back(
+                s.addField("F" + std::to_string(k), k % 2 ? DBTYPE_NUMBER : DBTYPE_TEXT));
+        for (int record = 0; record < 4; ++record) {
+            std::vector<std::pair<WORD, std::string>> values;
+            for (int k = 0; k < width; ++k)
+                values.emplace_back(fields[k], std::to_string(k));
+            ASSERT_EQ(s.addRecord(values), 0);
+        }
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int changed : {1, 16, 17, width}) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+            for (int k = 0; k < changed; ++k) {
+                const std::string text = std::to_string(1000 + k);
+                ASSERT_EQ(DbPutFieldText(s.n(), rec, fields[k], text.c_str(),
+                                         static_cast<WORD>(text.size())),
+                          0);
+            }
+            ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << changed << ": " << s.statusText();
+            DbFreeHandle(s.n(), rec);
+        }
+    }
+    Session s(file);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (int changed : {1, 16, 17, width}) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        for (int k = 0; k < width; ++k)
+            EXPECT_EQ(s.text(rec, fields[k], false), std::to_string(k < changed ? 1000 + k : k))
+                << changed << " changed, field " << k;
+        DbFreeHandle(s.n(), rec);
+    }
+}
+
+// A walk reads ahead the fields it went on asking for. Whichever field it
+// asks for, and whenever, it reads as stored: the value the batch read while
+// nothing changed the record, the record as it is now once another program
+// or this session changed it, and DBERR_RECORDGONE for a field of a record
+// deleted meanwhile that was not read with it.
+TEST_F(Engine, AWalkReadsWhicheverFieldItAsksForWheneverItAsks) {
+    const int total = 1200;
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD a = s.addField("A", DBTYPE_TEXT);
+    const WORD b = s.addField("B", DBTYPE_NUMBER);
+    const WORD c = s.addField("C", DBTYPE_TEXT);
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(s.addRecord({{a, "a" + n}, {b, n}, {c, "c" + n}}), 0);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    Session other(file);
+    ASSERT_EQ(other.open(), 0);
+    const auto stored = [&](int i, WORD f) {
+        const std::string n = std::to_string(i);
+        return f == a ? "a" + n : f == b ? n : "c" + n;
+    };
+    using Fields = std::vector<WORD>;
+    struct Case {
+        const char* walk;
+        std::function<Fields(int)> asks; // of the record at each place
+    } cases[] = {
+        {"A throughout, B too from record 700 on",
+         [&](int i) {
+             return i < 700 ? Fields{a} : Fields{a, b};
+         }},
+        {"nothing, then every field from record 900 on",
+         [&](int i) {
+             return i < 900 ? Fields{} : Fields{c, b, a};
+         }},
+        {"A, and C at every 97th record",
+         [&](int i) {
+             return i % 97 ? Fields{a} : Fields{a, c};
+         }},
+        {"B, and A at the last", [&](int i) { return i < total - 1 ? Fields{b} : Fields{a}; }},
+        {"one field after another",
+         [&](int i) {
+             return Fields{i % 300 < 100 ? a : i % 300 < 200 ? b : c};
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.walk);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int i = 0; i < total; ++i) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+            for (WORD f : k.asks(i))
+                ASSERT_EQ(s.text(rec, f, false), stored(i, f)) << "record " << i;
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+        DbCloseRecordSet(s.n(), set);
+    }
+
+    // Changes while the walk holds a record, asking for A alone: another
+    // program's change of A and C, its deletion of the record; this
+    // session's own change of C in a bulk walk, then B asked for.
+    WORD set = 0, rec = 0, otherSet = 0, gone = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+        ASSERT_EQ(s.text(rec, a, false), stored(i, a)) << i;
+        if (i == 800) {
+            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 800, &gone), 0);
+            ASSERT_EQ(DbPutFieldText(other.n(), gone, c, "new", 3), 0);
+            ASSERT_EQ(DbPutFieldText(other.n(), gone, a, "newer", 5), 0);
+            ASSERT_EQ(DbUpdateRecord(other.n(), gone), 0) << other.statusText();
+            DbFreeHandle(other.n(), gone);
+            // The record is then read as it is now, A too.
+            EXPECT_EQ(s.text(rec, c, false), "new");
+            EXPECT_EQ(s.text(rec, b, false), "800");
+            EXPECT_EQ(s.text(rec, a, false), "newer");
+        }
+        if (i == 900) {
+            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 900, &gone), 0);
+            ASSERT_EQ(DbDeleteRecord(other.n(), gone), 0) << other.statusText();
+            DbFreeHandle(other.n(), gone);
+            char text[64] = "unchanged";
+            EXPECT_EQ(DbGetFieldText(s.n(), rec, c, text, sizeof text), DBERR_RECORDGONE);
+            EXPECT_STREQ(text, "unchanged");
+            EXPECT_EQ(s.text(rec, a, false), "a900");
+        }
+        DbFreeHandle(s.n(), rec);
+    }
+    DbCloseRecordSet(s.n(), set);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < total - 1; ++i) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+        const int n = i < 900 ? i : i + 1;
+        const std::string changed = "x" + std::to_string(n);
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, c, changed.c_str(), static_cast<WORD>(changed.size())),
+                  0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << i;
+        if (i > 600) {
+            ASSERT_EQ(s.text(rec, b, false), stored(n, b)) << i;
+            ASSERT_EQ(s.text(rec, c, false), changed) << i;
+        }
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+}
+
 TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
     struct Case {
         const char* name;

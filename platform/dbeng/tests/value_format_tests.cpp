@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,7 +159,15 @@ TEST(ValueFormat, TypedNumbersReadAsStrtodReadsThem) {
                                       "1234567890123456789",
                                       "000000000000000000001.5",
                                       "2.5e3",
-                                      "1,234.5"};
+                                      "1,234.5",
+                                      ".5",
+                                      "-.5",
+                                      "5.",
+                                      "-000",
+                                      "000123.4500",
+                                      "0.00000000000001",
+                                      "-99999999999999.9",
+                                      "900719925474099"};
     std::mt19937_64 random(77);
     for (int i = 0; i < 20000; ++i) {
         const int digits = 1 + static_cast<int>(random() % 18);
@@ -183,6 +192,88 @@ TEST(ValueFormat, TypedNumbersReadAsStrtodReadsThem) {
         EXPECT_EQ(std::signbit(std::get<double>(v)), std::signbit(expected)) << text;
     }
 }
+
+// An amount typed plainly (digits, a point, a minus) is stored as the same
+// text with the currency symbol gives it, or refused alike, with the usual
+// settings and with a comma for the point; with a symbol of digits, a plain
+// text may end in the symbol.
+TEST(ValueFormat, PlainAmountsAreStoredAsTheirFormsWithTheSymbol) {
+    DBINTLSETTINGS dollar = ValueFormat::DefaultSettings();
+    DBINTLSETTINGS comma = dollar;
+    comma.decimalSeparator = ',';
+    comma.thousandsSeparator = '.';
+    std::strcpy(comma.currencySymbol, "kr");
+    DBINTLSETTINGS digits = dollar;
+    std::strcpy(digits.currencySymbol, "00");
+    const struct {
+        const char* name;
+        const DBINTLSETTINGS& settings;
+        std::vector<std::string> plain;
+    } cases[] = {
+        {"dollar",
+         dollar,
+         {"17.50",
+          "-17.50",
+          "0",
+          "-0",
+          ".5",
+          "5.",
+          "-.25",
+          "000012.3400",
+          "0.00005",
+          "0.00015",
+          "123456789012.345",
+          "-89999999999999.9",
+          "899999999999999",
+          "900000000000000",
+          "1.2.3",
+          "-",
+          ".",
+          "--5",
+          "5-",
+          "1e5",
+          "12,5"}},
+        {"comma", comma, {"17,50", "-0,5", "12.5", "1,2,3", "899999999999999"}},
+    };
+    std::mt19937_64 random(91);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> texts = c.plain;
+        for (int i = 0; i < 5000; ++i) {
+            const int n = 1 + static_cast<int>(random() % 15);
+            std::string text = random() % 3 ? "" : "-";
+            const int point = static_cast<int>(random() % (n + 1));
+            for (int d = 0; d < n; ++d) {
+                if (d == point)
+                    text += c.settings.decimalSeparator;
+                text += static_cast<char>('0' + random() % 10);
+            }
+            texts.push_back(text);
+        }
+        const std::string symbol = c.settings.currencySymbol;
+        for (const std::string& text : texts) {
+            const bool minus = !text.empty() && text[0] == '-';
+            const std::string withSymbol = minus ? "-" + symbol + text.substr(1) : symbol + text;
+            Value plain, symbolic;
+            std::string why;
+            const DBSTATUS st = ValueFormat::Parse(DBTYPE_MONEY, text, c.settings, plain, why);
+            ASSERT_EQ(st, ValueFormat::Parse(DBTYPE_MONEY, withSymbol, c.settings, symbolic, why))
+                << text;
+            EXPECT_EQ(plain, symbolic) << text;
+        }
+    }
+    // With a symbol of digits a plain text ending in them is an amount
+    // without them.
+    for (const auto& [text, amount] : {std::pair<const char*, std::int64_t>{"1500", 150000},
+                                       {"-1500", -150000},
+                                       {"2.5", 25000}}) {
+        Value v;
+        std::string why;
+        ASSERT_EQ(ValueFormat::Parse(DBTYPE_MONEY, text, digits, v, why), DB_OK) << text;
+        EXPECT_EQ(v, Value(amount)) << text;
+    }
+}
+
 TEST(ValueFormat, DatesFollowTheSettingsOrderAndYear) {
     struct Case {
         BYTE order;
