@@ -927,3 +927,29 @@ TEST_F(Protection, ARecordAddedWholeIsRefusedAsFieldByField) {
         EXPECT_EQ(user->count(), 1 + added);
     }
 }
+
+// A structure change is a transaction of its own: a right another session
+// takes away between two of them holds in the second, however soon it
+// begins after the first.
+TEST_F(Protection, ARightTakenAwayBetweenTwoStructureChangesHoldsInTheSecond) {
+    auto designer = As("DESIGNER", "eagle3");
+    auto admin = As("ADMIN", "secret");
+    const WORD s = designer->n();
+    const auto addField = [&](const char* label) {
+        WORD id = 0;
+        return DbGetFieldList(s, label, nullptr, &id);
+    };
+    ASSERT_EQ(DbFieldAttrOp1094(s), 0);
+    ASSERT_EQ(addField("Spare"), 0);
+    ASSERT_EQ(DbBeginDesignChange(s), 0);
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(Request().code(DBREQ_WRITE).first("DESIGNER").entry("", 0, nullptr).send(admin->n()),
+              0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    ASSERT_EQ(DbFieldAttrOp1094(s), 0);
+    EXPECT_EQ(addField("Other"), DBERR_SECURITY);
+    DbBeginDesignChange(s);
+    WORD count = 0;
+    ASSERT_EQ(DbGetFieldCount(s, &count), 0);
+    EXPECT_EQ(count, 3);
+}
