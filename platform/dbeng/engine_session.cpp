@@ -243,12 +243,25 @@ SessionSecurity& EngineSession::security() {
 }
 
 void EngineSession::beforeCall() {
-    if (mSecurity)
-        mSecurity->lookedThisCall = false;
-    // Most calls come within a millisecond of the last look: the clock says
-    // so before anything else is asked.
-    if (mDatabase && (!mSecurity || mSecurity->lookDue()))
-        PollSecurity(*this, false);
+    if (!mSecurity) {
+        if (mDatabase)
+            PollSecurity(*this);
+        return;
+    }
+    SessionSecurity& sec = *mSecurity;
+    sec.lookedThisCall = false;
+    if (!mDatabase)
+        return;
+    // Within the write transaction looked in (a bulk update's group) no
+    // other program can commit: the call's look is made, and the clock is
+    // not read.
+    if (sec.inLookedTransaction(mDatabase->db())) {
+        sec.lookedThisCall = true;
+        return;
+    }
+    // Else most calls come within a millisecond of the last look.
+    if (std::chrono::steady_clock::now() - sec.lastLook >= SessionSecurity::kLookEvery)
+        PollSecurity(*this);
 }
 
 ItemSessionState& EngineSession::items() {
