@@ -288,7 +288,7 @@ BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     return sec.committed.level(u->group, fieldId);
 }
 
-void RequireWritable(EngineSession& s, WORD fieldId) {
+void RequireWritableByUser(EngineSession& s, WORD fieldId) {
     if (FieldLevel(s, fieldId) == kLevelFull)
         return;
     const FieldDef* f = s.database().field(fieldId);

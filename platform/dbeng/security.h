@@ -102,7 +102,15 @@ inline bool FieldHidden(EngineSession& s, WORD fieldId) {
     return FieldLevel(s, fieldId) == kLevelNone;
 }
 // Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
-void RequireWritable(EngineSession& s, WORD fieldId);
+// A session logged in as no one writes every field (FieldLevel), so a
+// record's every value needs no look for it; RequireWritableByUser is the
+// check of a logged-in user's access.
+void RequireWritableByUser(EngineSession& s, WORD fieldId);
+inline void RequireWritable(EngineSession& s, WORD fieldId) {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (sec && !sec->userKey.empty())
+        RequireWritableByUser(s, fieldId);
+}
 // Refuses (DBERR_SECURITY) a search or sort on a field of level 3.
 void RequireSearchable(EngineSession& s, WORD fieldId);
 // Whether the session's user may use an item of access level `access` (the
