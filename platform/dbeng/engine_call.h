@@ -12,12 +12,16 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace dbeng {
 
-// Runs `work` for a session. The call's scope keeps the session alive while
-// a callback inside the call ends it.
-template <typename F> DBSTATUS Call(WORD number, F&& work) {
+namespace detail {
+
+// The frame itself; `look` false for a call that neither reads nor changes
+// anything the security protects, which leaves the start-of-call look to
+// the next call (each check of a right inside it still looks).
+template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
     EngineSession* session = EngineSession::ForCall(number);
     if (!session)
         return DBERR_BADSESSION;
@@ -27,7 +31,10 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
     WORD field = 0;
     session->noteRecord(0);
     try {
-        session->beforeCall();
+        if constexpr (look)
+            session->beforeCall();
+        else
+            session->beforeCallWithoutLook();
         work(*session);
         return DB_OK;
     } catch (const EngineError& e) {
@@ -59,6 +66,21 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
     } catch (...) {
     }
     return status;
+}
+
+} // namespace detail
+
+// Runs `work` for a session. The call's scope keeps the session alive while
+// a callback inside the call ends it.
+template <typename F> DBSTATUS Call(WORD number, F&& work) {
+    return detail::Framed<true>(number, std::forward<F>(work));
+}
+
+// The same for a call that neither reads nor changes anything the security
+// protects (freeing a handle): it does not look for other programs' changes
+// at its start, the next call looking as it is due.
+template <typename F> DBSTATUS CallWithoutLook(WORD number, F&& work) {
+    return detail::Framed<false>(number, std::forward<F>(work));
 }
 
 inline void Require(bool condition, const char* what) {

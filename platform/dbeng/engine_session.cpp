@@ -222,11 +222,9 @@ void EngineSession::Leave(WORD number) {
         ended->mEndedInCall = std::move(s);
 }
 
-EngineSession::CallScope::~CallScope() {
-    if (--mSession.mCalls == 0 && mSession.mEndedInCall) {
-        // The last thing the call does: the session goes with this.
-        std::shared_ptr<EngineSession> ended = std::move(mSession.mEndedInCall);
-    }
+void EngineSession::endAfterCall() {
+    // The last thing the call does: the session goes with this.
+    std::shared_ptr<EngineSession> ended = std::move(mEndedInCall);
 }
 
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
@@ -240,6 +238,11 @@ SessionSecurity& EngineSession::security() {
     if (!mSecurity)
         mSecurity = std::make_unique<SessionSecurity>();
     return *mSecurity;
+}
+
+void EngineSession::beforeCallWithoutLook() {
+    if (mSecurity)
+        mSecurity->lookedThisCall = false;
 }
 
 void EngineSession::beforeCall() {

@@ -164,7 +164,10 @@ public:
     class CallScope {
     public:
         explicit CallScope(EngineSession& s) : mSession(s) { ++s.mCalls; }
-        ~CallScope();
+        ~CallScope() {
+            if (--mSession.mCalls == 0 && mSession.mEndedInCall)
+                mSession.endAfterCall();
+        }
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
@@ -249,11 +252,18 @@ public:
     // The session's security when it is made already, else null.
     const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
-    // security.
+    // security (at most once a millisecond, and not within the write
+    // transaction looked in).
     void beforeCall();
+    // At the start of a call that does not look: the checks of rights in
+    // the call look as in any other.
+    void beforeCallWithoutLook();
 
 private:
     static std::array<EngineSession*, kTableSize>& Live();
+    // The last call on a session ended inside it has returned: the session
+    // goes.
+    void endAfterCall();
 
     struct Entry {
         std::unique_ptr<RecordObject> record;

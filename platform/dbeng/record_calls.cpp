@@ -188,7 +188,7 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
 }
 
 DBSTATUS DbFreeHandle(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) { s.freeHandle(handle); });
+    return CallWithoutLook(session, [&](EngineSession& s) { s.freeHandle(handle); });
 }
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
