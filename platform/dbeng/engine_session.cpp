@@ -106,6 +106,13 @@ void RecordValues::set(WORD fieldId, Value value) {
     place(fieldId) = std::move(value);
 }
 
+inline Value& RecordValues::append(WORD fieldId) {
+    auto& added = mValues.emplace_back();
+    added.first = fieldId;
+    mMayList |= ListBit(fieldId);
+    return added.second;
+}
+
 Value& RecordValues::place(WORD fieldId) {
     spread();
     if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
@@ -116,10 +123,12 @@ Value& RecordValues::place(WORD fieldId) {
         }
         return mValues[k].second;
     }
-    auto& added = mValues.emplace_back();
-    added.first = fieldId;
-    mMayList |= ListBit(fieldId);
-    return added.second;
+    return append(fieldId);
+}
+
+Value* RecordValues::placeNew(WORD fieldId) {
+    spread();
+    return indexOf(fieldId) < mValues.size() ? nullptr : &append(fieldId);
 }
 
 bool RecordValues::empty() const {

@@ -50,6 +50,11 @@ public:
     // The place of a field's value, to be written over as it stands (an
     // empty value for a field without one), without making the others.
     Value& place(WORD fieldId);
+    // The place of a value for a field not listed yet, listed now with an
+    // empty value; null for a field listed already. dropNew takes the field
+    // listed so out again, no other having been listed since.
+    Value* placeNew(WORD fieldId);
+    void dropNew() { mValues.pop_back(); }
     bool empty() const;
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
@@ -61,6 +66,7 @@ public:
     void clear();
 
 private:
+    Value& append(WORD fieldId);
     void make(std::size_t k) const;
     // Lists the fields of the row held in `mValues`, none made yet.
     void spread() const;
