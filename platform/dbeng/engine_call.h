@@ -18,9 +18,7 @@ namespace dbeng {
 
 namespace detail {
 
-// The frame itself; `look` false for a call that neither reads nor changes
-// anything the security protects, which leaves the start-of-call look to
-// the next call (each check of a right inside it still looks).
+// The frame itself; `look` false for a call of CallWithoutLook.
 template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
     EngineSession* session = EngineSession::ForCall(number);
     if (!session)
@@ -76,9 +74,12 @@ template <typename F> DBSTATUS Call(WORD number, F&& work) {
     return detail::Framed<true>(number, std::forward<F>(work));
 }
 
-// The same for a call that neither reads nor changes anything the security
-// protects (freeing a handle): it does not look for other programs' changes
-// at its start, the next call looking as it is due.
+// The same for a call that uses the security only through checks that look
+// for themselves (a field's access at the field's read), or not at all
+// (freeing a handle, stepping to a record): it does not look for other
+// programs' changes at its start, the next call looking as it is due.
+// Records are stepped through and read by such calls alone, so that they
+// pay no clock read for a look that would decide nothing.
 template <typename F> DBSTATUS CallWithoutLook(WORD number, F&& work) {
     return detail::Framed<false>(number, std::forward<F>(work));
 }

@@ -204,7 +204,7 @@ DBSTATUS DbFreeHandle(WORD session, WORD handle) {
 }
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return CallWithoutLook(session, [&](EngineSession& s) {
         RecordObject& r = s.record(handle);
         if (r.kind == RecordObject::Kind::Record) {
             const FieldDef& f = FieldOf(s, fieldId);
@@ -228,7 +228,7 @@ DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, W
 }
 
 DBSTATUS DbGetFieldDisplayText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return CallWithoutLook(session, [&](EngineSession& s) {
         CopyOut(buffer, size, ValueText(s, handle, fieldId, true));
     });
 }
