@@ -797,6 +797,17 @@ TEST_F(Protection, AccessChangedByAnotherSessionHoldsAtTheNextReadOfAHeldRecord)
         ASSERT_EQ(Commit(admin->n()), 0);
         // No pause: the read right after the commit sees it.
         EXPECT_EQ(clerk->text(rec, salary, false), step.salaryIs);
+        // Shown as it is read, and so in the record stepped back to from
+        // Bob's.
+        EXPECT_EQ(clerk->text(rec, salary, true), step.salaryIs);
+        WORD stepped = 0;
+        ASSERT_EQ(DbNextRecord(s, set, &stepped), 0);
+        EXPECT_EQ(clerk->text(stepped, name, false), "Bob");
+        ASSERT_EQ(DbFreeHandle(s, stepped), 0);
+        ASSERT_EQ(DbPrevRecord(s, set, &stepped), 0);
+        EXPECT_EQ(clerk->text(stepped, salary, false), step.salaryIs);
+        EXPECT_EQ(clerk->text(stepped, salary, true), step.salaryIs);
+        ASSERT_EQ(DbFreeHandle(s, stepped), 0);
         EXPECT_EQ(clerk->text(rec, name, false), "Ann");
         EXPECT_EQ(DbPutFieldText(s, fresh, salary, "5", 1), step.putSalary);
     }
