@@ -18,15 +18,13 @@ namespace dbeng {
 
 namespace detail {
 
-// The frame itself; `look` false for a call of CallWithoutLook.
+// The frame itself; `look` false for a call of CallWithoutLook. A failure
+// is told apart and recorded out of the way of the calls that succeed.
 template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
     EngineSession* session = EngineSession::ForCall(number);
     if (!session)
         return DBERR_BADSESSION;
     EngineSession::CallScope scope(*session);
-    DBSTATUS status = DB_OK;
-    std::string text;
-    WORD field = 0;
     session->noteRecord(0);
     try {
         if constexpr (look)
@@ -35,35 +33,9 @@ template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
             session->beforeCallWithoutLook();
         work(*session);
         return DB_OK;
-    } catch (const EngineError& e) {
-        status = e.status();
-        text = e.what();
-        field = e.fieldId();
-    } catch (const SqliteError& e) {
-        status = detail::StatusOf(e);
-        text = detail::TextOf(e, "The database files could not be read or written");
-    } catch (const std::bad_alloc&) {
-        status = DBERR_NOMEMORY;
-        text = "There is not enough memory.";
-    } catch (const std::exception& e) {
-        status = DBERR_STORAGE;
-        text = e.what();
     } catch (...) {
-        status = DBERR_STORAGE;
-        text = "An unexpected failure.";
+        return session->failCall();
     }
-    try {
-        if (session->callbackFailed() && status == DBERR_USERABORT)
-            text = "A callback of the front end failed; the call was stopped.";
-        // A refused value names its field; any other failure the stored
-        // record the call concerned, its number cut to the word's range.
-        const std::int64_t rid = session->callRecord();
-        const WORD subject =
-            field ? field : static_cast<WORD>(std::clamp<std::int64_t>(rid, 0, 0xFFFF));
-        session->fail(status, text, subject);
-    } catch (...) {
-    }
-    return status;
 }
 
 } // namespace detail

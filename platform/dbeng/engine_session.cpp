@@ -1,5 +1,7 @@
 #include "platform/dbeng/engine_session.h"
 
+#include "platform/dbeng/database_file_internal.h"
+
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
 
@@ -295,6 +297,42 @@ void EngineSession::fail(DBSTATUS status, const std::string& text, WORD subject)
     // it. A long text is cut at its end.
     std::string cp = win::SystemTextFromUtf8(text);
     std::memcpy(mStatus.text, cp.data(), std::min(cp.size(), sizeof mStatus.text - 1));
+}
+
+DBSTATUS EngineSession::failCall() noexcept {
+    DBSTATUS status = DBERR_STORAGE;
+    WORD field = 0;
+    try {
+        std::string text;
+        try {
+            throw;
+        } catch (const EngineError& e) {
+            status = e.status();
+            text = e.what();
+            field = e.fieldId();
+        } catch (const SqliteError& e) {
+            status = detail::StatusOf(e);
+            text = detail::TextOf(e, "The database files could not be read or written");
+        } catch (const std::bad_alloc&) {
+            status = DBERR_NOMEMORY;
+            text = "There is not enough memory.";
+        } catch (const std::exception& e) {
+            status = DBERR_STORAGE;
+            text = e.what();
+        } catch (...) {
+            status = DBERR_STORAGE;
+            text = "An unexpected failure.";
+        }
+        if (mCallbackFailed && status == DBERR_USERABORT)
+            text = "A callback of the front end failed; the call was stopped.";
+        // A refused value names its field; any other failure the stored
+        // record the call concerned, its number cut to the word's range.
+        const WORD subject =
+            field ? field : static_cast<WORD>(std::clamp<std::int64_t>(mCallRecord, 0, 0xFFFF));
+        fail(status, text, subject);
+    } catch (...) {
+    }
+    return status;
 }
 
 bool EngineSession::userAborted() {

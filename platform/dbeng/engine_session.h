@@ -189,6 +189,9 @@ public:
     // at +4 of the status record (the field a refused value belongs to,
     // else the number of the stored record the call concerned).
     void fail(DBSTATUS status, const std::string& text, WORD subject);
+    // Inside the handler of a call's failure: records the failure being
+    // handled, of whatever kind, and answers its status.
+    DBSTATUS failCall() noexcept;
     // The stored record the current call concerns (0 for none): set as a
     // call takes a record handle, cleared as the next call starts.
     void noteRecord(std::int64_t rid) { mCallRecord = rid; }
