@@ -139,17 +139,29 @@ const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
 // WritableField and RefuseText say, the record then as it was.
 void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
     const FieldDef& f = WritableField(s, fieldId);
-    Value v;
-    std::string why;
-    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-        RefuseText(st, f, in, why);
-    if (r.held().empty()) {
+    const DBINTLSETTINGS& settings = s.database().settings();
+    RecordValues& values = r.held();
+    if (values.empty()) {
         // A new record takes a value for most fields: room for them all
         // at once.
-        r.held().reserve(s.database().fields().size());
+        values.reserve(s.database().fields().size());
         r.changed.reserve(s.database().fields().size());
     }
-    r.set(fieldId, std::move(v));
+    std::string why;
+    if (Value* fresh = values.placeNew(fieldId)) {
+        // A field without a value yet is parsed into its place, and taken
+        // out again when the text is refused.
+        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, *fresh, why)) {
+            values.dropNew();
+            RefuseText(st, f, in, why);
+        }
+        ++r.edits;
+    } else {
+        Value v;
+        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
+            RefuseText(st, f, in, why);
+        r.set(fieldId, std::move(v));
+    }
     if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
         r.changed.push_back(fieldId);
 }
@@ -189,11 +201,11 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
 }
 
 DBSTATUS DbFreeHandle(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) { s.freeHandle(handle); });
+    return CallWithoutLook(session, [&](EngineSession& s) { s.freeHandle(handle); });
 }
 
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return CallWithoutLook(session, [&](EngineSession& s) {
         RecordObject& r = s.record(handle);
         if (r.kind == RecordObject::Kind::Record) {
             const FieldDef& f = FieldOf(s, fieldId);
@@ -217,7 +229,7 @@ DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, W
 }
 
 DBSTATUS DbGetFieldDisplayText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
+    return CallWithoutLook(session, [&](EngineSession& s) {
         CopyOut(buffer, size, ValueText(s, handle, fieldId, true));
     });
 }
