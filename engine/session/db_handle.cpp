@@ -148,8 +148,14 @@ WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
     // one.
     char small[256];
     WORD status = read(small, sizeof small);
-    if (status != DBERR_BUFFERTOOSMALL) {
+    if (status == 0) {
         text = std::string_view(small, strnlen(small, sizeof small));
+        return status;
+    }
+    // A failing read leaves the buffer as it found it: the text is empty,
+    // never what an earlier read left on the stack.
+    if (status != DBERR_BUFFERTOOSMALL) {
+        text.SetLength(0);
         return status;
     }
     const DWORD length = GetItem(fieldId);

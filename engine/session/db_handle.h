@@ -61,9 +61,9 @@ public:
     // The length in bytes of the field's value, 0 when empty; on a failing
     // call 0 (the status is not examined).
     virtual WORD GetItem(WORD fieldId);
-    // The value as typed into `text`; returns the engine's status. When the
-    // buffer cannot be had, no engine call is made, `text` stays and
-    // DBERR_NOMEMORY is returned.
+    // The value as typed into `text`; returns the engine's status. A read
+    // the engine refuses leaves `text` empty. When the buffer cannot be had,
+    // no engine call is made, `text` stays and DBERR_NOMEMORY is returned.
     WORD GetFieldTextInto(WORD fieldId, cString& text);
     // The value as formatted for output.
     WORD GetFieldDisplayTextInto(WORD fieldId, cString& text);

@@ -45,7 +45,9 @@ cAddEditTableView::~cAddEditTableView() {
 }
 
 void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
-    text = "";
+    // Emptied in place: a paint passes one text for all its cells, and its
+    // room serves them all.
+    text.SetLength(0);
     cRecordCursor* cursor = mMode.GetCursor();
     cDbRecordSet* records = mMode.GetRecordSet();
     if (!cursor || !records || columnId <= 0)
@@ -74,7 +76,7 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
     } catch (const cException&) {
         // An unreadable record shows empty cells; the mode reports it as
         // it moves there.
-        text = "";
+        text.SetLength(0);
     }
 }
 

@@ -322,3 +322,36 @@ TEST_F(Records, FieldTextsOfAnyLengthReadBackWhole) {
         EXPECT_EQ(shown.Str(), value) << length;
     }
 }
+
+// A read the engine refuses (a field the database does not have, a handle
+// it never gave) gives an empty text in both forms, never the value read before it,
+// whatever the text held.
+TEST_F(Records, AFieldReadTheEngineRefusesGivesAnEmptyText) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(2);
+    ASSERT_TRUE(record);
+    // A handle number the session never gave.
+    cDbHandle gone(0x7FFF, mSession.get());
+    struct Case {
+        const char* what;
+        cDbHandle& holder;
+        WORD field;
+    } cases[] = {
+        {"a field the database does not have", *record, 999},
+        {"a handle the session does not have", gone, mName},
+    };
+    for (const Case& c : cases)
+        for (const bool display : {false, true}) {
+            cString text("stale");
+            // The read before leaves its value where the refused one reads.
+            cString before;
+            ASSERT_EQ(record->GetFieldDisplayTextInto(mName, before), 0);
+            ASSERT_EQ(before.Str(), "P2");
+            const WORD status = display ? c.holder.GetFieldDisplayTextInto(c.field, text)
+                                        : c.holder.GetFieldTextInto(c.field, text);
+            EXPECT_NE(status, 0) << c.what << (display ? ", shown" : ", typed");
+            EXPECT_EQ(text.Str(), "") << c.what << (display ? ", shown" : ", typed");
+        }
+    // Released, as the session has no such handle to free.
+    gone.Init(0, mSession.get());
+}
