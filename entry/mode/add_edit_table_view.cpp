@@ -72,7 +72,7 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
             record->GetFieldDisplayTextInto(field, text);
         // The set's place is the cursor's: the next record moves on from it.
         if (cursor->GetState() == kStoredRecord)
-            records->GotoRecord(cursor->GetPosition(), &status);
+            records->ReturnLater(cursor->GetPosition());
     } catch (const cException&) {
         // An unreadable record shows empty cells; the mode reports it as
         // it moves there.
@@ -113,16 +113,13 @@ void cAddEditTableView::EndCellReads() {
         return;
     mSetMoved = false;
     // The set's place is the cursor's: the next record moves on from it.
+    // The set goes back there only when it next steps from its place, so
+    // paints that follow one another (a scroll) go there not at all.
     cRecordCursor* cursor = mMode.GetCursor();
     cDbRecordSet* records = mMode.GetRecordSet();
     if (!cursor || !records || cursor->GetState() != kStoredRecord)
         return;
-    try {
-        WORD status = 0;
-        records->GotoRecord(cursor->GetPosition(), &status);
-    } catch (const cException&) {
-        // The cursor's next move finds its place itself, or reports.
-    }
+    records->ReturnLater(cursor->GetPosition());
 }
 
 void cAddEditTableView::SetCellText(LONG row, LONG columnId, const cString& text) {
