@@ -43,6 +43,12 @@ void cDbHandle::Init(WORD handle, cDbSession* session) {
     mHandle = handle;
     mLockCount = 0;
     mKind = 0;
+    mMayHoldObjects = true;
+}
+
+void cDbHandle::InitNew(WORD handle, cDbSession* session) {
+    Init(handle, session);
+    mMayHoldObjects = false;
 }
 
 void cDbHandle::Create(cDbSession* session, WORD kind) {
@@ -55,6 +61,7 @@ void cDbHandle::Create(cDbSession* session, WORD kind) {
         const WORD status = DbCreateHandle(mSessionNumber, &handle, kind);
         session->Check(status, __LINE__);
         mHandle = handle;
+        mMayHoldObjects = false;
     }
     mKind = kind;
 }
@@ -405,6 +412,7 @@ WORD cDbHandle::LoadObjectData(WORD fieldId, cDbObjectDataStream*& out, WORD win
     DeleteObject(record);
     if (record.reference == 0)
         return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    mMayHoldObjects = true;
     auto object = std::make_unique<cDbObjectDataStream>(mSession);
     const DWORD reference = record.reference;
     status = object->LoadBody(DBITEM_OBJECTBODY, &reference, window);
@@ -428,6 +436,7 @@ WORD cDbHandle::SetObjectData(WORD fieldId, std::unique_ptr<cDbObjectDataStream>
         return status;
     if (record.object != object.get())
         DeleteObject(record);
+    mMayHoldObjects = true;
     record.object = object.release();
     record.state = 1;
     return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
@@ -494,7 +503,7 @@ WORD cDbHandle::DropObjectData() {
 }
 
 void cDbHandle::DropAttachedObjects() noexcept {
-    if (!mSession || mHandle == 0 || mKind > kKindRecord)
+    if (!mSession || mHandle == 0 || mKind > kKindRecord || !mMayHoldObjects)
         return;
     DropObjectData();
 }

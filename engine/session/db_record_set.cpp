@@ -146,7 +146,8 @@ template <class F> std::unique_ptr<cDbHandle> cDbRecordSet::Fetch(WORD* status, 
     std::unique_ptr<cDbHandle> holder;
     if (result == 0) {
         try {
-            holder = std::make_unique<cDbHandle>(record, mSession);
+            holder = std::make_unique<cDbHandle>();
+            holder->InitNew(record, mSession);
         } catch (...) {
             // The engine's handle must not be lost with the holder.
             DbFreeHandle(mSessionNumber, record);
