@@ -85,11 +85,18 @@ cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
         return mPaintRecord.get();
     cDbRecordSet* records = mMode.GetRecordSet();
     WORD status = 0;
-    const bool below = mPaintRecord && row == mPaintRow + 1;
+    // The row below is stepped to, and so is the one below the current
+    // record's row, which the mode's record shows: a step reads on in what
+    // the set read ahead, a jump starts another read.
+    const LONG steps =
+        mPaintRecord && row > mPaintRow && row - mPaintRow <= 2 ? row - mPaintRow : 0;
     mPaintRecord.reset();
     mPaintRow = -1;
     mSetMoved = true;
-    std::unique_ptr<cDbHandle> record = below ? records->NextRecord(&status) : nullptr;
+    std::unique_ptr<cDbHandle> record;
+    for (LONG step = 0; step < steps; ++step)
+        if (!(record = records->NextRecord(&status)))
+            break;
     if (!record)
         record = records->GotoRecord(row, &status);
     if (record) {
