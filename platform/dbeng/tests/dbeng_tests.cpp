@@ -967,17 +967,28 @@ TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
         ASSERT_EQ(s.addRecord({{t, c.stored}}), 0) << s.statusText();
     WORD set = 0, rec = 0;
     ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    // A text's display form is the text itself: both reads fill the buffer
+    // alike.
+    using Read = DBSTATUS (*)(WORD, WORD, WORD, LPSTR, WORD);
+    const std::pair<const char*, Read> reads[] = {{"typed", DbGetFieldText},
+                                                  {"shown", DbGetFieldDisplayText}};
     for (auto& c : cases) {
         ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
-        char buffer[40];
-        std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(DbGetFieldText(s.n(), rec, t, buffer, c.size), c.status) << c.stored;
-        EXPECT_EQ(std::string(buffer, strnlen(buffer, c.size)), c.read) << c.stored;
-        EXPECT_EQ(buffer[c.size], '#') << c.stored << ": nothing is written past the buffer";
+        for (const auto& [form, read] : reads) {
+            char buffer[40];
+            std::memset(buffer, '#', sizeof buffer);
+            EXPECT_EQ(read(s.n(), rec, t, buffer, c.size), c.status) << c.stored << ", " << form;
+            EXPECT_EQ(std::string(buffer, strnlen(buffer, c.size)), c.read)
+                << c.stored << ", " << form;
+            EXPECT_EQ(buffer[c.size], '#')
+                << c.stored << ", " << form << ": nothing is written past the buffer";
+        }
     }
     // The buffer is checked only after the field: no field answers first.
-    EXPECT_EQ(DbGetFieldText(s.n(), rec, 999, nullptr, 4), DBERR_NOFIELD);
-    EXPECT_EQ(DbGetFieldText(s.n(), rec, t, nullptr, 4), DBERR_BADARGUMENT);
+    for (const auto& [form, read] : reads) {
+        EXPECT_EQ(read(s.n(), rec, 999, nullptr, 4), DBERR_NOFIELD) << form;
+        EXPECT_EQ(read(s.n(), rec, t, nullptr, 4), DBERR_BADARGUMENT) << form;
+    }
 }
 
 TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {
