@@ -2,9 +2,12 @@
 // the first byte chooses the format (bit 0: 101), the delimiter (bits 1 to 3),
 // quotes (bit 4) and a small record buffer (bit 5, its size in bits 6 and 7);
 // the rest is the file. Every record must fit its buffer and end with its zero,
-// and reading again from a record's saved position must give the same record.
+// reading again from a record's saved position must give the same record, and
+// the records read ahead from any record's end must be the records that follow
+// it, each ending where the next one starts.
 
 #include "filters/txtin/record_assembler.h"
+#include "filters/txtin/records_ahead.h"
 #include "filters/txtin/text_reader.h"
 #include "fuzz/fuzz_support.h"
 
@@ -39,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<char> buffer;
     buffer.assign(capacity + 1, '\x7F');
     std::vector<std::pair<txtin::cTextReader::Offset, std::string>> records;
+    std::vector<bool> plain; // an ordinary record, as a batch may hold it
     for (int n = 0; n < 4096; ++n) {
         const txtin::cTextReader::Offset start = reader.Tell();
         const txtin::AssembleResult r =
@@ -54,6 +58,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(static_cast<int>(std::count(buffer.data(), buffer.data() + length, '\n')) ==
                         r.fields - 1);
         records.emplace_back(start, std::string(buffer.data(), length));
+        plain.push_back(r.kind == txtin::AssembleResult::Kind::Record && !r.cut());
+    }
+    // What a batch holds after each record: the records that follow, in order.
+    static txtin::cRecordsAhead ahead;
+    for (std::size_t i = 0; i < records.size(); i += 1 + i / 16) {
+        reader.Seek(records[i].first);
+        ahead.Fill(reader, options, capacity, static_cast<LONG>(i), 0);
+        for (std::size_t k = i; k < records.size(); ++k) {
+            const txtin::cRecordsAhead::Record* held =
+                ahead.Next(static_cast<LONG>(k), 0, options, capacity);
+            if (held == nullptr)
+                break;
+            fuzz::Check(plain[k]);
+            fuzz::Check(records[k].second == std::string(ahead.Text(*held), held->length));
+            if (k + 1 < records.size())
+                fuzz::Check(held->next == records[k + 1].first);
+            ahead.Passed(0);
+        }
     }
     // Resuming at a saved position reads the same record again.
     for (std::size_t i = records.size(); i-- > 0;) {

@@ -43,6 +43,12 @@ void cDbHandle::Init(WORD handle, cDbSession* session) {
     mHandle = handle;
     mLockCount = 0;
     mKind = 0;
+    mMayHoldObjects = true;
+}
+
+void cDbHandle::InitNew(WORD handle, cDbSession* session) {
+    Init(handle, session);
+    mMayHoldObjects = false;
 }
 
 void cDbHandle::Create(cDbSession* session, WORD kind) {
@@ -55,6 +61,7 @@ void cDbHandle::Create(cDbSession* session, WORD kind) {
         const WORD status = DbCreateHandle(mSessionNumber, &handle, kind);
         session->Check(status, __LINE__);
         mHandle = handle;
+        mMayHoldObjects = false;
     }
     mKind = kind;
 }
@@ -148,8 +155,14 @@ WORD cDbHandle::FieldText(WORD fieldId, cString& text, bool display) {
     // one.
     char small[256];
     WORD status = read(small, sizeof small);
-    if (status != DBERR_BUFFERTOOSMALL) {
+    if (status == 0) {
         text = std::string_view(small, strnlen(small, sizeof small));
+        return status;
+    }
+    // A failing read leaves the buffer as it found it: the text is empty,
+    // never what an earlier read left on the stack.
+    if (status != DBERR_BUFFERTOOSMALL) {
+        text.SetLength(0);
         return status;
     }
     const DWORD length = GetItem(fieldId);
@@ -399,6 +412,7 @@ WORD cDbHandle::LoadObjectData(WORD fieldId, cDbObjectDataStream*& out, WORD win
     DeleteObject(record);
     if (record.reference == 0)
         return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
+    mMayHoldObjects = true;
     auto object = std::make_unique<cDbObjectDataStream>(mSession);
     const DWORD reference = record.reference;
     status = object->LoadBody(DBITEM_OBJECTBODY, &reference, window);
@@ -422,6 +436,7 @@ WORD cDbHandle::SetObjectData(WORD fieldId, std::unique_ptr<cDbObjectDataStream>
         return status;
     if (record.object != object.get())
         DeleteObject(record);
+    mMayHoldObjects = true;
     record.object = object.release();
     record.state = 1;
     return DbSetObjectData(mSessionNumber, mHandle, fieldId, &record);
@@ -488,7 +503,7 @@ WORD cDbHandle::DropObjectData() {
 }
 
 void cDbHandle::DropAttachedObjects() noexcept {
-    if (!mSession || mHandle == 0 || mKind > kKindRecord)
+    if (!mSession || mHandle == 0 || mKind > kKindRecord || !mMayHoldObjects)
         return;
     DropObjectData();
 }

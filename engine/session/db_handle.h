@@ -37,6 +37,11 @@ public:
 
     // Fills an empty holder from an existing handle: lock count 0, kind 0.
     void Init(WORD handle, cDbSession* session);
+    // As Init, for a handle the engine has just made for this holder (a
+    // record a record set hands out): nothing can be attached to it but
+    // through this holder, so freeing it asks the engine for no objects to
+    // drop unless the holder attached one.
+    void InitNew(WORD handle, cDbSession* session);
     // Fills an empty holder with a new handle of `kind` (DbCreateHandle,
     // checked). A null session makes no engine call.
     void Create(cDbSession* session, WORD kind);
@@ -61,9 +66,9 @@ public:
     // The length in bytes of the field's value, 0 when empty; on a failing
     // call 0 (the status is not examined).
     virtual WORD GetItem(WORD fieldId);
-    // The value as typed into `text`; returns the engine's status. When the
-    // buffer cannot be had, no engine call is made, `text` stays and
-    // DBERR_NOMEMORY is returned.
+    // The value as typed into `text`; returns the engine's status. A read
+    // the engine refuses leaves `text` empty. When the buffer cannot be had,
+    // no engine call is made, `text` stays and DBERR_NOMEMORY is returned.
     WORD GetFieldTextInto(WORD fieldId, cString& text);
     // The value as formatted for output.
     WORD GetFieldDisplayTextInto(WORD fieldId, cString& text);
@@ -181,6 +186,9 @@ private:
     WORD mHandle = 0;
     WORD mLockCount = 0;
     WORD mKind = 0;
+    // False while the handle is known to hold no attached object: made for
+    // this holder, which has attached none to it.
+    bool mMayHoldObjects = true;
 };
 
 // The block of data a list holder keeps, locked while this lives: Ok when

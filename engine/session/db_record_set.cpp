@@ -146,7 +146,8 @@ template <class F> std::unique_ptr<cDbHandle> cDbRecordSet::Fetch(WORD* status, 
     std::unique_ptr<cDbHandle> holder;
     if (result == 0) {
         try {
-            holder = std::make_unique<cDbHandle>(record, mSession);
+            holder = std::make_unique<cDbHandle>();
+            holder->InitNew(record, mSession);
         } catch (...) {
             // The engine's handle must not be lost with the holder.
             DbFreeHandle(mSessionNumber, record);
@@ -161,25 +162,58 @@ template <class F> std::unique_ptr<cDbHandle> cDbRecordSet::Fetch(WORD* status, 
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::NextRecord(WORD* status) {
+    if (!Return(status))
+        return nullptr;
     return Fetch(status, [&](WORD& r) { return DbNextRecord(mSessionNumber, mRecordSet, &r); });
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::PrevRecord(WORD* status) {
+    if (!Return(status))
+        return nullptr;
     return Fetch(status, [&](WORD& r) { return DbPrevRecord(mSessionNumber, mRecordSet, &r); });
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::CurrentRecord(WORD* status) {
+    if (!Return(status))
+        return nullptr;
     return Fetch(status, [&](WORD& r) { return DbCurrentRecord(mSessionNumber, mRecordSet, &r); });
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::MoveRecord(LONG step, WORD* status) {
+    if (!Return(status))
+        return nullptr;
     return Fetch(status,
                  [&](WORD& r) { return DbMoveRecord(mSessionNumber, mRecordSet, step, &r); });
 }
 
 std::unique_ptr<cDbHandle> cDbRecordSet::GotoRecord(LONG position, WORD* status) {
+    mReturnTo = -1;
     return Fetch(status,
                  [&](WORD& r) { return DbGotoRecord(mSessionNumber, mRecordSet, position, &r); });
+}
+
+void cDbRecordSet::ReturnLater(LONG position) {
+    mReturnTo = position;
+}
+
+bool cDbRecordSet::Return(WORD* status) {
+    if (mReturnTo < 0)
+        return true;
+    WORD returned = 0;
+    if (GotoRecord(mReturnTo, &returned))
+        return true;
+    // The record to go back to is gone: a step from a place the set never
+    // reached would answer another record than the one after it.
+    if (status)
+        *status = returned;
+    return false;
+}
+
+WORD cDbRecordSet::StandOn(cDbHandle& record) {
+    mReturnTo = -1;
+    const WORD status = DbCopyRecordState(mSessionNumber, record.GetHandle(), mRecordSet);
+    mSession->ThrowIfFailed();
+    return status;
 }
 
 cString cDbRecordSet::Op1136ToString() {

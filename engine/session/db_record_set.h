@@ -58,6 +58,18 @@ public:
     // `position` counts from 0, the first record.
     std::unique_ptr<cDbHandle> GotoRecord(LONG position, WORD* status = nullptr);
 
+    // The set's place given back by a reader that moved it (a table's paint
+    // reading its rows): the set goes to record `position` (from 0) only when
+    // it next steps from its place (NextRecord, PrevRecord, CurrentRecord,
+    // MoveRecord), and not at all when a jump or StandOn places it first. A
+    // failure of that return is the step's own: no record there any more
+    // answers 0x7102 for the step, which then does not move.
+    void ReturnLater(LONG position);
+    // The set stands on the stored record `record` stands for
+    // (DbCopyRecordState): the next step moves on from it. Answers the
+    // engine's status.
+    WORD StandOn(cDbHandle& record);
+
     // The text the engine gives the set for a report (DbOp1136; a set made
     // over handle 0 asks as handle 1), in a new string or in `buffer` of
     // `size` bytes (cut to fit, always ended by a zero); checked.
@@ -72,6 +84,10 @@ public:
 
 private:
     template <class F> std::unique_ptr<cDbHandle> Fetch(WORD* status, F&& call);
+    // The return ReturnLater put off, made before a step from the place:
+    // false, with the status in `status` (when given), when there is no
+    // record to return to.
+    bool Return(WORD* status);
     void OpenFromSpecifications(cDbHandle& retrieve, cDbHandle* sort, bool one);
 
     cDbSession* mSession;
@@ -79,4 +95,7 @@ private:
     WORD mRecordSet = 0;
     WORD mRestricted = 0;
     WORD mKind = 0xFFFF; // none: made over an existing handle
+    // The record the set is to stand on before its next step; -1 when it
+    // stands where it should.
+    LONG mReturnTo = -1;
 };

@@ -595,7 +595,8 @@ void cTable::DrawCell(LONG row, LONG column, cString& text) {
         return;
     LONG id = 0;
     GetColumnList()->GetColumnId(column, id);
-    text = cString();
+    // Emptied in place, so that the row's cells share the text's room.
+    text.SetLength(0);
     GetOwner().GetCellText(row, id, text);
     cRect textRect = cell;
     textRect.left += GetOwner().GetCellMargin();

@@ -45,7 +45,9 @@ cAddEditTableView::~cAddEditTableView() {
 }
 
 void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
-    text = "";
+    // Emptied in place: a paint passes one text for all its cells, and its
+    // room serves them all.
+    text.SetLength(0);
     cRecordCursor* cursor = mMode.GetCursor();
     cDbRecordSet* records = mMode.GetRecordSet();
     if (!cursor || !records || columnId <= 0)
@@ -70,11 +72,11 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
             record->GetFieldDisplayTextInto(field, text);
         // The set's place is the cursor's: the next record moves on from it.
         if (cursor->GetState() == kStoredRecord)
-            records->GotoRecord(cursor->GetPosition(), &status);
+            records->ReturnLater(cursor->GetPosition());
     } catch (const cException&) {
         // An unreadable record shows empty cells; the mode reports it as
         // it moves there.
-        text = "";
+        text.SetLength(0);
     }
 }
 
@@ -83,11 +85,18 @@ cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
         return mPaintRecord.get();
     cDbRecordSet* records = mMode.GetRecordSet();
     WORD status = 0;
-    const bool below = mPaintRecord && row == mPaintRow + 1;
+    // The row below is stepped to, and so is the one below the current
+    // record's row, which the mode's record shows: a step reads on in what
+    // the set read ahead, a jump starts another read.
+    const LONG steps =
+        mPaintRecord && row > mPaintRow && row - mPaintRow <= 2 ? row - mPaintRow : 0;
     mPaintRecord.reset();
     mPaintRow = -1;
     mSetMoved = true;
-    std::unique_ptr<cDbHandle> record = below ? records->NextRecord(&status) : nullptr;
+    std::unique_ptr<cDbHandle> record;
+    for (LONG step = 0; step < steps; ++step)
+        if (!(record = records->NextRecord(&status)))
+            break;
     if (!record)
         record = records->GotoRecord(row, &status);
     if (record) {
@@ -111,16 +120,13 @@ void cAddEditTableView::EndCellReads() {
         return;
     mSetMoved = false;
     // The set's place is the cursor's: the next record moves on from it.
+    // The set goes back there only when it next steps from its place, so
+    // paints that follow one another (a scroll) go there not at all.
     cRecordCursor* cursor = mMode.GetCursor();
     cDbRecordSet* records = mMode.GetRecordSet();
     if (!cursor || !records || cursor->GetState() != kStoredRecord)
         return;
-    try {
-        WORD status = 0;
-        records->GotoRecord(cursor->GetPosition(), &status);
-    } catch (const cException&) {
-        // The cursor's next move finds its place itself, or reports.
-    }
+    records->ReturnLater(cursor->GetPosition());
 }
 
 void cAddEditTableView::SetCellText(LONG row, LONG columnId, const cString& text) {

@@ -24,8 +24,8 @@ public:
 
     void GetCellText(LONG row, LONG columnId, cString& text) override;
     // During a paint the record count is read once and a row's record once
-    // for all its cells, the row below from the one above; the set's place
-    // is the cursor's again when the paint ends.
+    // for all its cells, the row below from the one above; the set goes back
+    // to the cursor's place before it next steps from there.
     void BeginCellReads() override;
     void EndCellReads() override;
     void SetCellText(LONG row, LONG columnId, const cString& text) override;

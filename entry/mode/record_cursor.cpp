@@ -226,8 +226,7 @@ WORD cRecordCursor::Commit() {
                 return kCursorAddRefusedOther;
             throw;
         }
-        const WORD copied = DbCopyRecordState(mSession->GetSessionNumber(), mRecord->GetHandle(),
-                                              mRecordSet->GetHandle());
+        const WORD copied = mRecordSet->StandOn(*mRecord);
         if (copied != 0)
             return kCursorStateCopyFailed;
         mState = kStoredRecord;

@@ -124,6 +124,10 @@ const win::cByteFinder::Masks* cTextReader::FindMasks(const win::cByteFinder& fi
 }
 
 bool cTextReader::Refill() {
+    if (mHold) {
+        mHeldBack = true;
+        return false;
+    }
     mMasksFor = nullptr;
     mBase += static_cast<Offset>(mCount);
     mPosition = 0;

@@ -93,6 +93,16 @@ public:
     // Whether a read of the file failed (as opposed to reaching its end).
     bool readError() const { return mReadError; }
 
+    // Reads nothing more from the file until Unhold: the characters already
+    // in the buffer are read as usual, and past them the file seems to end.
+    // heldBack says whether a read was kept from going on.
+    void HoldAtBuffer() {
+        mHold = true;
+        mHeldBack = false;
+    }
+    void Unhold() { mHold = false; }
+    bool heldBack() const { return mHeldBack; }
+
 private:
     bool Refill();
     const win::cByteFinder::Masks* FindMasks(const win::cByteFinder& finder);
@@ -112,6 +122,8 @@ private:
     std::size_t mCount = 0;    // valid bytes in the buffer
     Offset mBase = 0;          // file offset of the buffer's first byte
     bool mReadError = false;
+    bool mHold = false;
+    bool mHeldBack = false;
     SourceEncoding mEncoding = SourceEncoding::Cp1252;
     Offset mBomLength = 0;
     std::unique_ptr<BYTE[]> mBuffer = std::make_unique<BYTE[]>(BUFFER_SIZE + READ_AHEAD);

@@ -11,6 +11,7 @@
 #include "filters/txtin/import_options.h"
 #include "filters/txtin/line_ends.h"
 #include "filters/txtin/record_assembler.h"
+#include "filters/txtin/records_ahead.h"
 #include "filters/txtin/resume_point.h"
 #include "filters/txtin/text_reader.h"
 #include "platform/iexdb/filter_blocks.h"
@@ -29,6 +30,7 @@ namespace {
 
 std::unique_ptr<cTextReader> gReader;
 cResumePoint gResume;
+cRecordsAhead gAhead;
 // The open file is in the CR LF format but its lines end in LF alone: it is
 // read as LF lines.
 bool gLfLines = false;
@@ -61,6 +63,7 @@ using namespace txtin;
 IE_EXPORT int WEP(int) {
     gReader.reset();
     gResume.Forget();
+    gAhead.Release();
     gLfLines = false;
     return 1;
 }
@@ -153,6 +156,7 @@ IE_EXPORT SHORT IMOPENIMPFILE(IMCONTROLBLOCK* block) {
     try {
         gReader.reset();
         gResume.Forget();
+        gAhead.Release();
         gLfLines = false;
         if (block->formatId != IE_FORMAT_TEXT && block->formatId != IE_FORMAT_TEXT_LF) {
             filters::SetFilterMessage("The text import does not handle format " +
@@ -198,6 +202,7 @@ IE_EXPORT SHORT IMCLOSEIMPFILE(IMCONTROLBLOCK*) {
     filters::ClearFilterMessage();
     gReader.reset();
     gResume.Forget();
+    gAhead.Release();
     gLfLines = false;
     return 0;
 }
@@ -219,6 +224,31 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
 
         cTextReader& reader = *gReader;
         const bool restart = block->restart != 0;
+        ReadOptions options;
+        options.delimiter = block->delimiter == 0 ? IE_DELIM_COMMA : block->delimiter;
+        options.format = gLfLines && options.delimiter != IE_DELIM_LINEFEED ? IE_FORMAT_TEXT_LF
+                                                                            : block->formatId;
+        options.quotes = block->quotes != 0;
+
+        // The next record, when the last call read it ahead: as the reading
+        // below would deliver it, from where the previous one ended.
+        if (!restart && block->recordWanted == block->filterPosition + 1) {
+            if (const cRecordsAhead::Record* next =
+                    gAhead.Next(block->filterPosition, block->resumeOffset, options, capacity)) {
+                std::memcpy(text, gAhead.Text(*next), next->length + 1);
+                const LONG current = block->filterPosition + 1;
+                block->resumeOffset = gResume.Keep(current, next->next);
+                block->filterPosition = current;
+                gAhead.Passed(block->resumeOffset);
+                if (next->fields > 0)
+                    std::memset(
+                        block->fieldTypes, IE_FIELD_TEXT,
+                        std::min(static_cast<std::size_t>(next->fields), IE_FIELD_TYPE_BYTES));
+                return IE_OK;
+            }
+        }
+        gAhead.Forget();
+
         LONG current;
         auto rewind = [&] {
             current = 0;
@@ -248,12 +278,6 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             }
         }
         const LONG wanted = block->recordWanted < 1 ? 1 : block->recordWanted;
-
-        ReadOptions options;
-        options.delimiter = block->delimiter == 0 ? IE_DELIM_COMMA : block->delimiter;
-        options.format = gLfLines && options.delimiter != IE_DELIM_LINEFEED ? IE_FORMAT_TEXT_LF
-                                                                            : block->formatId;
-        options.quotes = block->quotes != 0;
 
         AssembleResult result;
         bool assembled = false;
@@ -292,6 +316,8 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
                                           std::to_string(result.sourceFields) +
                                           " fields; only the first " +
                                           std::to_string(IE_MAX_FIELDS) + " were imported.");
+            else if (assembled && !ended)
+                gAhead.Fill(reader, options, capacity, current, block->resumeOffset);
         }
         if ((!restart && !assembled) || tooLong)
             buffer.FreeAfter();

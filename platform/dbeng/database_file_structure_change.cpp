@@ -18,6 +18,9 @@ void DatabaseFile::beginStructureChange() {
     Guarded("starting a structure change", [&] {
         mDb->beforeWrite();
         mDb->exec("BEGIN IMMEDIATE");
+        // Another transaction than the last one, whatever other programs
+        // committed between the two.
+        mDb->noteTransactionChange();
     });
     mStructureChange = true;
 }
@@ -26,7 +29,10 @@ void DatabaseFile::commitStructureChange() {
     if (!mStructureChange)
         return;
     try {
-        Guarded("committing a structure change", [&] { mDb->exec("COMMIT"); });
+        Guarded("committing a structure change", [&] {
+            mDb->exec("COMMIT");
+            mDb->noteTransactionChange();
+        });
     } catch (...) {
         rollbackStructureChange();
         throw;
@@ -39,6 +45,7 @@ void DatabaseFile::rollbackStructureChange() {
         return;
     mStructureChange = false;
     mDb->execQuietly("ROLLBACK");
+    mDb->noteTransactionChange();
     schemaChanged();
     Guarded("reading the fields again", [&] { loadDictionary(); });
 }

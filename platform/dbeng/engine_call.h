@@ -12,53 +12,48 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace dbeng {
 
-// Runs `work` for a session. The call's scope keeps the session alive while
-// a callback inside the call ends it.
-template <typename F> DBSTATUS Call(WORD number, F&& work) {
+namespace detail {
+
+// The frame itself; `look` false for a call of CallWithoutLook. A failure
+// is told apart and recorded out of the way of the calls that succeed.
+template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
     EngineSession* session = EngineSession::ForCall(number);
     if (!session)
         return DBERR_BADSESSION;
     EngineSession::CallScope scope(*session);
-    DBSTATUS status = DB_OK;
-    std::string text;
-    WORD field = 0;
     session->noteRecord(0);
     try {
-        session->beforeCall();
+        if constexpr (look)
+            session->beforeCall();
+        else
+            session->beforeCallWithoutLook();
         work(*session);
         return DB_OK;
-    } catch (const EngineError& e) {
-        status = e.status();
-        text = e.what();
-        field = e.fieldId();
-    } catch (const SqliteError& e) {
-        status = detail::StatusOf(e);
-        text = detail::TextOf(e, "The database files could not be read or written");
-    } catch (const std::bad_alloc&) {
-        status = DBERR_NOMEMORY;
-        text = "There is not enough memory.";
-    } catch (const std::exception& e) {
-        status = DBERR_STORAGE;
-        text = e.what();
     } catch (...) {
-        status = DBERR_STORAGE;
-        text = "An unexpected failure.";
+        return session->failCall();
     }
-    try {
-        if (session->callbackFailed() && status == DBERR_USERABORT)
-            text = "A callback of the front end failed; the call was stopped.";
-        // A refused value names its field; any other failure the stored
-        // record the call concerned, its number cut to the word's range.
-        const std::int64_t rid = session->callRecord();
-        const WORD subject =
-            field ? field : static_cast<WORD>(std::clamp<std::int64_t>(rid, 0, 0xFFFF));
-        session->fail(status, text, subject);
-    } catch (...) {
-    }
-    return status;
+}
+
+} // namespace detail
+
+// Runs `work` for a session. The call's scope keeps the session alive while
+// a callback inside the call ends it.
+template <typename F> DBSTATUS Call(WORD number, F&& work) {
+    return detail::Framed<true>(number, std::forward<F>(work));
+}
+
+// The same for a call that uses the security only through checks that look
+// for themselves (a field's access at the field's read), or not at all
+// (freeing a handle, stepping to a record): it does not look for other
+// programs' changes at its start, the next call looking as it is due.
+// Records are stepped through and read by such calls alone, so that they
+// pay no clock read for a look that would decide nothing.
+template <typename F> DBSTATUS CallWithoutLook(WORD number, F&& work) {
+    return detail::Framed<false>(number, std::forward<F>(work));
 }
 
 inline void Require(bool condition, const char* what) {

@@ -1,5 +1,7 @@
 #include "platform/dbeng/engine_session.h"
 
+#include "platform/dbeng/database_file_internal.h"
+
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
 
@@ -106,6 +108,13 @@ void RecordValues::set(WORD fieldId, Value value) {
     place(fieldId) = std::move(value);
 }
 
+inline Value& RecordValues::append(WORD fieldId) {
+    auto& added = mValues.emplace_back();
+    added.first = fieldId;
+    mMayList |= ListBit(fieldId);
+    return added.second;
+}
+
 Value& RecordValues::place(WORD fieldId) {
     spread();
     if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
@@ -116,10 +125,12 @@ Value& RecordValues::place(WORD fieldId) {
         }
         return mValues[k].second;
     }
-    auto& added = mValues.emplace_back();
-    added.first = fieldId;
-    mMayList |= ListBit(fieldId);
-    return added.second;
+    return append(fieldId);
+}
+
+Value* RecordValues::placeNew(WORD fieldId) {
+    spread();
+    return indexOf(fieldId) < mValues.size() ? nullptr : &append(fieldId);
 }
 
 bool RecordValues::empty() const {
@@ -222,11 +233,9 @@ void EngineSession::Leave(WORD number) {
         ended->mEndedInCall = std::move(s);
 }
 
-EngineSession::CallScope::~CallScope() {
-    if (--mSession.mCalls == 0 && mSession.mEndedInCall) {
-        // The last thing the call does: the session goes with this.
-        std::shared_ptr<EngineSession> ended = std::move(mSession.mEndedInCall);
-    }
+void EngineSession::endAfterCall() {
+    // The last thing the call does: the session goes with this.
+    std::shared_ptr<EngineSession> ended = std::move(mEndedInCall);
 }
 
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
@@ -242,13 +251,31 @@ SessionSecurity& EngineSession::security() {
     return *mSecurity;
 }
 
-void EngineSession::beforeCall() {
+void EngineSession::beforeCallWithoutLook() {
     if (mSecurity)
         mSecurity->lookedThisCall = false;
-    // Most calls come within a millisecond of the last look: the clock says
-    // so before anything else is asked.
-    if (mDatabase && (!mSecurity || mSecurity->lookDue()))
-        PollSecurity(*this, false);
+}
+
+void EngineSession::beforeCall() {
+    if (!mSecurity) {
+        if (mDatabase)
+            PollSecurity(*this);
+        return;
+    }
+    SessionSecurity& sec = *mSecurity;
+    sec.lookedThisCall = false;
+    if (!mDatabase)
+        return;
+    // Within the write transaction looked in (a bulk update's group) no
+    // other program can commit: the call's look is made, and the clock is
+    // not read.
+    if (sec.inLookedTransaction(mDatabase->db())) {
+        sec.lookedThisCall = true;
+        return;
+    }
+    // Else most calls come within a millisecond of the last look.
+    if (std::chrono::steady_clock::now() - sec.lastLook >= SessionSecurity::kLookEvery)
+        PollSecurity(*this);
 }
 
 ItemSessionState& EngineSession::items() {
@@ -270,6 +297,42 @@ void EngineSession::fail(DBSTATUS status, const std::string& text, WORD subject)
     // it. A long text is cut at its end.
     std::string cp = win::SystemTextFromUtf8(text);
     std::memcpy(mStatus.text, cp.data(), std::min(cp.size(), sizeof mStatus.text - 1));
+}
+
+DBSTATUS EngineSession::failCall() noexcept {
+    DBSTATUS status = DBERR_STORAGE;
+    WORD field = 0;
+    try {
+        std::string text;
+        try {
+            throw;
+        } catch (const EngineError& e) {
+            status = e.status();
+            text = e.what();
+            field = e.fieldId();
+        } catch (const SqliteError& e) {
+            status = detail::StatusOf(e);
+            text = detail::TextOf(e, "The database files could not be read or written");
+        } catch (const std::bad_alloc&) {
+            status = DBERR_NOMEMORY;
+            text = "There is not enough memory.";
+        } catch (const std::exception& e) {
+            status = DBERR_STORAGE;
+            text = e.what();
+        } catch (...) {
+            status = DBERR_STORAGE;
+            text = "An unexpected failure.";
+        }
+        if (mCallbackFailed && status == DBERR_USERABORT)
+            text = "A callback of the front end failed; the call was stopped.";
+        // A refused value names its field; any other failure the stored
+        // record the call concerned, its number cut to the word's range.
+        const WORD subject =
+            field ? field : static_cast<WORD>(std::clamp<std::int64_t>(mCallRecord, 0, 0xFFFF));
+        fail(status, text, subject);
+    } catch (...) {
+    }
+    return status;
 }
 
 bool EngineSession::userAborted() {

@@ -50,6 +50,11 @@ public:
     // The place of a field's value, to be written over as it stands (an
     // empty value for a field without one), without making the others.
     Value& place(WORD fieldId);
+    // The place of a value for a field not listed yet, listed now with an
+    // empty value; null for a field listed already. dropNew takes the field
+    // listed so out again, no other having been listed since.
+    Value* placeNew(WORD fieldId);
+    void dropNew() { mValues.pop_back(); }
     bool empty() const;
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
@@ -61,6 +66,7 @@ public:
     void clear();
 
 private:
+    Value& append(WORD fieldId);
     void make(std::size_t k) const;
     // Lists the fields of the row held in `mValues`, none made yet.
     void spread() const;
@@ -164,7 +170,10 @@ public:
     class CallScope {
     public:
         explicit CallScope(EngineSession& s) : mSession(s) { ++s.mCalls; }
-        ~CallScope();
+        ~CallScope() {
+            if (--mSession.mCalls == 0 && mSession.mEndedInCall)
+                mSession.endAfterCall();
+        }
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
 
@@ -180,6 +189,9 @@ public:
     // at +4 of the status record (the field a refused value belongs to,
     // else the number of the stored record the call concerned).
     void fail(DBSTATUS status, const std::string& text, WORD subject);
+    // Inside the handler of a call's failure: records the failure being
+    // handled, of whatever kind, and answers its status.
+    DBSTATUS failCall() noexcept;
     // The stored record the current call concerns (0 for none): set as a
     // call takes a record handle, cleared as the next call starts.
     void noteRecord(std::int64_t rid) { mCallRecord = rid; }
@@ -249,11 +261,18 @@ public:
     // The session's security when it is made already, else null.
     const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
-    // security.
+    // security (at most once a millisecond, and not within the write
+    // transaction looked in).
     void beforeCall();
+    // At the start of a call that does not look: the checks of rights in
+    // the call look as in any other.
+    void beforeCallWithoutLook();
 
 private:
     static std::array<EngineSession*, kTableSize>& Live();
+    // The last call on a session ended inside it has returned: the session
+    // goes.
+    void endAfterCall();
 
     struct Entry {
         std::unique_ptr<RecordObject> record;

@@ -139,17 +139,29 @@ const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
 // WritableField and RefuseText say, the record then as it was.
 void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_view in) {
     const FieldDef& f = WritableField(s, fieldId);
-    Value v;
-    std::string why;
-    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, s.database().settings(), v, why))
-        RefuseText(st, f, in, why);
-    if (r.held().empty()) {
+    const DBINTLSETTINGS& settings = s.database().settings();
+    RecordValues& values = r.held();
+    if (values.empty()) {
         // A new record takes a value for most fields: room for them all
         // at once.
-        r.held().reserve(s.database().fields().size());
+        values.reserve(s.database().fields().size());
         r.changed.reserve(s.database().fields().size());
     }
-    r.set(fieldId, std::move(v));
+    std::string why;
+    if (Value* fresh = values.placeNew(fieldId)) {
+        // A field without a value yet is parsed into its place, and taken
+        // out again when the text is refused.
+        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, *fresh, why)) {
+            values.dropNew();
+            RefuseText(st, f, in, why);
+        }
+        ++r.edits;
+    } else {
+        Value v;
+        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
+            RefuseText(st, f, in, why);
+        r.set(fieldId, std::move(v));
+    }
     if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
         r.changed.push_back(fieldId);
 }
@@ -189,37 +201,47 @@ DBSTATUS DbCreateHandle(WORD session, WORD* handle, WORD kind) {
 }
 
 DBSTATUS DbFreeHandle(WORD session, WORD handle) {
-    return Call(session, [&](EngineSession& s) { s.freeHandle(handle); });
+    return CallWithoutLook(session, [&](EngineSession& s) { s.freeHandle(handle); });
 }
 
+namespace {
+
+// ValueText copied into the caller's buffer of `size` bytes (CopyOut's
+// rules). A record's text whose plain and display forms are both itself in
+// code page 1252 (any type but a date, a time or a picture) converts from
+// where it is kept straight into the buffer.
+void ValueTextOut(EngineSession& s, WORD handle, WORD fieldId, bool display, LPSTR buffer,
+                  WORD size) {
+    RecordObject& r = s.record(handle);
+    if (r.kind != RecordObject::Kind::Record) {
+        CopyOut(buffer, size, ValueText(s, handle, fieldId, display));
+        return;
+    }
+    const FieldDef& f = FieldOf(s, fieldId);
+    const ValueView v = ReadableValue(s, r, fieldId);
+    const auto* text = std::get_if<std::string_view>(&v);
+    if (text && f.format.type != DBTYPE_DATE && f.format.type != DBTYPE_TIME &&
+        f.format.type != DBTYPE_PICTURE) {
+        Require(buffer != nullptr, "No buffer was given.");
+        EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*text, buffer, size));
+        return;
+    }
+    const DBINTLSETTINGS& settings = s.database().settings();
+    CopyOut(buffer, size,
+            display ? ValueFormat::DisplayText(f.format.type, f.format, v, settings)
+                    : ValueFormat::PlainText(f.format.type, f.format, v, settings));
+}
+
+} // namespace
+
 DBSTATUS DbGetFieldText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
-        RecordObject& r = s.record(handle);
-        if (r.kind == RecordObject::Kind::Record) {
-            const FieldDef& f = FieldOf(s, fieldId);
-            const ValueView v = ReadableValue(s, r, fieldId);
-            // A text whose plain form is itself in code page 1252 (any type
-            // but a date, a time or a picture) converts from where it is kept
-            // straight into the buffer.
-            const auto* text = std::get_if<std::string_view>(&v);
-            if (text && f.format.type != DBTYPE_DATE && f.format.type != DBTYPE_TIME &&
-                f.format.type != DBTYPE_PICTURE) {
-                Require(buffer != nullptr, "No buffer was given.");
-                EndCopy(buffer, size, ValueFormat::TextFromUtf8Into(*text, buffer, size));
-                return;
-            }
-            CopyOut(buffer, size,
-                    ValueFormat::PlainText(f.format.type, f.format, v, s.database().settings()));
-            return;
-        }
-        CopyOut(buffer, size, ValueText(s, handle, fieldId, false));
-    });
+    return CallWithoutLook(
+        session, [&](EngineSession& s) { ValueTextOut(s, handle, fieldId, false, buffer, size); });
 }
 
 DBSTATUS DbGetFieldDisplayText(WORD session, WORD handle, WORD fieldId, LPSTR buffer, WORD size) {
-    return Call(session, [&](EngineSession& s) {
-        CopyOut(buffer, size, ValueText(s, handle, fieldId, true));
-    });
+    return CallWithoutLook(
+        session, [&](EngineSession& s) { ValueTextOut(s, handle, fieldId, true, buffer, size); });
 }
 
 DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WORD length) {

@@ -171,9 +171,11 @@ std::optional<RecordSet::Row> RecordSet::gotoPosition(std::int64_t position) {
     // since, nor this session changed anything: the file is not asked
     // again. The record's own read then shows whether a commit came in
     // between; if one did, the records are counted afresh and the position
-    // looked for again.
+    // looked for again. A position past the count reads no record to show
+    // it, so there the records are counted afresh at once.
     const std::int64_t read = mFile.readDataVersion();
-    if (read >= 0 && read == mCountRead && mCountKept.seen == mFile.ownChanges()) {
+    if (read >= 0 && read == mCountRead && mCountKept.seen == mFile.ownChanges() &&
+        position < mCount) {
         auto row = gotoCounted(position, mCount);
         if (mFile.readDataVersion() == read)
             return row;

@@ -21,7 +21,7 @@ WORD NewRecordHandle(EngineSession& s, RecordSet& set, RecordSet::Row&& row) {
 }
 
 template <typename F> DBSTATUS Fetch(WORD session, WORD set, WORD* record, F&& step) {
-    return Call(session, [&](EngineSession& s) {
+    return CallWithoutLook(session, [&](EngineSession& s) {
         Require(record != nullptr, "No place for the record handle was given.");
         *record = 0;
         RecordSet& rs = s.recordSet(set);

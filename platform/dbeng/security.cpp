@@ -26,7 +26,7 @@ constexpr WORD kMassUpdateOwner = 11;
 // The security as the file holds it now: what another program changed is
 // found first.
 SessionSecurity& Fresh(EngineSession& s) {
-    PollSecurity(s, true);
+    PollSecurity(s);
     return s.security();
 }
 
@@ -178,24 +178,21 @@ BYTE OpenSecurity(EngineSession& s) {
     return store.recalcPending() ? 0xFF : 0;
 }
 
-void PollSecurity(EngineSession& s, bool eager) noexcept {
+void PollSecurity(EngineSession& s) noexcept {
     try {
         if (!s.hasDatabase())
             return;
         SessionSecurity& sec = s.security();
         if (sec.lookedThisCall)
             return;
-        // The clock first: at the start of most calls it says no look is due.
-        if (!eager && !sec.lookDue())
-            return;
         SqliteDb& db = s.database().db();
-        const bool inTransaction = db.inTransaction();
-        const std::uint64_t transaction = inTransaction ? db.transactionEpoch() : ~std::uint64_t{0};
         // Within the write transaction looked in, nothing new can be found:
         // that serves as the call's look.
         sec.lookedThisCall = true;
-        if (inTransaction && transaction == sec.lookedInTransaction)
+        if (sec.inLookedTransaction(db))
             return;
+        const std::uint64_t transaction =
+            db.inTransaction() ? db.transactionEpoch() : ~std::uint64_t{0};
         sec.lastLook = std::chrono::steady_clock::now();
         sec.lookedInTransaction = transaction;
         // A look at the file's change counter costs one read; only when the
@@ -291,7 +288,7 @@ BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     return sec.committed.level(u->group, fieldId);
 }
 
-void RequireWritable(EngineSession& s, WORD fieldId) {
+void RequireWritableByUser(EngineSession& s, WORD fieldId) {
     if (FieldLevel(s, fieldId) == kLevelFull)
         return;
     const FieldDef* f = s.database().field(fieldId);

@@ -36,8 +36,12 @@ inline constexpr WORD kRightFreeTexts = 12;
 struct SessionSecurity {
     // How often the start of a call looks for another program's change.
     static constexpr std::chrono::milliseconds kLookEvery{1};
-    // Whether the start of a call looks (PollSecurity) now.
-    bool lookDue() const { return std::chrono::steady_clock::now() - lastLook >= kLookEvery; }
+    // Whether the connection is still in the write transaction the last look
+    // was made in: while it lasts no other program can commit, so a look
+    // would find nothing new.
+    bool inLookedTransaction(const SqliteDb& db) const {
+        return db.transactionEpoch() == lookedInTransaction && db.inTransaction();
+    }
 
     SecurityState committed;     // as the file holds it
     std::int64_t version = -1;   // the security's version last read
@@ -64,11 +68,12 @@ struct SessionSecurity {
 // security byte: 0xFF after a recalculation that did not end, else 0.
 BYTE OpenSecurity(EngineSession& s);
 // Finds a change another program made to the security, reloads the user's
-// rights and calls _CHANGEDRIGHTS; nothing fails here. At the start of a
-// call (`eager` false) it looks when a millisecond has passed since the last
-// look, so that stepping through records pays nothing for it; every check of
-// a right, a field's access or an item's access looks once in its call.
-void PollSecurity(EngineSession& s, bool eager) noexcept;
+// rights and calls _CHANGEDRIGHTS; nothing fails here. Every check of a
+// right, a field's access or an item's access looks once in its call; the
+// start of a call (EngineSession::beforeCall) looks when a millisecond has
+// passed since the last look, so that stepping through records pays nothing
+// for it. Within the write transaction looked in, the look is made already.
+void PollSecurity(EngineSession& s) noexcept;
 // After a commit: the state the file now holds is the session's, the
 // recalculation runs (_RECALCSECURITY 0) and the front end hears of it
 // (_CHANGEDRIGHTS).
@@ -97,7 +102,15 @@ inline bool FieldHidden(EngineSession& s, WORD fieldId) {
     return FieldLevel(s, fieldId) == kLevelNone;
 }
 // Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
-void RequireWritable(EngineSession& s, WORD fieldId);
+// A session logged in as no one writes every field (FieldLevel), so a
+// record's every value needs no look for it; RequireWritableByUser is the
+// check of a logged-in user's access.
+void RequireWritableByUser(EngineSession& s, WORD fieldId);
+inline void RequireWritable(EngineSession& s, WORD fieldId) {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (sec && !sec->userKey.empty())
+        RequireWritableByUser(s, fieldId);
+}
 // Refuses (DBERR_SECURITY) a search or sort on a field of level 3.
 void RequireSearchable(EngineSession& s, WORD fieldId);
 // Whether the session's user may use an item of access level `access` (the

@@ -331,7 +331,7 @@ Transaction::Transaction(SqliteDb& db) : mDb(db) {
 Transaction::~Transaction() {
     if (!mOpen)
         return;
-    mDb.noteTransactionEnd();
+    mDb.noteTransactionChange();
     // A failed rollback leaves SQLite to roll back when the connection
     // closes; nothing may be thrown from here.
     try {

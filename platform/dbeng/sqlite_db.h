@@ -181,9 +181,12 @@ public:
     void commit();
     // Changes whenever a transaction begins or ends or a savepoint is rolled
     // back to: a mark a caller keeps to know whether what it wrote in this
-    // transaction is still there.
+    // transaction is still there, or that it is still the transaction in
+    // which it last looked at what other programs committed.
     std::uint64_t transactionEpoch() const { return mEpoch; }
-    void noteTransactionEnd() { ++mEpoch; }
+    // Moves the mark, for a transaction begun, ended or rolled back to by a
+    // statement of the caller's own rather than beginWrite and commit.
+    void noteTransactionChange() { ++mEpoch; }
 
     // A function `name(text)` usable in SQL: null gives null; a text gives
     // what `function` answers for it, and a function that throws fails the

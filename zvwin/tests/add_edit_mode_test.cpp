@@ -107,6 +107,15 @@ protected:
         return mode->GetTableView();
     }
 
+    // The same over `count` records P1, P2, ... of people in Oslo.
+    cAddEditTableView* OpenTableOfPeople(int count, cAddEditDocMgr*& mode) {
+        std::string lines;
+        for (int i = 1; i <= count; ++i)
+            lines += "P" + std::to_string(i) + "\\tOslo\\n";
+        Probe("add '" + mFile + "'", lines);
+        return OpenTable(mode);
+    }
+
     WORD FieldId(cAddEditDocMgr& mode, const char* label) {
         return mode.GetContext()->GetDatabase()->FindField(label);
     }
@@ -1576,15 +1585,62 @@ TEST_F(AddEditMode, APaintReadsEveryRowsRecordAndLeavesTheCursorsPlace) {
 
 namespace {
 
+// Paints of rows far from the current record, one after another as a
+// scroll makes them, leave every move of the mode as it was: the record
+// after or before the current one, after a jump, and after a new record is
+// stored (which the set then stands on).
+TEST_F(AddEditMode, PaintsFarFromTheCurrentRecordLeaveEveryMoveAsItWas) {
+    cAddEditDocMgr* mode = nullptr;
+    cAddEditTableView* table = OpenTableOfPeople(60, mode);
+    ASSERT_NE(table, nullptr);
+    const WORD name = FieldId(*mode, "Name");
+    const auto paint = [&] {
+        table->BeginCellReads();
+        cString text;
+        for (LONG row = 40; row < 60; ++row) {
+            table->GetCellText(row, name, text);
+            ASSERT_EQ(text.Str(), "P" + std::to_string(row + 1));
+        }
+        table->EndCellReads();
+    };
+    ASSERT_EQ(mode->GoToRecordNumber(10), 0);
+    const struct {
+        const char* what;
+        std::function<WORD()> move;
+        WORD answer;
+        const char* name;
+    } steps[] = {
+        {"next", [&] { return mode->NextRecord(); }, 0, "P12"},
+        {"next again", [&] { return mode->NextRecord(); }, 0, "P13"},
+        {"previous", [&] { return mode->PreviousRecord(); }, 0, "P12"},
+        {"a jump", [&] { return mode->GoToRecordNumber(30); }, 0, "P31"},
+        {"next after the jump", [&] { return mode->NextRecord(); }, 0, "P32"},
+        {"a new record made and stored",
+         [&] {
+             WORD refused = mode->NewRecord();
+             if (!refused)
+                 refused = mode->StoreFieldText(name, cString("Fay"));
+             return refused ? refused : mode->LeaveRecord();
+         },
+         0, "Fay"},
+        {"next after the new record", [&] { return mode->NextRecord(); },
+         entry::kCursorNoSuchRecord, "Fay"},
+        {"previous after the new record", [&] { return mode->PreviousRecord(); }, 0, "P60"},
+        {"next back to the new record", [&] { return mode->NextRecord(); }, 0, "Fay"},
+    };
+    for (const auto& step : steps) {
+        paint();
+        paint();
+        EXPECT_EQ(step.move(), step.answer) << step.what;
+        EXPECT_EQ(Value(*mode, "Name"), step.name) << step.what;
+    }
+}
+
 // The user makes the main window larger and smaller: the table fills the
 // mode's view each time and shows as many rows as fit.
 TEST_F(AddEditMode, TheTableFollowsTheWindowsSize) {
-    std::string lines;
-    for (int i = 1; i <= 60; ++i)
-        lines += "P" + std::to_string(i) + "\\tOslo\\n";
-    Probe("add '" + mFile + "'", lines);
     cAddEditDocMgr* mode = nullptr;
-    cAddEditTableView* table = OpenTable(mode);
+    cAddEditTableView* table = OpenTableOfPeople(60, mode);
     ASSERT_NE(table, nullptr);
     const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
     RECT start{};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -108,6 +109,43 @@ TEST_F(FieldObjects, AFieldWithoutDataAndAChangedFieldWithNone) {
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->GetPartSize(0), 1u);
     EXPECT_EQ(other->HasObjectData(mPhoto), 0);
+}
+
+// Whatever a record holder attached goes when its fields are cleared (and
+// so when it goes), also on a handle the engine made for the holder, which
+// is known to hold nothing until then.
+TEST_F(FieldObjects, ObjectsAHolderAttachedGoWithItsClearedFields) {
+    {
+        auto stored = mSession->NewRecordHandle();
+        ASSERT_EQ(stored->SetObjectData(mPhoto, Picture("head", "tail")), 0);
+        stored->AddRecord();
+    }
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<cDbHandle>()> holder;
+        bool load;
+    } cases[] = {
+        {"a new record, a picture attached", [&] { return mSession->NewRecordHandle(); }, false},
+        {"a stored record, a picture attached", [&] { return Record(0); }, false},
+        {"a stored record, its picture loaded", [&] { return Record(0); }, true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<cDbHandle> record = c.holder();
+        ASSERT_TRUE(record) << c.what;
+        cDbObjectDataStream* data = nullptr;
+        if (c.load)
+            ASSERT_EQ(record->LoadObjectData(mPhoto, data, 0), 0) << c.what;
+        else
+            ASSERT_EQ(record->SetObjectData(mPhoto, Picture("a", "b")), 0) << c.what;
+        DBOBJECTRECORD object{};
+        ASSERT_EQ(
+            DbGetObjectData(mSession->GetSessionNumber(), record->GetHandle(), mPhoto, &object), 0);
+        ASSERT_NE(object.object, nullptr) << c.what;
+        record->ClearFields();
+        ASSERT_EQ(
+            DbGetObjectData(mSession->GetSessionNumber(), record->GetHandle(), mPhoto, &object), 0);
+        EXPECT_EQ(object.object, nullptr) << c.what << ": the object is dropped";
+    }
 }
 
 TEST_F(FieldObjects, DeletingTheRecordRemovesItsBody) {

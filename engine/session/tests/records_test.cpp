@@ -6,6 +6,8 @@
 
 #include "platform/testkit/child_process.h"
 
+#include <functional>
+
 using enginetest::CleanupLog;
 using enginetest::EngineFixture;
 
@@ -78,6 +80,62 @@ TEST_F(Records, StepsForwardAndBackwardThroughEveryRecord) {
     ASSERT_EQ(backward.size(), static_cast<std::size_t>(kPeople));
     for (int i = 0; i < kPeople; ++i)
         EXPECT_EQ(backward[i], "P" + std::to_string(kPeople - 1 - i));
+}
+
+// A reader that moved the set away (a paint) gives the place back for
+// later: every step from the place moves on from the record given back, as
+// though the set had gone there at once; a jump or a stand on a record
+// placed since wins.
+TEST_F(Records, APlaceGivenBackIsWhereTheNextStepMovesOnFrom) {
+    auto set = mSession->OpenAllRecords();
+    auto standing = set->GotoRecord(3);
+    ASSERT_TRUE(standing);
+    struct Case {
+        const char* what;
+        // What places the set after the place was given back at 1.
+        std::function<void(cDbRecordSet&)> meanwhile;
+        std::function<std::unique_ptr<cDbHandle>(cDbRecordSet&)> step;
+        const char* name;
+        // The record the next step after that answers.
+        const char* then;
+    };
+    const auto nothing = [](cDbRecordSet&) {};
+    const auto next = [](cDbRecordSet& s) { return s.NextRecord(); };
+    const Case cases[] = {
+        {"next", nothing, next, "P2", "P3"},
+        {"previous", nothing, [](cDbRecordSet& s) { return s.PrevRecord(); }, "P0", "P1"},
+        {"current", nothing, [](cDbRecordSet& s) { return s.CurrentRecord(); }, "P1", "P2"},
+        {"a move of 3", nothing, [](cDbRecordSet& s) { return s.MoveRecord(3); }, "P4", "P5"},
+        {"a jump to 5 first", [](cDbRecordSet& s) { s.GotoRecord(5); }, next, "P6", nullptr},
+        {"a stand on record 3 first", [&](cDbRecordSet& s) { ASSERT_EQ(s.StandOn(*standing), 0); },
+         next, "P4", "P5"},
+        {"a jump past the end first", [](cDbRecordSet& s) { s.GotoRecord(100); },
+         [](cDbRecordSet& s) { return s.GotoRecord(0); }, "P0", "P1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The reader's own walk far from the place.
+        ASSERT_TRUE(set->GotoRecord(5));
+        ASSERT_TRUE(set->NextRecord());
+        set->ReturnLater(1);
+        c.meanwhile(*set);
+        std::unique_ptr<cDbHandle> record = c.step(*set);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(NameOf(*record, mName), c.name);
+        // The place is gone back to once: the step after goes on from there.
+        std::unique_ptr<cDbHandle> after = set->NextRecord();
+        EXPECT_EQ(after ? NameOf(*after, mName) : "none", c.then ? c.then : "none");
+    }
+    // A place given back that no record has any more refuses the step,
+    // which answers no record and leaves the set where it was.
+    ASSERT_TRUE(set->GotoRecord(0));
+    set->ReturnLater(kPeople + 5);
+    WORD status = 0;
+    EXPECT_FALSE(set->NextRecord(&status));
+    EXPECT_EQ(status, DBERR_NORECORD);
+    std::unique_ptr<cDbHandle> after = set->NextRecord();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(NameOf(*after, mName), "P1");
 }
 
 TEST_F(Records, GoesToPositionsAndAnswersNoRecordPastTheEnd) {
@@ -321,4 +379,37 @@ TEST_F(Records, FieldTextsOfAnyLengthReadBackWhole) {
         EXPECT_EQ(plain.Str(), value) << length;
         EXPECT_EQ(shown.Str(), value) << length;
     }
+}
+
+// A read the engine refuses (a field the database does not have, a handle
+// it never gave) gives an empty text in both forms, never the value read before it,
+// whatever the text held.
+TEST_F(Records, AFieldReadTheEngineRefusesGivesAnEmptyText) {
+    auto set = mSession->OpenAllRecords();
+    auto record = set->GotoRecord(2);
+    ASSERT_TRUE(record);
+    // A handle number the session never gave.
+    cDbHandle gone(0x7FFF, mSession.get());
+    struct Case {
+        const char* what;
+        cDbHandle& holder;
+        WORD field;
+    } cases[] = {
+        {"a field the database does not have", *record, 999},
+        {"a handle the session does not have", gone, mName},
+    };
+    for (const Case& c : cases)
+        for (const bool display : {false, true}) {
+            cString text("stale");
+            // The read before leaves its value where the refused one reads.
+            cString before;
+            ASSERT_EQ(record->GetFieldDisplayTextInto(mName, before), 0);
+            ASSERT_EQ(before.Str(), "P2");
+            const WORD status = display ? c.holder.GetFieldDisplayTextInto(c.field, text)
+                                        : c.holder.GetFieldTextInto(c.field, text);
+            EXPECT_NE(status, 0) << c.what << (display ? ", shown" : ", typed");
+            EXPECT_EQ(text.Str(), "") << c.what << (display ? ", shown" : ", typed");
+        }
+    // Released, as the session has no such handle to free.
+    gone.Init(0, mSession.get());
 }

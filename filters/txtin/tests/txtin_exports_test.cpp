@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,145 @@ TEST_F(TxtinExports, ReportsALineCutAtTheFieldMap) {
     EXPECT_EQ(r.first, 0);
     EXPECT_EQ(std::count(r.second.begin(), r.second.end(), '\n'), 2199);
     EXPECT_NE(lib.Message().find("20000 fields"), std::string::npos) << lib.Message();
+}
+
+// What one call of a run changes before it is made: the record wanted (0 =
+// restart), the options, the record buffer's size, or the block's place as a
+// caller that saved it hands it back.
+struct Step {
+    LONG wanted;
+    WORD delimiter = IE_DELIM_COMMA;
+    WORD quotes = 1;
+    DWORD bufferSize = 0;    // non-zero: the buffer is made this size first
+    LONG handBackAfter = -1; // >= 0: the block's position and field as they
+                             // were after that record (0: the start)
+    LONG fieldAfter = -1;    // >= 0: the field alone, as after that record
+};
+
+// A run's calls read ahead between calls: each answer must be the one a
+// filter opened afresh for that call gives, from the block alone (status,
+// text, position, field, count, field types, message, buffer kept or not).
+TEST_F(TxtinExports, RecordsReadAheadAreTheRecordsTheBlockAloneGives) {
+    std::string bytes;
+    for (int i = 1; i <= 300; ++i)
+        bytes += std::to_string(i) + ",\"q, " + std::to_string(i) + "\",x" +
+                 (i % 40 == 0 ? ",\"two\r\nlines\"" : "") + "\r\n";
+    std::string wide = "w";
+    for (int i = 1; i < 2300; ++i)
+        wide += ",w";
+    bytes += wide + "\r\n";
+    for (int i = 302; i <= 900; ++i)
+        bytes += std::to_string(i) + ",\"" + std::string(100, 'a' + i % 26) + "\",\"y;z\";" +
+                 std::to_string(i) + "\r\n";
+    bytes += std::string(70000, 'L') + "\r\n";
+    for (int i = 902; i <= 920; ++i)
+        bytes += std::to_string(i) + ";semi,colon";
+    bytes += "last";
+    const std::string path = dir.write("ahead.csv", bytes);
+
+    auto straight = [](LONG from, LONG to, WORD delimiter = IE_DELIM_COMMA, WORD quotes = 1) {
+        std::vector<Step> steps;
+        for (LONG n = from; n <= to; ++n)
+            steps.push_back({n, delimiter, quotes});
+        return steps;
+    };
+    auto join = [](std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& p : parts)
+            all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"to the end and past it", join({{{0}}, straight(2, 925)})},
+        {"options changed midway",
+         join({straight(0, 10), straight(11, 15, IE_DELIM_COMMA, 0),
+               straight(16, 20, IE_DELIM_SEMICOLON, 1), straight(21, 45),
+               straight(330, 340, IE_DELIM_SEMICOLON, 0), straight(341, 350)})},
+        {"back, again and ahead",
+         join({straight(0, 5), {{3}, {4}, {4}, {5}}, straight(6, 9), {{20}, {21}, {1}, {2}}})},
+        {"a block handed back", join({straight(0, 5),
+                                      {{6, IE_DELIM_COMMA, 1, 0, 2}},
+                                      straight(7, 9),
+                                      {{10, IE_DELIM_COMMA, 1, 0, 0}},
+                                      straight(11, 12),
+                                      {{13, IE_DELIM_COMMA, 1, 0, -1, 4}},
+                                      straight(14, 16)})},
+        {"a smaller and a larger buffer", join({straight(0, 5),
+                                                {{6, IE_DELIM_COMMA, 1, 64}},
+                                                straight(7, 12),
+                                                {{13, IE_DELIM_COMMA, 1, 20}},
+                                                straight(14, 16),
+                                                {{17, IE_DELIM_COMMA, 1, IE_RECORD_BUFFER_SIZE}},
+                                                straight(18, 30),
+                                                {{310}},
+                                                straight(311, 315),
+                                                {{316, IE_DELIM_COMMA, 1, 64}},
+                                                straight(317, 320)})},
+        {"a restart midway", join({straight(0, 10), {{0}}, straight(2, 6)})},
+        {"through the cut and the long record",
+         join({straight(0, 1), {{298}}, straight(299, 905)})},
+    };
+
+    // Each call's answer, with the filter opened afresh before each call or
+    // kept open through the run.
+    auto run = [&](const std::vector<Step>& steps, bool reopen) {
+        if (block->recordBuffer != nullptr)
+            GlobalFree(block->recordBuffer);
+        block = std::make_unique<IMCONTROLBLOCK>();
+        block->formatId = IE_FORMAT_TEXT;
+        std::strncpy(block->sourcePath, path.c_str(), sizeof block->sourcePath - 1);
+        std::vector<std::pair<LONG, LONG>> places{{0, 0}}; // after each record read
+        std::vector<std::string> answers;
+        for (const Step& step : steps) {
+            block->delimiter = step.delimiter;
+            block->quotes = step.quotes;
+            if (step.bufferSize != 0) {
+                block->recordBuffer =
+                    block->recordBuffer != nullptr
+                        ? GlobalReAlloc(block->recordBuffer, step.bufferSize, GMEM_MOVEABLE)
+                        : GlobalAlloc(GMEM_MOVEABLE, step.bufferSize);
+                EXPECT_NE(block->recordBuffer, nullptr);
+            }
+            if (step.handBackAfter >= 0) {
+                block->filterPosition = places.at(step.handBackAfter).first;
+                block->resumeOffset = places.at(step.handBackAfter).second;
+            }
+            if (step.fieldAfter >= 0)
+                block->resumeOffset = places.at(step.fieldAfter).second;
+            if (reopen || answers.empty()) {
+                lib.close(block.get());
+                EXPECT_EQ(lib.open(block.get()), 0) << lib.Message();
+            }
+            const auto [status, text] = Read(step.wanted);
+            if (status == 0 && places.size() <= static_cast<std::size_t>(block->filterPosition))
+                places.resize(block->filterPosition + 1);
+            if (status == 0)
+                places[block->filterPosition] = {block->filterPosition, block->resumeOffset};
+            std::string typed;
+            for (BYTE t : block->fieldTypes)
+                typed += t == IE_FIELD_TEXT ? 'T' : t == 0 ? '-' : '?';
+            typed.erase(typed.find_last_not_of('-') + 1);
+            answers.push_back("record " + std::to_string(step.wanted) + ": status " +
+                              std::to_string(status) + ", text \"" + text + "\", position " +
+                              std::to_string(block->filterPosition) + ", field " +
+                              std::to_string(block->resumeOffset) + ", count " +
+                              std::to_string(block->sourceRecords) + ", types " + typed +
+                              ", buffer " + (block->recordBuffer != nullptr ? "kept" : "freed") +
+                              ", message \"" + lib.Message() + "\"");
+        }
+        lib.close(block.get());
+        return answers;
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> fresh = run(c.steps, true);
+        const std::vector<std::string> kept = run(c.steps, false);
+        ASSERT_EQ(kept.size(), fresh.size()) << c.name;
+        for (std::size_t i = 0; i < fresh.size(); ++i)
+            ASSERT_EQ(kept[i], fresh[i]) << c.name << ", call " << i + 1;
+    }
 }
 
 TEST_F(TxtinExports, ResumesPast2GBFromTheBlockAndRefusesWhatItCannotFind) {

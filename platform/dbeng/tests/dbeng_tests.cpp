@@ -138,6 +138,74 @@ TEST_F(Engine, ChangesAndDeletionsLastAndRefusedValuesChangeNothing) {
     EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
 }
 
+// A text refused for a field a new record has no value for yet leaves the
+// field without one: read, added and stored empty, and a later text for it
+// taken as for any field.
+TEST_F(Engine, ARefusedTextLeavesANewRecordWithoutThatValue) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    AllTypes f(s);
+    const struct {
+        WORD field;
+        const char* bad;
+        const char* good;
+        const char* stored; // the good text as read back
+    } cases[] = {
+        {f.qty, "abc", "7", "7.00"},
+        {f.when, "2/30/2024", "3/1/2024", "03/01/2024"},
+        {f.at, "25:00", "9:30", "09:30"},
+        {f.ok, "maybe", "no", "No"},
+        {f.price, "1.2.3", "2.5", "$2.50"},
+        {f.when, "13/1/2024", "1/13/2024", "01/13/2024"},
+        {f.at, "13:00 PM", "1:00 PM", "13:00"},
+    };
+    const auto put = [&](WORD h, WORD field, const char* text) {
+        return DbPutFieldText(s.n(), h, field, text, static_cast<WORD>(strlen(text)));
+    };
+    WORD number = 0;
+    for (const auto& c : cases)
+        for (bool first : {true, false}) {
+            SCOPED_TRACE(std::string(c.bad) + (first ? ", put first" : ", put after the name"));
+            const std::string name = "r" + std::to_string(++number);
+            WORD h = 0;
+            ASSERT_EQ(DbCreateHandle(s.n(), &h, DBHANDLE_RECORD), 0);
+            if (!first) {
+                ASSERT_EQ(put(h, f.name, name.c_str()), 0);
+            }
+            EXPECT_EQ(put(h, c.field, c.bad), DBERR_BADVALUE);
+            EXPECT_EQ(s.text(h, c.field), "");
+            if (first) {
+                ASSERT_EQ(put(h, f.name, name.c_str()), 0);
+            }
+            ASSERT_EQ(DbAddRecord(s.n(), h), 0) << s.statusText();
+            EXPECT_EQ(s.text(h, c.field), "");
+            // The same handle, now a stored record, takes the good text.
+            ASSERT_EQ(put(h, c.field, c.good), 0) << s.statusText();
+            ASSERT_EQ(DbUpdateRecord(s.n(), h), 0) << s.statusText();
+            // Refused over a value, the text leaves that value.
+            EXPECT_EQ(put(h, c.field, c.bad), DBERR_BADVALUE);
+            EXPECT_EQ(s.text(h, c.field), c.stored);
+            ASSERT_EQ(DbFreeHandle(s.n(), h), 0);
+        }
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (const auto& c : cases)
+        for (int twice = 0; twice < 2; ++twice) {
+            SCOPED_TRACE(c.bad);
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+            EXPECT_EQ(s.text(rec, c.field), c.stored);
+            for (WORD other : {f.qty, f.when, f.at, f.ok, f.price}) {
+                if (other != c.field) {
+                    EXPECT_EQ(s.text(rec, other), "") << other;
+                }
+            }
+            DbFreeHandle(s.n(), rec);
+        }
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+}
+
 TEST_F(Engine, RecordSetStepsBothWaysGoesToPositionsAndCounts) {
     Session s(file);
     ASSERT_EQ(DbCreateDatabase(s.n()), 0);
@@ -899,17 +967,28 @@ TEST_F(Engine, StoredTextsFillTheBufferByTheirCodePageBytes) {
         ASSERT_EQ(s.addRecord({{t, c.stored}}), 0) << s.statusText();
     WORD set = 0, rec = 0;
     ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    // A text's display form is the text itself: both reads fill the buffer
+    // alike.
+    using Read = DBSTATUS (*)(WORD, WORD, WORD, LPSTR, WORD);
+    const std::pair<const char*, Read> reads[] = {{"typed", DbGetFieldText},
+                                                  {"shown", DbGetFieldDisplayText}};
     for (auto& c : cases) {
         ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
-        char buffer[40];
-        std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(DbGetFieldText(s.n(), rec, t, buffer, c.size), c.status) << c.stored;
-        EXPECT_EQ(std::string(buffer, strnlen(buffer, c.size)), c.read) << c.stored;
-        EXPECT_EQ(buffer[c.size], '#') << c.stored << ": nothing is written past the buffer";
+        for (const auto& [form, read] : reads) {
+            char buffer[40];
+            std::memset(buffer, '#', sizeof buffer);
+            EXPECT_EQ(read(s.n(), rec, t, buffer, c.size), c.status) << c.stored << ", " << form;
+            EXPECT_EQ(std::string(buffer, strnlen(buffer, c.size)), c.read)
+                << c.stored << ", " << form;
+            EXPECT_EQ(buffer[c.size], '#')
+                << c.stored << ", " << form << ": nothing is written past the buffer";
+        }
     }
     // The buffer is checked only after the field: no field answers first.
-    EXPECT_EQ(DbGetFieldText(s.n(), rec, 999, nullptr, 4), DBERR_NOFIELD);
-    EXPECT_EQ(DbGetFieldText(s.n(), rec, t, nullptr, 4), DBERR_BADARGUMENT);
+    for (const auto& [form, read] : reads) {
+        EXPECT_EQ(read(s.n(), rec, 999, nullptr, 4), DBERR_NOFIELD) << form;
+        EXPECT_EQ(read(s.n(), rec, t, nullptr, 4), DBERR_BADARGUMENT) << form;
+    }
 }
 
 TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {

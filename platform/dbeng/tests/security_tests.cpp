@@ -797,6 +797,17 @@ TEST_F(Protection, AccessChangedByAnotherSessionHoldsAtTheNextReadOfAHeldRecord)
         ASSERT_EQ(Commit(admin->n()), 0);
         // No pause: the read right after the commit sees it.
         EXPECT_EQ(clerk->text(rec, salary, false), step.salaryIs);
+        // Shown as it is read, and so in the record stepped back to from
+        // Bob's.
+        EXPECT_EQ(clerk->text(rec, salary, true), step.salaryIs);
+        WORD stepped = 0;
+        ASSERT_EQ(DbNextRecord(s, set, &stepped), 0);
+        EXPECT_EQ(clerk->text(stepped, name, false), "Bob");
+        ASSERT_EQ(DbFreeHandle(s, stepped), 0);
+        ASSERT_EQ(DbPrevRecord(s, set, &stepped), 0);
+        EXPECT_EQ(clerk->text(stepped, salary, false), step.salaryIs);
+        EXPECT_EQ(clerk->text(stepped, salary, true), step.salaryIs);
+        ASSERT_EQ(DbFreeHandle(s, stepped), 0);
         EXPECT_EQ(clerk->text(rec, name, false), "Ann");
         EXPECT_EQ(DbPutFieldText(s, fresh, salary, "5", 1), step.putSalary);
     }
@@ -926,4 +937,82 @@ TEST_F(Protection, ARecordAddedWholeIsRefusedAsFieldByField) {
         }
         EXPECT_EQ(user->count(), 1 + added);
     }
+}
+
+// Inside its bulk update a session holds the write lock, so no other program
+// can commit and its calls find nothing new; a change another session makes
+// once the bulk update has ended holds at the very next call, in a new bulk
+// update as outside one, through both ways of adding.
+TEST_F(Protection, AChangeMadeAfterABulkUpdateHoldsAtTheNextCall) {
+    auto clerk = As("CLERK", "tiger7");
+    auto admin = As("ADMIN", "secret");
+    const WORD s = clerk->n();
+    const auto setRight6 = [&](const char* flags) {
+        ASSERT_EQ(Begin(admin->n()), 0);
+        ASSERT_EQ(
+            Request().code(DBREQ_WRITE).first("CLERK").entry(flags, 1, nullptr).send(admin->n()),
+            0);
+        ASSERT_EQ(Commit(admin->n()), 0);
+    };
+    const auto setNameLevel = [&](BYTE level) {
+        ASSERT_EQ(Begin(admin->n()), 0);
+        ASSERT_EQ(SetLevel(admin->n(), 1, name, level), 0);
+        ASSERT_EQ(Commit(admin->n()), 0);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make, undo;
+    } changes[] = {
+        {"right 6 taken away", [&] { setRight6(""); }, [&] { setRight6("4"); }},
+        {"the name made read only", [&] { setNameLevel(1); }, [&] { setNameLevel(0); }},
+    };
+    const DBFIELDTEXT whole{name, 3, "Dee"};
+    for (const auto& change : changes)
+        for (bool bulkAfter : {false, true}) {
+            SCOPED_TRACE(std::string(change.change) + (bulkAfter ? ", in a new bulk update" : ""));
+            ASSERT_EQ(DbBeginBulkUpdate(s), 0);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(clerk->addRecord({{name, "Bulk"}}), 0);
+            ASSERT_EQ(DbAddRecordTexts(s, &whole, 1), 0);
+            ASSERT_EQ(DbEndBulkUpdate(s), 0);
+            const DWORD before = clerk->count();
+            change.make();
+            if (bulkAfter) {
+                ASSERT_EQ(DbBeginBulkUpdate(s), 0);
+            }
+            // No pause: the first call after the change sees it.
+            EXPECT_EQ(DbAddRecordTexts(s, &whole, 1), DBERR_SECURITY);
+            EXPECT_EQ(clerk->addRecord({{name, "Eve"}}), DBERR_SECURITY);
+            if (bulkAfter) {
+                ASSERT_EQ(DbEndBulkUpdate(s), 0);
+            }
+            EXPECT_EQ(clerk->count(), before);
+            change.undo();
+        }
+}
+
+// A structure change is a transaction of its own: a right another session
+// takes away between two of them holds in the second, however soon it
+// begins after the first.
+TEST_F(Protection, ARightTakenAwayBetweenTwoStructureChangesHoldsInTheSecond) {
+    auto designer = As("DESIGNER", "eagle3");
+    auto admin = As("ADMIN", "secret");
+    const WORD s = designer->n();
+    const auto addField = [&](const char* label) {
+        WORD id = 0;
+        return DbGetFieldList(s, label, nullptr, &id);
+    };
+    ASSERT_EQ(DbFieldAttrOp1094(s), 0);
+    ASSERT_EQ(addField("Spare"), 0);
+    ASSERT_EQ(DbBeginDesignChange(s), 0);
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(Request().code(DBREQ_WRITE).first("DESIGNER").entry("", 0, nullptr).send(admin->n()),
+              0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    ASSERT_EQ(DbFieldAttrOp1094(s), 0);
+    EXPECT_EQ(addField("Other"), DBERR_SECURITY);
+    DbBeginDesignChange(s);
+    WORD count = 0;
+    ASSERT_EQ(DbGetFieldCount(s, &count), 0);
+    EXPECT_EQ(count, 3);
 }
