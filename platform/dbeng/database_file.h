@@ -138,10 +138,10 @@ public:
     };
     // Reads the record's id from `values[0]` and the fields' values after
     // it (those of `batch`); fewer values leave the row without values.
-    void read(sqlite3_value* const* values, int count, std::shared_ptr<const Batch> batch);
+    void read(sqlite3_value* const* values, int count, const std::shared_ptr<const Batch>& batch);
     // Reads the record's id and values from a statement's row, the id in
     // column 0 and each field's value after it.
-    void read(const Statement& st, std::shared_ptr<const Batch> batch);
+    void read(const Statement& st, const std::shared_ptr<const Batch>& batch);
     std::int64_t rid() const { return mRid; }
     std::size_t size() const { return mColumns.size(); }
     void swap(StoredRow& other) noexcept {

@@ -160,10 +160,13 @@ std::shared_ptr<const StoredRow::Batch> DatabaseFile::wholeRows() const {
     return mWholeRows;
 }
 
-void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<const Batch> batch) {
+void StoredRow::read(sqlite3_value* const* values, int count,
+                     const std::shared_ptr<const Batch>& batch) {
     mRid = sqlite3_value_int64(values[0]);
+    // The rows of a batch mostly come back to it from the records they were
+    // handed to: they keep the batch they had.
     if (mBatch != batch)
-        mBatch = std::move(batch);
+        mBatch = batch;
     mBytes.clear();
     mLateBytes.clear();
     const std::size_t fields = mBatch->shape->fields.size();
@@ -209,13 +212,14 @@ void StoredRow::read(sqlite3_value* const* values, int count, std::shared_ptr<co
     }
 }
 
-void StoredRow::read(const Statement& st, std::shared_ptr<const Batch> batch) {
+void StoredRow::read(const Statement& st, const std::shared_ptr<const Batch>& batch) {
     // The id and the fields' values, read in place: no room is made per row.
-    std::array<sqlite3_value*, DB_MAXFIELDS + 1> values{};
+    // Only the `count` values given are ever read.
+    std::array<sqlite3_value*, DB_MAXFIELDS + 1> values;
     const int count = std::min(st.columnCount(), static_cast<int>(values.size()));
     for (int k = 0; k < count; ++k)
         values[static_cast<std::size_t>(k)] = st.columnValue(k);
-    read(values.data(), count, std::move(batch));
+    read(values.data(), count, batch);
 }
 
 void StoredRow::complete() const {
