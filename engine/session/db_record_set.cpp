@@ -210,8 +210,10 @@ bool cDbRecordSet::Return(WORD* status) {
 }
 
 WORD cDbRecordSet::StandOn(cDbHandle& record) {
-    mReturnTo = -1;
     const WORD status = DbCopyRecordState(mSessionNumber, record.GetHandle(), mRecordSet);
+    // Refused, the set has not moved: a place given back still holds.
+    if (status == 0)
+        mReturnTo = -1;
     mSession->ThrowIfFailed();
     return status;
 }

@@ -65,9 +65,12 @@ public:
     // failure of that return is the step's own: no record there any more
     // answers 0x7102 for the step, which then does not move.
     void ReturnLater(LONG position);
+    // Whether a place given back is still to be gone to.
+    bool ReturnPending() const { return mReturnTo >= 0; }
     // The set stands on the stored record `record` stands for
-    // (DbCopyRecordState): the next step moves on from it. Answers the
-    // engine's status.
+    // (DbCopyRecordState): the next step moves on from it, and a place given
+    // back is dropped. Answers the engine's status; a refusal leaves the set
+    // and a place given back as they were.
     WORD StandOn(cDbHandle& record);
 
     // The text the engine gives the set for a report (DbOp1136; a set made

@@ -135,8 +135,17 @@ WORD cRecordCursor::Next() {
     if (!mRecordSet)
         return kCursorNoRecordSet;
     WORD status = 0;
-    std::unique_ptr<cDbHandle> record =
-        Fetch([&](WORD* st) { return mRecordSet->NextRecord(st); }, status);
+    std::unique_ptr<cDbHandle> record = Fetch(
+        [&](WORD* st) {
+            // A reader gave the set's place back by position: the set stands
+            // on the cursor's own record instead, so that a record deleted
+            // before it meanwhile makes the step skip none. A record deleted
+            // itself leaves the position to go by.
+            if (mState == kStoredRecord && mRecord && mRecordSet->ReturnPending())
+                mRecordSet->StandOn(*mRecord);
+            return mRecordSet->NextRecord(st);
+        },
+        status);
     return MoveTo(std::move(record), status, mRecordNumber + 1);
 }
 

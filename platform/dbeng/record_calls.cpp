@@ -121,6 +121,20 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
 
 // The field a text is put into: DBERR_NOFIELD for a field the database
 // lacks, DBERR_SECURITY for one the user may not change.
+// Keeps `r` as the record stored last, for the fields' programs (ditto).
+// A record read by a walk may hold only some of its values, the others read
+// from the file when asked for; with a program to ask, they are all made now,
+// so that a later change or deletion of the stored record changes nothing of
+// what it was stored with.
+void KeepAsStoredLast(EngineSession& s, const RecordObject& r) {
+    s.previousRecord = r.held();
+    for (const FieldDef& f : s.database().fields())
+        if (f.program.find_first_not_of(" \t") != std::string::npos) {
+            s.previousRecord->all();
+            return;
+        }
+}
+
 const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
     const FieldDef& f = FieldOf(s, fieldId);
     RequireWritable(s, fieldId);
@@ -290,7 +304,7 @@ DBSTATUS DbAddRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RecordObject& r = RecordOf(s, handle);
         AddNewRecord(s, r);
-        s.previousRecord = r.held();
+        KeepAsStoredLast(s, r);
         ReleaseLock(s, r);
     });
 }
@@ -344,7 +358,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             s.database().updateRecord(r.rid, std::span(changed, n));
         });
         r.changed.clear();
-        s.previousRecord = r.held();
+        KeepAsStoredLast(s, r);
         ReleaseLock(s, r);
     });
 }

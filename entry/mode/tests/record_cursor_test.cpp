@@ -198,6 +198,30 @@ TEST_F(RecordCursor, LocksTellAnotherHolderAndAChangeSinceTheRecordWasRead) {
     other.CloseDatabase();
 }
 
+// A reader moved the shared set away and gave the cursor's place back for
+// later (a table's paint); another program then deleted a record before the
+// cursor's. The cursor's next record is still the one after its own.
+TEST_F(RecordCursor, NextAfterAPlaceGivenBackFollowsTheCursorsRecord) {
+    for (const char* n : {"Dee", "Eve"})
+        AddPerson(n, "1");
+    cRecordCursor c(mSession.get(), mSet.get(), 2);
+    ASSERT_EQ(Name(c), "Cy");
+    ASSERT_TRUE(mSet->GotoRecord(4));
+    mSet->ReturnLater(c.GetPosition());
+    cDbSession other(mFile.c_str());
+    other.OpenDatabase();
+    {
+        auto theirSet = other.OpenAllRecords();
+        cRecordCursor theirs(&other, theirSet.get(), 0);
+        ASSERT_EQ(Name(theirs), "Ann");
+        ASSERT_EQ(theirs.Lock(nullptr), 0);
+        ASSERT_EQ(theirs.GetRecord()->DeleteRecord(), 0);
+    }
+    other.CloseDatabase();
+    ASSERT_EQ(c.Next(), kCursorDone);
+    EXPECT_EQ(Name(c), "Dee");
+}
+
 TEST_F(RecordCursor, AMoveTheEngineRefusesLeavesNoRecord) {
     cRecordCursor c(mSession.get(), mSet.get(), 0);
     // The engine's set goes behind the holder's back.

@@ -221,6 +221,52 @@ TEST_F(Programs, DittoTakesTheValueOfTheRecordStoredLast) {
                           " 05/17/2024");
 }
 
+// The record stored last keeps every value it was stored with, also when a
+// walk had read only some of its fields: its deletion, and another
+// program's change of it, change nothing of what ditto takes.
+TEST_F(Programs, DittoTakesTheRecordStoredLastAsItWasStoredAfterAWalkReadPartOfIt) {
+    ASSERT_EQ(program({{name, "ditto City"}}), 0);
+    const int count = 120, changed = 100;
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(s.addRecord({{name, "n" + std::to_string(i)}, {city, "c" + std::to_string(i)}}),
+                  0);
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted since" : "changed by another program since");
+        // A walk that asks for the name alone, then changes a record's name.
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        for (int i = 0; i <= changed; ++i) {
+            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
+            ASSERT_FALSE(s.text(rec, name, false).empty()) << i;
+            if (i < changed)
+                DbFreeHandle(s.n(), rec);
+        }
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, name, "stored", 6), 0);
+        ASSERT_EQ(DbUpdateRecord(s.n(), rec), 0) << s.statusText();
+        const std::string kept = s.text(rec, city, false);
+        if (deleted) {
+            ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+        } else {
+            dbtest::Session other(dir.file("programs.zdb"));
+            ASSERT_EQ(other.open(), 0);
+            WORD otherSet = 0, theirs = 0;
+            ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, changed, &theirs), 0);
+            ASSERT_EQ(DbPutFieldText(other.n(), theirs, city, "elsewhere", 9), 0);
+            ASSERT_EQ(DbUpdateRecord(other.n(), theirs), 0) << other.statusText();
+            DbFreeHandle(other.n(), theirs);
+            DbCloseRecordSet(other.n(), otherSet);
+        }
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
+        ASSERT_EQ(DbNavStep1088(s.n(), record, 0), 0);
+        EXPECT_EQ(DbNavStep1086(s.n(), record, name, 0, 0), 0) << s.statusText();
+        EXPECT_EQ(value(city), kept);
+    }
+}
+
 TEST_F(Programs, TypedValuesAreConfirmedOrRefusedByTheFieldsProgram) {
     ASSERT_EQ(program({{qty, "if Qty > 100 then confirm \"Over 100?\" end; "
                              "if Qty < 0 then refuse \"No negative counts\" end; "
