@@ -151,6 +151,7 @@ public:
         mBytes.swap(other.mBytes);
         mLateBytes.swap(other.mLateBytes);
         std::swap(mMissing, other.mMissing);
+        std::swap(mRetaken, other.mRetaken);
     }
     WORD field(std::size_t k) const { return mBatch->shape->fields[k].id; }
     // Field `k`'s value where the row keeps it, valid while the row stays;
@@ -158,6 +159,10 @@ public:
     ValueView view(std::size_t k) const;
     // Makes field `k`'s value in `out`, in the room `out` has.
     void value(std::size_t k, Value& out) const;
+    // Counts the times a field's late read took the whole record as it is
+    // stored now (it had changed since its batch was read): a value made
+    // from the row before such a read is to be made again.
+    std::uint32_t retaken() const { return mRetaken; }
 
 private:
     // A column's storage class while its value was not read.
@@ -180,6 +185,7 @@ private:
     // value read before stays valid.
     mutable std::string mLateBytes;
     mutable bool mMissing = false; // some field was not read
+    mutable std::uint32_t mRetaken = 0;
 };
 
 // The damage of a value of another kind than its field's.

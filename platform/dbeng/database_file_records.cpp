@@ -239,6 +239,8 @@ void StoredRow::complete() const {
     const bool unchanged =
         file->readDataVersion() == mBatch->readVersion &&
         file->ownChangesMiss(mBatch->ownSeen, [rid](std::int64_t r) { return r == rid; });
+    if (!unchanged)
+        ++mRetaken;
     for (std::size_t k = 0; k < mColumns.size() && k < now.mColumns.size(); ++k) {
         Column& c = mColumns[k];
         if (unchanged && c.storage != kNotRead)

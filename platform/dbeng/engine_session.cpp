@@ -29,8 +29,17 @@ std::uint64_t ListBit(WORD fieldId) {
 
 void RecordValues::make(std::size_t k) const {
     mRow.value(k, mValues[k].second);
-    mMade[k] = 1;
+    mMade[k] = kFromRow;
     --mToMake;
+    if (mRow.retaken() != mRowTaken)
+        followRow();
+}
+
+void RecordValues::followRow() const {
+    mRowTaken = mRow.retaken();
+    for (std::size_t k = 0; k < mMade.size(); ++k)
+        if (mMade[k] == kFromRow)
+            mRow.value(k, mValues[k].second);
 }
 
 void RecordValues::spread() const {
@@ -99,8 +108,12 @@ ValueView RecordValues::view(WORD fieldId) const {
         return k == mRow.size() ? ValueView{} : mRow.view(k);
     if (k == mValues.size())
         return {};
-    if (k < mMade.size() && !mMade[k])
-        return mRow.view(k);
+    if (k < mMade.size() && !mMade[k]) {
+        const ValueView v = mRow.view(k);
+        if (mRow.retaken() != mRowTaken)
+            followRow();
+        return v;
+    }
     return ViewOf(mValues[k].second);
 }
 
@@ -119,9 +132,10 @@ Value& RecordValues::place(WORD fieldId) {
     spread();
     if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
         // Written over, the value is no longer to be made from the row.
-        if (k < mMade.size() && !mMade[k]) {
-            mMade[k] = 1;
-            --mToMake;
+        if (k < mMade.size()) {
+            if (!mMade[k])
+                --mToMake;
+            mMade[k] = kWritten;
         }
         return mValues[k].second;
     }
@@ -150,6 +164,7 @@ void RecordValues::assign(FieldValues values) {
 
 void RecordValues::hold(StoredRow& row) {
     mRow.swap(row);
+    mRowTaken = mRow.retaken();
     // The row's fields are listed in the values only when a value is asked
     // for or set: a record only read is read from the row.
     mValues.clear();

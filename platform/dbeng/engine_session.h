@@ -68,6 +68,10 @@ public:
 private:
     Value& append(WORD fieldId);
     void make(std::size_t k) const;
+    // After a read of the row took the record as it is stored now, makes
+    // again the values made from the row before it, so that the values are
+    // all of one state of the record (those written over stay).
+    void followRow() const;
     // Lists the fields of the row held in `mValues`, none made yet.
     void spread() const;
     // The place of a field's value in `mValues` (in the row held while it
@@ -76,9 +80,12 @@ private:
     std::size_t indexOf(WORD fieldId) const;
     // Values not yet asked for are empty in `mValues` while `mMade` says
     // they are still to be made from `mRow` (a value after the row's is
-    // always made).
+    // always made): kToMake, kFromRow once made from it, kWritten once
+    // written over.
+    static constexpr char kToMake = 0, kFromRow = 1, kWritten = 2;
     mutable FieldValues mValues;
     mutable std::vector<char> mMade;
+    mutable std::uint32_t mRowTaken = 0; // the row's retaken() the values follow
     mutable std::size_t mToMake = 0;
     mutable std::size_t mNextPlace = 0; // where the next look starts
     // Once spread, bit (id % 64) clear: no field of such an id is listed,

@@ -574,6 +574,23 @@ TEST_F(Engine, AWalkReadsWhicheverFieldItAsksForWheneverItAsks) {
             EXPECT_EQ(s.text(rec, b, false), "800");
             EXPECT_EQ(s.text(rec, a, false), "newer");
         }
+        if (i == 850) {
+            // Copied whole before any field not read ahead is asked for:
+            // the copy is of one state of the record, the one stored now,
+            // never A as read ahead beside C as changed.
+            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 850, &gone), 0);
+            ASSERT_EQ(DbPutFieldText(other.n(), gone, c, "new", 3), 0);
+            ASSERT_EQ(DbPutFieldText(other.n(), gone, a, "newer", 5), 0);
+            ASSERT_EQ(DbUpdateRecord(other.n(), gone), 0) << other.statusText();
+            DbFreeHandle(other.n(), gone);
+            WORD copy = 0;
+            ASSERT_EQ(DbCreateHandle(s.n(), &copy, DBHANDLE_RECORD), 0);
+            ASSERT_EQ(DbCopyRecordState(s.n(), rec, copy), 0) << s.statusText();
+            EXPECT_EQ(s.text(copy, a, false), "newer");
+            EXPECT_EQ(s.text(copy, c, false), "new");
+            EXPECT_EQ(s.text(rec, a, false), "newer");
+            DbFreeHandle(s.n(), copy);
+        }
         if (i == 900) {
             ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 900, &gone), 0);
             ASSERT_EQ(DbDeleteRecord(other.n(), gone), 0) << other.statusText();
