@@ -207,8 +207,10 @@ void PollSecurity(EngineSession& s) noexcept {
             return;
         sec.version = version;
         sec.committed = store.load();
-        if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey))
+        if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey)) {
             sec.userKey.clear(); // deleted: a user no longer
+            sec.userGone = true;
+        }
         Tell(s, &DBCALLBACKS::changedRights);
     } catch (...) {
         // Found at a later call.
@@ -220,8 +222,10 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed) {
     if (sec.committed.users.empty() && !committed.users.empty())
         sec.everyone = true;
     sec.committed = committed;
-    if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey))
+    if (!sec.userKey.empty() && !sec.committed.users.count(sec.userKey)) {
         sec.userKey.clear();
+        sec.userGone = true;
+    }
     SecurityStore store(s.database());
     sec.version = store.version();
     WORD answer = 2;
@@ -277,13 +281,15 @@ void CheckRight(EngineSession& s, WORD right, WORD ask) {
 BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     // A session logged in as no one reads every field whatever changes; only
     // a user's access needs the file's latest word.
-    if (s.security().userKey.empty())
+    if (s.security().asNoOne())
         return kLevelFull;
     SessionSecurity& sec = Fresh(s);
     if (!Protected(s) || sec.everyone)
         return kLevelFull;
     const SecurityUser* u = UserOf(s);
-    if (!u || u->privileged() || u->group == 0)
+    if (!u)
+        return sec.userGone ? kLevelNone : kLevelFull;
+    if (u->privileged() || u->group == 0)
         return kLevelFull;
     return sec.committed.level(u->group, fieldId);
 }
@@ -311,7 +317,9 @@ bool MayUse(EngineSession& s, BYTE access) {
     if (!Protected(s) || sec.everyone)
         return true;
     const SecurityUser* u = UserOf(s);
-    if (!u || u->privileged() || u->group == 0)
+    if (!u)
+        return !sec.userGone;
+    if (u->privileged() || u->group == 0)
         return true;
     return (access & (1u << (u->group - 1))) == 0;
 }

@@ -8,7 +8,9 @@
 // flags at bytes 14 to 18 of the user record rights 6 and 3, 4, 2, 5 and 16.
 // Without users everyone holds every right, and the session that made the
 // first users keeps them until it ends. A session whose database gained
-// users from another program and that logged in as no one holds none.
+// users from another program and that logged in as no one holds none. A
+// session whose user another program deleted holds none either, and no
+// field or item is open to it.
 
 #include "platform/dbeng/engine_session.h"
 #include "platform/dbeng/security_store.h"
@@ -53,6 +55,11 @@ struct SessionSecurity {
     std::uint64_t lookedInTransaction = ~std::uint64_t{0};
     std::string userKey;   // the logged-in user, empty for none
     bool everyone = false; // holds every right until the session ends
+    // The logged-in user was deleted meanwhile: the session is no one's,
+    // holding no right, and no field or item is open to it.
+    bool userGone = false;
+    // Logged in as no one, not by a deletion: every field is open to it.
+    bool asNoOne() const { return userKey.empty() && !userGone; }
     // A request round's working copy and the state it started from.
     std::optional<SecurityState> round;
     std::optional<SecurityState> roundBase;
@@ -94,21 +101,21 @@ bool Protected(EngineSession& s);
 // none. Privileged users and users in no group have full access.
 BYTE FieldLevel(EngineSession& s, WORD fieldId);
 inline bool FieldHidden(EngineSession& s, WORD fieldId) {
-    // A session logged in as no one sees every field (FieldLevel), which
-    // every read of a field asks first.
+    // A session logged in as no one (its user not deleted) sees every
+    // field (FieldLevel), which every read of a field asks first.
     const SessionSecurity* sec = s.madeSecurity();
-    if (!sec || sec->userKey.empty())
+    if (!sec || sec->asNoOne())
         return false;
     return FieldLevel(s, fieldId) == kLevelNone;
 }
 // Refuses (DBERR_SECURITY) a value written into a field of level 1 or 3.
-// A session logged in as no one writes every field (FieldLevel), so a
-// record's every value needs no look for it; RequireWritableByUser is the
-// check of a logged-in user's access.
+// A session logged in as no one (its user not deleted) writes every field
+// (FieldLevel), so a record's every value needs no look for it;
+// RequireWritableByUser is the check of a logged-in user's access.
 void RequireWritableByUser(EngineSession& s, WORD fieldId);
 inline void RequireWritable(EngineSession& s, WORD fieldId) {
     const SessionSecurity* sec = s.madeSecurity();
-    if (sec && !sec->userKey.empty())
+    if (sec && !sec->asNoOne())
         RequireWritableByUser(s, fieldId);
 }
 // Refuses (DBERR_SECURITY) a search or sort on a field of level 3.

@@ -826,6 +826,35 @@ TEST_F(Protection, AccessChangedByAnotherSessionHoldsAtTheNextReadOfAHeldRecord)
     DbCloseRecordSet(s, set);
 }
 
+// A user deleted by another session while logged in is left nothing: no
+// right, and no field open, in the record it holds or in a new one (the
+// field its group could not see before among them).
+TEST_F(Protection, ASessionWhoseUserIsDeletedHoldsNoRightAndSeesNoField) {
+    auto clerk = As("CLERK", "tiger7");
+    auto admin = As("ADMIN", "secret");
+    const WORD s = clerk->n();
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(SetLevel(admin->n(), 1, salary, 3), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    WORD set = 0, rec = 0, fresh = 0;
+    ASSERT_EQ(DbOpenAllRecords(s, &set), 0);
+    ASSERT_EQ(DbNextRecord(s, set, &rec), 0);
+    ASSERT_EQ(DbCreateHandle(s, &fresh, DBHANDLE_RECORD), 0);
+    EXPECT_EQ(clerk->text(rec, salary, false), "");
+    ASSERT_EQ(Begin(admin->n()), 0);
+    ASSERT_EQ(Request().code(DBREQ_DELETE).first("CLERK").send(admin->n()), 0);
+    ASSERT_EQ(Commit(admin->n()), 0);
+    for (const WORD field : {name, salary}) {
+        EXPECT_EQ(clerk->text(rec, field, false), "") << field;
+        EXPECT_EQ(clerk->text(rec, field, true), "") << field;
+        EXPECT_EQ(DbPutFieldText(s, fresh, field, "5", 1), DBERR_SECURITY) << field;
+    }
+    EXPECT_EQ(clerk->addRecord({{name, "Cy"}}), DBERR_SECURITY);
+    DbFreeHandle(s, fresh);
+    DbFreeHandle(s, rec);
+    DbCloseRecordSet(s, set);
+}
+
 TEST_F(Protection, AnotherSessionFindsTheChangeAtItsNextCall) {
     auto clerk = As("CLERK", "tiger7");
     EXPECT_EQ(clerk->addRecord({{name, "Before"}}), 0);
