@@ -560,15 +560,21 @@ TEST_F(Engine, AWalkReadsWhicheverFieldItAsksForWheneverItAsks) {
     WORD set = 0, rec = 0, otherSet = 0, gone = 0;
     ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
     ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+    // The other program changes C to "new" and A to "newer".
+    const auto changeBoth = [&](int i) {
+        ASSERT_EQ(DbGotoRecord(other.n(), otherSet, i, &gone), 0);
+        ASSERT_EQ(DbPutFieldText(other.n(), gone, c, "new", 3), 0);
+        ASSERT_EQ(DbPutFieldText(other.n(), gone, a, "newer", 5), 0);
+        ASSERT_EQ(DbUpdateRecord(other.n(), gone), 0) << other.statusText();
+        DbFreeHandle(other.n(), gone);
+    };
     for (int i = 0; i < 1000; ++i) {
         ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0) << i;
         ASSERT_EQ(s.text(rec, a, false), stored(i, a)) << i;
         if (i == 800) {
-            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 800, &gone), 0);
-            ASSERT_EQ(DbPutFieldText(other.n(), gone, c, "new", 3), 0);
-            ASSERT_EQ(DbPutFieldText(other.n(), gone, a, "newer", 5), 0);
-            ASSERT_EQ(DbUpdateRecord(other.n(), gone), 0) << other.statusText();
-            DbFreeHandle(other.n(), gone);
+            changeBoth(i);
+            if (HasFatalFailure())
+                return;
             // The record is then read as it is now, A too.
             EXPECT_EQ(s.text(rec, c, false), "new");
             EXPECT_EQ(s.text(rec, b, false), "800");
@@ -578,11 +584,9 @@ TEST_F(Engine, AWalkReadsWhicheverFieldItAsksForWheneverItAsks) {
             // Copied whole before any field not read ahead is asked for:
             // the copy is of one state of the record, the one stored now,
             // never A as read ahead beside C as changed.
-            ASSERT_EQ(DbGotoRecord(other.n(), otherSet, 850, &gone), 0);
-            ASSERT_EQ(DbPutFieldText(other.n(), gone, c, "new", 3), 0);
-            ASSERT_EQ(DbPutFieldText(other.n(), gone, a, "newer", 5), 0);
-            ASSERT_EQ(DbUpdateRecord(other.n(), gone), 0) << other.statusText();
-            DbFreeHandle(other.n(), gone);
+            changeBoth(i);
+            if (HasFatalFailure())
+                return;
             WORD copy = 0;
             ASSERT_EQ(DbCreateHandle(s.n(), &copy, DBHANDLE_RECORD), 0);
             ASSERT_EQ(DbCopyRecordState(s.n(), rec, copy), 0) << s.statusText();
