@@ -2,9 +2,9 @@
 // The stored report tasks, as far as the stored tasks need them today: a
 // free-form report (kind 22) and a columnar report (kind 23), each holding
 // its layout (empty in a new task) and writing it into its body. Their
-// report structure, print information and columns, and the reading of a
-// stored column specification, are not here yet: ReadSpecification answers
-// that it read nothing.
+// report structure, print information and columns, and the reading of the
+// columns a stored report entry holds, are not here yet: ReadSpecification
+// answers that it read nothing.
 
 #include "layout/task_layout.h"
 
@@ -27,8 +27,8 @@ public:
     explicit cColumnarReportTask(cDbSession* session);
     ~cColumnarReportTask() override;
 
-    // Reads the columnar specification of one 58-byte entry of the kind-3
-    // list into the task's columns: 0 when read, 1 when not. The columns are
+    // Reads the columns one 58-byte entry of the kind-3 list holds into the
+    // task's columns: 0 when read, 1 when not. The columns are
     // not built yet, so nothing is read: 1.
     WORD ReadSpecification(const BYTE* entry);
 };

@@ -383,8 +383,8 @@ PICTURES = {
     "prefs_startup.bmp": prefs_startup,
     "prefs_application.bmp": prefs_application,
     "prefs_database.bmp": prefs_database,
-    # Forms; free-form reports, columnar reports, labels and stored column
-    # specifications.
+    # Forms; free-form reports, columnar reports, labels and columnar reports'
+    # stored columns.
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,

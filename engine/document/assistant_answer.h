@@ -7,7 +7,7 @@
 // mass update or delete, run a stored task); the task's kind and name say
 // which stored task a code-12 answer names; the mark says that a delete
 // answer only shows the records it would delete. The modes that show the
-// answer's records take its retrieve and sort specifications from it, and
+// answer's records take its search and sort order from it, and
 // the form, the values or the view action it names.
 
 #include "engine/session/db_handle.h"

@@ -61,7 +61,7 @@ private:
 
 // cChooserDialog3: a stored report or label layout, the list filtered by the
 // kind chosen in combo box 140 (every kind, free-form or columnar reports,
-// labels, report specifications).
+// labels, report definitions).
 class cChooserDialog3 : public cChooserDialog {
 public:
     cChooserDialog3(cObject* owner, cLayoutList& entries, WORD templateId, WORD kind);

@@ -35,7 +35,7 @@ public:
             if (cDbSession* session = spec->GetSession())
                 session->Check(status, __LINE__);
             // Never go on as though there were no search or sort.
-            throw std::logic_error("A spec without a session cannot be locked.");
+            throw std::logic_error("A search or sort without a session cannot be locked.");
         }
         // A constructor that throws runs no destructor: release here.
         try {
@@ -90,7 +90,7 @@ cDbRecordSet::cDbRecordSet(cDbHandle& retrieve)
 
 void cDbRecordSet::OpenFromSpecifications(cDbHandle& retrieve, cDbHandle* sort, bool one) {
     if (!mSession)
-        throw std::logic_error("A spec without a session opens no record set.");
+        throw std::logic_error("A search without a session opens no record set.");
     WORD handle = 0;
     WORD status = 0;
     WORD unlockStatus = 0;

@@ -233,7 +233,7 @@ public:
     // A holder for a new empty record.
     std::unique_ptr<cDbHandle> NewRecordHandle();
     // The list of stored items of `kind` (the kinds' table, the report
-    // specifications, the screens) over a holder whose kind word is `kind`,
+    // definitions, the screens) over a holder whose kind word is `kind`,
     // or null; `status` (when given) receives the engine's status. Nothing
     // is thrown.
     std::unique_ptr<cDbHandle> QueryStoredItems(WORD kind, WORD second, WORD* status);
@@ -245,7 +245,7 @@ public:
     // The names of the items of `kind` the current user may see, in the
     // list's order: with `subkind` 0 all of them, else those of that subkind
     // and those of subkind 0. Kinds 2000 to 2015 are the report
-    // specifications of subkind kind - 2000. Throws cEngineError when the
+    // definitions of subkind kind - 2000. Throws cEngineError when the
     // kind's list cannot be had.
     std::unique_ptr<cOrderedCollection> ListStoredItems(WORD kind, WORD subkind);
     // 0 when an item of `kind` has that name (and, for kinds 2000 to 2015,

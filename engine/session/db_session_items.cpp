@@ -14,7 +14,7 @@
 
 namespace {
 
-// Kinds 2000 to 2015 name the report specifications by subkind.
+// Kinds 2000 to 2015 name the report definitions by subkind.
 constexpr WORD kFirstSpecKind = 2000;
 constexpr WORD kLastSpecKind = 2015;
 
@@ -196,8 +196,8 @@ WORD cDbSession::RecalcSecurity(WORD value) {
         if (hasQuery && (entry[6] & 0x04) && (entry[6] & mask) == 0)
             RefreshItemAccess(kind, this);
     }
-    // The levels of the report specifications are the columnar reports' to
-    // read back from their specifications; the list keeps its levels until
+    // The levels of the report definitions are the columnar reports' to
+    // read back from their definitions; the list keeps its levels until
     // the reports can read one.
     return 0;
 }

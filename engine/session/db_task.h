@@ -1,5 +1,5 @@
 #pragma once
-// Stored tasks: named specifications the user keeps in the database and uses
+// Stored tasks: named definitions the user keeps in the database and uses
 // again. In memory a task holds one directory record and the stored objects
 // that make up its content; in the database it is a directory item whose
 // body is those objects written one after the other, then a byte 0.

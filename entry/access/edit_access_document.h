@@ -1,7 +1,7 @@
 #pragma once
 // cEditAccessDocument: the base of the mode documents in which the user
 // types into the fields of a form (record entry's views, the search and
-// sort specifications, the mass operations). It applies the Edit menu's
+// sort forms, the mass operations). It applies the Edit menu's
 // text commands to the field being edited (Cut 0x201, Copy 0x202, Paste
 // 0x203, Clear 0x204, Select All 0x2110, today's date 0x210E and the time
 // now 0x210F) through the program's clipboard, keeps their menu states,

@@ -1,6 +1,6 @@
 // The label task the task factory makes once the labels registered it, over
-// a real database: of kind 21, holding an empty layout beside its retrieve
-// and sort specifications, stored and read back.
+// a real database: of kind 21, holding an empty layout beside its search
+// and sort order, stored and read back.
 
 #include "labels/label_task.h"
 #include "labels/registration.h"

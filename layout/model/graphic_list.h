@@ -1,6 +1,6 @@
 #pragma once
-// cGraphicList: a layout (a form, a report, a label, the form retrieve
-// specifications are typed into) as an ordered list of graphic objects. The
+// cGraphicList: a layout (a form, a report, a label, the form search
+// criteria are typed into) as an ordered list of graphic objects. The
 // list owns its objects and keeps them in drawing order (first drawn first,
 // so the last is on top); it carries the layout-wide settings (default
 // font, grid words, seven stored words), knows the view that shows it, and

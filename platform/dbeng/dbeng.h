@@ -1015,7 +1015,7 @@ DBSTATUS DbGetDataSize(WORD session, WORD handle, DWORD* size);
 // stored record keeps its values (DBERR_BADHANDLE).
 DBSTATUS DbSetData(WORD session, WORD handle, const void* data, DWORD size);
 // Writes a stored object that several users share: the list of report
-// specifications (DbQueryStoredItems DBITEM_REPORTSPEC) gives each named
+// definitions (DbQueryStoredItems DBITEM_REPORTSPEC) gives each named
 // item the access level in the low byte of its entry's access word, as
 // DbReallocBlock gives an item array's (the same right, the same items
 // kept). Other stored objects are written with the reports (DBERR_NOTYET).

@@ -353,13 +353,14 @@ SpecVerdict CheckSpec(EngineSession& s, const RecordObject& spec, WORD kind) {
     SpecVerdict v;
     if (kind != kRetrieveSpec && kind != kUpdateSpec) {
         v.code = DBPROGCHECK_UNCHECKED;
-        v.text = "Specs of kind " + std::to_string(kind) + " are not checked here.";
+        v.text = "Stored items of kind " + std::to_string(kind) + " are not checked here.";
         return v;
     }
     for (const auto& [id, text] : spec.texts) {
         if (Blank(text.c_str()) || s.database().field(id))
             continue;
-        return {DBPROGCHECK_NOFIELD, id, 0, "The criteria name a field the database does not have."};
+        return {DBPROGCHECK_NOFIELD, id, 0,
+                "The criteria name a field the database does not have."};
     }
     for (const FieldDef& f : s.database().fields()) {
         const auto it = spec.texts.find(f.id);

@@ -23,13 +23,15 @@ namespace {
 std::size_t BytesThere(const void* data) {
     HGLOBAL block = GlobalHandle(data);
     if (!block)
-        throw EngineError(DBERR_BADARGUMENT, "A spec's data must lie in an engine block.");
+        throw EngineError(DBERR_BADARGUMENT,
+                          "A search's or sort's data must lie in an engine block.");
     const auto* start = static_cast<const unsigned char*>(GlobalLock(block));
     const DWORD size = GlobalSize(block);
     GlobalUnlock(block);
     const auto* at = static_cast<const unsigned char*>(data);
     if (!start || at < start || at >= start + size)
-        throw EngineError(DBERR_BADARGUMENT, "A spec's data must lie in an engine block.");
+        throw EngineError(DBERR_BADARGUMENT,
+                          "A search's or sort's data must lie in an engine block.");
     return static_cast<std::size_t>(start + size - at);
 }
 
@@ -49,14 +51,16 @@ std::vector<SpecEntry> Entries(const void* data, std::size_t headerSize) {
     std::size_t at = headerSize;
     for (;;) {
         if (size < 2 || at > size - 2)
-            throw EngineError(DBERR_BADARGUMENT, "A spec's data ends without its closing word.");
+            throw EngineError(DBERR_BADARGUMENT,
+                              "A search's or sort's data ends without its closing word.");
         const WORD field = static_cast<WORD>(GetLe16(bytes + at));
         at += 2;
         if (field == 0)
             return out;
         const void* zero = std::memchr(bytes + at, 0, size - at);
         if (!zero)
-            throw EngineError(DBERR_BADARGUMENT, "A spec's entry ends without its zero.");
+            throw EngineError(DBERR_BADARGUMENT,
+                              "An entry of a search or sort ends without its zero.");
         const std::size_t length = static_cast<const unsigned char*>(zero) - (bytes + at);
         out.push_back({field, std::string(reinterpret_cast<const char*>(bytes + at), length)});
         at += length + 1;

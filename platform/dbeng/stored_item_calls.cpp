@@ -292,8 +292,7 @@ std::string TextData(const RecordObject& object, EngineSession& s) {
             continue;
         if (text.find('\0') != std::string::npos)
             throw EngineError(DBERR_BADARGUMENT,
-                              "A text of the object holds a zero byte; it cannot go into a spec.",
-                              id);
+                              "A text of the object holds a zero byte; it cannot be stored.", id);
         PutLe16(out, id);
         out += text;
         out += '\0';
@@ -383,7 +382,7 @@ DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD r
             item.number = existing->number;
         } else if (kind == DBITEM_REPORTSPEC && store.items(kind).size() >= DB_MAXREPORTSPECS) {
             throw EngineError(DBERR_BADARGUMENT, "A database keeps at most 200 report "
-                                                 "specifications.");
+                                                 "definitions.");
         }
         item.kind = kind;
         item.subkind = record->subkind;
@@ -580,7 +579,7 @@ DBSTATUS DbUpdateRecordShared(WORD session, WORD handle) {
             throw EngineError(DBERR_NOTYET, "Stored objects shared by several users are written "
                                             "with the reports, which this version does not have "
                                             "yet.");
-        // The report specifications' list brings access levels back: the
+        // The report definitions' list brings access levels back: the
         // low byte of each entry's access word.
         if (r.data.size() < kReportListAt + kReportEntry * DB_MAXREPORTSPECS)
             throw EngineError(DBERR_BADARGUMENT, "The list is shorter than its entries.");

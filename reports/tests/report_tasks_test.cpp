@@ -1,6 +1,6 @@
 // The report tasks the task factory makes once the reports registered them,
 // over a real database: each of its kind, holding an empty layout that is
-// stored and read back, and a columnar task that reads no specification yet.
+// stored and read back, and a columnar task that reads no stored columns yet.
 
 #include "reports/registration.h"
 #include "reports/report_tasks.h"

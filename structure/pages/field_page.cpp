@@ -344,7 +344,7 @@ void cFieldPage::OnFieldListSelect() {
 
 void cFieldPage::ConfirmClearAll() {
     cWarningMessage box(&mDialog,
-                        cString("Warning!  This will clear all fields in this specification.  "
+                        cString("Warning!  This will clear all fields on this page.  "
                                 "Are you sure you want to continue?"),
                         AppResourceModule().LoadString(kStringCaption), MB_YESNO);
     if (box.Execute() != IDYES)

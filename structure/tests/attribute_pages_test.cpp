@@ -180,8 +180,8 @@ TEST_F(AttributePages, CancelAndClearAllKeepOrDropEverything) {
                       StoreTexts, {}, answer),
                   0);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], "Warning!  This will clear all fields in this specification.  Are you "
-                            "sure you want to continue?");
+        EXPECT_EQ(boxes[0], "Warning!  This will clear all fields on this page.  Are you sure "
+                            "you want to continue?");
         EXPECT_EQ(Column(9), stored);
     }
 }

@@ -42,7 +42,7 @@ public:
         mBlock = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
         mData = mBlock ? GlobalLock(mBlock) : nullptr;
         if (!mData)
-            throw Failure{DBERR_NOMEMORY, "no memory for the spec"};
+            throw Failure{DBERR_NOMEMORY, "no memory for the search or sort"};
         std::memcpy(mData, bytes.data(), bytes.size());
     }
     ~SpecBlock() {

@@ -285,7 +285,7 @@ TEST_F(RecordCalls, RecordSetFromEmptySpecificationsHoldsEveryRecordInOrder) {
     }
 }
 
-TEST_F(RecordCalls, SpecificationsOutsideEngineBlocksAreNotRead) {
+TEST_F(RecordCalls, SearchAndSortDataOutsideEngineBlocksIsNotRead) {
     const unsigned char onStack[3] = {0, 0, 0};
     WORD set = 5;
     // Data that lies in no engine block has no known end: it is not read.

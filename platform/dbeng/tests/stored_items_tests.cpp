@@ -326,7 +326,7 @@ TEST_F(StoredItems, ListsHoldTheirLayouts) {
     ASSERT_EQ(list.size(), 35u + 2 * 44);
     EXPECT_EQ(list[35 + 43], 2);
     EXPECT_EQ(Word(list, 35 + 4), 0u);
-    // The report specifications' list.
+    // The report definitions' list.
     const std::string reports = ListOf(DBITEM_REPORTSPEC);
     ASSERT_EQ(reports.size(), 8u + 58 * DB_MAXREPORTSPECS);
     EXPECT_STREQ(reports.c_str() + 8, "Summary");
