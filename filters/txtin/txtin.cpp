@@ -35,6 +35,13 @@ cRecordsAhead gAhead;
 // read as LF lines.
 bool gLfLines = false;
 
+// Every field of a record read is a text.
+void MarkTextFields(IMCONTROLBLOCK& block, int fields) {
+    if (fields > 0)
+        std::memset(block.fieldTypes, IE_FIELD_TEXT,
+                    std::min(static_cast<std::size_t>(fields), IE_FIELD_TYPE_BYTES));
+}
+
 const filters::FormatTemplate kFormats[] = {
     {IE_FORMAT_TEXT, 1, 1, "Text   (*.txt)", {"TXT", "ASC", "PRN", "CSV"}},
     {IE_FORMAT_TEXT_LF, 1, 1, "Text Macintosh (*.)", {nullptr, nullptr, nullptr, nullptr}},
@@ -240,10 +247,7 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
                 block->resumeOffset = gResume.Keep(current, next->next);
                 block->filterPosition = current;
                 gAhead.Passed(block->resumeOffset);
-                if (next->fields > 0)
-                    std::memset(
-                        block->fieldTypes, IE_FIELD_TEXT,
-                        std::min(static_cast<std::size_t>(next->fields), IE_FIELD_TYPE_BYTES));
+                MarkTextFields(*block, next->fields);
                 return IE_OK;
             }
         }
@@ -308,9 +312,7 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("Record " + std::to_string(current) +
                                       " is longer than 65,499 bytes and cannot be imported.");
         } else {
-            if (result.fields > 0)
-                std::memset(block->fieldTypes, IE_FIELD_TEXT,
-                            std::min(static_cast<std::size_t>(result.fields), IE_FIELD_TYPE_BYTES));
+            MarkTextFields(*block, result.fields);
             if (!ended && result.cut())
                 filters::SetFilterMessage("Record " + std::to_string(current) + " has " +
                                           std::to_string(result.sourceFields) +

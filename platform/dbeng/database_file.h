@@ -58,6 +58,9 @@ struct FieldDef {
     WORD required = 0;                  // 1: a new record is not added while it is empty
     WORD entrySkipped = 0;              // 1: entry passes over the field
     WORD entryProtected = 0;            // 1: the field is shown, never typed into
+
+    // Whether the field has a program (more than blanks).
+    bool hasProgram() const { return program.find_first_not_of(" \t") != std::string::npos; }
 };
 
 // Whether a word is one of the eight field types (DBTYPE_...).

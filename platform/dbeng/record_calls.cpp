@@ -119,8 +119,6 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
     return ids;
 }
 
-// The field a text is put into: DBERR_NOFIELD for a field the database
-// lacks, DBERR_SECURITY for one the user may not change.
 // Keeps `r` as the record stored last, for the fields' programs (ditto).
 // A record read by a walk may hold only some of its values, the others read
 // from the file when asked for; with a program to ask, they are all made now,
@@ -128,13 +126,13 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
 // what it was stored with.
 void KeepAsStoredLast(EngineSession& s, const RecordObject& r) {
     s.previousRecord = r.held();
-    for (const FieldDef& f : s.database().fields())
-        if (f.program.find_first_not_of(" \t") != std::string::npos) {
-            s.previousRecord->all();
-            return;
-        }
+    const auto& fields = s.database().fields();
+    if (std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.hasProgram(); }))
+        s.previousRecord->all();
 }
 
+// The field a text is put into: DBERR_NOFIELD for a field the database
+// lacks, DBERR_SECURITY for one the user may not change.
 const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
     const FieldDef& f = FieldOf(s, fieldId);
     RequireWritable(s, fieldId);

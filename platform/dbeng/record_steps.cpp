@@ -59,7 +59,7 @@ private:
 // The field's program bound to the database as it is now. A program stored
 // before a field it names was renamed or removed no longer binds.
 std::optional<BoundProgram> ProgramOf(EngineSession& s, const FieldDef& f) {
-    if (f.program.find_first_not_of(" \t") == std::string::npos)
+    if (!f.hasProgram())
         return std::nullopt;
     try {
         return BindProgram(s.database(), f.program);

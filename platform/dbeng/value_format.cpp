@@ -52,11 +52,51 @@ void PutDigits(char* at, int value, int width) {
         at[i] = static_cast<char>('0' + value % 10);
 }
 
+// Up to 15 digits make an exact whole number m and the value is m / 10^k,
+// k the digits after the point: one division of two exact numbers rounds as
+// strtod does, so it needs no strtod.
+double ExactDecimal(std::uint64_t whole, int after) {
+    static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return static_cast<double>(whole) / kTens[after];
+}
+
+// A plain decimal text, the kind typed and imported most: an optional minus,
+// up to 15 digits with at most one decimal separator among or after them,
+// and nothing else: its magnitude, m / 10^k, and whether a minus stands
+// before it. False for any other text, which ParseDecimal's general scan
+// reads.
+bool PlainDecimal(std::string_view s, char point, bool& negative, double& out) {
+    negative = !s.empty() && s[0] == '-';
+    std::uint64_t whole = 0;
+    int count = 0, after = 0;
+    bool seenPoint = false;
+    for (std::size_t i = negative ? 1 : 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (IsDigit(c)) {
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            after += seenPoint ? 1 : 0;
+        } else if (c == point && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || count > 15)
+        return false;
+    out = ExactDecimal(whole, after);
+    return true;
+}
+
 bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
     s = Trim(s);
-    // Up to 15 digits without an exponent make an exact whole number m and
-    // the value is m / 10^k, k the digits after the point: one division of
-    // two exact numbers rounds as strtod does, so it needs no strtod. Any
+    if (bool negative; PlainDecimal(s, settings.decimalSeparator, negative, out)) {
+        if (negative)
+            out = -out;
+        return true;
+    }
+    // Up to 15 digits without an exponent are exact (ExactDecimal); any
     // other number is read again into `plain`, the form strtod reads.
     std::uint64_t whole = 0;
     int count = 0, after = 0;
@@ -108,9 +148,7 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     if (!scan(nullptr))
         return false;
     if (count <= 15 && !exponent) {
-        static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        out = static_cast<double>(whole) / kTens[after];
+        out = ExactDecimal(whole, after);
         if (s[0] == '-')
             out = -out;
         return true;
@@ -120,36 +158,6 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     char* end = nullptr;
     out = std::strtod(plain.c_str(), &end);
     return end && *end == 0 && std::isfinite(out);
-}
-
-// A plain decimal text, the kind typed and imported most: an optional minus,
-// up to 15 digits with at most one decimal separator among or after them,
-// and nothing else. Its value is the one ParseDecimal makes of it (m / 10^k,
-// negated after a minus), without that function's general scan. False for
-// any other text, which ParseDecimal then reads.
-bool PlainDecimal(std::string_view s, char point, bool& negative, double& out) {
-    negative = !s.empty() && s[0] == '-';
-    std::uint64_t whole = 0;
-    int count = 0, after = 0;
-    bool seenPoint = false;
-    for (std::size_t i = negative ? 1 : 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (IsDigit(c)) {
-            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
-            ++count;
-            after += seenPoint ? 1 : 0;
-        } else if (c == point && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return false;
-        }
-    }
-    if (count == 0 || count > 15)
-        return false;
-    static constexpr double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    out = static_cast<double>(whole) / kTens[after];
-    return true;
 }
 
 std::string Group(std::string digits, char separator) {
@@ -616,10 +624,6 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
     switch (type) {
     case DBTYPE_NUMBER: {
         double v;
-        if (bool negative; PlainDecimal(trimmed, settings.decimalSeparator, negative, v)) {
-            out = negative ? -v : v;
-            return DB_OK;
-        }
         if (!ParseDecimal(trimmed, settings, v)) {
             error = "not a number";
             return DBERR_BADVALUE;
