@@ -251,6 +251,7 @@ void EngineSession::Leave(WORD number) {
 void EngineSession::endAfterCall() {
     // The last thing the call does: the session goes with this.
     std::shared_ptr<EngineSession> ended = std::move(mEndedInCall);
+    mFreedInCall.clear();
 }
 
 EngineSession::EngineSession(WORD number, const DBSTARTBLOCK& block)
@@ -488,9 +489,13 @@ void EngineSession::freeHandle(WORD handle) {
         r.lockRow = 0;
         mDatabase->unlockRow(row);
     }
+    // Freed from a callback, the record waits for the outermost call to
+    // return, and its room is not handed to the next record made meanwhile.
+    if (mCalls > 1)
+        mFreedInCall.push_back(std::move(mHandles[handle].record));
     // Only a record's room is kept: a block or a list may hold much more.
-    if (mSpareRecords.size() < kSpareRecords && r.kind == RecordObject::Kind::Record &&
-        r.data.empty())
+    else if (mSpareRecords.size() < kSpareRecords && r.kind == RecordObject::Kind::Record &&
+             r.data.empty())
         mSpareRecords.push_back(std::move(mHandles[handle].record));
     else
         mHandles[handle].record.reset();
@@ -524,6 +529,7 @@ DatabaseFile& EngineSession::database() {
 
 void EngineSession::closeDatabase() {
     // Handles go before the database they read from.
+    mFreedInCall.clear();
     mHandles.clear();
     mHandles.shrink_to_fit();
     previousRecord.reset();

@@ -178,7 +178,7 @@ public:
     public:
         explicit CallScope(EngineSession& s) : mSession(s) { ++s.mCalls; }
         ~CallScope() {
-            if (--mSession.mCalls == 0 && mSession.mEndedInCall)
+            if (--mSession.mCalls == 0 && (mSession.mEndedInCall || !mSession.mFreedInCall.empty()))
                 mSession.endAfterCall();
         }
         CallScope(const CallScope&) = delete;
@@ -277,8 +277,8 @@ public:
 
 private:
     static std::array<EngineSession*, kTableSize>& Live();
-    // The last call on a session ended inside it has returned: the session
-    // goes.
+    // The outermost call has returned: what calls made from its callbacks
+    // freed goes, and the session too when one of them ended it.
     void endAfterCall();
 
     struct Entry {
@@ -305,6 +305,10 @@ private:
     // the session itself once ended by one of them.
     int mCalls = 0;
     std::shared_ptr<EngineSession> mEndedInCall;
+    // Records whose handles a call made from a callback freed: the call the
+    // callback came from may still be working on them, so they last until
+    // the outermost call returns.
+    std::vector<std::unique_ptr<RecordObject>> mFreedInCall;
 };
 
 } // namespace dbeng

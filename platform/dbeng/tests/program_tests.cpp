@@ -349,6 +349,47 @@ TEST_F(Programs, AProgramThatCannotRunLeavesTheRecordAsItWas) {
     EXPECT_NE(s.statusText().find("no longer fits"), std::string::npos) << s.statusText();
 }
 
+// A message callback that frees the very record its program runs on and
+// makes a new one: the program's later assignments stay with the freed
+// record, which lasts until the step returns, and never reach the new one.
+struct FreeingCallback {
+    WORD session = 0, victim = 0, made = 0;
+};
+FreeingCallback& Freeing() {
+    static FreeingCallback f;
+    return f;
+}
+WORD OnFreeingMessage(WORD, LPCSTR) {
+    FreeingCallback& f = Freeing();
+    EXPECT_EQ(DbFreeHandle(f.session, f.victim), 0);
+    EXPECT_EQ(DbCreateHandle(f.session, &f.made, DBHANDLE_RECORD), 0);
+    return 0;
+}
+
+TEST_F(Programs, ARecordFreedByACallbackLastsUntilTheStepReturns) {
+    ASSERT_EQ(program({{name, "message \"bye\"; City := \"after\"; Qty := 7"}}), 0);
+    DBSTARTBLOCK block{};
+    ASSERT_EQ(DbGetSessionBlock(s.n(), &block), 0);
+    block.callbacks.atMessage = OnFreeingMessage;
+    ASSERT_EQ(DbSetSessionBlock(s.n(), &block), 0);
+    Freeing() = {s.n(), record, 0};
+    put(name, "Bob");
+    EXPECT_EQ(DbNavStep1086(s.n(), record, name, 0, 0), 0) << s.statusText();
+    const WORD made = Freeing().made;
+    ASSERT_NE(made, 0);
+    ASSERT_NE(made, record) << "a freed number is not handed out again at once";
+    EXPECT_EQ(s.text(made, city, false), "");
+    EXPECT_EQ(s.text(made, qty, false), "");
+    EXPECT_EQ(s.text(record, name, false), "<status " + std::to_string(DBERR_BADHANDLE) + ">");
+    // The new record is whole and can be stored as any other.
+    ASSERT_EQ(DbPutFieldText(s.n(), made, name, "Ann", 3), 0);
+    ASSERT_EQ(DbAddRecord(s.n(), made), 0) << s.statusText();
+    EXPECT_EQ(s.count(), 1u);
+    // The fixture's own record went with the callback; the new one stands in
+    // for it at the end.
+    record = made;
+}
+
 TEST_F(Programs, ProgramsAreKeptInTheDatabaseFile) {
     ASSERT_EQ(program({{qty, "Total := Qty * 3"}}), 0);
     DbFreeHandle(s.n(), record);
