@@ -90,16 +90,17 @@ public:
         constexpr std::size_t kAhead = 64;
         if (mFieldPending || mDropping || mOverflow || mAfterQuote || mQuoteSeen)
             return 0;
-        // What is taken never puts more bytes than it reads.
+        // What is taken puts no more bytes than it reads, but for the line
+        // breaks of LF lines inside quotes, which are minded where they are put.
         const std::size_t room = mCapacity - mLength;
         if (room <= kAhead + 16)
             return 0;
-        const std::size_t limit = n < room - kAhead - 16 ? n : room - kAhead - 16;
         const BYTE* const start = text;
         const BYTE* const all = text + n;
-        const BYTE* const end = text + limit;
+        const BYTE* const end = text + (n < room - kAhead - 16 ? n : room - kAhead - 16);
         const BYTE* p = text;
         char* out = mDest + mLength;
+        char* const bufferEnd = mDest + mCapacity;
         char* fieldStart = mDest + mFieldStart;
         // Whether the field so far holds a non-blank: its bytes tell, read
         // when a quote asks (no quote has closed in a field taken here).
@@ -114,8 +115,42 @@ public:
         const int delimiter = mDelimiter;
         const bool quotes = mQuotes;
         bool closedAtLineEnd = false;
-        // The delimiter after `take` bytes ends the field; false at the
-        // field limit, which Char minds.
+
+        // The block of 64 bytes that holds p, and the places in it from p
+        // on of the bytes that matter inside quotes and of the delimiters.
+        // A stop taken is cleared from both, so that each turn starts from
+        // the lowest place left.
+        const BYTE* block = text - place % 64;
+        const win::cByteFinder::Masks* mask = masks + place / 64;
+        std::uint64_t inside = mask->first & (~std::uint64_t{0} << place % 64);
+        std::uint64_t delimiters = mask->second & (~std::uint64_t{0} << place % 64);
+        // After p moved past a stop by one byte or more: the stops before p
+        // are passed, in the next block when p went into it; false at the end.
+        auto passTo = [&]() {
+            const auto at = static_cast<std::size_t>(p - block);
+            if (at < 64) {
+                const std::uint64_t keep = ~std::uint64_t{0} << at;
+                inside &= keep;
+                delimiters &= keep;
+                return true;
+            }
+            if (p >= end)
+                return false;
+            block += 64;
+            ++mask;
+            const std::uint64_t keep = ~std::uint64_t{0} << (at - 64);
+            inside = mask->first & keep;
+            delimiters = mask->second & keep;
+            return true;
+        };
+        auto copyTo = [&](const BYTE* to) {
+            const auto run = static_cast<std::size_t>(to - p);
+            win::CopyAhead(out, p, run);
+            out += run;
+            p = to;
+        };
+        // The delimiter at p and the `take` bytes from p end the field;
+        // false at the field limit, which Char minds.
         auto endField = [&](std::size_t take) {
             if (fields >= static_cast<long>(IE_MAX_FIELDS))
                 return false;
@@ -127,71 +162,95 @@ public:
             p += take;
             return true;
         };
-        while (p < end) {
-            const std::size_t at = place + static_cast<std::size_t>(p - start);
-            const win::cByteFinder::Masks& mask = masks[at / 64];
-            const std::uint64_t found =
-                (inQuotes ? mask.first : mask.first | mask.second) >> at % 64;
-            const BYTE* q = found != 0 ? p + __builtin_ctzll(found) : p + (64 - at % 64);
-            if (q > end)
-                q = end;
-            if (q > p) {
-                const std::size_t run = static_cast<std::size_t>(q - p);
-                win::CopyAhead(out, p, run);
-                out += run;
-                p = q;
-            }
-            if (found == 0 || p >= end)
+        for (;;) {
+            const std::uint64_t found = inQuotes ? inside : inside | delimiters;
+            if (found == 0) {
+                // The rest of the block is plain.
+                const BYTE* const next = block + 64;
+                if (next >= end) {
+                    if (p < end)
+                        copyTo(end);
+                    break;
+                }
+                copyTo(next);
+                block = next;
+                ++mask;
+                inside = mask->first;
+                delimiters = mask->second;
                 continue;
+            }
+            const BYTE* const q = block + __builtin_ctzll(found);
+            if (q >= end) {
+                if (p < end)
+                    copyTo(end);
+                break;
+            }
+            copyTo(q);
             const BYTE c = *p;
-            const std::size_t left = static_cast<std::size_t>(all - p);
-            if (inQuotes) {
-                if (c == '"') {
-                    if (left < 2)
+            if (!inQuotes) {
+                // The stop is the lowest place of both masks.
+                const std::uint64_t passed = ~(found & (0 - found));
+                if (static_cast<int>(c) == delimiter) {
+                    if (!endField(1))
                         break;
-                    const BYTE next = p[1];
-                    if (next == '"') {
+                    inside &= passed;
+                    delimiters &= passed;
+                    continue;
+                }
+                if (c == '"' && quotes) {
+                    if (nonBlank()) {
+                        // A quote inside a value is an ordinary character.
                         *out++ = '"';
-                        p += 2;
-                    } else if (static_cast<int>(next) == delimiter) {
-                        if (!endField(2))
-                            break;
-                    } else if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
+                    } else {
+                        // The blanks before an opening quote are padding, not value.
+                        out = fieldStart;
+                        inQuotes = true;
+                    }
+                    ++p;
+                    inside &= passed;
+                    delimiters &= passed;
+                    continue;
+                }
+                if (const std::size_t lineEnd =
+                        mReturnMode ? 0 : LineEndAt(p, static_cast<std::size_t>(all - p))) {
+                    p += lineEnd;
+                    ended = true;
+                }
+                break;
+            }
+            const auto left = static_cast<std::size_t>(all - p);
+            if (c == '"') {
+                if (left < 2)
+                    break;
+                const BYTE next = p[1];
+                if (next == '"') {
+                    *out++ = '"';
+                    p += 2;
+                } else if (static_cast<int>(next) == delimiter) {
+                    if (!endField(2))
+                        break;
+                } else {
+                    if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
                         // The closing quote of a line's last value.
                         p += 1 + lineEnd;
                         closedAtLineEnd = true;
-                        break;
-                    } else {
-                        break;
                     }
-                } else if (const std::size_t lineEnd = LineEndAt(p, left)) {
-                    // A line break inside the value.
-                    *out++ = static_cast<char>(kLineBreakLead);
-                    *out++ = static_cast<char>(kLineBreakTail);
-                    p += lineEnd;
-                } else {
                     break;
                 }
-            } else if (static_cast<int>(c) == delimiter) {
-                if (!endField(1))
+            } else if (const std::size_t lineEnd = LineEndAt(p, left)) {
+                // A line break inside the value: two bytes for an LF line's
+                // one, with room kept for what is left to take.
+                if (lineEnd == 1 &&
+                    bufferEnd - out < (end - p) + static_cast<std::ptrdiff_t>(kAhead + 16 + 1))
                     break;
-            } else if (c == '"' && quotes) {
-                if (nonBlank()) {
-                    // A quote inside a value is an ordinary character.
-                    *out++ = '"';
-                } else {
-                    // The blanks before an opening quote are padding, not value.
-                    out = fieldStart;
-                    inQuotes = true;
-                }
-                ++p;
-            } else if (const std::size_t lineEnd = mReturnMode ? 0 : LineEndAt(p, left)) {
+                *out++ = static_cast<char>(kLineBreakLead);
+                *out++ = static_cast<char>(kLineBreakTail);
                 p += lineEnd;
-                ended = true;
-                break;
             } else {
                 break;
             }
+            if (!passTo())
+                break;
         }
         const std::size_t taken = static_cast<std::size_t>(p - start);
         if (taken == 0)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace txtin {
@@ -312,6 +313,48 @@ TEST(RecordAssembler, RefusesARecordThatDoesNotFitAndReadsOn) {
     EXPECT_EQ(records[1], Record{"<too long>"});
     EXPECT_EQ(records[2], Record{fits}); // exactly 65,499 bytes and the NUL
     EXPECT_EQ(records[3], Record{"b"});
+}
+
+// In LF lines each line feed inside quotes becomes the two bytes of a line
+// break: a value of them fills the buffer twice as fast as it is read, and
+// is still refused whole when it does not fit, nothing written beyond the
+// buffer, the next record read as usual.
+TEST(RecordAssembler, LineBreaksOfLfLinesInsideQuotesNeverOutgrowTheBuffer) {
+    struct Size {
+        std::size_t lineFeeds;
+        bool fits; // 2 bytes a line feed and the NUL within the buffer
+    };
+    const Size sizes[] = {{32000, true}, {32749, true}, {32750, false}, {40000, false}};
+    testkit::TempDir dir;
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.lineFeeds) + " line feeds");
+        const std::string path =
+            dir.write("lf.txt", "\"" + std::string(size.lineFeeds, '\n') + "\"\nnext\n");
+        HFILE file = testing::OpenForReading(path);
+        ASSERT_NE(file, HFILE_ERROR);
+        cTextReader reader(file);
+        ReadOptions options;
+        options.format = IE_FORMAT_TEXT_LF;
+        options.quotes = true;
+        // Room past the buffer to see any byte put there.
+        std::vector<char> buffer(2 * IE_RECORD_BUFFER_SIZE, '#');
+        const AssembleResult r =
+            AssembleRecord(reader, options, buffer.data(), IE_RECORD_BUFFER_SIZE);
+        EXPECT_EQ(std::count(buffer.begin() + IE_RECORD_BUFFER_SIZE, buffer.end(), '#'),
+                  static_cast<std::ptrdiff_t>(IE_RECORD_BUFFER_SIZE));
+        if (size.fits) {
+            ASSERT_EQ(r.kind, AssembleResult::Kind::Record);
+            std::string expected;
+            for (std::size_t k = 0; k < size.lineFeeds; ++k)
+                expected += LB;
+            EXPECT_EQ(std::string(buffer.data()), expected);
+        } else {
+            EXPECT_EQ(r.kind, AssembleResult::Kind::TooLong);
+        }
+        ASSERT_EQ(AssembleRecord(reader, options, buffer.data(), IE_RECORD_BUFFER_SIZE).kind,
+                  AssembleResult::Kind::Record);
+        EXPECT_STREQ(buffer.data(), "next");
+    }
 }
 
 TEST(RecordAssembler, CutsALineAtTheFieldMapAndReportsIt) {
