@@ -70,6 +70,15 @@ public:
           mDelimiter(mReturnMode ? -1 : DelimiterChar(options.delimiter)),
           mStops(StopsFor(mDelimiter, mQuotes)) {}
 
+    // The records Run reads whole one after another for AssembleRecords,
+    // and how far it may go.
+    struct Batch {
+        RecordRead* reads;
+        std::size_t most;  // records
+        std::size_t bytes; // of texts, before the last record is begun
+        std::size_t count = 0;
+    };
+
     // Takes the characters at the start of `text` (`n` bytes, with
     // cTextReader::READ_AHEAD readable bytes after them; the places of the
     // stops in `masks`, text[0] at place `place`) as Char, LineEnd
@@ -82,11 +91,17 @@ public:
     // quote, a record near the buffer's end or its field limit); `ended` says
     // the record ended at a line end taken.
     //
+    // With a batch (kMany, on a new assembler) a record's end does not end
+    // the run: the record is told in the batch and the next one is read
+    // after it, until the batch is full or a record needs Char, which is
+    // then left unread. Answers the bytes of the whole records taken.
+    //
     // The record's state is kept in locals while the bytes are taken; no
     // byte is put beyond what the buffer holds (a run is copied sixteen
     // bytes at a time, within the room kept free for that).
+    template <bool kMany>
     std::size_t Run(const BYTE* text, std::size_t n, const win::cByteFinder::Masks* masks,
-                    std::size_t place, bool& ended) {
+                    std::size_t place, bool& ended, Batch* batch = nullptr) {
         constexpr std::size_t kAhead = 64;
         if (mFieldPending || mDropping || mOverflow || mAfterQuote || mQuoteSeen)
             return 0;
@@ -97,10 +112,12 @@ public:
             return 0;
         const BYTE* const start = text;
         const BYTE* const all = text + n;
-        const BYTE* const end = text + (n < room - kAhead - 16 ? n : room - kAhead - 16);
+        const BYTE* end = text + (n < room - kAhead - 16 ? n : room - kAhead - 16);
         const BYTE* p = text;
+        char* const first = mDest;
+        char* recordText = mDest;
         char* out = mDest + mLength;
-        char* const bufferEnd = mDest + mCapacity;
+        char* bufferEnd = mDest + mCapacity;
         char* fieldStart = mDest + mFieldStart;
         // Whether the field so far holds a non-blank: its bytes tell, read
         // when a quote asks (no quote has closed in a field taken here).
@@ -115,6 +132,8 @@ public:
         const int delimiter = mDelimiter;
         const bool quotes = mQuotes;
         bool closedAtLineEnd = false;
+        // Where the batch's last whole record ended.
+        const BYTE* wholeTo = text;
 
         // The block of 64 bytes that holds p, and the places in it from p
         // on of the bytes that matter inside quotes and of the delimiters.
@@ -126,7 +145,7 @@ public:
         std::uint64_t delimiters = mask->second & (~std::uint64_t{0} << place % 64);
         // After p moved past a stop by one byte or more: the stops before p
         // are passed, in the next block when p went into it; false at the end.
-        auto passTo = [&]() {
+        auto passTo = [&]() __attribute__((always_inline)) {
             const auto at = static_cast<std::size_t>(p - block);
             if (at < 64) {
                 const std::uint64_t keep = ~std::uint64_t{0} << at;
@@ -143,7 +162,7 @@ public:
             delimiters = mask->second & keep;
             return true;
         };
-        auto copyTo = [&](const BYTE* to) {
+        auto copyTo = [&](const BYTE* to) __attribute__((always_inline)) {
             const auto run = static_cast<std::size_t>(to - p);
             win::CopyAhead(out, p, run);
             out += run;
@@ -151,7 +170,7 @@ public:
         };
         // The delimiter at p and the `take` bytes from p end the field;
         // false at the field limit, which Char minds.
-        auto endField = [&](std::size_t take) {
+        auto endField = [&](std::size_t take) __attribute__((always_inline)) {
             if (fields >= static_cast<long>(IE_MAX_FIELDS))
                 return false;
             ++fields;
@@ -161,6 +180,30 @@ public:
             inQuotes = false;
             p += take;
             return true;
+        };
+        // A batch's record has ended before p: it is told, and the next one
+        // begins at p with the room a new assembler has; false when the
+        // batch is full or at the end.
+        auto nextRecord = [&]() __attribute__((always_inline)) {
+            *out = '\0';
+            RecordRead& read = batch->reads[batch->count++];
+            read.length = static_cast<std::size_t>(out - recordText);
+            read.fields = static_cast<int>(fields);
+            read.bytes = static_cast<std::size_t>(p - start);
+            wholeTo = p;
+            recordText = ++out;
+            bufferEnd = out + mCapacity;
+            fieldStart = out;
+            sawNonBlank = false;
+            inQuotes = false;
+            fields = 1;
+            if (batch->count >= batch->most ||
+                static_cast<std::size_t>(out - first) >= batch->bytes)
+                return false;
+            end = static_cast<std::size_t>(all - p) < mCapacity - kAhead - 16
+                      ? all
+                      : p + (mCapacity - kAhead - 16);
+            return passTo();
         };
         for (;;) {
             const std::uint64_t found = inQuotes ? inside : inside | delimiters;
@@ -214,6 +257,10 @@ public:
                 if (const std::size_t lineEnd =
                         mReturnMode ? 0 : LineEndAt(p, static_cast<std::size_t>(all - p))) {
                     p += lineEnd;
+                    if constexpr (kMany) {
+                        if (nextRecord())
+                            continue;
+                    }
                     ended = true;
                 }
                 break;
@@ -233,6 +280,10 @@ public:
                     if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
                         // The closing quote of a line's last value.
                         p += 1 + lineEnd;
+                        if constexpr (kMany) {
+                            if (nextRecord())
+                                continue;
+                        }
                         closedAtLineEnd = true;
                     }
                     break;
@@ -252,6 +303,8 @@ public:
             if (!passTo())
                 break;
         }
+        if constexpr (kMany)
+            return static_cast<std::size_t>(wholeTo - start);
         const std::size_t taken = static_cast<std::size_t>(p - start);
         if (taken == 0)
             return 0;
@@ -487,7 +540,7 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
             const BYTE* at = nullptr;
             if (const std::size_t n = reader.Buffered(at)) {
                 bool ended = false;
-                if (const std::size_t taken = assembler.Run(
+                if (const std::size_t taken = assembler.Run<false>(
                         at, n, reader.MasksFor(assembler.stops()), reader.BufferPlace(at), ended)) {
                     reader.Skip(taken);
                     any = true;
@@ -539,6 +592,25 @@ AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, c
         }
         assembler.Char(c);
     }
+}
+
+std::size_t AssembleRecords(cTextReader& reader, const ReadOptions& options, char* dest,
+                            std::size_t capacity, std::size_t most, std::size_t bytes,
+                            RecordRead* reads) {
+    // A Return delimiter's line end needs LineEnd to tell whether it ends
+    // the record; such records are all read by AssembleRecord.
+    if (most == 0 || bytes == 0 || options.delimiter == IE_DELIM_RETURN)
+        return 0;
+    const BYTE* at = nullptr;
+    const std::size_t n = reader.Buffered(at);
+    if (n == 0)
+        return 0;
+    cAssembler assembler(options, dest, capacity);
+    cAssembler::Batch batch{reads, most, bytes};
+    bool ended = false;
+    reader.Skip(assembler.Run<true>(at, n, reader.MasksFor(assembler.stops()),
+                                    reader.BufferPlace(at), ended, &batch));
+    return batch.count;
 }
 
 } // namespace txtin

@@ -55,4 +55,25 @@ BYTE DelimiterChar(WORD code);
 AssembleResult AssembleRecord(cTextReader& reader, const ReadOptions& options, char* dest,
                               std::size_t capacity);
 
+// A record AssembleRecords read.
+struct RecordRead {
+    std::size_t length = 0; // of its text, the NUL not counted
+    int fields = 1;
+    std::size_t bytes = 0; // read from the first record's start to this one's end
+};
+
+// Reads the records that follow the reader's place one after another, each
+// as AssembleRecord would read it, their texts one after the other in
+// `dest`, each with its NUL: as long as the records lie whole in the
+// reader's buffer and none needs more than the quick rules (no NUL byte,
+// lone CR or LF, blank after a closing quote, field limit or nearly full
+// buffer; never with the Return delimiter), at most `most` of them, and no
+// new one once their texts take `bytes` bytes. Each text has `capacity`
+// bytes from its start, so `dest` needs `bytes` + `capacity`. Answers the
+// records read, each told in `reads`, with the reader after the last; the
+// record that stopped them is left for AssembleRecord.
+std::size_t AssembleRecords(cTextReader& reader, const ReadOptions& options, char* dest,
+                            std::size_t capacity, std::size_t most, std::size_t bytes,
+                            RecordRead* reads);
+
 } // namespace txtin

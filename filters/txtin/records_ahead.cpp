@@ -22,7 +22,23 @@ void cRecordsAhead::Fill(cTextReader& reader, const ReadOptions& options, std::s
     // record that runs past the buffer's end is read again by the usual path.
     reader.HoldAtBuffer();
     std::size_t used = 0;
-    while (mRecords.size() < kRecords && used < kBytes) {
+    RecordRead reads[kRecords];
+    auto full = [&] { return mRecords.size() >= kRecords || used >= kBytes; };
+    while (!full()) {
+        // As many as the quick rules read at once, then one the usual way.
+        const cTextReader::Offset from = reader.Tell();
+        const std::size_t got = AssembleRecords(reader, options, mText.get() + used, capacity,
+                                                kRecords - mRecords.size(), kBytes - used, reads);
+        for (std::size_t k = 0; k < got; ++k) {
+            Record& r = mRecords.emplace_back();
+            r.start = used;
+            r.length = reads[k].length;
+            r.fields = reads[k].fields;
+            r.next = from + static_cast<cTextReader::Offset>(reads[k].bytes);
+            used += r.length + 1;
+        }
+        if (full())
+            break;
         char* const text = mText.get() + used;
         const AssembleResult result = AssembleRecord(reader, options, text, capacity);
         if (reader.heldBack() || reader.readError() ||

@@ -300,6 +300,105 @@ TEST(RecordAssembler, EachCallReadsByItsOwnOptionsAcrossBufferEnds) {
     }
 }
 
+// Records read many at a time are the records read one by one, with the
+// same fields and ending at the same places: through each kind of record
+// that the quick rules leave to the byte-by-byte ones, across the reader's
+// buffer ends, and up to the batch's limits of records and bytes.
+TEST(RecordAssembler, RecordsReadManyAtATimeAreThoseReadOneByOne) {
+    const std::string shapes[] = {
+        "1,two,3\r\n",
+        "\"q, \"\"r\"\"\",s\r\n",
+        "\"two\r\nlines\",x\r\n",
+        "\r\n",
+        std::string("nul\0byte,z\r\n", 13),
+        "lone\rcr,z\r\n",
+        "lone\nlf,z\r\n",
+        "\"closed\" blank,z\r\n",
+        "  \"padded\"  ,z\r\n",
+        "in\"side,\"end\"\r\n",
+        "a;b;\"c;d\";e\r\n",
+        "a\tb\t\"c\td\"\r\n",
+        "\"lf\ninside\",z\n",
+        std::string(300, 'w') + "," + std::string(200, 'v') + "\r\n",
+    };
+    std::string text;
+    for (std::size_t i = 0; text.size() < 3 * cTextReader::BUFFER_SIZE; ++i)
+        text += shapes[(i * 7 + i / 5) % std::size(shapes)];
+    testkit::TempDir dir;
+    const std::string path = dir.write("mixed.txt", text + "last,\"open");
+
+    struct Options {
+        WORD format;
+        WORD delimiter;
+        bool quotes;
+    };
+    for (const Options& o : {Options{IE_FORMAT_TEXT, IE_DELIM_COMMA, true},
+                             Options{IE_FORMAT_TEXT, IE_DELIM_COMMA, false},
+                             Options{IE_FORMAT_TEXT, IE_DELIM_SEMICOLON, true},
+                             Options{IE_FORMAT_TEXT, IE_DELIM_TAB, true},
+                             Options{IE_FORMAT_TEXT_LF, IE_DELIM_COMMA, true},
+                             Options{IE_FORMAT_TEXT_LF, IE_DELIM_LINEFEED, true}}) {
+        SCOPED_TRACE(std::to_string(o.format) + "/" + std::to_string(o.delimiter) + "/" +
+                     std::to_string(o.quotes));
+        ReadOptions options;
+        options.format = o.format;
+        options.delimiter = o.delimiter;
+        options.quotes = o.quotes;
+        struct Read {
+            std::string text;
+            int fields;
+            cTextReader::Offset next;
+            bool operator==(const Read&) const = default;
+        };
+        std::vector<char> buffer(IE_RECORD_BUFFER_SIZE);
+        std::vector<Read> oneByOne;
+        {
+            cTextReader reader(testing::OpenForReading(path));
+            for (;;) {
+                const AssembleResult r =
+                    AssembleRecord(reader, options, buffer.data(), buffer.size());
+                if (r.kind == AssembleResult::Kind::End)
+                    break;
+                oneByOne.push_back({buffer.data(), r.fields, reader.Tell()});
+            }
+        }
+        // A few records and a few hundred bytes at a time, the rest one by one.
+        cTextReader reader(testing::OpenForReading(path));
+        constexpr std::size_t kMost = 7, kBytes = 500;
+        std::vector<char> batch(kBytes + IE_RECORD_BUFFER_SIZE);
+        RecordRead reads[kMost];
+        std::vector<Read> many;
+        std::size_t together = 0;
+        while (many.size() <= oneByOne.size()) {
+            const cTextReader::Offset from = reader.Tell();
+            const std::size_t got =
+                AssembleRecords(reader, options, batch.data(), buffer.size(), kMost, kBytes, reads);
+            ASSERT_LE(got, kMost);
+            const char* at = batch.data();
+            for (std::size_t k = 0; k < got; ++k) {
+                ASSERT_EQ(std::strlen(at), reads[k].length);
+                many.push_back(
+                    {at, reads[k].fields, from + static_cast<cTextReader::Offset>(reads[k].bytes)});
+                at += reads[k].length + 1;
+            }
+            together += got;
+            if (got > 0) {
+                EXPECT_EQ(reader.Tell(), many.back().next);
+                continue;
+            }
+            const AssembleResult r = AssembleRecord(reader, options, buffer.data(), buffer.size());
+            if (r.kind == AssembleResult::Kind::End)
+                break;
+            many.push_back({buffer.data(), r.fields, reader.Tell()});
+        }
+        EXPECT_EQ(many, oneByOne);
+        // Many CR LF records are read by the quick rules (LF lines keep the CR).
+        if (o.format == IE_FORMAT_TEXT) {
+            EXPECT_GT(together, oneByOne.size() / 3);
+        }
+    }
+}
+
 TEST(RecordAssembler, RefusesARecordThatDoesNotFitAndReadsOn) {
     testkit::TempDir dir;
     const std::string longField(70000, 'x');
