@@ -4,12 +4,15 @@
 // the rest is the file. Every record must fit its buffer and end with its zero,
 // reading again from a record's saved position must give the same record, and
 // the records read ahead from any record's end must be the records that follow
-// it, each ending where the next one starts.
+// it, each ending where the next one starts, and the same text written as
+// UTF-16, which is read one character at a time without the quick rules,
+// must give the same records.
 
 #include "filters/txtin/record_assembler.h"
 #include "filters/txtin/records_ahead.h"
 #include "filters/txtin/text_reader.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/win/codepage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -43,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.assign(capacity + 1, '\x7F');
     std::vector<std::pair<txtin::cTextReader::Offset, std::string>> records;
     std::vector<bool> plain; // an ordinary record, as a batch may hold it
+    std::vector<std::pair<txtin::AssembleResult::Kind, int>> kinds;
+    bool ended = false;
     for (int n = 0; n < 4096; ++n) {
         const txtin::cTextReader::Offset start = reader.Tell();
         const txtin::AssembleResult r =
@@ -50,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(buffer[capacity] == '\x7F'); // nothing past the buffer
         const std::size_t length = strnlen(buffer.data(), capacity);
         fuzz::Check(length < capacity);
-        if (r.kind == txtin::AssembleResult::Kind::End)
+        if (r.kind == txtin::AssembleResult::Kind::End) {
+            ended = true;
             break;
+        }
         fuzz::Check(r.fields >= 1 && r.fields <= static_cast<int>(IE_MAX_FIELDS));
         fuzz::Check(r.sourceFields >= r.fields);
         if (r.kind == txtin::AssembleResult::Kind::Record)
@@ -59,6 +66,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         r.fields - 1);
         records.emplace_back(start, std::string(buffer.data(), length));
         plain.push_back(r.kind == txtin::AssembleResult::Kind::Record && !r.cut());
+        kinds.emplace_back(r.kind, r.fields);
+    }
+    // The same characters as UTF-16, decoded and so read one at a time.
+    if (reader.encoding() == txtin::SourceEncoding::Cp1252) {
+        static const int wide = memfd_create("wide", MFD_CLOEXEC);
+        std::string bytes = "\xFF\xFE";
+        for (std::size_t i = 1; i < size; ++i) {
+            const char16_t unit = win::Cp1252CharToUtf16(data[i]);
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        fuzz::Check(wide >= 0 && ftruncate(wide, 0) == 0);
+        fuzz::Check(pwrite(wide, bytes.data(), bytes.size(), 0) ==
+                    static_cast<ssize_t>(bytes.size()));
+        txtin::cTextReader decoded(dup(wide));
+        fuzz::Check(decoded.encoding() == txtin::SourceEncoding::Utf16LE);
+        for (std::size_t k = 0; k <= records.size(); ++k) {
+            const txtin::AssembleResult r =
+                txtin::AssembleRecord(decoded, options, buffer.data(), capacity);
+            if (k == records.size()) {
+                fuzz::Check(!ended || r.kind == txtin::AssembleResult::Kind::End);
+                break;
+            }
+            fuzz::Check(r.kind == kinds[k].first && r.fields == kinds[k].second);
+            fuzz::Check(records[k].second == buffer.data());
+        }
     }
     // What a batch holds after each record: the records that follow, in order.
     static txtin::cRecordsAhead ahead;
