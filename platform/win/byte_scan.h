@@ -81,4 +81,26 @@ inline void CopyAhead(char* to, const unsigned char* from, std::size_t n) {
 #endif
 }
 
+// CopyAhead, with each byte `was` among the `n` made `now` on the way (the
+// bytes it writes beyond the `n` may be replaced too).
+inline void CopyAheadReplacing(char* to, const unsigned char* from, std::size_t n,
+                               unsigned char was, unsigned char now) {
+#if defined(__SSE2__)
+    const __m128i seek = _mm_set1_epi8(static_cast<char>(was));
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(was ^ now));
+    auto move16 = [&](std::size_t k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                         _mm_xor_si128(v, _mm_and_si128(_mm_cmpeq_epi8(v, seek), flip)));
+    };
+    move16(0);
+    move16(16);
+    for (std::size_t k = 32; k < n; k += 16)
+        move16(k);
+#else
+    for (std::size_t k = 0; k < n; ++k)
+        to[k] = static_cast<char>(from[k] == was ? now : from[k]);
+#endif
+}
+
 } // namespace win

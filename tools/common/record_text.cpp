@@ -18,8 +18,10 @@ struct EscapeTable {
     char bytes[256][4] = {};
     unsigned char length[256] = {};
     // The bytes that are not copied as they are: from 0x80 up, a backslash,
-    // a tab, a carriage return and a line feed (which may become a tab).
+    // a tab, a carriage return and a line feed; in a record's text the line
+    // feeds that separate its values are made tabs as the bytes are copied.
     win::cByteFinder specials;
+    win::cByteFinder recordSpecials;
     EscapeTable() {
         for (int b = 0; b < 256; ++b)
             Set(b, win::Cp1252ToUtf8(std::string(1, static_cast<char>(b))));
@@ -29,9 +31,13 @@ struct EscapeTable {
         Set('\\', "\\\\");
         for (unsigned char c : {'\\', '\t', '\r', '\n'})
             specials.Add(c, 0);
-        specials.AddHighBytes();
+        for (unsigned char c : {'\\', '\t', '\r'})
+            recordSpecials.Add(c, 0);
         // The end of a text that ends with its NUL.
-        specials.Add('\0', 1);
+        for (win::cByteFinder* finder : {&specials, &recordSpecials}) {
+            finder->AddHighBytes();
+            finder->Add('\0', 1);
+        }
     }
     void Set(int b, const std::string& text) {
         std::memcpy(bytes[b], text.data(), text.size());
@@ -49,6 +55,14 @@ const EscapeTable& Table() {
 std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, bool toNul,
                    bool valuesByLine) {
     const EscapeTable& table = Table();
+    const win::cByteFinder& specialBytes = valuesByLine ? table.recordSpecials : table.specials;
+    // Copies bytes of the text to the line, a record's separators made tabs.
+    auto copy = [valuesByLine](char* to, const unsigned char* from, std::size_t n) {
+        if (valuesByLine)
+            win::CopyAheadReplacing(to, from, n, '\n', '\t');
+        else
+            win::CopyAhead(to, from, n);
+    };
     char* o = out;
     // The text 64 bytes at a time, looked at where it stands while 96 bytes
     // are there to read and copied here before that: each block is written as
@@ -63,7 +77,7 @@ std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, boo
             std::memcpy(block, from, size);
             from = block;
         }
-        const win::cByteFinder::Masks found = table.specials.Find64(from);
+        const win::cByteFinder::Masks found = specialBytes.Find64(from);
         const std::uint64_t inside = size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0};
         bool ends = false;
         if (const std::uint64_t nul = found.second & inside; toNul && nul != 0) {
@@ -72,16 +86,14 @@ std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, boo
         }
         std::uint64_t specials =
             found.first & (size < 64 ? (std::uint64_t{1} << size) - 1 : ~std::uint64_t{0});
-        win::CopyAhead(o, from, 64);
+        copy(o, from, 64);
         char* at = o; // where the block's byte k stands: at[k]
         std::size_t taken = size;
         while (specials != 0) {
             const auto k = static_cast<std::size_t>(__builtin_ctzll(specials));
             specials &= specials - 1;
             const unsigned char c = from[k];
-            if (c == '\n' && valuesByLine) {
-                at[k] = '\t';
-            } else if (c == 0xFF && i + k + 1 < limit && bytes[i + k + 1] == 0x01) {
+            if (c == 0xFF && i + k + 1 < limit && bytes[i + k + 1] == 0x01) {
                 // The line break's pair, perhaps across the block's end.
                 at[k] = '\\';
                 at[k + 1] = 'n';
@@ -91,7 +103,7 @@ std::size_t Escape(char* out, const unsigned char* bytes, std::size_t limit, boo
                 const std::size_t length = table.length[c];
                 std::memcpy(at + k, table.bytes[c], 4);
                 if (length != 1) {
-                    win::CopyAhead(at + k + length, from + k + 1, 63 - k);
+                    copy(at + k + length, from + k + 1, 63 - k);
                     at += length - 1;
                 }
             }

@@ -75,24 +75,32 @@ TEST(RecordText, EscapesAByteAtEveryPlaceInARun) {
 }
 
 // Every byte after every other, in values long enough to cross blocks: the
-// line holds what each byte alone becomes, in order.
+// line holds what each byte alone becomes, in order, as a value and as a
+// record's text (where a line feed separates values).
 TEST(RecordText, EscapesEveryPairOfBytes) {
-    std::string engine, line;
+    std::string engine;
     for (int a = 1; a < 256; ++a)
         for (int b = 1; b < 256; ++b) {
             engine += static_cast<char>(a);
             engine += static_cast<char>(b);
         }
-    for (std::size_t i = 0; i < engine.size(); ++i) {
-        const auto c = static_cast<unsigned char>(engine[i]);
-        if (c == 0xFF && i + 1 < engine.size() && engine[i + 1] == '\x01') {
-            line += "\\n";
-            ++i;
-        } else {
-            line += probe::EscapeValue(std::string(1, static_cast<char>(c)));
+    for (const bool valuesByLine : {false, true}) {
+        std::string line;
+        for (std::size_t i = 0; i < engine.size(); ++i) {
+            const auto c = static_cast<unsigned char>(engine[i]);
+            if (c == 0xFF && i + 1 < engine.size() && engine[i + 1] == '\x01') {
+                line += "\\n";
+                ++i;
+            } else if (c == '\n' && valuesByLine) {
+                line += '\t';
+            } else {
+                line += probe::EscapeValue(std::string(1, static_cast<char>(c)));
+            }
         }
+        std::string escaped;
+        probe::AppendEscaped(escaped, engine, valuesByLine);
+        EXPECT_EQ(escaped, line) << (valuesByLine ? "a record's text" : "a value");
     }
-    EXPECT_EQ(probe::EscapeValue(engine), line);
 }
 
 TEST(RecordText, ALineSplitsAtItsTabsOnly) {
