@@ -27,6 +27,21 @@ struct Block {
     bool discarded = false;
 };
 
+// The block of the handle found last, kept at hand: a caller locks, sizes
+// and unlocks one block many times in a row. The table's entries stay in
+// place until erased, and erasing one clears what is kept here. Read
+// without the table's lock only while the process has one thread.
+constinit std::uintptr_t gLastId = 0;
+constinit Block* gLastBlock = nullptr;
+
+// The block of `h` when it is the one found last and the process has one
+// thread (null otherwise: none is kept while gLastId is 0): the quick answer
+// of the calls that only look at a block.
+inline Block* LastFoundAlone(HGLOBAL h) {
+    return __libc_single_threaded && reinterpret_cast<std::uintptr_t>(h) == gLastId ? gLastBlock
+                                                                                    : nullptr;
+}
+
 class GlobalHeap {
 public:
     // Made once and never destroyed: blocks live until the process ends, as
@@ -51,28 +66,24 @@ public:
         return reinterpret_cast<HGLOBAL>(value);
     }
 
-    // The block of a handle, the last one found kept at hand: a caller
-    // locks, sizes and unlocks one block many times in a row. The map's
-    // entries stay in place until erased, and erase clears what is kept.
+    // The block of a handle, the last one found kept at hand.
     Block* find(HGLOBAL h) {
-        if (idOf(h) == lastId && lastId != 0)
-            return lastBlock;
+        if (idOf(h) == gLastId && gLastId != 0)
+            return gLastBlock;
         auto it = blocks.find(idOf(h));
         if (it == blocks.end())
             return nullptr;
-        lastId = it->first;
-        lastBlock = &it->second;
-        return lastBlock;
+        gLastId = it->first;
+        gLastBlock = &it->second;
+        return gLastBlock;
     }
     void erase(std::unordered_map<std::uintptr_t, Block>::iterator it) {
-        if (it->first == lastId) {
-            lastId = 0;
-            lastBlock = nullptr;
+        if (it->first == gLastId) {
+            gLastId = 0;
+            gLastBlock = nullptr;
         }
         blocks.erase(it);
     }
-    std::uintptr_t lastId = 0;
-    Block* lastBlock = nullptr;
 
     bool allowed(std::size_t oldRoom, std::size_t newRoom) const {
         if (limit == 0)
@@ -217,10 +228,10 @@ HGLOBAL GlobalFree(HGLOBAL mem) {
     return nullptr;
 }
 
-void* GlobalLock(HGLOBAL mem) {
-    auto& heap = GlobalHeap::instance();
-    cTableLock lock(heap.mutex);
-    Block* block = heap.find(mem);
+namespace {
+
+// What the calls that look at one block do with it (null: the handle has none).
+void* LockBlock(Block* block) {
     // A discarded block, or one of 0 bytes, has no address to lock.
     if (!block || !block->data)
         return nullptr;
@@ -229,21 +240,43 @@ void* GlobalLock(HGLOBAL mem) {
     return block->data;
 }
 
-BOOL GlobalUnlock(HGLOBAL mem) {
-    auto& heap = GlobalHeap::instance();
-    cTableLock lock(heap.mutex);
-    Block* block = heap.find(mem);
+BOOL UnlockBlock(Block* block) {
     if (!block || block->locks == 0)
         return FALSE;
     --block->locks;
     return block->locks != 0 ? TRUE : FALSE;
 }
 
-DWORD GlobalSize(HGLOBAL mem) {
+DWORD SizeOfBlock(Block* block) {
+    return block ? static_cast<DWORD>(block->size) : 0;
+}
+
+// `use` done with the handle's block, found in the table under its lock; kept
+// out of the callers so that their quick path sets up no more than it needs.
+template <typename Use> __attribute__((noinline)) auto WithBlock(HGLOBAL mem, Use use) {
     auto& heap = GlobalHeap::instance();
     cTableLock lock(heap.mutex);
-    Block* block = heap.find(mem);
-    return block ? static_cast<DWORD>(block->size) : 0;
+    return use(heap.find(mem));
+}
+
+} // namespace
+
+void* GlobalLock(HGLOBAL mem) {
+    if (Block* block = LastFoundAlone(mem))
+        return LockBlock(block);
+    return WithBlock(mem, LockBlock);
+}
+
+BOOL GlobalUnlock(HGLOBAL mem) {
+    if (Block* block = LastFoundAlone(mem))
+        return UnlockBlock(block);
+    return WithBlock(mem, UnlockBlock);
+}
+
+DWORD GlobalSize(HGLOBAL mem) {
+    if (Block* block = LastFoundAlone(mem))
+        return SizeOfBlock(block);
+    return WithBlock(mem, SizeOfBlock);
 }
 
 UINT GlobalFlags(HGLOBAL mem) {

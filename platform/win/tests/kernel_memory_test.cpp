@@ -82,7 +82,12 @@ TEST(GlobalMemory, LockedBlockDoesNotMoveAndGrowingItFails) {
 
 TEST(GlobalMemory, FreedHandleIsNeverReusedOrReachable) {
     HGLOBAL a = GlobalAlloc(GMEM_MOVEABLE, 32);
+    // Looked at just before it is freed, as a caller does with its block.
+    ASSERT_NE(GlobalLock(a), nullptr);
+    EXPECT_EQ(GlobalSize(a), 32u);
+    EXPECT_FALSE(GlobalUnlock(a));
     ASSERT_EQ(GlobalFree(a), nullptr);
+    EXPECT_FALSE(GlobalUnlock(a));
     HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE, 32);
     EXPECT_NE(a, b);
     EXPECT_EQ(GlobalLock(a), nullptr);
