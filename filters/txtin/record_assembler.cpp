@@ -177,7 +177,6 @@ public:
             *out++ = '\n';
             fieldStart = out;
             sawNonBlank = false;
-            inQuotes = false;
             p += take;
             return true;
         };
@@ -195,7 +194,6 @@ public:
             bufferEnd = out + mCapacity;
             fieldStart = out;
             sawNonBlank = false;
-            inQuotes = false;
             fields = 1;
             if (batch->count >= batch->most ||
                 static_cast<std::size_t>(out - first) >= batch->bytes)
@@ -205,104 +203,127 @@ public:
                       : p + (mCapacity - kAhead - 16);
             return passTo();
         };
-        for (;;) {
-            const std::uint64_t found = inQuotes ? inside : inside | delimiters;
-            if (found == 0) {
-                // The rest of the block is plain.
-                const BYTE* const next = block + 64;
-                if (next >= end) {
-                    if (p < end)
-                        copyTo(end);
-                    break;
+        // Copies the plain bytes up to the next stop, passing whole blocks
+        // that hold none (the delimiters are stops outside quotes only);
+        // false at the end, all before it copied.
+        auto reachStop = [&](bool withDelimiters) __attribute__((always_inline)) {
+            for (;;) {
+                const std::uint64_t found = withDelimiters ? inside | delimiters : inside;
+                if (found != 0) {
+                    const BYTE* const q = block + __builtin_ctzll(found);
+                    if (q >= end)
+                        break;
+                    copyTo(q);
+                    return true;
                 }
+                const BYTE* const next = block + 64;
+                if (next >= end)
+                    break;
                 copyTo(next);
                 block = next;
                 ++mask;
                 inside = mask->first;
                 delimiters = mask->second;
+            }
+            if (p < end)
+                copyTo(end);
+            return false;
+        };
+        // The turns outside quotes and inside them each have a loop of their
+        // own, so that neither asks at every stop where it is.
+        if (inQuotes)
+            goto insideQuotes;
+    outsideQuotes:
+        for (;;) {
+            if (!reachStop(true))
+                goto stopOutside;
+            const BYTE c = *p;
+            const std::uint64_t passed = ~(std::uint64_t{1} << (p - block));
+            inside &= passed;
+            delimiters &= passed;
+            if (static_cast<int>(c) == delimiter) {
+                if (!endField(1))
+                    goto stopOutside;
                 continue;
             }
-            const BYTE* const q = block + __builtin_ctzll(found);
-            if (q >= end) {
-                if (p < end)
-                    copyTo(end);
-                break;
+            if (c == '"' && quotes) {
+                ++p;
+                if (nonBlank()) {
+                    // A quote inside a value is an ordinary character.
+                    *out++ = '"';
+                    continue;
+                }
+                // The blanks before an opening quote are padding, not value.
+                out = fieldStart;
+                goto insideQuotes;
             }
-            copyTo(q);
+            if (const std::size_t lineEnd =
+                    mReturnMode ? 0 : LineEndAt(p, static_cast<std::size_t>(all - p))) {
+                p += lineEnd;
+                if constexpr (kMany) {
+                    if (nextRecord())
+                        continue;
+                }
+                ended = true;
+            }
+            goto stopOutside;
+        }
+    insideQuotes:
+        for (;;) {
+            if (!reachStop(false))
+                goto stopInside;
             const BYTE c = *p;
-            if (!inQuotes) {
-                // The stop is the lowest place of both masks.
-                const std::uint64_t passed = ~(found & (0 - found));
-                if (static_cast<int>(c) == delimiter) {
-                    if (!endField(1))
-                        break;
-                    inside &= passed;
-                    delimiters &= passed;
-                    continue;
-                }
-                if (c == '"' && quotes) {
-                    if (nonBlank()) {
-                        // A quote inside a value is an ordinary character.
-                        *out++ = '"';
-                    } else {
-                        // The blanks before an opening quote are padding, not value.
-                        out = fieldStart;
-                        inQuotes = true;
-                    }
-                    ++p;
-                    inside &= passed;
-                    delimiters &= passed;
-                    continue;
-                }
-                if (const std::size_t lineEnd =
-                        mReturnMode ? 0 : LineEndAt(p, static_cast<std::size_t>(all - p))) {
-                    p += lineEnd;
-                    if constexpr (kMany) {
-                        if (nextRecord())
-                            continue;
-                    }
-                    ended = true;
-                }
-                break;
-            }
             const auto left = static_cast<std::size_t>(all - p);
             if (c == '"') {
                 if (left < 2)
-                    break;
+                    goto stopInside;
                 const BYTE next = p[1];
                 if (next == '"') {
                     *out++ = '"';
                     p += 2;
-                } else if (static_cast<int>(next) == delimiter) {
-                    if (!endField(2))
-                        break;
-                } else {
-                    if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
-                        // The closing quote of a line's last value.
-                        p += 1 + lineEnd;
-                        if constexpr (kMany) {
-                            if (nextRecord())
-                                continue;
-                        }
-                        closedAtLineEnd = true;
-                    }
-                    break;
+                    if (passTo())
+                        continue;
+                    goto stopInside;
                 }
-            } else if (const std::size_t lineEnd = LineEndAt(p, left)) {
+                if (static_cast<int>(next) == delimiter) {
+                    if (!endField(2))
+                        goto stopInside;
+                    if (passTo())
+                        goto outsideQuotes;
+                    goto stopOutside;
+                }
+                if (const std::size_t lineEnd = LineEndAt(p + 1, left - 1)) {
+                    // The closing quote of a line's last value.
+                    p += 1 + lineEnd;
+                    if constexpr (kMany) {
+                        if (nextRecord())
+                            goto outsideQuotes;
+                        goto stopOutside;
+                    }
+                    closedAtLineEnd = true;
+                }
+                goto stopInside;
+            }
+            if (const std::size_t lineEnd = LineEndAt(p, left)) {
                 // A line break inside the value: two bytes for an LF line's
                 // one, with room kept for what is left to take.
                 if (lineEnd == 1 &&
                     bufferEnd - out < (end - p) + static_cast<std::ptrdiff_t>(kAhead + 16 + 1))
-                    break;
+                    goto stopInside;
                 *out++ = static_cast<char>(kLineBreakLead);
                 *out++ = static_cast<char>(kLineBreakTail);
                 p += lineEnd;
-            } else {
-                break;
+                if (passTo())
+                    continue;
             }
-            if (!passTo())
-                break;
+            goto stopInside;
         }
+    stopInside:
+        inQuotes = true;
+        goto stopped;
+    stopOutside:
+        inQuotes = false;
+    stopped:
         if constexpr (kMany)
             return static_cast<std::size_t>(wholeTo - start);
         const std::size_t taken = static_cast<std::size_t>(p - start);
