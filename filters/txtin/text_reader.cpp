@@ -117,8 +117,7 @@ const win::cByteFinder::Masks* cTextReader::FindMasks(const win::cByteFinder& fi
         mMasks = std::make_unique<win::cByteFinder::Masks[]>(BUFFER_SIZE / 64);
     // The bytes past the count are read too (the read-ahead room holds
     // them); the masks' bits for them tell nothing.
-    for (std::size_t k = 0; k * 64 < mCount; ++k)
-        mMasks[k] = finder.Find64(mBuffer.get() + k * 64);
+    finder.FindBlocks(mBuffer.get(), (mCount + 63) / 64, mMasks.get());
     mMasksFor = &finder;
     return mMasks.get();
 }

@@ -3,9 +3,10 @@
 // the mask of the places holding a byte sought (bit k for the block's byte
 // k), in two groups, so that a reader can tell, say, the bytes that matter
 // inside quotes from those that matter outside them with one look at the
-// text. The processor's widest compares do the work: AVX2 where the processor
-// has it (asked at run time), SSE2 on any x86-64, byte by byte elsewhere; the
-// three give the same masks.
+// text. The processor's widest instructions do the work: AVX2 where the
+// processor has it (asked at run time; each byte's two halves looked up in a
+// table of the bytes sought), SSE2 compares on any x86-64, byte by byte
+// elsewhere; the three give the same masks.
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,9 @@ public:
 
     // The masks of the 64 bytes at `p`, all of which must be readable.
     Masks Find64(const unsigned char* p) const { return mFind(*this, p); }
+    // The masks of `blocks` blocks of 64 bytes one after the other from `p`
+    // (all readable) into `masks`, each what Find64 answers for its block.
+    void FindBlocks(const unsigned char* p, std::size_t blocks, Masks* masks) const;
 
     // The group bits of byte `c`: 1 for the first group, 2 for the second.
     unsigned GroupsOf(unsigned char c) const { return mGroups[c]; }
@@ -53,10 +57,19 @@ private:
     static Masks FindBytes(const cByteFinder& finder, const unsigned char* p);
     static Masks FindSse2(const cByteFinder& finder, const unsigned char* p);
     static Masks FindAvx2(const cByteFinder& finder, const unsigned char* p);
+    static void FindBlocksAvx2(const cByteFinder& finder, const unsigned char* p,
+                               std::size_t blocks, Masks* masks);
 
     // Each group's bytes, a group of fewer repeating its first, each byte
     // repeated over 32 bytes for the compares.
     alignas(32) unsigned char mWide[2][kMostBytes][32] = {};
+    // For the AVX2 path: a bit for each byte sought (the first group's in
+    // the low four, the second's in the high four), set at the byte's low
+    // half in mLowHalves and at its high half in mHighHalves, so that a byte
+    // is sought where both its halves give the same bit; each table twice,
+    // once for each lane of 16.
+    alignas(32) unsigned char mLowHalves[32] = {};
+    alignas(32) unsigned char mHighHalves[32] = {};
     int mCount[2] = {};
     FindFn mFind;
     bool mHigh = false;

@@ -53,10 +53,24 @@ bool cByteFinder::Add(unsigned char c, int group) {
         return false;
     mGroups[c] = static_cast<unsigned char>(mGroups[c] | bit);
     const int at = mCount[g]++;
+    const auto halves = static_cast<unsigned char>(1u << (g * kMostBytes + at));
+    for (int lane = 0; lane < 32; lane += 16) {
+        mLowHalves[lane + (c & 0x0F)] |= halves;
+        mHighHalves[lane + (c >> 4)] |= halves;
+    }
     // The places after the last byte repeat the group's first.
     for (int k = at; k < kMostBytes; ++k)
         std::memset(mWide[g][k], k == at || at == 0 ? c : mWide[g][0][0], 32);
     return true;
+}
+
+void cByteFinder::FindBlocks(const unsigned char* p, std::size_t blocks, Masks* masks) const {
+    if (mFind == FindAvx2) {
+        FindBlocksAvx2(*this, p, blocks, masks);
+        return;
+    }
+    for (std::size_t k = 0; k < blocks; ++k)
+        masks[k] = mFind(*this, p + 64 * k);
 }
 
 cByteFinder::Masks cByteFinder::FindBytes(const cByteFinder& finder, const unsigned char* p) {
@@ -87,20 +101,46 @@ inline __m128i Hits16(__m128i block, const unsigned char (*group)[32]) {
                                      _mm_cmpeq_epi8(block, Wide16(group[3]))));
 }
 
-__attribute__((target("avx2"))) inline __m256i Wide32(const unsigned char* bytes) {
-    return _mm256_load_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-__attribute__((target("avx2"))) inline __m256i Hits32(__m256i block,
-                                                      const unsigned char (*group)[32]) {
-    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(block, Wide32(group[0])),
-                                           _mm256_cmpeq_epi8(block, Wide32(group[1]))),
-                           _mm256_or_si256(_mm256_cmpeq_epi8(block, Wide32(group[2])),
-                                           _mm256_cmpeq_epi8(block, Wide32(group[3]))));
-}
-
 inline std::uint64_t Bits(int mask, int shift) {
     return static_cast<std::uint64_t>(static_cast<unsigned>(mask)) << shift;
+}
+
+// The finder's tables for the AVX2 path, held in registers.
+struct cHalfTables {
+    __m256i low, high;
+};
+
+// The places of 32 bytes whose bits hold one of `groupBits`.
+__attribute__((target("avx2"))) inline unsigned InGroup(__m256i bits, int groupBits) {
+    // The places with none of them, turned round.
+    const __m256i none =
+        _mm256_cmpeq_epi8(_mm256_and_si256(bits, _mm256_set1_epi8(static_cast<char>(groupBits))),
+                          _mm256_setzero_si256());
+    return ~static_cast<unsigned>(_mm256_movemask_epi8(none));
+}
+
+// The masks of 32 bytes in the low and high 32 bits of `first` and `second`:
+// a byte's bits are those its low half and its high half both give; high
+// bytes are sought in the first group when `high`.
+__attribute__((target("avx2"))) inline void Find32(const cHalfTables& tables, bool high,
+                                                   const unsigned char* p, int shift,
+                                                   std::uint64_t& first, std::uint64_t& second) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i halves = _mm256_set1_epi8(0x0F);
+    const __m256i bits = _mm256_and_si256(
+        _mm256_shuffle_epi8(tables.low, _mm256_and_si256(bytes, halves)),
+        _mm256_shuffle_epi8(tables.high, _mm256_and_si256(_mm256_srli_epi16(bytes, 4), halves)));
+    unsigned found = InGroup(bits, 0x0F);
+    if (high)
+        found |= static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+    first |= static_cast<std::uint64_t>(found) << shift;
+    second |= static_cast<std::uint64_t>(InGroup(bits, 0xF0)) << shift;
+}
+
+__attribute__((target("avx2"))) inline cHalfTables HalfTables(const unsigned char* low,
+                                                              const unsigned char* high) {
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(low)),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(high))};
 }
 
 } // namespace
@@ -123,22 +163,35 @@ cByteFinder::Masks cByteFinder::FindSse2(const cByteFinder& finder, const unsign
 
 __attribute__((target("avx2"))) cByteFinder::Masks cByteFinder::FindAvx2(const cByteFinder& finder,
                                                                          const unsigned char* p) {
+    const cHalfTables tables = HalfTables(finder.mLowHalves, finder.mHighHalves);
     Masks masks;
-    const bool second = finder.mCount[1] != 0;
-    for (int part = 0; part < 2; ++part) {
-        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + part * 32));
-        __m256i first =
-            finder.mCount[0] != 0 ? Hits32(block, finder.mWide[0]) : _mm256_setzero_si256();
-        if (finder.mHigh)
-            first = _mm256_or_si256(first, block);
-        masks.first |= Bits(_mm256_movemask_epi8(first), part * 32);
-        if (second)
-            masks.second |= Bits(_mm256_movemask_epi8(Hits32(block, finder.mWide[1])), part * 32);
-    }
+    Find32(tables, finder.mHigh, p, 0, masks.first, masks.second);
+    Find32(tables, finder.mHigh, p + 32, 32, masks.first, masks.second);
     return masks;
 }
 
+// Find64's AVX2 path for many blocks, the tables held in registers from one
+// block to the next.
+__attribute__((target("avx2"))) void cByteFinder::FindBlocksAvx2(const cByteFinder& finder,
+                                                                 const unsigned char* p,
+                                                                 std::size_t blocks, Masks* masks) {
+    const cHalfTables tables = HalfTables(finder.mLowHalves, finder.mHighHalves);
+    const bool high = finder.mHigh;
+    for (std::size_t k = 0; k < blocks; ++k, p += 64) {
+        Masks m;
+        Find32(tables, high, p, 0, m.first, m.second);
+        Find32(tables, high, p + 32, 32, m.first, m.second);
+        masks[k] = m;
+    }
+}
+
 #else
+
+void cByteFinder::FindBlocksAvx2(const cByteFinder& finder, const unsigned char* p,
+                                 std::size_t blocks, Masks* masks) {
+    for (std::size_t k = 0; k < blocks; ++k)
+        masks[k] = FindBytes(finder, p + 64 * k);
+}
 
 cByteFinder::Masks cByteFinder::FindSse2(const cByteFinder& finder, const unsigned char* p) {
     return FindBytes(finder, p);

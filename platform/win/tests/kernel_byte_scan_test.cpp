@@ -86,16 +86,26 @@ TEST(ByteFinder, EveryPathAgreesOnMixedBlocks) {
         for (ScanPath path : Paths()) {
             SCOPED_TRACE(std::string(g.name) + " on " + NameOf(path));
             const cByteFinder finder = Make(g, path);
-            for (int round = 0; round < 2000; ++round) {
-                unsigned char block[64];
-                for (unsigned char& b : block) {
+            constexpr int kRounds = 2000;
+            std::vector<unsigned char> blocks(64 * kRounds);
+            for (int round = 0; round < kRounds; ++round) {
+                unsigned char* block = blocks.data() + 64 * round;
+                for (int k = 0; k < 64; ++k) {
                     seed = seed * 1103515245u + 12345u;
-                    b = static_cast<unsigned char>(seed >> 16);
+                    block[k] = static_cast<unsigned char>(seed >> 16);
                 }
                 const cByteFinder::Masks want = bytes.Find64(block);
                 const cByteFinder::Masks got = finder.Find64(block);
                 ASSERT_EQ(got.first, want.first);
                 ASSERT_EQ(got.second, want.second);
+            }
+            // All the blocks at once give each block's masks.
+            std::vector<cByteFinder::Masks> all(kRounds);
+            finder.FindBlocks(blocks.data(), kRounds, all.data());
+            for (int round = 0; round < kRounds; ++round) {
+                const cByteFinder::Masks want = bytes.Find64(blocks.data() + 64 * round);
+                ASSERT_EQ(all[round].first, want.first) << round;
+                ASSERT_EQ(all[round].second, want.second) << round;
             }
         }
     }
