@@ -276,6 +276,17 @@ public:
     // ---- dictionary
     const std::vector<FieldDef>& fields() const { return mFields; }
     const FieldDef* field(WORD id) const;
+    // What every addition and deletion asks of the fields as a whole, found
+    // once as the dictionary is read (the only time the fields change). A
+    // read that did not end leaves each true, so that every field is then
+    // looked at one by one.
+    struct FieldFacts {
+        bool indexed = true;  // some field is kept in the index file
+        bool program = true;  // some field has a program
+        bool required = true; // some field must be filled in
+        bool check = true;    // some field has a check
+    };
+    const FieldFacts& fieldFacts() const { return mFieldFacts; }
     WORD addField(const std::string& label, const DBFIELDFORMAT& format);
     // Both touch every record: they report progress and stop when the user
     // asks, changing nothing then (DBERR_USERABORT).
@@ -515,6 +526,7 @@ private:
     // By field id, the field's place in `mFields` plus one (0: no field),
     // made with the dictionary.
     std::vector<std::uint16_t> mFieldPlace;
+    FieldFacts mFieldFacts;
     DBINTLSETTINGS mSettings{};
     std::string mStamp;
     std::int64_t mOpenRow = 0;

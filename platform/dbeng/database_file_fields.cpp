@@ -12,6 +12,7 @@ namespace dbeng {
 using namespace detail;
 
 void DatabaseFile::loadDictionary() {
+    mFieldFacts = FieldFacts{};
     mFields.clear();
     mFieldPlace.clear();
     mColumnList.clear();
@@ -47,6 +48,14 @@ void DatabaseFile::loadDictionary() {
             mFieldPlace[f.id] = static_cast<std::uint16_t>(mFields.size());
     }
     loadFieldAttributes();
+    FieldFacts facts{false, false, false, false};
+    for (const FieldDef& f : mFields) {
+        facts.indexed = facts.indexed || f.format.indexed;
+        facts.program = facts.program || f.hasProgram();
+        facts.required = facts.required || f.required;
+        facts.check = facts.check || !f.check.empty();
+    }
+    mFieldFacts = facts;
     loadSettings();
 }
 

@@ -356,8 +356,7 @@ void DatabaseFile::bulkAfterWrite() {
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
     // Most databases an import fills have no index: no value is looked at.
-    if (std::none_of(mFields.begin(), mFields.end(),
-                     [](const FieldDef& f) { return f.format.indexed; }))
+    if (!mFieldFacts.indexed)
         return false;
     for (auto& [id, value] : values)
         if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
@@ -486,8 +485,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
 
 void DatabaseFile::deleteRecord(std::int64_t rid) {
     Guarded("deleting a record", [&] {
-        const bool keys = std::any_of(mFields.begin(), mFields.end(),
-                                      [](const FieldDef& f) { return f.format.indexed != 0; });
+        const bool keys = mFieldFacts.indexed;
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
@@ -496,8 +494,9 @@ void DatabaseFile::deleteRecord(std::int64_t rid) {
         st.run();
         if (mDb->changes() == 0)
             throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
-        for (const FieldDef& f : mFields)
-            eraseKeys(rid, f);
+        if (keys)
+            for (const FieldDef& f : mFields)
+                eraseKeys(rid, f);
         if (t)
             t->commit();
         noteChange(OwnChange::Deleted, rid);

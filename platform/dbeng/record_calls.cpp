@@ -67,6 +67,8 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
 // A new record with a required field empty is refused, naming the first such
 // field in database order.
 void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
+    if (!s.database().fieldFacts().required)
+        return;
     for (const FieldDef& f : s.database().fields()) {
         if (!f.required)
             continue;
@@ -126,8 +128,7 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
 // what it was stored with.
 void KeepAsStoredLast(EngineSession& s, const RecordObject& r) {
     s.previousRecord = r.held();
-    const auto& fields = s.database().fields();
-    if (std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.hasProgram(); }))
+    if (s.database().fieldFacts().program)
         s.previousRecord->all();
 }
 
@@ -186,7 +187,8 @@ void AddNewRecord(EngineSession& s, RecordObject& r) {
         // After the attached objects are in the values, so that a
         // picture given counts as a value.
         RequireRequiredFields(s, r);
-        RequireChecks(s, r, FieldsWithChecks(s.database()));
+        if (s.database().fieldFacts().check)
+            RequireChecks(s, r, FieldsWithChecks(s.database()));
         r.rid = s.database().insertRecord(r.values());
     });
     r.changed.clear();
@@ -340,7 +342,8 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
-        RequireChecks(s, r, r.changed);
+        if (s.database().fieldFacts().check)
+            RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
             // The values are written from where the record keeps them; a
             // change of a few fields, the usual, lists them without new room.
