@@ -106,6 +106,10 @@ struct RecordObject {
     enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
+    // The fields whose values changed since the record was read or stored.
+    // Each is listed in the values: a field is listed before it goes on
+    // the list, and the values are replaced only with the list cleared or
+    // with the list that goes with them.
     std::vector<WORD> changed;
     // The fields of a new entry that hold their start value (DbRecordOp1089)
     // and were not typed into since: they do not make the entry pending.

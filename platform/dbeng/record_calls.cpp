@@ -169,12 +169,14 @@ void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_
             RefuseText(st, f, in, why);
         }
         ++r.edits;
-    } else {
-        Value v;
-        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
-            RefuseText(st, f, in, why);
-        r.set(fieldId, std::move(v));
+        // A field the values did not list is on no changed list yet.
+        r.changed.push_back(fieldId);
+        return;
     }
+    Value v;
+    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
+        RefuseText(st, f, in, why);
+    r.set(fieldId, std::move(v));
     if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
         r.changed.push_back(fieldId);
 }
