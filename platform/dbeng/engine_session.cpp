@@ -147,10 +147,6 @@ Value* RecordValues::placeNew(WORD fieldId) {
     return indexOf(fieldId) < mValues.size() ? nullptr : &append(fieldId);
 }
 
-bool RecordValues::empty() const {
-    return mSpread ? mValues.empty() : mRow.size() == 0;
-}
-
 void RecordValues::assign(FieldValues values) {
     mValues = std::move(values);
     mMayList = 0;
@@ -218,14 +214,9 @@ std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
     return Table()[number];
 }
 
-std::array<EngineSession*, EngineSession::kTableSize>& EngineSession::Live() {
-    static std::array<EngineSession*, kTableSize> live{};
-    return live;
-}
-
 void EngineSession::Enter(WORD number, std::shared_ptr<EngineSession> session) {
     std::lock_guard<std::recursive_mutex> guard(TableLock());
-    Live()[number] = session.get();
+    sLive[number] = session.get();
     Table()[number] = std::move(session);
 }
 
@@ -233,7 +224,7 @@ void EngineSession::Leave(WORD number) {
     std::shared_ptr<EngineSession> s;
     {
         std::lock_guard<std::recursive_mutex> guard(TableLock());
-        Live()[number] = nullptr;
+        sLive[number] = nullptr;
         s = std::move(Table()[number]);
     }
     if (!s)
@@ -468,11 +459,9 @@ WORD EngineSession::addRecordSet(std::unique_ptr<RecordSet> set) {
     return h;
 }
 
-RecordObject& EngineSession::record(WORD handle) {
-    if (handle >= mHandles.size() || !mHandles[handle].record)
-        throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
-                                               " is no record of this session.");
-    return *mHandles[handle].record;
+void EngineSession::NoRecord(WORD handle) {
+    throw EngineError(DBERR_BADHANDLE,
+                      "The handle " + std::to_string(handle) + " is no record of this session.");
 }
 
 RecordSet& EngineSession::recordSet(WORD handle) {
@@ -521,10 +510,8 @@ void EngineSession::freeRecordSet(WORD handle) {
     mHandles[handle].set.reset();
 }
 
-DatabaseFile& EngineSession::database() {
-    if (!mDatabase)
-        throw EngineError(DBERR_NODATABASE, "The session has no open database.");
-    return *mDatabase;
+void EngineSession::NoDatabase() {
+    throw EngineError(DBERR_NODATABASE, "The session has no open database.");
 }
 
 void EngineSession::closeDatabase() {

@@ -55,7 +55,7 @@ public:
     // listed so out again, no other having been listed since.
     Value* placeNew(WORD fieldId);
     void dropNew() { mValues.pop_back(); }
-    bool empty() const;
+    bool empty() const { return mSpread ? mValues.empty() : mRow.size() == 0; }
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
     void assign(FieldValues values);
@@ -169,7 +169,7 @@ public:
     // (see CallScope), or null: no lock and no count of owners, the engine
     // being called from one thread.
     static EngineSession* ForCall(WORD number) {
-        return number < kTableSize ? Live()[number] : nullptr;
+        return number < kTableSize ? sLive[number] : nullptr;
     }
     // Puts a session into the table or takes it out (under TableLock()). A
     // session taken out while a call on it runs is kept until that call
@@ -243,13 +243,21 @@ public:
     };
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
-    RecordObject& record(WORD handle);
+    RecordObject& record(WORD handle) {
+        if (handle >= mHandles.size() || !mHandles[handle].record) [[unlikely]]
+            NoRecord(handle);
+        return *mHandles[handle].record;
+    }
     RecordSet& recordSet(WORD handle);
     void freeHandle(WORD handle);
     void freeRecordSet(WORD handle);
 
     // ---- the database
-    DatabaseFile& database();
+    DatabaseFile& database() {
+        if (!mDatabase) [[unlikely]]
+            NoDatabase();
+        return *mDatabase;
+    }
     bool hasDatabase() const { return mDatabase != nullptr; }
     void setDatabase(std::unique_ptr<DatabaseFile> file) { mDatabase = std::move(file); }
     void closeDatabase();
@@ -280,7 +288,8 @@ public:
     void beforeCallWithoutLook();
 
 private:
-    static std::array<EngineSession*, kTableSize>& Live();
+    // The sessions of the table as ForCall finds them.
+    static inline std::array<EngineSession*, kTableSize> sLive{};
     // The outermost call has returned: what calls made from its callbacks
     // freed goes, and the session too when one of them ended it.
     void endAfterCall();
@@ -290,6 +299,9 @@ private:
         std::unique_ptr<RecordSet> set;
     };
     WORD newHandle();
+    // The failures of record and database.
+    [[noreturn, gnu::cold]] static void NoRecord(WORD handle);
+    [[noreturn, gnu::cold]] static void NoDatabase();
 
     WORD mNumber;
     DBSTARTBLOCK mBlock;

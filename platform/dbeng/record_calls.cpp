@@ -141,11 +141,26 @@ const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
 }
 
 // Refuses a text that does not fit its field's type, naming the field.
-[[noreturn]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
-                             const std::string& why) {
+[[noreturn, gnu::cold]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
+                                        const std::string& why) {
     throw EngineError(
         status, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
         f.id);
+}
+
+// DbPutFieldText for a handle that holds no record: a stored object's text,
+// a text of a list, or a block, which takes no text.
+[[gnu::cold]] void PutOtherText(EngineSession& s, RecordObject& r, WORD fieldId, LPCSTR text,
+                                WORD length, std::string_view in) {
+    if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
+        PutObjectText(s, r, fieldId, text, length);
+        return;
+    }
+    if (r.kind == RecordObject::Kind::FieldTexts) {
+        TextOf(r, fieldId) = std::string(in);
+        return;
+    }
+    throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
 }
 
 // Sets a field of a record in memory from typed text, refused as
@@ -266,16 +281,10 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
-        if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
-            PutObjectText(s, r, fieldId, text, length);
+        if (r.kind != RecordObject::Kind::Record) [[unlikely]] {
+            PutOtherText(s, r, fieldId, text, length, in);
             return;
         }
-        if (r.kind == RecordObject::Kind::FieldTexts) {
-            TextOf(r, fieldId) = std::string(in);
-            return;
-        }
-        if (r.kind == RecordObject::Kind::Data)
-            throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
         PutRecordText(s, r, fieldId, in);
     });
 }
