@@ -128,23 +128,31 @@ inline Value& RecordValues::append(WORD fieldId) {
     return added.second;
 }
 
+inline Value& RecordValues::writtenAt(std::size_t k) {
+    // Written over, the value is no longer to be made from the row.
+    if (k < mMade.size()) {
+        if (!mMade[k])
+            --mToMake;
+        mMade[k] = kWritten;
+    }
+    return mValues[k].second;
+}
+
 Value& RecordValues::place(WORD fieldId) {
     spread();
-    if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
-        // Written over, the value is no longer to be made from the row.
-        if (k < mMade.size()) {
-            if (!mMade[k])
-                --mToMake;
-            mMade[k] = kWritten;
-        }
-        return mValues[k].second;
-    }
+    if (const std::size_t k = indexOf(fieldId); k < mValues.size())
+        return writtenAt(k);
     return append(fieldId);
 }
 
-Value* RecordValues::placeNew(WORD fieldId) {
+Value* RecordValues::placeNew(WORD fieldId, std::size_t& listed) {
     spread();
-    return indexOf(fieldId) < mValues.size() ? nullptr : &append(fieldId);
+    listed = indexOf(fieldId);
+    return listed < mValues.size() ? nullptr : &append(fieldId);
+}
+
+void RecordValues::replace(std::size_t listed, Value value) {
+    writtenAt(listed) = std::move(value);
 }
 
 void RecordValues::assign(FieldValues values) {

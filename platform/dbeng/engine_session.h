@@ -51,10 +51,14 @@ public:
     // empty value for a field without one), without making the others.
     Value& place(WORD fieldId);
     // The place of a value for a field not listed yet, listed now with an
-    // empty value; null for a field listed already. dropNew takes the field
-    // listed so out again, no other having been listed since.
-    Value* placeNew(WORD fieldId);
+    // empty value; null for a field listed already, whose place `listed`
+    // then is, for replace. dropNew takes the field listed so out again, no
+    // other having been listed since.
+    Value* placeNew(WORD fieldId, std::size_t& listed);
     void dropNew() { mValues.pop_back(); }
+    // Writes over the value at the place placeNew found listed, the values
+    // not changed since.
+    void replace(std::size_t listed, Value value);
     bool empty() const { return mSpread ? mValues.empty() : mRow.size() == 0; }
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
@@ -67,6 +71,8 @@ public:
 
 private:
     Value& append(WORD fieldId);
+    // The value at place `k`, to be written over.
+    Value& writtenAt(std::size_t k);
     void make(std::size_t k) const;
     // After a read of the row took the record as it is stored now, makes
     // again the values made from the row before it, so that the values are

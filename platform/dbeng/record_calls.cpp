@@ -176,7 +176,8 @@ void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_
         r.changed.reserve(s.database().fields().size());
     }
     std::string why;
-    if (Value* fresh = values.placeNew(fieldId)) {
+    std::size_t listed;
+    if (Value* fresh = values.placeNew(fieldId, listed)) {
         // A field without a value yet is parsed into its place, and taken
         // out again when the text is refused.
         if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, *fresh, why)) {
@@ -191,7 +192,8 @@ void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_
     Value v;
     if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
         RefuseText(st, f, in, why);
-    r.set(fieldId, std::move(v));
+    ++r.edits;
+    values.replace(listed, std::move(v));
     if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
         r.changed.push_back(fieldId);
 }
