@@ -547,7 +547,8 @@ private:
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.
     std::vector<WORD> mUpdateFields;
-    std::vector<const FieldDef*> mUpdateDefs; // the fields of the change being written
+    // The fields of the change being written, with their values.
+    std::vector<std::pair<const FieldDef*, const Value*>> mUpdateDefs;
     std::string mUpdate;
     KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;
