@@ -94,7 +94,11 @@ std::size_t RecordValues::indexOf(WORD fieldId) const {
 
 const Value* RecordValues::find(WORD fieldId) const {
     spread();
-    const std::size_t k = indexOf(fieldId);
+    // The field found last, asked for again (a put, then the write of the
+    // change), is where it was.
+    const bool again =
+        mNextPlace > 0 && mNextPlace <= mValues.size() && mValues[mNextPlace - 1].first == fieldId;
+    const std::size_t k = again ? mNextPlace - 1 : indexOf(fieldId);
     if (k == mValues.size())
         return nullptr;
     if (k < mMade.size() && !mMade[k])
