@@ -151,8 +151,11 @@ public:
         std::swap(mRid, other.mRid);
         mBatch.swap(other.mBatch);
         mColumns.swap(other.mColumns);
-        mBytes.swap(other.mBytes);
-        mLateBytes.swap(other.mLateBytes);
+        // Rows of a walk that reads few fields mostly hold no bytes.
+        if (!mBytes.empty() || !other.mBytes.empty())
+            mBytes.swap(other.mBytes);
+        if (!mLateBytes.empty() || !other.mLateBytes.empty())
+            mLateBytes.swap(other.mLateBytes);
         std::swap(mMissing, other.mMissing);
         std::swap(mRetaken, other.mRetaken);
     }

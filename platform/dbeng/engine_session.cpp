@@ -199,13 +199,18 @@ void RecordObject::clearForReuse() {
     preset.clear();
     lockRow = 0;
     textsOf = Texts::Labels;
-    texts.clear();
+    // Most records never hold a text of a list, an attached object or a
+    // program's run: an empty map is left as it is.
+    if (!texts.empty())
+        texts.clear();
     data.clear();
     listKind = 0;
-    slots.clear();
+    if (!slots.empty())
+        slots.clear();
     stepField = 0;
     edits = 0;
-    programRan.clear();
+    if (!programRan.empty())
+        programRan.clear();
     mValues.clear();
 }
 
