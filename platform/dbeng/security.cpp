@@ -178,7 +178,7 @@ BYTE OpenSecurity(EngineSession& s) {
     return store.recalcPending() ? 0xFF : 0;
 }
 
-void PollSecurity(EngineSession& s) noexcept {
+void PollSecurityNow(EngineSession& s) noexcept {
     try {
         if (!s.hasDatabase())
             return;

@@ -80,7 +80,13 @@ BYTE OpenSecurity(EngineSession& s);
 // start of a call (EngineSession::beforeCall) looks when a millisecond has
 // passed since the last look, so that stepping through records pays nothing
 // for it. Within the write transaction looked in, the look is made already.
-void PollSecurity(EngineSession& s) noexcept;
+// PollSecurityNow is the look itself, for a call that has not looked yet.
+void PollSecurityNow(EngineSession& s) noexcept;
+inline void PollSecurity(EngineSession& s) noexcept {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (!sec || !sec->lookedThisCall)
+        PollSecurityNow(s);
+}
 // After a commit: the state the file now holds is the session's, the
 // recalculation runs (_RECALCSECURITY 0) and the front end hears of it
 // (_CHANGEDRIGHTS).
