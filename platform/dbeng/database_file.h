@@ -342,7 +342,10 @@ public:
     std::int64_t insertRecord(const FieldValues& values);
     // Writes the values of the fields changed (each field's id and its new
     // value, which stays as it is until the call returns).
-    using ChangedValue = std::pair<WORD, const Value*>;
+    struct ChangedValue {
+        WORD id;
+        const Value* value;
+    };
     void updateRecord(std::int64_t rid, std::span<const ChangedValue> changed);
     void deleteRecord(std::int64_t rid);
 

@@ -359,7 +359,8 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
             RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
             // The values are written from where the record keeps them; a
-            // change of a few fields, the usual, lists them without new room.
+            // change of a few fields, the usual, lists them without new room
+            // (nor filling it first).
             std::array<DatabaseFile::ChangedValue, 16> few;
             std::vector<DatabaseFile::ChangedValue> many;
             if (r.changed.size() > few.size())
