@@ -285,6 +285,7 @@ public:
     SessionSecurity& security();
     // The session's security when it is made already, else null.
     const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
+    SessionSecurity* madeSecurity() { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
     // security (at most once a millisecond, and not within the write
     // transaction looked in).
