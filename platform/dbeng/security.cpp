@@ -252,7 +252,7 @@ bool HasRight(EngineSession& s, WORD right) {
     return u && UserHolds(*u, right);
 }
 
-void RequireRight(EngineSession& s, WORD right, const char* what) {
+void RequireRightNow(EngineSession& s, WORD right, const char* what) {
     if (HasRight(s, right))
         return;
     const SecurityUser* u = UserOf(s);

@@ -94,8 +94,16 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed);
 
 // ---- rights
 bool HasRight(EngineSession& s, WORD right);
-// Refuses (DBERR_SECURITY) what needs `right`; `what` names it.
-void RequireRight(EngineSession& s, WORD right, const char* what);
+// Refuses (DBERR_SECURITY) what needs `right`; `what` names it. Once the
+// call has looked, a database without users (or a session that holds every
+// right) needs no look at the user; RequireRightNow is the whole check.
+void RequireRightNow(EngineSession& s, WORD right, const char* what);
+inline void RequireRight(EngineSession& s, WORD right, const char* what) {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (sec && sec->lookedThisCall && (sec->committed.users.empty() || sec->everyone))
+        return;
+    RequireRightNow(s, right, what);
+}
 // DbCheckRight: held, or with `ask` a password of a user who holds it
 // (_GETPASSWORD), who is then logged in; else DBERR_SECURITY.
 void CheckRight(EngineSession& s, WORD right, WORD ask);
