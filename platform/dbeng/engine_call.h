@@ -30,6 +30,13 @@ inline void BeforeCall(EngineSession& s) {
     s.beforeCall();
 }
 
+// The start of a call that does not look: the checks of rights in the call
+// look as in any other.
+inline void BeforeCallWithoutLook(EngineSession& s) {
+    if (SessionSecurity* sec = s.madeSecurity())
+        sec->lookedThisCall = false;
+}
+
 // The frame itself; `look` false for a call of CallWithoutLook. A failure
 // is told apart and recorded out of the way of the calls that succeed.
 template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
@@ -42,7 +49,7 @@ template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
         if constexpr (look)
             BeforeCall(*session);
         else
-            session->beforeCallWithoutLook();
+            BeforeCallWithoutLook(*session);
         work(*session);
         return DB_OK;
     } catch (...) {

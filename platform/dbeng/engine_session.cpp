@@ -275,11 +275,6 @@ SessionSecurity& EngineSession::security() {
     return *mSecurity;
 }
 
-void EngineSession::beforeCallWithoutLook() {
-    if (mSecurity)
-        mSecurity->lookedThisCall = false;
-}
-
 void EngineSession::beforeCall() {
     if (!mSecurity) {
         if (mDatabase)

@@ -289,10 +289,9 @@ public:
     // At the start of every call: finds what other programs changed of the
     // security (at most once a millisecond, and not within the write
     // transaction looked in).
+    // A call that does not look only marks that it has not looked yet
+    // (engine_call.h).
     void beforeCall();
-    // At the start of a call that does not look: the checks of rights in
-    // the call look as in any other.
-    void beforeCallWithoutLook();
 
 private:
     // The sessions of the table as ForCall finds them.
