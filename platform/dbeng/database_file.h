@@ -278,7 +278,10 @@ public:
 
     // ---- dictionary
     const std::vector<FieldDef>& fields() const { return mFields; }
-    const FieldDef* field(WORD id) const;
+    const FieldDef* field(WORD id) const {
+        const std::size_t place = id < mFieldPlace.size() ? mFieldPlace[id] : 0;
+        return place ? &mFields[place - 1] : nullptr;
+    }
     // What every addition and deletion asks of the fields as a whole, found
     // once as the dictionary is read (the only time the fields change). A
     // read that did not end leaves each true, so that every field is then

@@ -59,11 +59,6 @@ void DatabaseFile::loadDictionary() {
     loadSettings();
 }
 
-const FieldDef* DatabaseFile::field(WORD id) const {
-    const std::size_t place = id < mFieldPlace.size() ? mFieldPlace[id] : 0;
-    return place ? &mFields[place - 1] : nullptr;
-}
-
 std::string DatabaseFile::CollapseBlanks(const std::string& label) {
     std::string collapsed;
     for (char c : label) {
