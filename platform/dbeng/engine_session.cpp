@@ -48,11 +48,13 @@ void RecordValues::spread() const {
     mSpread = true;
     const std::size_t n = mRow.size();
     mValues.resize(n);
-    mMayList = 0;
+    std::uint64_t mayList = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        mValues[k].first = mRow.field(k);
-        mMayList |= ListBit(mValues[k].first);
+        const WORD id = mRow.field(k);
+        mValues[k].first = id;
+        mayList |= ListBit(id);
     }
+    mMayList = mayList;
     mMade.assign(n, 0);
     mToMake = n;
 }
