@@ -173,13 +173,18 @@ public:
 private:
     // A column's storage class while its value was not read.
     static constexpr int kNotRead = -1;
+    // A column's value as read: a number in place, the bytes of a text or
+    // blob by their place in mBytes or mLateBytes. Kept small, as a row
+    // holds one for each field and a record kept for ditto copies them.
     struct Column {
         int storage = 0;
-        std::int64_t integer = 0;
-        double real = 0;
+        bool late = false; // its bytes are in mLateBytes
+        union {
+            std::int64_t integer = 0; // SQLITE_INTEGER
+            double real;              // SQLITE_FLOAT
+        };
         std::size_t offset = 0;
         std::size_t bytes = 0;
-        bool late = false; // its bytes are in mLateBytes
     };
     // Reads the fields not read ahead from the file (see above).
     void complete() const;
