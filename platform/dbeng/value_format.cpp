@@ -18,7 +18,7 @@ constexpr std::int64_t kMoneyScale = 10000;
 // kept exactly and are refused rather than rounded.
 constexpr double kMoneyLimit = 9.0e14;
 
-std::string_view Trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
