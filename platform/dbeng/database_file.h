@@ -8,6 +8,7 @@
 #include "platform/dbeng/sqlite_db.h"
 #include "platform/dbeng/value_format.h"
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstdint>
@@ -260,7 +261,17 @@ public:
     // database lock.
     std::int64_t lockRecord(std::int64_t rid);
     // Throws DBERR_LOCKED when another program holds a lock on the record.
-    void requireRecordFree(std::int64_t rid);
+    // Within a bulk update's transaction, once it has read what others hold,
+    // a record none of them holds is found free in line.
+    void requireRecordFree(std::int64_t rid) {
+        const OthersLocks& kept = mOthersLocks;
+        if (mBulk && kept.epoch == mDb->transactionEpoch() && !kept.whole &&
+            !std::binary_search(kept.records.begin(), kept.records.end(), rid) &&
+            mDb->inTransaction())
+            return;
+        requireRecordFreeNow(rid);
+    }
+    void requireRecordFreeNow(std::int64_t rid);
     void unlockRow(std::int64_t row);
     // The user name of whoever else holds a lock on the record, empty when
     // no other session does.
