@@ -57,11 +57,7 @@ ObjectSlot SlotOf(const RecordObject& r, WORD slot) {
 
 namespace dbeng {
 
-void WriteWithBodies(EngineSession& s, RecordObject& r, const std::function<void()>& write) {
-    if (r.slots.empty()) {
-        write();
-        return;
-    }
+void WriteWithObjectBodies(EngineSession& s, RecordObject& r, const std::function<void()>& write) {
     DatabaseFile& db = s.database();
     detail::Guarded("storing the record's attached objects", [&] {
         Transaction t(db.db());

@@ -8,6 +8,7 @@
 #include "platform/dbeng/sqlite_db.h"
 #include "platform/dbeng/value_format.h"
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstdint>
@@ -151,8 +152,11 @@ public:
         std::swap(mRid, other.mRid);
         mBatch.swap(other.mBatch);
         mColumns.swap(other.mColumns);
-        mBytes.swap(other.mBytes);
-        mLateBytes.swap(other.mLateBytes);
+        // Rows of a walk that reads few fields mostly hold no bytes.
+        if (!mBytes.empty() || !other.mBytes.empty())
+            mBytes.swap(other.mBytes);
+        if (!mLateBytes.empty() || !other.mLateBytes.empty())
+            mLateBytes.swap(other.mLateBytes);
         std::swap(mMissing, other.mMissing);
         std::swap(mRetaken, other.mRetaken);
     }
@@ -170,13 +174,18 @@ public:
 private:
     // A column's storage class while its value was not read.
     static constexpr int kNotRead = -1;
+    // A column's value as read: a number in place, the bytes of a text or
+    // blob by their place in mBytes or mLateBytes. Kept small, as a row
+    // holds one for each field and a record kept for ditto copies them.
     struct Column {
         int storage = 0;
-        std::int64_t integer = 0;
-        double real = 0;
+        bool late = false; // its bytes are in mLateBytes
+        union {
+            std::int64_t integer = 0; // SQLITE_INTEGER
+            double real;              // SQLITE_FLOAT
+        };
         std::size_t offset = 0;
         std::size_t bytes = 0;
-        bool late = false; // its bytes are in mLateBytes
     };
     // Reads the fields not read ahead from the file (see above).
     void complete() const;
@@ -252,7 +261,17 @@ public:
     // database lock.
     std::int64_t lockRecord(std::int64_t rid);
     // Throws DBERR_LOCKED when another program holds a lock on the record.
-    void requireRecordFree(std::int64_t rid);
+    // Within a bulk update's transaction, once it has read what others hold,
+    // a record none of them holds is found free in line.
+    void requireRecordFree(std::int64_t rid) {
+        const OthersLocks& kept = mOthersLocks;
+        if (mBulk && kept.epoch == mDb->transactionEpoch() && !kept.whole &&
+            !std::binary_search(kept.records.begin(), kept.records.end(), rid) &&
+            mDb->inTransaction())
+            return;
+        requireRecordFreeNow(rid);
+    }
+    void requireRecordFreeNow(std::int64_t rid);
     void unlockRow(std::int64_t row);
     // The user name of whoever else holds a lock on the record, empty when
     // no other session does.
@@ -275,7 +294,21 @@ public:
 
     // ---- dictionary
     const std::vector<FieldDef>& fields() const { return mFields; }
-    const FieldDef* field(WORD id) const;
+    const FieldDef* field(WORD id) const {
+        const std::size_t place = id < mFieldPlace.size() ? mFieldPlace[id] : 0;
+        return place ? &mFields[place - 1] : nullptr;
+    }
+    // What every addition and deletion asks of the fields as a whole, found
+    // once as the dictionary is read (the only time the fields change). A
+    // read that did not end leaves each true, so that every field is then
+    // looked at one by one.
+    struct FieldFacts {
+        bool indexed = true;  // some field is kept in the index file
+        bool program = true;  // some field has a program
+        bool required = true; // some field must be filled in
+        bool check = true;    // some field has a check
+    };
+    const FieldFacts& fieldFacts() const { return mFieldFacts; }
     WORD addField(const std::string& label, const DBFIELDFORMAT& format);
     // Both touch every record: they report progress and stop when the user
     // asks, changing nothing then (DBERR_USERABORT).
@@ -328,7 +361,10 @@ public:
     std::int64_t insertRecord(const FieldValues& values);
     // Writes the values of the fields changed (each field's id and its new
     // value, which stays as it is until the call returns).
-    using ChangedValue = std::pair<WORD, const Value*>;
+    struct ChangedValue {
+        WORD id;
+        const Value* value;
+    };
     void updateRecord(std::int64_t rid, std::span<const ChangedValue> changed);
     void deleteRecord(std::int64_t rid);
 
@@ -515,6 +551,7 @@ private:
     // By field id, the field's place in `mFields` plus one (0: no field),
     // made with the dictionary.
     std::vector<std::uint16_t> mFieldPlace;
+    FieldFacts mFieldFacts;
     DBINTLSETTINGS mSettings{};
     std::string mStamp;
     std::int64_t mOpenRow = 0;
@@ -535,7 +572,8 @@ private:
     // The UPDATE of the fields last changed together, kept for the next
     // change of the same fields.
     std::vector<WORD> mUpdateFields;
-    std::vector<const FieldDef*> mUpdateDefs; // the fields of the change being written
+    // The fields of the change being written, with their values.
+    std::vector<std::pair<const FieldDef*, const Value*>> mUpdateDefs;
     std::string mUpdate;
     KeptStatement mUpdateStatement;
     std::vector<OwnChange> mChangeLog;

@@ -12,6 +12,7 @@ namespace dbeng {
 using namespace detail;
 
 void DatabaseFile::loadDictionary() {
+    mFieldFacts = FieldFacts{};
     mFields.clear();
     mFieldPlace.clear();
     mColumnList.clear();
@@ -47,12 +48,15 @@ void DatabaseFile::loadDictionary() {
             mFieldPlace[f.id] = static_cast<std::uint16_t>(mFields.size());
     }
     loadFieldAttributes();
+    FieldFacts facts{false, false, false, false};
+    for (const FieldDef& f : mFields) {
+        facts.indexed = facts.indexed || f.format.indexed;
+        facts.program = facts.program || f.hasProgram();
+        facts.required = facts.required || f.required;
+        facts.check = facts.check || !f.check.empty();
+    }
+    mFieldFacts = facts;
     loadSettings();
-}
-
-const FieldDef* DatabaseFile::field(WORD id) const {
-    const std::size_t place = id < mFieldPlace.size() ? mFieldPlace[id] : 0;
-    return place ? &mFields[place - 1] : nullptr;
 }
 
 std::string DatabaseFile::CollapseBlanks(const std::string& label) {

@@ -116,7 +116,7 @@ std::string DatabaseFile::recordHolder(std::int64_t rid) {
     });
 }
 
-void DatabaseFile::requireRecordFree(std::int64_t rid) {
+void DatabaseFile::requireRecordFreeNow(std::int64_t rid) {
     Guarded("locking the record", [&] {
         // In a transaction that holds the write lock (a bulk update) what
         // others hold cannot change but for this program's own removal of

@@ -356,8 +356,7 @@ void DatabaseFile::bulkAfterWrite() {
 
 bool DatabaseFile::writesKeys(const FieldValues& values) const {
     // Most databases an import fills have no index: no value is looked at.
-    if (std::none_of(mFields.begin(), mFields.end(),
-                     [](const FieldDef& f) { return f.format.indexed; }))
+    if (!mFieldFacts.indexed)
         return false;
     for (auto& [id, value] : values)
         if (const FieldDef* f = field(id); f && f->format.indexed && !IsEmpty(value))
@@ -423,7 +422,7 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
 
 void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> changed) {
     Guarded("changing a record", [&] {
-        std::vector<const FieldDef*>& fields = mUpdateDefs;
+        auto& fields = mUpdateDefs;
         fields.clear();
         bool keys = false;
         bool same = true;
@@ -433,7 +432,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
                 continue;
             same =
                 same && fields.size() < mUpdateFields.size() && mUpdateFields[fields.size()] == id;
-            fields.push_back(f);
+            fields.emplace_back(f, value);
             keys = keys || f->format.indexed;
         }
         same = same && fields.size() == mUpdateFields.size();
@@ -452,7 +451,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
                 // statement, kept in turn.
                 mUpdate = "UPDATE records SET ";
                 mUpdateFields.clear();
-                for (const FieldDef* f : fields) {
+                for (auto [f, value] : fields) {
                     mUpdate += (mUpdateFields.empty() ? "" : ", ") + Column(f->id) + " = ?" +
                                std::to_string(mUpdateFields.size() + 1);
                     mUpdateFields.push_back(f->id);
@@ -460,11 +459,12 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
                 mUpdate += " WHERE rid = ?" + std::to_string(fields.size() + 1);
                 mUpdateStatement = KeptStatement{};
             }
-            Statement& st = mUpdateStatement.get(*mDb, mUpdate);
+            // Every parameter is bound below, so the last change's bindings
+            // need no clearing.
+            Statement& st = mUpdateStatement.get(*mDb, mUpdate, false);
             int n = 0;
-            for (auto& [id, value] : changed)
-                if (const FieldDef* f = field(id))
-                    bindValue(st, ++n, *f, *value);
+            for (auto [f, value] : fields)
+                bindValue(st, ++n, *f, *value);
             st.bind(n + 1, rid);
             st.run();
             there = mDb->changes() != 0;
@@ -472,8 +472,8 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
         if (!there)
             throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
         if (keys)
-            for (auto& [id, value] : changed)
-                if (const FieldDef* f = field(id); f && f->format.indexed) {
+            for (auto [f, value] : fields)
+                if (f->format.indexed) {
                     eraseKeys(rid, *f);
                     writeKeys(rid, *f, *value);
                 }
@@ -486,8 +486,7 @@ void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> 
 
 void DatabaseFile::deleteRecord(std::int64_t rid) {
     Guarded("deleting a record", [&] {
-        const bool keys = std::any_of(mFields.begin(), mFields.end(),
-                                      [](const FieldDef& f) { return f.format.indexed != 0; });
+        const bool keys = mFieldFacts.indexed;
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
@@ -496,8 +495,9 @@ void DatabaseFile::deleteRecord(std::int64_t rid) {
         st.run();
         if (mDb->changes() == 0)
             throw EngineError(DBERR_RECORDGONE, "The record was deleted by another user.");
-        for (const FieldDef& f : mFields)
-            eraseKeys(rid, f);
+        if (keys)
+            for (const FieldDef& f : mFields)
+                eraseKeys(rid, f);
         if (t)
             t->commit();
         noteChange(OwnChange::Deleted, rid);

@@ -5,6 +5,7 @@
 
 #include "platform/dbeng/database_file_internal.h"
 #include "platform/dbeng/engine_session.h"
+#include "platform/dbeng/security.h"
 #include "platform/dbeng/sqlite_db.h"
 
 #include <algorithm>
@@ -18,6 +19,24 @@ namespace dbeng {
 
 namespace detail {
 
+// EngineSession::beforeCall, made at once within the write transaction
+// looked in (a bulk update's group), where most calls of a long run come.
+inline void BeforeCall(EngineSession& s) {
+    SessionSecurity* sec = s.madeSecurity();
+    if (sec && s.hasDatabase() && sec->inLookedTransaction(s.database().db())) {
+        sec->lookedThisCall = true;
+        return;
+    }
+    s.beforeCall();
+}
+
+// The start of a call that does not look: the checks of rights in the call
+// look as in any other.
+inline void BeforeCallWithoutLook(EngineSession& s) {
+    if (SessionSecurity* sec = s.madeSecurity())
+        sec->lookedThisCall = false;
+}
+
 // The frame itself; `look` false for a call of CallWithoutLook. A failure
 // is told apart and recorded out of the way of the calls that succeed.
 template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
@@ -28,9 +47,9 @@ template <bool look, typename F> DBSTATUS Framed(WORD number, F&& work) {
     session->noteRecord(0);
     try {
         if constexpr (look)
-            session->beforeCall();
+            BeforeCall(*session);
         else
-            session->beforeCallWithoutLook();
+            BeforeCallWithoutLook(*session);
         work(*session);
         return DB_OK;
     } catch (...) {

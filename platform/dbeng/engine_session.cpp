@@ -48,11 +48,13 @@ void RecordValues::spread() const {
     mSpread = true;
     const std::size_t n = mRow.size();
     mValues.resize(n);
-    mMayList = 0;
+    std::uint64_t mayList = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        mValues[k].first = mRow.field(k);
-        mMayList |= ListBit(mValues[k].first);
+        const WORD id = mRow.field(k);
+        mValues[k].first = id;
+        mayList |= ListBit(id);
     }
+    mMayList = mayList;
     mMade.assign(n, 0);
     mToMake = n;
 }
@@ -94,7 +96,11 @@ std::size_t RecordValues::indexOf(WORD fieldId) const {
 
 const Value* RecordValues::find(WORD fieldId) const {
     spread();
-    const std::size_t k = indexOf(fieldId);
+    // The field found last, asked for again (a put, then the write of the
+    // change), is where it was.
+    const bool again =
+        mNextPlace > 0 && mNextPlace <= mValues.size() && mValues[mNextPlace - 1].first == fieldId;
+    const std::size_t k = again ? mNextPlace - 1 : indexOf(fieldId);
     if (k == mValues.size())
         return nullptr;
     if (k < mMade.size() && !mMade[k])
@@ -128,27 +134,31 @@ inline Value& RecordValues::append(WORD fieldId) {
     return added.second;
 }
 
+inline Value& RecordValues::writtenAt(std::size_t k) {
+    // Written over, the value is no longer to be made from the row.
+    if (k < mMade.size()) {
+        if (!mMade[k])
+            --mToMake;
+        mMade[k] = kWritten;
+    }
+    return mValues[k].second;
+}
+
 Value& RecordValues::place(WORD fieldId) {
     spread();
-    if (const std::size_t k = indexOf(fieldId); k < mValues.size()) {
-        // Written over, the value is no longer to be made from the row.
-        if (k < mMade.size()) {
-            if (!mMade[k])
-                --mToMake;
-            mMade[k] = kWritten;
-        }
-        return mValues[k].second;
-    }
+    if (const std::size_t k = indexOf(fieldId); k < mValues.size())
+        return writtenAt(k);
     return append(fieldId);
 }
 
-Value* RecordValues::placeNew(WORD fieldId) {
+Value* RecordValues::placeNew(WORD fieldId, std::size_t& listed) {
     spread();
-    return indexOf(fieldId) < mValues.size() ? nullptr : &append(fieldId);
+    listed = indexOf(fieldId);
+    return listed < mValues.size() ? nullptr : &append(fieldId);
 }
 
-bool RecordValues::empty() const {
-    return mSpread ? mValues.empty() : mRow.size() == 0;
+void RecordValues::replace(std::size_t listed, Value value) {
+    writtenAt(listed) = std::move(value);
 }
 
 void RecordValues::assign(FieldValues values) {
@@ -191,13 +201,18 @@ void RecordObject::clearForReuse() {
     preset.clear();
     lockRow = 0;
     textsOf = Texts::Labels;
-    texts.clear();
+    // Most records never hold a text of a list, an attached object or a
+    // program's run: an empty map is left as it is.
+    if (!texts.empty())
+        texts.clear();
     data.clear();
     listKind = 0;
-    slots.clear();
+    if (!slots.empty())
+        slots.clear();
     stepField = 0;
     edits = 0;
-    programRan.clear();
+    if (!programRan.empty())
+        programRan.clear();
     mValues.clear();
 }
 
@@ -218,14 +233,9 @@ std::shared_ptr<EngineSession> EngineSession::Find(WORD number) {
     return Table()[number];
 }
 
-std::array<EngineSession*, EngineSession::kTableSize>& EngineSession::Live() {
-    static std::array<EngineSession*, kTableSize> live{};
-    return live;
-}
-
 void EngineSession::Enter(WORD number, std::shared_ptr<EngineSession> session) {
     std::lock_guard<std::recursive_mutex> guard(TableLock());
-    Live()[number] = session.get();
+    sLive[number] = session.get();
     Table()[number] = std::move(session);
 }
 
@@ -233,7 +243,7 @@ void EngineSession::Leave(WORD number) {
     std::shared_ptr<EngineSession> s;
     {
         std::lock_guard<std::recursive_mutex> guard(TableLock());
-        Live()[number] = nullptr;
+        sLive[number] = nullptr;
         s = std::move(Table()[number]);
     }
     if (!s)
@@ -265,11 +275,6 @@ SessionSecurity& EngineSession::security() {
     if (!mSecurity)
         mSecurity = std::make_unique<SessionSecurity>();
     return *mSecurity;
-}
-
-void EngineSession::beforeCallWithoutLook() {
-    if (mSecurity)
-        mSecurity->lookedThisCall = false;
 }
 
 void EngineSession::beforeCall() {
@@ -468,11 +473,9 @@ WORD EngineSession::addRecordSet(std::unique_ptr<RecordSet> set) {
     return h;
 }
 
-RecordObject& EngineSession::record(WORD handle) {
-    if (handle >= mHandles.size() || !mHandles[handle].record)
-        throw EngineError(DBERR_BADHANDLE, "The handle " + std::to_string(handle) +
-                                               " is no record of this session.");
-    return *mHandles[handle].record;
+void EngineSession::NoRecord(WORD handle) {
+    throw EngineError(DBERR_BADHANDLE,
+                      "The handle " + std::to_string(handle) + " is no record of this session.");
 }
 
 RecordSet& EngineSession::recordSet(WORD handle) {
@@ -521,10 +524,8 @@ void EngineSession::freeRecordSet(WORD handle) {
     mHandles[handle].set.reset();
 }
 
-DatabaseFile& EngineSession::database() {
-    if (!mDatabase)
-        throw EngineError(DBERR_NODATABASE, "The session has no open database.");
-    return *mDatabase;
+void EngineSession::NoDatabase() {
+    throw EngineError(DBERR_NODATABASE, "The session has no open database.");
 }
 
 void EngineSession::closeDatabase() {

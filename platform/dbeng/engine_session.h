@@ -51,11 +51,15 @@ public:
     // empty value for a field without one), without making the others.
     Value& place(WORD fieldId);
     // The place of a value for a field not listed yet, listed now with an
-    // empty value; null for a field listed already. dropNew takes the field
-    // listed so out again, no other having been listed since.
-    Value* placeNew(WORD fieldId);
+    // empty value; null for a field listed already, whose place `listed`
+    // then is, for replace. dropNew takes the field listed so out again, no
+    // other having been listed since.
+    Value* placeNew(WORD fieldId, std::size_t& listed);
     void dropNew() { mValues.pop_back(); }
-    bool empty() const;
+    // Writes over the value at the place placeNew found listed, the values
+    // not changed since.
+    void replace(std::size_t listed, Value value);
+    bool empty() const { return mSpread ? mValues.empty() : mRow.size() == 0; }
     void reserve(std::size_t n) { mValues.reserve(n); }
     // Replaces every value, dropping the row held.
     void assign(FieldValues values);
@@ -67,6 +71,8 @@ public:
 
 private:
     Value& append(WORD fieldId);
+    // The value at place `k`, to be written over.
+    Value& writtenAt(std::size_t k);
     void make(std::size_t k) const;
     // After a read of the row took the record as it is stored now, makes
     // again the values made from the row before it, so that the values are
@@ -106,6 +112,10 @@ struct RecordObject {
     enum class Texts { Labels, Checks, Values, Patterns, Programs, Object };
     Kind kind = Kind::Record;
     std::int64_t rid = 0; // 0: not stored yet
+    // The fields whose values changed since the record was read or stored.
+    // Each is listed in the values: a field is listed before it goes on
+    // the list, and the values are replaced only with the list cleared or
+    // with the list that goes with them.
     std::vector<WORD> changed;
     // The fields of a new entry that hold their start value (DbRecordOp1089)
     // and were not typed into since: they do not make the entry pending.
@@ -165,7 +175,7 @@ public:
     // (see CallScope), or null: no lock and no count of owners, the engine
     // being called from one thread.
     static EngineSession* ForCall(WORD number) {
-        return number < kTableSize ? Live()[number] : nullptr;
+        return number < kTableSize ? sLive[number] : nullptr;
     }
     // Puts a session into the table or takes it out (under TableLock()). A
     // session taken out while a call on it runs is kept until that call
@@ -239,13 +249,21 @@ public:
     };
     WORD addRecord(std::unique_ptr<RecordObject> record);
     WORD addRecordSet(std::unique_ptr<RecordSet> set);
-    RecordObject& record(WORD handle);
+    RecordObject& record(WORD handle) {
+        if (handle >= mHandles.size() || !mHandles[handle].record) [[unlikely]]
+            NoRecord(handle);
+        return *mHandles[handle].record;
+    }
     RecordSet& recordSet(WORD handle);
     void freeHandle(WORD handle);
     void freeRecordSet(WORD handle);
 
     // ---- the database
-    DatabaseFile& database();
+    DatabaseFile& database() {
+        if (!mDatabase) [[unlikely]]
+            NoDatabase();
+        return *mDatabase;
+    }
     bool hasDatabase() const { return mDatabase != nullptr; }
     void setDatabase(std::unique_ptr<DatabaseFile> file) { mDatabase = std::move(file); }
     void closeDatabase();
@@ -267,16 +285,17 @@ public:
     SessionSecurity& security();
     // The session's security when it is made already, else null.
     const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
+    SessionSecurity* madeSecurity() { return mSecurity.get(); }
     // At the start of every call: finds what other programs changed of the
     // security (at most once a millisecond, and not within the write
     // transaction looked in).
+    // A call that does not look only marks that it has not looked yet
+    // (engine_call.h).
     void beforeCall();
-    // At the start of a call that does not look: the checks of rights in
-    // the call look as in any other.
-    void beforeCallWithoutLook();
 
 private:
-    static std::array<EngineSession*, kTableSize>& Live();
+    // The sessions of the table as ForCall finds them.
+    static inline std::array<EngineSession*, kTableSize> sLive{};
     // The outermost call has returned: what calls made from its callbacks
     // freed goes, and the session too when one of them ended it.
     void endAfterCall();
@@ -286,6 +305,9 @@ private:
         std::unique_ptr<RecordSet> set;
     };
     WORD newHandle();
+    // The failures of record and database.
+    [[noreturn, gnu::cold]] static void NoRecord(WORD handle);
+    [[noreturn, gnu::cold]] static void NoDatabase();
 
     WORD mNumber;
     DBSTARTBLOCK mBlock;

@@ -67,6 +67,8 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
 // A new record with a required field empty is refused, naming the first such
 // field in database order.
 void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
+    if (!s.database().fieldFacts().required)
+        return;
     for (const FieldDef& f : s.database().fields()) {
         if (!f.required)
             continue;
@@ -126,8 +128,7 @@ std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
 // what it was stored with.
 void KeepAsStoredLast(EngineSession& s, const RecordObject& r) {
     s.previousRecord = r.held();
-    const auto& fields = s.database().fields();
-    if (std::any_of(fields.begin(), fields.end(), [](const FieldDef& f) { return f.hasProgram(); }))
+    if (s.database().fieldFacts().program)
         s.previousRecord->all();
 }
 
@@ -140,11 +141,26 @@ const FieldDef& WritableField(EngineSession& s, WORD fieldId) {
 }
 
 // Refuses a text that does not fit its field's type, naming the field.
-[[noreturn]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
-                             const std::string& why) {
+[[noreturn, gnu::cold]] void RefuseText(DBSTATUS status, const FieldDef& f, std::string_view in,
+                                        const std::string& why) {
     throw EngineError(
         status, "\"" + std::string(in) + "\" does not fit the field " + f.label + ": " + why + ".",
         f.id);
+}
+
+// DbPutFieldText for a handle that holds no record: a stored object's text,
+// a text of a list, or a block, which takes no text.
+[[gnu::cold]] void PutOtherText(EngineSession& s, RecordObject& r, WORD fieldId, LPCSTR text,
+                                WORD length, std::string_view in) {
+    if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
+        PutObjectText(s, r, fieldId, text, length);
+        return;
+    }
+    if (r.kind == RecordObject::Kind::FieldTexts) {
+        TextOf(r, fieldId) = std::string(in);
+        return;
+    }
+    throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
 }
 
 // Sets a field of a record in memory from typed text, refused as
@@ -160,7 +176,8 @@ void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_
         r.changed.reserve(s.database().fields().size());
     }
     std::string why;
-    if (Value* fresh = values.placeNew(fieldId)) {
+    std::size_t listed;
+    if (Value* fresh = values.placeNew(fieldId, listed)) {
         // A field without a value yet is parsed into its place, and taken
         // out again when the text is refused.
         if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, *fresh, why)) {
@@ -168,12 +185,15 @@ void PutRecordText(EngineSession& s, RecordObject& r, WORD fieldId, std::string_
             RefuseText(st, f, in, why);
         }
         ++r.edits;
-    } else {
-        Value v;
-        if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
-            RefuseText(st, f, in, why);
-        r.set(fieldId, std::move(v));
+        // A field the values did not list is on no changed list yet.
+        r.changed.push_back(fieldId);
+        return;
     }
+    Value v;
+    if (DBSTATUS st = ValueFormat::Parse(f.format.type, in, settings, v, why))
+        RefuseText(st, f, in, why);
+    ++r.edits;
+    values.replace(listed, std::move(v));
     if (std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())
         r.changed.push_back(fieldId);
 }
@@ -186,7 +206,8 @@ void AddNewRecord(EngineSession& s, RecordObject& r) {
         // After the attached objects are in the values, so that a
         // picture given counts as a value.
         RequireRequiredFields(s, r);
-        RequireChecks(s, r, FieldsWithChecks(s.database()));
+        if (s.database().fieldFacts().check)
+            RequireChecks(s, r, FieldsWithChecks(s.database()));
         r.rid = s.database().insertRecord(r.values());
     });
     r.changed.clear();
@@ -262,16 +283,10 @@ DBSTATUS DbPutFieldText(WORD session, WORD handle, WORD fieldId, LPCSTR text, WO
         if (text)
             in = std::string_view(text, strnlen(text, length));
         RecordObject& r = s.record(handle);
-        if (r.kind == RecordObject::Kind::FieldTexts && r.textsOf == RecordObject::Texts::Object) {
-            PutObjectText(s, r, fieldId, text, length);
+        if (r.kind != RecordObject::Kind::Record) [[unlikely]] {
+            PutOtherText(s, r, fieldId, text, length, in);
             return;
         }
-        if (r.kind == RecordObject::Kind::FieldTexts) {
-            TextOf(r, fieldId) = std::string(in);
-            return;
-        }
-        if (r.kind == RecordObject::Kind::Data)
-            throw EngineError(DBERR_BADHANDLE, "The handle holds a block of data, not fields.");
         PutRecordText(s, r, fieldId, in);
     });
 }
@@ -340,10 +355,12 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
-        RequireChecks(s, r, r.changed);
+        if (s.database().fieldFacts().check)
+            RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
             // The values are written from where the record keeps them; a
-            // change of a few fields, the usual, lists them without new room.
+            // change of a few fields, the usual, lists them without new room
+            // (nor filling it first).
             std::array<DatabaseFile::ChangedValue, 16> few;
             std::vector<DatabaseFile::ChangedValue> many;
             if (r.changed.size() > few.size())

@@ -178,7 +178,7 @@ BYTE OpenSecurity(EngineSession& s) {
     return store.recalcPending() ? 0xFF : 0;
 }
 
-void PollSecurity(EngineSession& s) noexcept {
+void PollSecurityNow(EngineSession& s) noexcept {
     try {
         if (!s.hasDatabase())
             return;
@@ -252,7 +252,7 @@ bool HasRight(EngineSession& s, WORD right) {
     return u && UserHolds(*u, right);
 }
 
-void RequireRight(EngineSession& s, WORD right, const char* what) {
+void RequireRightNow(EngineSession& s, WORD right, const char* what) {
     if (HasRight(s, right))
         return;
     const SecurityUser* u = UserOf(s);

@@ -80,7 +80,13 @@ BYTE OpenSecurity(EngineSession& s);
 // start of a call (EngineSession::beforeCall) looks when a millisecond has
 // passed since the last look, so that stepping through records pays nothing
 // for it. Within the write transaction looked in, the look is made already.
-void PollSecurity(EngineSession& s) noexcept;
+// PollSecurityNow is the look itself, for a call that has not looked yet.
+void PollSecurityNow(EngineSession& s) noexcept;
+inline void PollSecurity(EngineSession& s) noexcept {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (!sec || !sec->lookedThisCall)
+        PollSecurityNow(s);
+}
 // After a commit: the state the file now holds is the session's, the
 // recalculation runs (_RECALCSECURITY 0) and the front end hears of it
 // (_CHANGEDRIGHTS).
@@ -88,8 +94,16 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed);
 
 // ---- rights
 bool HasRight(EngineSession& s, WORD right);
-// Refuses (DBERR_SECURITY) what needs `right`; `what` names it.
-void RequireRight(EngineSession& s, WORD right, const char* what);
+// Refuses (DBERR_SECURITY) what needs `right`; `what` names it. Once the
+// call has looked, a database without users (or a session that holds every
+// right) needs no look at the user; RequireRightNow is the whole check.
+void RequireRightNow(EngineSession& s, WORD right, const char* what);
+inline void RequireRight(EngineSession& s, WORD right, const char* what) {
+    const SessionSecurity* sec = s.madeSecurity();
+    if (sec && sec->lookedThisCall && (sec->committed.users.empty() || sec->everyone))
+        return;
+    RequireRightNow(s, right, what);
+}
 // DbCheckRight: held, or with `ask` a password of a user who holds it
 // (_GETPASSWORD), who is then logged in; else DBERR_SECURITY.
 void CheckRight(EngineSession& s, WORD right, WORD ask);

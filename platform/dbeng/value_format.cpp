@@ -18,7 +18,7 @@ constexpr std::int64_t kMoneyScale = 10000;
 // kept exactly and are refused rather than rounded.
 constexpr double kMoneyLimit = 9.0e14;
 
-std::string_view Trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -45,11 +45,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // A decimal number in the settings' form: sign, digits with optional
 // thousands separators, decimal separator, digits, optional exponent.
-// Writes `value` (0 or more, fewer than 10^width) in `width` digits, with
-// leading zeros, at `at`.
-void PutDigits(char* at, int value, int width) {
-    for (int i = width - 1; i >= 0; --i, value /= 10)
-        at[i] = static_cast<char>('0' + value % 10);
+// Writes `value` (0 to 99) in two digits at `at`.
+void PutTwoDigits(char* at, int value) {
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
 }
 
 // Up to 15 digits make an exact whole number m and the value is m / 10^k,
@@ -89,13 +88,8 @@ bool PlainDecimal(std::string_view s, char point, bool& negative, double& out) {
     return true;
 }
 
-bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
-    s = Trim(s);
-    if (bool negative; PlainDecimal(s, settings.decimalSeparator, negative, out)) {
-        if (negative)
-            out = -out;
-        return true;
-    }
+// ParseDecimal's general scan: separators, signs, exponents, long numbers.
+[[gnu::cold]] bool ScanDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
     // Up to 15 digits without an exponent are exact (ExactDecimal); any
     // other number is read again into `plain`, the form strtod reads.
     std::uint64_t whole = 0;
@@ -158,6 +152,16 @@ bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& ou
     char* end = nullptr;
     out = std::strtod(plain.c_str(), &end);
     return end && *end == 0 && std::isfinite(out);
+}
+
+bool ParseDecimal(std::string_view s, const DBINTLSETTINGS& settings, double& out) {
+    s = Trim(s);
+    if (bool negative; PlainDecimal(s, settings.decimalSeparator, negative, out)) {
+        if (negative)
+            out = -out;
+        return true;
+    }
+    return ScanDecimal(s, settings, out);
 }
 
 std::string Group(std::string digits, char separator) {
@@ -359,7 +363,8 @@ bool SplitNumbers(std::string_view s, char separator, int (&parts)[3], int (&wid
     return n == expected;
 }
 
-bool ParseDate(std::string_view s, const DBINTLSETTINGS& settings, std::string& iso) {
+// A date in the kept form "YYYY-MM-DD", its ten bytes written at `iso`.
+bool ParseDate(std::string_view s, const DBINTLSETTINGS& settings, char* iso) {
     s = Trim(s);
     int parts[3] = {}, widths[3] = {};
     if (!SplitNumbers(s, settings.dateSeparator, parts, widths, 3))
@@ -385,25 +390,31 @@ bool ParseDate(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month))
         return false;
-    char buffer[] = "YYYY-MM-DD";
-    PutDigits(buffer, year, 4);
-    PutDigits(buffer + 5, month, 2);
-    PutDigits(buffer + 8, day, 2);
-    iso.assign(buffer, 10);
+    PutTwoDigits(iso, year / 100);
+    PutTwoDigits(iso + 2, year % 100);
+    iso[4] = '-';
+    PutTwoDigits(iso + 5, month);
+    iso[7] = '-';
+    PutTwoDigits(iso + 8, day);
     return true;
 }
 
-bool ParseTime(std::string_view s, const DBINTLSETTINGS& settings, std::string& kept) {
+// A time of day in the kept form "HH:MM:SS", its eight bytes written at
+// `kept`.
+bool ParseTime(std::string_view s, const DBINTLSETTINGS& settings, char* kept) {
     s = Trim(s);
     int meridian = 0; // 1 AM, 2 PM
     auto endsWith = [&](std::string_view suffix) {
         return s.size() >= suffix.size() &&
                EqualsNoCase(s.substr(s.size() - suffix.size()), suffix);
     };
-    if (endsWith("am") || endsWith("pm")) {
+    // Only a text that ends in m, a or p can end in a meridian.
+    const char last = s.empty() ? '\0' : Lower(s.back());
+    const bool meridianLast = last == 'm' || last == 'a' || last == 'p';
+    if (meridianLast && (endsWith("am") || endsWith("pm"))) {
         meridian = endsWith("am") ? 1 : 2;
         s = Trim(s.substr(0, s.size() - 2));
-    } else if (endsWith("a") || endsWith("p")) {
+    } else if (meridianLast && (endsWith("a") || endsWith("p"))) {
         meridian = endsWith("a") ? 1 : 2;
         s = Trim(s.substr(0, s.size() - 1));
     }
@@ -442,11 +453,11 @@ bool ParseTime(std::string_view s, const DBINTLSETTINGS& settings, std::string& 
     }
     if (hour > 23 || minute > 59 || second > 59)
         return false;
-    char buffer[] = "HH:MM:SS";
-    PutDigits(buffer, hour, 2);
-    PutDigits(buffer + 3, minute, 2);
-    PutDigits(buffer + 6, second, 2);
-    kept.assign(buffer, 8);
+    PutTwoDigits(kept, hour);
+    kept[2] = ':';
+    PutTwoDigits(kept + 3, minute);
+    kept[5] = ':';
+    PutTwoDigits(kept + 6, second);
     return true;
 }
 
@@ -586,6 +597,95 @@ std::string FormatMoney(std::int64_t tenThousandths, const DBFIELDFORMAT& format
     return out;
 }
 
+// Whether a text is kept as it is typed: ASCII without a carriage return,
+// as most texts are. Eight bytes are looked at at a time (a text of four to
+// seven bytes as two words of four), the last ones again as the word that
+// ends the text.
+bool KeptAsTyped(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull,
+                            kReturns = 0x0D0D0D0D0D0D0D0Dull;
+    const auto plain = [](std::uint64_t word) {
+        const std::uint64_t returns = word ^ kReturns; // a zero byte for each CR
+        return ((word | ((returns - kOnes) & ~returns)) & kHighs) == 0;
+    };
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8) {
+        std::uint64_t word;
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&word, p + i, 8);
+            if (!plain(word))
+                return false;
+        }
+        std::memcpy(&word, p + n - 8, 8);
+        return plain(word);
+    }
+    if (n >= 4) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return plain(first | std::uint64_t{last} << 32);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80 || p[i] == '\r')
+            return false;
+    return true;
+}
+
+// A text refused: `why` in `error`, DBERR_BADVALUE answered.
+[[gnu::cold]] DBSTATUS Refuse(std::string& error, const char* why) {
+    error = why;
+    return DBERR_BADVALUE;
+}
+
+// Whether no byte of the currency symbol is a digit or the decimal
+// separator, so that a plain amount has no symbol to take off.
+bool SymbolApart(const DBINTLSETTINGS& settings) {
+    for (char c : settings.currencySymbol) {
+        if (!c)
+            break;
+        if (IsDigit(c) || c == settings.decimalSeparator)
+            return false;
+    }
+    return true;
+}
+
+// An amount of another form than a plain one: a currency symbol before or
+// after it, separators, signs. Its magnitude in `v`, and whether a minus
+// stood before it; false for a text that is no amount.
+[[gnu::cold]] bool ScanMoney(std::string_view trimmed, const DBINTLSETTINGS& settings,
+                             bool& negative, double& v) {
+    const std::string_view symbol(settings.currencySymbol,
+                                  strnlen(settings.currencySymbol, sizeof settings.currencySymbol));
+    std::string s(trimmed);
+    negative = !s.empty() && s[0] == '-';
+    if (negative)
+        s.erase(0, 1);
+    if (!symbol.empty()) {
+        if (s.compare(0, symbol.size(), symbol) == 0)
+            s.erase(0, symbol.size());
+        else if (s.size() >= symbol.size() &&
+                 s.compare(s.size() - symbol.size(), symbol.size(), symbol) == 0)
+            s.erase(s.size() - symbol.size());
+    }
+    return ParseDecimal(s, settings, v) && !(negative && !s.empty() && Trim(s)[0] == '-');
+}
+
+DBSTATUS ParseMoney(std::string_view trimmed, const DBINTLSETTINGS& settings, Value& out,
+                    std::string& error) {
+    double v;
+    bool negative = false;
+    if (!SymbolApart(settings) || !PlainDecimal(trimmed, settings.decimalSeparator, negative, v))
+        if (!ScanMoney(trimmed, settings, negative, v))
+            return Refuse(error, "not an amount of money");
+    if (negative)
+        v = -v;
+    if (std::fabs(v) >= kMoneyLimit)
+        return Refuse(error, "the amount is too large");
+    out = static_cast<std::int64_t>(std::llround(v * kMoneyScale));
+    return DB_OK;
+}
+
 } // namespace
 
 DBINTLSETTINGS ValueFormat::DefaultSettings() {
@@ -613,8 +713,10 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
             out = std::monostate{};
         else if (auto* s = std::get_if<std::string>(&out))
             TextToUtf8Into(text, *s);
+        else if (KeptAsTyped(text))
+            out.emplace<std::string>(text);
         else
-            TextToUtf8Into(text, out.emplace<std::string>());
+            out.emplace<std::string>(TextToUtf8(text));
         return DB_OK;
     }
     out = std::monostate{};
@@ -624,87 +726,44 @@ DBSTATUS ValueFormat::Parse(WORD type, std::string_view text, const DBINTLSETTIN
     switch (type) {
     case DBTYPE_NUMBER: {
         double v;
-        if (!ParseDecimal(trimmed, settings, v)) {
-            error = "not a number";
-            return DBERR_BADVALUE;
-        }
+        if (!ParseDecimal(trimmed, settings, v))
+            return Refuse(error, "not a number");
         out = v;
         return DB_OK;
     }
-    case DBTYPE_MONEY: {
-        const std::string_view symbol(
-            settings.currencySymbol,
-            strnlen(settings.currencySymbol, sizeof settings.currencySymbol));
-        // A plain amount has no currency symbol to take off, unless the
-        // symbol itself holds a digit or the decimal separator.
-        const bool symbolApart = std::none_of(symbol.begin(), symbol.end(), [&](char c) {
-            return IsDigit(c) || c == settings.decimalSeparator;
-        });
-        double v;
-        bool negative = false;
-        if (!symbolApart || !PlainDecimal(trimmed, settings.decimalSeparator, negative, v)) {
-            std::string s(trimmed);
-            negative = !s.empty() && s[0] == '-';
-            if (negative)
-                s.erase(0, 1);
-            if (!symbol.empty()) {
-                if (s.compare(0, symbol.size(), symbol) == 0)
-                    s.erase(0, symbol.size());
-                else if (s.size() >= symbol.size() &&
-                         s.compare(s.size() - symbol.size(), symbol.size(), symbol) == 0)
-                    s.erase(s.size() - symbol.size());
-            }
-            if (!ParseDecimal(s, settings, v) || (negative && !s.empty() && Trim(s)[0] == '-')) {
-                error = "not an amount of money";
-                return DBERR_BADVALUE;
-            }
-        }
-        if (negative)
-            v = -v;
-        if (std::fabs(v) >= kMoneyLimit) {
-            error = "the amount is too large";
-            return DBERR_BADVALUE;
-        }
-        out = static_cast<std::int64_t>(std::llround(v * kMoneyScale));
-        return DB_OK;
-    }
+    case DBTYPE_MONEY:
+        return ParseMoney(trimmed, settings, out, error);
     case DBTYPE_DATE: {
-        std::string iso;
-        if (!ParseDate(trimmed, settings, iso)) {
-            error = "not a date";
-            return DBERR_BADVALUE;
-        }
-        out = iso;
+        char iso[10];
+        if (!ParseDate(trimmed, settings, iso))
+            return Refuse(error, "not a date");
+        out.emplace<std::string>(iso, sizeof iso);
         return DB_OK;
     }
     case DBTYPE_TIME: {
-        std::string kept;
-        if (!ParseTime(trimmed, settings, kept)) {
-            error = "not a time of day";
-            return DBERR_BADVALUE;
-        }
-        out = kept;
+        char kept[8];
+        if (!ParseTime(trimmed, settings, kept))
+            return Refuse(error, "not a time of day");
+        out.emplace<std::string>(kept, sizeof kept);
         return DB_OK;
     }
     case DBTYPE_YESNO: {
-        static const char* yes[] = {"yes", "y", "true", "t", "1"};
-        static const char* no[] = {"no", "n", "false", "f", "0"};
-        for (const char* w : yes)
+        static constexpr std::string_view yes[] = {"yes", "y", "true", "t", "1"};
+        static constexpr std::string_view no[] = {"no", "n", "false", "f", "0"};
+        for (std::string_view w : yes)
             if (EqualsNoCase(trimmed, w)) {
                 out = std::int64_t{1};
                 return DB_OK;
             }
-        for (const char* w : no)
+        for (std::string_view w : no)
             if (EqualsNoCase(trimmed, w)) {
                 out = std::int64_t{0};
                 return DB_OK;
             }
-        error = "not Yes or No";
-        return DBERR_BADVALUE;
+        return Refuse(error, "not Yes or No");
     }
     default:
-        error = "a picture field takes no text";
-        return DBERR_BADVALUE;
+        return Refuse(error, "a picture field takes no text");
     }
 }
 
@@ -805,22 +864,7 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, Val
 }
 
 void ValueFormat::TextToUtf8Into(std::string_view cp1252, std::string& out) {
-    // Most texts are ASCII without a carriage return, kept as they are: one
-    // look at eight bytes at a time finds that out.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull,
-                            kReturns = 0x0D0D0D0D0D0D0D0Dull;
-    const char* p = cp1252.data();
-    std::size_t i = 0;
-    bool plain = true;
-    for (; plain && i + 8 <= cp1252.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        const std::uint64_t returns = word ^ kReturns; // a zero byte for each CR
-        plain = ((word | ((returns - kOnes) & ~returns)) & kHighs) == 0;
-    }
-    for (; plain && i < cp1252.size(); ++i)
-        plain = static_cast<unsigned char>(p[i]) < 0x80 && p[i] != '\r';
-    if (plain)
+    if (KeptAsTyped(cp1252))
         out.assign(cp1252);
     else
         out = TextToUtf8(cp1252);

@@ -1081,3 +1081,49 @@ TEST_F(Engine, ASetOpenAcrossAFieldsTypeChangeReadsTheChangedValues) {
     }
     EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
 }
+
+// A field indexed while the session is open takes the keys of the records
+// added after it and loses those of the records deleted after it: a search
+// through the keys finds an added record, and a record added in the place of
+// a deleted one (SQLite gives it the same id) is not found by the deleted
+// record's value.
+TEST_F(Engine, AFieldIndexedInTheSessionKeepsTheKeysOfLaterChanges) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD name = s.addField("Name", DBTYPE_TEXT);
+    ASSERT_EQ(s.addRecord({{name, "Ann"}}), 0);
+    DBFIELDFORMAT format{};
+    ASSERT_EQ(DbGetFieldFormat(s.n(), name, &format), 0);
+    format.indexed = 1;
+    ASSERT_EQ(DbSetFieldFormat(s.n(), name, &format), 0) << s.statusText();
+    auto found = [&](const std::string& text) {
+        const std::string entry =
+            std::string{static_cast<char>(name & 0xFF), static_cast<char>(name >> 8)} + text +
+            std::string(1, '\0');
+        const dbtest::GlobalBytes retrieve(std::string(1, '\0') + entry + std::string(2, '\0'));
+        WORD set = 0, rec = 0;
+        EXPECT_EQ(DbOpenRecordSet(s.n(), retrieve.data(), nullptr, &set), 0) << s.statusText();
+        std::string names;
+        while (DbNextRecord(s.n(), set, &rec) == 0) {
+            names += (names.empty() ? "" : "|") + s.text(rec, name);
+            DbFreeHandle(s.n(), rec);
+        }
+        DbCloseRecordSet(s.n(), set);
+        return names;
+    };
+    EXPECT_EQ(found("Ann"), "Ann");
+
+    ASSERT_EQ(s.addRecord({{name, "Zed"}}), 0) << s.statusText();
+    EXPECT_EQ(found("Zed"), "Zed");
+
+    WORD all = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &all), 0);
+    ASSERT_EQ(DbGotoRecord(s.n(), all, 1, &rec), 0);
+    ASSERT_EQ(s.text(rec, name), "Zed");
+    ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+    DbFreeHandle(s.n(), rec);
+    DbCloseRecordSet(s.n(), all);
+    ASSERT_EQ(s.addRecord({{name, "Amy"}}), 0) << s.statusText();
+    EXPECT_EQ(found("Zed"), "");
+    EXPECT_EQ(found("Amy"), "Amy");
+}
