@@ -264,10 +264,8 @@ public:
     // Within a bulk update's transaction, once it has read what others hold,
     // a record none of them holds is found free in line.
     void requireRecordFree(std::int64_t rid) {
-        const OthersLocks& kept = mOthersLocks;
-        if (mBulk && kept.epoch == mDb->transactionEpoch() && !kept.whole &&
-            !std::binary_search(kept.records.begin(), kept.records.end(), rid) &&
-            mDb->inTransaction())
+        if (mBulk && mOthersLocks.epoch == mDb->transactionEpoch() && mDb->inTransaction() &&
+            mOthersLocks.leaves(rid))
             return;
         requireRecordFreeNow(rid);
     }
@@ -590,6 +588,10 @@ private:
         std::uint64_t epoch = ~std::uint64_t{0};
         bool whole = false;
         std::vector<std::int64_t> records; // in order
+        // Whether no other program holds the database or the record.
+        bool leaves(std::int64_t rid) const {
+            return !whole && !std::binary_search(records.begin(), records.end(), rid);
+        }
     };
     OthersLocks mOthersLocks;
     bool mCreatedHere = false;

@@ -140,7 +140,7 @@ void DatabaseFile::requireRecordFreeNow(std::int64_t rid) {
                 std::sort(kept.records.begin(), kept.records.end());
                 kept.epoch = mDb->transactionEpoch();
             }
-            if (!kept.whole && !std::binary_search(kept.records.begin(), kept.records.end(), rid))
+            if (kept.leaves(rid))
                 return;
         }
         auto holderOf = [&](const char* sql) -> std::optional<std::string> {

@@ -19,8 +19,10 @@ namespace dbeng {
 
 namespace detail {
 
-// EngineSession::beforeCall, made at once within the write transaction
-// looked in (a bulk update's group), where most calls of a long run come.
+// The start of a call that looks: within the write transaction looked in
+// (a bulk update's group, where most calls of a long run come) no other
+// program can commit, so the look is made at once; else
+// EngineSession::beforeCall looks as it is due.
 inline void BeforeCall(EngineSession& s) {
     SessionSecurity* sec = s.madeSecurity();
     if (sec && s.hasDatabase() && sec->inLookedTransaction(s.database().db())) {

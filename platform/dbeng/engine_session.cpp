@@ -287,14 +287,7 @@ void EngineSession::beforeCall() {
     sec.lookedThisCall = false;
     if (!mDatabase)
         return;
-    // Within the write transaction looked in (a bulk update's group) no
-    // other program can commit: the call's look is made, and the clock is
-    // not read.
-    if (sec.inLookedTransaction(mDatabase->db())) {
-        sec.lookedThisCall = true;
-        return;
-    }
-    // Else most calls come within a millisecond of the last look.
+    // Most calls come within a millisecond of the last look.
     if (std::chrono::steady_clock::now() - sec.lastLook >= SessionSecurity::kLookEvery)
         PollSecurity(*this);
 }

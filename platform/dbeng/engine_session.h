@@ -286,11 +286,11 @@ public:
     // The session's security when it is made already, else null.
     const SessionSecurity* madeSecurity() const { return mSecurity.get(); }
     SessionSecurity* madeSecurity() { return mSecurity.get(); }
-    // At the start of every call: finds what other programs changed of the
-    // security (at most once a millisecond, and not within the write
-    // transaction looked in).
-    // A call that does not look only marks that it has not looked yet
-    // (engine_call.h).
+    // At the start of a call that looks, outside the write transaction the
+    // last look was made in (within it no other program can commit, which
+    // the call frame decides in line): finds what other programs changed of
+    // the security, at most once a millisecond. A call that does not look
+    // only marks that it has not looked yet (engine_call.h).
     void beforeCall();
 
 private:

@@ -89,6 +89,8 @@ void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
 template <class Ids>
 void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
     DatabaseFile& db = s.database();
+    if (!db.fieldFacts().check)
+        return;
     for (WORD id : fields) {
         const FieldDef* f = db.field(id);
         if (!f || f->check.empty())
@@ -115,6 +117,8 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
 // added record's values are held against.
 std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
     std::vector<WORD> ids;
+    if (!db.fieldFacts().check)
+        return ids;
     for (const FieldDef& f : db.fields())
         if (!f.check.empty())
             ids.push_back(f.id);
@@ -206,8 +210,7 @@ void AddNewRecord(EngineSession& s, RecordObject& r) {
         // After the attached objects are in the values, so that a
         // picture given counts as a value.
         RequireRequiredFields(s, r);
-        if (s.database().fieldFacts().check)
-            RequireChecks(s, r, FieldsWithChecks(s.database()));
+        RequireChecks(s, r, FieldsWithChecks(s.database()));
         r.rid = s.database().insertRecord(r.values());
     });
     r.changed.clear();
@@ -355,8 +358,7 @@ DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightRecords, "Changing a record");
         RecordObject& r = LockedForChange(s, handle);
-        if (s.database().fieldFacts().check)
-            RequireChecks(s, r, r.changed);
+        RequireChecks(s, r, r.changed);
         WriteWithBodies(s, r, [&] {
             // The values are written from where the record keeps them; a
             // change of a few fields, the usual, lists them without new room

@@ -246,7 +246,7 @@ void CommitSecurity(EngineSession& s, const SecurityState& committed) {
 
 bool HasRight(EngineSession& s, WORD right) {
     SessionSecurity& sec = Fresh(s);
-    if (!Protected(s) || sec.everyone)
+    if (sec.unrestricted())
         return true;
     const SecurityUser* u = UserOf(s);
     return u && UserHolds(*u, right);
@@ -284,7 +284,7 @@ BYTE FieldLevel(EngineSession& s, WORD fieldId) {
     if (s.security().asNoOne())
         return kLevelFull;
     SessionSecurity& sec = Fresh(s);
-    if (!Protected(s) || sec.everyone)
+    if (sec.unrestricted())
         return kLevelFull;
     const SecurityUser* u = UserOf(s);
     if (!u)
@@ -314,7 +314,7 @@ void RequireSearchable(EngineSession& s, WORD fieldId) {
 
 bool MayUse(EngineSession& s, BYTE access) {
     SessionSecurity& sec = Fresh(s);
-    if (!Protected(s) || sec.everyone)
+    if (sec.unrestricted())
         return true;
     const SecurityUser* u = UserOf(s);
     if (!u)

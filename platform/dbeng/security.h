@@ -60,6 +60,9 @@ struct SessionSecurity {
     bool userGone = false;
     // Logged in as no one, not by a deletion: every field is open to it.
     bool asNoOne() const { return userKey.empty() && !userGone; }
+    // Every right, field and item is the session's: the database has no
+    // users, or the session made its first ones.
+    bool unrestricted() const { return committed.users.empty() || everyone; }
     // A request round's working copy and the state it started from.
     std::optional<SecurityState> round;
     std::optional<SecurityState> roundBase;
@@ -100,7 +103,7 @@ bool HasRight(EngineSession& s, WORD right);
 void RequireRightNow(EngineSession& s, WORD right, const char* what);
 inline void RequireRight(EngineSession& s, WORD right, const char* what) {
     const SessionSecurity* sec = s.madeSecurity();
-    if (sec && sec->lookedThisCall && (sec->committed.users.empty() || sec->everyone))
+    if (sec && sec->lookedThisCall && sec->unrestricted())
         return;
     RequireRightNow(s, right, what);
 }
