@@ -5,12 +5,12 @@
 
 #include "controls/clipboard/clip_data.h"
 
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 #include "platform/ostrel/stream_exception.h"
 #include "platform/win/kernel.h"
 #include "platform/win/windows.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // start-up table run first, as the program runs it). A refusal names its
 // reason; whatever a read made is destroyed again by the reader.
 
+#include "foundation/persist/object_stream_bytes.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/persist/object_stream_bytes.h"
 #include "zvwin/module_table.h"
 
 #include <cstddef>

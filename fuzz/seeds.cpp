@@ -12,6 +12,10 @@
 // Nothing here is kept in the repository: the seeds live in the build.
 
 #include "controls/clipboard/clip_data.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/group_shape.h"
@@ -27,10 +31,6 @@
 #include "platform/win/kernel.h"
 #include "platform/win/resource_image.h"
 #include "platform/win/windows.h"
-#include "shell/persist/font_ref.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
 #include "tools/common/probe_session.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
 
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/menu.h"

@@ -6,7 +6,7 @@
 // is checked against the form already in use, cMissingFieldsFromFormDlg
 // when the user has just chosen another form for the search.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 class cOrderedCollection;
 

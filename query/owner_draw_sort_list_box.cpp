@@ -3,7 +3,7 @@
 #include "query/owner_draw_sort_object.h"
 #include "query/query_ids.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"

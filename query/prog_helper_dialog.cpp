@@ -4,9 +4,9 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"

@@ -10,7 +10,7 @@
 
 #include "query/query_ids.h"
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -29,10 +29,10 @@
 
 #include "controls/tools/tool_director.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"

@@ -6,8 +6,8 @@
 
 #include "controls/tools/tool_director.h"
 
+#include "foundation/core/error_reporter.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 

@@ -4,7 +4,7 @@
 // criteria of different fields with "or" instead of "and". OK stores what
 // the buttons show into the search; Cancel leaves the search alone.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -9,9 +9,9 @@
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 
 #include "controls/lists/owner_draw_list_box.h"
 #include "controls/lists/owner_draw_object.h"

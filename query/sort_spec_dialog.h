@@ -14,7 +14,7 @@
 
 #include "query/sort_task_manager.h"
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"

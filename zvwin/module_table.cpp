@@ -7,10 +7,10 @@
 #include "layout/model/link_list.h"
 #include "structure/document/view_settings.h"
 
-#include "shell/core/error_reporter.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 
 #include <array>
 

@@ -3,11 +3,11 @@
 #include "controls/clipboard/clip_drawable.h"
 #include "controls/clipboard/metafile_recorder.h"
 
-#include "shell/core/global_block.h"
-#include "shell/core/global_lock.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/persistent_bitmap.h"
-#include "shell/persist/persistent_metafile.h"
+#include "foundation/core/global_block.h"
+#include "foundation/core/global_lock.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/persistent_bitmap.h"
+#include "foundation/persist/persistent_metafile.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/memory_stream.h"

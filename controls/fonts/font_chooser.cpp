@@ -1,6 +1,6 @@
 #include "controls/fonts/font_chooser.h"
 
-#include "shell/persist/font_ref.h"
+#include "foundation/persist/font_ref.h"
 
 #include "platform/ostrel/visual/dialog.h"
 

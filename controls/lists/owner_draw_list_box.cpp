@@ -2,7 +2,7 @@
 
 #include "controls/lists/owner_draw_object.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog_template_item.h"

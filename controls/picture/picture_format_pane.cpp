@@ -1,6 +1,6 @@
 #include "controls/picture/picture_format_pane.h"
 
-#include "shell/persist/picture_fit.h"
+#include "foundation/persist/picture_fit.h"
 
 #include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/visual/bitmap.h"

@@ -2,7 +2,7 @@
 
 #include "controls/picture/picture_format_pane.h"
 
-#include "shell/core/message_dialog.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/window.h"

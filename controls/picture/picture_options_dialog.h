@@ -7,8 +7,8 @@
 // choice at once. Confirmed, the choices go to the caller's settings;
 // cancelled, those are untouched.
 
-#include "shell/core/base_dialog.h"
-#include "shell/persist/picture_fit.h"
+#include "foundation/core/base_dialog.h"
+#include "foundation/persist/picture_fit.h"
 
 class cPictureOptionsDlg : public cBaseDialog {
     OSTREL_DECLARE_CLASS()

@@ -10,7 +10,7 @@
 // raised outer edge (R1) and a sunken inner one (R2), outlined in the frame
 // colour (R0).
 
-#include "shell/core/percent_display.h"
+#include "foundation/core/percent_display.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/pane.h"

@@ -1,6 +1,6 @@
 #include "controls/spin/length_spin_edit_control.h"
 
-#include "shell/units/length_units.h"
+#include "foundation/units/length_units.h"
 
 #include "platform/win/windows.h"
 

@@ -7,7 +7,7 @@
 #include "controls/spin/short_spin_edit_control.h"
 #include "controls/spin/spin_button.h"
 
-#include "shell/units/length_units.h"
+#include "foundation/units/length_units.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog_template_item.h"

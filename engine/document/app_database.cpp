@@ -1,7 +1,7 @@
 #include "engine/document/app_database.h"
 
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
 
 OSTREL_DEFINE_CLASS(cFieldMenuItem, cObject)
 

@@ -11,11 +11,11 @@
 #include "engine/session/engine_error.h"
 #include "engine/session/form_services.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"

@@ -3,8 +3,8 @@
 #include "engine/document/layout_list.h"
 #include "engine/engine_ids.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"

@@ -8,7 +8,7 @@
 // cChooserDialog2 is the form chooser: the forms of the list (never the new
 // entry at its top), the row of the named form selected.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -22,13 +22,13 @@
 #include "controls/tools/layout_list_pane.h"
 #include "controls/tools/tool_director.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/preferences.h"
+#include "foundation/core/wait_cursor.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
-#include "shell/core/preferences.h"
-#include "shell/core/wait_cursor.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/ostrel/exception.h"

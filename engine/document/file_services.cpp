@@ -8,9 +8,9 @@
 
 #include "engine/engine_ids.h"
 
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/wait_cursor.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/message_dialog.h"
-#include "shell/core/wait_cursor.h"
 #include "shell/menus/command_line.h"
 
 #include "platform/dbeng/dbeng.h"

@@ -4,8 +4,8 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/ordered_collection.h"

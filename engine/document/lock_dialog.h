@@ -9,7 +9,7 @@
 // never highlighted and without a focus mark, as the list is only to be
 // read.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "controls/lists/owner_draw_object.h"
 

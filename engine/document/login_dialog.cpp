@@ -2,7 +2,7 @@
 
 #include "engine/engine_ids.h"
 
-#include "shell/core/app_resources.h"
+#include "foundation/core/app_resources.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/button_group.h"

@@ -11,7 +11,7 @@
 // text wiped when they go); user IDs take at most 20 characters, passwords
 // 10.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -14,11 +14,11 @@
 #include "controls/tools/layout_list_pane.h"
 #include "controls/tools/tool_director.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/wait_cursor.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
-#include "shell/core/wait_cursor.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/dbeng/dbeng.h"

@@ -1,7 +1,7 @@
 #include "engine/document/open_database_dialog.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/message_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/message_dialog.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/exception.h"

@@ -5,7 +5,7 @@
 // ("%%1 of %%2") is the count template: the total replaces %%2 once, and
 // each count the engine reports replaces %%1 in a copy.
 
-#include "shell/core/status_dialog.h"
+#include "foundation/core/status_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -5,10 +5,10 @@
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
-#include "shell/core/wait_cursor.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/wait_cursor.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/gkr/char_class.h"

@@ -6,7 +6,7 @@
 // disabled until a name is chosen or typed; the save-as dialog closes only
 // once the task is stored, or on Cancel.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/string.h"

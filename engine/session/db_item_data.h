@@ -12,7 +12,7 @@
 
 #include "engine/session/db_stored_object.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/win/wintypes.h"

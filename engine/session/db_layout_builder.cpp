@@ -6,7 +6,7 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/core/app_resources.h"
+#include "foundation/core/app_resources.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"

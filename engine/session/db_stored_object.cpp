@@ -6,7 +6,7 @@
 #include "engine/session/engine_block.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/coded_exception.h"

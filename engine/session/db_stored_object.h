@@ -20,7 +20,7 @@
 
 #include "engine/session/db_handle.h"
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/memory_stream.h"
 #include "platform/ostrel/string.h"

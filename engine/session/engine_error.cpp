@@ -2,8 +2,8 @@
 
 #include "engine/engine_ids.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/resource_module.h"
 

@@ -8,7 +8,7 @@
 // CheckEngineStatus follows every engine call that can fail: 0 passes, any
 // other status is thrown as a cEngineError.
 
-#include "shell/core/message_exception.h"
+#include "foundation/core/message_exception.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/string.h"

@@ -6,7 +6,7 @@
 // works on the two objects only through these operations. Where a part is
 // not registered, the form keeps its objects as they were read.
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/rect.h"

@@ -7,8 +7,8 @@
 #include "engine/document/app_session.h"
 #include "engine/session/db_form_task.h"
 
+#include "foundation/core/error_reporter.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
 #include "shell/menus/menu_table.h"
 
 #include "controls/clipboard/clipboard.h"

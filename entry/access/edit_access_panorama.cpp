@@ -8,7 +8,7 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/layout_view.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/event_handler.h"

@@ -2,8 +2,8 @@
 
 #include "entry/access/scroll_into_view.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/cell_bitmap.h"

@@ -9,7 +9,7 @@
 // Both close with OK (2) or Cancel (3), without validation; their result is
 // not used.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/rect.h"

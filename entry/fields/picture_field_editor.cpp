@@ -4,8 +4,8 @@
 
 #include "controls/clipboard/clipboard.h"
 
+#include "foundation/core/error_reporter.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/clipboard_document.h"

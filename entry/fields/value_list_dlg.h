@@ -4,7 +4,7 @@
 // value for the caller to put into the field; a list of one value offers no
 // choice, so OK then answers 3 and chooses nothing.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 

@@ -3,9 +3,9 @@
 #include "engine/session/db_database.h"
 #include "layout/model/display_field.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/message_dialog.h"
 #include "platform/ostrel/resource_module.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/message_dialog.h"
 
 #include "platform/ostrel/visual/button_group.h"
 #include "platform/ostrel/visual/edit_text.h"

@@ -14,7 +14,7 @@
 // bit 15 option 157. Format kinds: 0 as stored, 1 and 2 the number formats
 // (2 the money format), 4 date list, 8 time list, 16 other fields formatted.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/win/wintypes.h"
 

@@ -14,9 +14,9 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_handle.h"
 
+#include "foundation/core/message_dialog.h"
+#include "foundation/persist/font_ref.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/message_dialog.h"
-#include "shell/persist/font_ref.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/ordered_collection.h"

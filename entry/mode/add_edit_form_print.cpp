@@ -9,8 +9,8 @@
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"

@@ -13,8 +13,8 @@
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
+#include "foundation/persist/font_ref.h"
 #include "shell/app/vantor_app.h"
-#include "shell/persist/font_ref.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"

@@ -2,8 +2,8 @@
 
 #include "engine/session/db_object_data_stream.h"
 
-#include "shell/persist/object_stream.h"
-#include "shell/persist/persistent_metafile.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/persistent_metafile.h"
 
 #include "platform/ostrel/memory_stream.h"
 #include "platform/ostrel/stream_exception.h"

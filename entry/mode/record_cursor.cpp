@@ -6,7 +6,7 @@
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/dbeng/dbeng.h"
 

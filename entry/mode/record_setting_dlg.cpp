@@ -2,7 +2,7 @@
 
 #include "entry/entry_ids.h"
 
-#include "shell/core/message_dialog.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/ostrel/visual/button_group.h"
 #include "platform/ostrel/visual/visual.h"

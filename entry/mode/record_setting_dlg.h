@@ -8,7 +8,7 @@
 // Both switches read and write in one sense: the second switch is 1 while
 // the programs run (button 1000), the first 1 while box 1005 is checked.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/win/wintypes.h"
 

@@ -1,7 +1,7 @@
 #include "entry/table/column.h"
 
-#include "shell/persist/object_stream.h"
-#include "shell/persist/persistent_string.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/persistent_string.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 
 #include "entry/entry_ids.h"
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/ordered_collection.h"

@@ -1,6 +1,6 @@
 #include "entry/table/table_view_info.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "engine/session/db_database.h"
 

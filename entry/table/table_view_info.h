@@ -13,9 +13,9 @@
 #include "entry/entry_ids.h"
 #include "entry/table/column.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/persistent.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/object.h"
 #include "platform/win/wintypes.h"

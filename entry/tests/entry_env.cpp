@@ -4,9 +4,9 @@
 
 #include "engine/registration.h"
 
+#include "foundation/units/length_units.h"
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
-#include "shell/units/length_units.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/user.h"

@@ -10,7 +10,7 @@
 #include "layout/model/rect_shape.h"
 #include "layout/model/text_shape.h"
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/pen.h"

@@ -9,10 +9,10 @@
 #include "engine/document/app_session.h"
 #include "engine/session/db_database.h"
 
-#include "shell/core/app_resources.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/persist/object_stream.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/vantor_view_doc.h"
-#include "shell/persist/object_stream.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/brush.h"

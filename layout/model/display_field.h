@@ -19,7 +19,7 @@
 #include "layout/model/display_text.h"
 #include "layout/model/field_identity.h"
 
-#include "shell/persist/picture_fit.h"
+#include "foundation/persist/picture_fit.h"
 
 class cTextShape;
 

@@ -5,11 +5,11 @@
 #include "layout/model/label_marker.h"
 #include "layout/model/layout_view.h"
 
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/registered_font.h"
 #include "shell/app/vantor_app.h"
 #include "shell/docs/vantor_view_doc.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/registered_font.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/brush.h"

@@ -19,8 +19,8 @@
 
 #include "layout/model/rect_shape.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/persistent_string.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/persistent_string.h"
 
 #include "platform/ostrel/string.h"
 

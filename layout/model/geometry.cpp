@@ -3,8 +3,8 @@
 #include "layout/layout_ids.h"
 #include "layout/model/graphic_object.h"
 
-#include "shell/persist/picture_fit.h"
-#include "shell/units/length_units.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/units/length_units.h"
 
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/pane.h"

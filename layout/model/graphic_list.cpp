@@ -3,9 +3,9 @@
 #include "layout/model/group_shape.h"
 #include "layout/model/layout_classes.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/registered_font.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/registered_font.h"
 
 #include "platform/ostrel/exception.h"
 

@@ -5,9 +5,9 @@
 #include "layout/model/label_marker.h"
 #include "layout/model/layout_view.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/object_stream.h"
-#include "shell/units/layout_geometry.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/units/layout_geometry.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/bitmap.h"

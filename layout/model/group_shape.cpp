@@ -4,7 +4,7 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/rect_shape.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/region.h"

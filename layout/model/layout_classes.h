@@ -6,7 +6,7 @@
 // a picture, a font) marks that class too. The stored-layout reader refuses
 // every other class.
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/win/wintypes.h"
 

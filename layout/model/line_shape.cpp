@@ -2,8 +2,8 @@
 
 #include "layout/model/geometry.h"
 
-#include "shell/persist/object_stream.h"
-#include "shell/units/layout_geometry.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/units/layout_geometry.h"
 
 #include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/region.h"

@@ -2,7 +2,7 @@
 
 #include "layout/layout_ids.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/ostrel/exception.h"
 

@@ -17,7 +17,7 @@
 
 #include "layout/model/link_node.h"
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/object.h"
 

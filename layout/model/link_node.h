@@ -9,7 +9,7 @@
 //   cLinkNode    version 1; the cLinkObject data; a reference to prev
 // The version bytes are read and not tested.
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/object.h"
 

@@ -9,7 +9,7 @@
 
 #include "controls/clipboard/clip_data.h"
 
-#include "shell/core/message_dialog.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/ostrel/visual/clipboard_document.h"
 

@@ -16,7 +16,7 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/persist/registered_font.h"
+#include "foundation/persist/registered_font.h"
 
 #include "shell/docs/vantor_view_doc.h"
 

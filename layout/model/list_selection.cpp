@@ -6,8 +6,8 @@
 #include "layout/model/layout_view.h"
 #include "layout/model/list_walk.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/registered_font.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/registered_font.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/brush.h"

@@ -6,8 +6,8 @@
 #include "layout/model/field_collection.h"
 #include "layout/model/picture_shapes.h"
 
-#include "shell/persist/persistent_bitmap.h"
-#include "shell/persist/persistent_metafile.h"
+#include "foundation/persist/persistent_bitmap.h"
+#include "foundation/persist/persistent_metafile.h"
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/string.h"

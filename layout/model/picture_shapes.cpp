@@ -3,7 +3,7 @@
 #include "layout/model/display_text.h"
 #include "layout/model/geometry.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/font.h"

@@ -14,10 +14,10 @@
 
 #include "layout/model/rect_shape.h"
 
-#include "shell/persist/object_stream.h"
-#include "shell/persist/persistent_bitmap.h"
-#include "shell/persist/persistent_metafile.h"
-#include "shell/persist/persistent_string.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/persistent_bitmap.h"
+#include "foundation/persist/persistent_metafile.h"
+#include "foundation/persist/persistent_string.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/list_walk.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 cTextShape::cTextShape(cGraphicList* owner, const cDrawingAttributes& attributes,
                        const cRect& frame)

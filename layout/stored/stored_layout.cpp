@@ -5,10 +5,10 @@
 #include "layout/model/layout_classes.h"
 #include "layout/model/link_list.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/ostrel/memory_stream.h"
 #include "platform/ostrel/stream_exception.h"

@@ -1,7 +1,10 @@
 // The main of every test binary. Before anything else runs, the process gets
 // its own HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR under a fresh
 // directory, so tests never touch the user's files and can run side by side,
-// and the window layer runs on Qt's offscreen platform.
+// and the window layer runs on Qt's offscreen platform. Outside the keyring
+// run (with_keyring.sh), no test may reach a credential store of the user's:
+// the session bus is pointed at a place where none listens, so the store
+// answers "unavailable" at once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,6 +40,8 @@ int main(int argc, char** argv) {
     SetPrivateDirectory(root, "XDG_RUNTIME_DIR", "runtime");
     SetPrivateDirectory(root, "TMPDIR", "tmp");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("ZV_SECRET_STORE_TEST"))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
 
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

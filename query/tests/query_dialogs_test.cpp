@@ -9,8 +9,8 @@
 #include "query/tests/query_env.h"
 #include "query/tests/query_fixture.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"

@@ -4,9 +4,9 @@
 
 #include "engine/registration.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
 #include "shell/registration.h"
 
 #include "platform/ostrel/resource_module.h"
@@ -17,13 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-// No test may reach a credential store of the user's: the session bus is
-// pointed at a place where none listens.
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 void UseResources() {
     SetAppResourceModule(&querytest::Resources());

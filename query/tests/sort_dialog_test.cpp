@@ -13,8 +13,8 @@
 
 #include "engine/session/db_task.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "controls/lists/owner_draw_list_box.h"
 

@@ -12,8 +12,8 @@
 
 #include "engine/session/db_task.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog.h"

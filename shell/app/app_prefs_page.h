@@ -6,8 +6,8 @@
 // unless the user chooses one. The font button opens the font dialog on
 // the page's own copy of the font, which reaches the preferences on OK only.
 
+#include "foundation/core/preferences.h"
 #include "shell/app/prefs_page.h"
-#include "shell/core/preferences.h"
 
 class cAppPrefsPage : public cPrefsPage {
     OSTREL_DECLARE_CLASS()

@@ -1,6 +1,6 @@
 #include "shell/app/db_prefs_page.h"
 
-#include "shell/core/preferences.h"
+#include "foundation/core/preferences.h"
 #include "shell/docs/user_form_settings.h"
 #include "shell/shell_ids.h"
 

@@ -1,9 +1,9 @@
 #include "shell/app/main_frame.h"
 
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 #include "shell/docs/command_event.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/vantor_view_doc.h"

@@ -1,10 +1,10 @@
 #include "shell/app/prefs_dialog.h"
 
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/app_prefs_page.h"
 #include "shell/app/db_prefs_page.h"
 #include "shell/app/startup_prefs_page.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/preferences.h"
 #include "shell/shell_ids.h"
 
 #include "controls/lists/owner_draw_bitmap_list_box.h"

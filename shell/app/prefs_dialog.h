@@ -12,7 +12,7 @@
 // The dialog owns its pages and destroys them, with their panes, before its
 // controls go; the page list owns its entries, which point to the pages.
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "shell/app/startup_prefs_page.h"
 
-#include "shell/core/preferences.h"
+#include "foundation/core/preferences.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/file_path.h"

@@ -1,6 +1,6 @@
 #include "shell/app/status_bar.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/color.h"

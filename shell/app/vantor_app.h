@@ -11,8 +11,8 @@
 // kinds of data, the copy, import and export commands (the mass operations;
 // they say they are not available yet).
 
+#include "foundation/core/error_reporter.h"
 #include "shell/app/front_end_registry.h"
-#include "shell/core/error_reporter.h"
 
 #include "platform/ostrel/file_path.h"
 #include "platform/ostrel/string.h"

@@ -1,8 +1,8 @@
 #include "shell/docs/vantor_doc.h"
 
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/print_hooks.h"
 #include "shell/menus/menu_table.h"

@@ -1,9 +1,9 @@
 #include "shell/docs/vantor_view_doc.h"
 
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/global_lock.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/global_lock.h"
 #include "shell/docs/database_doc_base.h"
 #include "shell/docs/record_text_source.h"
 #include "shell/docs/render_file_grant.h"

@@ -1,6 +1,6 @@
 #include "shell/menus/command_line.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/file_path.h"

@@ -17,12 +17,12 @@
 
 #include "platform/ostrel/visual/font.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/preferences.h"
 #include "platform/ostrel/visual/menu.h"
 #include "shell/app/front_end_registry.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"

@@ -9,10 +9,10 @@
 #include "engine/document/database_doc.h"
 #include "engine/session/db_form_task.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/win/kernel.h"

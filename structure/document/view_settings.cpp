@@ -3,7 +3,7 @@
 #include "engine/session/db_item_data.h"
 #include "engine/session/engine_error.h"
 
-#include "shell/persist/object_stream.h"
+#include "foundation/persist/object_stream.h"
 
 #include "platform/dbeng/dbeng.h"
 

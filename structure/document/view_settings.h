@@ -13,7 +13,7 @@
 
 #include "engine/session/db_task.h"
 
-#include "shell/persist/persistent.h"
+#include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/object.h"
 

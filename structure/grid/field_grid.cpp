@@ -10,10 +10,10 @@
 
 #include "engine/document/app_session.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/fatal_exception.h"
-#include "shell/core/message_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/fatal_exception.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"

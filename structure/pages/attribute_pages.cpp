@@ -3,7 +3,7 @@
 #include "structure/fields/field_list.h"
 #include "structure/structure_ids.h"
 
-#include "shell/core/app_resources.h"
+#include "foundation/core/app_resources.h"
 
 #include "engine/session/db_session.h"
 

@@ -3,9 +3,9 @@
 #include "structure/fields/field_list.h"
 #include "structure/structure_ids.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"

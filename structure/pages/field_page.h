@@ -14,7 +14,7 @@
 
 #include "controls/lists/owner_draw_object.h"
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/win/user.h"

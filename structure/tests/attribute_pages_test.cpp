@@ -11,8 +11,8 @@
 #include "engine/document/database_doc.h"
 #include "engine/session/engine_error.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"

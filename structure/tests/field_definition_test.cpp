@@ -13,10 +13,10 @@
 #include "engine/session/db_session.h"
 #include "engine/session/engine_error.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/status_dialog.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"

@@ -24,8 +24,8 @@
 
 #include "engine/document/app_session.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/preferences.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/preferences.h"
 
 #include "shell/app/vantor_app.h"
 

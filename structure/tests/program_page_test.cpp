@@ -15,8 +15,8 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_session.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/coded_exception.h"

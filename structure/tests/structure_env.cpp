@@ -14,12 +14,12 @@
 #include "layout/model/link_list.h"
 #include "layout/registration.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
 #include "shell/registration.h"
 
 #include "platform/ostrel/resource_module.h"
@@ -33,12 +33,6 @@
 namespace structtest {
 
 namespace {
-
-// No test may reach a credential store of the user's.
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 cResourceModule& Resources() {
     static cResourceModule module(cString("ZVWinRes.dll"));

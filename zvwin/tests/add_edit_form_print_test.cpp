@@ -18,7 +18,7 @@
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
-#include "shell/persist/font_ref.h"
+#include "foundation/persist/font_ref.h"
 
 #include "platform/ostrel/visual/font.h"
 #include "platform/testkit/printed_page.h"
@@ -33,11 +33,6 @@
 #include <vector>
 
 namespace {
-
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 struct Person {
     std::string name;

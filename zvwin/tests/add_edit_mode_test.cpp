@@ -22,10 +22,10 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_session.h"
+#include "foundation/persist/object_stream.h"
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
-#include "shell/persist/object_stream.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -58,11 +58,6 @@
 #include <vector>
 
 namespace {
-
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 class AddEditMode : public ::testing::Test {
 protected:

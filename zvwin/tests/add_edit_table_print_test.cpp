@@ -26,11 +26,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 std::string Name(int record) {
     char text[16];
     std::snprintf(text, sizeof text, "R%03d", record + 1);

@@ -49,11 +49,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 // An answer record: the head with its action code, then the items added.
 struct AnswerBlock {
     std::vector<BYTE> bytes = std::vector<BYTE>(kSpecHeadSize, 0);

@@ -44,11 +44,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 class FormEditors : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }

@@ -34,11 +34,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 class GoToRecord : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -11,11 +11,11 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_session.h"
 
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/input.h"
@@ -36,12 +36,6 @@
 #include <vector>
 
 namespace {
-
-// No test may reach a credential store of the user's.
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 // The text of an item as the table below writes it: without its key text,
 // and a recent file's entry without the path.

@@ -10,10 +10,10 @@
 
 #include "engine/session/db_session.h"
 
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/menus.h"
@@ -37,12 +37,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// No test may reach a credential store of the user's.
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 // "Łódź Straße": Ł and ź have no byte in code page 1252.
 const std::string kName = "\xc5\x81\xc3\xb3"

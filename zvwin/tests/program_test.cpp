@@ -9,11 +9,11 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_session.h"
 
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/dbeng/dbeng.h"
@@ -32,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-// No test may reach a credential store of the user's: the preferences would
-// ask it for the default password.
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
 
 class ProgramStart : public ::testing::Test {
 protected:

@@ -52,11 +52,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 class RetrieveSpec : public ::testing::Test {
 protected:
     void SetUp() override {

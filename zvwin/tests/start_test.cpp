@@ -4,7 +4,7 @@
 #include "zvwin/front_end_program.h"
 #include "zvwin/module_table.h"
 
-#include "shell/core/error_reporter.h"
+#include "foundation/core/error_reporter.h"
 
 #include "libsupport/virmem/virmem.h"
 

@@ -2,8 +2,8 @@
 
 #include "zvwin/module_table.h"
 
-#include "shell/persist/class_ids.h"
-#include "shell/persist/persistent.h"
+#include "foundation/persist/class_ids.h"
+#include "foundation/persist/persistent.h"
 
 #include <gtest/gtest.h>
 

@@ -42,11 +42,6 @@
 
 namespace {
 
-const bool gBusCut = [] {
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-
 const char* const kDefaultForm = "Standard Form";
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -5,9 +5,9 @@
 #include "controls/clipboard/clip_drawable.h"
 #include "controls/clipboard/clipboard.h"
 
-#include "shell/persist/persistent_bitmap.h"
-#include "shell/persist/persistent_metafile.h"
-#include "shell/persist/picture_fit.h"
+#include "foundation/persist/persistent_bitmap.h"
+#include "foundation/persist/persistent_metafile.h"
+#include "foundation/persist/picture_fit.h"
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/stream_exception.h"

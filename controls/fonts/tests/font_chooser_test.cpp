@@ -2,9 +2,9 @@
 // OK, and Cancel changes nothing.
 #include "controls/fonts/font_chooser.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/registered_font.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/registered_font.h"
 
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/modal_driver.h"

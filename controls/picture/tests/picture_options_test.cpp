@@ -6,8 +6,8 @@
 #include "controls/plain/control_build_flag.h"
 #include "controls/plain/vantor_check_box.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/persist/picture_fit.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/persist/picture_fit.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/application.h"

@@ -3,8 +3,8 @@
 #include "controls/progress/barber_pole.h"
 #include "controls/progress/thermometer.h"
 
-#include "shell/core/app_resources.h"
-#include "shell/core/status_dialog.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/status_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/application.h"

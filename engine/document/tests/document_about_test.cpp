@@ -2,7 +2,7 @@
 #include "engine/document/about_box.h"
 #include "engine/document/tests/document_env.h"
 
-#include "shell/core/app_resources.h"
+#include "foundation/core/app_resources.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/modal_driver.h"

@@ -5,9 +5,9 @@
 #include "engine/document/mode_add_edit.h"
 #include "engine/document/tests/document_env.h"
 
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/visual/visual.h"
 #include "platform/testkit/pump.h"

@@ -2,9 +2,9 @@
 
 #include "engine/registration.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
 #include "shell/registration.h"
 
 #include "controls/plain/vantor_modal_button.h"
@@ -15,17 +15,6 @@
 
 #include <cstdlib>
 #include <unistd.h>
-
-namespace {
-// Outside the keyring run, no test may reach a credential store of the
-// user's (the preferences would ask it for the default password): the
-// session bus is pointed at a place where none listens.
-const bool gBusCut = [] {
-    if (!std::getenv("ZV_SECRET_STORE_TEST"))
-        setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
-    return true;
-}();
-} // namespace
 
 namespace doctest {
 

@@ -11,10 +11,10 @@
 
 #include "engine/session/engine_error.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/preferences.h"
+#include "foundation/core/status_dialog.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/preferences.h"
-#include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/child_process.h"

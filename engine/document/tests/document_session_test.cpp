@@ -9,11 +9,11 @@
 #include "engine/session/engine_callbacks.h"
 #include "engine/session/engine_error.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/fatal_exception.h"
+#include "foundation/core/status_dialog.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/fatal_exception.h"
-#include "shell/core/status_dialog.h"
 
 #include "platform/ostrel/visual/window.h"
 

@@ -16,10 +16,10 @@
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 
+#include "foundation/core/preferences.h"
+#include "foundation/persist/persistent_string.h"
+#include "foundation/persist/value_types.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
-#include "shell/persist/persistent_string.h"
-#include "shell/persist/value_types.h"
 
 #include "platform/testkit/temp_dir.h"
 

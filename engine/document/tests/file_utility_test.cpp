@@ -6,8 +6,8 @@
 #include "engine/session/db_handle.h"
 #include "engine/session/db_session.h"
 
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
 #include "shell/shell_ids.h"
 
 #include "platform/dbeng/dbeng.h"

@@ -10,9 +10,9 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/window.h"

@@ -15,12 +15,12 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_stored_object.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/core/credential_store.h"
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/credential_store.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/input.h"

@@ -10,10 +10,10 @@
 #include "controls/tools/tool_bar.h"
 #include "controls/tools/tool_director.h"
 
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
 #include "shell/menus/menu_table.h"
 
 #include "platform/ostrel/coded_exception.h"

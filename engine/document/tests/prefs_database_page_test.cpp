@@ -11,12 +11,12 @@
 #include "engine/session/db_task.h"
 
 #include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "foundation/core/preferences.h"
+#include "foundation/persist/persistent_string.h"
+#include "foundation/persist/value_types.h"
 #include "shell/app/prefs_dialog.h"
 #include "shell/app/prefs_page.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
-#include "shell/persist/persistent_string.h"
-#include "shell/persist/value_types.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/visual/edit_text.h"

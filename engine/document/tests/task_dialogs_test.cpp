@@ -11,8 +11,8 @@
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 
+#include "foundation/core/app_resources.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/child_process.h"

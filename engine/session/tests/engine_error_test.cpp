@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/session/engine_error.h"
-#include "shell/core/app_resources.h"
-#include "shell/core/error_reporter.h"
+#include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 #include "shell/shell_ids.h"
 
 #include "platform/ostrel/resource_module.h"

@@ -8,7 +8,7 @@
 #include "engine/session/engine_callbacks.h"
 #include "engine/session/tests/engine_fixture.h"
 
-#include "shell/core/fatal_exception.h"
+#include "foundation/core/fatal_exception.h"
 
 #include "platform/win/kernel.h"
 

@@ -19,11 +19,11 @@
 
 #include "controls/clipboard/clipboard.h"
 
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
 
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/window.h"

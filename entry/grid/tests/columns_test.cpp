@@ -5,8 +5,8 @@
 #include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/ostrel/visual/font.h"
 

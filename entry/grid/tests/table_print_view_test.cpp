@@ -11,8 +11,8 @@
 #include "entry/grid/tests/print_pages.h"
 #include "entry/table/column.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/printer.h"

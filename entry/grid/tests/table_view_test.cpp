@@ -16,9 +16,9 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/persistent_string.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/persistent_string.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/window.h"

@@ -11,9 +11,9 @@
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_session.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/persistent_string.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/persistent_string.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/testkit/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
 
-#include "shell/persist/font_registry.h"
-#include "shell/persist/object_stream.h"
-#include "shell/persist/value_types.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/object_stream.h"
+#include "foundation/persist/value_types.h"
 
 #include "platform/ostrel/memory_stream.h"
 #include "platform/ostrel/stream_exception.h"

@@ -14,8 +14,8 @@
 #include "controls/clipboard/clip_drawable.h"
 #include "controls/clipboard/clipboard.h"
 
+#include "foundation/persist/picture_fit.h"
 #include "shell/app/front_end_registry.h"
-#include "shell/persist/picture_fit.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/stream_exception.h"

@@ -9,7 +9,7 @@
 
 #include "layout/model/tests/layout_fixture.h"
 
-#include "shell/persist/tests/stream_bytes.h"
+#include "foundation/persist/tests/stream_bytes.h"
 
 #include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/brush.h"

@@ -9,7 +9,7 @@
 #include "layout/model/line_shape.h"
 #include "layout/model/rect_shape.h"
 
-#include "shell/persist/picture_fit.h"
+#include "foundation/persist/picture_fit.h"
 
 #include "platform/ostrel/visual/region.h"
 

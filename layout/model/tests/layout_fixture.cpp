@@ -1,5 +1,5 @@
 // The units of length of the layout tests.
-#include "shell/units/length_units.h"
+#include "foundation/units/length_units.h"
 
 namespace layouttest {
 

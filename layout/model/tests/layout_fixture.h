@@ -10,12 +10,12 @@
 #include "engine/session/db_database.h"
 #include "engine/session/tests/engine_fixture.h"
 
+#include "foundation/core/app_resources.h"
+#include "foundation/persist/font_registry.h"
+#include "foundation/persist/picture_fit.h"
+#include "foundation/persist/value_types.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/app_resources.h"
 #include "shell/docs/vantor_view_doc.h"
-#include "shell/persist/font_registry.h"
-#include "shell/persist/picture_fit.h"
-#include "shell/persist/value_types.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/picture.h"

@@ -4,7 +4,7 @@
 #include "layout/layout_ids.h"
 #include "layout/model/link_list.h"
 
-#include "shell/persist/tests/stream_bytes.h"
+#include "foundation/persist/tests/stream_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "layout/model/tests/layout_fixture.h"
 #include "layout/model/text_shape.h"
 
-#include "shell/persist/registered_font.h"
+#include "foundation/persist/registered_font.h"
 
 #include "platform/ostrel/visual/bitmap.h"
 

@@ -14,10 +14,10 @@
 #include "layout/stored/layout_dump.h"
 #include "layout/stored/stored_layout.h"
 
-#include "shell/persist/font_ref.h"
-#include "shell/persist/registered_font.h"
-#include "shell/persist/tests/stream_bytes.h"
-#include "shell/units/tests/units_at.h"
+#include "foundation/persist/font_ref.h"
+#include "foundation/persist/registered_font.h"
+#include "foundation/persist/tests/stream_bytes.h"
+#include "foundation/units/tests/units_at.h"
 
 #include "platform/ostrel/stream_exception.h"
 
@@ -128,7 +128,7 @@ TEST_F(StoredLayoutTest, CoordinatesInTheStoredLengthForm) {
         {120, {256, 512, 2816, 1792}},
     };
     for (const Case& c : cases) {
-        shelltest::UnitsAt units(c.dpi);
+        foundationtest::UnitsAt units(c.dpi);
         cGraphicList layout(nullptr);
         layout.Append(std::make_unique<cRectShape>(&layout, DefaultDrawingAttributes(),
                                                    cRect{10, 20, 110, 70}));

@@ -1,10 +1,10 @@
 // The application object on the real resource library: start-up, the main
 // window with its status bar, closing, and the preferences it keeps.
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/input.h"
@@ -50,7 +50,7 @@ TEST_F(AppTest, MainWindowShowsTheProgramTitleInTheStatusBar) {
 
 // ---- base dialog ----------------------------------------------------------
 
-#include "shell/core/base_dialog.h"
+#include "foundation/core/base_dialog.h"
 
 #include "platform/ostrel/visual/pane.h"
 

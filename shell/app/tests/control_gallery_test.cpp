@@ -1,9 +1,9 @@
 // A dialog of one control of each of the program's classes, built from its
 // template through the application's control factory with both looks, and
 // the notifications of its controls reaching the program's dialog.
+#include "foundation/core/base_dialog.h"
 #include "shell/app/control_factory.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/base_dialog.h"
 
 #include "controls/edit/vantor_key_text.h"
 #include "controls/edit/vantor_mask_text.h"

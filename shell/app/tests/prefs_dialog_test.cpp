@@ -3,16 +3,16 @@
 // stores and applies everything at once, Cancel changes nothing, and a file
 // that cannot be written keeps the dialog open and the preferences as they
 // were.
+#include "foundation/core/ini_file.h"
+#include "foundation/core/preferences.h"
+#include "foundation/units/length_units.h"
 #include "shell/app/app_prefs_page.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/prefs_dialog.h"
 #include "shell/app/startup_prefs_page.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/ini_file.h"
-#include "shell/core/preferences.h"
 #include "shell/shell_ids.h"
-#include "shell/units/length_units.h"
 
 #include "controls/lists/owner_draw_bitmap_list_box.h"
 #include "controls/plain/control_build_flag.h"

@@ -4,9 +4,9 @@
 // the switch is on; suspended translation and other messages go by.
 #include "shell/docs/tests/doc_model.h"
 
+#include "foundation/core/preferences.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
-#include "shell/core/preferences.h"
 #include "shell/menus/menu_table.h"
 #include "shell/menus/tests/menu_dump.h"
 

@@ -2,8 +2,8 @@
 // database file a name stands for.
 #include <gtest/gtest.h>
 
-#include "shell/core/error_reporter.h"
-#include "shell/core/message_exception.h"
+#include "foundation/core/error_reporter.h"
+#include "foundation/core/message_exception.h"
 #include "shell/menus/command_line.h"
 
 #include "platform/ostrel/exception.h"

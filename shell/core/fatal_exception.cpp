@@ -1,5 +1,0 @@
-#include "shell/core/fatal_exception.h"
-
-OSTREL_DEFINE_EXCEPTION(cFatalException, cException)
-
-cFatalException::~cFatalException() = default;

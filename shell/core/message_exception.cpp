@@ -1,5 +1,0 @@
-#include "shell/core/message_exception.h"
-
-OSTREL_DEFINE_EXCEPTION(cMessageException, cException)
-
-cMessageException::~cMessageException() = default;

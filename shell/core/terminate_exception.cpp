@@ -1,5 +1,0 @@
-#include "shell/core/terminate_exception.h"
-
-OSTREL_DEFINE_EXCEPTION(cTerminateException, cException)
-
-cTerminateException::~cTerminateException() = default;
