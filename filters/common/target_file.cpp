@@ -7,10 +7,10 @@
 #include "platform/win/kernel.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +20,9 @@ namespace filters {
 
 namespace {
 
-// As many links as the system itself follows in one path.
-constexpr int kMaxLinks = 40;
+// The temporary file's name after the target's: ".~" and eight hex digits
+// and ".tmp".
+constexpr std::size_t kSuffixLength = 14;
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -62,7 +63,7 @@ bool InGroup(gid_t group) {
 // class (owner, group or others), so that a read-only file stays read-only
 // even to a superuser, and the system must agree (access lists, read-only
 // file systems).
-bool MayWrite(const std::string& path, const struct stat& st) {
+bool MayWrite(int folder, const std::string& name, const struct stat& st) {
     mode_t bit = S_IWOTH;
     if (st.st_uid == geteuid())
         bit = S_IWUSR;
@@ -70,7 +71,17 @@ bool MayWrite(const std::string& path, const struct stat& st) {
         bit = S_IWGRP;
     if ((st.st_mode & bit) == 0)
         return false;
-    return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Whether a symbolic link, `link`, in the folder `dir` is one the system
+// refuses to follow: in a folder everyone may write to that keeps its entries
+// to their owners (the sticky bit), a link is followed only when the user or
+// the folder's owner owns it, since anyone else may have put it there to
+// lead somewhere the user did not choose.
+bool PlantedLink(const struct stat& dir, const struct stat& link) {
+    const bool shared = (dir.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return shared && link.st_uid != geteuid() && link.st_uid != dir.st_uid;
 }
 
 // Gives the new file the owner and group of the old one where the system
@@ -91,7 +102,9 @@ cTargetFile::~cTargetFile() {
     if (mFile != HFILE_ERROR)
         ::close(mFile);
     if (!mCommitted && !mTemporary.empty())
-        ::unlink(mTemporary.c_str());
+        ::unlinkat(mFolder, mTemporary.c_str(), 0);
+    if (mFolder >= 0)
+        ::close(mFolder);
 }
 
 bool cTargetFile::Refuse(std::string why) {
@@ -101,35 +114,39 @@ bool cTargetFile::Refuse(std::string why) {
 
 bool cTargetFile::Create() {
     mFailure.clear();
-    // Follow symbolic links to the file they name at last, so that the link
-    // itself stays and its target is what gets written.
-    std::filesystem::path path(win::FileSystemName(mTarget));
-    struct stat st {};
-    int links = 0;
-    for (;;) {
-        if (::lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT)
-                return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
-            mExisted = false;
-            break;
-        }
-        if (!S_ISLNK(st.st_mode)) {
-            mExisted = true;
-            break;
-        }
-        if (++links > kMaxLinks)
-            return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(ELOOP) + ".");
-        std::error_code error;
-        const std::filesystem::path next = std::filesystem::read_symlink(path, error);
-        if (error)
-            return Refuse("Can't reach " + Quoted(mTarget) + ": " +
-                          win::Utf8ToCp1252(error.message()) + ".");
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    mFinal = path.string();
+    const std::string path = win::FileSystemName(mTarget);
+    if (path.empty())
+        return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(ENOENT) + ".");
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    mName = slash == std::string::npos ? path : path.substr(slash + 1);
 
-    mode_t mode = 0666; // less the umask, for a new file
-    if (mExisted) {
+    // The one handle on the folder through which the file is made, checked
+    // and put in place: the folder's path is not looked at again.
+    mFolder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (mFolder < 0)
+        return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+    if (mName.empty()) // the path ends in a slash
+        return Refuse("The export does not write to " + Quoted(mTarget) + ": it is " +
+                      KindOf(S_IFDIR) + ", not an ordinary file.");
+
+    struct stat st {};
+    if (::fstatat(mFolder, mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+        mFound = Found::Nothing;
+    } else if (S_ISLNK(st.st_mode)) {
+        struct stat dir {};
+        if (::fstat(mFolder, &dir) != 0)
+            return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+        if (PlantedLink(dir, st))
+            return Refuse("The export does not write to " + Quoted(mTarget) +
+                          ": it is a symbolic link that another user made in a folder everyone "
+                          "may write to, and it may lead to a file you did not choose.");
+        mFound = Found::Link;
+    } else {
         if (!S_ISREG(st.st_mode))
             return Refuse("The export does not write to " + Quoted(mTarget) + ": it is " +
                           KindOf(st.st_mode) + ", not an ordinary file.");
@@ -137,23 +154,29 @@ bool cTargetFile::Create() {
             return Refuse("The export does not replace " + Quoted(mTarget) + ": the file has " +
                           std::to_string(st.st_nlink) +
                           " names (hard links), and the others would keep the old contents.");
-        if (!MayWrite(mFinal, st))
+        if (!MayWrite(mFolder, mName, st))
             return Refuse("The export does not replace " + Quoted(mTarget) +
                           ": you may not write to it.");
-        mDevice = st.st_dev;
-        mInode = st.st_ino;
-        // Until it has the file's owner and mode, only the user may read it.
-        mode = 0600;
+        mFound = Found::File;
     }
+    mDevice = st.st_dev;
+    mInode = st.st_ino;
 
+    // Until it has the old file's owner and mode, only the user may read it;
+    // a new file, and one that takes a link's place, has the umask's mode.
+    const mode_t mode = mFound == Found::File ? 0600 : 0666;
+    // Named after the target, cut so that the name stays within the longest
+    // a folder entry may have.
+    char suffix[32];
+    const std::string stem = mName.substr(0, NAME_MAX - kSuffixLength);
     std::random_device random;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".~%08x.tmp", static_cast<unsigned>(random()));
-        mTemporary = mFinal + suffix;
+        mTemporary = stem + suffix;
         // Never through a link or over a file someone else put there.
-        fd = ::open(mTemporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd = ::openat(mFolder, mTemporary.c_str(),
+                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -162,17 +185,14 @@ bool cTargetFile::Create() {
         mTemporary.clear();
         return Refuse("Can't create " + Quoted(mTarget) + ": " + Reason(error) + ".");
     }
-    if (mExisted) {
+    mFile = fd;
+    if (mFound == Found::File) {
         KeepOwner(fd, st);
         // After the owner, as a change of owner clears the set-id bits.
-        if (::fchmod(fd, st.st_mode & 07777) != 0) {
-            const int error = errno;
-            ::close(fd);
+        if (::fchmod(fd, st.st_mode & 07777) != 0)
             return Refuse("Can't give the new " + Quoted(mTarget) +
-                          " the old file's mode: " + Reason(error) + ".");
-        }
+                          " the old file's mode: " + Reason(errno) + ".");
     }
-    mFile = fd;
     return true;
 }
 
@@ -187,6 +207,8 @@ bool cTargetFile::Write(std::string_view bytes) {
 
 bool cTargetFile::Commit() {
     mFailure.clear();
+    if (mFile == HFILE_ERROR)
+        return Refuse("Can't write " + Quoted(mTarget) + ": it is not open.");
     // On the disk before it takes the target's place.
     int error = ::fsync(mFile) == 0 ? 0 : errno;
     if (::close(mFile) != 0 && error == 0)
@@ -194,46 +216,53 @@ bool cTargetFile::Commit() {
     mFile = HFILE_ERROR;
     if (error != 0)
         return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
+    if (!PutInPlace())
+        return false;
+    mCommitted = true;
+    return true;
+}
 
-    // The target must still be the file that was checked, or still absent.
+bool cTargetFile::PutInPlace() {
+    // The name must still hold what was checked, or still nothing.
     struct stat st {};
-    const bool there = ::lstat(mFinal.c_str(), &st) == 0;
-    if (mExisted && (!there || st.st_dev != mDevice || st.st_ino != mInode ||
-                     !S_ISREG(st.st_mode) || st.st_nlink > 1))
+    const bool there = ::fstatat(mFolder, mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool same = there && st.st_dev == mDevice && st.st_ino == mInode;
+    if ((mFound == Found::File && (!same || !S_ISREG(st.st_mode) || st.st_nlink > 1)) ||
+        (mFound == Found::Link && (!same || !S_ISLNK(st.st_mode))))
         return Refuse(Quoted(mTarget) +
                       " was changed by someone else while the export was written; it was not "
                       "replaced.");
-    if (mExisted) {
-        if (::rename(mTemporary.c_str(), mFinal.c_str()) != 0)
+    const char* from = mTemporary.c_str();
+    const char* to = mName.c_str();
+    if (mFound != Found::Nothing) {
+        // A rename never follows a link at its new name: it takes the name.
+        if (::renameat(mFolder, from, mFolder, to) != 0)
             return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
-    } else {
-        // Put in place only if nothing has taken the name meanwhile.
-        int result =
-            ::renameat2(AT_FDCWD, mTemporary.c_str(), AT_FDCWD, mFinal.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without that rename: a second name fails as well
-            // when the name is taken.
-            result = ::link(mTemporary.c_str(), mFinal.c_str());
-            if (result == 0) {
-                ::unlink(mTemporary.c_str());
-            } else if (errno == EPERM || errno == EOPNOTSUPP) {
-                // Nor with second names: the check just made has to do.
-                if (::lstat(mFinal.c_str(), &st) == 0)
-                    errno = EEXIST;
-                else
-                    result = ::rename(mTemporary.c_str(), mFinal.c_str());
-            }
-        }
-        if (result != 0) {
-            if (errno == EEXIST)
-                return Refuse(Quoted(mTarget) +
-                              " was made by someone else while the export was written; it was "
-                              "not replaced.");
-            return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+        return true;
+    }
+    // Put in place only if nothing has taken the name meanwhile.
+    int result = ::renameat2(mFolder, from, mFolder, to, RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without that rename: a second name fails as well
+        // when the name is taken.
+        result = ::linkat(mFolder, from, mFolder, to, 0);
+        if (result == 0) {
+            ::unlinkat(mFolder, from, 0);
+        } else if (errno == EPERM || errno == EOPNOTSUPP) {
+            // Nor with second names: the check just made has to do.
+            if (::fstatat(mFolder, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                errno = EEXIST;
+            else
+                result = ::renameat(mFolder, from, mFolder, to);
         }
     }
-    mCommitted = true;
-    return true;
+    if (result == 0)
+        return true;
+    if (errno == EEXIST)
+        return Refuse(Quoted(mTarget) +
+                      " was made by someone else while the export was written; it was not "
+                      "replaced.");
+    return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
 }
 
 SHORT CannotWrite(const cTargetFile& file) {

@@ -5,8 +5,16 @@
 // of that name as it was.
 //
 // The export harms nothing but the file the user chose:
-// - a symbolic link is followed to its final target, which is written (the
-//   link stays a link); a link to nowhere gets its target made;
+// - the target's folder is opened once, by Create; the new file is made in
+//   that folder and put in the target's place through the same handle, so a
+//   folder that is moved or swapped for a link meanwhile cannot send it
+//   elsewhere, and no link is ever written through: the file takes the place
+//   of the name itself;
+// - a symbolic link at the target is replaced by the file, and what it named
+//   stays as it was; but a link in a folder that everyone may write to and
+//   that keeps its entries to their owners (the sticky bit, as /tmp) is
+//   refused unless the user or the folder's owner made it, as the system
+//   refuses to follow such a link;
 // - only an ordinary file is replaced: a device, a pipe, a socket or a
 //   directory is refused and left untouched;
 // - a file the user may not write (by its mode, as the user sees it, even
@@ -14,7 +22,11 @@
 //   file with more than one name (hard links), whose other names would keep
 //   the old contents;
 // - a replaced file keeps its permission bits and, where the system allows,
-//   its owner and group; a new file gets the user's default mode (the umask).
+//   its owner and group; a new file (and one that replaces a link) gets the
+//   user's default mode (the umask);
+// - when the name was changed by someone else between Create and Commit (the
+//   file swapped for another or for a link, or a name made where there was
+//   none), Commit leaves it as it is.
 
 #include "platform/win/kernel.h"
 
@@ -32,9 +44,9 @@ public:
     cTargetFile(const cTargetFile&) = delete;
     cTargetFile& operator=(const cTargetFile&) = delete;
 
-    // Checks the target and creates the temporary file beside the file it
-    // names; false (with failure()) when the target is refused or no file can
-    // be made there.
+    // Opens the target's folder, checks the target and creates the temporary
+    // file in that folder; false (with failure()) when the target is refused
+    // or no file can be made there.
     bool Create();
     // Appends bytes; false (with failure()) when not all of them reached the
     // file.
@@ -50,14 +62,19 @@ public:
     const std::string& failure() const { return mFailure; }
 
 private:
+    // What stood at the target's name when Create looked.
+    enum class Found { Nothing, File, Link };
+
     bool Refuse(std::string why);
+    bool PutInPlace();
 
     std::string mTarget;
-    std::string mFinal;     // the file that is written, links followed (UTF-8)
-    std::string mTemporary; // UTF-8
+    std::string mName;      // the target's last component (UTF-8)
+    std::string mTemporary; // the temporary file's name in the folder (UTF-8)
+    int mFolder = -1;       // the target's folder, opened once by Create
     HFILE mFile = HFILE_ERROR;
     bool mCommitted = false;
-    bool mExisted = false;
+    Found mFound = Found::Nothing;
     dev_t mDevice = 0;
     ino_t mInode = 0;
     std::string mFailure;

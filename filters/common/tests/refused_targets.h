@@ -5,11 +5,15 @@
 
 #include "platform/testkit/temp_dir.h"
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace filtertest {
@@ -42,17 +46,40 @@ struct RefusedTarget {
     std::string target;
     const char* reason;    // a part of the message
     bool noGrowth = false; // run the export under cNoFileGrowth
+    std::string kept{};    // a file that must keep its contents, when not ""
+    std::string keptBytes{};
 };
 
-// The cases, made in `dir` (a pipe among them).
+// The cases, made in `dir`, which then holds two names: a pipe and a folder
+// "shared" that everyone may write to, with the sticky bit (as /tmp). Where
+// the test may give a link to another user (as a superuser), that folder
+// holds another user's link to a file "kept" beside it, which must keep its
+// contents (RunFor checks it); without that right the case cannot be made
+// and is not tried, which the output says.
 inline std::vector<RefusedTarget> RefusedTargets(const testkit::TempDir& dir) {
     mkfifo(dir.file("pipe").c_str(), 0600);
-    return {
+    const std::string shared = dir.file("shared");
+    mkdir(shared.c_str(), 0700);
+    chmod(shared.c_str(), 01777);
+    std::vector<RefusedTarget> cases = {
         {"a folder that is not there", dir.file("no/such/dir/out"), "No such file or directory"},
         {"a pipe", dir.file("pipe"), "it is a pipe"},
         {"a folder", dir.path().string(), "it is a folder"},
         {"a write that fails", dir.file("full"), "File too large", true},
     };
+    if (geteuid() == 0) {
+        const std::string kept = dir.write("shared/kept", "secret");
+        const std::string link = shared + "/planted";
+        symlink(kept.c_str(), link.c_str());
+        constexpr uid_t kOtherUser = 65534;
+        lchown(link.c_str(), kOtherUser, kOtherUser);
+        cases.push_back({"another user's link in a sticky folder", link,
+                         "symbolic link that another user made", false, kept, "secret"});
+    } else {
+        std::printf("[   NOTE   ] not a superuser: no link of another user can be made, so "
+                    "the refusal of one in a sticky folder is not tried\n");
+    }
+    return cases;
 }
 
 // Runs the export `run` as the case asks; its answer.
@@ -60,7 +87,11 @@ template <typename Run> auto RunFor(const RefusedTarget& c, Run&& run) {
     std::optional<cNoFileGrowth> noGrowth;
     if (c.noGrowth)
         noGrowth.emplace();
-    return run();
+    auto answer = run();
+    if (!c.kept.empty()) {
+        EXPECT_EQ(testkit::ReadFileBytes(c.kept), c.keptBytes) << "through " << c.target;
+    }
+    return answer;
 }
 
 } // namespace filtertest

@@ -350,8 +350,8 @@ TEST_F(DbfoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
                 filtertest::RunFor(c, [&] { return Export(format, c.target, ids); });
             EXPECT_EQ(e.status, IEERR_CANNOT_OPEN);
             EXPECT_NE(e.message.find(c.reason), std::string::npos) << e.message;
-            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 1)
-                << "only the pipe";
+            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 2)
+                << "only the pipe and the shared folder";
         }
     }
 }

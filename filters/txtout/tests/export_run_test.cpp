@@ -12,7 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -249,7 +251,35 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
         }
         return path;
     };
-    const std::vector<Case> cases = {
+    // The file a planted link would have the export write over.
+    auto Victim = [&] {
+        const std::string path = dir.file("victim.txt");
+        if (!std::filesystem::exists(path)) {
+            dir.write("victim.txt", "secret");
+            EXPECT_EQ(::chmod(path.c_str(), 0600), 0);
+        }
+        return path;
+    };
+    auto ExpectVictimAsItWas = [&] {
+        EXPECT_EQ(testkit::ReadFileBytes(Victim()), "secret");
+        EXPECT_EQ(StatOf(Victim()).st_mode & 07777, 0600u);
+    };
+    // A folder of the test's that everyone may write to, sticky by default.
+    auto SharedFolder = [&](const char* name, mode_t mode = 01777) {
+        const std::string path = dir.file(name);
+        if (!std::filesystem::exists(path)) {
+            EXPECT_TRUE(std::filesystem::create_directory(path));
+            EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        }
+        return path;
+    };
+    // A link to the victim owned by another user, where the test may make one.
+    auto TheirLink = [&](const std::string& path) {
+        std::filesystem::create_symlink(Victim(), path);
+        EXPECT_EQ(::lchown(path.c_str(), kOtherUser, kOtherGroup), 0);
+        return path;
+    };
+    std::vector<Case> cases = {
         {"a new file gets the user's default mode", [&] { return dir.file("new.txt"); }, 0, "",
          [&](const std::string& path) {
              EXPECT_EQ(testkit::ReadFileBytes(path), written);
@@ -262,7 +292,8 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
          }},
         {"a 0664 file stays 0664", [&] { return earlier("shared.txt", 0664, false); }, 0, "",
          [&](const std::string& path) { EXPECT_EQ(StatOf(path).st_mode & 07777, 0664u); }},
-        {"a symbolic link: its target is written, the link stays",
+        {"a symbolic link is replaced by the file; the file it named, through a chain of two, "
+         "stays as it was",
          [&] {
              dir.write("real.txt", "old");
              std::filesystem::create_directory(dir.path() / "links");
@@ -273,19 +304,50 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
          },
          0, "",
          [&](const std::string& path) {
-             EXPECT_TRUE(std::filesystem::is_symlink(path));
+             const struct stat st = StatOf(path);
+             EXPECT_TRUE(S_ISREG(st.st_mode));
+             EXPECT_EQ(st.st_mode & 07777, 0640u) << "a new file's mode, umask 027";
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
              EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "links" / "one"));
-             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "real.txt"), written);
+             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "real.txt"), "old");
          }},
-        {"a link to nowhere gets its target made",
+        {"a link to nowhere is replaced by the file; nothing is made where it pointed",
          [&] {
              std::filesystem::create_symlink("made.txt", dir.path() / "dangling");
              return dir.file("dangling");
          },
          0, "",
          [&](const std::string& path) {
-             EXPECT_TRUE(std::filesystem::is_symlink(path));
-             EXPECT_EQ(testkit::ReadFileBytes(dir.path() / "made.txt"), written);
+             EXPECT_TRUE(S_ISREG(StatOf(path).st_mode));
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             EXPECT_FALSE(std::filesystem::exists(dir.path() / "made.txt"));
+         }},
+        // A folder everyone may write to, with the sticky bit, as /tmp: a
+        // link there that the user made is let through (and replaced, as any
+        // link is).
+        {"the user's own link in a sticky folder is replaced; what it named stays",
+         [&] {
+             const std::string path = SharedFolder("sticky") + "/mine";
+             std::filesystem::create_symlink(Victim(), path);
+             return path;
+         },
+         0, "",
+         [&](const std::string& path) {
+             EXPECT_TRUE(S_ISREG(StatOf(path).st_mode));
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             ExpectVictimAsItWas();
+         }},
+        {"an ordinary file in a sticky folder is replaced with its mode kept",
+         [&] {
+             SharedFolder("sticky");
+             const std::string path = dir.write("sticky/plain.txt", "old");
+             EXPECT_EQ(::chmod(path.c_str(), 0604), 0);
+             return path;
+         },
+         0, "",
+         [&](const std::string& path) {
+             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+             EXPECT_EQ(StatOf(path).st_mode & 07777, 0604u);
          }},
         {"a pipe is refused and left a pipe",
          [&] {
@@ -351,6 +413,44 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
              }
          }},
     };
+    // Only a superuser can give a link to another user, so the cases of a
+    // link someone else made are made only then; the user's own link in a
+    // sticky folder is tried either way.
+    if (root) {
+        cases.push_back(
+            {"another user's link in a sticky folder is refused; the link and what it names stay",
+             [&] { return TheirLink(SharedFolder("sticky") + "/planted"); }, IEERR_CANNOT_OPEN,
+             "symbolic link that another user made",
+             [&](const std::string& path) {
+                 EXPECT_TRUE(S_ISLNK(StatOf(path).st_mode));
+                 EXPECT_EQ(std::filesystem::read_symlink(path), Victim());
+                 EXPECT_EQ(StatOf(path).st_uid, kOtherUser);
+                 ExpectVictimAsItWas();
+             }});
+        cases.push_back({"a link the sticky folder's owner made is let through and replaced",
+                         [&] {
+                             const std::string folder = SharedFolder("theirs");
+                             EXPECT_EQ(::chown(folder.c_str(), kOtherUser, kOtherGroup), 0);
+                             return TheirLink(folder + "/link");
+                         },
+                         0, "",
+                         [&](const std::string& path) {
+                             EXPECT_TRUE(S_ISREG(StatOf(path).st_mode));
+                             EXPECT_EQ(testkit::ReadFileBytes(path), written);
+                             ExpectVictimAsItWas();
+                         }});
+        cases.push_back(
+            {"another user's link in a folder without the sticky bit is let through and replaced",
+             [&] { return TheirLink(SharedFolder("open", 0777) + "/link"); }, 0, "",
+             [&](const std::string& path) {
+                 EXPECT_TRUE(S_ISREG(StatOf(path).st_mode));
+                 EXPECT_EQ(testkit::ReadFileBytes(path), written);
+                 ExpectVictimAsItWas();
+             }});
+    } else {
+        std::cout << "[   NOTE   ] not a superuser: the links of another user (refused in a "
+                     "sticky folder, let through elsewhere) cannot be made and are not tried\n";
+    }
     source.rows = {{"Smith", "12"}};
     const mode_t umaskBefore = ::umask(027);
     for (const Case& c : cases) {
@@ -369,6 +469,94 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
                 << "a temporary file stayed behind: " << e.path();
     }
     ::umask(umaskBefore);
+}
+
+// What happens to the target while the export writes it: done by the front
+// end's progress callback, at its first call.
+std::function<void()> gMeanwhile;
+int ChangeTheTargetMeanwhile(LONG) {
+    if (gMeanwhile) {
+        const std::function<void()> change = std::move(gMeanwhile);
+        gMeanwhile = nullptr;
+        change();
+    }
+    return 0;
+}
+
+// Between the opening of the target's folder and the renaming of the new
+// file into its place, someone changes what the target's path leads to: the
+// export never writes through what was put there.
+TEST_F(ExportRun, WhatIsPutAtTheTargetMeanwhileIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* target;                  // below the case's folder
+        std::function<void(const fs::path&)> // in the case's folder
+            before, meanwhile, check;
+        SHORT status;
+        const char* message; // part of the refusal
+    };
+    const std::string written = "\"Smith\",12\r\n\"Jones\",7\r\n";
+    auto victim = [](const fs::path& at) {
+        return testkit::ReadFileBytes(at / "elsewhere" / "out.txt");
+    };
+    const std::vector<Case> cases = {
+        {"the earlier file swapped for a link to another file is not replaced", "out.txt",
+         [](const fs::path& at) { std::ofstream(at / "out.txt") << "earlier"; },
+         [](const fs::path& at) {
+             fs::remove(at / "out.txt");
+             fs::create_symlink(at / "elsewhere" / "out.txt", at / "out.txt");
+         },
+         [&](const fs::path& at) {
+             EXPECT_TRUE(fs::is_symlink(at / "out.txt"));
+             EXPECT_EQ(victim(at), "secret");
+         },
+         IEERR_CANNOT_OPEN, "was changed by someone else"},
+        {"a link made where there was no file is not replaced", "out.txt", [](const fs::path&) {},
+         [](const fs::path& at) {
+             fs::create_symlink(at / "elsewhere" / "out.txt", at / "out.txt");
+         },
+         [&](const fs::path& at) {
+             EXPECT_TRUE(fs::is_symlink(at / "out.txt"));
+             EXPECT_EQ(victim(at), "secret");
+         },
+         IEERR_CANNOT_OPEN, "was made by someone else"},
+        {"the folder moved away and a link to another put in its place: the file goes into the "
+         "folder that was opened",
+         "folder/out.txt", [](const fs::path& at) { fs::create_directory(at / "folder"); },
+         [](const fs::path& at) {
+             fs::rename(at / "folder", at / "moved");
+             fs::create_directory_symlink(at / "elsewhere", at / "folder");
+         },
+         [&](const fs::path& at) {
+             EXPECT_EQ(testkit::ReadFileBytes(at / "moved" / "out.txt"), written);
+             EXPECT_EQ(victim(at), "secret");
+         },
+         0, ""},
+    };
+    source.rows = {{"Smith", "12"}, {"Jones", "7"}};
+    block->progress = ChangeTheTargetMeanwhile;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testkit::TempDir here;
+        fs::create_directory(here.path() / "elsewhere");
+        here.write("elsewhere/out.txt", "secret");
+        c.before(here.path());
+        const std::string path = here.file(c.target);
+        std::memset(block->targetPath, 0, sizeof block->targetPath);
+        std::strncpy(block->targetPath, path.c_str(), sizeof block->targetPath - 1);
+        gMeanwhile = [&] { c.meanwhile(here.path()); };
+        EXPECT_EQ(RunExport(*block, &source), c.status);
+        EXPECT_FALSE(gMeanwhile) << "the change was made during the export";
+        if (c.status != 0) {
+            EXPECT_NE(filters::FilterMessage().find(c.message), std::string::npos)
+                << filters::FilterMessage();
+        }
+        c.check(here.path());
+        for (const auto& e : fs::recursive_directory_iterator(here.path()))
+            EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos)
+                << "a temporary file stayed behind: " << e.path();
+    }
 }
 
 int gCalls = 0;

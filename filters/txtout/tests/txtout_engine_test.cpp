@@ -293,7 +293,8 @@ TEST_F(TxtoutEngine, RefusalsAreClearAndLeaveNoFile) {
         EXPECT_EQ(filtertest::RunFor(c, [&] { return IexRunExport(block.get()); }),
                   IEERR_CANNOT_OPEN);
         EXPECT_NE(iexdb::LastMessage().find(c.reason), std::string::npos) << iexdb::LastMessage();
-        EXPECT_EQ(FilesInDir(), files) << "only the database's two files and the pipe";
+        EXPECT_EQ(FilesInDir(), files)
+            << "only the database's two files, the pipe and the shared folder";
     }
 }
 

@@ -234,8 +234,8 @@ TEST_F(WksoutExport, ATargetThatCannotBeWrittenLeavesNoFileAndSaysWhy) {
             EXPECT_EQ(filtertest::RunFor(c, [&] { return Export(format, c.target); }),
                       IEERR_CANNOT_OPEN);
             EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 1)
-                << "only the pipe";
+            EXPECT_EQ(std::distance(fs::directory_iterator(targets.path()), {}), 2)
+                << "only the pipe and the shared folder";
         }
     }
 }
