@@ -13,6 +13,7 @@
 
 #include "controls/clipboard/clip_data.h"
 #include "foundation/persist/font_ref.h"
+#include "fuzz/fuzz_support.h"
 #include "foundation/persist/font_registry.h"
 #include "foundation/persist/picture_fit.h"
 #include "foundation/persist/value_types.h"
@@ -336,8 +337,7 @@ void PutStoredLayouts(const fs::path& out) {
 // and an indexed field: the database file behind the target's byte, as it
 // stands and to be sealed again after a change.
 void DatabaseSeeds(const fs::path& folder) {
-    const fs::path work = fs::temp_directory_path() / ("zv_seed_db_" + std::to_string(getpid()));
-    fs::create_directories(work);
+    const fs::path work = fuzz::RunFolder("seed_db");
     const std::string file = (work / "seed.zdb").string();
     {
         probe::cProbeSession session;
@@ -379,8 +379,6 @@ void DatabaseSeeds(const fs::path& folder) {
     const std::string bytes = Read(file);
     Put(folder, "people", std::string(1, '\0') + bytes);
     Put(folder, "people_sealed", std::string(1, '\1') + bytes);
-    std::error_code ignored;
-    fs::remove_all(work, ignored);
 }
 
 } // namespace
