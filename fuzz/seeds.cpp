@@ -13,10 +13,10 @@
 
 #include "controls/clipboard/clip_data.h"
 #include "foundation/persist/font_ref.h"
-#include "fuzz/fuzz_support.h"
 #include "foundation/persist/font_registry.h"
 #include "foundation/persist/picture_fit.h"
 #include "foundation/persist/value_types.h"
+#include "fuzz/fuzz_support.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/group_shape.h"
