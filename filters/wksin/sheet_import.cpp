@@ -151,12 +151,13 @@ SHORT FilterRecord(cSheetReader& reader, IMCONTROLBLOCK& block) {
     }
 }
 
-SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes) {
+SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes, WORD session) {
     auto reader = MakeSheetReader(formatId, std::make_unique<cMemoryBytes>(bytes));
     if (!reader)
         return IEERR_CANNOT_OPEN;
     if (reader->status() != 0)
         return IEERR_CANNOT_OPEN;
+    reader->SetEngine(session);
     auto block = std::make_unique<IMCONTROLBLOCK>();
     block->restart = 1;
     SHORT status = FilterRecord(*reader, *block);
