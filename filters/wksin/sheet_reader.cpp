@@ -1,7 +1,6 @@
 #include "filters/wksin/sheet_reader.h"
 
 #include "filters/common/sheet_numbers.h"
-#include "platform/dbeng/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,11 +315,10 @@ bool cSheetReader::EngineText(WORD kind, double value, int places, std::string& 
         return false;
     // What DbFormatNumber would refuse: a value the engine cannot write, or
     // a text longer than its buffer.
-    if (dbeng::NumberText::Format(kind, value, places, mSettings, mNumberText, mNumberError) !=
-            DB_OK ||
-        mNumberText.size() >= DB_NUMBERTEXTSIZE)
+    char text[DB_NUMBERTEXTSIZE];
+    if (DbFormatNumberBy(&mSettings, kind, value, static_cast<SHORT>(places), text) != DB_OK)
         return false;
-    out += mNumberText;
+    out += text;
     return true;
 }
 

@@ -194,7 +194,6 @@ private:
     WORD mSession = 0;
     SettingsState mSettingsState = SettingsState::Unread;
     DBINTLSETTINGS mSettings{};
-    std::string mNumberText, mNumberError; // kept for their room
 
     bool mDeclared = false;
     DWORD mDeclaredFirstRow = 0, mDeclaredLastRow = 0;

@@ -37,6 +37,19 @@ protected:
         if (status)
             *status = st;
         EXPECT_NE(std::memchr(buffer, 0, sizeof buffer), nullptr);
+        // Writing by the settings alone, as an import does once it has them,
+        // gives the same text and the same refusal.
+        DBINTLSETTINGS settings{};
+        if (DbGetIntlSettings(s.n(), &settings) == DB_OK) {
+            const int word = static_cast<SHORT>(decimals);
+            const int places = word <= 0 ? -1 : (option3 == 1 ? word - 1 : word);
+            char by[DB_NUMBERTEXTSIZE];
+            std::memset(by, 'x', sizeof by);
+            const WORD stBy =
+                DbFormatNumberBy(&settings, kind, value, static_cast<SHORT>(places), by);
+            EXPECT_EQ(stBy, st);
+            EXPECT_STREQ(by, buffer);
+        }
         return buffer;
     }
 
@@ -165,6 +178,12 @@ TEST_F(FilterCalls, FormatNumberRefusesWhatHasNoText) {
     }
     EXPECT_EQ(DbFormatNumber(s.n(), 1, 1, 0, DBTYPE_NUMBER, 0, 0, 0, 0, 0, -1, nullptr),
               DBERR_BADARGUMENT);
+    DBINTLSETTINGS settings{};
+    ASSERT_EQ(DbGetIntlSettings(s.n(), &settings), 0);
+    EXPECT_EQ(DbFormatNumberBy(&settings, DBTYPE_NUMBER, 1, 0, nullptr), DBERR_BADARGUMENT);
+    char none[DB_NUMBERTEXTSIZE] = "x";
+    EXPECT_EQ(DbFormatNumberBy(nullptr, DBTYPE_NUMBER, 1, 0, none), DBERR_BADARGUMENT);
+    EXPECT_STREQ(none, "");
     ASSERT_EQ(DbCloseDatabase(s.n()), 0);
     char buffer[DB_NUMBERTEXTSIZE] = "x";
     EXPECT_EQ(DbFormatNumber(s.n(), 1, 1, 0, DBTYPE_NUMBER, 0, 0, 0, 0, 0, -1, buffer),
