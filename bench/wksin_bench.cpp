@@ -5,6 +5,10 @@
 // taken in turns.
 // Prints a table of seconds and the growth of the peak resident size during
 // the imports.
+//   wksin_bench                 both sheets, in this process
+//   wksin_bench --write FILE    writes the BIFF4 sheet to FILE and ends, for
+//                               timing whole processes (filterprobe import
+//                               beside bench/wksin_xlrd.py on the same file)
 
 #include "bench/bench_support.h"
 #include "platform/dbeng/dbeng.h"
@@ -77,6 +81,9 @@ std::string Wk1(int rows, int columns) {
     return f + Rec(0x0001, "");
 }
 
+constexpr int kBiffRows = 16384;
+constexpr int kBiffColumns = 10;
+
 double Seconds(const std::chrono::steady_clock::time_point& from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
@@ -127,13 +134,22 @@ double Reader(const std::string& command) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        std::ofstream out(argv[2], std::ios::binary);
+        out << Biff4(kBiffRows, kBiffColumns);
+        return out.good() ? 0 : 1;
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: wksin_bench [--write FILE]\n");
+        return 2;
+    }
     const char* tmp = std::getenv("TMPDIR");
     const fs::path dir =
         fs::path(tmp != nullptr ? tmp : "/tmp") / ("wksin_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path xls = dir / "bench.xls", wk1 = dir / "bench.wk1";
-    std::ofstream(xls, std::ios::binary) << Biff4(16384, 10);
+    std::ofstream(xls, std::ios::binary) << Biff4(kBiffRows, kBiffColumns);
     std::ofstream(wk1, std::ios::binary) << Wk1(8192, 20);
 
     DBSTARTBLOCK start{};
@@ -147,20 +163,19 @@ int main() {
         std::fprintf(stderr, "wksin_bench: no engine session\n");
         return 1;
     }
-    // xlrd timed inside Python (its module's import counted, the interpreter's
-    // start not), reading every cell; it reports on its own to the log given.
+    // xlrd timed inside Python by its reference script (its module's import
+    // counted, the interpreter's start not), reading every cell.
     auto xlrd = [&] {
+        const std::string command = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) +
+                                    "/bench/wksin_xlrd.py' '" + xls.string() + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return -1.0;
         long cells = 0;
         double seconds = -1;
-        if (!bench::TimedPython("/usr/bin/python3",
-                                "import os,xlrd\n"
-                                "s=xlrd.open_workbook(sys.argv[1],logfile=open(os.devnull,'w'))"
-                                ".sheet_by_index(0)\n"
-                                "n=len([s.cell_value(r,c) for r in range(s.nrows) for c in "
-                                "range(s.ncols)])",
-                                xls.string(), cells, seconds))
-            return -1.0;
-        return seconds;
+        const bool read = std::fscanf(pipe, "%ld %lf", &cells, &seconds) == 2;
+        pclose(pipe);
+        return read ? seconds : -1.0;
     };
 
     // Each side's best of a few runs, the runs of both sides taking turns,
@@ -192,7 +207,7 @@ int main() {
                 wk1Open > 0 ? wk1Open / wk1Ours : 0);
     std::printf("fields of the rows read: %ld of %d and %ld of %d; peak resident growth during "
                 "the imports: %ld KB\n",
-                xlsFields, 16384 * 10, wk1Fields, 8192 * 20, rss1 - rss0);
+                xlsFields, kBiffRows * kBiffColumns, wk1Fields, 8192 * 20, rss1 - rss0);
     DbCloseDatabase(session);
     DbEndSession(session);
     fs::remove_all(dir);

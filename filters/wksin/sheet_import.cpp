@@ -66,7 +66,7 @@ SHORT OpenSheet(IMCONTROLBLOCK& block, std::unique_ptr<cSheetReader>& reader) {
         filters::SetFilterMessage("\"" + path + "\": " + made->message());
         return IEERR_CANNOT_OPEN;
     }
-    made->SetEngine(block.session, block.fieldMap);
+    made->SetEngine(block.session);
     block.sourceRecords = static_cast<LONG>(made->GetRowCount());
     const std::string warnings = made->TakeWarnings();
     if (!warnings.empty())
@@ -97,6 +97,7 @@ SHORT FilterRecord(cSheetReader& reader, IMCONTROLBLOCK& block) {
             for (WORD c = 0; c < columns && c < IE_FIELD_TYPE_BYTES; ++c)
                 block.fieldTypes[c] = IE_FIELD_TEXT;
             reader.Rewind();
+            reader.RenewSettings();
             block.resumeOffset = 0;
             block.recordWanted = 0;
             block.filterPosition = 0;
@@ -150,12 +151,13 @@ SHORT FilterRecord(cSheetReader& reader, IMCONTROLBLOCK& block) {
     }
 }
 
-SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes) {
+SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes, WORD session) {
     auto reader = MakeSheetReader(formatId, std::make_unique<cMemoryBytes>(bytes));
     if (!reader)
         return IEERR_CANNOT_OPEN;
     if (reader->status() != 0)
         return IEERR_CANNOT_OPEN;
+    reader->SetEngine(session);
     auto block = std::make_unique<IMCONTROLBLOCK>();
     block->restart = 1;
     SHORT status = FilterRecord(*reader, *block);

@@ -38,9 +38,10 @@ SHORT OpenSheet(IMCONTROLBLOCK& block, std::unique_ptr<cSheetReader>& reader);
 SHORT FilterRecord(cSheetReader& reader, IMCONTROLBLOCK& block);
 
 // Reads every record of `bytes` as format `formatId`, as an import would,
-// without an engine session (numbers are written without it): 0 when the
-// whole sheet was read, else the status that stopped it. For the fuzz
-// targets and for checking a file's image whole.
-SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes);
+// the numbers by the settings of `session`'s database (0 for none: then in
+// their shortest exact form): 0 when the whole sheet was read, else the
+// status that stopped it. For the fuzz targets and for checking a file's
+// image whole.
+SHORT ReadSheetBytes(WORD formatId, std::span<const BYTE> bytes, WORD session);
 
 } // namespace wksin

@@ -1,8 +1,6 @@
 #include "filters/wksin/sheet_reader.h"
 
 #include "filters/common/sheet_numbers.h"
-#include "platform/dbeng/dbeng.h"
-#include "platform/iexdb/filter_blocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +37,7 @@ void cSheetReader::WarnCut(Place place) {
 }
 
 void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn) {
-    if (firstRow > lastRow || firstColumn > lastColumn || lastColumn > 255)
+    if (firstRow > lastRow || firstColumn > lastColumn || lastColumn > kLastColumn)
         return;
     mDeclared = true;
     mDeclaredFirstRow = firstRow;
@@ -48,11 +46,9 @@ void cSheetReader::DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn,
     mDeclaredLastColumn = lastColumn;
 }
 
-void cSheetReader::CheckColumn(const SheetRecord& record, DWORD column) const {
-    if (column > 255)
-        throw cSheetDamage("The cell " + RecordName(record.opcode, record.offset) +
-                           " names column " + std::to_string(column + 1) +
-                           ", beyond the worksheet's 256 columns.");
+void cSheetReader::ThrowBeyondColumns(const SheetRecord& record, DWORD column) {
+    throw cSheetDamage("The cell " + RecordName(record.opcode, record.offset) + " names column " +
+                       std::to_string(column + 1) + ", beyond the worksheet's 256 columns.");
 }
 
 WORD cSheetReader::columnCount() const {
@@ -108,12 +104,12 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         const DWORD at = mStream.Tell();
         if (!mStream.Next(record))
             break;
-        if (first)
-            ScanRecord(record);
         Place place;
         const Role role = Classify(record, place);
         if (role == Role::End)
             break;
+        if (first && role != Role::Cell)
+            ScanRecord(record);
         if (role == Role::Prefix) {
             if (groupStart == kNoStart)
                 groupStart = at;
@@ -162,16 +158,6 @@ void cSheetReader::ScanPass(bool first, bool& inOrder) {
         mLastColumn = 0;
         mRowCount = 0;
     }
-}
-
-cSheetReader::Role cSheetReader::RoleByShape(const SheetRecord& record, WORD end,
-                                             std::span<const RecordShape> strings,
-                                             std::span<const RecordShape> cells) {
-    if (record.opcode == end)
-        return Role::End;
-    if (CheckedShape(record, strings) != nullptr)
-        return Role::String;
-    return CheckedShape(record, cells) != nullptr ? Role::Cell : Role::Other;
 }
 
 void cSheetReader::Rewind() {
@@ -321,27 +307,28 @@ bool cSheetReader::FollowingString(SheetRecord& string) {
     return found;
 }
 
-void cSheetReader::ValueText(ValueKind kind, double value, WORD column, std::string& out,
-                             int decimals) {
+bool cSheetReader::EngineText(WORD kind, double value, int places, std::string& out) {
+    if (mSettingsState == SettingsState::Unread)
+        mSettingsState = DbGetIntlSettings(mSession, &mSettings) == DB_OK ? SettingsState::Read
+                                                                          : SettingsState::Missing;
+    if (mSettingsState != SettingsState::Read)
+        return false;
+    // What DbFormatNumber would refuse: a value the engine cannot write, or
+    // a text longer than its buffer.
+    char text[DB_NUMBERTEXTSIZE];
+    if (DbFormatNumberBy(&mSettings, kind, value, static_cast<SHORT>(places), text) != DB_OK)
+        return false;
+    out += text;
+    return true;
+}
+
+void cSheetReader::ValueText(ValueKind kind, double value, std::string& out, int decimals) {
     if (!std::isfinite(value)) {
         out += kNotANumber;
         return;
     }
-    WORD field = 0;
-    const int index = column - mFirstColumn;
-    if (mFieldMap != nullptr && index >= 0 && index < static_cast<int>(IE_MAX_FIELDS))
-        field = mFieldMap[index];
-    char buffer[DB_NUMBERTEXTSIZE];
-    auto number = [&](WORD type, double v, int places) {
-        // With the third option 1 the word is the places plus one; 0 asks for
-        // as many places as the value needs.
-        const WORD word = places < 0 ? 0 : static_cast<WORD>(places + 1);
-        return DbFormatNumber(mSession, field, v, word, type, 0, 0, 1, 0, 0, -1, buffer) == 0;
-    };
     auto plain = [&](double v) {
-        if (number(DBTYPE_NUMBER, v, -1)) {
-            out += buffer;
-        } else {
+        if (!EngineText(DBTYPE_NUMBER, v, -1, out)) {
             char text[40];
             std::snprintf(text, sizeof text, "%.17g", v);
             out += text;
@@ -350,9 +337,8 @@ void cSheetReader::ValueText(ValueKind kind, double value, WORD column, std::str
     switch (kind) {
     case ValueKind::Number:
     case ValueKind::Money:
-        if (number(kind == ValueKind::Money ? DBTYPE_MONEY : DBTYPE_NUMBER, value, decimals))
-            out += buffer;
-        else
+        if (!EngineText(kind == ValueKind::Money ? DBTYPE_MONEY : DBTYPE_NUMBER, value,
+                        decimals < 0 ? -1 : decimals, out))
             plain(value);
         return;
     case ValueKind::Fixed30: {
@@ -367,45 +353,45 @@ void cSheetReader::ValueText(ValueKind kind, double value, WORD column, std::str
     case ValueKind::Date:
     case ValueKind::Time:
     case ValueKind::DateTime: {
-        std::string text;
+        // Both parts or neither.
+        const std::size_t before = out.size();
         bool ok = true;
-        if (kind != ValueKind::Time) {
-            ok = DbFormatNumber(mSession, field, filters::SerialToDayNumber(value), 0, DBTYPE_DATE,
-                                0, 0, 0, 0, 0, -1, buffer) == 0;
-            text = buffer;
-        }
+        if (kind != ValueKind::Time)
+            ok = EngineText(DBTYPE_DATE, filters::SerialToDayNumber(value), -1, out);
         if (ok && kind != ValueKind::Date) {
             // Minutes since midnight, half a second added so that the
             // engine's cut to whole seconds rounds.
             const double minutes = (value - std::trunc(value)) * 1440 + 1.0 / 120;
-            ok = DbFormatNumber(mSession, field, minutes, 0, DBTYPE_TIME, 0, 0, 0, 0, 0, -1,
-                                buffer) == 0;
             if (kind == ValueKind::DateTime)
-                text += "  ";
-            text += buffer;
+                out += "  ";
+            ok = EngineText(DBTYPE_TIME, minutes, -1, out);
         }
-        if (ok)
-            out += text;
-        else
+        if (!ok) {
+            out.resize(before);
             plain(value);
+        }
         return;
     }
     }
 }
 
 void AppendCellText(std::string_view text, std::string& out) {
+    std::size_t from = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '\r' || c == '\n') {
+        if (c != '\r' && c != '\n' && c != '\0')
+            continue;
+        out.append(text.data() + from, i - from);
+        if (c == '\0') {
+            out += ' ';
+        } else {
             out += "\xFF\x01";
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-        } else if (c == '\0') {
-            out += ' ';
-        } else {
-            out += c;
         }
+        from = i + 1;
     }
+    out.append(text.data() + from, text.size() - from);
 }
 
 } // namespace wksin

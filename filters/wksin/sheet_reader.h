@@ -12,13 +12,16 @@
 // cells by row and column built during Scan, the cell stored last winning.
 //
 // The subclasses say which records are cells and what text each cell gives;
-// numbers, dates and times become text through the engine's DbFormatNumber
-// with the import's session, in the form the target field parses.
+// numbers, dates and times become the text the target field parses by the
+// database's settings, which the reader asks the engine for once a run
+// (DbGetIntlSettings) and writes with the engine's own number texts, the very
+// texts DbFormatNumber gives, without an engine call per cell.
 
 #include "filters/wksin/number_format.h"
 #include "filters/wksin/sheet_bytes.h"
 #include "filters/wksin/sheet_kind.h"
 #include "filters/wksin/sheet_records.h"
+#include "platform/dbeng/dbeng.h"
 #include "platform/win/wintypes.h"
 
 #include <memory>
@@ -33,6 +36,9 @@ inline constexpr WORD kReaderReady = 0;
 inline constexpr WORD kReaderCannotOpen = 2;
 inline constexpr WORD kReaderNotItsFormat = 3;
 
+// The last of a worksheet's 256 columns (IV).
+inline constexpr WORD kLastColumn = 255;
+
 // Appends a cell's text (1252) with its line breaks (CR LF, LF, a lone CR) as
 // the engine's pair 0xFF 0x01 and a NUL as a blank, so that no line feed
 // inside a value can split the record's fields.
@@ -44,12 +50,15 @@ public:
     cSheetReader(const cSheetReader&) = delete;
     cSheetReader& operator=(const cSheetReader&) = delete;
 
-    // Where number texts go: the engine session and the import's field map
-    // (null for none), whose word for a field is passed to the engine.
-    void SetEngine(WORD session, const WORD* fieldMap) {
+    // The engine session whose database's settings the number texts follow.
+    // The settings are asked for at the first number after the session
+    // changes or RenewSettings is called (at the start of every run).
+    void SetEngine(WORD session) {
+        if (session != mSession)
+            mSettingsState = SettingsState::Unread;
         mSession = session;
-        mFieldMap = fieldMap;
     }
+    void RenewSettings() { mSettingsState = SettingsState::Unread; }
 
     // Reads the whole file once; afterwards status() and message() tell
     // whether it can be read. Called by MakeSheetReader.
@@ -101,8 +110,8 @@ protected:
 
     cSheetReader(std::unique_ptr<cSheetBytes> bytes, WORD formatId, SheetKind kind);
 
-    // A record met by Scan's pass, before Classify: format tables, the
-    // declared range.
+    // A record met by Scan's pass that Classify found no cell (the records
+    // of a sheet are mostly cells): format tables, the declared range.
     virtual void ScanRecord(const SheetRecord& record) = 0;
     // What the record is; for a cell, its place. Bodies too short for the
     // fields a role needs throw cSheetDamage. A cell's column must lie
@@ -117,27 +126,38 @@ protected:
 
     // What a record is by its opcode: End for `end`, String for one of
     // `strings` and Cell for one of `cells` (each body checked against its
-    // shape: cSheetDamage when too short), else Other. A cell's place is the
-    // caller's to read.
+    // shape: cSheetDamage when too short), else Other; no opcode is of two
+    // of them. A cell's place is the caller's to read. The usual cells
+    // stand first in `cells`.
     static Role RoleByShape(const SheetRecord& record, WORD end,
                             std::span<const RecordShape> strings,
-                            std::span<const RecordShape> cells);
+                            std::span<const RecordShape> cells) {
+        // The cells first: most records are cells.
+        if (CheckedShape(record, cells) != nullptr)
+            return Role::Cell;
+        if (record.opcode == end)
+            return Role::End;
+        return CheckedShape(record, strings) != nullptr ? Role::String : Role::Other;
+    }
 
     // The range the file declares (RANGE, DIMENSIONS, the WK3 beginning).
     void DeclareRange(DWORD firstRow, DWORD lastRow, WORD firstColumn, WORD lastColumn);
-    void CheckColumn(const SheetRecord& record, DWORD column) const;
+    void CheckColumn(const SheetRecord& record, DWORD column) const {
+        if (column > kLastColumn)
+            ThrowBeyondColumns(record, column);
+    }
 
     // After a formula cell whose result is a text: the record of that text,
     // when the records up to the next cell hold one. The cell's own body is
     // no longer valid afterwards. The stream is left where it was.
     bool FollowingString(SheetRecord& string);
 
-    // The text of a value of a kind for the cell in `column`, through the
-    // engine; `decimals` -1 as many places as the value needs. A date is a
-    // serial day. A value the engine cannot write as its kind (a day outside
-    // the calendar) is written as a number; one that is no number at all as
-    // "not a number".
-    void ValueText(ValueKind kind, double value, WORD column, std::string& out, int decimals = -1);
+    // The text of a value of a kind by the database's settings; `decimals`
+    // -1 as many places as the value needs. A date is a serial day. A value
+    // that cannot be written as its kind (a day outside the calendar, a
+    // session without a database) is written as a number, or in the shortest
+    // exact form; one that is no number at all as "not a number".
+    void ValueText(ValueKind kind, double value, std::string& out, int decimals = -1);
     void Warn(const std::string& text);
     void WarnCut(Place place);
 
@@ -150,6 +170,7 @@ private:
         DWORD start; // where the cell's records begin
     };
 
+    [[noreturn]] static void ThrowBeyondColumns(const SheetRecord& record, DWORD column);
     void ScanPass(bool first, bool& inOrder);
     int IndexedRowText(DWORD row, std::string* text);
     // Starts the field of the cell at `place` in the row's text (when there
@@ -164,8 +185,15 @@ private:
     WORD mStatus = kReaderReady;
     std::string mMessage;
     std::string mWarnings;
+    // The engine's text of `value` of `kind` (DBTYPE_NUMBER, DBTYPE_MONEY,
+    // DBTYPE_DATE, DBTYPE_TIME) appended to `out`; false, with `out` as it
+    // was, when the engine would refuse it.
+    bool EngineText(WORD kind, double value, int places, std::string& out);
+
+    enum class SettingsState { Unread, Read, Missing };
     WORD mSession = 0;
-    const WORD* mFieldMap = nullptr;
+    SettingsState mSettingsState = SettingsState::Unread;
+    DBINTLSETTINGS mSettings{};
 
     bool mDeclared = false;
     DWORD mDeclaredFirstRow = 0, mDeclaredLastRow = 0;

@@ -26,16 +26,6 @@ void SheetRecord::Need(std::size_t count, const char* what) const {
                            " bytes, too few for its fields (" + std::to_string(count) + ").");
 }
 
-const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes) {
-    for (const RecordShape& shape : shapes) {
-        if (shape.opcode == record.opcode) {
-            record.Need(shape.need, shape.name);
-            return &shape;
-        }
-    }
-    return nullptr;
-}
-
 cRecordStream::cRecordStream(cSheetBytes& bytes) : mBytes(bytes), mSize(bytes.Size()) {}
 
 const BYTE* cRecordStream::ViewAgain(std::size_t count) {
@@ -46,7 +36,7 @@ const BYTE* cRecordStream::ViewAgain(std::size_t count) {
     return mView.data();
 }
 
-bool cRecordStream::Next(SheetRecord& record) {
+bool cRecordStream::NextAgain(SheetRecord& record) {
     if (mNext >= mSize)
         return false;
     if (mSize - mNext < 4)

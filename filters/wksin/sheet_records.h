@@ -8,6 +8,7 @@
 #include "filters/wksin/sheet_bytes.h"
 #include "platform/win/wintypes.h"
 
+#include <bit>
 #include <cstring>
 #include <span>
 #include <stdexcept>
@@ -36,8 +37,12 @@ struct SheetRecord {
     }
     double GetDouble(std::size_t at) const {
         std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = (bits << 8) | body[at + static_cast<std::size_t>(i)];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&bits, body.data() + at, sizeof bits);
+        } else {
+            for (int i = 7; i >= 0; --i)
+                bits = (bits << 8) | body[at + static_cast<std::size_t>(i)];
+        }
         double value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
@@ -57,8 +62,18 @@ struct RecordShape {
 
 // The shape of the record's opcode among `shapes`, with the record's body
 // checked against it (cSheetDamage when too short); null when the opcode has
-// none there.
-const RecordShape* CheckedShape(const SheetRecord& record, std::span<const RecordShape> shapes);
+// none there. Every record of a sheet is looked up, most of them cells.
+inline const RecordShape* CheckedShape(const SheetRecord& record,
+                                       std::span<const RecordShape> shapes) {
+    for (const RecordShape& shape : shapes) {
+        if (shape.opcode == record.opcode) {
+            if (record.size() < shape.need)
+                record.Need(shape.need, shape.name);
+            return &shape;
+        }
+    }
+    return nullptr;
+}
 
 // "record 0x000F at offset 1,234" as the messages name a record.
 std::string RecordName(WORD opcode, DWORD offset);
@@ -72,7 +87,25 @@ public:
     // read. False at the end of the file (a file without its end record ends
     // there). Throws cSheetDamage when the header is cut short or the length
     // runs past the end of the file.
-    bool Next(SheetRecord& record);
+    bool Next(SheetRecord& record) {
+        // A record inside the file whose header and body lie in the bytes
+        // last given is taken at once.
+        if (mNext >= mViewStart && mNext <= mSize && mSize - mNext >= 4) {
+            const std::size_t at = mNext - mViewStart;
+            if (at <= mView.size() && mView.size() - at >= 4) {
+                const BYTE* header = mView.data() + at;
+                const std::size_t length = header[2] | (static_cast<std::size_t>(header[3]) << 8);
+                if (mView.size() - at - 4 >= length && mSize - mNext - 4 >= length) {
+                    record.opcode = static_cast<WORD>(header[0] | (header[1] << 8));
+                    record.offset = mNext;
+                    record.body = std::span<const BYTE>(header + 4, length);
+                    mNext += 4 + static_cast<DWORD>(length);
+                    return true;
+                }
+            }
+        }
+        return NextAgain(record);
+    }
     // The position of the next record.
     DWORD Tell() const { return mNext; }
     void Seek(DWORD position) { mNext = position <= mSize ? position : mSize; }
@@ -89,6 +122,8 @@ private:
         return ViewAgain(count);
     }
     const BYTE* ViewAgain(std::size_t count);
+    // Next for a record not wholly in the bytes last given.
+    bool NextAgain(SheetRecord& record);
 
     cSheetBytes& mBytes;
     DWORD mSize;

@@ -143,13 +143,12 @@ void cWk3Reader::DecodeCell(const SheetRecord& record, Place place, std::string&
         return;
     }
     case kSmallNumber:
-        ValueText(LotusValueKind(code, true), SmallNumberValue(record.Get16(4)), place.column,
-                  text);
+        ValueText(LotusValueKind(code, true), SmallNumberValue(record.Get16(4)), text);
         return;
     case kNumber: {
         const auto value = filters::ExtendedToDouble(record.body.data() + 4);
         if (value)
-            ValueText(LotusValueKind(code, true), *value, place.column, text);
+            ValueText(LotusValueKind(code, true), *value, text);
         else
             text += kNotANumber;
         return;
@@ -180,7 +179,7 @@ void cWk3Reader::DecodeCell(const SheetRecord& record, Place place, std::string&
             }
         }
         if (value) {
-            ValueText(LotusValueKind(code, true), *value, place.column, text);
+            ValueText(LotusValueKind(code, true), *value, text);
             return;
         }
         SheetRecord string;

@@ -108,15 +108,14 @@ void cWksReader::DecodeCell(const SheetRecord& record, Place place, std::string&
     const BYTE code = record.body[0] & 0x7F;
     switch (record.opcode) {
     case kInteger:
-        ValueText(LotusValueKind(code, false), static_cast<SHORT>(record.Get16(5)), place.column,
-                  text);
+        ValueText(LotusValueKind(code, false), static_cast<SHORT>(record.Get16(5)), text);
         return;
     case kNumber: {
         const double value = record.GetDouble(5);
         if (IsLotusSpecial(value, record, 5))
             text += kNotANumber;
         else
-            ValueText(LotusValueKind(code, false), value, place.column, text);
+            ValueText(LotusValueKind(code, false), value, text);
         return;
     }
     case kLabel: {
@@ -137,7 +136,7 @@ void cWksReader::DecodeCell(const SheetRecord& record, Place place, std::string&
             }
         }
         if (!special) {
-            ValueText(LotusValueKind(code, false), value, place.column, text);
+            ValueText(LotusValueKind(code, false), value, text);
             return;
         }
         SheetRecord string;

@@ -75,7 +75,7 @@ IE_EXPORT SHORT IMFILTERFILE(IMCONTROLBLOCK* block) {
             filters::SetFilterMessage("No source file is open.");
             return IEERR_CANNOT_OPEN;
         }
-        gReader->SetEngine(block->session, block->fieldMap);
+        gReader->SetEngine(block->session);
         return FilterRecord(*gReader, *block);
     });
 }

@@ -21,9 +21,9 @@ WORD cXls3Reader::CellFormatIndex(const SheetRecord& record) const {
 
 cSheetReader::Role cXls3Reader::Classify(const SheetRecord& record, Place& place) {
     static constexpr RecordShape kCells[] = {
-        {kBlank, 6, "BLANK"},     {kNumber, 14, "NUMBER"},    {kLabel, 8, "LABEL"},
-        {kBoolErr, 8, "BOOLERR"}, {kFormula3, 18, "FORMULA"}, {kFormula4, 18, "FORMULA"},
-        {kRk, 10, "RK"}};
+        {kRk, 10, "RK"},         {kNumber, 14, "NUMBER"},    {kLabel, 8, "LABEL"},
+        {kBlank, 6, "BLANK"},    {kFormula3, 18, "FORMULA"}, {kFormula4, 18, "FORMULA"},
+        {kBoolErr, 8, "BOOLERR"}};
     return ClassifyCell(record, kCells, place);
 }
 
@@ -33,10 +33,10 @@ void cXls3Reader::DecodeCell(const SheetRecord& record, Place place, std::string
         text += ' ';
         return;
     case kNumber:
-        NumberText(record.GetDouble(6), place, text);
+        NumberText(record, record.GetDouble(6), text);
         return;
     case kRk:
-        NumberText(filters::RkToDouble(record.Get32(6)), place, text);
+        NumberText(record, filters::RkToDouble(record.Get32(6)), text);
         return;
     case kLabel:
         LabelText(record, 8, record.Get16(6), place, text);

@@ -120,8 +120,8 @@ void cXlsReader::ScanRecord(const SheetRecord& record) {
 
 WORD cXlsReader::CellFormatIndex(const SheetRecord& record) const {
     const BYTE xf = record.body[4] & 0x3F;
-    if (xf == kXfFromIxfe && mPendingXf >= 0) {
-        const auto index = static_cast<std::size_t>(mPendingXf);
+    if (xf == kXfFromIxfe && mCellXf >= 0) {
+        const auto index = static_cast<std::size_t>(mCellXf);
         if (index < mXfFormats.size())
             return mXfFormats[index];
     }
@@ -129,10 +129,10 @@ WORD cXlsReader::CellFormatIndex(const SheetRecord& record) const {
 }
 
 cSheetReader::Role cXlsReader::Classify(const SheetRecord& record, Place& place) {
-    static constexpr RecordShape kCells[] = {{kBlank, 7, "BLANK"},     {kInteger, 9, "INTEGER"},
-                                             {kNumber, 15, "NUMBER"},  {kLabel, 8, "LABEL"},
-                                             {kLabel3, 8, "LABEL"},    {kBoolErr, 9, "BOOLERR"},
-                                             {kFormula, 17, "FORMULA"}};
+    static constexpr RecordShape kCells[] = {{kNumber, 15, "NUMBER"},   {kInteger, 9, "INTEGER"},
+                                             {kLabel, 8, "LABEL"},      {kBlank, 7, "BLANK"},
+                                             {kFormula, 17, "FORMULA"}, {kLabel3, 8, "LABEL"},
+                                             {kBoolErr, 9, "BOOLERR"}};
     if (record.opcode == kIxfe) {
         record.Need(2, "IXFE");
         mPendingXf = record.Get16(0);
@@ -149,7 +149,7 @@ cSheetReader::Role cXlsReader::ClassifyCell(const SheetRecord& record,
     CheckColumn(record, record.Get16(2));
     place.row = record.Get16(0);
     place.column = record.Get16(2);
-    mCellFormat = CellFormatIndex(record);
+    mCellXf = mPendingXf;
     mPendingXf = -1;
     return Role::Cell;
 }
@@ -193,20 +193,21 @@ ValueKind cXlsReader::BuiltInKind(WORD index, int& decimals) const {
     }
 }
 
-void cXlsReader::NumberText(double value, Place place, std::string& text) {
+void cXlsReader::NumberText(const SheetRecord& record, double value, std::string& text) {
     if (!std::isfinite(value)) {
         text += kNotANumber;
         return;
     }
+    const WORD format = CellFormatIndex(record);
     int decimals = -1;
     ValueKind kind = ValueKind::Number;
     if (!mFormatKinds.empty())
-        kind = mCellFormat < mFormatKinds.size() ? mFormatKinds[mCellFormat] : ValueKind::Number;
+        kind = format < mFormatKinds.size() ? mFormatKinds[format] : ValueKind::Number;
     else
-        kind = BuiltInKind(mCellFormat, decimals);
+        kind = BuiltInKind(format, decimals);
     if (mDate1904 && (kind == ValueKind::Date || kind == ValueKind::DateTime))
         value += filters::kDays1904;
-    ValueText(kind, value, place.column, text, decimals);
+    ValueText(kind, value, text, decimals);
 }
 
 void cXlsReader::LabelText(const SheetRecord& record, std::size_t from, std::size_t length,
@@ -215,7 +216,12 @@ void cXlsReader::LabelText(const SheetRecord& record, std::size_t from, std::siz
     if (length > room)
         WarnCut(place);
     const std::span<const BYTE> bytes = record.body.subspan(from, std::min(length, room));
-    std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view kept(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!mCodePage.converts()) {
+        AppendCellText(kept, out);
+        return;
+    }
+    std::string text(kept);
     text.resize(mCodePage.Convert(text.data(), text.size()));
     AppendCellText(text, out);
 }
@@ -231,7 +237,7 @@ void cXlsReader::FormulaResult(const SheetRecord& record, std::size_t at, Place 
                                std::string& text) {
     const std::span<const BYTE> r = record.body.subspan(at, 8);
     if (r[6] != 0xFF || r[7] != 0xFF) {
-        NumberText(record.GetDouble(at), place, text);
+        NumberText(record, record.GetDouble(at), text);
         return;
     }
     switch (r[0]) {
@@ -266,10 +272,10 @@ void cXlsReader::DecodeCell(const SheetRecord& record, Place place, std::string&
         text += ' ';
         return;
     case kInteger:
-        NumberText(record.Get16(7), place, text);
+        NumberText(record, record.Get16(7), text);
         return;
     case kNumber:
-        NumberText(record.GetDouble(7), place, text);
+        NumberText(record, record.GetDouble(7), text);
         return;
     case kLabel:
         LabelText(record, 8, record.body[7], place, text);

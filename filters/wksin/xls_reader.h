@@ -44,8 +44,8 @@ protected:
     // a cell of one of the `cells` (its place and format index taken), or
     // another record.
     Role ClassifyCell(const SheetRecord& record, std::span<const RecordShape> cells, Place& place);
-    // A number of the cell just classified, by its format.
-    void NumberText(double value, Place place, std::string& text);
+    // A number of the cell just classified (`record`), by its format.
+    void NumberText(const SheetRecord& record, double value, std::string& text);
     // The text of `length` bytes from `from` of the record, in the file's code
     // page; what passes the record's end is cut, with a warning.
     void LabelText(const SheetRecord& record, std::size_t from, std::size_t length, Place place,
@@ -57,7 +57,7 @@ protected:
 
     std::vector<WORD> mXfFormats; // the format index of each XF record
     int mPendingXf = -1;          // the XF an IXFE gave the next cell
-    WORD mCellFormat = 0;         // the format index of the cell just classified
+    int mCellXf = -1;             // the XF an IXFE gave the cell just classified
 
 private:
     std::vector<ValueKind> mFormatKinds; // of each FORMAT record, in file order

@@ -530,6 +530,18 @@ DBSTATUS DbFormatNumber(WORD session, WORD field, double value, WORD decimals, W
                         WORD option1, WORD option2, WORD option3, WORD option4, WORD option5,
                         SHORT last, LPSTR buffer);
 
+// Writes `value` of `kind` into `buffer` (at least DB_NUMBERTEXTSIZE bytes) by
+// `settings`, a database's settings as DbGetIntlSettings answers them, exactly
+// as DbFormatNumber writes it for that database with `places` decimal places
+// (a negative number: as many as the value needs). For an import that asks
+// for the settings once a run instead of making a call a value; it needs no
+// session and records no failure (DbFormatNumber tells why a value has no
+// text). Answers DB_OK; DBERR_BADARGUMENT for another kind or no settings or
+// buffer; DBERR_BADVALUE for a value DbFormatNumber refuses. The buffer holds
+// an empty text after a failure.
+DBSTATUS DbFormatNumberBy(const DBINTLSETTINGS* settings, WORD kind, double value, SHORT places,
+                          LPSTR buffer);
+
 } // extern "C"
 
 // ======== record entry, record state, session texts, record sets from searches and sorts

@@ -72,8 +72,10 @@ DBSTATUS NumberText::Format(WORD kind, double value, int places, const DBINTLSET
         const double whole = std::trunc(value);
         if (whole < kFirstDay || whole > kLastDay ||
             !DayToDate(static_cast<long>(whole), year, month, day)) {
-            error = "The day number " + std::to_string(static_cast<long long>(whole)) +
-                    " lies outside the years 1 to 9999.";
+            // Written out whole, however far outside (0.0 added: no "-0").
+            char day[400];
+            std::snprintf(day, sizeof day, "%.0f", whole + 0.0);
+            error = "The day number " + std::string(day) + " lies outside the years 1 to 9999.";
             return DBERR_BADVALUE;
         }
         // A two-digit year would read back in another century.

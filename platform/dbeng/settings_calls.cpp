@@ -6,6 +6,9 @@
 #include "platform/dbeng/number_text.h"
 #include "platform/dbeng/security.h"
 
+#include <cstring>
+#include <string>
+
 using namespace dbeng;
 
 extern "C" {
@@ -53,6 +56,30 @@ DBSTATUS DbFormatNumber(WORD session, WORD, double value, WORD decimals, WORD ki
             throw EngineError(st, why);
         CopyOut(buffer, DB_NUMBERTEXTSIZE, text);
     });
+}
+
+DBSTATUS DbFormatNumberBy(const DBINTLSETTINGS* settings, WORD kind, double value, SHORT places,
+                          LPSTR buffer) {
+    if (!buffer || !settings) {
+        if (buffer)
+            buffer[0] = 0;
+        return DBERR_BADARGUMENT;
+    }
+    buffer[0] = 0;
+    try {
+        // Kept for their room: an import makes this call for every number.
+        thread_local std::string text, why;
+        text.clear();
+        if (DBSTATUS st = NumberText::Format(kind, value, places, *settings, text, why))
+            return st;
+        if (text.size() >= DB_NUMBERTEXTSIZE)
+            return DBERR_BADVALUE;
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = 0;
+        return DB_OK;
+    } catch (...) {
+        return DBERR_NOMEMORY;
+    }
 }
 
 } // extern "C"

@@ -123,9 +123,13 @@ std::vector<FilterLibrary*> Libraries(const std::string& directory, WORD kind) {
     return found;
 }
 
+// The first library of the kind that offers the format; the libraries after
+// it are not loaded for it.
 FilterLibrary* LibraryOfFormat(const std::string& directory, WORD kind, WORD formatId) {
-    for (FilterLibrary* lib : Libraries(directory, kind))
-        if (lib->Format(formatId) != nullptr)
+    const auto& names = kind == IE_KIND_IMPORT ? kImportLibraries : kExportLibraries;
+    for (const char* name : names)
+        if (FilterLibrary* lib = Library(directory, name, kind);
+            lib != nullptr && lib->Format(formatId) != nullptr)
             return lib;
     return nullptr;
 }

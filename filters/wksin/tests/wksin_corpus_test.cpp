@@ -56,7 +56,8 @@ TEST(WksinCorpus, EveryFileImportsOrIsRefusedAsEveryFormat) {
                 }
                 // The whole image read in memory, as the fuzz targets do.
                 const SHORT whole = wksin::ReadSheetBytes(
-                    format, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()));
+                    format, std::span(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size()),
+                    engine.n());
                 EXPECT_EQ(whole == 0, got.status == 0);
             }
         }

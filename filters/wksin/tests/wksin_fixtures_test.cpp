@@ -150,6 +150,82 @@ TEST_F(WksinFixtures, RowsAndFieldsAsTheReaderAssemblesThem) {
     }
 }
 
+TEST_F(WksinFixtures, NumbersFollowTheDatabasesSettingsAtEveryStart) {
+    // A number, an amount, a date, a time and both, by FORMAT texts.
+    std::string formats, xfs;
+    for (const std::string format : {"General", "$#,##0.00", "m/d/yy", "h:mm:ss", "m/d/yy h:mm"}) {
+        formats += Rec(0x001E, B({static_cast<int>(format.size())}) + format);
+        xfs += Xf3(static_cast<BYTE>(xfs.size() / 16));
+    }
+    std::string cells;
+    const double values[] = {1234.5, 2.5, 33970, 0.75, 33970.5};
+    for (WORD col = 0; col < 5; ++col)
+        cells += Rec(0x0203, W(0) + W(col) + W(col) + D(values[col]));
+    auto block = filtertest::ImportBlock(
+        engine.dir().write("settings.xls", Biff3(formats + xfs + cells)), 13);
+    block->session = engine.n();
+    ASSERT_EQ(iexdb::OpenSourceWithoutPrompt(block.get()), 0) << iexdb::LastMessage();
+    // What the engine writes for each value by the database's settings.
+    auto engineTexts = [&] {
+        auto text = [&](double value, WORD decimals, WORD kind, WORD option3) {
+            char buffer[DB_NUMBERTEXTSIZE] = {};
+            EXPECT_EQ(DbFormatNumber(engine.n(), 0, value, decimals, kind, 0, 0, option3, 0, 0, -1,
+                                     buffer),
+                      0);
+            return std::string(buffer);
+        };
+        const double day = filters::SerialToDayNumber(33970);
+        const std::string noon = text(12 * 60 + 1.0 / 120, 0, DBTYPE_TIME, 0);
+        return Record{text(1234.5, 0, DBTYPE_NUMBER, 1), text(2.5, 0, DBTYPE_MONEY, 1),
+                      text(day, 0, DBTYPE_DATE, 0), text(18 * 60 + 1.0 / 120, 0, DBTYPE_TIME, 0),
+                      text(day, 0, DBTYPE_DATE, 0) + "  " + noon};
+    };
+    auto firstRow = [&] {
+        IexStartImport(block.get());
+        EXPECT_EQ(IexImportNext(block.get()), 0);
+        block->recordWanted = 1;
+        EXPECT_EQ(IexImportNext(block.get()), 0) << iexdb::LastMessage();
+        const Record row = SplitRecord(static_cast<const char*>(GlobalLock(block->recordBuffer)));
+        GlobalUnlock(block->recordBuffer);
+        return row;
+    };
+    const Record usual = firstRow();
+    EXPECT_EQ(usual, engineTexts());
+    EXPECT_EQ(usual, (Record{"1234.5", "2.5", "01/01/1993", "18:00:00", "01/01/1993  12:00:00"}));
+
+    // Other settings, taken when the same source starts again.
+    DBINTLSETTINGS settings{};
+    ASSERT_EQ(DbGetIntlSettings(engine.n(), &settings), 0);
+    settings.decimalSeparator = ',';
+    settings.thousandsSeparator = '.';
+    settings.dateOrder = 2;
+    settings.dateSeparator = '.';
+    settings.timeSeparator = '.';
+    ASSERT_EQ(DbSetIntlSettings(engine.n(), &settings), 0);
+    const Record changed = firstRow();
+    EXPECT_EQ(changed, engineTexts());
+    EXPECT_EQ(changed, (Record{"1234,5", "2,5", "01.01.1993", "18.00.00", "01.01.1993  12.00.00"}));
+    IexCloseSource(block.get());
+    if (block->recordBuffer != nullptr)
+        GlobalFree(block->recordBuffer);
+}
+
+TEST_F(WksinFixtures, RecordsAcrossTheReadAheadArriveWhole) {
+    // Labels of every length up to 300 bytes, more than twice the bytes
+    // read ahead at a time: record headers and bodies fall across its ends.
+    std::string cells;
+    std::vector<Record> expected{{"A", "B"}};
+    for (WORD row = 0; cells.size() < 3 * 65540; ++row) {
+        const std::string text(1 + row % 300, static_cast<char>('a' + row % 26));
+        cells += Rec(0x0204, W(row) + W(0) + W(0) + W(static_cast<WORD>(text.size())) + text);
+        cells += Rk(row, 1, 0, (static_cast<unsigned long>(row) << 2) | 2);
+        expected.push_back({text, std::to_string(row)});
+    }
+    const Import got = Run(Biff3(cells), 13);
+    ASSERT_EQ(got.status, 0) << got.message;
+    EXPECT_EQ(got.records, expected);
+}
+
 TEST_F(WksinFixtures, Wk3RowFormatsHoldForEveryRowAndForRowsThatShareThem) {
     // Row 1,500 formats column A as a date; row 1,501 takes row 1,500's
     // formats, row 1,502 those of a row that has none.

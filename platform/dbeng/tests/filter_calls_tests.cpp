@@ -37,6 +37,19 @@ protected:
         if (status)
             *status = st;
         EXPECT_NE(std::memchr(buffer, 0, sizeof buffer), nullptr);
+        // Writing by the settings alone, as an import does once it has them,
+        // gives the same text and the same refusal.
+        DBINTLSETTINGS settings{};
+        if (DbGetIntlSettings(s.n(), &settings) == DB_OK) {
+            const int word = static_cast<SHORT>(decimals);
+            const int places = word <= 0 ? -1 : (option3 == 1 ? word - 1 : word);
+            char by[DB_NUMBERTEXTSIZE];
+            std::memset(by, 'x', sizeof by);
+            const WORD stBy =
+                DbFormatNumberBy(&settings, kind, value, static_cast<SHORT>(places), by);
+            EXPECT_EQ(stBy, st);
+            EXPECT_STREQ(by, buffer);
+        }
         return buffer;
     }
 
@@ -138,27 +151,39 @@ TEST_F(FilterCalls, FormatNumberRefusesWhatHasNoText) {
         WORD kind;
         double value;
         WORD status;
+        const char* says = ""; // part of the session's status text
     } cases[] = {
         {3, 1, DBERR_BADARGUMENT},
         {DBTYPE_TEXT, 1, DBERR_BADARGUMENT},
         {DBTYPE_NUMBER, std::numeric_limits<double>::quiet_NaN(), DBERR_BADVALUE},
         {DBTYPE_MONEY, std::numeric_limits<double>::infinity(), DBERR_BADVALUE},
-        {DBTYPE_DATE, 0, DBERR_BADVALUE},
-        {DBTYPE_DATE, -5, DBERR_BADVALUE},
-        {DBTYPE_DATE, 3652060, DBERR_BADVALUE},
-        {DBTYPE_DATE, 1e300, DBERR_BADVALUE},
+        {DBTYPE_DATE, 0, DBERR_BADVALUE, "day number 0 lies"},
+        {DBTYPE_DATE, -0.5, DBERR_BADVALUE, "day number 0 lies"},
+        {DBTYPE_DATE, -5, DBERR_BADVALUE, "day number -5 lies"},
+        {DBTYPE_DATE, 3652060, DBERR_BADVALUE, "day number 3652060 lies"},
+        // Beyond every whole number of 64 bits, as a worksheet may hold.
+        {DBTYPE_DATE, 1e20, DBERR_BADVALUE, "day number 100000000000000000000 lies"},
+        {DBTYPE_DATE, -1e20, DBERR_BADVALUE, "day number -100000000000000000000 lies"},
+        {DBTYPE_DATE, 1e300, DBERR_BADVALUE, "day number 1000000000000000052504760255"},
         {DBTYPE_TIME, -0.5, DBERR_BADVALUE},
         {DBTYPE_TIME, 1440, DBERR_BADVALUE},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.value));
         WORD status = 0;
         EXPECT_EQ(Format(c.kind, c.value, 0, 0, &status), "");
         EXPECT_EQ(status, c.status);
         EXPECT_FALSE(s.statusText().empty());
+        EXPECT_NE(s.statusText().find(c.says), std::string::npos) << s.statusText();
     }
     EXPECT_EQ(DbFormatNumber(s.n(), 1, 1, 0, DBTYPE_NUMBER, 0, 0, 0, 0, 0, -1, nullptr),
               DBERR_BADARGUMENT);
+    DBINTLSETTINGS settings{};
+    ASSERT_EQ(DbGetIntlSettings(s.n(), &settings), 0);
+    EXPECT_EQ(DbFormatNumberBy(&settings, DBTYPE_NUMBER, 1, 0, nullptr), DBERR_BADARGUMENT);
+    char none[DB_NUMBERTEXTSIZE] = "x";
+    EXPECT_EQ(DbFormatNumberBy(nullptr, DBTYPE_NUMBER, 1, 0, none), DBERR_BADARGUMENT);
+    EXPECT_STREQ(none, "");
     ASSERT_EQ(DbCloseDatabase(s.n()), 0);
     char buffer[DB_NUMBERTEXTSIZE] = "x";
     EXPECT_EQ(DbFormatNumber(s.n(), 1, 1, 0, DBTYPE_NUMBER, 0, 0, 0, 0, 0, -1, buffer),
