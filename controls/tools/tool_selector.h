@@ -7,7 +7,7 @@
 // is held; the cell under the release is reported), the drawing document
 // sets it with SelectToolByCode; either way the tool code goes up as a
 // command to the document. A disabled cell is never selected. A release on
-// none of the eight cells reports nothing.
+// none of the eight cells reports nothing. It never takes the keyboard focus.
 
 #include "platform/ostrel/visual/selector.h"
 
@@ -63,6 +63,7 @@ public:
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseStillDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
+    WORD WantsFocus() const override { return 0; }
 
 private:
     void Report(WORD toolCode);

@@ -217,6 +217,16 @@ using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 #define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+// WM_MOUSEACTIVATE is asked of a window whenever the user would give it the
+// keyboard focus: a press of a mouse button in it (the low word of lParam
+// HTCLIENT, the high word the press message) and the dialog manager's Tab,
+// mnemonics and first control (the high word 0). A window that answers
+// MA_NOACTIVATE never takes the focus that way: the press reaches it and the
+// focus stays where it was, and the dialog manager passes it by.
+// DefWindowProc answers MA_ACTIVATE.
+#define MA_ACTIVATE 1
+#define MA_NOACTIVATE 3
+#define HTCLIENT 1
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B

@@ -38,6 +38,7 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
@@ -199,4 +200,66 @@ TEST_F(ControlGallery, TheControlsNotificationsReachTheProgramsDialog) {
     testkit::Click(gallery.GetItem(113)->GetHandle(), 4, 4);
     EXPECT_TRUE(gallery.IsItemChecked(113));
     EXPECT_FALSE(gallery.IsItemChecked(114));
+}
+
+// The controls that never take the keyboard focus, clicked as the user
+// clicks them while an edit beside them has it: the focus stays in the edit
+// through the press and after it, and what is typed next reaches the edit.
+// The spin button's edit is its own, which hears nothing of the press.
+TEST_F(ControlGallery, ControlsThatNeverTakeTheFocusLeaveItInTheEdit) {
+    cControlBuildFlag::Set(1);
+    Gallery gallery(mApp.get(), mOwn);
+    gallery.Open(0);
+    testkit::Pump();
+    gallery.GetItem(163)->Show(); // the tool bar starts hidden
+    // A palette that opens is closed with Escape, the focus noted meanwhile.
+    HWND focusWhilePopped = nullptr;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        focusWhilePopped = GetFocus();
+        testkit::PressKey(m.window(), VK_ESCAPE);
+    });
+    struct Case {
+        const char* what;
+        WORD control;
+        WORD edit;
+        // Where the control is pressed, from its client area's corners.
+        bool fromRight;
+        bool fromBottom;
+        LONG dx, dy;
+    };
+    const Case cases[] = {
+        {"the spin button's upper part", 192, 142, true, false, 2, 1},
+        {"the modal button group outside its buttons", 160, 102, true, true, 2, 2},
+        {"the tool bar's empty face", 163, 102, true, true, 4, 4},
+        {"a pop-up selector, which opens its palette", 172, 102, false, false, 2, 2},
+        {"the tool pane's face", 180, 102, false, false, 5, 50},
+        {"a cell of the tool selector", 170, 102, false, false, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cVisual* control = gallery.GetItem(c.control);
+        if (!control)
+            for (cVisual* child : gallery.GetWindow()->GetChildren())
+                if (child->GetId() == c.control)
+                    control = child;
+        ASSERT_NE(control, nullptr);
+        const HWND edit = gallery.GetItem(c.edit)->GetHandle();
+        testkit::Click(edit, 3, 3);
+        ASSERT_EQ(GetFocus(), edit);
+        const cRect r = control->GetBounds();
+        const int x = c.fromRight ? r.right - c.dx : r.left + c.dx;
+        const int y = c.fromBottom ? r.bottom - c.dy : r.top + c.dy;
+        focusWhilePopped = nullptr;
+        testkit::PressMouse(control->GetHandle(), x, y);
+        EXPECT_EQ(GetFocus(), edit) << "while the button is held";
+        testkit::ReleaseMouse(control->GetHandle(), x, y);
+        EXPECT_EQ(GetFocus(), edit) << "after the click";
+        if (c.control == 172) {
+            EXPECT_EQ(focusWhilePopped, edit) << "while the palette was open";
+        }
+        const int before = GetWindowTextLength(edit);
+        testkit::TypeText(edit, "7");
+        EXPECT_EQ(GetWindowTextLength(edit), before + 1) << "the next key reaches the edit";
+    }
+    EXPECT_EQ(driver.count(), 1) << "the pattern selector's palette opened once";
 }
