@@ -261,6 +261,7 @@ protected:
         lower = cPoint{2, b.bottom - 1};
     }
     std::string Value() const { return edit->GetText().Str(); }
+    static std::string Text(const cVisual* control) { return control->GetText().Str(); }
     HWND Button() const { return button->GetHandle(); }
 
     const cResourceModule library{cString("ZVWinRes.dll")};
@@ -322,6 +323,57 @@ TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
     EXPECT_EQ(GetFocus(), edit->GetHandle());
     clock.Advance(50);
     EXPECT_EQ(Value(), "50");
+}
+
+// A press on a field's spin button as the user makes it, with the field
+// holding the focus: an empty field stays empty (it is not left, so the
+// length field does not fill in its minimum), a text that is no number beeps
+// once and stays. Letters are refused as they are typed.
+TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
+    cDialogItemBlock block;
+    block.rect = cRect{10, 50, 110, 74};
+    block.id = 110;
+    block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    block.params.spinButtonId = 111;
+    block.params.spinBitmapId = 720;
+    auto* length = new cLengthSpinEditControl(frame.get(), nullptr, &library, &block);
+    length->SetRange(0.5, 10, length->GetStep());
+    const HWND field = length->GetHandle();
+    const HWND spin = length->GetSpinButton()->GetHandle();
+    testkit::Pump();
+    struct Case {
+        const char* what;
+        const char* typed;
+        unsigned typingBeeps;
+        const char* shown;
+        unsigned pressBeeps;
+    };
+    const Case cases[] = {
+        {"an empty field", "", 0, "", 0},
+        {"letters are refused as they are typed", "abc", 3, "", 0},
+        {"a text of number characters that is no number", "1-2", 0, "1-2", 1},
+        {"a number steps", "2", 0, "2.125\"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::Click(field, 3, 3);
+        ASSERT_EQ(GetFocus(), field);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        testkit::PressKey(field, VK_DELETE);
+        ASSERT_EQ(Text(length), "");
+        unsigned long beeps = win::BeepCount();
+        testkit::TypeText(field, c.typed);
+        EXPECT_EQ(win::BeepCount() - beeps, c.typingBeeps);
+        beeps = win::BeepCount();
+        testkit::Click(spin, upper.x, upper.y);
+        EXPECT_EQ(Text(length), c.shown);
+        EXPECT_EQ(win::BeepCount() - beeps, c.pressBeeps);
+        EXPECT_EQ(GetFocus(), field) << "the field kept the focus";
+    }
+    // Left empty, the length field shows its minimum.
+    SetWindowText(field, "");
+    testkit::Click(edit->GetHandle(), 3, 3);
+    EXPECT_EQ(Text(length), "0.50\"");
 }
 
 TEST_F(SpinButton, TheDiagonalDividesTheParts) {
