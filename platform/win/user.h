@@ -1080,7 +1080,10 @@ DWORD CommDlgExtendedError();
 // (tenths of a point) and, with CF_EFFECTS, rgbColors, and ChooseFont
 // answers TRUE; Cancel changes nothing and answers FALSE with
 // CommDlgExtendedError 0. A face whose name has no bytes in code page 1252
-// is refused (FALSE with CDERR_DIALOGFAILURE).
+// is refused (FALSE with CDERR_DIALOGFAILURE). With CF_SHOWHELP the dialog
+// has a Help button (pshHelp); pressing it calls a CF_ENABLEHOOK hook with
+// the message registered for HELPMSGSTRING, lParam the CHOOSEFONT, and the
+// dialog stays open. No other message reaches the hook.
 #define CF_SCREENFONTS 0x00000001
 #define CF_PRINTERFONTS 0x00000002
 #define CF_BOTH 0x00000003
@@ -1106,6 +1109,8 @@ DWORD CommDlgExtendedError();
 #define cmb4 0x0473
 
 struct LOGFONT;
+using LPCFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
 struct CHOOSEFONT {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -1115,7 +1120,7 @@ struct CHOOSEFONT {
     DWORD Flags;
     COLORREF rgbColors;
     LPARAM lCustData;
-    void* lpfnHook;        // not called
+    LPCFHOOKPROC lpfnHook; // CF_ENABLEHOOK: the help request only
     LPCSTR lpTemplateName; // not used: the dialog has no template
     HINSTANCE hInstance;
     LPSTR lpszStyle; // not kept
