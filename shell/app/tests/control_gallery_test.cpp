@@ -36,7 +36,9 @@
 #include "controls/tools/tool_selector.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
@@ -262,4 +264,72 @@ TEST_F(ControlGallery, ControlsThatNeverTakeTheFocusLeaveItInTheEdit) {
         EXPECT_EQ(GetWindowTextLength(edit), before + 1) << "the next key reaches the edit";
     }
     EXPECT_EQ(driver.count(), 1) << "the pattern selector's palette opened once";
+}
+
+// A pane showing every image of a strip, side by side.
+class StripPane : public cPane {
+public:
+    StripPane(cVisual* parent, const cCellBitmap& strip)
+        : cPane(parent, cRect{0, 0, strip.GetCellCount() * strip.GetCellWidth(),
+                              strip.GetCellHeight()}),
+          mStrip(strip) {}
+    WORD Draw(const cRect&) override {
+        for (WORD n = 0; n < mStrip.GetCellCount(); ++n)
+            mStrip.DrawCell(*this, n, cPoint{n * mStrip.GetCellWidth(), 0});
+        return 1;
+    }
+
+private:
+    const cCellBitmap& mStrip;
+};
+
+// The picture push button (build flag 0, the image strip of bitmap 723)
+// shows the image of its state, each the size of the button: normal, then
+// pressed while the mouse is held on it, with the focus after the click,
+// and disabled. Each is compared, pixel for pixel, with the strip's own
+// image drawn beside it.
+TEST_F(ControlGallery, ThePictureButtonShowsTheImageOfItsState) {
+    cControlBuildFlag::Set(0);
+    Gallery gallery(mApp.get(), mOwn);
+    gallery.Open(0);
+    testkit::Pump();
+    auto* button = dynamic_cast<cVantorPushButton*>(gallery.GetItem(111));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->HasImageStrip());
+    const cCellBitmap strip(mOwn, 723, 1, 4);
+    const LONG w = strip.GetCellWidth(), h = strip.GetCellHeight();
+    EXPECT_EQ(button->GetBounds(), (cRect{0, 0, w, h})) << "sized to one image";
+
+    // The strip's images side by side, as the reference.
+    cWindow sheet(nullptr, cString("Strip"), WS_POPUP | WS_VISIBLE, cRect{0, 0, 4 * w, h});
+    StripPane reference(&sheet, strip);
+    reference.Invalidate();
+    reference.Update();
+    // How many pixels of the button differ from image n.
+    const auto differing = [&](WORD n) {
+        int count = 0;
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x)
+                count += testkit::WindowPixel(button->GetHandle(), x, y) !=
+                         testkit::WindowPixel(reference.GetHandle(), n * w + x, y);
+        return count;
+    };
+    for (WORD n = 1; n < 4; ++n)
+        ASSERT_GT(differing(n), 0) << "the images tell the states apart";
+
+    const HWND edit = gallery.GetItem(102)->GetHandle();
+    testkit::Click(edit, 3, 3);
+    EXPECT_EQ(differing(0), 0) << "normal";
+    testkit::PressMouse(button->GetHandle(), w / 2, h / 2);
+    EXPECT_EQ(differing(2), 0) << "pressed";
+    testkit::ReleaseMouse(button->GetHandle(), w / 2, h / 2);
+    EXPECT_NE(std::find(gallery.commands.begin(), gallery.commands.end(), 111),
+              gallery.commands.end())
+        << "the click is the button's command";
+    ASSERT_EQ(GetFocus(), button->GetHandle());
+    EXPECT_EQ(differing(1), 0) << "with the focus";
+    button->Enable(0);
+    testkit::Pump();
+    EXPECT_EQ(differing(3), 0) << "disabled";
+    testkit::SaveWindowPng(gallery.GetWindow()->GetHandle(), "picture_push_button_disabled");
 }
