@@ -270,8 +270,8 @@ TEST_F(ControlGallery, ControlsThatNeverTakeTheFocusLeaveItInTheEdit) {
 class StripPane : public cPane {
 public:
     StripPane(cVisual* parent, const cCellBitmap& strip)
-        : cPane(parent, cRect{0, 0, strip.GetCellCount() * strip.GetCellWidth(),
-                              strip.GetCellHeight()}),
+        : cPane(parent,
+                cRect{0, 0, strip.GetCellCount() * strip.GetCellWidth(), strip.GetCellHeight()}),
           mStrip(strip) {}
     WORD Draw(const cRect&) override {
         for (WORD n = 0; n < mStrip.GetCellCount(); ++n)
