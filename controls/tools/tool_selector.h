@@ -50,7 +50,8 @@ public:
     // Selects the tool and reports its code; a code of no cell is ignored.
     void SelectToolByCode(WORD toolCode);
     void SelectIndex(WORD index);
-    // Enables (flag nonzero) or disables the tool; the selection stays.
+    // Enables (flag nonzero) or disables the tool; the selection stays, and
+    // the selected tool, once enabled, shows as selected.
     void EnableTool(WORD toolCode, WORD flag);
     // The lowest index of the code, or the number of cells.
     WORD FindCellByCode(WORD toolCode) const;
