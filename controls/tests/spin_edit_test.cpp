@@ -330,6 +330,7 @@ TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
 // length field does not fill in its minimum), a text that is no number beeps
 // once and stays. Letters are refused as they are typed.
 TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
+    InitLengthUnits(kUnitInches);
     cDialogItemBlock block;
     block.rect = cRect{10, 50, 110, 74};
     block.id = 110;
