@@ -7,6 +7,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/tests/dialog_items.h"
 #include "platform/win/windows.h"
 
 #include <functional>
@@ -57,44 +58,19 @@ LRESULT CALLBACK RefusingButtonProc(HWND window, UINT message, WPARAM wParam, LP
     return CallWindowProc(gButtonProc, window, message, wParam, lParam);
 }
 
-win::DialogItemTemplate Item(WORD atom, const char* cls, const char* text, int id, DWORD style,
-                             int x, int y, int cx, int cy) {
-    win::DialogItemTemplate item;
-    if (cls) {
-        item.windowClass.kind = win::NameOrOrdinal::Kind::Text;
-        item.windowClass.text = cls;
-    } else {
-        item.windowClass.kind = win::NameOrOrdinal::Kind::Ordinal;
-        item.windowClass.ordinal = atom;
-    }
-    item.title.kind = win::NameOrOrdinal::Kind::Text;
-    item.title.text = text;
-    item.id = static_cast<DWORD>(id);
-    item.style = style | WS_CHILD | WS_VISIBLE;
-    item.x = static_cast<SHORT>(x);
-    item.y = static_cast<SHORT>(y);
-    item.cx = static_cast<SHORT>(cx);
-    item.cy = static_cast<SHORT>(cy);
-    return item;
-}
-
 // An edit, a window that refuses the focus, one that takes it, an
 // owner-drawn button that refuses it (its letter "R"), a last edit; all
 // tab stops.
 win::DialogTemplate FocusDialog() {
-    win::DialogTemplate t;
-    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 100;
-    t.caption = "Focus";
-    t.hasFont = true;
-    t.pointSize = 8;
+    using dialogtest::ClassItem;
+    using dialogtest::Item;
+    win::DialogTemplate t = dialogtest::Dialog("Focus", 200, 100);
     t.items = {
-        Item(win::kEditAtom, nullptr, "", kEdit, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12),
-        Item(0, kRefusingClass, "", kRefusing, WS_TABSTOP, 5, 22, 40, 20),
-        Item(0, kTakingClass, "", kTaking, WS_TABSTOP, 50, 22, 40, 20),
-        Item(win::kButtonAtom, nullptr, "&Run", kButton, BS_OWNERDRAW | WS_TABSTOP, 95, 22, 40, 20),
-        Item(win::kEditAtom, nullptr, "", kLastEdit, WS_TABSTOP | WS_BORDER, 5, 50, 80, 12),
+        Item(win::kEditAtom, "", kEdit, WS_TABSTOP | WS_BORDER, 5, 5, 80, 12),
+        ClassItem(kRefusingClass, "", kRefusing, WS_TABSTOP, 5, 22, 40, 20),
+        ClassItem(kTakingClass, "", kTaking, WS_TABSTOP, 50, 22, 40, 20),
+        Item(win::kButtonAtom, "&Run", kButton, BS_OWNERDRAW | WS_TABSTOP, 95, 22, 40, 20),
+        Item(win::kEditAtom, "", kLastEdit, WS_TABSTOP | WS_BORDER, 5, 50, 80, 12),
     };
     return t;
 }
