@@ -242,12 +242,7 @@ protected:
         ASSERT_TRUE(win::EnsureWindowSystem());
         frame = std::make_unique<cWindow>(nullptr, cString("Spin"),
                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 300, 120});
-        cDialogItemBlock block;
-        block.rect = cRect{10, 10, 110, 34};
-        block.id = 100;
-        block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-        block.params.spinButtonId = 101;
-        block.params.spinBitmapId = 720;
+        cDialogItemBlock block = Block(10, 100);
         block.params.spinWord3 = 0;   // minimum
         block.params.spinWord4 = 100; // maximum
         block.params.spinWord5 = 1;   // step
@@ -259,6 +254,17 @@ protected:
         const cRect b = button->GetBounds();
         upper = cPoint{b.right - 2, 1};
         lower = cPoint{2, b.bottom - 1};
+    }
+    // The item of a spin edit `top` pixels down, with the id and its
+    // button's id one after it, the button showing the library's bitmap.
+    static cDialogItemBlock Block(LONG top, WORD id) {
+        cDialogItemBlock block;
+        block.rect = cRect{10, top, 110, top + 24};
+        block.id = id;
+        block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+        block.params.spinButtonId = static_cast<WORD>(id + 1);
+        block.params.spinBitmapId = 720;
+        return block;
     }
     std::string Value() const { return edit->GetText().Str(); }
     static std::string Text(const cVisual* control) { return control->GetText().Str(); }
@@ -331,12 +337,7 @@ TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
 // once and stays. Letters are refused as they are typed.
 TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
     InitLengthUnits(kUnitInches);
-    cDialogItemBlock block;
-    block.rect = cRect{10, 50, 110, 74};
-    block.id = 110;
-    block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-    block.params.spinButtonId = 111;
-    block.params.spinBitmapId = 720;
+    cDialogItemBlock block = Block(50, 110);
     auto* length = new cLengthSpinEditControl(frame.get(), nullptr, &library, &block);
     length->SetRange(0.5, 10, length->GetStep());
     const HWND field = length->GetHandle();
