@@ -52,3 +52,7 @@ inline constexpr UINT kPaletteListId = 128;
 // patterns and colours by.
 inline constexpr WORD kProviderPatternPalette = 600;
 inline constexpr WORD kProviderColorPalette = 601;
+
+// ---- the font chooser
+// The help topic its Help button shows.
+inline constexpr DWORD kFontChooserHelpContext = 0;

@@ -2,6 +2,9 @@
 
 #include "foundation/persist/font_ref.h"
 
+#include "controls/controls_ids.h"
+
+#include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/dialog.h"
 
 namespace {
@@ -26,6 +29,11 @@ cFontChooser::cFontChooser(cEventHandler* owner, cFontRef* reference)
 
 cFontChooser::~cFontChooser() {
     SetFont(nullptr);
+}
+
+WORD cFontChooser::Help() {
+    cApplication* application = cApplication::Current();
+    return application ? application->ShowHelp(kFontChooserHelpContext) : 0;
 }
 
 WORD cFontChooser::Run() {

@@ -27,6 +27,11 @@ public:
     // and leaves the reference as it was.
     WORD Run() override;
 
+    // The Help button shows the program's help at its first topic (context
+    // 0) through the application; answers whether it was shown.
+    bool HasHelp() const override { return true; }
+    WORD Help() override;
+
 private:
     std::unique_ptr<cFont> mWorkingFont;
     cFontRef* mReference = nullptr;

@@ -8,7 +8,8 @@
 // reaches the drawing document; closing the palette without a choice sends
 // nothing. cPopUpSelector has no palette of its own: it presses and
 // releases its face and opens nothing. The four variants open the palette
-// of fill patterns, colours, pen styles and pen widths.
+// of fill patterns, colours, pen styles and pen widths. A selector never
+// takes the keyboard focus.
 
 #include "platform/ostrel/visual/pane.h"
 
@@ -40,6 +41,7 @@ public:
     WORD Draw(const cRect& area) override;
     // Presses the face, opens the palette until it closes, lets the face go.
     WORD DoMouseDown(const cMouseEvent& event) override;
+    WORD WantsFocus() const override { return 0; }
 
 private:
     std::unique_ptr<cCellBitmap> mFace;

@@ -52,6 +52,8 @@ public:
     // The cell shown now.
     WORD CellToShow() const;
 
+    // A press steps the edit, which keeps the focus.
+    WORD WantsFocus() const override { return 0; }
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
     WORD DoMouseStillDown(const cMouseEvent& event) override;

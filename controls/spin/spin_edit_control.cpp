@@ -2,19 +2,10 @@
 
 #include "controls/spin/spin_button.h"
 
+#include "platform/gkr/char_class.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 
 #include "platform/win/windows.h"
-
-namespace {
-
-// The characters a number may hold: digits, signs, the decimal point and
-// the exponent.
-bool IsNumberCharacter(char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
-
-} // namespace
 
 cSpinEditControl::TemplateWords cSpinEditControl::WordsOf(const cDialogItemBlock* block) {
     if (!block)
@@ -92,7 +83,7 @@ WORD cSpinEditControl::DoChar(const cKeyEvent& event) {
     const char c = event.character;
     if (c == '\t')
         return 1;
-    if (c == '\b' || IsNumberCharacter(c))
+    if (c == '\b' || gkr::CharIsInClasses(static_cast<unsigned char>(c), gkr::kCharClassNumber))
         return cEditText::DoChar(event);
     MessageBeep(0);
     return 1;

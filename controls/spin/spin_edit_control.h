@@ -36,8 +36,8 @@ public:
     // The edit takes the focus with the caret after its text.
     void SpinEnded() override;
 
-    // Tab is not typed; Backspace and the characters of numbers are; every
-    // other character beeps.
+    // Tab is not typed; Backspace and the characters of numbers (the
+    // library's number classes) are; every other character beeps.
     WORD DoChar(const cKeyEvent& event) override;
     // Empty is valid; otherwise a number within the range.
     virtual bool IsValueValid() = 0;

@@ -242,12 +242,7 @@ protected:
         ASSERT_TRUE(win::EnsureWindowSystem());
         frame = std::make_unique<cWindow>(nullptr, cString("Spin"),
                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, cRect{0, 0, 300, 120});
-        cDialogItemBlock block;
-        block.rect = cRect{10, 10, 110, 34};
-        block.id = 100;
-        block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-        block.params.spinButtonId = 101;
-        block.params.spinBitmapId = 720;
+        cDialogItemBlock block = Block(10, 100);
         block.params.spinWord3 = 0;   // minimum
         block.params.spinWord4 = 100; // maximum
         block.params.spinWord5 = 1;   // step
@@ -260,7 +255,19 @@ protected:
         upper = cPoint{b.right - 2, 1};
         lower = cPoint{2, b.bottom - 1};
     }
+    // The item of a spin edit `top` pixels down, with the id and its
+    // button's id one after it, the button showing the library's bitmap.
+    static cDialogItemBlock Block(LONG top, WORD id) {
+        cDialogItemBlock block;
+        block.rect = cRect{10, top, 110, top + 24};
+        block.id = id;
+        block.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+        block.params.spinButtonId = static_cast<WORD>(id + 1);
+        block.params.spinBitmapId = 720;
+        return block;
+    }
     std::string Value() const { return edit->GetText().Str(); }
+    static std::string Text(const cVisual* control) { return control->GetText().Str(); }
     HWND Button() const { return button->GetHandle(); }
 
     const cResourceModule library{cString("ZVWinRes.dll")};
@@ -322,6 +329,53 @@ TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
     EXPECT_EQ(GetFocus(), edit->GetHandle());
     clock.Advance(50);
     EXPECT_EQ(Value(), "50");
+}
+
+// A press on a field's spin button as the user makes it, with the field
+// holding the focus: an empty field stays empty (it is not left, so the
+// length field does not fill in its minimum), a text that is no number beeps
+// once and stays. Letters are refused as they are typed.
+TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
+    InitLengthUnits(kUnitInches);
+    cDialogItemBlock block = Block(50, 110);
+    auto* length = new cLengthSpinEditControl(frame.get(), nullptr, &library, &block);
+    length->SetRange(0.5, 10, length->GetStep());
+    const HWND field = length->GetHandle();
+    const HWND spin = length->GetSpinButton()->GetHandle();
+    testkit::Pump();
+    struct Case {
+        const char* what;
+        const char* typed;
+        unsigned typingBeeps;
+        const char* shown;
+        unsigned pressBeeps;
+    };
+    const Case cases[] = {
+        {"an empty field", "", 0, "", 0},
+        {"letters are refused as they are typed", "abc", 3, "", 0},
+        {"a text of number characters that is no number", "1-2", 0, "1-2", 1},
+        {"a number steps", "2", 0, "2.125\"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::Click(field, 3, 3);
+        ASSERT_EQ(GetFocus(), field);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        testkit::PressKey(field, VK_DELETE);
+        ASSERT_EQ(Text(length), "");
+        unsigned long beeps = win::BeepCount();
+        testkit::TypeText(field, c.typed);
+        EXPECT_EQ(win::BeepCount() - beeps, c.typingBeeps);
+        beeps = win::BeepCount();
+        testkit::Click(spin, upper.x, upper.y);
+        EXPECT_EQ(Text(length), c.shown);
+        EXPECT_EQ(win::BeepCount() - beeps, c.pressBeeps);
+        EXPECT_EQ(GetFocus(), field) << "the field kept the focus";
+    }
+    // Left empty, the length field shows its minimum.
+    SetWindowText(field, "");
+    testkit::Click(edit->GetHandle(), 3, 3);
+    EXPECT_EQ(Text(length), "0.50\"");
 }
 
 TEST_F(SpinButton, TheDiagonalDividesTheParts) {

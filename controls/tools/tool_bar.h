@@ -73,6 +73,7 @@ public:
     bool DrawsLines() const { return mNoLines == 0; }
     cFont* GetToolFont() const { return mFont.get(); }
 
+    WORD WantsFocus() const override { return 0; }
     WORD Draw(const cRect& area) override;
 
 private:

@@ -3,7 +3,8 @@
 // It draws a three-dimensional background with separators, the fill and
 // line icons, and two samples of the document's current drawing
 // attributes: the fill (colour and pattern) and the line (colour, style and
-// width). The tool selector and the pop-up selectors sit on it.
+// width). The tool selector and the pop-up selectors sit on it. Neither it
+// nor they take the keyboard focus: a click leaves it with the document.
 
 #include "controls/tools/drawing_attributes.h"
 
@@ -31,6 +32,7 @@ public:
     const cDrawingAttributes& GetCurrentAttributes() const { return mAttributes; }
     bool HasIcons() const { return mFillIcon && mLineIcon; }
 
+    WORD WantsFocus() const override { return 0; }
     WORD Draw(const cRect& area) override;
 
 private:

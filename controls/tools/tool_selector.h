@@ -7,7 +7,7 @@
 // is held; the cell under the release is reported), the drawing document
 // sets it with SelectToolByCode; either way the tool code goes up as a
 // command to the document. A disabled cell is never selected. A release on
-// none of the eight cells reports nothing.
+// none of the eight cells reports nothing. It never takes the keyboard focus.
 
 #include "platform/ostrel/visual/selector.h"
 
@@ -50,7 +50,8 @@ public:
     // Selects the tool and reports its code; a code of no cell is ignored.
     void SelectToolByCode(WORD toolCode);
     void SelectIndex(WORD index);
-    // Enables (flag nonzero) or disables the tool; the selection stays.
+    // Enables (flag nonzero) or disables the tool; the selection stays, and
+    // the selected tool, once enabled, shows as selected.
     void EnableTool(WORD toolCode, WORD flag);
     // The lowest index of the code, or the number of cells.
     WORD FindCellByCode(WORD toolCode) const;
@@ -63,6 +64,7 @@ public:
     WORD DoMouseDown(const cMouseEvent& event) override;
     WORD DoMouseStillDown(const cMouseEvent& event) override;
     WORD DoMouseUp(const cMouseEvent& event) override;
+    WORD WantsFocus() const override { return 0; }
 
 private:
     void Report(WORD toolCode);

@@ -41,6 +41,18 @@ bool CharIsSpace(unsigned char c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D);
 }
 
+unsigned CharClassesOf(unsigned char c) {
+    if (CharIsDigit(c))
+        return kCharClassDigit;
+    if (c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E')
+        return kCharClassNumberMark;
+    return 0;
+}
+
+bool CharIsInClasses(unsigned char c, unsigned mask) {
+    return (CharClassesOf(c) & mask) != 0;
+}
+
 unsigned char CharUpper(unsigned char c) {
     if (c >= 'a' && c <= 'z')
         return static_cast<unsigned char>(c - 0x20);

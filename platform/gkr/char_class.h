@@ -20,6 +20,17 @@ bool CharIsAlnum(unsigned char c);
 // Blank, tab, line feed, vertical tab, form feed and carriage return.
 bool CharIsSpace(unsigned char c);
 
+// The classes of the characters of a number, as bits of a class word, for a
+// test of several classes at once. Numbers are written with "." as their
+// decimal point, whatever the settings (see cString).
+inline constexpr unsigned kCharClassDigit = 0x0400;      // 0 to 9
+inline constexpr unsigned kCharClassNumberMark = 0x0800; // + - . e E: signs, point, exponent
+inline constexpr unsigned kCharClassNumber = 0x0C00;     // both: a character a number may hold
+// The class bits of the character (0 for one in none of the classes).
+unsigned CharClassesOf(unsigned char c);
+// Whether the character is in any of the classes of `mask`.
+bool CharIsInClasses(unsigned char c, unsigned mask);
+
 unsigned char CharUpper(unsigned char c);
 unsigned char CharLower(unsigned char c);
 

@@ -217,6 +217,16 @@ using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 #define WM_ACTIVATEAPP 0x001C
 #define WM_SETCURSOR 0x0020
 #define WM_MOUSEACTIVATE 0x0021
+// WM_MOUSEACTIVATE is asked of a window whenever the user would give it the
+// keyboard focus: a press of a mouse button in it (the low word of lParam
+// HTCLIENT, the high word the press message) and the dialog manager's Tab,
+// mnemonics and first control (the high word 0). A window that answers
+// MA_NOACTIVATE never takes the focus that way: the press reaches it and the
+// focus stays where it was, and the dialog manager passes it by.
+// DefWindowProc answers MA_ACTIVATE.
+#define MA_ACTIVATE 1
+#define MA_NOACTIVATE 3
+#define HTCLIENT 1
 #define WM_GETMINMAXINFO 0x0024
 #define WM_NEXTDLGCTL 0x0028
 #define WM_DRAWITEM 0x002B
@@ -1070,7 +1080,10 @@ DWORD CommDlgExtendedError();
 // (tenths of a point) and, with CF_EFFECTS, rgbColors, and ChooseFont
 // answers TRUE; Cancel changes nothing and answers FALSE with
 // CommDlgExtendedError 0. A face whose name has no bytes in code page 1252
-// is refused (FALSE with CDERR_DIALOGFAILURE).
+// is refused (FALSE with CDERR_DIALOGFAILURE). With CF_SHOWHELP the dialog
+// has a Help button (pshHelp); pressing it calls a CF_ENABLEHOOK hook with
+// the message registered for HELPMSGSTRING, lParam the CHOOSEFONT, and the
+// dialog stays open. No other message reaches the hook.
 #define CF_SCREENFONTS 0x00000001
 #define CF_PRINTERFONTS 0x00000002
 #define CF_BOTH 0x00000003
@@ -1096,6 +1109,8 @@ DWORD CommDlgExtendedError();
 #define cmb4 0x0473
 
 struct LOGFONT;
+using LPCFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
+
 struct CHOOSEFONT {
     DWORD lStructSize;
     HWND hwndOwner;
@@ -1105,7 +1120,7 @@ struct CHOOSEFONT {
     DWORD Flags;
     COLORREF rgbColors;
     LPARAM lCustData;
-    void* lpfnHook;        // not called
+    LPCFHOOKPROC lpfnHook; // CF_ENABLEHOOK: the help request only
     LPCSTR lpTemplateName; // not used: the dialog has no template
     HINSTANCE hInstance;
     LPSTR lpszStyle; // not kept

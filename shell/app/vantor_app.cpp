@@ -7,6 +7,7 @@
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
 #include "foundation/core/wait_cursor.h"
+#include "foundation/foundation_ids.h"
 #include "foundation/units/length_units.h"
 #include "shell/app/control_factory.h"
 #include "shell/app/main_frame.h"
@@ -59,6 +60,7 @@ void LoadSharedTexts(const cResourceModule* module) {
 cVantorApp::cVantorApp(cObject* startup, cResourceModule* resourceModule)
     : cApplication(startup, resourceModule, 1000) {
     InitErrorReporter(resourceModule, this);
+    SetHelpFile(cString(kHelpFile));
 }
 
 cVantorApp::~cVantorApp() {

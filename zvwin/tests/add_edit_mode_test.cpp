@@ -27,6 +27,7 @@
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 
+#include "controls/tools/tool_bar.h"
 #include "controls/tools/tool_director.h"
 
 #include "shell/app/main_frame.h"
@@ -262,6 +263,28 @@ TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
 } // namespace
 
 namespace {
+
+// A click on the tool bar's empty face leaves the focus in the field being
+// typed into: the next key goes on into it.
+TEST_F(AddEditMode, AClickOnTheToolBarLeavesTheFocusInTheFieldBeingTyped) {
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditDocMgr* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    TypeIntoFirstField(*mode, "Ann");
+    cFieldEditControl* field = mode->GetEditPanorama()->GetEditField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_EQ(GetFocus(), field->GetHandle());
+    cToolBar* bar = mProgram->GetApplication()->GetToolDirector()->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->IsVisible());
+    const cRect face = bar->GetBounds();
+    testkit::Click(bar->GetHandle(), face.right - 3, face.bottom / 2);
+    EXPECT_EQ(GetFocus(), field->GetHandle());
+    testkit::TypeText(field->GetHandle(), "e");
+    EXPECT_EQ(std::string(field->GetText().Buffer()), "Anne");
+    CloseProgram();
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnne\tOslo\n");
+}
 
 TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");

@@ -1,11 +1,13 @@
 // The font chooser driven headless: the choice reaches the font reference on
-// OK, and Cancel changes nothing.
+// OK, Cancel changes nothing, and Help shows the program's help.
 #include "controls/fonts/font_chooser.h"
 
+#include "foundation/foundation_ids.h"
 #include "foundation/persist/font_ref.h"
 #include "foundation/persist/font_registry.h"
 #include "foundation/persist/registered_font.h"
 
+#include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/win/windows.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,38 @@ TEST_F(FontChooser, TheChoiceReachesTheReferenceOnlyWhenConfirmed) {
             EXPECT_EQ(registry.EntryOf(key)->mUseCount, uses) << c.name;
         }
     }
+}
+
+// Help in the chooser shows the program's help file at its first topic and
+// leaves the dialog open; the reference is left as it was.
+TEST_F(FontChooser, HelpShowsTheFirstTopicAndTheDialogStaysOpen) {
+    cApplication application(nullptr, nullptr);
+    application.SetHelpFile(cString(kHelpFile));
+    cFontRef reference(&registry, cFont(cString("DejaVu Sans"), 12, 0));
+    const DWORD key = reference.GetKey();
+    std::vector<std::string> boxes;
+    bool openAfterHelp = false;
+    {
+        cFontChooser chooser(nullptr, &reference);
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+                return;
+            }
+            ASSERT_EQ(modal.kind(), testkit::Modal::Kind::FontDialog);
+            modal.setItemText(cmb3, "20");
+            modal.press(pshHelp);
+            openAfterHelp = !modal.ended();
+            modal.press(IDCANCEL);
+        });
+        EXPECT_EQ(chooser.Run(), kCommandCancel);
+    }
+    ASSERT_EQ(boxes.size(), 1u) << "one help request";
+    EXPECT_NE(boxes[0].find("\"ZVWin.hlp\""), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("at topic 0."), std::string::npos) << boxes[0];
+    EXPECT_TRUE(openAfterHelp);
+    EXPECT_EQ(reference.GetKey(), key);
 }
 
 TEST_F(FontChooser, WithoutAReferenceNothingIsStored) {

@@ -159,6 +159,27 @@ TEST_F(Progress, BarberPoleMovesOneColumnEveryThirdTick) {
     EXPECT_EQ(pole.GetOffset(), 1) << "with 0 ticks per step every tick moves";
 }
 
+// A picture given after the pole was first drawn without one, or given
+// anew, is laid out by its own width and shown from its first column.
+TEST_F(Progress, BarberPoleTakesAPictureGivenAfterItsFirstDrawing) {
+    cBarberPole pole(frame.get(), nullptr, nullptr, &block);
+    const HWND h = pole.GetHandle();
+    Paint(pole); // laid out with no picture, and no column to step by
+    auto picture = Columns();
+    pole.SetImage(picture.get());
+    Paint(pole);
+    EXPECT_EQ(testkit::WindowPixel(h, 7, 20), Column(0));
+    EXPECT_EQ(testkit::WindowPixel(h, 193, 20), Column(9)) << "stretched across the well";
+    for (int tick = 0; tick < 6; ++tick)
+        pole.Tick();
+    ASSERT_EQ(pole.GetOffset(), 2);
+    auto again = Columns();
+    pole.SetImage(again.get());
+    EXPECT_EQ(pole.GetOffset(), 0);
+    Paint(pole);
+    EXPECT_EQ(testkit::WindowPixel(h, 7, 20), Column(0));
+}
+
 // The application's control factory as far as the progress dialogs need it.
 class ThermometerApp : public cApplication {
 public:

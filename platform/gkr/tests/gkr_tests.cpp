@@ -125,6 +125,25 @@ TEST(CharClass, UpperAndLowerAreInversesOnCasedLetters) {
     EXPECT_STREQ(text, "CAF\xC9 \x9F\x8A\xDF");
 }
 
+TEST(CharClass, TheNumberClassesHoldWhatANumberIsWrittenWith) {
+    struct Case {
+        const char* characters;
+        unsigned classes;
+    };
+    const Case cases[] = {
+        {"0123456789", gkr::kCharClassDigit},
+        {"+-.eE", gkr::kCharClassNumberMark},
+        {"abcdfxABCDFX ,\"%$\t\xb2\xbd", 0},
+    };
+    for (const Case& c : cases)
+        for (const char* p = c.characters; *p; ++p) {
+            const auto byte = static_cast<unsigned char>(*p);
+            EXPECT_EQ(gkr::CharClassesOf(byte), c.classes) << *p;
+            EXPECT_EQ(gkr::CharIsInClasses(byte, gkr::kCharClassNumber), c.classes != 0) << *p;
+        }
+    EXPECT_FALSE(gkr::CharIsInClasses('7', gkr::kCharClassNumberMark));
+}
+
 TEST(CharClass, SteppingStaysInsideTheText) {
     const char text[] = "ab";
     EXPECT_EQ(gkr::CharNext(text, text + 2), text + 1);

@@ -316,6 +316,13 @@ HINSTANCE cApplication::GetInstance() const {
     return GetModuleHandle(nullptr);
 }
 
+WORD cApplication::ShowHelp(DWORD context) {
+    return WinHelp(GetOwnerWindowHandle(), mHelpFile.IsEmpty() ? nullptr : mHelpFile.Buffer(),
+                   HELP_CONTEXT, context)
+               ? 1
+               : 0;
+}
+
 HWND cApplication::GetOwnerWindowHandle() const {
     return mMainWindow ? mMainWindow->GetHandle() : nullptr;
 }

@@ -111,6 +111,14 @@ public:
                                                                   const cResourceModule& module,
                                                                   WORD templateId);
 
+    // The program's help: the help file its requests name (set by the
+    // program; empty for none), shown at the topic of a context number.
+    // ShowHelp answers 1 when the help was shown, 0 when it was not (there
+    // is nothing to show it with, or no such file).
+    void SetHelpFile(const cString& file) { mHelpFile = file; }
+    const cString& GetHelpFile() const { return mHelpFile; }
+    virtual WORD ShowHelp(DWORD context);
+
     // Shows a text in the program's status line; answers 1 when it was shown.
     // The default has no status line and answers 0.
     virtual WORD ShowStatusText(const cString& text);
@@ -161,6 +169,7 @@ private:
     cResourceModule* mResourceModule;
     cWindow* mMainWindow = nullptr;
     std::unique_ptr<cWindow> mOwnedMainWindow;
+    cString mHelpFile;
     std::unique_ptr<cControlFactory> mControlFactory;
     std::unique_ptr<cObject> mCursor;
     WORD mKeySuspension = 0;

@@ -38,6 +38,8 @@ public:
     // frame holds it), or null.
     static cButtonGroup* GroupOf(const cVisual* member);
 
+    WORD WantsFocus() const override { return 0; }
+
 protected:
     void StoreCurrent(cVisual* button) { mCurrent = cHandlerRef(button); }
 

@@ -9,11 +9,35 @@
 
 OSTREL_DEFINE_CLASS(cFontDialog, cDirector)
 
+namespace {
+
+// The window layer calls this when the user asks for help in the dialog.
+// Nothing may leave it as an exception.
+UINT FontHelpHook(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (!lParam || message != RegisterWindowMessage(HELPMSGSTRING))
+        return 0;
+    const auto* choice = reinterpret_cast<const CHOOSEFONT*>(lParam);
+    if (auto* dialog = reinterpret_cast<cFontDialog*>(choice->lCustData))
+        dialog->HelpRequested();
+    return 0;
+}
+
+} // namespace
+
 cFontDialog::cFontDialog(cEventHandler* owner, cFont* font)
     : cDirector(owner), mOwnFont(std::make_unique<cFont>(cString("MS Sans Serif"), 10, 0)),
       mFont(font ? font : mOwnFont.get()) {}
 
 cFontDialog::~cFontDialog() = default;
+
+void cFontDialog::HelpRequested() {
+    try {
+        Help();
+    } catch (...) {
+        if (!mFailure)
+            mFailure = std::current_exception();
+    }
+}
 
 WORD cFontDialog::Run() {
     // The font as the dialog's starting LOGFONT: the one the font makes.
@@ -32,9 +56,22 @@ WORD cFontDialog::Run() {
     choice.lpLogFont = &logFont;
     choice.Flags = CF_INITTOLOGFONTSTRUCT | CF_SCREENFONTS |
                    ((mOptions & kFontDialogEffects) ? CF_EFFECTS : 0);
+    if (HasHelp()) {
+        choice.Flags |= CF_SHOWHELP | CF_ENABLEHOOK;
+        choice.lpfnHook = FontHelpHook;
+        choice.lCustData = reinterpret_cast<LPARAM>(this);
+    }
     const COLORREF start = cColor::ToRGB(mColor);
     choice.rgbColors = start;
-    if (!ChooseFont(&choice)) {
+    mFailure = nullptr;
+    const BOOL chosen = ChooseFont(&choice);
+    if (mFailure) {
+        std::exception_ptr failure = mFailure;
+        mFailure = nullptr;
+        mResult = kCommandCancel;
+        std::rethrow_exception(failure);
+    }
+    if (!chosen) {
         mResult = kCommandCancel;
         return mResult;
     }

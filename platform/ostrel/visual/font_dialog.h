@@ -10,6 +10,7 @@
 #include "platform/ostrel/visual/director.h"
 #include "platform/ostrel/visual/font.h"
 
+#include <exception>
 #include <memory>
 
 inline constexpr WORD kFontDialogEffects = 0x0002;
@@ -43,10 +44,22 @@ public:
     // The last run's answer, 0 before the first.
     WORD GetResult() const { return mResult; }
 
+    // A dialog with help has a Help button; pressing it asks Help, and the
+    // dialog stays open. The defaults have none. Help answers whether help
+    // was shown (1) or not (0).
+    virtual bool HasHelp() const { return false; }
+    virtual WORD Help() { return 0; }
+
+    // Inside the library: the window layer's help request calls this. An
+    // exception that leaves Help is passed on by Run once the dialog has
+    // closed.
+    void HelpRequested();
+
 private:
     std::unique_ptr<cFont> mOwnFont;
     cFont* mFont;
     WORD mOptions = kFontDialogEffects | kFontDialogScreenFonts;
     DWORD mColor = kColorWindowText;
     WORD mResult = 0;
+    std::exception_ptr mFailure;
 };

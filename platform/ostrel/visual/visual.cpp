@@ -289,7 +289,7 @@ void cVisual::SetTextColor(DWORD color) {
 }
 
 void cVisual::SetFocus() {
-    if (mHandle)
+    if (mHandle && WantsFocus())
         ::SetFocus(mHandle);
 }
 
@@ -554,6 +554,12 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_COMMAND:
         return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_MOUSEACTIVATE:
+        // The window layer asks before a click or the dialog keys give the
+        // window the focus.
+        if (!WantsFocus())
+            return MA_NOACTIVATE;
+        return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);
     }

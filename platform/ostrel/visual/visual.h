@@ -76,8 +76,14 @@ public:
     void SetTextColor(DWORD color);
     DWORD GetTextColor() const { return mTextColor; }
 
+    // Takes the keyboard focus, when the visual takes it at all.
     void SetFocus();
     bool HasFocus() const;
+    // Whether the visual takes the keyboard focus: 0 leaves the focus where
+    // it is when the visual is clicked, tabbed to or asked to take it (its
+    // window answers WM_MOUSEACTIVATE with MA_NOACTIVATE). The default
+    // answers 1.
+    virtual WORD WantsFocus() const { return 1; }
 
     // A point of this visual's client area in `other`'s (null: the screen).
     cPoint MapPointTo(cPoint point, const cVisual* other) const;

@@ -4,6 +4,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/tests/dialog_items.h"
 #include "platform/win/windows.h"
 
 #include <cstdint>
@@ -23,21 +24,7 @@ constexpr int kCombo = 107;
 constexpr int kApply = 108;
 constexpr int kNotes = 109;
 
-win::DialogItemTemplate Item(WORD atom, const char* text, int id, DWORD style, int x, int y, int cx,
-                             int cy) {
-    win::DialogItemTemplate item;
-    item.windowClass.kind = win::NameOrOrdinal::Kind::Ordinal;
-    item.windowClass.ordinal = atom;
-    item.title.kind = win::NameOrOrdinal::Kind::Text;
-    item.title.text = text;
-    item.id = static_cast<DWORD>(id & 0xFFFF);
-    item.style = style | WS_CHILD | WS_VISIBLE;
-    item.x = static_cast<SHORT>(x);
-    item.y = static_cast<SHORT>(y);
-    item.cx = static_cast<SHORT>(cx);
-    item.cy = static_cast<SHORT>(cy);
-    return item;
-}
+using dialogtest::Item;
 
 // The settings dialog: a label with a mnemonic before an edit, a list, a
 // check box, two radio buttons, a combo box, OK (default), Cancel and Apply.
@@ -495,16 +482,9 @@ PaneSetup gPaneSetup;
 // A dialog with an edit, a pane holding a label, an edit and a push button
 // of its own, then OK and Cancel.
 win::DialogTemplate WithPane() {
-    win::DialogTemplate t;
-    t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | DS_SETFONT;
-    t.cx = 200;
-    t.cy = 100;
-    t.caption = "Pane";
-    t.hasFont = true;
-    t.pointSize = 8;
-    win::DialogItemTemplate pane = Item(win::kStaticAtom, "", kPane, 0, 5, 20, 190, 50);
-    pane.windowClass.kind = win::NameOrOrdinal::Kind::Text;
-    pane.windowClass.text = "DialogTestPane";
+    win::DialogTemplate t = dialogtest::Dialog("Pane", 200, 100);
+    win::DialogItemTemplate pane =
+        dialogtest::ClassItem("DialogTestPane", "", kPane, 0, 5, 20, 190, 50);
     pane.exStyle = gPaneSetup.exStyle;
     if (!gPaneSetup.visible)
         pane.style &= ~static_cast<DWORD>(WS_VISIBLE);

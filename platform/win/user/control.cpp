@@ -601,9 +601,9 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
     // Tab stops: only WS_TABSTOP controls take the focus by Tab; a click may
     // still focus an edit or a list.
     if (!(w.style & WS_TABSTOP) && widget->focusPolicy() != Qt::NoFocus)
-        widget->setFocusPolicy(upper == "STATIC" ? Qt::NoFocus : Qt::ClickFocus);
+        SetWindowFocusPolicy(widget, upper == "STATIC" ? Qt::NoFocus : Qt::ClickFocus);
     else if (w.style & WS_TABSTOP)
-        widget->setFocusPolicy(Qt::StrongFocus);
+        SetWindowFocusPolicy(widget, Qt::StrongFocus);
     widget->installEventFilter(new FocusWatcher(handle, widget));
     if (qobject_cast<QLineEdit*>(widget)) {
         widget->installEventFilter(new InputRouter(handle, widget));

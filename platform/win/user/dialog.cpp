@@ -136,7 +136,8 @@ bool TakesFocus(HWND control) {
     // The style, not the widget: a dialog's controls count before it is shown.
     return w && w->kind != ControlKind::Static && (w->style & WS_VISIBLE) &&
            IsWindowEnabled(control) &&
-           !(w->kind == ControlKind::Button && ButtonType(control) == BS_GROUPBOX);
+           !(w->kind == ControlKind::Button && ButtonType(control) == BS_GROUPBOX) &&
+           !RefusesFocus(control, 0);
 }
 
 bool RunMnemonic(HWND dialog, char letter) {
@@ -164,7 +165,8 @@ bool RunMnemonic(HWND dialog, char letter) {
             }
             return true;
         }
-        SetFocus(children[i]);
+        if (!RefusesFocus(children[i], 0))
+            SetFocus(children[i]);
         SendMessage(children[i], BM_CLICK, 0, 0);
         return true;
     }
@@ -238,7 +240,7 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC
     w->dialog->baseX = baseX;
     w->dialog->baseY = baseY;
     w->client->setFont(font);
-    w->client->setFocusPolicy(Qt::NoFocus);
+    SetWindowFocusPolicy(w->client, Qt::NoFocus);
     for (const DialogItemTemplate& item : t.items) {
         std::string className;
         if (item.windowClass.isOrdinal()) {

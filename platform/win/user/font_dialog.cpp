@@ -8,6 +8,7 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "platform/win/gdi.h"
@@ -171,6 +172,20 @@ public:
             Finish(true);
         else if (id == IDCANCEL)
             Finish(false);
+        else if (id == pshHelp && (mChoice.Flags & CF_SHOWHELP))
+            Help();
+    }
+
+    // The Help button: the caller's hook shows the help; the dialog stays.
+    void Help() {
+        if (mEnded || !(mChoice.Flags & CF_ENABLEHOOK) || !mChoice.lpfnHook)
+            return;
+        try {
+            mChoice.lpfnHook(nullptr, RegisterWindowMessage(HELPMSGSTRING), 0,
+                             reinterpret_cast<LPARAM>(&mChoice));
+        } catch (...) {
+            std::fprintf(stderr, "font dialog: the help request failed\n");
+        }
     }
     bool ended() const override { return mEnded; }
     void cancel() override { Finish(false); }
@@ -309,6 +324,13 @@ BOOL ChooseFont(LPCHOOSEFONT choice) {
     layout->addWidget(buttons);
 
     FontRun run(*choice, dialog, *fonts, colours);
+    if (choice->Flags & CF_SHOWHELP) {
+        QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
+        QObject::connect(help, &QPushButton::clicked, help, [&run] {
+            EventScope scope;
+            run.Help();
+        });
+    }
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&run] {
         EventScope scope;
         run.Finish(true);

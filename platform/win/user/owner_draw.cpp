@@ -241,7 +241,7 @@ bool OwnerDrawnButtonMessage(Window& w, UINT message, WPARAM wParam, LPARAM lPar
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (w.style & WS_TABSTOP)
+        if ((w.style & WS_TABSTOP) && !RefusesFocus(handle, message))
             SetFocus(handle);
         if (!FindWindowEntry(handle))
             return true;

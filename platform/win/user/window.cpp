@@ -701,6 +701,10 @@ BOOL ShowWindow(HWND window, int command) {
     default:
         w->style |= WS_VISIBLE;
         w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+        // A window shown without being activated leaves the focus where it is.
+        if (w->frame->isWindow())
+            w->frame->setAttribute(Qt::WA_ShowWithoutActivating,
+                                   command == SW_SHOWNOACTIVATE || command == SW_SHOWNA);
         if (w->frame->isWindow() && (w->frame->isMinimized() || w->frame->isMaximized()))
             w->frame->showNormal();
         else
@@ -1212,7 +1216,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     case WM_MOUSEACTIVATE:
-        return 1;
+        return MA_ACTIVATE;
     case WM_SETCURSOR:
         return FALSE;
     case WM_QUERYENDSESSION:

@@ -192,6 +192,22 @@ void MoveFocusTo(HWND window) {
         SendMessage(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
 }
 
+bool RefusesFocus(HWND window, UINT pressMessage) {
+    if (!FindWindowEntry(window))
+        return false;
+    const LRESULT answer =
+        SendMessage(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(TopLevelOf(window)),
+                    MAKELPARAM(HTCLIENT, pressMessage));
+    return answer == MA_NOACTIVATE;
+}
+
+void SetWindowFocusPolicy(QWidget* widget, Qt::FocusPolicy policy) {
+    if (auto* client = dynamic_cast<ClientArea*>(widget))
+        client->SetWindowFocusPolicy(policy);
+    else if (widget)
+        widget->setFocusPolicy(policy);
+}
+
 HWND CurrentFocus() {
     if (gFocus && !FindWindowEntry(gFocus))
         gFocus = nullptr;
@@ -271,7 +287,7 @@ bool FrameArea::focusNextPrevChild(bool next) {
 // ---- the client area ------------------------------------------------------------------------
 
 ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), mHandle(window) {
-    setFocusPolicy(Qt::StrongFocus);
+    SetWindowFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -323,8 +339,25 @@ void ClientArea::keyReleaseEvent(QKeyEvent* event) {
         QWidget::keyReleaseEvent(event);
 }
 
+void ClientArea::SetWindowFocusPolicy(Qt::FocusPolicy policy) {
+    mClickFocus = (policy & Qt::ClickFocus) == Qt::ClickFocus;
+    setFocusPolicy((policy & Qt::TabFocus) ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void ClientArea::TakeFocusOnPress(UINT message) {
+    if (!mClickFocus || !isEnabled() || CurrentFocus() == mHandle)
+        return;
+    if (RefusesFocus(mHandle, message) || !FindWindowEntry(mHandle))
+        return;
+    if (hasFocus())
+        MoveFocusTo(mHandle); // Qt's focus came with its window (see focusInEvent)
+    else
+        setFocus(Qt::MouseFocusReason);
+}
+
 void ClientArea::mousePressEvent(QMouseEvent* event) {
     EventScope scope;
+    TakeFocusOnPress(ButtonMessage(event->button(), 0));
     QueueMouse(mHandle, this, event, 0);
 }
 
@@ -335,6 +368,7 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
     EventScope scope;
+    TakeFocusOnPress(ButtonMessage(event->button(), 2));
     QueueMouse(mHandle, this, event, 2);
 }
 
@@ -343,8 +377,14 @@ void ClientArea::mouseMoveEvent(QMouseEvent* event) {
     QueueMouseEvent(mHandle, this, event, WM_MOUSEMOVE);
 }
 
-void ClientArea::focusInEvent(QFocusEvent*) {
+void ClientArea::focusInEvent(QFocusEvent* event) {
     EventScope scope;
+    // A window shown without activation (SW_SHOWNA: a palette, a list that
+    // drops down) is still made Qt's active window by some platforms, which
+    // then give it Qt's focus: the window's focus stays where it was.
+    if (event->reason() == Qt::ActiveWindowFocusReason &&
+        window()->testAttribute(Qt::WA_ShowWithoutActivating))
+        return;
     MoveFocusTo(mHandle);
 }
 

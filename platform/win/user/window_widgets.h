@@ -38,6 +38,11 @@ class ClientArea : public QWidget {
 public:
     ClientArea(HWND window, QWidget* parent);
     HWND handle() const { return mHandle; }
+    // The window's focus policy: the Tab part is Qt's, the click part the
+    // layer's own (a press focuses the window unless it refuses, see
+    // RefusesFocus), so that Qt never moves the focus by a click itself, to
+    // this window or, past one that refuses, to a window around it.
+    void SetWindowFocusPolicy(Qt::FocusPolicy policy);
 
 protected:
     // Tab and Shift+Tab pressed in the window itself are its keys, as any
@@ -58,8 +63,21 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // A press of a mouse button: the focus comes to the window when it
+    // takes the focus by a click and does not refuse it.
+    void TakeFocusOnPress(UINT message);
+
     HWND mHandle;
+    bool mClickFocus = true;
 };
+
+// Sets the focus policy of a window's widget: a client area's through
+// SetWindowFocusPolicy, any other widget's as it stands.
+void SetWindowFocusPolicy(QWidget* widget, Qt::FocusPolicy policy);
+// Whether the window refuses the focus the user would give it: it answers
+// MA_NOACTIVATE to WM_MOUSEACTIVATE, asked with `pressMessage` (0 for a key
+// of the dialog manager).
+bool RefusesFocus(HWND window, UINT pressMessage);
 
 // Places the client area and the scroll bars inside the frame, and brings the
 // backing image to the client size (WM_SIZE when it changed).

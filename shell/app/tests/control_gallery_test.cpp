@@ -36,8 +36,11 @@
 #include "controls/tools/tool_selector.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
@@ -199,4 +202,134 @@ TEST_F(ControlGallery, TheControlsNotificationsReachTheProgramsDialog) {
     testkit::Click(gallery.GetItem(113)->GetHandle(), 4, 4);
     EXPECT_TRUE(gallery.IsItemChecked(113));
     EXPECT_FALSE(gallery.IsItemChecked(114));
+}
+
+// The controls that never take the keyboard focus, clicked as the user
+// clicks them while an edit beside them has it: the focus stays in the edit
+// through the press and after it, and what is typed next reaches the edit.
+// The spin button's edit is its own, which hears nothing of the press.
+TEST_F(ControlGallery, ControlsThatNeverTakeTheFocusLeaveItInTheEdit) {
+    cControlBuildFlag::Set(1);
+    Gallery gallery(mApp.get(), mOwn);
+    gallery.Open(0);
+    testkit::Pump();
+    gallery.GetItem(163)->Show(); // the tool bar starts hidden
+    // A palette that opens is closed with Escape, the focus noted meanwhile.
+    HWND focusWhilePopped = nullptr;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        focusWhilePopped = GetFocus();
+        testkit::PressKey(m.window(), VK_ESCAPE);
+    });
+    struct Case {
+        const char* what;
+        WORD control;
+        WORD edit;
+        // Where the control is pressed, from its client area's corners.
+        bool fromRight;
+        bool fromBottom;
+        LONG dx, dy;
+    };
+    const Case cases[] = {
+        {"the spin button's upper part", 192, 142, true, false, 2, 1},
+        {"the modal button group outside its buttons", 160, 102, true, true, 2, 2},
+        {"the tool bar's empty face", 163, 102, true, true, 4, 4},
+        {"a pop-up selector, which opens its palette", 172, 102, false, false, 2, 2},
+        {"the tool pane's face", 180, 102, false, false, 5, 50},
+        {"a cell of the tool selector", 170, 102, false, false, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cVisual* control = gallery.GetItem(c.control);
+        if (!control)
+            for (cVisual* child : gallery.GetWindow()->GetChildren())
+                if (child->GetId() == c.control)
+                    control = child;
+        ASSERT_NE(control, nullptr);
+        const HWND edit = gallery.GetItem(c.edit)->GetHandle();
+        testkit::Click(edit, 3, 3);
+        ASSERT_EQ(GetFocus(), edit);
+        const cRect r = control->GetBounds();
+        const int x = c.fromRight ? r.right - c.dx : r.left + c.dx;
+        const int y = c.fromBottom ? r.bottom - c.dy : r.top + c.dy;
+        focusWhilePopped = nullptr;
+        testkit::PressMouse(control->GetHandle(), x, y);
+        EXPECT_EQ(GetFocus(), edit) << "while the button is held";
+        testkit::ReleaseMouse(control->GetHandle(), x, y);
+        EXPECT_EQ(GetFocus(), edit) << "after the click";
+        if (c.control == 172) {
+            EXPECT_EQ(focusWhilePopped, edit) << "while the palette was open";
+        }
+        const int before = GetWindowTextLength(edit);
+        testkit::TypeText(edit, "7");
+        EXPECT_EQ(GetWindowTextLength(edit), before + 1) << "the next key reaches the edit";
+    }
+    EXPECT_EQ(driver.count(), 1) << "the pattern selector's palette opened once";
+}
+
+// A pane showing every image of a strip, side by side.
+class StripPane : public cPane {
+public:
+    StripPane(cVisual* parent, const cCellBitmap& strip)
+        : cPane(parent,
+                cRect{0, 0, strip.GetCellCount() * strip.GetCellWidth(), strip.GetCellHeight()}),
+          mStrip(strip) {}
+    WORD Draw(const cRect&) override {
+        for (WORD n = 0; n < mStrip.GetCellCount(); ++n)
+            mStrip.DrawCell(*this, n, cPoint{n * mStrip.GetCellWidth(), 0});
+        return 1;
+    }
+
+private:
+    const cCellBitmap& mStrip;
+};
+
+// The picture push button (build flag 0, the image strip of bitmap 723)
+// shows the image of its state, each the size of the button: normal, then
+// pressed while the mouse is held on it, with the focus after the click,
+// and disabled. Each is compared, pixel for pixel, with the strip's own
+// image drawn beside it.
+TEST_F(ControlGallery, ThePictureButtonShowsTheImageOfItsState) {
+    cControlBuildFlag::Set(0);
+    Gallery gallery(mApp.get(), mOwn);
+    gallery.Open(0);
+    testkit::Pump();
+    auto* button = dynamic_cast<cVantorPushButton*>(gallery.GetItem(111));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->HasImageStrip());
+    const cCellBitmap strip(mOwn, 723, 1, 4);
+    const LONG w = strip.GetCellWidth(), h = strip.GetCellHeight();
+    EXPECT_EQ(button->GetBounds(), (cRect{0, 0, w, h})) << "sized to one image";
+
+    // The strip's images side by side, as the reference.
+    cWindow sheet(nullptr, cString("Strip"), WS_POPUP | WS_VISIBLE, cRect{0, 0, 4 * w, h});
+    StripPane reference(&sheet, strip);
+    reference.Invalidate();
+    reference.Update();
+    // How many pixels of the button differ from image n.
+    const auto differing = [&](WORD n) {
+        int count = 0;
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x)
+                count += testkit::WindowPixel(button->GetHandle(), x, y) !=
+                         testkit::WindowPixel(reference.GetHandle(), n * w + x, y);
+        return count;
+    };
+    for (WORD n = 1; n < 4; ++n)
+        ASSERT_GT(differing(n), 0) << "the images tell the states apart";
+
+    const HWND edit = gallery.GetItem(102)->GetHandle();
+    testkit::Click(edit, 3, 3);
+    EXPECT_EQ(differing(0), 0) << "normal";
+    testkit::PressMouse(button->GetHandle(), w / 2, h / 2);
+    EXPECT_EQ(differing(2), 0) << "pressed";
+    testkit::ReleaseMouse(button->GetHandle(), w / 2, h / 2);
+    EXPECT_NE(std::find(gallery.commands.begin(), gallery.commands.end(), 111),
+              gallery.commands.end())
+        << "the click is the button's command";
+    ASSERT_EQ(GetFocus(), button->GetHandle());
+    EXPECT_EQ(differing(1), 0) << "with the focus";
+    button->Enable(0);
+    testkit::Pump();
+    EXPECT_EQ(differing(3), 0) << "disabled";
+    testkit::SaveWindowPng(gallery.GetWindow()->GetHandle(), "picture_push_button_disabled");
 }

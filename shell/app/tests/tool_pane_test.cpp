@@ -134,6 +134,28 @@ TEST_F(ToolPane, TheToolsPickedReachTheDocument) {
     EXPECT_EQ(mSelector->FindCellByCode(0x5999), kToolCount);
 }
 
+// Enabling and disabling the selected tool keeps the selection where it is,
+// and an enabled selected tool shows as selected: enabling one that is
+// already enabled changes nothing, and one enabled again after it was
+// disabled is shown selected again.
+TEST_F(ToolPane, TheSelectedToolStaysShownSelectedWhenItIsEnabled) {
+    ASSERT_EQ(mSelector->GetSelectedIndex(), 0);
+    const struct {
+        const char* what;
+        WORD flag;
+        WORD state;
+    } steps[] = {
+        {"enabled while enabled", 1, cToolCell::kSelected},
+        {"disabled", 0, cToolCell::kDisabled},
+        {"enabled again", 1, cToolCell::kSelected},
+    };
+    for (const auto& step : steps) {
+        mSelector->EnableTool(kFirstToolCode, step.flag);
+        EXPECT_EQ(mSelector->GetCell(0)->GetState(), step.state) << step.what;
+        EXPECT_EQ(mSelector->GetSelectedIndex(), 0) << step.what;
+    }
+}
+
 TEST_F(ToolPane, TheSamplesShowTheCurrentAttributes) {
     cToolPane& pane = *mTools->GetToolPane();
     EXPECT_TRUE(pane.HasIcons());
