@@ -3,11 +3,15 @@
 #include "libsupport/virmem/virmem.h"
 #include "libsupport/wkrfile/dos_error.h"
 #include "platform/gkr/counted_text.h"
+#include "platform/testkit/loaded_libraries.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +45,20 @@ std::string Pattern(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 31 + i / 251) & 0xFF);
     return bytes;
+}
+
+// ---- the library -------------------------------------------------------------
+
+// The file support draws nothing: loading it, with the memory glue it takes
+// its memory from, brings no window system into the process.
+TEST(WkrFileLibrary, LoadsNoWindowSystem) {
+    void* library = dlopen((testkit::BinDir() / "wkrfile.so").c_str(), RTLD_NOW);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const std::vector<std::string> loaded = testkit::LoadedLibraries();
+    for (const char* name : {"wkrfile.so", "virmem.so", "libzv_winkernel.so"})
+        EXPECT_NE(std::find(loaded.begin(), loaded.end(), name), loaded.end()) << name;
+    EXPECT_EQ(testkit::LoadedDrawingLibraries(), std::vector<std::string>{});
+    dlclose(library);
 }
 
 // ---- error codes -------------------------------------------------------------
