@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
