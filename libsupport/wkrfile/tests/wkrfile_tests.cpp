@@ -397,7 +397,7 @@ TEST(WkrFilePosition, FlushKeepsThePositionAndTheData) {
 
 // ---- temporary files -------------------------------------------------------------
 
-TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
+TEST(WkrFileTemp, MadeExclusivelyForTheUserAndKeptAfterClose) {
     const char* tmp = std::getenv("TMPDIR");
     ASSERT_NE(tmp, nullptr);
     OSTHANDLE first = 0;
@@ -408,6 +408,8 @@ TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
     OSTFILEINFO info{};
     ASSERT_EQ(OSTQFILEINFO(first, &info), OST_OK);
     EXPECT_EQ(info.value, 5u);
+    EXPECT_EQ(info.access, OF_READWRITE);
+    EXPECT_EQ(info.share, OF_SHARE_EXCLUSIVE);
     const std::string firstName(gkr::StrView(static_cast<const char*>(VYLOCK(info.pathBlock))));
     VYUNLOCK(info.pathBlock);
     ASSERT_EQ(OSTQFILEINFO(second, &info), OST_OK);
@@ -426,14 +428,24 @@ TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
     DWORD written = 0;
     EXPECT_EQ(OSTWRITE(first, "temp", 4, &written), OST_OK);
     EXPECT_EQ(OSTFLUSH(first), OST_OK);
-    EXPECT_TRUE(fs::exists(firstName));
     EXPECT_EQ(testkit::ReadFileBytes(firstName), "temp");
 
+    // The close keeps the file with what was written: its maker reads it
+    // again by its name, and deletes it when done.
     EXPECT_EQ(OSTCLOSE(first), OST_OK);
-    EXPECT_FALSE(fs::exists(firstName));
-    EXPECT_TRUE(fs::exists(secondName));
     EXPECT_EQ(OSTCLOSE(second), OST_OK);
-    EXPECT_FALSE(fs::exists(secondName));
+    ASSERT_TRUE(fs::exists(firstName));
+    EXPECT_TRUE(fs::exists(secondName));
+    const OSTHANDLE again = Open(firstName, OF_READ);
+    char back[8] = {};
+    DWORD read = 0;
+    EXPECT_EQ(OSTREAD(again, back, sizeof back, &read), OST_OK);
+    EXPECT_EQ(std::string(back, read), "temp");
+    EXPECT_EQ(OSTCLOSE(again), OST_OK);
+    for (const std::string& name : {firstName, secondName}) {
+        EXPECT_EQ(OSTDELETE(name.c_str()), OST_OK) << name;
+        EXPECT_FALSE(fs::exists(name)) << name;
+    }
 }
 
 // A plainly opened file is never deleted by its close.
