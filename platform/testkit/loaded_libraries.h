@@ -1,18 +1,16 @@
 #pragma once
-// The shared libraries mapped into this process, for tests of what loading a
-// library brings with it.
+// What loading a shared library brings into the process with it.
 
 #include <string>
 #include <vector>
 
 namespace testkit {
 
-// The file names (without their directories) of the shared libraries mapped
-// into this process now, each once, as /proc/self/maps lists them.
-std::vector<std::string> LoadedLibraries();
-
-// Those of them that draw: Qt's libraries and the window layer's user and
-// GDI halves (libzv_win.so).
-std::vector<std::string> LoadedDrawingLibraries();
+// Loads `library` (a file name in the build's bin directory) and answers the
+// libraries that draw among those mapped into this process then: Qt's
+// libraries and the window layer's user and GDI halves (libzv_win.so), each
+// once, as /proc/self/maps lists them. Throws std::runtime_error when the
+// library cannot be loaded, or is not found among the mapped ones.
+std::vector<std::string> DrawingLibrariesLoadedWith(const std::string& library);
 
 } // namespace testkit

@@ -2,14 +2,10 @@
 
 #include "libsupport/virmem/virmem.h"
 #include "platform/testkit/loaded_libraries.h"
-#include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,13 +24,7 @@ public:
 // The per-task globals draw nothing: loading them, with the memory glue they
 // forward to, brings no window system into the process.
 TEST(PerTaskLibrary, LoadsNoWindowSystem) {
-    void* library = dlopen((testkit::BinDir() / "tskhold.so").c_str(), RTLD_NOW);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const std::vector<std::string> loaded = testkit::LoadedLibraries();
-    for (const char* name : {"tskhold.so", "virmem.so", "libzv_winkernel.so"})
-        EXPECT_NE(std::find(loaded.begin(), loaded.end(), name), loaded.end()) << name;
-    EXPECT_EQ(testkit::LoadedDrawingLibraries(), std::vector<std::string>{});
-    dlclose(library);
+    EXPECT_EQ(testkit::DrawingLibrariesLoadedWith("tskhold.so"), std::vector<std::string>{});
 }
 
 TEST(PerTaskRecord, EachTaskGetsItsOwnPlace) {

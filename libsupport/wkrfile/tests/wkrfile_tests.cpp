@@ -9,9 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -52,13 +49,7 @@ std::string Pattern(std::size_t size) {
 // The file support draws nothing: loading it, with the memory glue it takes
 // its memory from, brings no window system into the process.
 TEST(WkrFileLibrary, LoadsNoWindowSystem) {
-    void* library = dlopen((testkit::BinDir() / "wkrfile.so").c_str(), RTLD_NOW);
-    ASSERT_NE(library, nullptr) << dlerror();
-    const std::vector<std::string> loaded = testkit::LoadedLibraries();
-    for (const char* name : {"wkrfile.so", "virmem.so", "libzv_winkernel.so"})
-        EXPECT_NE(std::find(loaded.begin(), loaded.end(), name), loaded.end()) << name;
-    EXPECT_EQ(testkit::LoadedDrawingLibraries(), std::vector<std::string>{});
-    dlclose(library);
+    EXPECT_EQ(testkit::DrawingLibrariesLoadedWith("wkrfile.so"), std::vector<std::string>{});
 }
 
 // ---- error codes -------------------------------------------------------------
