@@ -18,6 +18,7 @@
 #include "shell/registration.h"
 
 #include "libsupport/virmem/virmem.h"
+#include "libsupport/wkrdbgwin/glue_connection.h"
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 
@@ -84,6 +85,9 @@ cFrontEndProgram::~cFrontEndProgram() {
 }
 
 bool cFrontEndProgram::Start() {
+    // Before anything asks the memory glue for memory: its out-of-memory box
+    // and its reports are shown from here on.
+    dbgwin::ConnectMemoryGlue();
     RunModuleStartups(ProgramStartupTable());
     mModulesStarted = true;
     if (!VYTASKREGISTER()) {

@@ -1,8 +1,9 @@
 #pragma once
 // The front end's start-up and main body, in the order main runs them once
 // the window system has been reached:
-//  1. the module start-ups (module_table.h) and the task's registration
-//     with the memory glue;
+//  1. the memory glue connected to its out-of-memory box and its
+//     debug-output window, the module start-ups (module_table.h) and the
+//     task's registration with the memory glue;
 //  2. the resource library "ZVWinRes.dll" and the application object;
 //  3. every front-end subsystem's registration with the application's
 //     registry (RegisterFrontEnd), and the check that nothing the program

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "libsupport/virmem/memory_glue.h"
-#include "libsupport/wkrdbgwin/wkrdbgwin.h"
 
 using namespace virmem;
 
@@ -17,16 +16,16 @@ constexpr std::size_t kLineMax = 300;
 template <typename... A> void Line(const char* format, A... args) {
     char buffer[kLineMax];
     std::snprintf(buffer, sizeof buffer, format, args...);
-    DBGCSTR(buffer);
+    DisplayLine(buffer);
 }
 void Blank() {
-    DBGCSTR(" ");
+    DisplayLine(" ");
 }
 
 template <typename... A> void FileLine(const char* format, A... args) {
     char buffer[kLineMax];
     std::snprintf(buffer, sizeof buffer, format, args...);
-    DBGTOFILEONLY(buffer);
+    DisplayFileOnly(buffer);
 }
 
 unsigned High(const void* p) {
@@ -115,16 +114,16 @@ void DescribePool(const char* title, MEM_POOL pool, bool isHandlePool) {
     if (!s.kit.poolInfo(pool, 0, &info))
         return;
     Blank();
-    DBGCSTR(title);
+    DisplayLine(title);
     Blank();
     if (info.isFixedSize)
         Line("Fixed size heap allocating blocks of %d bytes", int(info.blockSizeFS));
     else
-        DBGCSTR("Variable size allocations in this heap");
-    DBGCSTR(info.isShared ? "Heap is shared" : "Heap is private to application");
+        DisplayLine("Variable size allocations in this heap");
+    DisplayLine(info.isShared ? "Heap is shared" : "Heap is private to application");
     Blank();
     if (isHandlePool) {
-        DBGCSTR("============  Allocation information for the Handle heap  ============");
+        DisplayLine("============  Allocation information for the Handle heap  ============");
         for (WORD h = 1; h <= VY_MAX_HANDLES; ++h) {
             const HandleEntry& e = s.handles[h];
             if (e.block != nullptr)
@@ -133,7 +132,7 @@ void DescribePool(const char* title, MEM_POOL pool, bool isHandlePool) {
                      unsigned(e.lockCount));
         }
     } else {
-        DBGCSTR("============  Pointer information for this heap  ============");
+        DisplayLine("============  Pointer information for this heap  ============");
     }
     long blocks = 0, used = 0, bytesFree = 0, bytesAllocated = 0;
     MEM_POOL_ENTRY entry{};
@@ -152,7 +151,7 @@ void DescribePool(const char* title, MEM_POOL pool, bool isHandlePool) {
     }
     Blank();
     if (step != MEM_POOL_END) {
-        DBGCSTR("This heap is CORRUPTED");
+        DisplayLine("This heap is CORRUPTED");
     } else {
         Line("%ld blocks in heap,  %ld blocks used", blocks, used);
         Line("%ld bytes free,  %ld bytes allocated", bytesFree, bytesAllocated);
@@ -260,7 +259,7 @@ VIRMEM_API void VYDEBUGINFO() {
             return;
         State& s = TheState();
         DWORD systemFree = GlobalCompact(0);
-        DBGNEWDISPLAY();
+        DisplayWindow();
         for (MEM_POOL pool : s.fixedPools)
             DescribePool("***********************  Fixed Size Heap Information  "
                          "***********************",

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "libsupport/virmem/report_format.h"
-#include "libsupport/wkrdbgwin/wkrdbgwin.h"
 
 namespace virmem {
 namespace {
@@ -137,15 +136,18 @@ bool Start(HINSTANCE instance, WORD heapSize) {
 // Writes a text to the log in lines the log keeps (at most 128 characters),
 // broken after a blank where it can be: a long report is never dropped.
 void WriteWrapped(const std::string& text) {
+    const std::size_t lineMax = DisplayLineMax();
+    if (lineMax == 0)
+        return;
     std::size_t at = 0;
     do {
-        std::size_t length = std::min<std::size_t>(DBG_MAX_LINE, text.size() - at);
+        std::size_t length = std::min<std::size_t>(lineMax, text.size() - at);
         if (at + length < text.size()) {
             std::size_t blank = text.rfind(' ', at + length);
             if (blank != std::string::npos && blank > at)
                 length = blank - at + 1;
         }
-        DBGCSTR(text.substr(at, length).c_str());
+        DisplayLine(text.substr(at, length).c_str());
         at += length;
     } while (at < text.size());
 }
@@ -155,9 +157,9 @@ void WriteReport(const std::string& first, const std::string& second) {
     WriteWrapped(first);
     if (!second.empty())
         WriteWrapped(second);
-    DBGCSTR(" ");
-    DBGCSTR(" ");
-    DBGNEWDISPLAY();
+    DisplayLine(" ");
+    DisplayLine(" ");
+    DisplayWindow();
 }
 
 // The glue's own report: message with the value's low word (then its high
@@ -208,13 +210,13 @@ WORD OutOfMemory(DWORD size) {
     std::string caption = LoadText(kStrCaption, kCaptionMax);
     std::string text = FormatReport(LoadText(kMsgOutOfMemory, kOutputMax),
                                     {ReportArg::Number(static_cast<LONG>(size))});
-    MessageBeep(0);
-    int button = MessageBox(nullptr, text.c_str(), caption.c_str(),
-                            MB_RETRYCANCEL | MB_ICONSTOP | MB_TASKMODAL);
+    DisplayBeep();
+    int button =
+        DisplayBox(text.c_str(), caption.c_str(), MB_RETRYCANCEL | MB_ICONSTOP | MB_TASKMODAL);
     if (button == IDRETRY)
         return 1;
     if (button == 0)
-        MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
+        DisplayBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL);
     return 0;
 }
 
@@ -670,11 +672,11 @@ VIRMEM_API void _VYTERMINATOR() {
         if (!s.started)
             return;
         if (s.taskCount != 0) {
-            TERMINATEDBGWND(0);
+            CloseDisplay(0);
             return;
         }
         LeakReport(0, nullptr);
-        TERMINATEDBGWND(1);
+        CloseDisplay(1);
         FreePools();
         if (s.errorCallback != nullptr) {
             s.kit.removeErrorHandler(s.errorCallback, 1);

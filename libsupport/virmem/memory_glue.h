@@ -2,6 +2,7 @@
 // The memory glue's one state and the helpers its allocation half
 // (memory_glue.cpp) and its report half (heap_report.cpp) share.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,17 @@ void WriteOrigin(void* block, DWORD kitSize);
 
 // The leak report for an area and a task (task null: every block).
 void LeakReport(WORD area, HTASK task);
+
+// What the glue shows, through the calls registered with SetGlueDisplay
+// (glue_display.h); each does nothing (or answers 0) while none is.
+WORD DisplayLine(const char* text);     // a line of the debug-output window
+std::size_t DisplayLineMax();           // its longest line; 0 without a window
+void DisplayWindow();                   // makes the debug-output window
+void DisplayFileOnly(const char* text); // the file-only output
+void CloseDisplay(WORD flag);           // closes the debug-output window
+void DisplayBeep();
+// A message box without an owner; the button that closed it, or 0.
+int DisplayBox(const char* text, const char* caption, UINT style);
 
 // The high and low halves of an address, for texts that print a segment
 // and an offset: the whole address is shown.

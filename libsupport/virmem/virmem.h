@@ -5,7 +5,9 @@
 // "smrtheap.dll"), hands out relocatable blocks named by handles 1 to 8000
 // with lock counts, keeps a chain of out-of-memory handlers and a preflight
 // reserve, wraps global memory, registers the tasks that use it, and writes
-// its reports to the debug-output window (WKRDBGWIN).
+// its reports to the debug-output window (WKRDBGWIN). It links nothing that
+// draws: the out-of-memory box and the debug-output window reach it through
+// what the window library registers (glue_display.h).
 //
 // Every export is a plain C function that answers failure by its result;
 // nothing is thrown across them. One state serves every caller. The library

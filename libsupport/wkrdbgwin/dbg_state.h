@@ -24,6 +24,7 @@ struct State {
     DWORD lines = 0;
     HWND window = nullptr;
     WORD closing = 0;
+    bool classRegistered = false; // ended by TERMINATEDBGWND with a non-zero flag
     char title[31] = {};
     char className[17] = {};
 };
@@ -42,7 +43,9 @@ void DropLog();
 // The window half's part in a new line: when the window exists, bring the
 // line into view. Called by DBGCSTR after the line is stored.
 void WindowLineAdded();
-// The window half's part of the start: registering the window class.
+// The window half's part of the start: registering the window class. Also
+// run by the next DBGNEWDISPLAY after TERMINATEDBGWND ended the class, as a
+// library loaded again would.
 bool RegisterWindowClass();
 
 } // namespace dbgwin

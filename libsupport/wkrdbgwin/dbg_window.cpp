@@ -251,7 +251,8 @@ bool RegisterWindowClass() {
     cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     cls.lpszMenuName = nullptr;
     cls.lpszClassName = s.className;
-    return RegisterClass(&cls) != 0;
+    s.classRegistered = RegisterClass(&cls) != 0;
+    return s.classRegistered;
 }
 
 void WindowLineAdded() {
@@ -277,7 +278,7 @@ WKRDBGWIN_API WORD DBGNEWDISPLAY() {
         State& s = TheState();
         if (s.window != nullptr)
             return 1;
-        if (!s.started)
+        if (!s.started || (!s.classRegistered && !RegisterWindowClass()))
             return 0;
         const HWND window =
             CreateWindowEx(kExStyle, s.className, s.title, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -340,8 +341,10 @@ WKRDBGWIN_API void TERMINATEDBGWND(WORD flag) {
         State& s = TheState();
         if (s.window != nullptr)
             SendMessage(s.window, WM_CLOSE, 0, 0);
-        if (s.window == nullptr && flag != 0 && s.started)
+        if (s.window == nullptr && flag != 0 && s.classRegistered) {
             UnregisterClass(s.className, s.instance);
+            s.classRegistered = false;
+        }
     } catch (...) {
     }
 }

@@ -54,8 +54,7 @@ private:
 };
 
 // Opens a file into a new record (OSTOPEN's work). `temporary` marks the
-// record so that its close deletes the file; such a record must keep its path,
-// so a missing path copy fails the open with OST_NO_RESOURCES.
+// record as one of a file made by OSTGETTEMPFILE.
 WORD OpenRecord(OSTHANDLE* handle, const char* path, DWORD openFlags, WORD access, WORD share,
                 WORD options, DWORD value, bool temporary);
 

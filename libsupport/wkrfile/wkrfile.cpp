@@ -126,18 +126,7 @@ WORD OpenRecord(OSTHANDLE* handle, const char* path, DWORD openFlags, WORD acces
     record->info.share = share;
     record->info.options = options;
     record->dosHandle = file;
-    if (temporary) {
-        // The close deletes a temporary file by its name; without the name
-        // the file would be left behind, so the open fails instead.
-        if (record->info.pathBlock == 0) {
-            _lclose(file);
-            OpenFile(gkr::StrChars(path), &of, OF_DELETE);
-            record.Release();
-            VYFREE(recordHandle);
-            return OST_NO_RESOURCES;
-        }
-        record->temporary = 1;
-    }
+    record->temporary = temporary ? 1 : 0;
     record.Release();
     *handle = recordHandle;
     return OST_OK;
@@ -201,20 +190,12 @@ WKRFILE_API WORD OSTCLOSE(OSTHANDLE handle) {
         }
         record->dosHandle = HFILE_ERROR;
     }
-    WORD code = OST_OK;
-    const VYHANDLE pathBlock = record->info.pathBlock;
-    if (record->temporary && pathBlock != 0) {
-        if (const char* path = static_cast<const char*>(VYLOCK(pathBlock))) {
-            OFSTRUCT of{};
-            if (OpenFile(gkr::StrChars(path), &of, OF_DELETE) == HFILE_ERROR)
-                code = CodeFromDosError(of.nErrCode);
-            VYUNLOCK(pathBlock);
-        }
-    }
-    FreeHandle(pathBlock);
+    // A temporary file stays as any other: its maker may still read it by
+    // its name, and deletes it (OSTDELETE) when it is done with it.
+    FreeHandle(record->info.pathBlock);
     record.Release();
     FreeHandle(handle);
-    return code;
+    return OST_OK;
 }
 
 WKRFILE_API WORD OSTFLUSH(OSTHANDLE handle) {

@@ -94,9 +94,10 @@ static_assert(offsetof(OSTFILEINFO, reserved104) == 104);
 // new file handle; on failure it is kOstNoHandle and nothing is kept.
 /*  2 */ WKRFILE_API WORD OSTOPEN(OSTHANDLE* handle, const char* path, DWORD openFlags, WORD access,
                                   WORD share, WORD options, DWORD value);
-// Closes the file and frees its record; a temporary file (OSTGETTEMPFILE) is
-// deleted. A failed close answers OST_FAILED and keeps the record (the handle
-// stays valid; the descriptor is gone, so a second close only frees it).
+// Closes the file and frees its record. The file stays, a temporary one
+// (OSTGETTEMPFILE) too. A failed close answers OST_FAILED and keeps the record
+// (the handle stays valid; the descriptor is gone, so a second close only
+// frees it).
 /*  3 */ WKRFILE_API WORD OSTCLOSE(OSTHANDLE handle);
 // Writes the file out by closing and reopening it at the same position.
 /*  4 */ WKRFILE_API WORD OSTFLUSH(OSTHANDLE handle);
@@ -118,8 +119,10 @@ static_assert(offsetof(OSTFILEINFO, reserved104) == 104);
 // The file's descriptor. A descriptor can be wider than 16 bits here.
 /* 11 */ WKRFILE_API WORD OSTGETSYSHFILE(OSTHANDLE handle, HFILE* dosHandle);
 // Makes a new empty file, exclusively and readable by the user only, in the
-// temporary directory ($TMPDIR, else /tmp) and opens it as OSTOPEN would. The
-// file is deleted when OSTCLOSE closes it.
+// temporary directory ($TMPDIR, else /tmp) and opens it as OSTOPEN would. Its
+// name is the path of the record (OSTQFILEINFO's path block, while the file is
+// open). The file stays after OSTCLOSE: the caller deletes it (OSTDELETE) when
+// it is done with it.
 /* 12 */ WKRFILE_API WORD OSTGETTEMPFILE(OSTHANDLE* handle, WORD access, WORD share, WORD options,
                                          DWORD value);
 // Copies `source` to `target` (counted paths) in one of the OST_COPY_ modes.

@@ -1,7 +1,10 @@
 // The main of every test binary. Before anything else runs, the process gets
 // its own HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR under a fresh
 // directory, so tests never touch the user's files and can run side by side,
-// and the window layer runs on Qt's offscreen platform. Outside the keyring
+// and the window layer runs on Qt's offscreen platform. Each test then gets
+// a profile folder of its own (XDG_CONFIG_HOME, where the program's INI file
+// and win.ini live), so that no test finds the settings an earlier test of
+// the same process left behind. Outside the keyring
 // run (with_keyring.sh), no test may reach a credential store of the user's:
 // the session bus is pointed at a place where none listens, so the store
 // answers "unavailable" at once.
@@ -12,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -31,6 +35,29 @@ void SetPrivateDirectory(const std::string& root, const char* variable, const ch
     setenv(variable, dir.c_str(), 1);
 }
 
+// Gives each test a fresh, empty profile folder and removes it afterwards.
+class ProfileFolderPerTest : public testing::EmptyTestEventListener {
+public:
+    explicit ProfileFolderPerTest(std::string root) : mRoot(std::move(root)) {}
+
+    void OnTestStart(const testing::TestInfo&) override {
+        mFolder = mRoot + "/profiles/" + std::to_string(++mCount);
+        std::error_code ignored;
+        std::filesystem::create_directories(mFolder, ignored);
+        setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
+    }
+    void OnTestEnd(const testing::TestInfo&) override {
+        setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+    }
+
+private:
+    std::string mRoot;
+    std::string mFolder;
+    int mCount = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +71,7 @@ int main(int argc, char** argv) {
         setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zevra-test-no-bus", 1);
 
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ProfileFolderPerTest(root));
     const int result = RUN_ALL_TESTS();
 
     std::error_code ignored;

@@ -1,11 +1,13 @@
 #include "libsupport/tskhold/tskhold.h"
 
 #include "libsupport/virmem/virmem.h"
+#include "platform/testkit/loaded_libraries.h"
 #include "platform/win/kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -18,6 +20,12 @@ public:
     }
     ~OtherTask() { win::SetCurrentTaskForTesting(nullptr); }
 };
+
+// The per-task globals draw nothing: loading them, with the memory glue they
+// forward to, brings no window system into the process.
+TEST(PerTaskLibrary, LoadsNoWindowSystem) {
+    EXPECT_EQ(testkit::DrawingLibrariesLoadedWith("tskhold.so"), std::vector<std::string>{});
+}
 
 TEST(PerTaskRecord, EachTaskGetsItsOwnPlace) {
     PerTaskRecord* mine = PerTaskRecordConstruct(nullptr);

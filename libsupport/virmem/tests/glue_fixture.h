@@ -4,6 +4,7 @@
 
 #include "libsupport/virmem/virmem.h"
 #include "libsupport/wkrdbgwin/dbg_log_access.h"
+#include "libsupport/wkrdbgwin/glue_connection.h"
 #include "libsupport/wkrdbgwin/wkrdbgwin.h"
 #include "platform/win/windows.h"
 
@@ -17,6 +18,7 @@
 class Glue : public ::testing::Test {
 protected:
     void SetUp() override {
+        dbgwin::ConnectMemoryGlue(); // as the program does at start-up
         mKit = LoadLibrary("smrtheap.dll");
         ASSERT_NE(mKit, nullptr) << win::LastErrorText();
         mSetLimit = reinterpret_cast<std::uint64_t (*)(std::uint64_t)>(

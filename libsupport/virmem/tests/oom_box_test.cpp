@@ -1,6 +1,7 @@
 // The out-of-memory box: asked when neither the reserve nor a handler freed
 // memory, answered here as a user would.
 
+#include "libsupport/virmem/glue_display.h"
 #include "libsupport/virmem/tests/glue_fixture.h"
 #include "platform/testkit/modal_driver.h"
 
@@ -40,6 +41,25 @@ TEST_F(Glue, CancelInTheBoxFailsTheAllocation) {
     EXPECT_EQ(driver.count(), 2);
     UnlimitKit();
     EXPECT_EQ(VYALLOC(10), before + 1) << "the failed allocation kept its handle free";
+}
+
+TEST_F(Glue, WithNothingToShowItTheAllocationFailsWithoutABox) {
+    // A library that loads the glue without the window library (the file
+    // support in a windowless process) gets no box and no report.
+    virmem::SetGlueDisplay(nullptr);
+    VYSETDEBUGLEVEL(1);
+    VYHANDLE locked = VYALLOC(10);
+    ASSERT_NE(locked, 0u);
+    VYLOCK(locked);
+    EXPECT_EQ(VYFREE(locked), 0u);
+    LimitKitToWhatItHolds();
+    testkit::ModalDriver driver([](testkit::Modal& box) { box.press(IDRETRY); });
+    EXPECT_EQ(VYALLOCPTR(150000), nullptr);
+    EXPECT_EQ(driver.count(), 0);
+    EXPECT_TRUE(Log().empty());
+    UnlimitKit();
+    VYUNLOCK(locked);
+    dbgwin::ConnectMemoryGlue();
 }
 
 } // namespace

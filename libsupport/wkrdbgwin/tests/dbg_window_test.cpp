@@ -172,4 +172,18 @@ TEST_F(DbgWindow, TerminateClosesTheWindow) {
     EXPECT_EQ(DBGNEWDISPLAY(), 1);
 }
 
+TEST_F(DbgWindow, AfterTheClassIsEndedTheNextDisplayMakesItAgain) {
+    // The memory glue's full exit ends the class; a program started again in
+    // the same process still gets its window.
+    ASSERT_EQ(DBGNEWDISPLAY(), 1);
+    TERMINATEDBGWND(1);
+    EXPECT_EQ(Window(), nullptr);
+    WNDCLASS cls{};
+    EXPECT_FALSE(GetClassInfo(nullptr, "DBGWINCLS", &cls)) << "the class was ended";
+    ASSERT_EQ(DBGCSTR("after the exit"), 1);
+    ASSERT_EQ(DBGNEWDISPLAY(), 1);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(dbglog::DbgLogLines(), std::vector<std::string>{"after the exit"});
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "libsupport/virmem/virmem.h"
 #include "libsupport/wkrfile/dos_error.h"
 #include "platform/gkr/counted_text.h"
+#include "platform/testkit/loaded_libraries.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
@@ -41,6 +42,14 @@ std::string Pattern(std::size_t size) {
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 31 + i / 251) & 0xFF);
     return bytes;
+}
+
+// ---- the library -------------------------------------------------------------
+
+// The file support draws nothing: loading it, with the memory glue it takes
+// its memory from, brings no window system into the process.
+TEST(WkrFileLibrary, LoadsNoWindowSystem) {
+    EXPECT_EQ(testkit::DrawingLibrariesLoadedWith("wkrfile.so"), std::vector<std::string>{});
 }
 
 // ---- error codes -------------------------------------------------------------
@@ -379,7 +388,7 @@ TEST(WkrFilePosition, FlushKeepsThePositionAndTheData) {
 
 // ---- temporary files -------------------------------------------------------------
 
-TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
+TEST(WkrFileTemp, MadeExclusivelyForTheUserAndKeptAfterClose) {
     const char* tmp = std::getenv("TMPDIR");
     ASSERT_NE(tmp, nullptr);
     OSTHANDLE first = 0;
@@ -390,6 +399,8 @@ TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
     OSTFILEINFO info{};
     ASSERT_EQ(OSTQFILEINFO(first, &info), OST_OK);
     EXPECT_EQ(info.value, 5u);
+    EXPECT_EQ(info.access, OF_READWRITE);
+    EXPECT_EQ(info.share, OF_SHARE_EXCLUSIVE);
     const std::string firstName(gkr::StrView(static_cast<const char*>(VYLOCK(info.pathBlock))));
     VYUNLOCK(info.pathBlock);
     ASSERT_EQ(OSTQFILEINFO(second, &info), OST_OK);
@@ -408,14 +419,24 @@ TEST(WkrFileTemp, MadeExclusivelyForTheUserAndDeletedByClose) {
     DWORD written = 0;
     EXPECT_EQ(OSTWRITE(first, "temp", 4, &written), OST_OK);
     EXPECT_EQ(OSTFLUSH(first), OST_OK);
-    EXPECT_TRUE(fs::exists(firstName));
     EXPECT_EQ(testkit::ReadFileBytes(firstName), "temp");
 
+    // The close keeps the file with what was written: its maker reads it
+    // again by its name, and deletes it when done.
     EXPECT_EQ(OSTCLOSE(first), OST_OK);
-    EXPECT_FALSE(fs::exists(firstName));
-    EXPECT_TRUE(fs::exists(secondName));
     EXPECT_EQ(OSTCLOSE(second), OST_OK);
-    EXPECT_FALSE(fs::exists(secondName));
+    ASSERT_TRUE(fs::exists(firstName));
+    EXPECT_TRUE(fs::exists(secondName));
+    const OSTHANDLE again = Open(firstName, OF_READ);
+    char back[8] = {};
+    DWORD read = 0;
+    EXPECT_EQ(OSTREAD(again, back, sizeof back, &read), OST_OK);
+    EXPECT_EQ(std::string(back, read), "temp");
+    EXPECT_EQ(OSTCLOSE(again), OST_OK);
+    for (const std::string& name : {firstName, secondName}) {
+        EXPECT_EQ(OSTDELETE(name.c_str()), OST_OK) << name;
+        EXPECT_FALSE(fs::exists(name)) << name;
+    }
 }
 
 // A plainly opened file is never deleted by its close.
