@@ -99,6 +99,8 @@ public:
     // The cell unscaled, left + 1 and centred vertically less one pixel.
     void DrawPicture(cPane& pane, const cRect& rect);
     void SetPictureCell(WORD cell) { mCell = cell; }
+    // The picture, or null: the entry draws its text alone.
+    const cCellBitmap* GetPicture() const { return mPicture; }
 
 private:
     const cCellBitmap* mPicture;

@@ -1,6 +1,7 @@
 #include "shell/docs/render_file_grant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ std::vector<std::string>& grants() {
 
 bool ChooseRecordSetFile(HWND owner, cString& path) {
     char name[1024] = "";
+    if (path.Length() < sizeof name)
+        std::memcpy(name, path.Buffer(), path.Length() + 1);
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
