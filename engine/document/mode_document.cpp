@@ -30,6 +30,7 @@
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/pen.h"
 #include "platform/ostrel/visual/printer.h"
+#include "platform/ostrel/visual/tool_selection.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/kernel.h"
 
@@ -69,22 +70,16 @@ WORD cModePanorama::DrawContent(const cRect& area) {
     const cRect filled{area.left, area.top, area.right + 1, area.bottom + 1};
     const DWORD background = GetBackColor();
     if (background != kColorNone) {
-        const int mode = GetPenMode();
-        cPen* pen = GetPen();
-        cBrush* brush = GetBrush();
-        SetPenMode(R2_COPYPEN);
         try {
+            cPenModeSelection copy(*this, R2_COPYPEN);
             cBrush fill(background);
             cPen outline(1, background);
-            SetBrush(&fill);
-            SetPen(&outline);
+            cToolSelection useBrush(*this, fill);
+            cToolSelection usePen(*this, outline);
             DrawRect(filled);
         } catch (const cException& e) {
             ReportException(e);
         }
-        SetBrush(brush);
-        SetPen(pen);
-        SetPenMode(mode);
     }
     return Draw(area);
 }
