@@ -32,6 +32,14 @@ bool ChooseRecordSetFile(HWND owner, cString& path) {
     return true;
 }
 
+bool ReadRenderFileName(std::string_view block, cString& name) {
+    const std::size_t end = block.find('\0');
+    if (end == std::string_view::npos || end == 0)
+        return false;
+    name = cString(block.substr(0, end));
+    return true;
+}
+
 void GrantRenderFile(const cString& path) {
     grants().emplace_back(path.View());
 }

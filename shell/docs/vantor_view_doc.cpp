@@ -261,12 +261,8 @@ WORD cVantorViewDoc::RenderRecordSetText(HGLOBAL block) {
     cString path;
     {
         cGlobalLock lock(block);
-        const auto* name = static_cast<const char*>(lock.Get());
-        // The name must end inside the block.
-        const void* end = std::memchr(name, '\0', size);
-        if (!end)
+        if (!ReadRenderFileName(std::string_view(static_cast<const char*>(lock.Get()), size), path))
             return 0;
-        path = cString(std::string_view(name, static_cast<const char*>(end) - name));
     }
     cDatabaseDocBase* database = GetDatabase();
     cRecordTextSource* source = database ? database->GetCurrentRecordSource() : nullptr;

@@ -123,6 +123,54 @@ TEST_F(DocTest, DoCommandRunsThePrintOperationsAndPassesTheRest) {
     EXPECT_EQ(mDatabase->commands.back(), 0x6789);
 }
 
+TEST_F(DocTest, WithoutPrintHooksEveryPrintCommandSaysPrintingIsNotAvailable) {
+    doctest::ModelView view(mDatabase.get());
+    std::vector<std::string> said;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            said.push_back(m.text());
+            m.press(IDOK);
+        });
+        for (WORD command : {0x2010, 0x2011, 0x2012, 0x2013})
+            EXPECT_EQ(view.DoCommand(command, 0, 0, 0), 1) << command;
+    }
+    EXPECT_EQ(said, std::vector<std::string>(4, "Printing is not available in this version yet."));
+    EXPECT_EQ(view.GetPrintInfo(), nullptr);
+    EXPECT_EQ(view.GetPrinterInfo(), nullptr);
+    EXPECT_FALSE(view.OwnsPrintInfo());
+}
+
+TEST_F(DocTest, TheScriptMenuBuilderPutsItsCommandsInTheTableAsTheStatesAreSet) {
+    cMenuTable table(nullptr, nullptr, cString("vantor.mnu"), 10000);
+    table.LoadDefinition(Definition({
+        {1, 0x2000, 0x50, 0, 0, "&File"},
+        {2, 0x2000, kCmdFirstScript, 0, 0, "Script 1"},
+        {2, 0x2000, kCmdFirstScript + 1, 0, 0, "Script 2"},
+    }));
+    const auto stateOf = [&table](WORD command) { return table.FindEntry(command)->state; };
+    doctest::ModelView view(mDatabase.get());
+    // None registered: no script commands show.
+    view.SetMenuStates(&table);
+    EXPECT_EQ(stateOf(kCmdFirstScript), 0);
+    EXPECT_EQ(stateOf(kCmdFirstScript + 1), 0);
+
+    // The builder gets the view's database, session and table, and what it
+    // switches on stays on.
+    std::vector<cDatabaseDocBase*> databases;
+    mApp->GetRegistry().SetScriptMenuBuilder(
+        [&](cDatabaseDocBase* database, cDbAppSession* session, cMenuTable& built) {
+            databases.push_back(database);
+            EXPECT_EQ(session, view.GetContext());
+            EXPECT_EQ(&built, &table);
+            built.SetStateByCommand(kCmdFirstScript, 1);
+        });
+    view.SetMenuStates(&table);
+    EXPECT_EQ(databases, (std::vector<cDatabaseDocBase*>{mDatabase.get()}));
+    EXPECT_EQ(stateOf(kCmdFirstScript), 1);
+    EXPECT_EQ(stateOf(kCmdFirstScript + 1), 0);
+    mApp->GetRegistry().SetScriptMenuBuilder(nullptr);
+}
+
 TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
     int made = 0;
     cPrintHooks hooks;
