@@ -2,10 +2,7 @@
 
 #include "query/owner_draw_ia_list_box.h"
 
-#include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/draw_context.h"
-#include "platform/ostrel/visual/pen.h"
-#include "platform/ostrel/visual/tool_selection.h"
 
 #include "platform/win/windows.h"
 
@@ -62,17 +59,8 @@ void cOwnerDrawIAObject::DrawItem(WORD selected, const cRect& rect, cPane& pane)
         return;
     }
     const int saved = SaveDC(dc);
-    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-    SetBkColor(dc, highlight);
-    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-    {
-        cBrush brush(highlight);
-        cPen pen(1, highlight);
-        cToolSelection useBrush(pane, brush);
-        cToolSelection usePen(pane, pen);
-        pane.DrawRect(rect);
-        DrawContent(pane, rect);
-    }
+    PaintSelectedEntry(pane, dc, rect);
+    DrawContent(pane, rect);
     RestoreDC(dc, saved);
 }
 
