@@ -28,8 +28,12 @@ inline constexpr WORD kDefaultToolBarLayout = 100;
 // table 0x2918).
 inline constexpr WORD kModeButtonGroup = 0x4832;
 inline constexpr WORD kViewButtonGroup = 0x4833;
-// The form list and the two panes beside it, which take the tool bar's font.
+// The form list and the two panes beside it, which take the tool bar's font:
+// the report list of the report mode and the print preview's list of what
+// it shows.
 inline constexpr WORD kFormListPane = 0x4846;
+inline constexpr WORD kReportListPane = 0x4848;
+inline constexpr WORD kPreviewListPane = 0x4849;
 
 // ---- the tool panes of the drawing documents
 inline constexpr WORD kToolPaneTemplate = 100;

@@ -424,6 +424,15 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < profiles.size(); ++i)
         Put(out / "profile", "profile_" + std::to_string(i), profiles[i]);
 
+    // Render requests: a lParam's eight bytes, then a block holding a name.
+    const std::vector<std::string> requests = {
+        std::string("\x14\x00\x03\x00\x00\x00\x00\x00/tmp/records.txt\0", 25),
+        std::string("\x04\x00\x01\x00\x01\x00\x00\x00no end", 14),
+        std::string("\0\0\0\0\0\0\0\0", 8),
+    };
+    for (std::size_t i = 0; i < requests.size(); ++i)
+        Put(out / "render_request", "request_" + std::to_string(i), requests[i]);
+
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(corpus / "csv", error)) {
         if (!entry.is_regular_file())

@@ -2,8 +2,10 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/layout_view.h"
 #include "layout/model/line_shape.h"
 #include "layout/model/text_shape.h"
+#include "layout/stored/stored_layout.h"
 
 #include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
@@ -110,6 +112,21 @@ public:
     cRect GetBounds(const cPersistent& layout) override {
         const cGraphicList* list = AsLayout(layout);
         return list ? list->GetBounds() : cRect{};
+    }
+
+    cPanorama* GetPanorama(const cPersistent& layout) override {
+        const cGraphicList* list = AsLayout(layout);
+        return list ? list->GetView() : nullptr;
+    }
+
+    void SetPanorama(cPersistent& layout, cPanorama* panorama) override {
+        if (cGraphicList* list = AsLayout(layout))
+            list->SetView(dynamic_cast<cLayoutView*>(panorama));
+    }
+
+    std::string WriteStoredForm(const cPersistent& layout) override {
+        const cGraphicList* list = AsLayout(layout);
+        return list ? WriteStoredLayout(*list) : std::string();
     }
 };
 

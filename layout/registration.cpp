@@ -15,6 +15,7 @@
 void RegisterLayout(cFrontEndRegistry& registry) {
     registry.SetService<cFormLayoutServices>(MakeFormLayoutServices());
     registry.SetService<cLayoutListServices>(MakeLayoutListServices());
+    registry.SetService<cLayoutListPictures>(MakeLayoutListPictures());
     // Pasted layout blocks are read as stored layouts: only a layout's
     // classes, every reference checked.
     SetLayoutBlockReader(&ReadLayoutBlock);

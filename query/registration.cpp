@@ -1,8 +1,10 @@
 #include "query/registration.h"
 
 #include "query/add_edit_retrieve_mgr.h"
+#include "query/owner_draw_ia_list_box.h"
 #include "query/owner_draw_sort_list_box.h"
 #include "query/spec_list_pane.h"
+#include "query/vantor_ia_multi_edit_text.h"
 
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
@@ -36,6 +38,16 @@ cVisual* MakeSpecListPane(cDialogTemplateItem& item) {
                              item.GetParam4());
 }
 
+cVisual* MakeChoiceList(cDialogTemplateItem& item) {
+    return new cOwnerDrawIAListBox(item.GetParam1(), item.GetParam2(), item.GetParam3(),
+                                   item.GetParam4());
+}
+
+cVisual* MakeRequestField(cDialogTemplateItem& item) {
+    return new cVantorIAMultiEditText(item.GetParam1(), item.GetParam2(), item.GetParam3(),
+                                      item.GetParam4());
+}
+
 } // namespace
 
 void RegisterQuery(cFrontEndRegistry& registry) {
@@ -47,4 +59,7 @@ void RegisterQuery(cFrontEndRegistry& registry) {
     SetProgramControlMaker("cOwnerDrawSortListBox", &MakeSortListBox);
     // The tool bar's list of stored searches.
     SetProgramControlMaker("cSpecListPane", &MakeSpecListPane);
+    // The query assistant's choice list and the field a request is typed in.
+    SetProgramControlMaker("cOwnerDrawIAListBox", &MakeChoiceList);
+    SetProgramControlMaker("cVantorIAMultiEditText", &MakeRequestField);
 }

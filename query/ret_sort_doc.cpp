@@ -251,21 +251,42 @@ WORD cRetSortDoc::SaveSpec(WORD command) {
     return command == kCmdSaveSpec ? mTaskManager->Save() : mTaskManager->SaveTaskAs();
 }
 
-WORD cRetSortDoc::QuerySave() {
+bool cRetSortDoc::IsChanged() const {
     const cFieldEditControl* field = GetEditField();
-    if (!mModified && !(field && field->IsModified()))
-        return IDNO;
+    return mModified || (field && field->IsModified());
+}
+
+bool cRetSortDoc::HoldsChanges() const {
+    // A search without a name of its own is never asked about as it closes.
+    return IsChanged() && !mTaskManager->IsReservedName(GetSpecName());
+}
+
+int cRetSortDoc::AskSaveOrDiscard(WORD) {
     cQuestionMessage question(
         cVantorApp::Current(),
         AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextSaveSpecQuestion), Caption(),
         MB_YESNOCANCEL);
     question.GetText().Substitute(GetSpecName(), 1);
-    switch (question.Execute()) {
+    return question.Execute();
+}
+
+bool cRetSortDoc::SaveChanges() {
+    return SaveSpec(kCmdSaveSpec) != 0;
+}
+
+void cRetSortDoc::DiscardChanges() {
+    mModified = 0;
+}
+
+WORD cRetSortDoc::QuerySave() {
+    if (!IsChanged())
+        return IDNO;
+    switch (AskSaveOrDiscard(0)) {
     case IDYES:
         // A save that did not happen keeps the search as it is.
-        return SaveSpec(kCmdSaveSpec) ? IDYES : IDCANCEL;
+        return SaveChanges() ? IDYES : IDCANCEL;
     case IDNO:
-        mModified = 0;
+        DiscardChanges();
         return IDNO;
     default:
         return IDCANCEL;
@@ -273,27 +294,14 @@ WORD cRetSortDoc::QuerySave() {
 }
 
 WORD cRetSortDoc::Close(WORD a, WORD ask) {
-    if (ask) {
-        const cFieldEditControl* field = GetEditField();
-        if (field && field->IsModified())
-            mModified = 1;
-        // A search without a name of its own is never asked about.
-        if (mModified && !mTaskManager->IsReservedName(GetSpecName())) {
-            cQuestionMessage question(
-                cVantorApp::Current(),
-                AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextSaveSpecQuestion),
-                Caption(), MB_YESNOCANCEL);
-            question.GetText().Substitute(GetSpecName(), 1);
-            const int answer = question.Execute();
-            if (answer == IDCANCEL)
-                return 0;
-            if (answer == IDYES && !SaveSpec(kCmdSaveSpec))
-                return 0;
-        }
+    // The typed text of the open field counts as a change of the search.
+    if (ask && GetEditField() && GetEditField()->IsModified())
+        mModified = 1;
+    const WORD closed = cEditAccessDocument::Close(a, ask);
+    if (closed && ask)
         if (cSpecListPane* list = GetSpecList())
             list->DeleteAllItems();
-    }
-    return cEditAccessDocument::Close(a, ask);
+    return closed;
 }
 
 // ---- the search and the form --------------------------------------------------------------

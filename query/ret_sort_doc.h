@@ -73,8 +73,17 @@ public:
     WORD SetPrintArea(WORD word, WORD left, WORD top) override;
     void AfterPrint() override;
     // Closing asks whether to save a changed search that has a name of its
-    // own; Cancel keeps it open (0).
+    // own (the document bases' save-or-discard query); Cancel keeps it open
+    // (0).
     WORD Close(WORD a, WORD ask) override;
+    // A changed search (typed text not yet taken counts) with a name of its
+    // own.
+    bool HoldsChanges() const override;
+    // "The retrieve spec %%1 has changed. Save it first?", Yes, No or Cancel.
+    int AskSaveOrDiscard(WORD closeKind) override;
+    // Stores the search under its name; true when stored.
+    bool SaveChanges() override;
+    void DiscardChanges() override;
 
     // The search's criteria of the field.
     WORD GetFieldValueText(WORD fieldId, cString& text) override;
@@ -122,6 +131,9 @@ public:
     // (saved), 7 (not: the changes dropped) or 2 (Cancel, or a save that
     // did not happen: keep the search).
     WORD QuerySave();
+    // Whether the search, or the text typed into its open field, changed
+    // since it was last saved, loaded or cleared.
+    bool IsChanged() const;
     // Stores the search under its name (0x430A) or one asked for (0x430B),
     // after the open field and the whole search pass their checks; 1 when
     // stored.

@@ -30,6 +30,9 @@ the order its control picks them:
                     stack of disks
   sort_directions.bmp  the direction images of a sort key, side by side:
                     ascending, descending (2 x 1), black on white
+  label_order.bmp   the arrows of a label options sheet's start label, side
+                    by side: across first (right), down first (down) (2 x 1),
+                    black on white
   divider.bmp       the divider between a field's name and its value in the
                     lists of the structure editor's pages: a grey line on
                     white (white leaves the list as it is when ANDed in)
@@ -291,6 +294,18 @@ def sort_directions():
     return out
 
 
+def label_order():
+    """Two cells side by side: an arrow to the right (across first), an arrow
+    down (down first)."""
+    size = 12
+    out = Canvas(2 * size, size, WHITE)
+    right = ["....#..", "....##.", "#######", "....##.", "....#.."]
+    down = ["..#..", "..#..", "..#..", "..#..", "#####", ".###.", "..#.."]
+    for n, rows in enumerate([right, down]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -388,6 +403,7 @@ PICTURES = {
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,
+    "label_order.bmp": label_order,
     "divider.bmp": divider,
 }
 

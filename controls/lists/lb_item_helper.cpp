@@ -14,9 +14,8 @@ cOwnerDrawStrObject* Entry(cObject* item) {
 
 cZevraLBItemHelper::cZevraLBItemHelper() = default;
 
-cZevraLBItemHelper::cZevraLBItemHelper(cVisual* enclosing, cDirector* director,
-                                       const cResourceModule* resources, cDialogItemBlock* block)
-    : cListItemHelper(enclosing, director, resources, block) {}
+cZevraLBItemHelper::cZevraLBItemHelper(const cResourceModule* resources, cDialogItemBlock* block)
+    : cListItemHelper(resources, block) {}
 
 cZevraLBItemHelper::~cZevraLBItemHelper() = default;
 

@@ -13,8 +13,9 @@ class cZevraLBItemHelper : public cListItemHelper {
     OSTREL_DECLARE_CLASS()
 public:
     cZevraLBItemHelper();
-    cZevraLBItemHelper(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
-                       cDialogItemBlock* block);
+    // From a dialog-template item's third and fourth construction values
+    // (the control factory's); the template reader attaches it to its list.
+    cZevraLBItemHelper(const cResourceModule* resources, cDialogItemBlock* block);
     ~cZevraLBItemHelper() override;
 
     void SetDrawOption(WORD option) { mDrawOption = option; }

@@ -115,21 +115,25 @@ void cOwnerDrawStrObject::HighlightItem(cPane& pane, const cRect& rect, WORD ind
     PaintHighlight(pane, rect, rect, indent, selected);
 }
 
+void PaintSelectedEntry(cPane& pane, HDC dc, const cRect& area) {
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    SetBkColor(dc, highlight);
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    cBrush brush(highlight);
+    cPen pen(1, highlight);
+    cToolSelection useBrush(pane, brush);
+    cToolSelection usePen(pane, pen);
+    if (!area.IsEmpty())
+        pane.DrawRect(area);
+}
+
 void cOwnerDrawStrObject::PaintHighlight(cPane& pane, const cRect& rect, const cRect& area,
                                          WORD indent, WORD selected) {
     cDrawContext context(pane);
     HDC dc = context.GetDC();
     const int saved = SaveDC(dc);
     if (selected) {
-        const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
-        SetBkColor(dc, highlight);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        cBrush brush(highlight);
-        cPen pen(1, highlight);
-        cToolSelection useBrush(pane, brush);
-        cToolSelection usePen(pane, pen);
-        if (!area.IsEmpty())
-            pane.DrawRect(area);
+        PaintSelectedEntry(pane, dc, area);
     } else {
         pane.PaintBackground(rect);
     }

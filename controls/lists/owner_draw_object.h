@@ -20,6 +20,13 @@ class cCellBitmap;
 class cListBox;
 class cPane;
 
+// Paints `area` of the pane (nothing when it is empty) as the background of
+// a selected entry, with a brush and a pen of the highlight colour, and
+// leaves the highlight colours set as the background and text colours of
+// `dc` (the pane's open drawing context) for the entry's texts drawn next;
+// the caller saves and restores the context's state around it.
+void PaintSelectedEntry(cPane& pane, HDC dc, const cRect& area);
+
 class cOwnerDrawObject : public cObject {
     OSTREL_DECLARE_CLASS()
 public:
@@ -99,6 +106,8 @@ public:
     // The cell unscaled, left + 1 and centred vertically less one pixel.
     void DrawPicture(cPane& pane, const cRect& rect);
     void SetPictureCell(WORD cell) { mCell = cell; }
+    // The picture, or null: the entry draws its text alone.
+    const cCellBitmap* GetPicture() const { return mPicture; }
 
 private:
     const cCellBitmap* mPicture;

@@ -8,6 +8,8 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/button_group.h"
+#include "platform/ostrel/visual/combo_box.h"
+#include "platform/ostrel/visual/list_box.h"
 #include "platform/ostrel/visual/tool_window.h"
 
 OSTREL_DEFINE_CLASS(cToolDirector, cDirector)
@@ -105,8 +107,16 @@ void cToolDirector::EnableControl(WORD id, WORD flag) {
 }
 
 void cToolDirector::SetControlValue(WORD id, WORD value) {
-    if (auto* group = ObjectCast<cButtonGroup>(GetControl(id)))
+    cVisual* control = GetControl(id);
+    // A list's value counts its rows from 1, so that 0 chooses none, as it
+    // chooses no button of a group.
+    const int row = static_cast<int>(value) - 1;
+    if (auto* group = ObjectCast<cButtonGroup>(control))
         group->SetCurrentById(value);
+    else if (auto* list = ObjectCast<cListBox>(control))
+        list->SetSelection(row);
+    else if (auto* combo = ObjectCast<cComboBox>(control))
+        combo->SetSelection(row);
 }
 
 void cToolDirector::BuildToolPalette(WORD layoutId) {

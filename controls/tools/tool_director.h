@@ -56,7 +56,9 @@ public:
     // library's exception and the current layout stays.
     virtual void BuildToolPalette(WORD layoutId);
     // Gives the control the value: a button group makes its button with that
-    // id current (0: none). Ignored for an id the tool bar does not have.
+    // id current (0: none); a list or combo box (a tool pane) makes its row
+    // value - 1 current (0: none). Ignored for an id the tool bar does not
+    // have.
     virtual void SetControlValue(WORD id, WORD value);
     // The control with the id, or null.
     virtual cVisual* GetControl(WORD id) const;

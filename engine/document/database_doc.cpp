@@ -1,5 +1,8 @@
 #include "engine/document/database_doc.h"
 
+#include "engine/document/record_set_text.h"
+#include "engine/session/db_record_set.h"
+
 #include "engine/document/layout_list.h"
 
 #include "engine/document/add_edit_mode.h"
@@ -110,6 +113,16 @@ cString cDatabaseDoc::GetFieldLabel(WORD fieldId) {
     if (!mSession || !mSession->GetDatabase())
         return cString();
     return mSession->GetDatabase()->GetFieldLabelString(fieldId);
+}
+
+cRecordTextSource* cDatabaseDoc::GetCurrentRecordSource() {
+    mRecordText.reset();
+    cDbRecordSet* records = cDbRecordSet::GetCurrent();
+    // Another database's set is not this one's to hand out.
+    if (!mSession || !mSession->IsOpen() || !records || records->GetSession() != mSession.get())
+        return nullptr;
+    mRecordText = std::make_unique<cRecordSetText>(*mSession, *records);
+    return mRecordText.get();
 }
 
 WORD cDatabaseDoc::GetFieldInfo(WORD fieldId) {
@@ -397,6 +410,7 @@ void cDatabaseDoc::DeleteOwnedObjects() {
     mFormTask.reset();
     mRetrieveSpec.reset();
     mSortSpec.reset();
+    mRecordText.reset();
 }
 
 WORD cDatabaseDoc::EnterMode(WORD mode, WORD activate) {

@@ -63,6 +63,7 @@ class cDocRetrieveSpec;
 class cDocSortSpec;
 class cDatabaseDoc;
 class cDatabaseWindow;
+class cRecordSetText;
 class cMenu;
 class cModeDocument;
 class cLayoutList;
@@ -181,6 +182,9 @@ public:
     // and its information word (0 then).
     cString GetFieldLabel(WORD fieldId) override;
     WORD GetFieldInfo(WORD fieldId) override;
+    // The session's current record set (the one opened last) as text, or
+    // null when the set opened last is not this database's or has gone.
+    cRecordTextSource* GetCurrentRecordSource() override;
 
     // ---- what the session asks ----
     // 1 in add/edit mode while a new record is entered.
@@ -237,6 +241,8 @@ private:
 
     cObject* mApplication;
     std::unique_ptr<cDbAppSession> mSession;
+    // The text source handed out last, over the current record set.
+    std::unique_ptr<cRecordSetText> mRecordText;
     WORD mCurrentMode = kModeNone;
     std::unique_ptr<cModeDocument> mModeDocument;
     cVantorViewDoc* mActiveView = nullptr;

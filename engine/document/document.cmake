@@ -7,6 +7,7 @@ target_sources(zv_engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app_session_forms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/record_set_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/database_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_form_settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/doc_retrieve_spec.cpp

@@ -60,6 +60,9 @@ public:
     // The entry at the top taken out, so the next rebuild reads the list
     // from the database.
     virtual void Clear() = 0;
+    // The entries in order (a layout not stored yet kept at the top), and
+    // the list box filled again in that order.
+    virtual void Sort() = 0;
     // The list box that shows the list (may be null), not owned.
     virtual cListBox* GetListBox() const = 0;
 };

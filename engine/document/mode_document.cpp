@@ -16,6 +16,7 @@
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
+#include "foundation/core/global_lock.h"
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/wait_cursor.h"
 #include "shell/app/vantor_app.h"
@@ -25,12 +26,17 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/brush.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/pen.h"
 #include "platform/ostrel/visual/printer.h"
+#include "platform/ostrel/visual/tool_selection.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/win/kernel.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 // The command that chooses another form.
 inline constexpr WORD kCmdChooseLayout = 0x3209;
@@ -56,6 +62,47 @@ cPersistent* cModePanorama::GetCurrentObject() const {
         return mCurrentObject;
     const auto* mode = dynamic_cast<const cModeDocument*>(mDocument);
     return mode ? mode->GetDrawObject() : nullptr;
+}
+
+WORD cModePanorama::DrawContent(const cRect& area) {
+    // The pen's outline lies inside the rectangle it draws: one unit more to
+    // the right and below fills the area to its edges.
+    const cRect filled{area.left, area.top, area.right + 1, area.bottom + 1};
+    const DWORD background = GetBackColor();
+    if (background != kColorNone) {
+        try {
+            cPenModeSelection copy(*this, R2_COPYPEN);
+            cBrush fill(background);
+            cPen outline(1, background);
+            cToolSelection useBrush(*this, fill);
+            cToolSelection usePen(*this, outline);
+            DrawRect(filled);
+        } catch (const cException& e) {
+            ReportException(e);
+        }
+    }
+    return Draw(area);
+}
+
+LRESULT cModePanorama::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only the render request becomes a command of the document: the
+    // message may come from anywhere, and no other command is taken from it.
+    if (message == kRenderRequestMessage && wParam == kCmdRenderData && mDocument) {
+        WORD kind = 0;
+        HGLOBAL block = nullptr;
+        ReadRenderRequest(lParam, kind, block);
+        mDocument->SetRenderRequest(kind, block);
+        // Nothing may leave a window procedure: a failure (a block that
+        // cannot be locked, the engine failing while records are read) is
+        // reported and the request answered 0.
+        try {
+            return mDocument->DoCommand(kCmdRenderData, 0, 0, 0);
+        } catch (const cException& e) {
+            ReportException(e);
+        }
+        return 0;
+    }
+    return cPanorama::WindowProc(message, wParam, lParam);
 }
 
 WORD cModePanorama::Draw(const cRect&) {
@@ -158,23 +205,48 @@ WORD cModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     return cVantorViewDoc::DoCommand(command, a, b, c);
 }
 
+namespace {
+
+void PutLong(BYTE* at, DWORD value) {
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+} // namespace
+
 WORD cModeDocument::RenderData(WORD kind, HGLOBAL block) {
+    if (kind == kRenderLayoutBlock)
+        return RenderLayoutBlock(block);
     if (kind != kRenderPanoramaOrigin)
         return cVantorViewDoc::RenderData(kind, block);
     // The block is the caller's: one too small for the two values is
     // refused rather than written past its end.
     if (!block || GlobalSize(block) < 8)
         return 0;
+    // The origin: the content point at the panorama's top-left corner.
     cModePanorama* panorama = GetPanorama();
-    const cRect extent = panorama ? panorama->GetBounds() : cRect{};
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    if (!bytes)
+    const cPoint origin = panorama ? panorama->GetScrollPos() : cPoint{};
+    cGlobalLock lock(block);
+    auto* bytes = static_cast<BYTE*>(lock.Get());
+    PutLong(bytes, static_cast<DWORD>(origin.x));
+    PutLong(bytes + 4, static_cast<DWORD>(origin.y));
+    return 1;
+}
+
+WORD cModeDocument::RenderLayoutBlock(HGLOBAL block) {
+    cFormLayoutServices* layouts = FormLayoutServices();
+    const DWORD size = block ? GlobalSize(block) : 0;
+    if (!layouts || !mLayout || size < 4)
         return 0;
-    for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<BYTE>(static_cast<DWORD>(extent.left) >> (8 * i));
-        bytes[4 + i] = static_cast<BYTE>(static_cast<DWORD>(extent.top) >> (8 * i));
-    }
-    GlobalUnlock(block);
+    const std::string stored = layouts->WriteStoredForm(*mLayout);
+    cGlobalLock lock(block);
+    auto* bytes = static_cast<BYTE*>(lock.Get());
+    // The length always, so that a caller whose block is too small learns
+    // the size it needs; the bytes only when they fit whole.
+    PutLong(bytes, static_cast<DWORD>(stored.size()));
+    if (stored.size() > size - 4)
+        return 0;
+    std::memcpy(bytes + 4, stored.data(), stored.size());
     return 1;
 }
 
@@ -244,8 +316,17 @@ void cModeDocument::AddLayoutItem(cLayoutListEntry* item, WORD) {
 
 void cModeDocument::RefreshLayoutPane() {
     cLayoutListPane* pane = GetLayoutPane();
-    if (pane && pane->IsShown())
-        RebuildLayoutList(1);
+    if (!pane || !pane->IsShown())
+        return;
+    RebuildLayoutList(1);
+    cLayoutList* list = GetFormList();
+    cDbFormTask* current = CurrentFormTask();
+    if (list && current) {
+        const cString name(current->GetRecord().name);
+        if (!list->FindForm(name) && list->AddForm(name))
+            list->Sort();
+    }
+    AddLayoutItem(nullptr, 0);
 }
 
 void cModeDocument::Activate(cToolDirector* tools) {
@@ -354,23 +435,43 @@ WORD cModeDocument::LoadStoredItem(std::unique_ptr<cDbFormTask>& form, const cSt
 WORD cModeDocument::OpenStoredLayout(const cString& name, WORD number) {
     std::unique_ptr<cDbFormTask> form;
     const WORD status = LoadStoredItem(form, name, DWORD{number} << 16, 1);
+    // The form in use, chosen again, stays as it is.
     if (status != 0 || !form)
         return status;
+    // A form refused by the check goes unused; one it answers instead
+    // takes its place.
+    std::unique_ptr<cDbFormTask> shown = CheckForm(std::move(form));
     auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
-    if (!database)
+    if (!shown || !database)
         return 0;
-    cDbFormTask* shown = form.get();
-    database->SetCurrentForm(std::move(form));
-    SetLayout(shown);
+    cDbFormTask* current = shown.get();
+    SetLayout(current);
+    database->SetCurrentForm(std::move(shown));
     return 0;
+}
+
+std::unique_ptr<cDbFormTask> cModeDocument::CheckForm(std::unique_ptr<cDbFormTask> form) {
+    return form;
+}
+
+std::unique_ptr<cObject> cModeDocument::SetAttachment(std::unique_ptr<cObject> attachment) {
+    std::swap(mAttachment, attachment);
+    return attachment;
 }
 
 void cModeDocument::SetLayout(cDbFormTask* form) {
     cPersistent* layout = form ? form->GetLayout() : nullptr;
     if (layout != mLayout)
         mLayout = layout;
-    if (cModePanorama* panorama = GetPanorama())
-        panorama->Invalidate();
+    cModePanorama* panorama = GetPanorama();
+    if (!panorama)
+        return;
+    if (cFormLayoutServices* layouts = FormLayoutServices(); layouts && mLayout) {
+        cPanorama* surface = panorama->GetLayoutSurface();
+        if (layouts->GetPanorama(*mLayout) != surface)
+            layouts->SetPanorama(*mLayout, surface);
+    }
+    panorama->Invalidate();
 }
 
 // ---- printing the current form -----------------------------------------------------------

@@ -25,7 +25,9 @@ class cLayoutList;
 class cLayoutListEntry;
 class cLayoutListPane;
 
-// Render kind 8: the panorama's origin, two 32-bit values.
+// Render kind 2: the current layout's stored form, its length first (32
+// bits); kind 8: the panorama's origin, two 32-bit values.
+inline constexpr WORD kRenderLayoutBlock = 2;
 inline constexpr WORD kRenderPanoramaOrigin = 8;
 
 class cModePanorama : public cPanorama {
@@ -33,11 +35,22 @@ public:
     cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document);
     ~cModePanorama() override;
 
+    // The background over the whole area (one unit wider and taller, drawn
+    // in copy mode with a brush and a pen of the background), then Draw.
+    WORD DrawContent(const cRect& area) override;
     WORD Draw(const cRect& area) override;
     virtual void SelectObject(cPersistent*) {}
     virtual void SetCurrentObject(cPersistent* object) { mCurrentObject = object; }
     // The current object, else the document's draw object.
     virtual cPersistent* GetCurrentObject() const;
+    // The panorama a layout shown here is attached to: this one, or the
+    // layout surface a derived panorama draws layouts on.
+    virtual cPanorama* GetLayoutSurface() { return this; }
+
+    // A render request (message 0x0501 with wParam 0x7000) is stored with
+    // the document and becomes its command 0x7000, whose answer is the
+    // message's; the rest as the library panorama.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     cVantorViewDoc* mDocument;
@@ -64,6 +77,11 @@ public:
     void DestroyViews() override;
     // 0x3209 chooses another form; the rest as the view document does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Kind 2 fills the block with the current layout's stored form: its
+    // length (32 bits), then the bytes, only when the block holds them all
+    // (answers 0 otherwise, the length written where the block holds it);
+    // kind 8 the panorama's origin (left, then top, 32 bits each); the rest
+    // as the view document does.
     WORD RenderData(WORD kind, HGLOBAL block) override;
 
     // ---- printing the current form once: its layout, from (0, 0) to its
@@ -118,9 +136,16 @@ public:
     // null.
     WORD LoadStoredItem(std::unique_ptr<cDbFormTask>& form, const cString& name, DWORD key,
                         WORD reuse);
-    // Loads the form and makes it current; answers the lookup's status.
+    // Loads the form, checks it (CheckForm) and makes what the check answers
+    // current; answers the lookup's status (0 also when the check refused
+    // the form: the form in use stays).
     virtual WORD OpenStoredLayout(const cString& name, WORD number);
-    // The form's layout is the one shown.
+    // The form OpenStoredLayout loaded, checked before it is shown: answers
+    // it, another form to show instead, or null to keep the form in use.
+    // The base shows every form it loads.
+    virtual std::unique_ptr<cDbFormTask> CheckForm(std::unique_ptr<cDbFormTask> form);
+    // The form's layout is the one shown, attached to the panorama (its
+    // layout surface) while it has one, and shown again.
     virtual void SetLayout(cDbFormTask* form);
     cPersistent* GetLayout() const { return mLayout; }
     virtual cPersistent* GetDrawObject() const { return mLayout; }
@@ -129,6 +154,17 @@ public:
     WORD GetViewId() const override { return mMode; }
     // The mode's accelerator table in the resource library.
     WORD GetAcceleratorId() const override;
+
+    // An object the document keeps for its derived class and deletes with
+    // itself; null at first. Setting one hands back the one set before,
+    // which the document no longer keeps.
+    std::unique_ptr<cObject> SetAttachment(std::unique_ptr<cObject> attachment);
+    cObject* GetAttachment() const { return mAttachment.get(); }
+    // A frame the derived documents keep (their meaning); (0, 0, 0, 0) at
+    // first.
+    void GetFrameRect(cRect& rect) const { rect = mFrameRect; }
+    // A word the derived documents keep (their meaning), by its address.
+    WORD* GetLayoutState() { return &mLayoutState; }
 
     // The mode carries out a query-assistant answer: 0 when it took it.
     // A mode that takes no answers refuses it (1).
@@ -144,13 +180,18 @@ protected:
     // The document's panorama over `frame` of `parent`; the derived
     // documents make their own kinds.
     virtual cModePanorama* MakePanorama(cVisual* parent, const cRect& frame);
+    WORD RenderLayoutBlock(HGLOBAL block);
     // The database's current form, or null.
     cDbFormTask* CurrentFormTask() const;
+    void SetFrameRect(const cRect& rect) { mFrameRect = rect; }
 
 private:
     WORD mMode;
     cModePanorama* mPanorama = nullptr;
     cPersistent* mLayout = nullptr;
+    std::unique_ptr<cObject> mAttachment;
+    cRect mFrameRect{0, 0, 0, 0};
+    WORD mLayoutState = 0;
     std::vector<WORD> mGroups;
     std::vector<WORD> mCommandsOff;
 };

@@ -13,11 +13,13 @@
 #include "platform/win/wintypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class cDbSession;
 class cFont;
 class cPane;
+class cPanorama;
 
 // The objects a form builder asks the layout model to make, in the order
 // they are to be added. Every object gets the layout model's default
@@ -77,6 +79,14 @@ public:
     virtual cRect GetBounds(const cPersistent& layout) = 0;
     // Draws the layout's objects on the pane.
     virtual void Draw(cPersistent& layout, cPane& pane) = 0;
+    // The panorama the layout measures and draws its objects on, or null.
+    virtual cPanorama* GetPanorama(const cPersistent& layout) = 0;
+    // Attaches the layout to `panorama` (null: to none). Only a layout's own
+    // kind of view can take it; given any other panorama the layout has none.
+    virtual void SetPanorama(cPersistent& layout, cPanorama* panorama) = 0;
+    // The layout's stored form, the bytes a stored form and the clipboard's
+    // layout blocks hold.
+    virtual std::string WriteStoredForm(const cPersistent& layout) = 0;
 };
 
 class cTableViewServices {

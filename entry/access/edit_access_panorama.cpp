@@ -99,6 +99,10 @@ cEditAccessPanorama::~cEditAccessPanorama() {
     mLayoutSurface.reset();
 }
 
+cPanorama* cEditAccessPanorama::GetLayoutSurface() {
+    return mLayoutSurface.get();
+}
+
 cGraphicList* cEditAccessPanorama::GetLayoutShown() const {
     return dynamic_cast<cGraphicList*>(GetCurrentObject());
 }

@@ -55,6 +55,9 @@ public:
     cEditAccessDocument* GetDocument() const { return mDocument; }
     // The layout shown, or null.
     cGraphicList* GetLayoutShown() const;
+    // The layout view the layout shown draws on, with this panorama's
+    // document for what its fields show.
+    cPanorama* GetLayoutSurface() override;
 
     // Opens the edit field over the field object (closing any open one),
     // showing its value text; a failure is reported and leaves none open,

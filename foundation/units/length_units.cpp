@@ -135,6 +135,20 @@ cScreenLength InchesToScreen(double inches, WORD axis) {
     return cScreenLength(TruncateToLong(inches * AxisResolution(State().display, axis)), axis);
 }
 
+namespace {
+
+constexpr double kLayoutUnitsPerInch = kLayoutUnitsPerPixel * kReferencePixelsPerInch;
+
+} // namespace
+
+cLayoutLength ToInternalLength(const cLength& length) {
+    return cLayoutLength(TruncateToLong(length.GetValue() * kLayoutUnitsPerInch), length.GetAxis());
+}
+
+cLength ToUserLength(const cLayoutLength& length) {
+    return cLength(length.GetValue() / kLayoutUnitsPerInch, length.GetAxis());
+}
+
 cLength ScreenToInches(LONG pixels, WORD axis) {
     const LONG resolution = AxisResolution(State().display, axis);
     return cLength(resolution > 0 ? static_cast<double>(pixels) / resolution : 0.0, axis);

@@ -51,6 +51,13 @@ cLayoutLength ScreenToLayout(LONG pixels, WORD axis);
 cScreenLength LayoutToScreen(LONG layout, WORD axis);
 // Inches times the display's resolution, truncated toward zero.
 cScreenLength InchesToScreen(double inches, WORD axis);
+// A length as an internal length, in layout units: the inches times the
+// layout units to the inch (3,072 on either axis), truncated toward zero
+// to 32 bits; the axis kept.
+cLayoutLength ToInternalLength(const cLength& length);
+// An internal length as a length: the layout units over the units to the
+// inch; the axis kept.
+cLength ToUserLength(const cLayoutLength& length);
 // Pixels over the display's resolution.
 cLength ScreenToInches(LONG pixels, WORD axis);
 

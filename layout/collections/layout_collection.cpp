@@ -2,7 +2,6 @@
 
 #include "engine/session/db_session.h"
 
-#include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
@@ -170,10 +169,21 @@ cLayoutItem* cLayoutCollection::First() const {
     return mNewEntry ? At(0) : nullptr;
 }
 
+void cLayoutCollection::Sort() {
+    // The new entry is marked by its place: it stays in front of the sorted
+    // rest, or Clear would take out another entry.
+    std::unique_ptr<cObject> top;
+    if (mNewEntry && !mEntries.IsEmpty())
+        top = mEntries.Detach(0);
+    mEntries.Sort();
+    if (top)
+        mEntries.InsertAt(0, top.release());
+    RefillListBox();
+}
+
 void cLayoutCollection::AddSorted(std::unique_ptr<cLayoutItem> entry) {
     mEntries.Add(entry.release());
-    mEntries.Sort();
-    RefillListBox();
+    Sort();
 }
 
 cLayoutItem* cLayoutCollection::AddForm(const cString& name) {
@@ -231,10 +241,9 @@ void cLayoutCollection::PurgeUnused() {
     for (auto& entry : kept)
         mEntries.Add(std::move(entry));
     LoadStoredItems();
-    mEntries.Sort();
     if (top)
         mEntries.InsertAt(0, top.release());
-    RefillListBox();
+    Sort();
 }
 
 void cLayoutCollection::RemoveUnused() {
@@ -298,22 +307,26 @@ namespace {
 
 class cLayoutCollections : public cLayoutListServices {
 public:
-    ~cLayoutCollections() override {
-        cFormItem::DeleteBitmap();
-        cReportItem::DeleteBitmap();
-    }
     std::unique_ptr<cLayoutList> MakeFormList(cDbSession& session, cListBox* listBox) override {
-        if (const cResourceModule* resources = GetAppResourceModule())
-            cFormItem::CreateBitmap(*resources);
         return std::make_unique<cFormCollection>(&session, listBox);
     }
     std::unique_ptr<cLayoutListEntry> MakeFormEntry(const cString& name) override {
         return std::make_unique<cFormItem>(name, kLayoutItemPlain, 1, 0);
     }
     std::unique_ptr<cLayoutList> MakeReportList(cDbSession& session, cListBox* listBox) override {
-        if (const cResourceModule* resources = GetAppResourceModule())
-            cReportItem::CreateBitmap(*resources);
         return std::make_unique<cReportCollection>(&session, listBox);
+    }
+};
+
+class cLayoutItemPictures : public cLayoutListPictures {
+public:
+    void CreatePictures(const cResourceModule& resources) override {
+        cFormItem::CreateBitmap(resources);
+        cReportItem::CreateBitmap(resources);
+    }
+    void DeletePictures() override {
+        cFormItem::DeleteBitmap();
+        cReportItem::DeleteBitmap();
     }
 };
 
@@ -321,4 +334,8 @@ public:
 
 std::unique_ptr<cLayoutListServices> MakeLayoutListServices() {
     return std::make_unique<cLayoutCollections>();
+}
+
+std::unique_ptr<cLayoutListPictures> MakeLayoutListPictures() {
+    return std::make_unique<cLayoutItemPictures>();
 }

@@ -12,6 +12,8 @@
 
 #include "engine/document/layout_list.h"
 
+#include "shell/app/layout_list_pictures.h"
+
 #include "platform/ostrel/ordered_collection.h"
 
 #include <memory>
@@ -104,6 +106,9 @@ public:
     // The first entry of that kind and subkind whose name equals `name` or,
     // with `extra` not 0, whose extra word equals it.
     cLayoutItem* FindLayoutEntry(const cString& name, WORD extra, WORD kind, WORD subKind) const;
+    // By name, kind and subkind (the entries' order); the new entry, while
+    // the mark is set, stays at the top.
+    void Sort() override;
     // Appends, sorts and refills the list box.
     void AddSorted(std::unique_ptr<cLayoutItem> entry);
     // The list box's lines again, one per entry in order.
@@ -141,3 +146,6 @@ public:
 
 // The layout model's maker of the lists, for the registry.
 std::unique_ptr<cLayoutListServices> MakeLayoutListServices();
+// The entries' shared pictures, which the application makes at start-up and
+// deletes at its end, for the registry.
+std::unique_ptr<cLayoutListPictures> MakeLayoutListPictures();

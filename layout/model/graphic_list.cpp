@@ -2,6 +2,7 @@
 
 #include "layout/model/group_shape.h"
 #include "layout/model/layout_classes.h"
+#include "layout/model/layout_view.h"
 
 #include "foundation/persist/font_ref.h"
 #include "foundation/persist/object_stream.h"
@@ -99,7 +100,7 @@ void cGraphicList::Write(cObjectStream& stream) const {
 
 void cGraphicList::Read(cObjectStream& stream) {
     stream.ReadByte();
-    mView = nullptr;
+    mView = cHandlerRef();
     mEditObject = nullptr;
     mDefaultFont.reset();
     cLinkList::Read(stream);
@@ -120,7 +121,7 @@ void cGraphicList::Read(cObjectStream& stream) {
 }
 
 std::unique_ptr<cGraphicList> cGraphicList::Clone() const {
-    auto clone = std::make_unique<cGraphicList>(mView);
+    auto clone = std::make_unique<cGraphicList>(GetView());
     clone->mReserved1 = mReserved1;
     clone->mHandlesShown = mHandlesShown;
     clone->mAlternateSelection = mAlternateSelection;
@@ -184,11 +185,13 @@ void cGraphicList::SetHandlesShown(WORD value) {
 }
 
 cLayoutView* cGraphicList::GetView() const {
-    return mView;
+    // The view may have gone since it was given (a panorama destroyed with
+    // its window): then the layout has none.
+    return static_cast<cLayoutView*>(mView.Get());
 }
 
 void cGraphicList::SetView(cLayoutView* view) {
-    mView = view;
+    mView = cHandlerRef(view);
     for (cGraphicObject* object = First(); !object->IsLast(); object = object->NextObject())
         if (auto* group = dynamic_cast<cGroupShape*>(object))
             if (cGraphicList* members = group->GetMembers())

@@ -28,6 +28,7 @@
 #include "layout/model/link_list.h"
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/handler_ref.h"
 #include "platform/ostrel/visual/rect.h"
 
 #include <memory>
@@ -247,7 +248,8 @@ protected:
 private:
     void SetDefaults();
 
-    cLayoutView* mView = nullptr;
+    // The view (a cLayoutView) by reference: it may go before the layout.
+    cHandlerRef mView;
     WORD mReserved1 = 0;
     WORD mHandlesShown = 1;
     WORD mAlternateSelection = 0;

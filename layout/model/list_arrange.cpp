@@ -140,18 +140,18 @@ void cGraphicList::SpaceEvenly(WORD horizontal) {
 // ---- the grid -------------------------------------------------------------------------------
 
 void cGraphicList::SnapSelectionToGrid() {
-    if (!mView)
+    if (!GetView())
         return;
     ForEachSelectedUnlocked(*this, [this](cGraphicObject& o) {
         const cRect outer = o.GetOuterRect();
         cPoint q{outer.left, outer.top};
-        mView->SnapToGrid(q, 1);
+        GetView()->SnapToGrid(q, 1);
         o.MoveBy(cPoint{q.x - outer.left, q.y - outer.top});
     });
 }
 
 void cGraphicList::SnapPointToGrid(cPoint& point) const {
-    const cPoint resolution = mView ? mView->GetResolution() : DisplayResolution();
+    const cPoint resolution = GetView() ? GetView()->GetResolution() : DisplayResolution();
     double rx = resolution.x;
     double ry = resolution.y;
     if (mGrid.metricUnits == 1) {

@@ -55,7 +55,7 @@ void DestroyObjects(cGraphicList& list, const cGraphicObjectArray& objects) {
 } // namespace
 
 std::unique_ptr<cGraphicList> cGraphicList::CopySelection() const {
-    auto copy = std::make_unique<cGraphicList>(mView);
+    auto copy = std::make_unique<cGraphicList>(GetView());
     ForEachSelectedUnlocked(*this, [&copy](cGraphicObject& o) {
         if (std::unique_ptr<cGraphicObject> clone = o.Clone())
             copy->Append(std::move(clone));
@@ -71,7 +71,7 @@ void cGraphicList::CutSelection(cGraphicObject*& before, std::unique_ptr<cGraphi
         cGraphicObject* next = o->NextObject();
         if (IsSelectedUnlocked(*o)) {
             if (!cut)
-                cut = std::make_unique<cGraphicList>(mView);
+                cut = std::make_unique<cGraphicList>(GetView());
             before = o->PrevObject();
             cut->Append(UnlinkObject(o));
         }
@@ -94,7 +94,7 @@ void cGraphicList::DeleteSelection() {
 }
 
 void cGraphicList::DuplicateSelection() {
-    auto copies = std::make_unique<cGraphicList>(mView);
+    auto copies = std::make_unique<cGraphicList>(GetView());
     ForEachObject(*this, [&copies](cGraphicObject& o) {
         if (!o.IsSelected())
             return;
@@ -109,8 +109,8 @@ void cGraphicList::DuplicateSelection() {
     if (FieldRestrictionHolds(*this) && !fields.empty()) {
         TellFieldsRefused(*this, kLayoutTextNoFieldPaste);
         DestroyObjects(*copies, fields);
-    } else if (mView && !fields.empty()) {
-        mView->RebindFieldObjects(0, fields, CollectFieldObjects(0, 0));
+    } else if (GetView() && !fields.empty()) {
+        GetView()->RebindFieldObjects(0, fields, CollectFieldObjects(0, 0));
     }
     copies->SetAlternateSelection(mAlternateSelection);
     copies->SelectAll();
@@ -163,11 +163,11 @@ void cGraphicList::Paste(cClipboardDocument& clipboard) {
             DestroyObjects(*pasted, fields);
         } else if (!fields.empty()) {
             ForgetFieldInformation(fields);
-            if (mView)
-                mView->RebindFieldObjects(1, fields, references);
+            if (GetView())
+                GetView()->RebindFieldObjects(1, fields, references);
         }
     } else {
-        pasted = std::make_unique<cGraphicList>(mView);
+        pasted = std::make_unique<cGraphicList>(GetView());
         std::unique_ptr<cGraphicObject> object = MakePastedObject(*this, format, std::move(data));
         if (!object)
             return;

@@ -90,14 +90,14 @@ void cGraphicList::ToggleInRect(const cRect& rect) {
             chosen = o;
         }
     }
-    if (!mView)
+    if (!GetView())
         return;
     if (selected == 1) {
         if (const cString* attachment = chosen->GetAttachment())
-            mView->ShowStatusText(*attachment);
+            GetView()->ShowStatusText(*attachment);
         return;
     }
-    mView->ShowStatusText(cString());
+    GetView()->ShowStatusText(cString());
 }
 
 namespace {
@@ -266,9 +266,9 @@ cGraphicObject* cGraphicList::HitTest(WORD& handle, cPoint point) {
     for (cGraphicObject* o = Last(); o != GetHead(); o = o->PrevObject()) {
         if (!o->HitTest(at))
             continue;
-        if (mView) {
+        if (GetView()) {
             const cString* attachment = o->GetAttachment();
-            mView->ShowStatusText(attachment ? *attachment : cString());
+            GetView()->ShowStatusText(attachment ? *attachment : cString());
         }
         return o;
     }
@@ -278,11 +278,11 @@ cGraphicObject* cGraphicList::HitTest(WORD& handle, cPoint point) {
 // ---- drawing ------------------------------------------------------------------------------
 
 void cGraphicList::InvalidateSelection() {
-    if (!mView)
+    if (!GetView())
         return;
     ForEachObject(*this, [this](cGraphicObject& o) {
         if (o.IsSelected())
-            mView->InvalidateLayoutRect(InflatedBy3(o.GetOuterRect()), 1);
+            GetView()->InvalidateLayoutRect(InflatedBy3(o.GetOuterRect()), 1);
     });
 }
 
@@ -294,31 +294,31 @@ void cGraphicList::DrawObjectsInRect(const cRect& rect) {
 }
 
 void cGraphicList::DrawSelectionHandles() {
-    if (!mView)
+    if (!GetView())
         return;
     cPen pen(1, StandardColor(1), kColorNone, kPenSolid);
-    cToolSelection selection(*mView, pen);
+    cToolSelection selection(*GetView(), pen);
     ForEachObject(*this, [this](cGraphicObject& o) {
         if (o.IsSelected() && !o.IsFrameOnly())
-            o.DrawHandles(*mView);
+            o.DrawHandles(*GetView());
     });
 }
 
 void cGraphicList::DrawDragFrame(cGraphicObject* feedback) {
-    if (mView) {
-        cPenModeSelection mode(*mView, kDrawModeXorPen);
+    if (GetView()) {
+        cPenModeSelection mode(*GetView(), kDrawModeXorPen);
         cBrush brush(kColorNone);
         cPen pen(1, StandardColor(1), kColorNone, kPenSolid);
-        cToolSelection brushSelection(*mView, brush);
-        cToolSelection penSelection(*mView, pen);
-        mView->DrawRect(GetSelectionBounds());
+        cToolSelection brushSelection(*GetView(), brush);
+        cToolSelection penSelection(*GetView(), pen);
+        GetView()->DrawRect(GetSelectionBounds());
     }
     if (feedback)
         feedback->Draw();
 }
 
 std::unique_ptr<cGraphicList> cGraphicList::CreateFeedbackList() const {
-    auto feedback = std::make_unique<cGraphicList>(mView);
+    auto feedback = std::make_unique<cGraphicList>(GetView());
     ForEachObject(*this, [&feedback](cGraphicObject& o) {
         if (!IsSelectedUnlocked(o))
             return;
@@ -341,7 +341,7 @@ void cGraphicList::TrackErase(WORD value, cGraphicObject* feedback) {
 void cGraphicList::TrackMoveTo(cPoint point, cGraphicObject* feedback) {
     if (HasManySelected(*this)) {
         DrawDragFrame(feedback);
-        const cPoint origin = mView ? mView->GetDragOrigin() : cPoint{};
+        const cPoint origin = GetView() ? GetView()->GetDragOrigin() : cPoint{};
         const cPoint offset{point.x - origin.x, point.y - origin.y};
         ForEachSelectedUnlocked(*this, [offset](cGraphicObject& o) { o.MoveBy(offset); });
         DrawDragFrame(feedback);

@@ -48,6 +48,11 @@ template <class T> cVisual* Make(cDialogTemplateItem& item) {
     return new T(item.GetParam1(), item.GetParam2(), item.GetParam3(), item.GetParam4());
 }
 
+// The list-box item helper takes the item's third and fourth values only.
+cVisual* MakeItemHelper(cDialogTemplateItem& item) {
+    return new cZevraLBItemHelper(item.GetParam3(), item.GetParam4());
+}
+
 // Not const: a later subsystem puts its own maker in for its stand-in.
 std::array<cControlClass, 43> kClasses = {{
     {"cVantorDialogPane", K::Pane, &Make<cVantorDialogPane>},
@@ -79,7 +84,7 @@ std::array<cControlClass, 43> kClasses = {{
     {"cShortSpinEditControl", K::Edit, &Make<cShortSpinEditControl>},
     {"cDoubleSpinEditControl", K::Edit, &Make<cDoubleSpinEditControl>},
     {"cLengthSpinEditControl", K::Edit, &Make<cLengthSpinEditControl>},
-    {"cZevraLBItemHelper", K::Pane, &Make<cZevraLBItemHelper>},
+    {"cZevraLBItemHelper", K::Pane, &MakeItemHelper},
     {"cReadOnlyMultiEditControl", K::ReadOnlyMultiLineEdit, &Make<cReadOnlyMultiEditControl>},
     {"cToolBar", K::Pane, &Make<cToolBar>},
     {"cLayoutListPane", K::ListBox, &Make<cLayoutListPane>},

@@ -10,6 +10,7 @@
 #include "foundation/foundation_ids.h"
 #include "foundation/units/length_units.h"
 #include "shell/app/control_factory.h"
+#include "shell/app/layout_list_pictures.h"
 #include "shell/app/main_frame.h"
 #include "shell/app/prefs_dialog.h"
 #include "shell/app/status_bar.h"
@@ -79,6 +80,8 @@ cVantorApp::~cVantorApp() {
     LoadSharedTexts(nullptr);
     mRecentFiles.clear();
     mRecentFileTemplates.clear();
+    if (auto* pictures = mRegistry.GetService<cLayoutListPictures>())
+        pictures->DeletePictures();
     SetErrorReporterWindows(nullptr);
     FreeErrorReserves();
     if (GetAppResourceModule() == GetResourceModule())
@@ -182,6 +185,8 @@ void cVantorApp::InitInstance() {
         mPreferences = std::make_unique<cPreferences>(*GetResourceModule(), *mIniFile);
         ReadRecentFiles();
         LoadMenuTable();
+        if (auto* pictures = mRegistry.GetService<cLayoutListPictures>())
+            pictures->CreatePictures(*GetResourceModule());
         SetWaitCursor(LoadCursor(nullptr, IDC_WAIT));
         InitLengthUnits(static_cast<WORD>(mPreferences->mUnits));
         SetAppResourceModule(GetResourceModule());
@@ -214,6 +219,10 @@ cWindow* cVantorApp::CreateMainWindow() {
         mToolDirector = std::make_unique<cToolDirector>(this, GetResourceModule(), kToolWindowId, 0,
                                                         frame.get());
         mToolDirector->ShowToolBar(1);
+        // The lists of the tool bar start with nothing chosen.
+        for (WORD pane : {kFormListPane, kReportListPane, kPreviewListPane})
+            if (mToolDirector->GetControl(pane))
+                mToolDirector->SetControlValue(pane, 0);
         if (mPreferences && mPreferences->mMaximizeOnStartup)
             SendMessage(frame->GetHandle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         return frame.release();
@@ -242,6 +251,10 @@ void cVantorApp::ResetToNoDatabase(WORD) {
     if (mToolDirector) {
         mToolDirector->SetTarget(nullptr);
         mToolDirector->BuildToolPalette(kDefaultToolBarLayout);
+        // A list still shown keeps no choice of the database that went.
+        for (WORD pane : {kFormListPane, kReportListPane})
+            if (cVisual* list = mToolDirector->GetControl(pane); list && list->IsVisible())
+                mToolDirector->SetControlValue(pane, 0);
     }
     mActiveDocument = nullptr;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // cRecordTextSource: the current record set of an open database as a view
 // document writes it out as text: the database's fields by index and id,
-// and the records one after another from the set's current position. The
-// database document hands one out (it knows the engine's record set; the
-// document bases do not).
+// and the set's records one after another. The database document hands one
+// out (it knows the engine's record set; the document bases do not).
 
 #include "platform/win/wintypes.h"
 
@@ -21,6 +20,6 @@ public:
     // into `texts`. False when there is no further record. An engine
     // failure throws.
     virtual bool NextRecord(const std::vector<WORD>& fieldIds, std::vector<std::string>& texts) = 0;
-    // Back to position 0.
+    // The pass has ended: the set is put back (the next pass starts again).
     virtual void Rewind() = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/docs/render_file_grant.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ std::vector<std::string>& grants() {
 
 bool ChooseRecordSetFile(HWND owner, cString& path) {
     char name[1024] = "";
+    if (path.Length() < sizeof name)
+        std::memcpy(name, path.Buffer(), path.Length() + 1);
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = owner;
@@ -26,6 +29,14 @@ bool ChooseRecordSetFile(HWND owner, cString& path) {
         return false;
     path = cString(name);
     GrantRenderFile(path);
+    return true;
+}
+
+bool ReadRenderFileName(std::string_view block, cString& name) {
+    const std::size_t end = block.find('\0');
+    if (end == std::string_view::npos || end == 0)
+        return false;
+    name = cString(block.substr(0, end));
     return true;
 }
 

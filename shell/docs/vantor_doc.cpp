@@ -95,9 +95,8 @@ WORD cVantorDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     }
 }
 
-WORD cVantorDoc::Close(WORD, WORD) {
-    // With or without asking: the base keeps nothing that could be lost.
-    return 1;
+WORD cVantorDoc::Close(WORD a, WORD ask) {
+    return ask ? QuerySaveOrDiscard(a) : 1;
 }
 
 cObject* cVantorDoc::GetPrinterInfo() {

@@ -53,8 +53,10 @@ public:
     // handler (the application) with its three words; the rest to the
     // library document.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
-    // 1 at once when `ask` is 0; otherwise 1 when the document agrees to
-    // close (it keeps nothing unsaved of its own).
+    // 1 at once when `ask` is 0; otherwise the library's save-or-discard
+    // query with `a` (cDocument::QuerySaveOrDiscard): 1 when the document
+    // holds no changes or the user saved or discarded them, 0 when the user
+    // kept it open.
     virtual WORD Close(WORD a, WORD ask);
     // The printer description of GetPrintInfo()'s print information, or null.
     virtual cObject* GetPrinterInfo();

@@ -17,6 +17,7 @@
 
 #include "platform/win/file_names.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,20 @@
 #include <unistd.h>
 
 OSTREL_DEFINE_CLASS(cVantorViewDoc, cVantorDoc)
+
+LPARAM MakeRenderRequest(WORD kind, HGLOBAL block) {
+    const auto handle = reinterpret_cast<std::uintptr_t>(block);
+    const std::uint64_t value = (std::uint64_t{handle} & 0xFFFF) | (std::uint64_t{kind} << 16) |
+                                ((std::uint64_t{handle} >> 16) << 32);
+    return static_cast<LPARAM>(value);
+}
+
+void ReadRenderRequest(LPARAM request, WORD& kind, HGLOBAL& block) {
+    const auto value = static_cast<std::uint64_t>(request);
+    kind = static_cast<WORD>(value >> 16);
+    const std::uint64_t handle = (value & 0xFFFF) | ((value >> 32) << 16);
+    block = reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(handle));
+}
 
 cVantorViewDoc::cVantorViewDoc(cDatabaseDocBase* owner, cDbAppSession* context)
     : cVantorDoc(owner, context) {}
@@ -246,19 +261,22 @@ WORD cVantorViewDoc::RenderRecordSetText(HGLOBAL block) {
     cString path;
     {
         cGlobalLock lock(block);
-        const auto* name = static_cast<const char*>(lock.Get());
-        // The name must end inside the block.
-        const void* end = std::memchr(name, '\0', size);
-        if (!end)
+        if (!ReadRenderFileName(std::string_view(static_cast<const char*>(lock.Get()), size), path))
             return 0;
-        path = cString(std::string_view(name, static_cast<const char*>(end) - name));
     }
-    if (path.IsEmpty() || !ConsumeRenderFileGrant(path))
-        return 0;
     cDatabaseDocBase* database = GetDatabase();
     cRecordTextSource* source = database ? database->GetCurrentRecordSource() : nullptr;
     if (!source)
         return 0;
+    // The file is written only once the user has confirmed it: a name not
+    // granted before goes to the save dialog, which writes what the user
+    // confirms there.
+    if (path.IsEmpty() || !ConsumeRenderFileGrant(path)) {
+        cVisual* view = GetView();
+        if (!ChooseRecordSetFile(view ? view->GetHandle() : nullptr, path) ||
+            !ConsumeRenderFileGrant(path))
+            return 0;
+    }
     return WriteRecordSetText(*source, path) ? 1 : 0;
 }
 

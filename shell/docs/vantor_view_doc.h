@@ -7,12 +7,15 @@
 // requests (command 0x7000) and gives a layout's fields the values they
 // show when no document answers better.
 //
-// A render request is an in-process call: the view stores its kind and its
-// global block (SetRenderRequest) and sends command 0x7000 to its document.
-// Kind 1 fills the block with the status bar's three texts, refusing a
-// block too small for them; kind 3 writes the current record set as text to
-// the file the block names, but only to a file the user chose in the save
-// dialog for it (render_file_grant.h).
+// A render request reaches a view window as message 0x0501 with wParam
+// 0x7000, the request's kind and global block in lParam (MakeRenderRequest);
+// the view stores them (SetRenderRequest) and sends command 0x7000 to its
+// document. Whoever sends it, the block is outside data: its size is
+// checked before anything is read from it or written into it. Kind 1 fills
+// the block with the status bar's three texts, refusing a block too small
+// for them; kind 3 writes the current record set as text to the file the
+// block names, but only to a file the user confirmed in the save dialog
+// for it (render_file_grant.h).
 
 #include "shell/docs/vantor_doc.h"
 
@@ -29,6 +32,8 @@ class cVantorStatusBar;
 class cVisual;
 
 inline constexpr WORD kCmdRenderData = 0x7000;
+// The message of a render request, whose wParam is kCmdRenderData.
+inline constexpr UINT kRenderRequestMessage = 0x0501;
 inline constexpr WORD kRenderStatusTexts = 1;
 inline constexpr WORD kRenderRecordSetText = 3;
 // What a view shown for a while (the print preview) is asked to do when it
@@ -38,6 +43,13 @@ inline constexpr WORD kPendingCloseDatabase = 2;
 inline constexpr WORD kPendingCloseProgram = 3;
 // The groups of commands every view document switches on.
 inline constexpr WORD kViewCommandGroups[] = {0x2000, 0x2100, 0x3200};
+
+// The lParam of a render request: the block's handle in the low word and
+// the kind in the high word; the handle's bits above its low word, which a
+// handle of this platform may have, in the upper half of the lParam.
+LPARAM MakeRenderRequest(WORD kind, HGLOBAL block);
+// The kind and the block of a render request's lParam.
+void ReadRenderRequest(LPARAM request, WORD& kind, HGLOBAL& block);
 
 class cVantorViewDoc : public cVantorDoc {
     OSTREL_DECLARE_CLASS()

@@ -549,6 +549,81 @@ TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
     }
 }
 
+TEST_F(RetrieveSpec, FileCloseAsksToSaveAChangedSearchAndTheAnswerDecides) {
+    // The Name criteria of the stored search `name`, read through `session`.
+    const auto stored = [](cDbSession& session, const char* name) {
+        cDbRetrieveTask task(&session);
+        EXPECT_EQ(task.FindEntry(name, 0), 0) << name;
+        return std::string(
+            task.GetRetrieveSpec().GetFieldText(session.GetDatabase()->FindField("Name")).Buffer());
+    };
+    const struct {
+        const char* what;
+        int answer;
+        bool closes;
+        const char* stored;
+    } cases[] = {
+        {"Cancel keeps the database open with the search as typed", IDCANCEL, false, "b*"},
+        {"No closes it and drops the changes", IDNO, true, "b*"},
+        {"Yes saves the changes and closes it", IDYES, true, "Bob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!mProgram) {
+            mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+            ASSERT_TRUE(mProgram->Start());
+            testkit::Pump();
+            mDatabase =
+                dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+            ASSERT_NE(mDatabase, nullptr);
+            mMode = dynamic_cast<cAddEditRetrieveMgr*>(mDatabase->GetModeDocument());
+            ASSERT_NE(mMode, nullptr);
+        }
+        cRetSortDoc& spec = ShowSpec();
+        Type(spec, 0, "b*");
+        ASSERT_TRUE(SaveAs(spec, "Bees").empty() || Stored("Bees"));
+        Type(spec, 0, "Bob");
+
+        // File > Close, as the user chooses it, the question answered.
+        std::vector<std::string> asked;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                asked.push_back(m.text());
+                m.press(c.answer);
+            });
+            const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+            ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
+            ASSERT_TRUE(testkit::ClickMenuItem("&Close"));
+            testkit::CloseMenus();
+            testkit::Pump();
+        }
+        EXPECT_EQ(asked,
+                  (std::vector<std::string>{"The retrieve spec Bees has changed. Save it first?"}));
+        cDocument* open = mProgram->GetApplication()->GetActiveDocument();
+        if (!c.closes) {
+            EXPECT_EQ(open, mDatabase);
+            EXPECT_EQ(mMode->InSpecPhase(), 1) << "the search is still shown";
+            cFieldEditControl* field = spec.GetEditPanorama()->GetEditField();
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(std::string(field->GetText().Buffer()), "Bob");
+            EXPECT_EQ(stored(*mMode->GetContext(), "Bees"), c.stored);
+            // The program ends with the question asked again, answered No.
+            testkit::ModalDriver driver([](testkit::Modal& m) { m.press(IDNO); });
+            programtest::CloseProgram(mProgram);
+            EXPECT_EQ(driver.count(), 1);
+            continue;
+        }
+        EXPECT_EQ(open, nullptr);
+        mDatabase = nullptr;
+        mMode = nullptr;
+        cDbSession other(mFile.c_str());
+        ASSERT_EQ(other.OpenDatabase(), 0);
+        EXPECT_EQ(stored(other, "Bees"), c.stored);
+        other.CloseDatabase();
+        programtest::CloseProgram(mProgram);
+    }
+}
+
 TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
     cRetSortDoc& spec = ShowSpec();
     Type(spec, 0, "b*");

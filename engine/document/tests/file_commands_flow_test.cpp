@@ -20,6 +20,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/handler_ref.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
@@ -205,10 +206,12 @@ TEST_F(FileCommandsFlow, NewOpenAndCloseADatabase) {
     EXPECT_EQ(Recent(), std::vector<std::string>{database});
 
     // Creating another database first closes the open one: one at a time.
-    cDocument* opened = mApp->GetActiveDocument();
+    // (The new document may be made where the old one was: the old one is
+    // known by its handler's number, not by its address.)
+    const cHandlerRef opened(mApp->GetActiveDocument());
     user.typed = "Other";
     Run(&cVantorApp::OnNew);
-    EXPECT_FALSE(mApp->IsDocumentListed(opened));
+    EXPECT_EQ(opened.Get(), nullptr) << "the open database's document went";
     EXPECT_EQ(OpenName(), mDir.file("Other.zdb"));
     Run(&cVantorApp::OnClose);
     EXPECT_EQ(mApp->GetActiveDocument(), nullptr);

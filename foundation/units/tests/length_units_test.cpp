@@ -107,6 +107,29 @@ TEST(LengthUnits, InchesAndPixels) {
     }
 }
 
+TEST(LengthUnits, InternalLengthsAreLayoutUnitsWhateverTheDisplay) {
+    UnitsAt units(120);
+    const struct {
+        double inches;
+        WORD axis;
+        LONG internal;
+    } cases[] = {
+        {1.0, kAxisHorizontal, 3072},
+        {1.25, kAxisVertical, 3840},
+        {0.0001, kAxisHorizontal, 0},
+        {-0.5, kAxisVertical, -1536},
+        {1e300, kAxisHorizontal, std::numeric_limits<LONG>::max()},
+    };
+    for (const auto& c : cases) {
+        const cLayoutLength internal = ToInternalLength(cLength(c.inches, c.axis));
+        EXPECT_EQ(internal.GetValue(), c.internal) << c.inches;
+        EXPECT_EQ(internal.GetAxis(), c.axis) << c.inches;
+    }
+    const cLength back = ToUserLength(cLayoutLength(3840, kAxisVertical));
+    EXPECT_DOUBLE_EQ(back.GetValue(), 1.25);
+    EXPECT_EQ(back.GetAxis(), kAxisVertical);
+}
+
 TEST(LengthUnits, TextForm) {
     UnitsAt units(96);
     struct Case {

@@ -4,6 +4,7 @@
 #include "platform/ostrel/visual/application.h"
 #include "platform/ostrel/visual/control.h"
 #include "platform/ostrel/visual/director.h"
+#include "platform/ostrel/visual/list_item_helper.h"
 
 #include "platform/win/windows.h"
 
@@ -94,6 +95,7 @@ std::vector<std::unique_ptr<cVisual>> BuildTemplateItems(const cResourceModule& 
         if (made)
             items.emplace_back(made);
     }
+    AttachItemHelpers(items);
     return items;
 }
 

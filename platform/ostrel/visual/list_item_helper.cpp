@@ -1,6 +1,5 @@
 #include "platform/ostrel/visual/list_item_helper.h"
 
-#include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/list_box.h"
@@ -9,14 +8,8 @@ OSTREL_DEFINE_CLASS(cListItemHelper, cControl)
 
 cListItemHelper::cListItemHelper() : cControl(nullptr, nullptr, cRect{}, 0, 0) {}
 
-cListItemHelper::cListItemHelper(cVisual* enclosing, cDirector* director,
-                                 const cResourceModule* resources, cDialogItemBlock* block)
-    : cControl(enclosing, director, resources, block, nullptr, 0) {
-    auto* dialog = ObjectCast<cDialog>(director);
-    if (dialog && block)
-        if (auto* list = ObjectCast<cListBox>(dialog->GetItem(block->id)))
-            list->SetItemHelper(this);
-}
+cListItemHelper::cListItemHelper(const cResourceModule* resources, cDialogItemBlock* block)
+    : cControl(nullptr, nullptr, resources, block, nullptr, 0) {}
 
 cListItemHelper::~cListItemHelper() = default;
 
@@ -50,4 +43,20 @@ void cListItemHelper::DrawItemFocus(cPane& pane, cObject*, const cRect& rect) {
     cDrawContext context(pane);
     const RECT r = rect.ToRECT();
     DrawFocusRect(context.GetDC(), &r);
+}
+
+void AttachItemHelpers(const std::vector<std::unique_ptr<cVisual>>& items) {
+    for (const auto& item : items) {
+        auto* helper = ObjectCast<cListItemHelper>(item.get());
+        if (!helper)
+            continue;
+        // The list box is the item of that id with a window of its own.
+        for (const auto& other : items)
+            if (other.get() != helper && other->GetHandle() &&
+                other->GetId() == helper->GetControlId())
+                if (auto* list = ObjectCast<cListBox>(other.get())) {
+                    list->SetItemHelper(helper);
+                    break;
+                }
+    }
 }

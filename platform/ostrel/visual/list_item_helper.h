@@ -7,13 +7,17 @@
 // objects: every order equal, a line of the list's font high, nothing drawn
 // but the background and the highlight, no text.
 //
-// A helper is a windowless control, so a dialog template can name it: built
-// from a template item it attaches itself to the list box of its own control
-// id made before it in the same dialog, and the dialog owns it like its
-// other items. A list box keeps its helper by reference and forgets it when
-// the helper goes first.
+// A helper is a windowless control, so a dialog template can name it. It is
+// built from the item's resource module and parameter block alone; once the
+// dialog's items are all built, the template reader attaches it to the list
+// box of its own control id in the same dialog (AttachItemHelpers), and the
+// dialog owns it like its other items. A list box keeps its helper by
+// reference and forgets it when the helper goes first.
 
 #include "platform/ostrel/visual/control.h"
+
+#include <memory>
+#include <vector>
 
 class cObject;
 class cPane;
@@ -22,8 +26,8 @@ class cListItemHelper : public cControl {
     OSTREL_DECLARE_CLASS()
 public:
     cListItemHelper();
-    cListItemHelper(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
-                    cDialogItemBlock* block);
+    // From a template item's third and fourth construction values.
+    cListItemHelper(const cResourceModule* resources, cDialogItemBlock* block);
     ~cListItemHelper() override;
 
     // The helper's own order as an object stays as it is.
@@ -44,3 +48,8 @@ public:
     // The focus mark around the entry.
     virtual void DrawItemFocus(cPane& pane, cObject* item, const cRect& rect);
 };
+
+// Attaches each list-item helper among the items built from one template to
+// the list box of its control id there; a helper without such a list box
+// stays unattached.
+void AttachItemHelpers(const std::vector<std::unique_ptr<cVisual>>& items);

@@ -48,6 +48,44 @@ TEST_F(AppTest, MainWindowShowsTheProgramTitleInTheStatusBar) {
     EXPECT_FALSE(testkit::SaveWindowPng(mApp->GetStatusBar()->GetHandle(), "status_bar").empty());
 }
 
+#include "controls/controls_ids.h"
+#include "controls/lists/owner_draw_object.h"
+#include "controls/tools/layout_list_pane.h"
+#include "controls/tools/tool_director.h"
+
+TEST_F(AppTest, TheToolBarsListsStartAndEndWithNothingChosen) {
+    mApp->InitInstance();
+    cToolDirector* tools = mApp->GetToolDirector();
+    ASSERT_NE(tools, nullptr);
+    cLayoutListPane* forms = tools->GetToolPane(kFormListPane);
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->GetCurrentIndex(), -1);
+    // The report list and the preview's list are not on this tool bar: they
+    // are left out without a failure.
+    EXPECT_EQ(tools->GetControl(kReportListPane), nullptr);
+    EXPECT_EQ(tools->GetControl(kPreviewListPane), nullptr);
+
+    // A list's value counts its rows from 1; 0 chooses none.
+    cOwnerDrawStrObject first(cString("First"), cOwnerDrawStrObject::kOwnCopy);
+    cOwnerDrawStrObject second(cString("Second"), cOwnerDrawStrObject::kOwnCopy);
+    forms->AddItem(&first);
+    forms->AddItem(&second);
+    tools->SetControlValue(kFormListPane, 2);
+    EXPECT_EQ(forms->GetCurrentIndex(), 1);
+    tools->SetControlValue(kFormListPane, 0);
+    EXPECT_EQ(forms->GetCurrentIndex(), -1);
+
+    // Back to no database: the default tool bar hides the form list, whose
+    // row then stays as it was; a list still shown would lose it.
+    tools->BuildToolPalette(700);
+    ASSERT_TRUE(forms->IsShown());
+    tools->SetControlValue(kFormListPane, 1);
+    mApp->ResetToNoDatabase(0);
+    EXPECT_FALSE(forms->IsShown());
+    EXPECT_EQ(forms->GetCurrentIndex(), 0);
+    forms->Clear();
+}
+
 // ---- base dialog ----------------------------------------------------------
 
 #include "foundation/core/base_dialog.h"

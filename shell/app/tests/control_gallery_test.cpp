@@ -10,6 +10,7 @@
 #include "controls/lists/lb_item_helper.h"
 #include "controls/lists/owner_draw_bitmap_list_box.h"
 #include "controls/lists/owner_draw_list_box.h"
+#include "controls/lists/owner_draw_object.h"
 #include "controls/palettes/pop_up_selector.h"
 #include "controls/picture/picture_format_pane.h"
 #include "controls/plain/control_build_flag.h"
@@ -157,6 +158,33 @@ TEST_F(ControlGallery, EveryClassIsBuiltAsItselfWithBothLooks) {
         testkit::Pump();
         const char* picture = flag ? "control_gallery_flag_1" : "control_gallery_flag_0";
         EXPECT_FALSE(testkit::SaveWindowPng(gallery.GetWindow()->GetHandle(), picture).empty());
+    }
+}
+
+TEST_F(ControlGallery, AnItemHelperIsBuiltWithoutItsDialogAndServesTheListOfItsId) {
+    cControlBuildFlag::Set(1);
+    Gallery gallery(mApp.get(), mOwn);
+    auto* list = dynamic_cast<cListBox*>(gallery.GetItem(154));
+    ASSERT_NE(list, nullptr);
+    auto* helper = dynamic_cast<cZevraLBItemHelper*>(list->GetItemHelper());
+    ASSERT_NE(helper, nullptr) << "the template's helper of the list's id";
+    // Made from the item's resource module and block alone: it has no
+    // enclosing visual of its own.
+    EXPECT_EQ(helper->GetParentVisual(), nullptr);
+    EXPECT_EQ(helper->GetControlId(), 154);
+    EXPECT_EQ(helper->GetDrawOption(), 1);
+    // The list's entries are named through it.
+    ASSERT_EQ(list->AddItem(new cOwnerDrawStrObject(cString("Oak"), cOwnerDrawStrObject::kOwnCopy)),
+              0);
+    EXPECT_EQ(list->GetItemText(0).Str(), "Oak");
+    list->DeleteAllItems();
+    // The lone helper of an id no list has serves nothing.
+    auto* lone = dynamic_cast<cZevraLBItemHelper*>(gallery.GetItem(153));
+    ASSERT_NE(lone, nullptr);
+    for (WORD id : {130, 132, 133, 134}) {
+        auto* other = dynamic_cast<cListBox*>(gallery.GetItem(id));
+        ASSERT_NE(other, nullptr) << id;
+        EXPECT_NE(other->GetItemHelper(), lone) << id;
     }
 }
 

@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using menutest::Definition;
 
@@ -121,6 +123,54 @@ TEST_F(DocTest, DoCommandRunsThePrintOperationsAndPassesTheRest) {
     EXPECT_EQ(mDatabase->commands.back(), 0x6789);
 }
 
+TEST_F(DocTest, WithoutPrintHooksEveryPrintCommandSaysPrintingIsNotAvailable) {
+    doctest::ModelView view(mDatabase.get());
+    std::vector<std::string> said;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            said.push_back(m.text());
+            m.press(IDOK);
+        });
+        for (WORD command : {0x2010, 0x2011, 0x2012, 0x2013})
+            EXPECT_EQ(view.DoCommand(command, 0, 0, 0), 1) << command;
+    }
+    EXPECT_EQ(said, std::vector<std::string>(4, "Printing is not available in this version yet."));
+    EXPECT_EQ(view.GetPrintInfo(), nullptr);
+    EXPECT_EQ(view.GetPrinterInfo(), nullptr);
+    EXPECT_FALSE(view.OwnsPrintInfo());
+}
+
+TEST_F(DocTest, TheScriptMenuBuilderPutsItsCommandsInTheTableAsTheStatesAreSet) {
+    cMenuTable table(nullptr, nullptr, cString("vantor.mnu"), 10000);
+    table.LoadDefinition(Definition({
+        {1, 0x2000, 0x50, 0, 0, "&File"},
+        {2, 0x2000, kCmdFirstScript, 0, 0, "Script 1"},
+        {2, 0x2000, kCmdFirstScript + 1, 0, 0, "Script 2"},
+    }));
+    const auto stateOf = [&table](WORD command) { return table.FindEntry(command)->state; };
+    doctest::ModelView view(mDatabase.get());
+    // None registered: no script commands show.
+    view.SetMenuStates(&table);
+    EXPECT_EQ(stateOf(kCmdFirstScript), 0);
+    EXPECT_EQ(stateOf(kCmdFirstScript + 1), 0);
+
+    // The builder gets the view's database, session and table, and what it
+    // switches on stays on.
+    std::vector<cDatabaseDocBase*> databases;
+    mApp->GetRegistry().SetScriptMenuBuilder(
+        [&](cDatabaseDocBase* database, cDbAppSession* session, cMenuTable& built) {
+            databases.push_back(database);
+            EXPECT_EQ(session, view.GetContext());
+            EXPECT_EQ(&built, &table);
+            built.SetStateByCommand(kCmdFirstScript, 1);
+        });
+    view.SetMenuStates(&table);
+    EXPECT_EQ(databases, (std::vector<cDatabaseDocBase*>{mDatabase.get()}));
+    EXPECT_EQ(stateOf(kCmdFirstScript), 1);
+    EXPECT_EQ(stateOf(kCmdFirstScript + 1), 0);
+    mApp->GetRegistry().SetScriptMenuBuilder(nullptr);
+}
+
 TEST_F(DocTest, PrintInfoIsMadeOnceAndAPersistentFailureIsGivenUp) {
     int made = 0;
     cPrintHooks hooks;
@@ -168,6 +218,70 @@ TEST_F(DocTest, OpenViewRetriesABoundedNumberOfTimes) {
         if (made) {
             EXPECT_TRUE(made->IsVisible());
         }
+    }
+}
+
+namespace {
+
+// A view document holding changes, which remembers what closing did to them.
+class ChangedView : public doctest::ModelView {
+public:
+    using ModelView::ModelView;
+    bool HoldsChanges() const override { return changed; }
+    bool SaveChanges() override {
+        ++saves;
+        if (saveWorks)
+            changed = false;
+        return saveWorks;
+    }
+    void DiscardChanges() override {
+        ++discards;
+        changed = false;
+    }
+    bool changed = true;
+    bool saveWorks = true;
+    int saves = 0;
+    int discards = 0;
+};
+
+} // namespace
+
+TEST_F(DocTest, CloseAsksToSaveOrDiscardTheChangesOnlyWhenAskedAndThereAreSome) {
+    const struct {
+        const char* what;
+        bool changed;
+        WORD ask;
+        int answer; // 0: no question expected
+        bool saveWorks;
+        WORD closed;
+        int saves, discards;
+    } cases[] = {
+        {"without asking nothing is asked", true, 0, 0, true, 1, 0, 0},
+        {"without changes nothing is asked", false, 1, 0, true, 1, 0, 0},
+        {"Yes saves them and closes", true, 1, IDYES, true, 1, 1, 0},
+        {"Yes with a save that fails keeps it open", true, 1, IDYES, false, 0, 1, 0},
+        {"No drops them and closes", true, 1, IDNO, true, 1, 0, 1},
+        {"Cancel keeps it open with its changes", true, 1, IDCANCEL, true, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ChangedView view(mDatabase.get());
+        view.changed = c.changed;
+        view.saveWorks = c.saveWorks;
+        std::vector<std::string> asked;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                asked.push_back(m.text());
+                EXPECT_EQ(m.style() & 0x0F, static_cast<UINT>(MB_YESNOCANCEL)) << c.what;
+                m.press(c.answer);
+            });
+            EXPECT_EQ(view.Close(1, c.ask), c.closed) << c.what;
+        }
+        if (c.answer)
+            EXPECT_EQ(asked, (std::vector<std::string>{"Save the changes?"})) << c.what;
+        else
+            EXPECT_TRUE(asked.empty()) << c.what;
+        EXPECT_EQ(view.saves, c.saves) << c.what;
+        EXPECT_EQ(view.discards, c.discards) << c.what;
     }
 }
 
@@ -335,7 +449,7 @@ TEST_F(DocTest, RecordSetTextQuotesFieldsOneRecordALine) {
     EXPECT_EQ(records.rewinds, 2);
 }
 
-TEST_F(DocTest, RecordSetTextWritesOnlyAFileTheUserChose) {
+TEST_F(DocTest, RecordSetTextWritesOnlyAFileTheUserConfirmed) {
     testkit::TempDir dir;
     ModelRecords records;
     records.rows = {{"A", "B", "C"}};
@@ -345,22 +459,82 @@ TEST_F(DocTest, RecordSetTextWritesOnlyAFileTheUserChose) {
     GlobalBlock block(static_cast<DWORD>(path.size() + 1));
     block.Put(std::string_view(path.c_str(), path.size() + 1));
 
-    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+    // A name not granted brings the save dialog, proposing it: Cancel
+    // writes nothing.
+    std::vector<std::string> proposed;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ASSERT_EQ(m.kind(), testkit::Modal::Kind::FileDialog);
+            proposed.push_back(m.itemText(edt1));
+            m.press(IDCANCEL);
+        });
+        EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+    }
+    EXPECT_EQ(proposed, (std::vector<std::string>{"records.txt"}));
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    // A permission serves one request.
-    GrantRenderFile(cString(path));
-    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
-    std::filesystem::remove(path);
-    EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+    // The user may confirm another name: the file confirmed is written, the
+    // one asked for is not.
+    const std::string chosen = dir.file("chosen.txt");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.setItemText(edt1, chosen);
+            m.press(IDOK);
+        });
+        EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
+    }
+    EXPECT_EQ(testkit::ReadFileBytes(chosen), "\"A\",\"B\",\"C\"\r\n");
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    // A name that does not end inside its block is refused.
+    // A permission given before serves one request, without a dialog.
+    int dialogs = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++dialogs;
+            m.press(IDCANCEL);
+        });
+        GrantRenderFile(cString(path));
+        EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 1);
+        EXPECT_EQ(dialogs, 0);
+        std::filesystem::remove(path);
+        EXPECT_EQ(view.RenderData(kRenderRecordSetText, block.Get()), 0);
+        EXPECT_EQ(dialogs, 1) << "the permission was spent: the user is asked again";
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // A name that does not end inside its block is refused, nothing asked.
     GlobalBlock unterminated(static_cast<DWORD>(path.size()));
     unterminated.Put(path);
     GrantRenderFile(cString(path));
-    EXPECT_EQ(view.RenderData(kRenderRecordSetText, unterminated.Get()), 0);
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ++dialogs;
+            m.press(IDCANCEL);
+        });
+        EXPECT_EQ(view.RenderData(kRenderRecordSetText, unterminated.Get()), 0);
+    }
+    EXPECT_EQ(dialogs, 1);
     EXPECT_FALSE(std::filesystem::exists(path));
+    ConsumeRenderFileGrant(cString(path));
+}
+
+TEST_F(DocTest, ARenderRequestCarriesItsKindAndAHandleOfAnyWidth) {
+    const struct {
+        WORD kind;
+        std::uintptr_t handle;
+    } cases[] = {{1, 0x0004}, {3, 0xFFF4}, {8, 0x10004}, {0xFFFF, 0x7FFFFFFF4}};
+    for (const auto& c : cases) {
+        const HGLOBAL sent = reinterpret_cast<HGLOBAL>(c.handle);
+        const LPARAM request = MakeRenderRequest(c.kind, sent);
+        // The kind stands in the high word, the handle's low word in the low.
+        EXPECT_EQ(HIWORD(request), c.kind) << c.handle;
+        EXPECT_EQ(LOWORD(request), c.handle & 0xFFFF) << c.handle;
+        WORD kind = 0;
+        HGLOBAL block = nullptr;
+        ReadRenderRequest(request, kind, block);
+        EXPECT_EQ(kind, c.kind) << c.handle;
+        EXPECT_EQ(block, sent) << c.handle;
+    }
 }
 
 TEST_F(DocTest, RecordSetTextAnswersFailureWhenTheFileCannotBeWritten) {
