@@ -361,6 +361,41 @@ TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
     UnregisterClass("TrackedPopup", nullptr);
 }
 
+// The user's click or key, given while the tracking waits for input, ends
+// it in the pass that takes it: a click the pop-up's own button (a widget of
+// the window system) took brings no message with it.
+TEST_F(OwnerDrawTest, APopupEndsInThePassThatTakesTheUsersChoice) {
+    WNDCLASS cls{};
+    cls.lpfnWndProc = PopupProc;
+    cls.lpszClassName = "TrackedPopup";
+    RegisterClass(&cls);
+    HWND popup = CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, 80, 60, mParent, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    CreateWindow("BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 30, 36, 24, popup,
+                 reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    struct Case {
+        const char* name;
+        void (*act)(testkit::Modal&);
+        int result;
+    };
+    const Case cases[] = {
+        {"a click in the pop-up", [](testkit::Modal& m) { testkit::Click(m.window(), 5, 25); }, 3},
+        {"a click on its button", [](testkit::Modal& m) { testkit::ClickItem(m.window(), 9); },
+         109},
+        {"Escape", [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::ModalDriver driver([&](testkit::Modal& modal) { modal.whenWaiting(c.act); });
+        EXPECT_EQ(win::TrackPopupWindow(popup), c.result);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(driver.waitsAfterEnd(), 0) << "the pop-up stayed after the choice";
+    }
+    DestroyWindow(popup);
+    UnregisterClass("TrackedPopup", nullptr);
+}
+
 TEST_F(OwnerDrawTest, TimersFallDueOnTheTestsClock) {
     testkit::ManualClock clock;
     const DWORD start = GetTickCount();
