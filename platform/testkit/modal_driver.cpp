@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace testkit {
@@ -109,7 +110,7 @@ bool Waiting(DriverState& state) {
         return true;
     }
     if (++record.idleWaits > kMostIdleWaits) {
-        std::fprintf(stderr, "a modal loop waits for ever though it was ended\n");
+        std::fprintf(stderr, "a modal loop keeps waiting though the driver ended it\n");
         std::abort();
     }
     if (record.loop.ended()) {
@@ -141,6 +142,13 @@ ModalDriver::ModalDriver(ModalHandler handler) {
         ++state->count;
         state->live.push_back(std::make_unique<LiveLoop>(loop));
         LiveLoop& record = *state->live.back();
+        // A loop that a step started has its handler as every loop has:
+        // the handler's input is drained for it, as before any step.
+        const int stepDepth = std::exchange(gStepDepth, 0);
+        struct Restore {
+            int depth;
+            ~Restore() { gStepDepth = depth; }
+        } restore{stepDepth};
         if (state->handler)
             state->handler(record.view);
         if (!loop.ended() && record.steps.empty()) {

@@ -303,8 +303,9 @@ void UnregisterModuleResources(const void* image) noexcept;
 // the free memory sysinfo counts); 0 when the system tells neither.
 std::uint64_t AvailableMemory();
 // The share of the machine's memory that is free for programs, and the share
-// of the system's file handles that are free (/proc/sys/fs/file-nr), in
-// percent; -1 when the system does not tell.
+// of the file handles the program may still open (of its limit, else of the
+// system's, /proc/sys/fs/file-nr), in percent; -1 when the system does not
+// tell.
 int FreeMemoryPercent();
 int FreeFileHandlesPercent();
 // The processor's name as the system gives it (code page 1252): the first

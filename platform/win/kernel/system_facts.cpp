@@ -1,10 +1,12 @@
 // What the system tells of this machine: free memory, free file handles and
-// the processor's name, read from /proc (sysinfo and uname where /proc does
-// not tell).
+// the processor's name, read from /proc (sysinfo, getrlimit and uname where
+// /proc does not tell).
 #include "platform/win/kernel.h"
 
 #include "platform/win/codepage.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
@@ -33,7 +35,22 @@ std::uint64_t MemInfo(const std::string& key) {
 int Percent(std::uint64_t part, std::uint64_t whole) {
     if (whole == 0 || part > whole)
         return -1;
-    return static_cast<int>(part * 100u / whole);
+    // Wide: the system's limits may be near 2^63.
+    return static_cast<int>(static_cast<long double>(part) * 100 / static_cast<long double>(whole));
+}
+
+// How many files the program has open now; -1 when the system does not tell.
+long OpenFiles() {
+    DIR* directory = opendir("/proc/self/fd");
+    if (!directory)
+        return -1;
+    long count = 0;
+    while (const dirent* entry = readdir(directory))
+        if (entry->d_name[0] != '.')
+            ++count;
+    closedir(directory);
+    // The directory read had a handle of its own open.
+    return count > 0 ? count - 1 : 0;
 }
 
 } // namespace
@@ -58,7 +75,16 @@ int FreeMemoryPercent() {
 }
 
 int FreeFileHandlesPercent() {
-    // Handles given out, of those the handles unused, and the most there may be.
+    rlimit limit{};
+    const long open = OpenFiles();
+    if (open >= 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        limit.rlim_cur > 0) {
+        const std::uint64_t most = limit.rlim_cur;
+        const auto used = static_cast<std::uint64_t>(open);
+        return used > most ? 0 : Percent(most - used, most);
+    }
+    // Without a limit of its own, the system's: the handles given out, of
+    // those the handles unused, and the most there may be.
     std::ifstream fileNr("/proc/sys/fs/file-nr");
     unsigned long long allocated = 0, unused = 0, most = 0;
     if (!(fileNr >> allocated >> unused >> most) || unused > allocated || most == 0)

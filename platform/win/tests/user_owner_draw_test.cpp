@@ -318,13 +318,19 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
+// A pop-up of PopupProc's class over `owner` (the class is registered
+// first; UnregisterClass("TrackedPopup") undoes it).
+HWND MakeTrackedPopup(HWND owner, int width, int height) {
     WNDCLASS cls{};
     cls.lpfnWndProc = PopupProc;
     cls.lpszClassName = "TrackedPopup";
     RegisterClass(&cls);
-    HWND popup = CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, 50, 50, mParent, nullptr,
-                              nullptr, nullptr);
+    return CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, width, height, owner, nullptr,
+                        nullptr, nullptr);
+}
+
+TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
+    HWND popup = MakeTrackedPopup(mParent, 50, 50);
     ASSERT_NE(popup, nullptr);
 
     struct Case {
@@ -365,12 +371,7 @@ TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
 // it in the pass that takes it: a click the pop-up's own button (a widget of
 // the window system) took brings no message with it.
 TEST_F(OwnerDrawTest, APopupEndsInThePassThatTakesTheUsersChoice) {
-    WNDCLASS cls{};
-    cls.lpfnWndProc = PopupProc;
-    cls.lpszClassName = "TrackedPopup";
-    RegisterClass(&cls);
-    HWND popup = CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, 80, 60, mParent, nullptr,
-                              nullptr, nullptr);
+    HWND popup = MakeTrackedPopup(mParent, 80, 60);
     ASSERT_NE(popup, nullptr);
     CreateWindow("BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 30, 36, 24, popup,
                  reinterpret_cast<HMENU>(9), nullptr, nullptr);

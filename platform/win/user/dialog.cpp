@@ -417,9 +417,7 @@ BOOL EndDialog(HWND dialog, int result) {
         return FALSE;
     d->ended = true;
     d->result = result;
-    if (d->modal)
-        win::WakeLoop(dialog);
-    else
+    if (!d->modal)
         ShowWindow(dialog, SW_HIDE);
     return TRUE;
 }
