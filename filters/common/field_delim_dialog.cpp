@@ -12,13 +12,14 @@ namespace {
 // filters show one dialog at a time.
 cFieldDelimDialog* gCurrent = nullptr;
 
-// Horizontally centred, one third down the screen, size and activation kept.
+// Centred on its owner's window, inside the screen, size and activation kept.
 void Place(HWND dialog) {
     RECT r;
     GetWindowRect(dialog, &r);
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 3;
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT place =
+        win::CentredFrame(GetWindow(dialog, GW_OWNER), r.right - r.left, r.bottom - r.top);
+    SetWindowPos(dialog, nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace

@@ -42,23 +42,15 @@ void cBaseDialog::SetTemplate(cObject*, WORD templateId) {
     InitFromTemplate(*module, templateId);
 }
 
-cRect cBaseDialog::CentredFrame(LONG screenWidth, LONG screenHeight, LONG width, LONG height) {
-    cRect frame;
-    frame.left = screenWidth / 2 - width / 2;
-    frame.top = (screenHeight - height) / 3;
-    frame.right = frame.left + width;
-    frame.bottom = frame.top + height;
-    return frame;
-}
-
 void cBaseDialog::Place() {
     cWindow* window = GetWindow();
     if (!window || !window->GetHandle())
         return;
     const cRect current = window->GetFrame();
-    const cRect placed = CentredFrame(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                      current.right - current.left, current.bottom - current.top);
-    window->SetFrame(placed, false);
+    const RECT placed = win::CentredFrame(::GetWindow(window->GetHandle(), GW_OWNER),
+                                          static_cast<int>(current.right - current.left),
+                                          static_cast<int>(current.bottom - current.top));
+    window->SetFrame(cRect::FromRECT(placed), false);
 }
 
 void cBaseDialog::RunModal() {

@@ -1,8 +1,9 @@
 #pragma once
 // cBaseDialog: the base of every dialog of the front end. Its window and
 // controls come from a dialog template of the resource library, named by a
-// numeric id; it can place itself centred across the screen and one third
-// down it; the standard command buttons store their command as the dialog's
+// numeric id; it can place itself centred on its owner's window, inside the
+// screen (across the screen and one third down when no owner window is
+// shown); the standard command buttons store their command as the dialog's
 // result and close it (OK after Validate accepts); and its controls are
 // read and set by id: text, numbers and check state.
 //
@@ -62,14 +63,13 @@ public:
     SHORT GetItemInt(WORD id) const;
     void SetItemInt(WORD id, SHORT value);
 
-    // Where a window of the size goes on a screen of the size: left at half
-    // the screen less half the window, top a third of the free height. A
-    // window larger than the screen gets negative coordinates.
-    static cRect CentredFrame(LONG screenWidth, LONG screenHeight, LONG width, LONG height);
+protected:
+    // Moves the window, keeping its size, to where it stands when it opens:
+    // centred on its owner's window, inside the screen.
+    void Place();
 
 private:
     HWND ItemHandle(WORD id) const;
-    void Place();
 
     cObject* mOwner;
     WORD mResult = 0;

@@ -47,12 +47,7 @@ void cStatusDlg::Show() {
 }
 
 void cStatusDlg::ShowNow() {
-    if (cWindow* window = GetWindow()) {
-        const cRect current = window->GetFrame();
-        window->SetFrame(CentredFrame(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                      current.right - current.left, current.bottom - current.top),
-                         false);
-    }
+    Place();
     Open(0);
     mShownFlag = 1;
 }

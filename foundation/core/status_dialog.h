@@ -56,7 +56,7 @@ public:
     bool HasItem(WORD id) const { return GetItem(id) != nullptr; }
 
 protected:
-    // Places the window (centred, one third down) and shows it.
+    // Places the window (centred on its owner's) and shows it.
     void ShowNow();
     // Invalidates and repaints every child of `visual`, depth first.
     static void RepaintChildren(cVisual* visual);

@@ -11,6 +11,7 @@
 #include <qtestspontaneevent.h>
 
 #include "platform/testkit/input.h"
+#include "platform/testkit/loop_step.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/codepage.h"
 #include "platform/win/user/user_internal.h"
@@ -67,6 +68,13 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
     QApplication::instance()->notify(widget, &event);
 }
 
+// The queues drained after an input, as the input calls promise; in a step
+// of a waiting modal loop the loop takes the input itself.
+void Drain() {
+    if (!InLoopStep())
+        Pump();
+}
+
 // Mouse input of a list or a multi-line edit goes to its viewport.
 QWidget* MouseTarget(HWND window) {
     QWidget* widget = win::ClientWidget(window);
@@ -78,14 +86,18 @@ QWidget* MouseTarget(HWND window) {
 } // namespace
 
 void PressKey(HWND window, int virtualKey, unsigned modifiers) {
-    QWidget* target = KeyTarget(window);
+    QWidget* target = nullptr;
+    if (window)
+        target = KeyTarget(window);
+    else if (!(target = QApplication::focusWidget()))
+        target = QApplication::activeModalWidget();
     if (!target)
         return;
     const int key = win::QtKeyFromVirtualKey(virtualKey);
     if (!key)
         return;
     QTest::keyClick(target, static_cast<Qt::Key>(key), QtModifiers(modifiers));
-    Pump();
+    Drain();
 }
 
 void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers, bool drain) {
@@ -96,7 +108,7 @@ void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers, bool drain
         return;
     QTest::keyClick(handle, static_cast<Qt::Key>(key), QtModifiers(modifiers));
     if (drain)
-        Pump();
+        Drain();
 }
 
 void TypeText(HWND window, std::string_view text) {
@@ -119,7 +131,7 @@ void TypeText(HWND window, std::string_view text) {
             (unit >= 'A' && unit <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
         QTest::sendKeyEvent(QTest::KeyAction::Click, target, static_cast<Qt::Key>(key), character,
                             mods);
-        Pump();
+        Drain();
     }
 }
 
@@ -130,7 +142,16 @@ void Click(HWND window, int x, int y, int button) {
     const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
     SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y));
     SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y));
-    Pump();
+    Drain();
+}
+
+void ClickItem(HWND dialog, int id) {
+    const HWND item = GetDlgItem(dialog, id);
+    if (!item)
+        return;
+    RECT r{};
+    GetClientRect(item, &r);
+    Click(item, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
 void DoubleClick(HWND window, int x, int y) {
@@ -142,7 +163,7 @@ void DoubleClick(HWND window, int x, int y) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
         SendMouse(widget, type, Qt::LeftButton, QPoint(x, y));
-    Pump();
+    Drain();
 }
 
 void MoveMouse(HWND window, int x, int y) {
@@ -157,7 +178,7 @@ void MoveMouse(HWND window, int x, int y) {
         // A move while the button is held carries it.
         SendMouse(widget, QEvent::MouseMove, Qt::NoButton, QPoint(x, y));
     }
-    Pump();
+    Drain();
 }
 
 void PressMouse(HWND window, int x, int y) {
@@ -165,7 +186,7 @@ void PressMouse(HWND window, int x, int y) {
     if (!widget)
         return;
     SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, QPoint(x, y));
-    Pump();
+    Drain();
 }
 
 void ReleaseMouse(HWND window, int x, int y) {
@@ -173,7 +194,7 @@ void ReleaseMouse(HWND window, int x, int y) {
     if (!widget)
         return;
     SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, QPoint(x, y));
-    Pump();
+    Drain();
 }
 
 void DragScrollThumb(HWND window, int bar, int position) {
@@ -187,7 +208,7 @@ void DragScrollThumb(HWND window, int bar, int position) {
     widget->setSliderDown(true);
     widget->setSliderPosition(position);
     widget->setSliderDown(false);
-    Pump();
+    Drain();
 }
 
 } // namespace testkit

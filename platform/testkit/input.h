@@ -3,7 +3,9 @@
 // a window by handle, through Qt as the window system would deliver them
 // (so Qt's own key handling, focus chain and shortcuts take part). Each call
 // then drains the queues (see pump.h), so the window procedure has seen the
-// messages when it returns.
+// messages when it returns; in a step of a waiting modal loop
+// (Modal::whenWaiting) the messages are left queued for that loop to take,
+// as it takes the user's.
 
 #include "platform/win/windows.h"
 
@@ -15,7 +17,9 @@ enum Modifier : unsigned { kNone = 0, kShift = 1, kControl = 2, kAlt = 4 };
 
 // Presses and releases a virtual key (VK_RETURN, 'A', VK_F4 ...) with the
 // modifiers, sent to the widget that has the focus inside the window's
-// top-level window when there is one, else to the window itself.
+// top-level window when there is one, else to the window itself. A null
+// window: to whatever has the keyboard now (a message box, which has no
+// window handle).
 void PressKey(HWND window, int virtualKey, unsigned modifiers = kNone);
 // Presses and releases the key as the window system delivers it to the
 // window's top-level frame: Qt's shortcut handling sees it first, and while
@@ -29,6 +33,9 @@ void TypeText(HWND window, std::string_view text);
 // `button` 1 left, 2 right.
 void Click(HWND window, int x, int y, int button = 1);
 void DoubleClick(HWND window, int x, int y);
+// A click at the middle of control `id` of the dialog (a button, as the
+// user clicks it); nothing when the dialog has no such control.
+void ClickItem(HWND dialog, int id);
 void MoveMouse(HWND window, int x, int y);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them

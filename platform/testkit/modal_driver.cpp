@@ -1,18 +1,38 @@
 // The modal driver over the window layer's modal start hook.
 #include "platform/testkit/modal_driver.h"
 
+#include "platform/testkit/loop_step.h"
 #include "platform/win/user/file_dialog_loop.h"
 #include "platform/win/user/modal_hook.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace testkit {
 namespace {
 
+using Step = std::function<void(Modal&)>;
+
+int gStepDepth = 0;
+
+// A step of a waiting loop runs: the input it gives is the loop's to take.
+class StepScope {
+public:
+    StepScope() { ++gStepDepth; }
+    ~StepScope() { --gStepDepth; }
+    StepScope(const StepScope&) = delete;
+    StepScope& operator=(const StepScope&) = delete;
+};
+
 // The test's view of a loop of the window layer.
 class LoopView : public Modal {
 public:
-    explicit LoopView(win::ModalLoop& loop) : mLoop(loop) {}
+    LoopView(win::ModalLoop& loop, std::deque<Step>& steps) : mLoop(loop), mSteps(steps) {}
     Kind kind() const override {
         if (dynamic_cast<const win::FileDialogLoop*>(&mLoop))
             return Kind::FileDialog;
@@ -30,6 +50,7 @@ public:
         }
     }
     HWND window() const override { return mLoop.window(); }
+    RECT frame() const override { return mLoop.frame(); }
     std::string caption() const override { return mLoop.caption(); }
     std::string text() const override { return mLoop.text(); }
     UINT style() const override { return mLoop.style(); }
@@ -39,18 +60,74 @@ public:
     void setChecked(int id, bool on) override { mLoop.setChecked(id, on); }
     void press(int id) override { mLoop.press(id); }
     bool ended() const override { return mLoop.ended(); }
+    void whenWaiting(Step step) override { mSteps.push_back(std::move(step)); }
 
 private:
     win::ModalLoop& mLoop;
+    std::deque<Step>& mSteps;
 };
+
+// A loop that started and is not over yet, with the steps it is still given.
+struct LiveLoop {
+    explicit LiveLoop(win::ModalLoop& running) : loop(running), view(running, steps) {}
+    win::ModalLoop& loop;
+    std::deque<Step> steps;
+    LoopView view;
+    // Waits with no step left: each is a fault the driver mends by ending
+    // or waking the loop; a loop that keeps waiting all the same would hang
+    // the test.
+    int idleWaits = 0;
+};
+
+constexpr int kMostIdleWaits = 100;
 
 struct DriverState {
     ModalHandler handler;
     int count = 0;
     int unanswered = 0;
+    int waitsAfterEnd = 0;
+    // Innermost last.
+    std::vector<std::unique_ptr<LiveLoop>> live;
 };
 
+// The loop waits: its next step runs, or with none left it is ended (a loop
+// that was ended already is woken, which is a fault of its own).
+bool Waiting(DriverState& state) {
+    if (state.live.empty())
+        return false;
+    LiveLoop& record = *state.live.back();
+    if (!record.steps.empty()) {
+        Step step = std::move(record.steps.front());
+        record.steps.pop_front();
+        const StepScope scope;
+        try {
+            step(record.view);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "modal loop step failed: %s\n", error.what());
+            if (!record.loop.ended())
+                record.loop.cancel();
+        }
+        return true;
+    }
+    if (++record.idleWaits > kMostIdleWaits) {
+        std::fprintf(stderr, "a modal loop keeps waiting though the driver ended it\n");
+        std::abort();
+    }
+    if (record.loop.ended()) {
+        ++state.waitsAfterEnd;
+    } else {
+        ++state.unanswered;
+        record.loop.cancel();
+    }
+    win::WakeLoop(record.loop.window());
+    return true;
+}
+
 } // namespace
+
+bool InLoopStep() {
+    return gStepDepth > 0;
+}
 
 static std::shared_ptr<DriverState>& Current() {
     static std::shared_ptr<DriverState> state;
@@ -63,17 +140,38 @@ ModalDriver::ModalDriver(ModalHandler handler) {
     Current() = state;
     win::SetModalStartHook([state](win::ModalLoop& loop) {
         ++state->count;
-        LoopView view(loop);
+        state->live.push_back(std::make_unique<LiveLoop>(loop));
+        LiveLoop& record = *state->live.back();
+        // A loop that a step started has its handler as every loop has:
+        // the handler's input is drained for it, as before any step.
+        const int stepDepth = std::exchange(gStepDepth, 0);
+        struct Restore {
+            int depth;
+            ~Restore() { gStepDepth = depth; }
+        } restore{stepDepth};
         if (state->handler)
-            state->handler(view);
-        if (!loop.ended()) {
+            state->handler(record.view);
+        if (!loop.ended() && record.steps.empty()) {
             ++state->unanswered;
             loop.cancel();
         }
     });
+    win::SetModalEndHook([state](const win::ModalLoop& loop) {
+        auto& live = state->live;
+        for (auto at = live.end(); at != live.begin();) {
+            --at;
+            if (&(*at)->loop == &loop) {
+                live.erase(at);
+                return;
+            }
+        }
+    });
+    win::SetWaitHook([state] { return Waiting(*state); });
 }
 
 ModalDriver::~ModalDriver() {
+    win::SetWaitHook({});
+    win::SetModalEndHook({});
     win::SetModalStartHook({});
     Current().reset();
 }
@@ -84,6 +182,10 @@ int ModalDriver::count() const {
 
 int ModalDriver::unanswered() const {
     return Current() ? Current()->unanswered : 0;
+}
+
+int ModalDriver::waitsAfterEnd() const {
+    return Current() ? Current()->waitsAfterEnd : 0;
 }
 
 } // namespace testkit

@@ -27,6 +27,9 @@ public:
     virtual ~Modal() = default;
     virtual Kind kind() const = 0;
     virtual HWND window() const = 0;
+    // The loop's window on the screen, a message box's too (empty for the
+    // file and font dialogs).
+    virtual RECT frame() const = 0;
     virtual std::string caption() const = 0;
     // A message box's text; empty for a dialog.
     virtual std::string text() const = 0;
@@ -42,13 +45,21 @@ public:
     // Whether the loop has been told to end: after press(IDOK) a file
     // dialog that refused the name is still open.
     virtual bool ended() const = 0;
+    // Gives the loop the user's next step, to run once the loop has taken
+    // every message there is and waits for input: from inside the loop's
+    // wait, as the window system's input comes, so that the loop itself
+    // takes what the step's clicks and keys (input.h) give. Steps run in
+    // order, one each time the loop waits; a handler that gives steps
+    // leaves its loop running.
+    virtual void whenWaiting(std::function<void(Modal&)> step) = 0;
 };
 
 using ModalHandler = std::function<void(Modal&)>;
 
 // While it lives, every modal loop that starts calls the handler first. A
-// handler that does not end the loop leaves it to run (a test would then hang,
-// so the driver ends it with IDCANCEL and counts it as unanswered).
+// handler that neither ends the loop nor gives it steps leaves it to run (a
+// test would then hang, so the driver ends it with IDCANCEL and counts it as
+// unanswered); so does a loop that waits once its steps are spent.
 class ModalDriver {
 public:
     explicit ModalDriver(ModalHandler handler);
@@ -60,6 +71,10 @@ public:
     int count() const;
     // How many of them the handler left unanswered.
     int unanswered() const;
+    // How many times a loop that had been ended waited for input all the
+    // same (the driver then wakes it): a loop must return as soon as a
+    // click, a key or code ends it, in the same pass.
+    int waitsAfterEnd() const;
 };
 
 } // namespace testkit

@@ -1,6 +1,8 @@
 #include "platform/testkit/shown_text.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -40,6 +42,23 @@ std::vector<std::string> ShownMenuTexts(HWND window) {
     for (QMenuBar* bar : frame->window()->findChildren<QMenuBar*>())
         Collect(bar->actions(), texts);
     return texts;
+}
+
+bool ShowsWholeText(HWND control) {
+    QWidget* widget = win::FrameWidget(control);
+    if (!widget)
+        return false;
+    // The hints measure the whole widget, its margins included.
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height() &&
+                   label->minimumSizeHint().width() <= label->width();
+        return label->sizeHint().width() <= label->width() &&
+               label->sizeHint().height() <= label->height();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->sizeHint().width() <= button->width();
+    return true;
 }
 
 std::string ShownBoxText() {

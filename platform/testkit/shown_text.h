@@ -16,6 +16,10 @@ std::string ShownTitle(HWND window);
 // in order, as the menus show them.
 std::vector<std::string> ShownMenuTexts(HWND window);
 
+// Whether the control shows its whole text: the lines its widget lays the
+// text out in fit in it, none cut off at its right edge or its bottom.
+bool ShowsWholeText(HWND control);
+
 // The text of the message box now shown (the one a modal handler is
 // answering); empty when none is.
 std::string ShownBoxText();

@@ -298,6 +298,21 @@ void RegisterModuleResources(const void* image, std::size_t size) noexcept;
 // Forgets the image again, when its module unloads.
 void UnregisterModuleResources(const void* image) noexcept;
 
+// ---- what the system tells of this machine (for the About box)
+// The bytes of memory free for programs (MemAvailable of /proc/meminfo, else
+// the free memory sysinfo counts); 0 when the system tells neither.
+std::uint64_t AvailableMemory();
+// The share of the machine's memory that is free for programs, and the share
+// of the file handles the program may still open (of its limit, else of the
+// system's, /proc/sys/fs/file-nr), in percent; -1 when the system does not
+// tell.
+int FreeMemoryPercent();
+int FreeFileHandlesPercent();
+// The processor's name as the system gives it (code page 1252): the first
+// "model name" of /proc/cpuinfo, else the machine's name that uname gives;
+// "" for neither.
+std::string ProcessorName();
+
 // For tests: the total of bytes that global memory may hold at once (0: no
 // limit), so that out-of-memory paths can be driven.
 void SetGlobalMemoryLimitForTesting(std::size_t bytes);

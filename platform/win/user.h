@@ -1154,6 +1154,13 @@ bool EnsureWindowSystem();
 // How many times MessageBeep has sounded since the program started.
 unsigned long BeepCount();
 
+// Where a top-level window `width` by `height` stands when it opens (a
+// dialog, a message box): centred on the top-level window of `owner` while
+// that is shown, else across the screen and one third down it; then moved
+// as little as it takes to lie inside the screen, its top left corner kept
+// on it when it is larger. Screen coordinates, as GetWindowRect gives them.
+RECT CentredFrame(HWND owner, int width, int height);
+
 // ---- pop-up windows tracked modally ---------------------------------------------
 // Shows the top-level window `popup` (a WS_POPUP window: a palette, a list
 // that drops down) where it stands and tracks it modally: it holds the mouse

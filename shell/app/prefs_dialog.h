@@ -31,8 +31,8 @@ public:
     // application); `preferences` are the application's; `settings` (null
     // without an open database) are the open database's forms and per-user
     // settings for the database page. All borrowed. The dialog is placed
-    // centred and one third down the screen. A missing or damaged template
-    // throws.
+    // centred on its owner's window (the main window). A missing or damaged
+    // template throws.
     cPrefsDlg(cObject* owner, cPreferences* preferences, cUserFormSettings* settings = nullptr);
     ~cPrefsDlg() override;
 

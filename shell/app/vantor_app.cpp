@@ -430,10 +430,11 @@ void cVantorApp::OnAbout() {
         return;
     }
     // The box loads its texts from the resource library, whose instance is
-    // its parameter.
+    // its parameter. It belongs to the main window, over which it stands.
     const HINSTANCE instance = resources->GetInstance();
     FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(about), GetInstance());
-    DialogBoxParam(instance, "ABOUTBOX", nullptr, reinterpret_cast<DLGPROC>(procedure),
+    DialogBoxParam(instance, "ABOUTBOX", GetOwnerWindowHandle(),
+                   reinterpret_cast<DLGPROC>(procedure),
                    static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(instance)));
     FreeProcInstance(procedure);
 }

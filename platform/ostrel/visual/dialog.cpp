@@ -307,7 +307,12 @@ WORD cDialog::Open(WORD modal) {
 void cDialog::EndDialog(WORD command) {
     mCloseCommand = command;
     mEnded = true;
-    if (!mModal) {
+    if (mModal) {
+        // The modal loop may be waiting for input: a click that a button's
+        // widget took ends the dialog from inside the window system's event
+        // handling, with no message for the loop to take.
+        win::WakeLoop(GetWindow() ? GetWindow()->GetHandle() : nullptr);
+    } else {
         mOpen = false;
         if (GetWindow() && GetWindow()->GetHandle())
             ShowWindow(GetWindow()->GetHandle(), SW_HIDE);

@@ -321,17 +321,9 @@ DWORD GlobalCompact(DWORD) {
     }
     if (limit != 0)
         return static_cast<DWORD>(std::min<std::size_t>(limit - std::min(limit, used), 0x7FFFFFFF));
-
-    std::ifstream meminfo("/proc/meminfo");
-    std::string name;
-    unsigned long long kb = 0;
-    std::string unit;
-    while (meminfo >> name >> kb) {
-        std::getline(meminfo, unit);
-        if (name == "MemAvailable:")
-            return static_cast<DWORD>(std::min<unsigned long long>(kb * 1024ull, 0x7FFFFFFF));
-    }
-    return 0x7FFFFFFF;
+    const std::uint64_t available = win::AvailableMemory();
+    return available ? static_cast<DWORD>(std::min<std::uint64_t>(available, 0x7FFFFFFF))
+                     : 0x7FFFFFFF;
 }
 
 void hmemcpy(void* dest, const void* src, long count) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -66,3 +67,24 @@ TEST(Task, TickCountDoesNotGoBack) {
 }
 
 } // namespace
+
+// What the system tells of the machine, as the About box shows it.
+TEST(SystemFacts, ComeFromTheSystem) {
+    EXPECT_GT(win::AvailableMemory(), 0u);
+    // GlobalCompact answers the same figure, held to 31 bits.
+    const std::uint64_t available = win::AvailableMemory();
+    const DWORD compact = GlobalCompact(0);
+    EXPECT_LE(compact, 0x7FFFFFFFu);
+    if (available < 0x40000000u) {
+        EXPECT_LT(compact > available ? compact - available : available - compact,
+                  available / 4 + 1024 * 1024);
+    }
+    for (const int percent : {win::FreeMemoryPercent(), win::FreeFileHandlesPercent()}) {
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+    }
+    const std::string processor = win::ProcessorName();
+    EXPECT_FALSE(processor.empty());
+    EXPECT_EQ(processor.find('\n'), std::string::npos);
+    EXPECT_NE(processor.back(), ' ');
+}

@@ -1,10 +1,16 @@
 // Dialogs from templates driven headless, and the controls' messages.
+#include <QFontMetrics>
+#include <QImage>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/tests/dialog_items.h"
+#include "platform/win/user/user_internal.h"
+#include "platform/win/user/window_widgets.h"
 #include "platform/win/windows.h"
 
 #include <cstdint>
@@ -454,6 +460,86 @@ TEST_F(ControlTest, StaticTextRoundTrips) {
     char text[16];
     GetWindowText(label, text, sizeof text);
     EXPECT_STREQ(text, "Caf\xe9 &x");
+}
+
+// The box around the dark pixels of the picture within `area` (as dark text
+// on a light ground); empty when there are none.
+QRect InkOf(const QImage& picture, const QRect& area) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The box around the pixels in which two pictures of one size differ.
+QRect DifferenceOf(const QImage& a, const QImage& b) {
+    QRect differs;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                differs |= QRect(x, y, 1, 1);
+    return differs;
+}
+
+// "&" marks the mnemonic, drawn underlined, and "&&" draws one "&", in
+// static texts and buttons alike; a static with SS_NOPREFIX draws its text
+// as it stands.
+TEST_F(ControlTest, AnAmpersandUnderlinesTheMnemonicAndTwoDrawOne) {
+    auto make = [this](const char* cls, const char* text, DWORD style) {
+        HWND control = CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 120, 24,
+                                    mDialog, nullptr, nullptr, nullptr);
+        return control;
+    };
+    auto picture = [](HWND control) {
+        return win::WindowPicture(control).convertToFormat(QImage::Format_RGB32);
+    };
+    const QFontMetrics metrics(win::FrameWidget(make("STATIC", "", SS_LEFT))->font());
+
+    // A label: "&Name" is "Name" with the N underlined, under its letter only.
+    const QImage marked = picture(make("STATIC", "&Name", SS_LEFT));
+    const QImage plain = picture(make("STATIC", "Name", SS_LEFT | SS_NOPREFIX));
+    const QRect text = InkOf(plain, plain.rect());
+    ASSERT_FALSE(text.isEmpty());
+    const QRect underline = DifferenceOf(marked, plain);
+    ASSERT_FALSE(underline.isEmpty()) << "no underline";
+    EXPECT_GE(underline.top(), text.bottom()) << "the underline lies under the letters";
+    EXPECT_LE(underline.height(), 3);
+    EXPECT_GE(underline.left(), 0);
+    EXPECT_LE(underline.right(), metrics.horizontalAdvance(QLatin1Char('N')) + 1)
+        << "the underline is the N's alone";
+    EXPECT_GE(underline.width(), metrics.horizontalAdvance(QLatin1Char('N')) - 3);
+
+    // "&&" is one "&": the same picture as the text written with one.
+    EXPECT_EQ(picture(make("STATIC", "Fish && Chips", SS_LEFT)),
+              picture(make("STATIC", "Fish & Chips", SS_LEFT | SS_NOPREFIX)));
+    // With SS_NOPREFIX "&&" is two.
+    EXPECT_NE(picture(make("STATIC", "Fish && Chips", SS_LEFT | SS_NOPREFIX)),
+              picture(make("STATIC", "Fish & Chips", SS_LEFT | SS_NOPREFIX)));
+
+    // A button: "&Add" is "Add" with the A underlined. (Its letters may
+    // stand a fraction of a pixel apart from those of "Add": the band under
+    // them is compared.)
+    const QImage button = picture(make("BUTTON", "&Add", BS_PUSHBUTTON));
+    const QImage buttonPlain = picture(make("BUTTON", "Add", BS_PUSHBUTTON));
+    const QRect inside = button.rect().adjusted(4, 4, -4, -4);
+    const QRect buttonText = InkOf(buttonPlain, inside);
+    ASSERT_FALSE(buttonText.isEmpty());
+    const QRect under(inside.left(), buttonText.bottom() + 1, inside.width(),
+                      inside.bottom() - buttonText.bottom());
+    EXPECT_TRUE(InkOf(buttonPlain, under).isEmpty());
+    const QRect buttonUnderline = InkOf(button, under);
+    ASSERT_FALSE(buttonUnderline.isEmpty()) << "no underline";
+    EXPECT_LE(buttonUnderline.height(), 3);
+    EXPECT_GE(buttonUnderline.left(), buttonText.left() - 1);
+    EXPECT_LE(buttonUnderline.right(),
+              buttonText.left() + metrics.horizontalAdvance(QLatin1Char('A')) + 1)
+        << "the underline is the A's alone";
+    // "&&" on a button draws one "&": its text is as wide as a label's "&".
+    const QImage ampersands = picture(make("BUTTON", "Fish && Chips", BS_PUSHBUTTON));
+    const QImage label = picture(make("STATIC", "Fish & Chips", SS_LEFT | SS_NOPREFIX));
+    EXPECT_NEAR(InkOf(ampersands, inside).width(), InkOf(label, label.rect()).width(), 1);
 }
 
 // ---- controls inside a child pane --------------------------------------------------------

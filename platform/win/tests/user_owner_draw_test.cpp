@@ -318,13 +318,19 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
+// A pop-up of PopupProc's class over `owner` (the class is registered
+// first; UnregisterClass("TrackedPopup") undoes it).
+HWND MakeTrackedPopup(HWND owner, int width, int height) {
     WNDCLASS cls{};
     cls.lpfnWndProc = PopupProc;
     cls.lpszClassName = "TrackedPopup";
     RegisterClass(&cls);
-    HWND popup = CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, 50, 50, mParent, nullptr,
-                              nullptr, nullptr);
+    return CreateWindow("TrackedPopup", "", WS_POPUP, 400, 300, width, height, owner, nullptr,
+                        nullptr, nullptr);
+}
+
+TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
+    HWND popup = MakeTrackedPopup(mParent, 50, 50);
     ASSERT_NE(popup, nullptr);
 
     struct Case {
@@ -357,6 +363,36 @@ TEST_F(OwnerDrawTest, PopupIsTrackedUntilAChoiceOrADismissal) {
     }
     // Nobody to answer it on the offscreen platform: nothing is shown.
     EXPECT_EQ(win::TrackPopupWindow(popup), 0);
+    DestroyWindow(popup);
+    UnregisterClass("TrackedPopup", nullptr);
+}
+
+// The user's click or key, given while the tracking waits for input, ends
+// it in the pass that takes it: a click the pop-up's own button (a widget of
+// the window system) took brings no message with it.
+TEST_F(OwnerDrawTest, APopupEndsInThePassThatTakesTheUsersChoice) {
+    HWND popup = MakeTrackedPopup(mParent, 80, 60);
+    ASSERT_NE(popup, nullptr);
+    CreateWindow("BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 40, 30, 36, 24, popup,
+                 reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    struct Case {
+        const char* name;
+        void (*act)(testkit::Modal&);
+        int result;
+    };
+    const Case cases[] = {
+        {"a click in the pop-up", [](testkit::Modal& m) { testkit::Click(m.window(), 5, 25); }, 3},
+        {"a click on its button", [](testkit::Modal& m) { testkit::ClickItem(m.window(), 9); },
+         109},
+        {"Escape", [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testkit::ModalDriver driver([&](testkit::Modal& modal) { modal.whenWaiting(c.act); });
+        EXPECT_EQ(win::TrackPopupWindow(popup), c.result);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(driver.waitsAfterEnd(), 0) << "the pop-up stayed after the choice";
+    }
     DestroyWindow(popup);
     UnregisterClass("TrackedPopup", nullptr);
 }

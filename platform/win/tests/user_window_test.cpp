@@ -319,6 +319,80 @@ TEST_F(WindowTest, OwnedWindowsKeepTheirOwnEnabledStateWhenTheOwnerIsDisabled) {
     DestroyWindow(owner);
 }
 
+// Where a dialog or box opens: centred on its owner's window, kept inside
+// the screen; without an owner shown, across the screen and one third down.
+TEST_F(WindowTest, ACentredFrameStandsOnItsOwnerInsideTheScreen) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    const int sw = GetSystemMetrics(SM_CXSCREEN);
+    const int sh = GetSystemMetrics(SM_CYSCREEN);
+    struct Case {
+        const char* what;
+        RECT owner; // empty: no owner
+        bool shown;
+        int w, h;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {"inside the owner", {100, 100, 500, 400}, true, 200, 100, {200, 200, 400, 300}},
+        {"an owner off the left and top edges",
+         {-300, -200, 100, 100},
+         true,
+         200,
+         100,
+         {0, 0, 200, 100}},
+        {"an owner off the right and bottom edges",
+         {sw - 100, sh - 50, sw + 300, sh + 250},
+         true,
+         200,
+         100,
+         {sw - 200, sh - 100, sw, sh}},
+        {"larger than its owner, centred all the same",
+         {100, 100, 200, 150},
+         true,
+         300,
+         200,
+         {0, 25, 300, 225}},
+        {"a hidden owner: one third down the screen",
+         {100, 100, 500, 400},
+         false,
+         200,
+         100,
+         {sw / 2 - 100, (sh - 100) / 3, sw / 2 + 100, (sh - 100) / 3 + 100}},
+        {"no owner: one third down the screen",
+         {},
+         false,
+         301,
+         201,
+         {sw / 2 - 150, (sh - 201) / 3, sw / 2 - 150 + 301, (sh - 201) / 3 + 201}},
+        {"larger than the screen: its top left corner on it",
+         {},
+         false,
+         sw + 40,
+         sh + 30,
+         {0, 0, sw + 40, sh + 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = nullptr;
+        if (!IsRectEmpty(&c.owner)) {
+            owner = Make(c.shown ? WS_OVERLAPPEDWINDOW | WS_VISIBLE : WS_OVERLAPPEDWINDOW);
+            MoveWindow(owner, c.owner.left, c.owner.top, c.owner.right - c.owner.left,
+                       c.owner.bottom - c.owner.top, FALSE);
+        }
+        // A child of the owner stands for it: the place is its top-level window's.
+        HWND child = owner ? CreateWindow("RecordingWindow", "", WS_CHILD | WS_VISIBLE, 5, 5, 20,
+                                          20, owner, nullptr, nullptr, nullptr)
+                           : nullptr;
+        const RECT r = win::CentredFrame(child, c.w, c.h);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        if (owner)
+            DestroyWindow(owner);
+    }
+}
+
 TEST_F(WindowTest, TimerFiresUnderAPumpedLoop) {
     HWND window = Make();
     ASSERT_NE(SetTimer(window, 7, 10, nullptr), 0u);

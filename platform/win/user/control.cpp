@@ -64,6 +64,34 @@ void SetButtonText(QAbstractButton* button, const std::string& text) {
     button->setShortcut(QKeySequence());
 }
 
+// A static's text as it shows: an "&" underlines the character after it
+// (the mnemonic, which the dialog manager acts on), "&&" shows one "&"; a
+// static with SS_NOPREFIX shows its text as it stands. Line breaks and runs
+// of blanks show as written.
+void SetLabelText(QLabel* label, const std::string& text, bool noPrefix) {
+    const QString plain = ToQString(text);
+    QString shown;
+    for (qsizetype i = 0; i < plain.size(); ++i) {
+        QChar c = plain[i];
+        bool underlined = false;
+        if (c == QLatin1Char('&') && !noPrefix) {
+            // A last lone "&" marks nothing and shows nothing.
+            if (++i == plain.size())
+                break;
+            c = plain[i];
+            underlined = c != QLatin1Char('&');
+        }
+        if (c == QLatin1Char('\r'))
+            continue;
+        const QString one =
+            c == QLatin1Char('\n') ? QStringLiteral("<br>") : QString(c).toHtmlEscaped();
+        shown += underlined ? QStringLiteral("<u>") + one + QStringLiteral("</u>") : one;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<span style=\"white-space: pre-wrap\">") + shown +
+                   QStringLiteral("</span>"));
+}
+
 // Copies a 1252 text to a caller's buffer of `max` bytes, with its zero.
 LRESULT CopyOut(const std::string& text, WPARAM max, LPARAM buffer) {
     char* out = reinterpret_cast<char*>(buffer);
@@ -565,9 +593,7 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
             label->setStyleSheet(QString::fromLatin1(kStyles[type - SS_BLACKRECT]));
         } else {
             // A static's "&" marks the mnemonic of the control after it.
-            label->setTextFormat(Qt::PlainText);
-            label->setText((w.style & SS_NOPREFIX) ? ToQString(w.text).replace('&', "&&")
-                                                   : ToQString(w.text));
+            SetLabelText(label, w.text, (w.style & SS_NOPREFIX) != 0);
             label->setWordWrap(type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE);
             label->setAlignment((type == SS_CENTER  ? Qt::AlignHCenter
                                  : type == SS_RIGHT ? Qt::AlignRight
@@ -654,8 +680,7 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             edit->setPlainText(
                 ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         else if (auto* label = qobject_cast<QLabel*>(widget))
-            label->setText((w->style & SS_NOPREFIX) ? ToQString(text).replace('&', "&&")
-                                                    : ToQString(text));
+            SetLabelText(label, text, (w->style & SS_NOPREFIX) != 0);
         else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->isEditable())
             combo->setEditText(ToQString(text));
         state.settingText = false;

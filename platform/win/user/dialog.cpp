@@ -7,6 +7,7 @@
 // units and pictures do not depend on the fonts installed.
 #include <QAbstractButton>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include "platform/win/user/modal_hook.h"
@@ -53,6 +54,18 @@ const char* ClassOfAtom(WORD atom) {
     default:
         return nullptr;
     }
+}
+
+// The font as a font handle of the same face and pixel size, so that text
+// measured with it is as wide as the controls show it.
+HFONT FontHandleOf(const QFont& font) {
+    LOGFONT face{};
+    face.lfHeight = -QFontInfo(font).pixelSize();
+    face.lfWeight = FW_NORMAL;
+    face.lfCharSet = ANSI_CHARSET;
+    const QByteArray name = font.family().toLatin1();
+    std::strncpy(face.lfFaceName, name.constData(), LF_FACESIZE - 1);
+    return CreateFontIndirect(&face);
 }
 
 DialogState* StateOf(HWND dialog) {
@@ -239,6 +252,8 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC
     w->dialog->modal = modal;
     w->dialog->baseX = baseX;
     w->dialog->baseY = baseY;
+    w->dialog->font = FontHandleOf(font);
+    w->font = w->dialog->font;
     w->client->setFont(font);
     SetWindowFocusPolicy(w->client, Qt::NoFocus);
     for (const DialogItemTemplate& item : t.items) {
@@ -338,6 +353,11 @@ int RunModal(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC pr
 }
 
 } // namespace
+
+DialogState::~DialogState() {
+    if (font)
+        DeleteObject(font);
+}
 
 int DialogBaseUnitX(HWND dialog) {
     DialogState* d = StateOf(dialog);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
@@ -62,6 +61,10 @@ public:
 
     Kind kind() const override { return Kind::MessageBox; }
     HWND window() const override { return nullptr; }
+    RECT frame() const override {
+        const QRect r = mBox.frameGeometry();
+        return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
     std::string caption() const override { return mCaption; }
     std::string text() const override { return mText; }
     UINT style() const override { return mStyle; }
@@ -105,22 +108,12 @@ private:
     int mAnswer = 0;
 };
 
-// Puts the shown box in the middle of the window it belongs to (when that
-// window is shown), kept on that window's screen.
+// Puts the shown box in the middle of the window it belongs to, inside the
+// screen, as every dialog of the layer stands.
 void CentreOn(QWidget& box, HWND anchor) {
-    QWidget* frame = FrameWidget(anchor);
-    QWidget* top = frame ? frame->window() : nullptr;
-    if (!top || !top->isVisible())
-        return;
-    const QRect around = top->frameGeometry();
-    QRect place(QPoint(0, 0), box.frameGeometry().size());
-    place.moveCenter(around.center());
-    if (const QScreen* screen = top->screen()) {
-        const QRect room = screen->availableGeometry();
-        place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width())));
-        place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height())));
-    }
-    box.move(place.topLeft());
+    const QSize size = box.frameGeometry().size();
+    const RECT place = CentredFrame(anchor, size.width(), size.height());
+    box.move(QPoint(place.left, place.top));
 }
 
 } // namespace

@@ -193,7 +193,18 @@ void ProcessQtEvents(bool wait) {
         return;
     Queue& q = queue();
     ++q.loopDepth;
-    QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+    if (!wait) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } else if (HasWaitHook()) {
+        // The hook comes after whatever the window system has already, as
+        // the user's next input would.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        MSG waiting;
+        if (!Take(&waiting, nullptr, 0, 0, false) && !RunWaitHook())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } else {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     --q.loopDepth;
     CollectDeadWidgets();
 }

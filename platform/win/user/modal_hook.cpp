@@ -18,7 +18,31 @@ ModalStartHook& Hook() {
     return *hook;
 }
 
+ModalEndHook& EndHook() {
+    static ModalEndHook* hook = new ModalEndHook;
+    return *hook;
+}
+
+WaitHook& Waiting() {
+    static WaitHook* hook = new WaitHook;
+    return *hook;
+}
+
 } // namespace
+
+ModalLoop::~ModalLoop() {
+    if (EndHook()) {
+        const ModalEndHook hook = EndHook();
+        hook(*this);
+    }
+}
+
+RECT ModalLoop::frame() const {
+    RECT r{};
+    if (const HWND own = window())
+        GetWindowRect(own, &r);
+    return r;
+}
 
 std::string ModalLoop::itemText(int id) const {
     const HWND item = GetDlgItem(window(), id);
@@ -60,6 +84,34 @@ ModalStartHook SetModalStartHook(ModalStartHook hook) {
 
 bool HasModalStartHook() {
     return static_cast<bool>(Hook());
+}
+
+ModalEndHook SetModalEndHook(ModalEndHook hook) {
+    ModalEndHook old = std::move(EndHook());
+    EndHook() = std::move(hook);
+    return old;
+}
+
+WaitHook SetWaitHook(WaitHook hook) {
+    WaitHook old = std::move(Waiting());
+    Waiting() = std::move(hook);
+    return old;
+}
+
+bool HasWaitHook() {
+    return static_cast<bool>(Waiting());
+}
+
+bool RunWaitHook() {
+    if (!Waiting())
+        return false;
+    // The hook may replace itself while it runs; it runs from a copy.
+    const WaitHook hook = Waiting();
+    return hook();
+}
+
+void WakeLoop(HWND window) {
+    PostMessage(window && IsWindow(window) ? window : nullptr, WM_NULL, 0, 0);
 }
 
 void NotifyModalStart(ModalLoop& loop) {

@@ -1,8 +1,10 @@
 #pragma once
-// The hook every modal loop calls when it starts: MessageBox, DialogBox,
-// TrackPopupMenu, TrackPopupWindow, ChooseFont and the class library's own
-// dialogs. The test kit's modal
-// driver sets it; without a hook a loop simply runs. Qt-free.
+// The hooks of the modal loops: the one every modal loop calls when it
+// starts (MessageBox, DialogBox, TrackPopupMenu, TrackPopupWindow,
+// ChooseFont, the file dialogs and the class library's own dialogs) and when
+// it is over, and the one the layer's loops call when they would wait for
+// the window system. The test kit's modal driver sets them; without hooks a
+// loop simply runs and waits. Qt-free.
 
 #include "platform/win/windows.h"
 
@@ -16,9 +18,16 @@ namespace win {
 class ModalLoop {
 public:
     enum class Kind { MessageBox, DialogBox, ClassDialog, PopupMenu, PopupWindow, FontDialog };
-    virtual ~ModalLoop() = default;
+    ModalLoop() = default;
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+    // The loop is over: the end hook hears of it.
+    virtual ~ModalLoop();
     virtual Kind kind() const = 0;
     virtual HWND window() const = 0;
+    // The loop's window on the screen (a message box's too); empty when it
+    // has none of its own.
+    virtual RECT frame() const;
     virtual std::string caption() const = 0;
     // A message box's text; empty for a dialog.
     virtual std::string text() const { return {}; }
@@ -49,9 +58,32 @@ bool HasModalStartHook();
 // then cancelled.
 void NotifyModalStart(ModalLoop& loop);
 
+// Called as a modal loop is over (from ~ModalLoop, so only the loop's
+// identity may be used). Installs the hook; answers the previous one.
+using ModalEndHook = std::function<void(const ModalLoop&)>;
+ModalEndHook SetModalEndHook(ModalEndHook hook);
+
+// Called when a loop of the layer (GetMessage, WaitMessage, the modal loops)
+// has taken every message there is and the window system has nothing more
+// for it either, right before it would wait: the hook may give input then,
+// as the user's input would come. It answers true when it gave something
+// (the loop looks at its queue again), false to let the loop wait.
+using WaitHook = std::function<bool()>;
+WaitHook SetWaitHook(WaitHook hook);
+bool HasWaitHook();
+bool RunWaitHook();
+
+// Wakes a loop waiting in GetMessage for `window` (or for the whole queue
+// when null), so that it looks at its end: an end that comes from inside the
+// window system's event handling (a click a control's widget took, a key
+// of Qt's) brings no message of its own.
+void WakeLoop(HWND window);
+
 // Runs messages until `done` answers true or WM_QUIT arrives (which is posted
 // again for the loop outside and answers false). The loop every modal
-// window of the layer runs; `dialog` gets IsDialogMessage.
+// window of the layer runs; `dialog` gets IsDialogMessage. It asks `done`
+// after each message and after each round of the window system's events,
+// so an end needs no wake.
 bool RunModalLoop(const std::function<bool()>& done, HWND dialog = nullptr);
 
 // Gives the activation back when a modal loop ends (the loop's window takes

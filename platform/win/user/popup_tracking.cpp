@@ -62,6 +62,7 @@ public:
     void cancel() override {
         mTracking.ended = true;
         mTracking.result = 0;
+        WakeLoop(mTracking.popup);
     }
 
 private:
@@ -151,6 +152,9 @@ void EndPopupTracking(HWND popup, int result) {
         if (tracking->popup == popup && !tracking->ended) {
             tracking->ended = true;
             tracking->result = result;
+            // The end may come from a control's widget, with no message for
+            // the tracking loop to take.
+            WakeLoop(popup);
             return;
         }
 }

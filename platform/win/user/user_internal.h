@@ -47,7 +47,14 @@ enum class ControlKind { None, Button, Edit, ListBox, ComboBox, Static, ScrollBa
 
 // What a dialog window keeps beside its window.
 struct DialogState {
+    DialogState() = default;
+    DialogState(const DialogState&) = delete;
+    DialogState& operator=(const DialogState&) = delete;
+    ~DialogState();
     DLGPROC proc = nullptr;
+    // The font the dialog's controls are drawn in, as a font handle: the
+    // dialog answers WM_GETFONT with it. Owned.
+    HFONT font = nullptr;
     bool modal = false;
     bool ended = false;
     int result = 0;

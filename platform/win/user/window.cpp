@@ -832,6 +832,26 @@ BOOL ScreenToClient(HWND window, POINT* point) {
     return TRUE;
 }
 
+RECT win::CentredFrame(HWND owner, int width, int height) {
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const HWND around = owner ? win::TopLevelOf(owner) : nullptr;
+    int left = 0;
+    int top = 0;
+    if (around && IsWindowVisible(around)) {
+        RECT frame{};
+        GetWindowRect(around, &frame);
+        left = frame.left + (frame.right - frame.left - width) / 2;
+        top = frame.top + (frame.bottom - frame.top - height) / 2;
+    } else {
+        left = screenWidth / 2 - width / 2;
+        top = (screenHeight - height) / 3;
+    }
+    left = std::max(0, std::min(left, screenWidth - width));
+    top = std::max(0, std::min(top, screenHeight - height));
+    return RECT{left, top, left + width, top + height};
+}
+
 HWND GetParent(HWND window) {
     win::Window* w = win::FindWindowEntry(window);
     return w && win::FindWindowEntry(w->parent) ? w->parent : nullptr;

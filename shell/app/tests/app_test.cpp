@@ -89,6 +89,7 @@ TEST_F(AppTest, TheToolBarsListsStartAndEndWithNothingChosen) {
 // ---- base dialog ----------------------------------------------------------
 
 #include "foundation/core/base_dialog.h"
+#include "foundation/core/message_dialog.h"
 
 #include "platform/ostrel/visual/pane.h"
 
@@ -111,25 +112,6 @@ public:
 
 } // namespace
 
-TEST(BaseDialog, CentredFramePlacesOneThirdDown) {
-    struct Case {
-        LONG screenW, screenH, w, h, left, top;
-    };
-    const Case cases[] = {
-        {640, 480, 300, 200, 170, 93},
-        {800, 600, 800, 600, 0, 0},
-        {640, 480, 700, 600, -30, -40}, // larger than the screen: not clamped
-        {641, 481, 301, 201, 170, 93},  // halves truncated separately
-    };
-    for (const Case& c : cases) {
-        const cRect r = cBaseDialog::CentredFrame(c.screenW, c.screenH, c.w, c.h);
-        EXPECT_EQ(r.left, c.left);
-        EXPECT_EQ(r.top, c.top);
-        EXPECT_EQ(r.right - r.left, c.w);
-        EXPECT_EQ(r.bottom - r.top, c.h);
-    }
-}
-
 TEST_F(AppTest, BaseDialogFromATemplateIsPlacedAndAnswersCancel) {
     cBaseDialog dialog(mApp.get(), 1);
     dialog.SetTemplate(&dialog, kProgressTemplate);
@@ -145,6 +127,34 @@ TEST_F(AppTest, BaseDialogFromATemplateIsPlacedAndAnswersCancel) {
     const LONG h = seen.bottom - seen.top;
     EXPECT_EQ(seen.left, GetSystemMetrics(SM_CXSCREEN) / 2 - w / 2);
     EXPECT_EQ(seen.top, (GetSystemMetrics(SM_CYSCREEN) - h) / 3);
+}
+
+// A message box of the program stands centred on the main window, and
+// Escape, given as the user gives it while the box waits, answers its only
+// button.
+TEST_F(AppTest, AMessageBoxStandsOnTheMainWindowAndEscapeAnswersItsOnlyButton) {
+    mApp->InitInstance();
+    const HWND frame = mApp->GetMainFrame()->GetHandle();
+    MoveWindow(frame, 30, 20, 700, 520, TRUE);
+    testkit::Pump();
+    RECT main{};
+    GetWindowRect(frame, &main);
+    RECT shown{};
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        EXPECT_EQ(modal.kind(), testkit::Modal::Kind::MessageBox);
+        shown = modal.frame();
+        modal.whenWaiting([](testkit::Modal&) { testkit::PressKey(nullptr, VK_ESCAPE); });
+    });
+    cInfoMessage box(mApp.get(), cString("The form is stored."), cString("Zevra"), MB_OK);
+    EXPECT_EQ(box.Execute(), IDOK);
+    EXPECT_EQ(driver.unanswered(), 0) << "Escape did not end the box";
+    EXPECT_EQ(driver.waitsAfterEnd(), 0);
+    EXPECT_NEAR((shown.left + shown.right) / 2, (main.left + main.right) / 2, 1);
+    EXPECT_NEAR((shown.top + shown.bottom) / 2, (main.top + main.bottom) / 2, 1);
+    EXPECT_GE(shown.left, main.left);
+    EXPECT_GE(shown.top, main.top);
+    EXPECT_LE(shown.right, main.right);
+    EXPECT_LE(shown.bottom, main.bottom);
 }
 
 TEST_F(AppTest, BaseDialogEscapeGivesCancel) {

@@ -23,6 +23,7 @@
 #include "platform/ostrel/visual/list_box.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
@@ -211,6 +212,35 @@ TEST_F(PrefsDialog, OkWritesTheFileAndAppliesEveryChoiceAtOnce) {
     EXPECT_EQ(mApp->GetMainFrame()->GetAcceleratorSwitch(), 1);
 }
 
+// File > Preferences as the user works it: OK or Cancel clicked while the
+// dialog waits for input. The dialog ends in the pass of its loop that takes
+// the click, and what OK confirmed is applied before anything else happens.
+TEST_F(PrefsDialog, AClickOnOkOrCancelEndsTheDialogAndOkAppliesAtOnce) {
+    const HWND frame = mApp->GetMainFrame()->GetHandle();
+    struct Case {
+        const char* what;
+        WORD button;
+        bool barShown;
+    };
+    const Case cases[] = {{"Cancel", kCommandCancel, true}, {"OK", kCommandOK, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool barShownAfterClick = !c.barShown;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            ClickOn(PageItem<cCheckBox>(DialogOf(modal), kIdStatusBarCheck));
+            modal.whenWaiting([&](testkit::Modal& m) { testkit::ClickItem(m.window(), c.button); });
+        });
+        ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
+        ASSERT_TRUE(testkit::ClickMenuItem("P&references..."));
+        barShownAfterClick = mApp->GetStatusBar()->IsVisible();
+        EXPECT_EQ(driver.count(), 1);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(driver.waitsAfterEnd(), 0) << "the dialog stayed after the click";
+        EXPECT_EQ(barShownAfterClick, c.barShown);
+        EXPECT_EQ(IniValue("ShowStatusBar"), c.barShown ? "1" : "0");
+    }
+}
+
 TEST_F(PrefsDialog, OkUntouchedWritesTheOldValuesAndCancelChangesNothing) {
     // A file that lost its keys gets them all back, with the values the
     // program holds.
@@ -233,14 +263,16 @@ TEST_F(PrefsDialog, OkUntouchedWritesTheOldValuesAndCancelChangesNothing) {
     EXPECT_EQ(GetLengthUnit(), 0);
 }
 
-TEST_F(PrefsDialog, IsCentredOneThirdDownAndShowsItsThreePages) {
+TEST_F(PrefsDialog, IsCentredOnTheMainWindowAndShowsItsThreePages) {
+    RECT main{};
+    GetWindowRect(mApp->GetMainFrame()->GetHandle(), &main);
     RunPreferences([&](cPrefsDlg& dialog, testkit::Modal& modal) {
         RECT r{};
         GetWindowRect(modal.window(), &r);
         const LONG w = r.right - r.left;
         const LONG h = r.bottom - r.top;
-        EXPECT_EQ(r.left, GetSystemMetrics(SM_CXSCREEN) / 2 - w / 2);
-        EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - h) / 3);
+        EXPECT_EQ(r.left, main.left + (main.right - main.left - w) / 2);
+        EXPECT_EQ(r.top, main.top + (main.bottom - main.top - h) / 2);
         const char* names[] = {"prefs_startup_page", "prefs_application_page",
                                "prefs_database_page"};
         for (int n = 0; n < 3; ++n) {
