@@ -175,7 +175,7 @@ void cRetSortDoc::LoadSpec(cDbRetrieveSpec& spec) {
 
 void cRetSortDoc::Redraw() {
     if (cEditAccessPanorama* panorama = GetEditPanorama()) {
-        panorama->CloseEditField();
+        panorama->DropEditField();
         panorama->Invalidate();
     }
 }
@@ -625,7 +625,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdCancelSpec:
         case kCmdCancelDialog:
             if (cEditAccessPanorama* panorama = GetEditPanorama())
-                panorama->CloseEditField();
+                panorama->DropEditField();
             if (!mSavedName.IsEmpty()) {
                 SetSpecName(mSavedName);
             } else {

@@ -5,6 +5,7 @@
 #include "entry/fields/field_help_dialog.h"
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_edit.h"
 #include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
@@ -399,7 +400,8 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             table->ChooseFont();
         return 1;
     case kEditUndo:
-        if (cAddEditTableView* table = GetTableView(); table && table->CanUndoLayout()) {
+        if (cAddEditTableView* table = GetTableView();
+            table && !GetTextEditor() && table->CanUndoLayout()) {
             table->UndoLayout();
             return 1;
         }
@@ -413,6 +415,12 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     default:
         return cEditAccessDocument::DoCommand(command, a, b, c);
     }
+}
+
+cFieldEditControl* cAddEditDocMgr::GetTextEditor() const {
+    if (cAddEditTableView* table = GetTableView())
+        return table->GetGrid() ? table->GetGrid()->GetEditor() : nullptr;
+    return cEditAccessDocument::GetTextEditor();
 }
 
 void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
@@ -459,8 +467,8 @@ void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdFormViewOptions, 1);
     menu->SetEnabled(kCmdSaveTableLayout, table);
     menu->SetEnabled(kCmdTableFont, table);
-    // While a field is edited, Undo is its editor's.
-    if (!GetEditPanorama() || !GetEditPanorama()->GetEditor())
+    // While a field or a cell is edited, Undo is its editor's.
+    if (!GetTextEditor() && (!GetEditPanorama() || !GetEditPanorama()->GetEditor()))
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
@@ -968,7 +976,7 @@ WORD cAddEditDocMgr::DropEmptyNewRecord() {
     // before it, the last one stored, is shown instead.
     mPreviousRecord.reset();
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     if (mCursor->GetRecord() && mCursor->GetRecord()->GetLockCount() > 0)
         mCursor->Unlock();
     return Moved(mCursor->GoTo(GetRecordCount() - 1));
@@ -1236,12 +1244,12 @@ WORD cAddEditDocMgr::DeleteRecord() {
     if (!stored) {
         // Nothing stored to delete: the new record is dropped.
         if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->CloseEditField();
+            panorama->DropEditField();
         return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
     }
     try {
         if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->CloseEditField();
+            panorama->DropEditField();
         mCursor->GetRecord()->DeleteRecord();
     } catch (const cException& failure) {
         ReportException(failure);
@@ -1356,7 +1364,7 @@ WORD cAddEditDocMgr::RevertRecord() {
             .Execute() != IDYES)
         return kAnsweredNo;
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     if (mCursor->GetRecord()->GetLockCount() > 0)
         mCursor->Unlock();
     return Moved(mCursor->Revert());
@@ -1451,7 +1459,7 @@ void cAddEditDocMgr::UpdateNavigationTools() {
 std::unique_ptr<cDbRecordSet> cAddEditDocMgr::ReleaseRecords() {
     LeaveRecord();
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     mPreviousRecord.reset();
     // The cursor's record belongs to the set: it goes first, its lock
     // given back.

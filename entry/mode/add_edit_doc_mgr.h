@@ -90,6 +90,9 @@ public:
     // The record commands above; the rest as the edit-access document does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // In the table view the editor of the cell being edited; else the form
+    // view's edit field.
+    cFieldEditControl* GetTextEditor() const override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The views; then the table view when the mode was left in it.
     cVisual* OpenView(WORD value1, WORD value2, WORD show) override;

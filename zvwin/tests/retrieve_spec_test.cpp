@@ -542,7 +542,7 @@ TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
                                       : Text(spec, "Name");
         EXPECT_EQ(shown, c.shownAfter) << c.what;
         // What was typed and not kept goes with the editor.
-        spec.GetEditPanorama()->CloseEditField();
+        spec.GetEditPanorama()->DropEditField();
         ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees")) << c.what;
         spec.GetEditPanorama()->CloseEditField();
         EXPECT_EQ(Text(spec, "Name"), c.stored) << c.what;
