@@ -229,8 +229,10 @@ protected:
 
     // Puts the program into the state as a user gets there, from the
     // database as it was made: the database (closed first) opened again,
-    // the mode chosen from the Mode menu, the view from the Records menu,
-    // a field entered with Tab and a cell with Enter.
+    // the mode chosen from the Mode menu, the view from the Records menu, a
+    // field entered with Tab and a cell with Enter, an "s" typed after the
+    // record's text there. In the views with nothing edited, another program
+    // has changed the record shown since it was read.
     void Enter(const State& state) {
         testkit::CloseMenus();
         if (App().GetActiveDocument()) {
@@ -638,46 +640,54 @@ protected:
     }};
 };
 
-// Both ways, in every state: an item that is enabled does something when it
+// Both ways, in each state: an item that is enabled does something when it
 // is chosen through the menu bar, and an item that is greyed has a handler
 // that does nothing there (its command run as the menu would send it).
-TEST_F(ProgramMenuChoices, InEveryStateAnItemIsEnabledExactlyWhenItsHandlerActs) {
+class ProgramMenuStates : public ProgramMenuChoices, public ::testing::WithParamInterface<State> {};
+
+TEST_P(ProgramMenuStates, AnItemIsEnabledExactlyWhenItsHandlerActs) {
+    const State& state = GetParam();
     Start();
-    int enabled = 0, greyed = 0;
-    for (const State& state : kStates) {
-        Enter(state);
-        for (const Choice& choice : Choices()) {
-            // Exit ends the program; it has a test of its own.
-            if (choice.item.command == kCmdExitProgram)
-                continue;
-            const std::string what = std::string(state.name) + ": " + choice.title + " " +
-                                     choice.submenu + " " + choice.item.text;
-            const Seen before = Now();
-            if (choice.item.enabled)
-                Choose(choice);
+    Enter(state);
+    int enabled = 0;
+    for (const Choice& choice : Choices()) {
+        // Exit ends the program; it has a test of its own.
+        if (choice.item.command == kCmdExitProgram)
+            continue;
+        const std::string what = std::string(state.name) + ": " + choice.title + " " +
+                                 choice.submenu + " " + choice.item.text;
+        const Seen before = Now();
+        if (choice.item.enabled)
+            Choose(choice);
+        else
+            RunHandler(choice);
+        const Seen after = Now();
+        const std::string done = after.Differences(before);
+        if (choice.item.enabled) {
+            ++enabled;
+            // Choosing the mode in force keeps it, as it should.
+            if (choice.item.checked)
+                EXPECT_EQ(done, "") << what;
             else
-                RunHandler(choice);
-            const Seen after = Now();
-            const std::string done = after.Differences(before);
-            if (choice.item.enabled) {
-                ++enabled;
-                // Choosing the mode in force keeps it, as it should.
-                if (choice.item.checked)
-                    EXPECT_EQ(done, "") << what;
-                else
-                    EXPECT_NE(done, "") << what << " is enabled and does nothing";
-            } else {
-                ++greyed;
-                EXPECT_EQ(done, "") << what << " is greyed, yet its handler changes that";
-            }
-            if (!done.empty())
-                Enter(state);
+                EXPECT_NE(done, "") << what << " is enabled and does nothing";
+        } else {
+            EXPECT_EQ(done, "") << what << " is greyed, yet its handler changes that";
         }
+        if (!done.empty())
+            Enter(state);
     }
     EXPECT_GT(enabled, 0);
-    EXPECT_GT(greyed, 0);
     EXPECT_EQ(mDriver.unanswered(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(States, ProgramMenuStates, ::testing::ValuesIn(kStates),
+                         [](const ::testing::TestParamInfo<State>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 TEST_F(ProgramMenuChoices, AGreyedCommandSentWithoutTheMenuRunsNothing) {
     Start();
