@@ -175,7 +175,7 @@ void cRetSortDoc::LoadSpec(cDbRetrieveSpec& spec) {
 
 void cRetSortDoc::Redraw() {
     if (cEditAccessPanorama* panorama = GetEditPanorama()) {
-        panorama->CloseEditField();
+        panorama->DropEditField();
         panorama->Invalidate();
     }
 }
@@ -601,9 +601,32 @@ void cRetSortDoc::RunProgrammingHelper() {
     field->SetFocus();
 }
 
-WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    // A command this search document does not offer does nothing.
+bool cRetSortDoc::Refuses(WORD command) const {
     if (std::find(mDisabled.begin(), mDisabled.end(), command) != mDisabled.end())
+        return true;
+    // While a search is typed the mode stays.
+    if (command >= kCmdFirstMode && command < kCmdFirstMode + kModeMassDelete) {
+        auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+        return !database || command != kCmdFirstMode + database->GetCurrentMode() - 1;
+    }
+    switch (command) {
+    case kCmdShowRetrieveSpec:
+    case kCmdShowAllRecords:
+        return true;
+    case kCmdDeleteSpec:
+        // A search without a stored name of its own has nothing to delete.
+        return mTaskManager->IsReservedName(GetSpecName()) || !mTask->HasStoredEntry();
+    case kCmdProgrammingHelper:
+        return GetEditField() == nullptr;
+    default:
+        return std::find(std::begin(kRecordCommandsOff), std::end(kRecordCommandsOff), command) !=
+               std::end(kRecordCommandsOff);
+    }
+}
+
+WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    // A command this search document greys does nothing.
+    if (Refuses(command))
         return 1;
     try {
         switch (command) {
@@ -633,7 +656,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdCancelSpec:
         case kCmdCancelDialog:
             if (cEditAccessPanorama* panorama = GetEditPanorama())
-                panorama->CloseEditField();
+                panorama->DropEditField();
             if (!mSavedName.IsEmpty()) {
                 SetSpecName(mSavedName);
             } else {
@@ -712,31 +735,20 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
         return;
     for (const WORD command :
          {kCmdRunSpec, kCmdRunSpecTool, kCmdCancelSpec, kCmdClearSpec, kCmdLoadSpec, kCmdSaveSpec,
-          kCmdSaveSpecAs, kCmdDeleteSpec, kCmdRetrieveOptions, kCmdSortSpec})
+          kCmdSaveSpecAs, kCmdDeleteSpec, kCmdRetrieveOptions, kCmdSortSpec, kCmdProgrammingHelper,
+          kCmdPrintReport, kCmdAssistant})
         menu->SetEnabled(command, 1);
-    // A search without a stored name of its own has nothing to delete.
-    if (mTaskManager->IsReservedName(GetSpecName()) || !mTask->HasStoredEntry())
-        menu->SetEnabled(kCmdDeleteSpec, 0);
-    // The record commands are the records' view's, not the search's.
-    for (const WORD command : {kCmdShowRetrieveSpec, kCmdShowAllRecords})
-        menu->SetEnabled(command, 0);
-    for (const WORD command : kRecordCommandsOff)
-        menu->SetEnabled(command, 0);
-    // The helper and the insertions work on the field being typed into.
-    const WORD open = GetEditField() ? 1 : 0;
-    menu->SetEnabled(kCmdProgrammingHelper, open);
-    if (!open)
-        for (const WORD command : {kCmdInsertDate, kCmdInsertTime})
+    // The records' view's commands, the modes but the one in use, and what
+    // the search cannot do now are greyed.
+    std::vector<WORD> greyed = {kCmdShowRetrieveSpec, kCmdShowAllRecords, kCmdDeleteSpec,
+                                kCmdProgrammingHelper};
+    greyed.insert(greyed.end(), std::begin(kRecordCommandsOff), std::end(kRecordCommandsOff));
+    greyed.insert(greyed.end(), mDisabled.begin(), mDisabled.end());
+    for (WORD command = kCmdFirstMode; command < kCmdFirstMode + kModeMassDelete; ++command)
+        greyed.push_back(command);
+    for (const WORD command : greyed)
+        if (Refuses(command))
             menu->SetEnabled(command, 0);
-    // While a search is typed the mode stays: only the mode in use, printing
-    // and the query assistant.
-    for (WORD command = kCmdFirstMode; command <= kCmdAssistant; ++command)
-        if (!menu->IsChecked(command))
-            menu->SetEnabled(command, 0);
-    for (const WORD command : {kCmdPrintReport, kCmdAssistant})
-        menu->SetEnabled(command, 1);
-    for (const WORD command : mDisabled)
-        menu->SetEnabled(command, 0);
 }
 
 WORD cRetSortDoc::SetPrintArea(WORD word, WORD left, WORD top) {

@@ -58,6 +58,12 @@ public:
     // rest as the edit-access document does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // Whether the search greys the command now (and does nothing for it):
+    // the commands it does not offer, the modes but the one in use, the
+    // records' view's own commands, Delete Spec for a search without a
+    // stored name of its own, the Programming Helper with no field typed
+    // into.
+    bool Refuses(WORD command) const;
     // Shows the form again, the search's title (its options) in the status
     // bar.
     void Refresh() override;

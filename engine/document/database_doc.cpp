@@ -787,11 +787,10 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         notYet = "The query assistant is not available in this version yet.";
         break;
     case kCmdScriptPreferences:
+        // Greyed while there are no scripts to put in the menu.
+        if (!mScriptsAvailable)
+            return 1;
         notYet = "The script menu is not available in this version yet.";
-        break;
-    case kCmdAttachScript:
-    case kCmdChooseScript:
-        notYet = "Attaching scripts is not available in this version yet.";
         break;
     default:
         break;

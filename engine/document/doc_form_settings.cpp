@@ -6,7 +6,10 @@
 #include "engine/session/engine_error.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/ordered_collection.h"
+
+#include <cstring>
 
 namespace {
 
@@ -55,7 +58,30 @@ WORD cDocFormSettings::FetchStartForm(const cString& user) {
 
 void cDocFormSettings::StoreStartForm(const cString& user, WORD form) {
     std::vector<BYTE> record = mSettings->FetchRecord(user.Str().c_str(), 1);
+    // The block as it stands in the database now, for PutBackStartForm.
+    std::vector<BYTE> before(mSettings->DataSize());
+    if (!before.empty()) {
+        const void* data = mSettings->LockData(nullptr);
+        if (!data)
+            throw cCodedException::NoMemory(static_cast<DWORD>(before.size()));
+        std::memcpy(before.data(), data, before.size());
+        mSettings->UnlockData();
+    }
     record[kStartFormOffset] = static_cast<BYTE>(form & 0xFF);
     record[kStartFormOffset + 1] = static_cast<BYTE>(form >> 8);
     mSettings->StoreRecord(record.data(), record.size());
+    mBefore = std::move(before);
+}
+
+void cDocFormSettings::PutBackStartForm() {
+    if (mBefore.empty())
+        return;
+    mSettings->Resize(static_cast<WORD>(mBefore.size()));
+    void* data = mSettings->LockData(nullptr);
+    if (!data)
+        throw cCodedException::NoMemory(static_cast<DWORD>(mBefore.size()));
+    std::memcpy(data, mBefore.data(), mBefore.size());
+    mSettings->UnlockData();
+    mSettings->SaveBlock();
+    mBefore.clear();
 }

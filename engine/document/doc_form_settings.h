@@ -7,6 +7,7 @@
 #include "shell/docs/user_form_settings.h"
 
 #include <memory>
+#include <vector>
 
 class cDbItemArray;
 class cDbSession;
@@ -22,8 +23,14 @@ public:
     WORD FindFormByName(const cString& name) override;
     WORD FetchStartForm(const cString& user) override;
     void StoreStartForm(const cString& user, WORD form) override;
+    // The whole settings block as the last store read it goes back, so that
+    // a record the store made or pushed out is as it was too.
+    void PutBackStartForm() override;
 
 private:
     cDbSession* mSession;
     std::unique_ptr<cDbItemArray> mSettings;
+    // The settings block as the last StoreStartForm found it; empty when
+    // there is nothing to put back.
+    std::vector<BYTE> mBefore;
 };

@@ -65,13 +65,17 @@ cFieldEditControl* cEditAccessDocument::GetEditField() const {
     return panorama ? panorama->GetEditField() : nullptr;
 }
 
+cFieldEditControl* cEditAccessDocument::GetTextEditor() const {
+    return GetEditField();
+}
+
 cClipboardDocument* cEditAccessDocument::ProgramClipboard() {
     cVantorApp* app = cVantorApp::Current();
     return app ? app->GetClipboard() : nullptr;
 }
 
 WORD cEditAccessDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    cFieldEditControl* field = GetEditField();
+    cFieldEditControl* field = GetTextEditor();
     // An editor of another kind (a picture's) takes the Edit menu itself.
     if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
         if (panorama->DoEditorCommand(command))
@@ -135,17 +139,20 @@ void cEditAccessDocument::UpdateMenus(cMenu* menu, WORD word) {
     cModeDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
-    cFieldEditControl* field = GetEditField();
+    cFieldEditControl* field = GetTextEditor();
     if (cEditAccessPanorama* panorama = GetEditPanorama(); panorama && !field)
         if (panorama->SetEditorMenuStates(*menu))
             return;
     if (!field) {
-        for (WORD command : {kEditPaste, kEditCopy, kEditCut, kEditClear, kEditSelectAll})
+        for (WORD command : {kEditPaste, kEditCopy, kEditCut, kEditClear, kEditSelectAll,
+                             kCmdInsertDate, kCmdInsertTime})
             menu->SetEnabled(command, 0);
         return;
     }
     menu->SetEnabled(kEditPaste, IsClipboardFormatAvailable(CF_TEXT) ? 1 : 0);
     menu->SetEnabled(kEditUndo, field->CanUndo());
+    menu->SetEnabled(kCmdInsertDate, 1);
+    menu->SetEnabled(kCmdInsertTime, 1);
     WORD start = 0, end = 0;
     field->GetSelection(start, end);
     const bool selected = start != end;
@@ -256,7 +263,7 @@ void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {
 }
 
 void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
-    cFieldEditControl* field = GetEditField();
+    cFieldEditControl* field = GetTextEditor();
     cString text;
     if (!field || !clipboard || !field->GetSelectedText(text))
         return;
@@ -265,7 +272,7 @@ void cEditAccessDocument::CopyFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
-    cFieldEditControl* field = GetEditField();
+    cFieldEditControl* field = GetTextEditor();
     if (!clipboard)
         return;
     std::unique_ptr<cObject> pasted = clipboard->Get(CF_TEXT);
@@ -275,6 +282,6 @@ void cEditAccessDocument::PasteFieldText(cClipboardDocument* clipboard) {
 }
 
 void cEditAccessDocument::ClearFieldText() {
-    if (cFieldEditControl* field = GetEditField())
+    if (cFieldEditControl* field = GetTextEditor())
         field->ReplaceSelection(cString(""));
 }

@@ -41,9 +41,10 @@ public:
     // The mode document's states, then the editing groups (0x2100, 0x5000,
     // 0x5100) on and 0x2111 off.
     cMenuTable* SetMenuStates(cMenuTable* table) override;
-    // The mode document's items, then: with no field edited the five
+    // The mode document's items, then: with no text being edited the
     // editing commands greyed; else Paste as the clipboard holds text, Cut,
-    // Copy and Clear as a selection exists, Select All as there is text.
+    // Copy and Clear as a selection exists, Select All as there is text,
+    // Undo as the editor can, and the date and time insertions.
     void UpdateMenus(cMenu* menu, WORD word) override;
     // Tab goes to the panorama, when there is one; other keys as usual.
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
@@ -80,6 +81,9 @@ public:
     virtual void ClearFieldText();
 
     cEditAccessPanorama* GetEditPanorama() const;
+    // The editor the Edit menu's text commands work on: the panorama's open
+    // edit field, null while none is open or the open editor takes no text.
+    virtual cFieldEditControl* GetTextEditor() const;
     // The text the user typed into the field, given as they leave it. The
     // base keeps nothing; the derived documents store it where they keep
     // their values. Answers 0, or nonzero when the text was refused.

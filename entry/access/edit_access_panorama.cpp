@@ -220,6 +220,11 @@ void cEditAccessPanorama::ResetFieldCursor() {
 void cEditAccessPanorama::CloseEditField() {
     if (!mEditor)
         return;
+    StoreEditorText();
+    DropEditField();
+}
+
+void cEditAccessPanorama::DropEditField() {
     mEditor.reset();
     mEditedField = nullptr;
 }

@@ -75,9 +75,13 @@ public:
     virtual void ResetFieldCursor();
     virtual WORD HasEditField() const { return mEditor ? 1 : 0; }
     virtual WORD KeepEditFieldForPrint() const { return 0; }
-    // Ends the edit and deletes the edit field (what was typed is not
-    // stored).
+    // Ends the edit, then deletes the edit field: what was typed goes to
+    // the document first (StoreEditorText; a refusal is the document's to
+    // tell).
     virtual void CloseEditField();
+    // Deletes the edit field, what was typed dropped: for a record reverted
+    // or deleted, a search replaced, an edit given up.
+    void DropEditField();
     // Gives the document what the user typed into the open edit field
     // since it opened or was last stored: 0, or the document's refusal
     // (nothing typed, no edit field: 0).
@@ -98,8 +102,8 @@ public:
     // field being edited left first; nothing when none takes entry.
     void FirstField();
     void LastField();
-    // Closes the edit field.
-    void CancelFieldEdit() override { CloseEditField(); }
+    // Drops the edit field.
+    void CancelFieldEdit() override { DropEditField(); }
     // Paints the visible part with the cursor's field and gives the editor
     // the field's value again (ReloadEditorText); 0 without a current field.
     virtual WORD PlaceEditField(WORD flag);

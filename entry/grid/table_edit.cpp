@@ -6,7 +6,8 @@
 OSTREL_DEFINE_CLASS(cTableEdit, cEditText)
 
 cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD, WORD)
-    : cEditText(&grid, frame, columnId, WS_VISIBLE | ES_AUTOHSCROLL), mGrid(grid) {}
+    : cFieldEditControl(&grid, frame, columnId, WS_VISIBLE | ES_AUTOHSCROLL, cString()),
+      mGrid(grid) {}
 
 cTableEdit::~cTableEdit() = default;
 
@@ -23,7 +24,7 @@ WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     }
     case VK_RETURN:
         if (event.modifiers & kModControl)
-            return cEditText::DoKeyDown(event, virtualKey);
+            return cFieldEditControl::DoKeyDown(event, virtualKey);
         mGrid.NextColumn();
         return 1;
     case VK_TAB:
@@ -33,6 +34,6 @@ WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
             mGrid.NextColumn();
         return 1;
     default:
-        return cEditText::DoKeyDown(event, virtualKey);
+        return cFieldEditControl::DoKeyDown(event, virtualKey);
     }
 }

@@ -1,14 +1,15 @@
 #pragma once
 // cTableEdit: the edit control the grid places over a cell while the user
-// edits it. The keys that end or move an edit go to the grid: Escape drops
-// the typed text, Enter and Tab commit it and go on to the next (Shift+Tab
-// the previous) column; Ctrl+Enter stays in the cell.
+// edits it: a field edit control, with the Edit menu's commands. The keys
+// that end or move an edit go to the grid: Escape drops the typed text,
+// Enter and Tab commit it and go on to the next (Shift+Tab the previous)
+// column; Ctrl+Enter stays in the cell.
 
-#include "platform/ostrel/visual/edit_text.h"
+#include "controls/edit/field_edit_control.h"
 
 class cTable;
 
-class cTableEdit : public cEditText {
+class cTableEdit : public cFieldEditControl {
     OSTREL_DECLARE_CLASS()
 public:
     // Over `frame` (the grid's client coordinates) for the column `columnId`.

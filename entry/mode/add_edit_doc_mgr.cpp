@@ -5,6 +5,7 @@
 #include "entry/fields/field_help_dialog.h"
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_edit.h"
 #include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
@@ -153,6 +154,15 @@ cString Decimal(DWORD value) {
     text.SetUnsigned(value);
     return text;
 }
+
+// The commands whose state the mode rules (CommandState).
+constexpr WORD kOfferedCommands[] = {
+    kCmdFirstRecord,  kCmdPreviousRecord, kCmdNextRecord,         kCmdLastRecord,
+    kCmdNewRecord,    kCmdDeleteRecord,   kCmdRevertRecord,       kCmdStoreRecord,
+    kCmdRereadRecord, kCmdShowAllRecords, kCmdRecordSettings,     kCmdFormViewOptions,
+    kCmdGoToRecord,   kCmdGoToField,      kCmdCopyPreviousRecord, kCmdCopyPreviousField,
+    kCmdFieldHelp,    kCmdValueList,      kCmdFormView,           kCmdSaveTableLayout,
+    kCmdTableFont,    kCmdTableView};
 
 } // namespace
 
@@ -332,6 +342,11 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     // may not start another record command.
     if ((command & 0xFF00) == kRecordCommandGroup && RefusedDuringStep())
         return 1;
+    // A command the mode greys now does nothing.
+    if (std::find(std::begin(kOfferedCommands), std::end(kOfferedCommands), command) !=
+            std::end(kOfferedCommands) &&
+        !CommandState(command))
+        return 1;
     switch (command) {
     case kCmdFirstRecord:
         FirstRecord();
@@ -399,7 +414,8 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             table->ChooseFont();
         return 1;
     case kEditUndo:
-        if (cAddEditTableView* table = GetTableView(); table && table->CanUndoLayout()) {
+        if (cAddEditTableView* table = GetTableView();
+            table && !GetTextEditor() && table->CanUndoLayout()) {
             table->UndoLayout();
             return 1;
         }
@@ -415,52 +431,82 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     }
 }
 
+cFieldEditControl* cAddEditDocMgr::GetTextEditor() const {
+    if (cAddEditTableView* table = GetTableView())
+        return table->GetGrid() ? table->GetGrid()->GetEditor() : nullptr;
+    return cEditAccessDocument::GetTextEditor();
+}
+
+WORD cAddEditDocMgr::CommandState(WORD command) {
+    // Each state asks only what it needs: the menus are brought up to date
+    // before every key is looked up.
+    const auto any = [&] { return mRecordSet && GetRecordCount() > 0 ? 1 : 0; };
+    const WORD table = GetTableView() ? 1 : 0;
+    const WORD edited = EditedFieldId();
+    switch (command) {
+    case kCmdFirstRecord:
+    case kCmdPreviousRecord:
+        return mCursor && mCursor->GetPosition() > 0 && any() ? 1 : 0;
+    case kCmdNextRecord:
+    case kCmdLastRecord:
+        return any();
+    case kCmdNewRecord:
+        return mRecordSet ? 1 : 0;
+    case kCmdDeleteRecord:
+        return mCursor && mCursor->GetState() != kNoRecord ? 1 : 0;
+    case kCmdRevertRecord:
+        return mCursor && mCursor->GetRecord() ? 1 : 0;
+    case kCmdStoreRecord:
+        // While the record is taken for a change (locked by this mode).
+        return mCursor && mCursor->GetRecord() && mCursor->GetRecord()->GetLockCount() > 0 ? 1 : 0;
+    case kCmdRereadRecord:
+        return mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0;
+    case kCmdShowAllRecords:
+    case kCmdRecordSettings:
+    case kCmdFormViewOptions:
+        return 1;
+    case kCmdGoToRecord:
+    case kCmdGoToField:
+        // They arrive with their record or field from the query assistant;
+        // the menu has none to give them.
+        return 0;
+    case kCmdCopyPreviousRecord:
+        return CanCopyPrevious() ? 1 : 0;
+    case kCmdCopyPreviousField:
+        return CanCopyPrevious() && GetEditField() ? 1 : 0;
+    case kCmdFieldHelp:
+        if (!edited || mHelpWindow)
+            return 0;
+        try {
+            return FieldHelpText(edited).IsEmpty() ? 0 : 1;
+        } catch (const cException&) {
+            // A field whose help cannot be read offers none.
+            return 0;
+        }
+    case kCmdValueList:
+        // The values of the field being edited (in the table, of the cell's
+        // field), when it has any.
+        return OffersValues(table ? GetTableView()->CellField() : edited);
+    case kCmdFormView:
+    case kCmdSaveTableLayout:
+    case kCmdTableFont:
+        return table;
+    case kCmdTableView:
+        return table ? 0 : 1;
+    default:
+        return 1;
+    }
+}
+
 void cAddEditDocMgr::UpdateMenus(cMenu* menu, WORD word) {
     cEditAccessDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
-    const LONG count = GetRecordCount();
-    const LONG position = mCursor ? mCursor->GetPosition() : 0;
-    const WORD any = mRecordSet && count > 0 ? 1 : 0;
-    menu->SetEnabled(kCmdFirstRecord, any && position > 0 ? 1 : 0);
-    menu->SetEnabled(kCmdPreviousRecord, any && position > 0 ? 1 : 0);
-    menu->SetEnabled(kCmdNextRecord, any);
-    menu->SetEnabled(kCmdLastRecord, any);
-    menu->SetEnabled(kCmdNewRecord, mRecordSet ? 1 : 0);
-    menu->SetEnabled(kCmdDeleteRecord, mCursor && mCursor->GetState() != kNoRecord ? 1 : 0);
-    menu->SetEnabled(kCmdRevertRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
-    menu->SetEnabled(kCmdShowAllRecords, 1);
-    // Go To Record and Go To Field arrive with their record or field from
-    // the query assistant; the menu has none to give them.
-    menu->SetEnabled(kCmdGoToRecord, 0);
-    menu->SetEnabled(kCmdGoToField, 0);
-    const WORD copy = CanCopyPrevious() ? 1 : 0;
-    menu->SetEnabled(kCmdCopyPreviousRecord, copy);
-    menu->SetEnabled(kCmdCopyPreviousField, copy && GetEditField() ? 1 : 0);
-    menu->SetEnabled(kCmdRereadRecord, mCursor && mCursor->GetState() == kStoredRecord ? 1 : 0);
-    menu->SetEnabled(kCmdStoreRecord, mCursor && mCursor->GetRecord() ? 1 : 0);
-    const WORD edited = EditedFieldId();
-    WORD help = 0;
-    if (edited) {
-        try {
-            help = !mHelpWindow && !FieldHelpText(edited).IsEmpty() ? 1 : 0;
-        } catch (const cException&) {
-            // A field whose help cannot be read offers none.
-        }
-    }
-    menu->SetEnabled(kCmdFieldHelp, help);
-    menu->SetEnabled(kCmdRecordSettings, 1);
+    for (const WORD command : kOfferedCommands)
+        menu->SetEnabled(command, CommandState(command));
     const WORD table = GetTableView() ? 1 : 0;
-    // The value dialog offers the values of the field being edited (in the
-    // table, of the cell's field), when it has any.
-    menu->SetEnabled(kCmdValueList, OffersValues(table ? GetTableView()->CellField() : edited));
-    menu->SetEnabled(kCmdFormView, table);
-    menu->SetEnabled(kCmdTableView, table ? 0 : 1);
-    menu->SetEnabled(kCmdFormViewOptions, 1);
-    menu->SetEnabled(kCmdSaveTableLayout, table);
-    menu->SetEnabled(kCmdTableFont, table);
-    // While a field is edited, Undo is its editor's.
-    if (!GetEditPanorama() || !GetEditPanorama()->GetEditor())
+    // While a field or a cell is edited, Undo is its editor's.
+    if (!GetTextEditor() && (!GetEditPanorama() || !GetEditPanorama()->GetEditor()))
         menu->SetEnabled(kEditUndo, table && GetTableView()->CanUndoLayout() ? 1 : 0);
 }
 
@@ -922,8 +968,11 @@ WORD cAddEditDocMgr::StoreFieldText(WORD fieldId, const cString& text) {
 }
 
 WORD cAddEditDocMgr::LeaveRecord() {
-    // The field being edited is left first: its text stored, its program
-    // run on the record.
+    // The field (in the table, the cell) being edited is left first: its
+    // text stored, its program run on the record.
+    if (cAddEditTableView* table = GetTableView())
+        if (const WORD refused = table->FinishCellEdit())
+            return refused;
     if (cEditAccessPanorama* panorama = GetEditPanorama())
         if (const WORD refused = panorama->FinishFieldEdit(nullptr))
             return refused;
@@ -968,7 +1017,7 @@ WORD cAddEditDocMgr::DropEmptyNewRecord() {
     // before it, the last one stored, is shown instead.
     mPreviousRecord.reset();
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     if (mCursor->GetRecord() && mCursor->GetRecord()->GetLockCount() > 0)
         mCursor->Unlock();
     return Moved(mCursor->GoTo(GetRecordCount() - 1));
@@ -1236,12 +1285,12 @@ WORD cAddEditDocMgr::DeleteRecord() {
     if (!stored) {
         // Nothing stored to delete: the new record is dropped.
         if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->CloseEditField();
+            panorama->DropEditField();
         return Moved(mCursor->GoTo(position > 0 ? position - 1 : 0));
     }
     try {
         if (cEditAccessPanorama* panorama = GetEditPanorama())
-            panorama->CloseEditField();
+            panorama->DropEditField();
         mCursor->GetRecord()->DeleteRecord();
     } catch (const cException& failure) {
         ReportException(failure);
@@ -1356,7 +1405,7 @@ WORD cAddEditDocMgr::RevertRecord() {
             .Execute() != IDYES)
         return kAnsweredNo;
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     if (mCursor->GetRecord()->GetLockCount() > 0)
         mCursor->Unlock();
     return Moved(mCursor->Revert());
@@ -1451,7 +1500,7 @@ void cAddEditDocMgr::UpdateNavigationTools() {
 std::unique_ptr<cDbRecordSet> cAddEditDocMgr::ReleaseRecords() {
     LeaveRecord();
     if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
+        panorama->DropEditField();
     mPreviousRecord.reset();
     // The cursor's record belongs to the set: it goes first, its lock
     // given back.

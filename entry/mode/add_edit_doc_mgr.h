@@ -90,6 +90,17 @@ public:
     // The record commands above; the rest as the edit-access document does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // 1 while the mode offers the command (its item enabled), else 0; a
+    // command it greys does nothing: the record moves while there is a
+    // record that way, Store Record while the record is taken for a change,
+    // Field Help while the field being edited has help and
+    // no help window is open, Value List while the field (the cell's) offers
+    // values, the table's commands in the table view. Commands the mode does
+    // not rule answer 1.
+    WORD CommandState(WORD command);
+    // In the table view the editor of the cell being edited; else the form
+    // view's edit field.
+    cFieldEditControl* GetTextEditor() const override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The views; then the table view when the mode was left in it.
     cVisual* OpenView(WORD value1, WORD value2, WORD show) override;
@@ -142,7 +153,7 @@ public:
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);
-    // The edited field's text stored and its program run, then the record
+    // The edited field's (or cell's) text stored and its program run, then the record
     // when it is locked for an edit, the lock given back: 0, or nonzero
     // (reported) when the record could not be stored and stays current.
     WORD LeaveRecord();

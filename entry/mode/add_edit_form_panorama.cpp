@@ -36,8 +36,9 @@ cAddEditFormPanorama::cAddEditFormPanorama(cVisual* parent, const cRect& frame,
     : cEditAccessPanorama(parent, frame, mode), mMode(mode) {}
 
 cAddEditFormPanorama::~cAddEditFormPanorama() {
-    // The editor is a child window that asks this panorama as it goes.
-    CloseEditField();
+    // The editor is a child window that asks this panorama as it goes;
+    // the mode left the record before its views went.
+    DropEditField();
 }
 
 cMaskFieldEditor* cAddEditFormPanorama::GetMaskEditor() const {

@@ -32,7 +32,7 @@ public:
     // already) keeps the editor on it.
     WORD RefusesToClose() { return StoreEditorText(); }
     // Closes the editor; nothing more is stored.
-    void EndEdit() { CloseEditField(); }
+    void EndEdit() { DropEditField(); }
     // The editor over the form's field `fieldId`; a field the form does not
     // show gets none, and the first field that takes entry is entered
     // instead. 0 when an editor is open after it, else 1.

@@ -14,10 +14,8 @@ OSTREL_DEFINE_CLASS(cBaseDialog, cDialog)
 
 namespace {
 
-// The command codes the standard buttons send.
-constexpr WORD kOk = 2;
-constexpr WORD kCancel = 3;
-constexpr WORD kHelp = 4;
+// The command codes the standard buttons send besides the class library's
+// OK, Cancel and Help.
 constexpr WORD kOkAlternate = 5;
 constexpr WORD kCancelAlternate = 6;
 
@@ -66,23 +64,23 @@ int cBaseDialog::Execute() {
 
 WORD cBaseDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
-    case kOk:
+    case kCommandOK:
     case kOkAlternate:
         if (!Validate())
             return 1;
         SetResult(command);
         EndDialog(command);
         return 1;
-    case kCancel:
+    case kCommandCancel:
     case kCancelAlternate:
         SetResult(command);
         EndDialog(command);
         return 1;
-    case kHelp: {
-        // The dialog's windows report no help context of their own here, so
-        // the help file is asked for its contents; the dialog stays open.
+    case kCommandHelp: {
+        // The topic of the dialog's own help context; the dialog stays open.
         const cWindow* window = GetWindow();
-        WinHelp(window ? window->GetHandle() : nullptr, kHelpFile, HELP_CONTENTS, 0);
+        WinHelp(window ? window->GetHandle() : nullptr, kHelpFile, HELP_CONTEXT,
+                window ? window->GetHelpContext() : 0);
         return 1;
     }
     default:

@@ -6,11 +6,9 @@
 // the text form are the units module's (length_units.h).
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/rect.h"
 
 #include "platform/win/wintypes.h"
-
-inline constexpr WORD kAxisHorizontal = 0;
-inline constexpr WORD kAxisVertical = 1;
 
 class cLength;
 class cLayoutLength;

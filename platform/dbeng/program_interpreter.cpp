@@ -1,6 +1,7 @@
 #include "platform/dbeng/program_interpreter.h"
 
 #include "platform/dbeng/collation.h"
+#include "platform/dbeng/local_clock.h"
 #include "platform/dbeng/number_text.h"
 #include "platform/dbeng/value_format.h"
 
@@ -508,9 +509,7 @@ private:
             return Datum::Of(K::Number, v);
         }
         if (f == "TODAY") {
-            const std::time_t now = std::time(nullptr);
-            std::tm local{};
-            localtime_r(&now, &local);
+            const std::tm local = LocalNow();
             return Datum::Of(K::Date, NumberText::DayNumber(local.tm_year + 1900, local.tm_mon + 1,
                                                             local.tm_mday));
         }

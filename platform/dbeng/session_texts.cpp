@@ -6,6 +6,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/local_clock.h"
 #include "platform/dbeng/security.h"
 
 #include <cstdio>
@@ -73,10 +74,7 @@ DBSTATUS DbOp1135(WORD session, LPSTR dateText, LPSTR timeText) {
     return Call(session, [&](EngineSession& s) {
         Require(dateText != nullptr && timeText != nullptr, "No buffers were given.");
         const DBINTLSETTINGS& settings = s.database().settings();
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        if (!localtime_r(&now, &local))
-            throw EngineError(DBERR_STORAGE, "The clock could not be read.");
+        const std::tm local = LocalNow();
         // The kept forms of dates and times, formatted as a field shows them.
         char date[40], time[40];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1,

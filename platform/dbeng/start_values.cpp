@@ -1,5 +1,7 @@
 #include "platform/dbeng/start_values.h"
 
+#include "platform/dbeng/local_clock.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -16,13 +18,6 @@ std::string_view Trimmed(std::string_view text) {
     if (start == std::string_view::npos)
         return {};
     return text.substr(start, text.find_last_not_of(" \t") + 1 - start);
-}
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace testkit {
@@ -67,6 +69,20 @@ int InkHeight(HWND window, const RECT* area) {
                 break;
             }
     return first < 0 ? 0 : last - first + 1;
+}
+
+std::size_t PictureDigest(HWND window) {
+    QImage image = win::WindowPicture(window);
+    if (image.isNull())
+        return 0;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    std::size_t digest = std::hash<int>{}(image.width() * 65536 + image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const char*>(image.constScanLine(y));
+        digest = digest * 31 + std::hash<std::string_view>{}(std::string_view(
+                                   row, static_cast<std::size_t>(image.width()) * 4));
+    }
+    return digest;
 }
 
 } // namespace testkit

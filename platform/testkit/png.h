@@ -24,4 +24,8 @@ std::filesystem::path ScreenshotDir();
 // there is none.
 int InkHeight(HWND window, const RECT* area = nullptr);
 
+// A digest of the window's picture (as SaveWindowPng takes it): two
+// pictures with the same pixels have the same digest. 0 when there is none.
+std::size_t PictureDigest(HWND window);
+
 } // namespace testkit

@@ -212,6 +212,21 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 // stderr and returns. OutputDebugString writes to stderr.
 HTASK GetCurrentTask();
 DWORD GetTickCount();
+// The calendar date and time of day where the program runs. While the
+// hand-driven clock of the tests is on, the time it was set to
+// (win::SetLocalTimeForTesting; else the real time when the clock was
+// turned on), moved on as the clock moves.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     // 1 to 12
+    WORD wDayOfWeek; // 0 Sunday to 6
+    WORD wDay;       // 1 to 31
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+void GetLocalTime(SYSTEMTIME* time);
 // The OEM code page of the keyboard: 437, as for a keyboard set up for the
 // United States (this platform has no DOS code page of its own).
 int GetKBCodePage();
@@ -328,5 +343,8 @@ void UseManualClockForTesting(bool manual);
 bool ClockIsManual();
 // Moves the hand-driven clock on (nothing while it is off).
 void AdvanceClockForTesting(DWORD milliseconds);
+// Sets the date and time that GetLocalTime answers while the hand-driven
+// clock is on (its day of week is worked out; nothing while it is off).
+void SetLocalTimeForTesting(const SYSTEMTIME& time);
 
 } // namespace win

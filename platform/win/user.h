@@ -74,6 +74,11 @@ BOOL MessageBeep(UINT type);
 // number for HELP_CONTEXT) and answers FALSE. HELP_QUIT has no help to close
 // and answers TRUE without a box.
 BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data);
+// A window's help context number: 0 until it is set; a dialog made from a
+// template starts with the template's help id (DIALOGEX; 0 for DIALOG).
+// SetWindowContextHelpId answers FALSE for a handle that names no window.
+BOOL SetWindowContextHelpId(HWND window, DWORD context);
+DWORD GetWindowContextHelpId(HWND window);
 
 // ---- structures ------------------------------------------------------------------
 struct MSG {

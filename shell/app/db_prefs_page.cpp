@@ -106,3 +106,8 @@ void cDbPrefsPage::StorePrefs(cPreferences& preferences) {
     if (mSettings)
         mSettings->StoreStartForm(mDefaultUserID, mFormNumber);
 }
+
+void cDbPrefsPage::PutBackStored() {
+    if (mSettings)
+        mSettings->PutBackStartForm();
+}

@@ -29,6 +29,8 @@ public:
     // database, the first form into the settings record of the user ID as
     // typed. Failures pass on.
     void StorePrefs(cPreferences& preferences) override;
+    // The settings record as it was before StorePrefs wrote it.
+    void PutBackStored() override;
     void ShowPage() override;
     void HidePage() override;
 

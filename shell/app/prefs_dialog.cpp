@@ -197,12 +197,24 @@ void cPrefsDlg::StorePages() {
     HideCurrent();
     const PreferenceValues before(*mPreferences);
     bool writing = false;
+    std::size_t stored = 0;
     try {
-        for (const auto& page : mPages)
+        for (const auto& page : mPages) {
             page->StorePrefs(*mPreferences);
+            ++stored;
+        }
         writing = true;
         mPreferences->Write();
     } catch (...) {
+        // What the pages stored besides the preferences (the database's
+        // settings record) goes back too, the last page first.
+        while (stored > 0) {
+            try {
+                mPages[--stored]->PutBackStored();
+            } catch (const cException&) {
+                // The failure to store is the one told.
+            }
+        }
         before.PutBack(*mPreferences);
         if (writing) {
             try {

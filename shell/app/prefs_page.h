@@ -29,6 +29,11 @@ public:
 
     // Writes the page's values into the preferences. Failures pass on.
     virtual void StorePrefs(cPreferences& preferences) = 0;
+    // Called when storing the dialog failed after this page's StorePrefs:
+    // puts back what StorePrefs wrote outside the preferences (the dialog
+    // puts the preferences back itself). Failures pass on. The base wrote
+    // nothing else.
+    virtual void PutBackStored() {}
     // Builds the pane and puts the page's values into its controls.
     virtual void ShowPage() = 0;
     // Reads the controls back into the page's values and destroys the pane.

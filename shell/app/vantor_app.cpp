@@ -281,7 +281,25 @@ void cVantorApp::ShowNotAvailable(const char* what) {
     box.Execute();
 }
 
+bool cVantorApp::OffersFileCommand(WORD command) const {
+    switch (command) {
+    case kCmdCopyDatabase:
+    case kCmdExport:
+    case kCmdCloseDatabase:
+    case kCmdClose:
+        return !mDocuments.empty();
+    case kCmdFileUtility:
+        // The file utility works on a database that is not open.
+        return mDocuments.empty();
+    default:
+        return true;
+    }
+}
+
 WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    // A file command greyed now does nothing.
+    if (!OffersFileCommand(command))
+        return 1;
     try {
         switch (command) {
         case kCmdNew:
@@ -345,13 +363,9 @@ void cVantorApp::UpdateMenus(cMenu* menu, WORD word) {
     for (WORD command : {kCmdExitProgram, kCmdPreferences, kCmdRecentFile1, kCmdRecentFile2,
                          kCmdRecentFile3, kCmdNew, kCmdOpen, kCmdImport, kCmdAbout})
         menu->SetEnabled(command, 1);
-    if (!mDocuments.empty()) {
-        for (WORD command : {kCmdCopyDatabase, kCmdExport, kCmdCloseDatabase, kCmdClose})
-            menu->SetEnabled(command, 1);
-        menu->SetEnabled(kCmdFileUtility, 0);
-    } else {
-        menu->SetEnabled(kCmdFileUtility, 1);
-    }
+    for (WORD command :
+         {kCmdCopyDatabase, kCmdExport, kCmdCloseDatabase, kCmdClose, kCmdFileUtility})
+        menu->SetEnabled(command, OffersFileCommand(command) ? 1 : 0);
 }
 
 cObject* cVantorApp::GetProvider(WORD number) {

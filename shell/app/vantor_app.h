@@ -150,6 +150,10 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // Whether a file command is offered now (its item enabled; greyed, it
+    // does nothing): the open database's commands while one is open, the
+    // file utility while none is; every other command is.
+    bool OffersFileCommand(WORD command) const;
     cVisual* CreateControl(cDialogTemplateItem& item, WORD number) override;
     WORD CloseAll() override;
     void HandleLoopException(const cException& exception) override;

@@ -33,4 +33,8 @@ public:
     // there is none) and writes the settings back to the database; only
     // that user's record changes.
     virtual void StoreStartForm(const cString& user, WORD form) = 0;
+    // Writes the settings back to the database as they were before the last
+    // StoreStartForm (nothing when none was stored since the object was made
+    // or last put back).
+    virtual void PutBackStartForm() = 0;
 };

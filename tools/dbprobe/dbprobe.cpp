@@ -5,6 +5,7 @@
 //   dbprobe add DB < records.tsv      one record a line
 //   dbprobe dump DB                   the labels, then every record for display
 //   dbprobe goto DB N                 the record at position N (0 is the first)
+//   dbprobe set DB N LABEL=VALUE ...  change fields of the record at position N
 //   dbprobe lock DB                   take the database lock until stdin closes
 //   dbprobe lock DB N                 lock the record at position N for a change
 //                                     until stdin closes
@@ -254,17 +255,24 @@ int CommandLock(const std::string& file) {
     return 0;
 }
 
-// Locks the record at `position` and holds it, saying `shown`, until standard
-// input closes.
-int CommandLockRecord(const std::string& file, const std::string& position, const char* shown) {
-    const long n = Position(position);
-    Open(WithExtension(file));
+// The record at position `n` (given as `position`) of every record, locked
+// for a change.
+WORD LockedRecordAt(long n, const std::string& position) {
     WORD set = 0, record = 0;
     Check(DbOpenAllRecords(Session().n(), &set), "opening the records");
     Check(DbGotoRecord(Session().n(), set, static_cast<LONG>(n), &record),
           ("going to record " + position).c_str());
     BYTE flag = 0;
     Check(DbLockHandle(Session().n(), record, &flag), ("locking record " + position).c_str());
+    return record;
+}
+
+// Locks the record at `position` and holds it, saying `shown`, until standard
+// input closes.
+int CommandLockRecord(const std::string& file, const std::string& position, const char* shown) {
+    const long n = Position(position);
+    Open(WithExtension(file));
+    const WORD record = LockedRecordAt(n, position);
     WaitForInputEnd(shown);
     Check(DbUnlockHandle(Session().n(), record), "unlocking the record");
     return 0;
@@ -277,6 +285,37 @@ std::string EngineText(const std::string& utf8, const std::string& what) {
     if (!probe::ToEngineText(utf8, text, why))
         throw Failure{DBERR_BADARGUMENT, what + ": " + why};
     return text;
+}
+
+// Every change is read and checked before the record is taken, so a
+// mistyped one changes nothing.
+int CommandSet(const std::string& file, const std::string& position,
+               const std::vector<std::string>& changes) {
+    const long n = Position(position);
+    Open(WithExtension(file));
+    const auto fields = Fields();
+    std::vector<std::pair<WORD, std::string>> values;
+    for (const std::string& change : changes) {
+        const std::size_t equals = change.find('=');
+        if (equals == std::string::npos)
+            throw Failure{DBERR_BADARGUMENT, "\"" + change + "\" is no LABEL=VALUE"};
+        const std::string label = EngineText(change.substr(0, equals), "a label");
+        WORD field = 0;
+        for (const FieldInfo& f : fields)
+            if (f.label == label)
+                field = f.id;
+        if (!field)
+            throw Failure{DBERR_NOFIELD,
+                          "no field is labelled \"" + change.substr(0, equals) + "\""};
+        values.emplace_back(field, EngineText(change.substr(equals + 1), "a value"));
+    }
+    const WORD record = LockedRecordAt(n, position);
+    for (const auto& [field, text] : values)
+        Check(DbPutFieldText(Session().n(), record, field, text.c_str(),
+                             static_cast<WORD>(text.size())),
+              "setting a field");
+    Check(DbUpdateRecord(Session().n(), record), ("storing record " + position).c_str());
+    return 0;
 }
 
 WORD Flag(const std::string& name, const std::string& value) {
@@ -397,6 +436,7 @@ int Usage() {
                  "       dbprobe goto DB N\n"
                  "       dbprobe lock DB [N] | hold DB N\n"
                  "       dbprobe rules DB LABEL NAME=VALUE ...\n"
+                 "       dbprobe set DB N LABEL=VALUE ...\n"
                  "       dbprobe items DB [KIND]\n"
                  "       dbprobe find DB KIND NAME [hold]\n"
                  "       dbprobe screens DB FILE\n"
@@ -440,6 +480,8 @@ int main(int argc, char** argv) {
             result = CommandDump(args[1]);
         else if (args.size() == 3 && args[0] == "goto")
             result = CommandGoto(args[1], args[2]);
+        else if (args.size() >= 4 && args[0] == "set")
+            result = CommandSet(args[1], args[2], {args.begin() + 3, args.end()});
         else if (args.size() == 2 && args[0] == "lock")
             result = CommandLock(args[1]);
         else if (args.size() == 3 && args[0] == "lock")

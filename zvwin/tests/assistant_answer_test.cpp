@@ -510,16 +510,17 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
         {kCmdAssistant, "The query assistant is not available in this version yet."},
         {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
         {kCmdScriptPreferences, "The script menu is not available in this version yet."},
-        {kCmdAttachScript, "Attaching scripts is not available in this version yet."},
-        {kCmdChooseScript, "Attaching scripts is not available in this version yet."},
+        // Greyed in every state until scripts can be attached: not taken.
+        {kCmdAttachScript, nullptr},
+        {kCmdChooseScript, nullptr},
         {kCmdFirstScript, "Running scripts is not available in this version yet."},
         {kCmdLastScript, "Running scripts is not available in this version yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         mProgram->GetApplication()->ShowStatusText(cString(""));
-        EXPECT_EQ(database->DoCommand(c.command, 0, 0, 0), 1);
-        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(database->DoCommand(c.command, 0, 0, 0), c.status ? 1 : 0);
+        EXPECT_EQ(Status(), c.status ? c.status : "");
     }
 }
 

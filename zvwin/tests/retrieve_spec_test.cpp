@@ -542,7 +542,7 @@ TEST_F(RetrieveSpec, AChangedSpecIsOfferedForSavingBeforeAnotherReplacesIt) {
                                       : Text(spec, "Name");
         EXPECT_EQ(shown, c.shownAfter) << c.what;
         // What was typed and not kept goes with the editor.
-        spec.GetEditPanorama()->CloseEditField();
+        spec.GetEditPanorama()->DropEditField();
         ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees")) << c.what;
         spec.GetEditPanorama()->CloseEditField();
         EXPECT_EQ(Text(spec, "Name"), c.stored) << c.what;
@@ -635,7 +635,9 @@ TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
         EXPECT_FALSE(Stored(name)) << name;
     }
     EXPECT_EQ(ListNames(), (std::vector<std::string>{"Untitled", "Current Spec"}));
-    // The search under the default name has nothing stored to delete.
+    // The search under the default name has nothing stored to delete: Delete
+    // Spec is greyed and does nothing.
+    EXPECT_TRUE(spec.Refuses(kCmdDeleteSpec));
     {
         int boxes = 0;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
@@ -643,7 +645,7 @@ TEST_F(RetrieveSpec, ReservedNamesAreRefusedInAnyLetterCase) {
             m.press(IDOK);
         });
         EXPECT_EQ(spec.DoCommand(kCmdDeleteSpec, 0, 0, 0), 1);
-        EXPECT_EQ(boxes, 1) << "the refusal is said";
+        EXPECT_EQ(boxes, 0);
     }
     EXPECT_EQ(Text(spec, "Name"), "b*");
 }
@@ -801,7 +803,8 @@ TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
 
 TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedInto) {
     cRetSortDoc& spec = ShowSpec();
-    // Without a field being typed into it says what to do first.
+    // Without a field being typed into it is greyed and does nothing.
+    EXPECT_TRUE(spec.Refuses(kCmdProgrammingHelper));
     {
         std::vector<std::string> boxes;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
@@ -809,8 +812,7 @@ TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedIn
             m.press(IDOK);
         });
         EXPECT_EQ(spec.DoCommand(kCmdProgrammingHelper, 0, 0, 0), 1);
-        EXPECT_EQ(boxes, (std::vector<std::string>{"Click the field whose criteria you want to "
-                                                   "build, then open the Programming Helper."}));
+        EXPECT_TRUE(boxes.empty());
     }
     cFieldEditControl* field = Type(spec, 1, ">1");
     ASSERT_NE(field, nullptr);

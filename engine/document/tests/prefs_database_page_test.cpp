@@ -11,6 +11,7 @@
 #include "engine/session/db_task.h"
 
 #include "controls/lists/owner_draw_bitmap_list_box.h"
+#include "foundation/core/ini_file.h"
 #include "foundation/core/preferences.h"
 #include "foundation/persist/persistent_string.h"
 #include "foundation/persist/value_types.h"
@@ -24,10 +25,14 @@
 #include "platform/ostrel/visual/template_pane.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/permissions_hold.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -94,6 +99,20 @@ protected:
         return static_cast<WORD>(record[24] | (record[25] << 8));
     }
 
+    // How many records the settings block holds.
+    WORD SettingsRecords() {
+        cDbSession reader(mFile.c_str());
+        EXPECT_EQ(reader.OpenDatabase(), 0);
+        cDbItemArray settings(&reader, kBlockSettings);
+        settings.LoadBlock(0);
+        DWORD size = 0;
+        const auto* data = static_cast<const BYTE*>(settings.LockData(&size));
+        const WORD count = data && size >= 4 ? static_cast<WORD>(data[2] | (data[3] << 8)) : 0;
+        settings.UnlockData();
+        reader.CloseDatabase();
+        return count;
+    }
+
     bool OpenAs(cDatabaseDoc& doc, const char* user) {
         (*mProgram)->GetPreferences()->SetDefaultUserID(cString(user));
         const cString name(mFile);
@@ -104,6 +123,7 @@ protected:
     void RunPreferences(const std::function<void(cPrefsDlg&, testkit::Modal&)>& handler) {
         testkit::ModalDriver driver([&](testkit::Modal& modal) {
             if (modal.kind() == testkit::Modal::Kind::MessageBox) {
+                ++mBoxes;
                 modal.press(IDOK);
                 return;
             }
@@ -121,6 +141,7 @@ protected:
     std::string mFile;
     std::vector<WORD> mForms;
     std::unique_ptr<doctest::ProgramApp> mProgram;
+    int mBoxes = 0; // message boxes shown while the dialog ran
 };
 
 } // namespace
@@ -176,4 +197,42 @@ TEST_F(PrefsDatabasePage, ChangingTheUserStoresTheFormInTheNewUsersRecordOnly) {
     cString user;
     (*mProgram)->GetPreferences()->GetDefaultUserID(user);
     EXPECT_EQ(user.Str(), "BOB");
+}
+
+// The profile cannot be written (its directory is read-only): the failure is
+// told, the dialog stays, and the settings record the page stored is put
+// back: a record made for a user who had none, or a form changed.
+TEST_F(PrefsDatabasePage, AProfileThatCannotBeWrittenPutsTheSettingsRecordBack) {
+    const struct {
+        const char* user;
+        int chosen; // the list entry chosen
+        WORD before;
+    } cases[] = {
+        {"ANN", 1, 0},
+        {"CLERK", 0, mForms[1]},
+    };
+    const std::filesystem::path directory =
+        std::filesystem::path((*mProgram)->GetIniFile()->GetFullPath().Str()).parent_path();
+    for (const auto& c : cases) {
+        const WORD records = SettingsRecords();
+        cDatabaseDoc doc(&mProgram->app());
+        ASSERT_TRUE(OpenAs(doc, c.user)) << c.user;
+        mBoxes = 0;
+        ASSERT_EQ(chmod(directory.c_str(), 0555), 0);
+        {
+            testkit::PermissionsHold hold;
+            RunPreferences([&](cPrefsDlg& dialog, testkit::Modal& modal) {
+                ChooseListEntry(PageItem<cListBox>(dialog, kIdFormList), c.chosen);
+                modal.press(kCommandOK);
+                EXPECT_EQ(mBoxes, 1) << c.user << ": the failure is told";
+                EXPECT_FALSE(modal.ended()) << c.user << ": the dialog stays open";
+                modal.press(kCommandCancel);
+            });
+        }
+        chmod(directory.c_str(), 0755);
+        doc.Close(0, 1);
+        EXPECT_EQ(StartFormOf(c.user), c.before) << c.user;
+        EXPECT_EQ(SettingsRecords(), records) << c.user << ": no record is left made";
+    }
+    EXPECT_EQ(StartFormOf("CLERK"), mForms[1]);
 }

@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ public:
         return 0;
     }
     cObject* GetCurrentForm() override { return mForm; }
+    // What the user typed, as fields were left or closed.
+    std::map<WORD, std::string> stored;
+    WORD StoreFieldText(WORD fieldId, const cString& text) override {
+        stored[fieldId] = text.Buffer();
+        return 0;
+    }
     cVisual* host = nullptr;
 
 protected:
@@ -186,7 +193,8 @@ namespace {
 TEST_F(EditAccess, EditCommandsFollowTheEditedFieldAndGoThroughTheClipboard) {
     ThreeFields();
     mDoc->values = {{mName, "Ann Lee"}, {mCity, ""}};
-    const WORD commands[] = {kEditCut, kEditCopy, kEditPaste, kEditClear, kEditSelectAll};
+    const WORD commands[] = {kEditCut,       kEditCopy,      kEditPaste,    kEditClear,
+                             kEditSelectAll, kCmdInsertDate, kCmdInsertTime};
     auto states = [&] {
         cMenu menu;
         for (WORD c : commands)
@@ -202,20 +210,20 @@ TEST_F(EditAccess, EditCommandsFollowTheEditedFieldAndGoThroughTheClipboard) {
         auto* text = dynamic_cast<cString*>(got.get());
         return std::string(text ? text->Buffer() : "<none>");
     };
-    // Cut, Copy, Paste, Clear, Select All.
-    EXPECT_EQ(states(), "00000") << "no field is edited";
+    // Cut, Copy, Paste, Clear, Select All, Insert Current Date and Time.
+    EXPECT_EQ(states(), "0000000") << "no field is edited";
 
     mView->NextField();
     Select(0, 3);
     EXPECT_EQ(mDoc->DoCommand(kEditCopy, 0, 0, 0), 1);
     EXPECT_EQ(clipboardText(), "Ann");
-    EXPECT_EQ(states(), "11111") << "a selection, text on the clipboard";
+    EXPECT_EQ(states(), "1111111") << "a selection, text on the clipboard";
     Select(2, 2);
-    EXPECT_EQ(states(), "00101") << "no selection: Paste follows the clipboard";
+    EXPECT_EQ(states(), "0010111") << "no selection: Paste follows the clipboard";
     OpenClipboard(nullptr);
     EmptyClipboard();
     CloseClipboard();
-    EXPECT_EQ(states(), "00001") << "nothing to paste";
+    EXPECT_EQ(states(), "0000111") << "nothing to paste";
 
     Select(3, 7);
     EXPECT_EQ(mDoc->DoCommand(kEditCut, 0, 0, 0), 1);
@@ -227,7 +235,7 @@ TEST_F(EditAccess, EditCommandsFollowTheEditedFieldAndGoThroughTheClipboard) {
     EXPECT_EQ(mDoc->DoCommand(kEditSelectAll, 0, 0, 0), 1);
     EXPECT_EQ(mDoc->DoCommand(kEditClear, 0, 0, 0), 1);
     EXPECT_EQ(FieldText(), "");
-    EXPECT_EQ(states(), "00100") << "an empty field: no Select All";
+    EXPECT_EQ(states(), "0010011") << "an empty field: no Select All";
 
     // The engine's texts of today and now go where the caret is.
     cString date, time;
@@ -236,6 +244,33 @@ TEST_F(EditAccess, EditCommandsFollowTheEditedFieldAndGoThroughTheClipboard) {
     EXPECT_EQ(mDoc->DoCommand(kCmdInsertDate, 0, 0, 0), 1);
     EXPECT_EQ(mDoc->DoCommand(kCmdInsertTime, 0, 0, 0), 1);
     EXPECT_EQ(FieldText(), std::string(date.Buffer()) + time.Buffer());
+}
+
+TEST_F(EditAccess, ClosingTheEditFieldStoresWhatWasTypedAndDroppingItDoesNot) {
+    ThreeFields();
+    mDoc->values = {{mName, "Ann"}};
+    const struct {
+        const char* what;
+        std::function<void()> close;
+        const char* stored; // null: nothing stored
+    } cases[] = {
+        {"a page printed closes it", [&] { mDoc->SetPrintArea(0, 0, 0); }, "Bo"},
+        {"closed", [&] { mView->CloseEditField(); }, "Bo"},
+        {"dropped", [&] { mView->DropEditField(); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        mDoc->stored.clear();
+        mView->SelectObject(mNameField);
+        ASSERT_TRUE(mView->HasEditField()) << c.what;
+        SendMessage(mView->GetEditField()->GetHandle(), EM_SETSEL, 0, -1);
+        testkit::TypeText(mView->GetEditField()->GetHandle(), "Bo");
+        c.close();
+        EXPECT_FALSE(mView->HasEditField()) << c.what;
+        if (c.stored)
+            EXPECT_EQ(mDoc->stored[mName], c.stored) << c.what;
+        else
+            EXPECT_TRUE(mDoc->stored.empty()) << c.what;
+    }
 }
 
 TEST_F(EditAccess, FieldsAreEnteredInTabOrderAndByAClick) {

@@ -67,7 +67,7 @@ LRESULT cControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (message == WM_KEYDOWN) {
             const LRESULT own = DefaultProc(WM_GETDLGCODE, 0, 0);
-            const bool dialogKey = wParam == VK_ESCAPE ||
+            const bool dialogKey = wParam == VK_ESCAPE || wParam == VK_F1 ||
                                    (wParam == VK_RETURN && !(own & DLGC_WANTALLKEYS)) ||
                                    (wParam == VK_TAB && !(own & DLGC_WANTTAB));
             if (dialogKey && HandleDialogKey(static_cast<WORD>(wParam), this))

@@ -67,6 +67,9 @@ public:
             }
             return 1;
         }
+        case VK_F1:
+            mDialog->DispatchCommand(kCommandHelp);
+            return 1;
         case VK_TAB: {
             const HWND next = GetNextDlgTabItem(GetHandle(), from ? from->GetHandle() : nullptr,
                                                 GetKeyState(VK_SHIFT) < 0);
@@ -95,7 +98,7 @@ public:
             return 0;
         }
         if (message == WM_KEYDOWN &&
-            (wParam == VK_ESCAPE || wParam == VK_RETURN || wParam == VK_TAB)) {
+            (wParam == VK_ESCAPE || wParam == VK_RETURN || wParam == VK_TAB || wParam == VK_F1)) {
             // A key the focused control left unused comes to the dialog.
             const HWND focus = GetFocus();
             cVisual* from =
@@ -194,6 +197,9 @@ void cDialog::InitFromTemplate(const cResourceModule& module, WORD templateId) {
     if (!handle)
         throw cCodedException(0, kCodedKindRefused,
                               "Windows refused the window of dialog " + std::to_string(templateId));
+    // A template that names no help context of its own gives its number.
+    if (GetWindowContextHelpId(handle) == 0)
+        SetWindowContextHelpId(handle, templateId);
     auto owned = std::make_unique<Window>(this, handle);
     Window* window = owned.get();
     SetWindow(std::move(owned));

@@ -2,8 +2,10 @@
 // cDialog: a dialog of the class library. Its window and controls come from
 // a dialog template of a resource module; for every item the application's
 // CreateControl builds the control. The class library numbers the dialog's
-// commands 2 OK and 3 Cancel: Escape and the close box give 3, Enter the
-// default button's command.
+// commands 2 OK, 3 Cancel and 4 Help: Escape and the close box give 3,
+// Enter the default button's command, F1 gives 4. The help context of the
+// dialog's window is the help id its template gives, else the template's
+// number.
 //
 // Open runs the dialog modally (a nested message loop that the test kit's
 // modal driver sees) and answers the command that closed it; Open(0) shows
@@ -22,6 +24,7 @@ class cVisual;
 // The class library's dialog commands.
 inline constexpr WORD kCommandOK = 2;
 inline constexpr WORD kCommandCancel = 3;
+inline constexpr WORD kCommandHelp = 4;
 
 class cDialog : public cDirector {
     OSTREL_DECLARE_CLASS()

@@ -6,9 +6,6 @@
 
 #include "platform/ostrel/visual/pane.h"
 
-inline constexpr WORD kAxisHorizontal = 0;
-inline constexpr WORD kAxisVertical = 1;
-
 class cPanorama : public cPane {
     OSTREL_DECLARE_CLASS()
 public:

@@ -4,6 +4,11 @@
 
 #include "platform/win/wintypes.h"
 
+// The two axes of a point, a pane's scrolling and a length: x runs
+// horizontally, y vertically.
+inline constexpr WORD kAxisHorizontal = 0;
+inline constexpr WORD kAxisVertical = 1;
+
 struct cPoint {
     LONG x = 0;
     LONG y = 0;

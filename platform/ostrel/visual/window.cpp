@@ -37,6 +37,10 @@ cEventHandler* cWindow::GetFocusTarget() const {
     return visual;
 }
 
+DWORD cWindow::GetHelpContext() const {
+    return GetHandle() ? GetWindowContextHelpId(GetHandle()) : 0;
+}
+
 cPoint cWindow::DefaultMeasure() {
     return cPoint{GetSystemMetrics(SM_CXSCREEN) / 8, GetSystemMetrics(SM_CYSCREEN) / 6};
 }

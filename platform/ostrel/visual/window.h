@@ -25,6 +25,9 @@ public:
     // The handler that receives the window's commands now: the visual with
     // the focus (or its nearest visual parent) inside this window, or null.
     cEventHandler* GetFocusTarget() const;
+    // The help context number of the window (for a dialog, the one its
+    // dialog gave it; 0 for none).
+    DWORD GetHelpContext() const;
     // A word of the window's own state: its show state (SW_SHOWNORMAL,
     // SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED).
     virtual WORD GetFrameWord() const;

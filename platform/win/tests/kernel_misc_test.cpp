@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -64,6 +65,40 @@ TEST(Task, TickCountDoesNotGoBack) {
     const DWORD a = GetTickCount();
     const DWORD b = GetCurrentTime();
     EXPECT_GE(b, a);
+}
+
+TEST(Task, TheLocalTimeFollowsTheHandDrivenClock) {
+    win::UseManualClockForTesting(true);
+    SYSTEMTIME set{};
+    set.wYear = 2024;
+    set.wMonth = 2;
+    set.wDay = 29;
+    set.wHour = 23;
+    set.wMinute = 59;
+    set.wSecond = 59;
+    win::SetLocalTimeForTesting(set);
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    EXPECT_EQ(now.wYear, 2024);
+    EXPECT_EQ(now.wMonth, 2);
+    EXPECT_EQ(now.wDay, 29);
+    EXPECT_EQ(now.wDayOfWeek, 4) << "a Thursday";
+    EXPECT_EQ(now.wSecond, 59);
+    // A second and a half later it is the next day.
+    win::AdvanceClockForTesting(1500);
+    GetLocalTime(&now);
+    EXPECT_EQ(now.wMonth, 3);
+    EXPECT_EQ(now.wDay, 1);
+    EXPECT_EQ(now.wHour, 0);
+    EXPECT_EQ(now.wMilliseconds, 500);
+    win::UseManualClockForTesting(false);
+    // The real clock again: setting it changes nothing.
+    win::SetLocalTimeForTesting(set);
+    GetLocalTime(&now);
+    const std::time_t real = std::time(nullptr);
+    std::tm local{};
+    ASSERT_NE(localtime_r(&real, &local), nullptr);
+    EXPECT_EQ(now.wYear, local.tm_year + 1900);
 }
 
 } // namespace

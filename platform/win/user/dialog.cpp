@@ -248,6 +248,7 @@ HWND MakeDialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC
     Window* w = FindWindowEntry(dialog);
     if (!w)
         return nullptr;
+    w->helpContext = t.helpId;
     w->dialog = std::make_unique<DialogState>();
     w->dialog->modal = modal;
     w->dialog->baseX = baseX;

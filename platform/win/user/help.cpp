@@ -1,7 +1,10 @@
 // WinHelp: this platform has no help viewer, so a request for help is
-// answered with a message box that says so.
+// answered with a message box that says so. The help context numbers of
+// windows.
 
 #include "platform/win/windows.h"
+
+#include "platform/win/user/user_internal.h"
 
 #include <string>
 
@@ -24,4 +27,17 @@ BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, std::uintptr_t data) {
         // says that no help was shown.
     }
     return FALSE;
+}
+
+BOOL SetWindowContextHelpId(HWND window, DWORD context) {
+    win::Window* w = win::FindWindowEntry(window);
+    if (!w)
+        return FALSE;
+    w->helpContext = context;
+    return TRUE;
+}
+
+DWORD GetWindowContextHelpId(HWND window) {
+    const win::Window* w = win::FindWindowEntry(window);
+    return w ? w->helpContext : 0;
 }

@@ -98,6 +98,7 @@ struct Window {
     std::string text;
     std::vector<BYTE> extra;
     LONG_PTR userData = 0;
+    DWORD helpContext = 0;
     HFONT font = nullptr;
     ControlKind kind = ControlKind::None;
     // A control drawn by its parent (BS_OWNERDRAW): it has a backing image

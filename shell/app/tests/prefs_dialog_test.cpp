@@ -25,14 +25,13 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/permissions_hold.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -92,31 +91,6 @@ void Retype(cPrefsDlg& dialog, WORD id, const std::string& text) {
     SetFocus(edit.GetHandle());
     testkit::TypeText(edit.GetHandle(), text);
 }
-
-// While it lives, root is held to the files' permissions as any user is
-// (the effective set loses CAP_DAC_OVERRIDE), so that a directory made
-// read-only refuses a new file to every test run.
-class PermissionsHold {
-public:
-    PermissionsHold() {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        if (syscall(SYS_capget, &header, mData) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {mData[0], mData[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        mLowered = syscall(SYS_capset, &header, lowered) == 0;
-    }
-    ~PermissionsHold() {
-        if (!mLowered)
-            return;
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        syscall(SYS_capset, &header, mData);
-    }
-
-private:
-    __user_cap_data_struct mData[2]{};
-    bool mLowered = false;
-};
 
 class PrefsDialog : public ::testing::Test {
 protected:
@@ -400,7 +374,7 @@ TEST_F(PrefsDialog, AFileThatCannotBeWrittenKeepsTheDialogOpenAndCancelLeavesAll
     ASSERT_EQ(chmod(directory.c_str(), 0555), 0);
     int boxes = 0;
     {
-        PermissionsHold hold;
+        testkit::PermissionsHold hold;
         testkit::ModalDriver driver([&](testkit::Modal& modal) {
             if (modal.kind() == testkit::Modal::Kind::MessageBox) {
                 ++boxes;
