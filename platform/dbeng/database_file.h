@@ -514,6 +514,13 @@ private:
     // row that names it to others), and keeps the row's id.
     void recordOpenLock();
     // ---- records
+    // The damage of a records table whose ids do not rise in their order
+    // (a page another program wrote): `rid` came after `last` in a walk.
+    // Each walk in the order of the ids pays one compare a step for it.
+    [[noreturn]] void recordsOutOfOrder(std::int64_t last, std::int64_t rid) const;
+    // Walks the ids of every record in their order: DBERR_DAMAGED when one
+    // does not rise.
+    void requireRecordsInOrder();
     const std::string& columnList() const;
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.

@@ -7,6 +7,7 @@
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/records_tree.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/temp_dir.h"
@@ -281,6 +282,131 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
                 EXPECT_NE(dump.err.find("is damaged and cannot be used"), std::string::npos)
                     << dump.err;
                 EXPECT_NE(dump.err.find(c.message), std::string::npos) << dump.err;
+            }
+        }
+    }
+}
+
+// A records table whose ids do not rise (one cell pointer of a leaf changed,
+// the page sealed again, as another program could write it) is damage: every
+// walk in the order of the ids ends with DBERR_DAMAGED naming the file and the
+// record, whether it walks forward, back, to a position or through every
+// record for a change, and the open without an index file stops its rebuild
+// with it, leaving no half-made index file. The probe's check names it too.
+TEST_F(DamagedFiles, ARecordsTreeWhoseIdsDoNotRiseEndsEveryWalkAsDamage) {
+    // A record deleted in the second leaf makes a gap, so that positions come
+    // from the directory of blocks rather than from the ids.
+    {
+        Session s(db);
+        ASSERT_EQ(s.open(), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        ASSERT_EQ(DbGotoRecord(s.n(), set, 199, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
+    }
+    const std::string sound = testkit::ReadFileBytes(db);
+    const std::string soundIndex = testkit::ReadFileBytes(index);
+    stored.erase(stored.begin() + 199);
+    const std::string rebuild = index + ".rebuild";
+    struct Walk {
+        const char* name;
+        std::function<WORD(Session&)> walk;
+    };
+    const std::vector<Walk> walks = {
+        {"stepping forward through every record",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             for (int i = 0; i <= kRecords && !st; ++i) {
+                 st = DbNextRecord(s.n(), set, &rec);
+                 if (!st)
+                     DbFreeHandle(s.n(), rec);
+             }
+             return st;
+         }},
+        {"stepping back from the last record",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             if (!st)
+                 st = DbGotoRecord(s.n(), set, kRecords - 2, &rec);
+             for (int i = 0; i <= kRecords && !st; ++i) {
+                 DbFreeHandle(s.n(), rec);
+                 st = DbPrevRecord(s.n(), set, &rec);
+             }
+             return st;
+         }},
+        {"going to a position",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             return st ? st : DbGotoRecord(s.n(), set, 260, &rec);
+         }},
+        {"changing a field's type",
+         [this](Session& s) {
+             DBFIELDFORMAT f{};
+             WORD st = DbGetFieldFormat(s.n(), number, &f);
+             f.type = DBTYPE_TEXT;
+             return st ? st : DbSetFieldFormat(s.n(), number, &f);
+         }},
+    };
+    struct Case {
+        const char* name;
+        int back; // the leaf's middle cell points this many cells back
+    } cases[] = {{"an id repeated", 1}, {"an earlier id after a later one", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::RecordsTree tree(sound);
+        const std::uint32_t leaf = tree.FirstLeaf();
+        const int at = tree.Cells(leaf) / 2;
+        ASSERT_GT(at, c.back);
+        tree.PointBack(leaf, at, c.back);
+        // Ids 1, 2, ... in the first leaf: the cell at `at` held record at + 1.
+        const std::string named = "record " + std::to_string(at + 1 - c.back) +
+                                  " comes after record " + std::to_string(at);
+        for (bool withIndex : {true, false}) {
+            SCOPED_TRACE(withIndex ? "with the index file" : "without the index file");
+            Restore(tree.bytes(), soundIndex);
+            if (!withIndex)
+                std::filesystem::remove(index);
+            const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+            EXPECT_EQ(check.exit, 1) << check.out;
+            EXPECT_NE(check.out.find("out of order"), std::string::npos) << check.out;
+
+            const dbtest::ToolResult dump = dbtest::RunTool(dir, {dbtest::Probe(), "dump", db});
+            EXPECT_EQ(dump.exit, 1) << dump.err;
+            EXPECT_NE(dump.err.find("is damaged and cannot be used"), std::string::npos)
+                << dump.err;
+            EXPECT_NE(dump.err.find(named), std::string::npos) << dump.err;
+            EXPECT_FALSE(std::filesystem::exists(rebuild));
+            EXPECT_FALSE(std::filesystem::exists(rebuild + "-journal"));
+            EXPECT_EQ(std::filesystem::exists(index), withIndex);
+
+            Log() = dbtest::CallbackLog{};
+            WORD status = 0;
+            const std::vector<std::string> shown = Dump(db, status);
+            EXPECT_EQ(status, DBERR_DAMAGED);
+            ExpectOnlyStoredValues(shown);
+            EXPECT_EQ(Log().recoverWarnings, withIndex ? 0 : 1);
+            {
+                Session s(db);
+                const WORD opened = s.open();
+                if (!withIndex) {
+                    EXPECT_EQ(opened, DBERR_DAMAGED);
+                    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
+                    EXPECT_NE(s.statusText().find(db), std::string::npos) << s.statusText();
+                    EXPECT_FALSE(std::filesystem::exists(rebuild));
+                    EXPECT_FALSE(std::filesystem::exists(index));
+                    continue;
+                }
+                ASSERT_EQ(opened, 0) << s.statusText();
+                for (const Walk& w : walks) {
+                    SCOPED_TRACE(w.name);
+                    EXPECT_EQ(w.walk(s), DBERR_DAMAGED);
+                    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
+                }
+                DBFIELDFORMAT f{};
+                ASSERT_EQ(DbGetFieldFormat(s.n(), number, &f), 0);
+                EXPECT_EQ(f.type, DBTYPE_NUMBER) << "the refused change changed nothing";
             }
         }
     }
