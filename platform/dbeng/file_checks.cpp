@@ -207,7 +207,8 @@ std::vector<std::string> PageFaults(const std::string& path, std::vector<std::st
     while (
         in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()))) {
         ++number;
-        if (PageChecksumHolds(page.data(), page.size(), number))
+        if (number == LockBytePage(shape.pageSize) ||
+            PageChecksumHolds(page.data(), page.size(), number))
             continue;
         if (bad++ < kPagesNamed)
             faults.push_back("page " + std::to_string(number) + " does not match its checksum");

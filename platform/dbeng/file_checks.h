@@ -29,8 +29,9 @@ struct FileCheck {
 FileCheck CheckDatabaseFiles(const std::string& fileName);
 
 // The faults of one file's pages: its size against its header, every page
-// against its checksum where the file keeps them. `notes` learns of a file
-// that keeps none.
+// against its checksum where the file keeps them (all but the lock-byte page
+// of a file past 1 GiB, LockBytePage). `notes` learns of a file that keeps
+// none.
 std::vector<std::string> PageFaults(const std::string& path, std::vector<std::string>* notes);
 
 } // namespace dbeng

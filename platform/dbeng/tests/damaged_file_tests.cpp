@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -661,6 +663,146 @@ TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("not a database"), std::string::npos) << r.err;
     ::chmod(db.c_str(), 0600);
+}
+
+// Grows a sound database file past `bytes` with free pages, as a database
+// that held that much once would be: the header counts them and lists them
+// in its free list, each page keeps its checksum, and the lock-byte page at
+// 1 GiB is left unwritten, as SQLite leaves it. Only the bytes that are not
+// zero are written, so the file is mostly holes.
+void GrowWithFreePages(const std::string& path, std::uint32_t pageSize, std::int64_t bytes) {
+    std::string first(pageSize, '\0');
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pread(fd, first.data(), pageSize, 0), static_cast<ssize_t>(pageSize));
+    auto* header = reinterpret_cast<unsigned char*>(first.data());
+    auto big = [](const unsigned char* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    auto putBig = [](unsigned char* p, std::uint32_t v) {
+        for (int i = 3; i >= 0; --i, v >>= 8)
+            p[i] = static_cast<unsigned char>(v);
+    };
+    auto seal = [pageSize](unsigned char* page, std::uint32_t number) {
+        std::uint64_t sum = dbeng::PageChecksum(page, pageSize, number);
+        for (std::size_t i = 0; i < 8; ++i, sum >>= 8)
+            page[pageSize - 8 + i] = static_cast<unsigned char>(sum);
+    };
+    ASSERT_EQ(dbeng::ReadHeaderShape(header).pageSize, pageSize);
+    ASSERT_EQ(big(header + 32), 0u) << "the file has a free list already";
+    const std::uint32_t used = big(header + 28);
+    const auto total = static_cast<std::uint32_t>((bytes + pageSize - 1) / pageSize);
+    const std::uint32_t locpageSize = dbeng::LockBytePage(pageSize);
+    ASSERT_GT(total, locpageSize);
+    // Trunk pages, each listing the free pages after it.
+    const std::uint32_t perTrunk = (pageSize - 8) / 4 - 2;
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(total) * static_cast<off_t>(pageSize)), 0);
+    std::vector<unsigned char> page(pageSize);
+    std::uint32_t next = used + 1, trunks = 0, free = 0;
+    std::uint32_t firstTrunk = 0, lastTrunk = 0;
+    std::vector<unsigned char> trunk(pageSize);
+    auto writePage = [&](std::uint32_t number, const unsigned char* bytes) {
+        const off_t at = static_cast<off_t>(number - 1) * static_cast<off_t>(pageSize);
+        ASSERT_EQ(::pwrite(fd, bytes, pageSize, at), static_cast<ssize_t>(pageSize));
+    };
+    while (next <= total) {
+        if (next == locpageSize)
+            ++next;
+        const std::uint32_t at = next++;
+        std::fill(trunk.begin(), trunk.end(), 0);
+        std::uint32_t leaves = 0;
+        while (leaves < perTrunk && next <= total) {
+            if (next == locpageSize) {
+                ++next;
+                continue;
+            }
+            putBig(trunk.data() + 8 + 4 * leaves++, next);
+            // A free page holds nothing but its checksum.
+            std::fill(page.begin(), page.end(), 0);
+            seal(page.data(), next);
+            const off_t end = static_cast<off_t>(next) * static_cast<off_t>(pageSize) - 8;
+            ASSERT_EQ(::pwrite(fd, page.data() + pageSize - 8, 8, end), 8);
+            ++next;
+        }
+        putBig(trunk.data() + 4, leaves);
+        free += leaves + 1;
+        ++trunks;
+        if (lastTrunk) {
+            // The trunk before points to this one.
+            std::vector<unsigned char> before(pageSize);
+            const off_t where = static_cast<off_t>(lastTrunk - 1) * static_cast<off_t>(pageSize);
+            ASSERT_EQ(::pread(fd, before.data(), pageSize, where), static_cast<ssize_t>(pageSize));
+            putBig(before.data(), at);
+            seal(before.data(), lastTrunk);
+            writePage(lastTrunk, before.data());
+        } else {
+            firstTrunk = at;
+        }
+        seal(trunk.data(), at);
+        writePage(at, trunk.data());
+        lastTrunk = at;
+    }
+    ASSERT_GT(trunks, 0u);
+    putBig(header + 28, total);
+    putBig(header + 32, firstTrunk);
+    putBig(header + 36, free);
+    // A change of the file: its counter and the copy that says the page
+    // count is up to date move together.
+    const std::uint32_t change = big(header + 24) + 1;
+    putBig(header + 24, change);
+    putBig(header + 92, change);
+    seal(header, 1);
+    writePage(1, header);
+    ::close(fd);
+}
+
+// A database file past 1 GiB holds SQLite's lock-byte page, which it never
+// writes: the probe's check and the file utility find the file sound, and a
+// byte flipped in a page past 1 GiB is still found. The file has pages of
+// 64 KiB, so that its free pages are mostly holes and the test writes and
+// syncs little; the lock-byte page is found by the page size alike.
+TEST_F(DamagedFiles, AFilePastOneGibibyteChecksSoundAndAFlipPastItIsFound) {
+    EXPECT_EQ(dbeng::LockBytePage(4096), 262145u);
+    constexpr std::uint32_t kLargePage = 65536;
+    EXPECT_EQ(dbeng::LockBytePage(kLargePage), 16385u);
+    {
+        // The same database written again in pages of 64 KiB, through the
+        // engine's file layer.
+        const std::string large = dir.file("large.zdb");
+        RunSql(db, "PRAGMA page_size = " + std::to_string(kLargePage) + "; VACUUM INTO '" + large +
+                       "'");
+        std::filesystem::rename(large, db);
+    }
+    GrowWithFreePages(db, kLargePage, std::int64_t{1} << 30 | std::int64_t{1} << 27); // 1.125 GiB
+    ASSERT_GT(std::filesystem::file_size(db), std::uintmax_t{1} << 30);
+    const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(check.exit, 0) << check.out;
+    EXPECT_NE(check.out.find("no damage found"), std::string::npos) << check.out;
+    {
+        Session s(db);
+        ASSERT_EQ(DbOp1131(s.n()), 0) << s.statusText();
+    }
+    WORD status = 0;
+    EXPECT_EQ(Dump(db, status), stored);
+    EXPECT_EQ(status, 0);
+    // A byte flipped in a free page past the lock-byte page.
+    const std::uint32_t past = dbeng::LockBytePage(kLargePage) + 1000;
+    {
+        const int fd = ::open(db.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        const off_t at = static_cast<off_t>(past - 1) * static_cast<off_t>(kLargePage) + 100;
+        const char flipped = 0x10;
+        ASSERT_EQ(::pwrite(fd, &flipped, 1, at), 1);
+        ::close(fd);
+    }
+    const std::string named = "page " + std::to_string(past) + " does not match its checksum";
+    const dbtest::ToolResult after = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(after.exit, 1) << after.out;
+    EXPECT_NE(after.out.find(named), std::string::npos) << after.out;
+    Session s(db);
+    EXPECT_EQ(DbOp1131(s.n()), DBERR_DAMAGED);
+    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
 }
 
 // A session still open as the process ends closes its database from the
