@@ -20,12 +20,19 @@ struct FileCheck {
     std::string indexFile; // the index file's name
     // What is wrong, in the order found; empty for sound files.
     std::vector<FileFinding> damage;
-    // What is worth knowing but no damage (a file that keeps no checksums).
+    // What is worth knowing but no damage (a file that keeps no checksums,
+    // a change that did not finish rolled back before the check).
     std::vector<std::string> notes;
+    // A change that did not finish waits in its journal to be rolled back,
+    // which the checker may not do (it may not write the files): the files
+    // were not checked, as they do not stand as the next open finds them.
+    bool journalWaiting = false;
 };
 
-// Checks the database file `fileName` and its index file. Never throws for
-// what it finds; a file that cannot be read at all is a finding.
+// Checks the database file `fileName` and its index file. A change whose
+// writer ended before it finished is rolled back first, as the next open
+// would, where the files may be written (else journalWaiting). Never throws
+// for what it finds; a file that cannot be read at all is a finding.
 FileCheck CheckDatabaseFiles(const std::string& fileName);
 
 // The faults of one file's pages: its size against its header, every page

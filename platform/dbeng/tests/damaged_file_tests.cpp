@@ -10,6 +10,7 @@
 #include "platform/dbeng/tests/records_tree.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -653,6 +654,70 @@ TEST_F(DamagedFiles, AReadOnlyDatabaseShowsItsRecordsAndRefusesChanges) {
     EXPECT_EQ(testkit::ReadFileBytes(file), dbBytes);
     EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
     ::chmod(folder.c_str(), 0755);
+}
+
+// A writer killed in the middle of a change leaves its journal; the probe's
+// check, run by a user who may not write the files, cannot roll it back: it
+// says that the journal waits and that the next open by a user who may write
+// the files rolls it back, and calls nothing damage. Run by that user, it
+// rolls the change back first and finds the files sound.
+TEST_F(DamagedFiles, AJournalTheCheckerMayNotRollBackIsToldOfAndNotTakenForDamage) {
+    const std::string writerProgram = (testkit::BinDir() / "dbeng_test_writer").string();
+    auto waits = [](const std::string& journal) {
+        if (!std::filesystem::exists(journal))
+            return false;
+        const std::string bytes = testkit::ReadFileBytes(journal);
+        return !bytes.empty() && bytes[0] != 0;
+    };
+    std::mt19937 pick(7);
+    bool waiting = false;
+    for (int attempt = 0; attempt < 100 && !waiting; ++attempt) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            if (entry.path().filename().string().rfind("people.zd", 0) == 0)
+                std::filesystem::remove(entry.path());
+        Restore(dbBytes, indexBytes);
+        testkit::ChildProcess writer({writerProgram, db, "100000"});
+        ASSERT_FALSE(writer.ReadLine().empty()) << "the writer did not start";
+        // Somewhere in a later call: its statement, its commit or a sync.
+        ::usleep(static_cast<useconds_t>(pick() % 3000));
+        writer.KillHard();
+        waiting = waits(db + "-journal") || waits(index + "-journal");
+    }
+    ASSERT_TRUE(waiting) << "no kill left a change to roll back";
+    LetViewerIn(dir.path());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("people.zd", 0) == 0)
+            files.push_back(entry.path().string());
+    for (const std::string& f : files)
+        ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), Viewer() ? 0755 : 0555), 0);
+    const dbtest::ToolResult told =
+        dbtest::RunTool(dir, {dbtest::Probe(), "check", db}, "", Viewer());
+    // Opened by that user, the database says the same.
+    const dbtest::ToolResult opened =
+        dbtest::RunTool(dir, {dbtest::Probe(), "dump", db}, "", Viewer());
+    ::chmod(dir.path().c_str(), 0700);
+    for (const std::string& f : files)
+        ::chmod(f.c_str(), 0600);
+    EXPECT_EQ(told.exit, 0) << told.out << told.err;
+    EXPECT_NE(told.out.find("has the journal of a change that did not finish"), std::string::npos)
+        << told.out;
+    EXPECT_NE(told.out.find("the next open by a user who may write the files rolls it back"),
+              std::string::npos)
+        << told.out;
+    EXPECT_NE(told.out.find("not checked"), std::string::npos) << told.out;
+    EXPECT_EQ(told.out.find("readonly"), std::string::npos) << told.out;
+    EXPECT_EQ(opened.exit, 1);
+    EXPECT_NE(opened.err.find("the next open by a user who may write the database's files rolls "
+                              "it back"),
+              std::string::npos)
+        << opened.err;
+    const dbtest::ToolResult rolled = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(rolled.exit, 0) << rolled.out;
+    EXPECT_NE(rolled.out.find("was rolled back first"), std::string::npos) << rolled.out;
+    EXPECT_NE(rolled.out.find("no damage found"), std::string::npos) << rolled.out;
+    EXPECT_FALSE(waits(db + "-journal") || waits(index + "-journal"));
 }
 
 TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
