@@ -365,6 +365,8 @@ public:
 
     // ---- the files
     const std::string& fileName() const { return mFileName; }
+    // The database's stamp: random, made with it, kept by both its files.
+    const std::string& stamp() const { return mStamp; }
     // Whether the database was opened for reading only: its files, or the
     // folder that holds them, may not be written. Every change is refused
     // then (DBERR_READONLY).

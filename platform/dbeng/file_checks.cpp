@@ -2,6 +2,7 @@
 
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/security_store.h"
 #include "platform/dbeng/stored_items.h"
 #include "platform/dbeng/stored_value_check.h"
 
@@ -57,6 +58,28 @@ void IntegrityCheck(SqliteDb& db, const char* schema, FileFinding::File which,
 }
 
 // The engine's own rules of the database file.
+// A database whose security tables lost their users outside the engine (a
+// table removed or emptied by hand) opens as one without users: worth
+// telling, though the files are sound.
+void UsersRemoved(SqliteDb& db, const std::string& fileName, std::vector<std::string>& notes) {
+    Statement had(db, "SELECT value FROM main.meta WHERE key = ?1");
+    had.bind(1, std::string_view(kUsersCountSetting));
+    const std::int64_t users = had.step() ? had.columnInt(0) : 0;
+    if (users <= 0)
+        return;
+    const bool table =
+        db.queryInt("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                    "name = 'users'")
+            .value_or(0) != 0;
+    if (table && db.queryInt("SELECT count(*) FROM main.users").value_or(0) > 0)
+        return;
+    notes.push_back(fileName + ": its settings say it had " + std::to_string(users) +
+                    (users == 1 ? " user" : " users") + ", but its security tables " +
+                    (table ? "hold none" : "are missing") +
+                    ", as when they are changed outside this program: it opens as a database "
+                    "without users, which everyone may change");
+}
+
 void Invariants(SqliteDb& db, bool indexAttached, std::vector<FileFinding>& out) {
     using File = FileFinding::File;
     auto fault = [&](File which, const std::string& what) { out.push_back({which, what}); };
@@ -314,6 +337,7 @@ FileCheck CheckDatabaseFiles(const std::string& fileName) {
         }
         try {
             Invariants(db, attached, check.damage);
+            UsersRemoved(db, fileName, check.notes);
         } catch (const SqliteError& e) {
             check.damage.push_back({e.damagedSchema() == "idx" ? File::Index : File::Database,
                                     std::string("its tables cannot be read: ") + e.what()});

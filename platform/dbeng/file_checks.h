@@ -4,7 +4,8 @@
 // its header, SQLite's own check of every page and index, and the engine's
 // invariants (the format tag, the field dictionary and the records' columns,
 // every value of its field's kind, the record count and stamp the index file
-// keeps, the stored-item directory and its bodies).
+// keeps, the stored-item directory and its bodies). A database whose security
+// tables lost their users outside the engine is noted.
 
 #include <string>
 #include <vector>
