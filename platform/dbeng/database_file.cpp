@@ -48,7 +48,9 @@ std::string RandomStamp() {
 bool JournalNames(const std::filesystem::path& journal, const std::filesystem::path& super) {
     static const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     constexpr std::size_t kMostName = 4096;
-    if (!DatabaseFile::JournalWaits(journal.string()))
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(journal, error) ||
+        !DatabaseFile::JournalWaits(journal.string()))
         return false;
     std::ifstream in(journal, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
@@ -63,7 +65,6 @@ bool JournalNames(const std::filesystem::path& journal, const std::filesystem::p
     std::string name(n, '\0');
     if (!in.seekg(size - 16 - static_cast<std::streamoff>(n)) || !in.read(name.data(), n))
         return false;
-    std::error_code error;
     return std::filesystem::weakly_canonical(name, error) ==
            std::filesystem::weakly_canonical(super, error);
 }
@@ -321,39 +322,51 @@ void DatabaseFile::RemoveLeftoverSuperJournals(const std::string& fileName, Sqli
     const std::string prefix = file.filename().string() + "-mj";
     std::vector<fs::path> found;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string().rfind(prefix, 0) == 0)
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_regular_file(error))
             found.push_back(it->path());
     if (found.empty())
         return;
+    // The journals a change of this program's files can list: those of the
+    // two files and of an index file being rebuilt. A name it lists is the
+    // file's whole path; any other is no journal of these files.
     const std::string rebuilt = IndexFileName(fileName) + ".rebuild";
-    const fs::path rebuiltJournal = fs::weakly_canonical(rebuilt + "-journal", error);
+    const fs::path journals[] = {fs::weakly_canonical(fileName + "-journal", error),
+                                 fs::weakly_canonical(IndexFileName(fileName) + "-journal", error),
+                                 fs::weakly_canonical(rebuilt + "-journal", error)};
+    const fs::path& rebuiltJournal = journals[2];
+    // A super-journal lists a few whole paths; anything longer is no list of
+    // these files' journals.
+    constexpr std::size_t kMostList = 3 * 4096;
     try {
         // Every change of this program's files holds the database file's
         // write lock from its start to its end: while this transaction holds
         // it, no super-journal of the database belongs to a live commit.
         Transaction t(db);
         for (const fs::path& super : found) {
-            std::ifstream in(super, std::ios::binary);
-            std::string list((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            in.close();
+            std::string list(kMostList + 1, '\0');
+            {
+                std::ifstream in(super, std::ios::binary);
+                in.read(list.data(), static_cast<std::streamsize>(list.size()));
+                list.resize(static_cast<std::size_t>(in.gcount()));
+            }
             // The journals it lists, each ended by a zero byte. One that
             // names it still is to be rolled back when its file is next read,
             // which needs the super-journal; SQLite removes it then.
             bool needed = false;
-            for (std::size_t at = 0; at < list.size();) {
+            for (std::size_t at = 0; at < list.size() && list.size() <= kMostList;) {
                 std::size_t stop = list.find('\0', at);
                 if (stop == std::string::npos)
                     stop = list.size();
-                const fs::path journal(list.substr(at, stop - at));
+                const fs::path listed = fs::weakly_canonical(list.substr(at, stop - at), error);
                 at = stop + 1;
-                if (journal.empty() || !JournalNames(journal, super))
+                if (std::find(std::begin(journals), std::end(journals), listed) ==
+                        std::end(journals) ||
+                    !JournalNames(listed, super))
                     continue;
                 // A rebuilt index file that never took the index file's
                 // place is thrown away, whatever its journal holds.
-                if (!rebuiltJournal.empty() &&
-                    fs::weakly_canonical(journal, error) == rebuiltJournal) {
-                    fs::remove(journal, error);
+                if (listed == rebuiltJournal) {
+                    fs::remove(listed, error);
                     fs::remove(rebuilt, error);
                     continue;
                 }

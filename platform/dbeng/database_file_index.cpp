@@ -206,7 +206,10 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
     }
     mDb->exec("DETACH DATABASE rebuild");
     // The finished file takes the old one's place in one step, so a crash
-    // leaves either the old index file or the new one, never half of one.
+    // leaves either the old index file or the new one, never half of one. A
+    // journal the old one left (its file removed by hand) would otherwise be
+    // rolled back into the new one.
+    std::filesystem::remove(mIndexFileName + "-journal", ignored);
     std::filesystem::rename(temp, mIndexFileName);
     if (hooks.percentRecovery)
         hooks.percentRecovery(-1);

@@ -226,8 +226,10 @@ std::string JournalNaming(const std::string& super) {
 // super-journal that lists both files' journals after no journal needs it any
 // more (they were rolled back, never got as far as naming it, or belong to an
 // index file rebuilt that never took its place), and SQLite never removes it.
-// The next open removes each one that no journal still there names, with the
-// half-made index file it lists; one that a journal still names stays.
+// The next open removes each one that no journal of the database's files
+// still names (by then it has read both files, so SQLite rolled back every
+// change that needed one), with the half-made index file it lists; a journal
+// of another file is its own and stays.
 TEST_F(TwoProcesses, TheNextOpenRemovesASuperJournalNoJournalNeeds) {
     const std::string index = dir.file("shared.zdx");
     const std::string rebuild = index + ".rebuild";
@@ -239,28 +241,25 @@ TEST_F(TwoProcesses, TheNextOpenRemovesASuperJournalNoJournalNeeds) {
     };
     struct Case {
         const char* name;
-        std::vector<Journal> journals; // listed by the super-journal; made when named
-        bool stays;
+        std::vector<Journal> journals; // listed by the super-journal; made but the first
     } cases[] = {
-        {"the journals of both files gone", {{file + "-journal", false}}, false},
-        {"journals that never named it",
-         {{other, false}, {index + ".other-journal", false}},
-         false},
+        {"the journals of both files gone", {{file + "-journal", false}}},
+        {"journals that never named it", {{file + "-journal", false}, {other, false}}},
         {"the journal of a rebuilt index file that never took its place",
-         {{rebuild + "-journal", true}},
-         false},
-        {"a journal that still names it", {{other, true}}, true},
-        {"no journal listed at all", {}, false},
+         {{file + "-journal", false}, {rebuild + "-journal", true}}},
+        {"the journal of a rebuilt index file that names another",
+         {{file + "-journal", false}, {rebuild + "-journal", false}}},
+        {"a journal of another file naming it", {{file + "-journal", false}, {other, true}}},
+        {"no journal listed at all", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string list;
-        bool listsRebuild = false;
         for (const Journal& j : c.journals) {
             list += j.name + '\0';
             if (j.name != file + "-journal")
-                WriteBytes(j.name, j.namesTheSuper ? JournalNaming(super) : std::string(512, '\0'));
-            listsRebuild = listsRebuild || j.name == rebuild + "-journal";
+                WriteBytes(j.name,
+                           j.namesTheSuper ? JournalNaming(super) : std::string(512, '\x01'));
         }
         WriteBytes(super, list);
         WriteBytes(rebuild, "half made");
@@ -269,14 +268,22 @@ TEST_F(TwoProcesses, TheNextOpenRemovesASuperJournalNoJournalNeeds) {
             ASSERT_EQ(s.open(), 0) << s.statusText();
             EXPECT_EQ(s.count(), 1u);
         }
-        EXPECT_EQ(std::filesystem::exists(super), c.stays);
-        EXPECT_EQ(std::filesystem::exists(rebuild), !listsRebuild);
-        EXPECT_FALSE(std::filesystem::exists(rebuild + "-journal"));
+        EXPECT_FALSE(std::filesystem::exists(super));
+        // The half-made index file goes with the journal that names the
+        // super-journal; one that names none may be another open's at work.
+        bool listsRebuild = false, rebuildNamesIt = false;
+        for (const Journal& j : c.journals)
+            if (j.name == rebuild + "-journal") {
+                listsRebuild = true;
+                rebuildNamesIt = j.namesTheSuper;
+            }
+        EXPECT_EQ(std::filesystem::exists(rebuild), !rebuildNamesIt);
+        EXPECT_EQ(std::filesystem::exists(rebuild + "-journal"), listsRebuild && !rebuildNamesIt);
         for (const Journal& j : c.journals)
             if (j.name == other) {
                 EXPECT_TRUE(std::filesystem::exists(other)) << "another file's journal is its own";
             }
-        for (const std::string& p : {super, other, rebuild, index + ".other-journal"})
+        for (const std::string& p : {super, other, rebuild, rebuild + "-journal"})
             std::filesystem::remove(p);
     }
 }
