@@ -126,6 +126,16 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
         }
         return p->aborted ? 1 : 0;
     };
+    // Whatever stops the rebuild, the half-made file goes.
+    auto discard = [&] {
+        if (mDb->inTransaction())
+            mDb->execQuietly("ROLLBACK");
+        mDb->execQuietly("DETACH DATABASE rebuild");
+        std::filesystem::remove(temp, ignored);
+        std::filesystem::remove(temp + "-journal", ignored);
+        if (hooks.percentRecovery)
+            hooks.percentRecovery(-1);
+    };
     if (hooks.percentRecovery)
         hooks.percentRecovery(-2);
     try {
@@ -184,25 +194,17 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
         meta.bind(1, generation).run();
         writeIndexInfo("rebuild", generation);
         t.commit();
+    } catch (const SqliteError& e) {
+        discard();
+        if (progress.aborted || (e.code() & 0xFF) == SQLITE_INTERRUPT)
+            throw EngineError(DBERR_USERABORT, "The rebuilding of the index file was cancelled.");
+        throw;
     } catch (...) {
-        // Whatever stopped it, the half-made file goes.
-        if (mDb->inTransaction())
-            mDb->execQuietly("ROLLBACK");
-        mDb->execQuietly("DETACH DATABASE rebuild");
-        std::filesystem::remove(temp, ignored);
-        std::filesystem::remove(temp + "-journal", ignored);
-        if (hooks.percentRecovery)
-            hooks.percentRecovery(-1);
+        // Damage found on the way (EngineError) and any other failure alike.
+        discard();
         if (progress.aborted)
             throw EngineError(DBERR_USERABORT, "The rebuilding of the index file was cancelled.");
-        try {
-            throw;
-        } catch (const SqliteError& e) {
-            if ((e.code() & 0xFF) == SQLITE_INTERRUPT)
-                throw EngineError(DBERR_USERABORT,
-                                  "The rebuilding of the index file was cancelled.");
-            throw;
-        }
+        throw;
     }
     mDb->exec("DETACH DATABASE rebuild");
     // The finished file takes the old one's place in one step, so a crash
