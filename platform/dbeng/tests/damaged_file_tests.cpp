@@ -10,7 +10,6 @@
 #include "platform/dbeng/tests/records_tree.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
-#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -656,34 +655,43 @@ TEST_F(DamagedFiles, AReadOnlyDatabaseShowsItsRecordsAndRefusesChanges) {
     ::chmod(folder.c_str(), 0755);
 }
 
-// A writer killed in the middle of a change leaves its journal; the probe's
-// check, run by a user who may not write the files, cannot roll it back: it
-// says that the journal waits and that the next open by a user who may write
-// the files rolls it back, and calls nothing damage. Run by that user, it
-// rolls the change back first and finds the files sound.
+// Leaves a change that did not finish, as a writer killed in its middle
+// leaves it: another process changes the records in one transaction through
+// the engine's file layer with room for few pages, so that SQLite writes
+// changed pages into the file (having synced the journal whole first), and
+// ends without committing or rolling back.
+void LeaveUnfinishedChange(const std::string& file) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()) !=
+            SQLITE_OK)
+            _exit(3);
+        const char* change = "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
+                             "UPDATE records SET f1 = f1 || hex(randomblob(300));";
+        _exit(sqlite3_exec(raw, change, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A change that did not finish leaves its journal; the probe's check, run by
+// a user who may not write the files, cannot roll it back: it says that the
+// journal waits and that the next open by a user who may write the files
+// rolls it back, and calls nothing damage. Run by that user, it rolls the
+// change back first and finds the files sound, every record as it was.
 TEST_F(DamagedFiles, AJournalTheCheckerMayNotRollBackIsToldOfAndNotTakenForDamage) {
-    const std::string writerProgram = (testkit::BinDir() / "dbeng_test_writer").string();
     auto waits = [](const std::string& journal) {
         if (!std::filesystem::exists(journal))
             return false;
         const std::string bytes = testkit::ReadFileBytes(journal);
         return !bytes.empty() && bytes[0] != 0;
     };
-    std::mt19937 pick(7);
-    bool waiting = false;
-    for (int attempt = 0; attempt < 100 && !waiting; ++attempt) {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-            if (entry.path().filename().string().rfind("people.zd", 0) == 0)
-                std::filesystem::remove(entry.path());
-        Restore(dbBytes, indexBytes);
-        testkit::ChildProcess writer({writerProgram, db, "100000"});
-        ASSERT_FALSE(writer.ReadLine().empty()) << "the writer did not start";
-        // Somewhere in a later call: its statement, its commit or a sync.
-        ::usleep(static_cast<useconds_t>(pick() % 3000));
-        writer.KillHard();
-        waiting = waits(db + "-journal") || waits(index + "-journal");
-    }
-    ASSERT_TRUE(waiting) << "no kill left a change to roll back";
+    LeaveUnfinishedChange(db);
+    ASSERT_TRUE(waits(db + "-journal"));
+    ASSERT_NE(testkit::ReadFileBytes(db), dbBytes) << "the change reached the file";
     LetViewerIn(dir.path());
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
@@ -718,6 +726,9 @@ TEST_F(DamagedFiles, AJournalTheCheckerMayNotRollBackIsToldOfAndNotTakenForDamag
     EXPECT_NE(rolled.out.find("was rolled back first"), std::string::npos) << rolled.out;
     EXPECT_NE(rolled.out.find("no damage found"), std::string::npos) << rolled.out;
     EXPECT_FALSE(waits(db + "-journal") || waits(index + "-journal"));
+    WORD status = 0;
+    EXPECT_EQ(Dump(db, status), stored);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {

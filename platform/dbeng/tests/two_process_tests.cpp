@@ -119,7 +119,6 @@ TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFir
     std::mt19937 pick(1131);
     std::uniform_int_distribution<long> lines(1, 60);
     std::uniform_int_distribution<int> pause(0, 3000);
-    int rolledBack = 0;
     for (int run = 0; run < 30; ++run) {
         const bool bulk = run % 3 == 2;
         SCOPED_TRACE("writer " + std::to_string(run) + (bulk ? " in bulk" : ""));
@@ -156,8 +155,6 @@ TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFir
         const dbtest::ToolResult check = RunTool(dir, {Probe(), "check", db});
         EXPECT_EQ(check.exit, 0) << check.out << check.err;
         EXPECT_NE(check.out.find("no damage found"), std::string::npos) << check.out;
-        if (check.out.find("was rolled back first") != std::string::npos)
-            ++rolledBack;
         {
             Session s(db);
             ASSERT_EQ(s.open(), 0) << s.statusText();
@@ -194,8 +191,6 @@ TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFir
             EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos)
                 << entry.path();
     }
-    // Most kills land in a change: the check rolled some back.
-    EXPECT_GT(rolledBack, 0);
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
