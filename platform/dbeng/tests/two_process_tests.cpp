@@ -29,18 +29,23 @@ namespace {
 using dbtest::Probe;
 using dbtest::RunTool;
 
+// Makes a database whose one field, Name, is indexed, on the session's file.
+void CreateWithIndexedName(Session& s) {
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    DBFIELDFORMAT f{};
+    f.type = DBTYPE_TEXT;
+    f.indexed = 1;
+    WORD id = 0;
+    ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
+}
+
 class TwoProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
         Log() = dbtest::CallbackLog{};
         Session s(file);
-        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        DBFIELDFORMAT f{};
-        f.type = DBTYPE_TEXT;
-        f.indexed = 1;
-        WORD id = 0;
-        ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
-        ASSERT_EQ(s.addRecord({{id, "first"}}), 0);
+        CreateWithIndexedName(s);
+        ASSERT_EQ(s.addRecord({{1, "first"}}), 0);
     }
     testkit::TempDir dir;
     std::string file = dir.file("shared.zdb");
@@ -125,12 +130,7 @@ TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFir
         const std::string db = dir.file("killed" + std::to_string(run) + ".zdb");
         {
             Session s(db);
-            ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-            DBFIELDFORMAT f{};
-            f.type = DBTYPE_TEXT;
-            f.indexed = 1;
-            WORD id = 0;
-            ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
+            CreateWithIndexedName(s);
         }
         std::vector<std::string> args = {(testkit::BinDir() / "dbeng_test_writer").string(), db,
                                          "100000"};
@@ -166,15 +166,7 @@ TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFir
             if (!bulk) {
                 EXPECT_GE(count, static_cast<DWORD>(finished));
             }
-            WORD set = 0, rec = 0;
-            ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-            for (DWORD i = 0; i < count; ++i) {
-                ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
-                ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
-                DbFreeHandle(s.n(), rec);
-            }
-            EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
-            DbCloseRecordSet(s.n(), set);
+            dbtest::ExpectWriterRecords(s, count);
         }
         // No journal holds a change still to be rolled back (a journal the
         // kill left before its change wrote the file, its header not yet
