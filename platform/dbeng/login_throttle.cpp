@@ -141,9 +141,12 @@ void LoginThrottle::hold(const std::string& key) {
         return;
     const std::int64_t now = WallClockMs();
     std::int64_t allowed = now;
+    bool charged = false;
     change(key, [&](std::optional<Count>& count) {
+        // Cleared meanwhile by a right login elsewhere: nothing to wait for.
         if (!count)
-            count = seen;
+            return;
+        charged = true;
         const std::int64_t wait = WaitAfter(count->refusals);
         // The wait runs from the attempt before; a moment ahead of this
         // clock (another machine's) waits no longer than the wait itself.
@@ -151,7 +154,7 @@ void LoginThrottle::hold(const std::string& key) {
         count->refusals += 1;
         count->at = allowed;
     });
-    mCharged = true;
+    mCharged = charged;
     WaitMs(allowed - now);
 }
 
