@@ -381,6 +381,28 @@ void DatabaseSeeds(const fs::path& folder) {
     Put(folder, "people_sealed", std::string(1, '\1') + bytes);
 }
 
+// Super-journals as a writer ended mid-commit leaves them: listing the two
+// files' journals, or a rebuilt index file's journal that names it (its
+// header synced whole) or not, behind the super-journal's length (0x01 is the
+// run's folder).
+void SuperJournalSeeds(const fs::path& folder) {
+    auto seed = [&](const char* name, const std::string& list, const std::string& journal) {
+        std::string bytes(2, '\0');
+        bytes[0] = static_cast<char>(list.size() >> 8);
+        bytes[1] = static_cast<char>(list.size());
+        Put(folder, name, bytes + list + journal);
+    };
+    const std::string both = std::string("\x01" "fuzz.zdb-journal\0\x01" "fuzz.zdx-journal\0", 36);
+    const std::string rebuilt =
+        std::string("\x01" "fuzz.zdb-journal\0\x01" "fuzz.zdx.rebuild-journal\0", 44);
+    const std::string header =
+        std::string("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + std::string(504, '\0');
+    seed("both_gone", both, "");
+    seed("rebuilt_naming", rebuilt, "\x01" + header);
+    seed("rebuilt_unsynced", rebuilt, std::string(1, '\x01') + std::string(512, '\0'));
+    seed("rebuilt_other", rebuilt, std::string(1, '\0') + header);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -581,6 +603,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < answers.size(); ++i)
         Put(out / "spec_record", "answer_" + std::to_string(i), answers[i]);
     DatabaseSeeds(out / "database_file");
+    SuperJournalSeeds(out / "super_journal");
 
     std::printf("fuzz_seeds: %d seeds in %s\n", gWritten, out.c_str());
     return 0;

@@ -115,6 +115,8 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
     if (!wholePage)
         return rc;
     const auto page = static_cast<std::uint32_t>(offset / amount + 1);
+    if (page == LockBytePage(f->pageSize))
+        return rc;
     if (page == 1 && rc == SQLITE_OK) {
         // The first page is read as a read transaction starts, with the file
         // locked against writers: its size must be the one the header keeps.

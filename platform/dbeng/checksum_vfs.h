@@ -32,6 +32,14 @@ std::uint64_t PageChecksum(const unsigned char* page, std::size_t size, std::uin
 // Whether the page's last 8 bytes hold its checksum.
 bool PageChecksumHolds(const unsigned char* page, std::size_t size, std::uint32_t pageNumber);
 
+// The page of a file of `pageSize`-byte pages that holds the byte at 2^30,
+// which SQLite keeps for its locks and never reads or writes: a file past
+// 1 GiB has it, without a checksum, and it is never held to one.
+constexpr std::uint32_t kLockByteOffset = 0x40000000;
+constexpr std::uint32_t LockBytePage(std::uint32_t pageSize) {
+    return pageSize ? kLockByteOffset / pageSize + 1 : 0;
+}
+
 // The damage the VFS found in one of the connection's files since it was
 // last asked: which database of the connection ("main", "idx", ...), its
 // file and what is wrong with it. Taking it clears it. Empty schema when

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
@@ -35,6 +37,36 @@ std::string RandomStamp() {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%016llx%016llx", pick(device), pick(device));
     return buffer;
+}
+
+// Whether the journal `journal` waits to be rolled back as part of the commit
+// the super-journal `super` was made for: a journal that took part in the
+// commit of a change of both files keeps the super-journal's name at its end
+// (a page number, the name, its length, a checksum and the journal's magic).
+// One that does not, that waits for nothing, or that is gone needs nothing of
+// it.
+bool JournalNames(const std::filesystem::path& journal, const std::filesystem::path& super) {
+    static const unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    constexpr std::size_t kMostName = 4096;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(journal, error) ||
+        !DatabaseFile::JournalWaits(journal.string()))
+        return false;
+    std::ifstream in(journal, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    unsigned char tail[16];
+    if (size < 16 || !in.seekg(size - 16) || !in.read(reinterpret_cast<char*>(tail), 16) ||
+        std::memcmp(tail + 8, kJournalMagic, 8) != 0)
+        return false;
+    const std::size_t n = (std::size_t{tail[0]} << 24) | (std::size_t{tail[1]} << 16) |
+                          (std::size_t{tail[2]} << 8) | tail[3];
+    if (n == 0 || n > kMostName || static_cast<std::streamoff>(n) > size - 16)
+        return false;
+    std::string name(n, '\0');
+    if (!in.seekg(size - 16 - static_cast<std::streamoff>(n)) || !in.read(name.data(), n))
+        return false;
+    return std::filesystem::weakly_canonical(name, error) ==
+           std::filesystem::weakly_canonical(super, error);
 }
 
 } // namespace
@@ -208,6 +240,14 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
     } catch (const SqliteError& e) {
         if ((e.code() & 0xFF) == SQLITE_BUSY)
             throw EngineError(DBERR_BUSY, fileName + " is kept busy by another program.");
+        // Opened read-only, a file whose last change did not finish cannot
+        // be read until the change is rolled back, which needs the right to
+        // write it.
+        if (e.code() == SQLITE_READONLY_ROLLBACK)
+            throw EngineError(DBERR_STORAGE,
+                              fileName + " holds a change that did not finish: the next open by "
+                                         "a user who may write the database's files rolls it "
+                                         "back, and it can be read then.");
         if (StatusOf(e) == DBERR_DAMAGED)
             throw EngineError(DBERR_DAMAGED, fileName + " is damaged: " + e.what() + ".");
         throw EngineError(DBERR_CANTOPEN, fileName + " is not a database of this program.");
@@ -253,8 +293,10 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
             file->rebuildIndex(hooks);
             file->attachIndex();
         }
-        if (!file->mReadOnly)
+        if (!file->mReadOnly) {
+            RemoveLeftoverSuperJournals(fileName, *file->mDb);
             file->recordOpenLock();
+        }
     });
     return file;
 }
@@ -263,6 +305,80 @@ void DatabaseFile::RefuseUnreadable(const std::string& path) {
     if (::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
         throw EngineError(DBERR_CANTOPEN,
                           "You may not read the file " + path + " (permission denied).");
+}
+
+bool DatabaseFile::JournalWaits(const std::string& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    char first = 0;
+    return in.read(&first, 1) && first != 0;
+}
+
+void DatabaseFile::RemoveLeftoverSuperJournals(const std::string& fileName, SqliteDb& db) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path file(fileName);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    // SQLite names them after the database file: NAME-mj and a random part.
+    const std::string prefix = file.filename().string() + "-mj";
+    std::vector<fs::path> found;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_regular_file(error))
+            found.push_back(it->path());
+    if (found.empty())
+        return;
+    // The journals a change of this program's files can list: those of the
+    // two files and of an index file being rebuilt. A name it lists is the
+    // file's whole path; any other is no journal of these files.
+    const std::string rebuilt = IndexFileName(fileName) + ".rebuild";
+    const fs::path journals[] = {fs::weakly_canonical(fileName + "-journal", error),
+                                 fs::weakly_canonical(IndexFileName(fileName) + "-journal", error),
+                                 fs::weakly_canonical(rebuilt + "-journal", error)};
+    const fs::path& rebuiltJournal = journals[2];
+    // A super-journal lists a few whole paths; anything longer is no list of
+    // these files' journals.
+    constexpr std::size_t kMostList = 3 * 4096;
+    try {
+        // Every change of this program's files holds the database file's
+        // write lock from its start to its end: while this transaction holds
+        // it, no super-journal of the database belongs to a live commit.
+        Transaction t(db);
+        for (const fs::path& super : found) {
+            std::string list(kMostList + 1, '\0');
+            {
+                std::ifstream in(super, std::ios::binary);
+                in.read(list.data(), static_cast<std::streamsize>(list.size()));
+                list.resize(static_cast<std::size_t>(in.gcount()));
+            }
+            // The journals it lists, each ended by a zero byte. One that
+            // names it still is to be rolled back when its file is next read,
+            // which needs the super-journal; SQLite removes it then.
+            bool needed = false;
+            for (std::size_t at = 0; at < list.size() && list.size() <= kMostList;) {
+                std::size_t stop = list.find('\0', at);
+                if (stop == std::string::npos)
+                    stop = list.size();
+                const fs::path listed = fs::weakly_canonical(list.substr(at, stop - at), error);
+                at = stop + 1;
+                if (std::find(std::begin(journals), std::end(journals), listed) ==
+                        std::end(journals) ||
+                    !JournalNames(listed, super))
+                    continue;
+                // A rebuilt index file that never took the index file's
+                // place is thrown away, whatever its journal holds.
+                if (listed == rebuiltJournal) {
+                    fs::remove(listed, error);
+                    fs::remove(rebuilt, error);
+                    continue;
+                }
+                needed = true;
+            }
+            if (!needed)
+                fs::remove(super, error);
+        }
+        t.commit();
+    } catch (const SqliteError&) {
+        // Busy or unreadable: a later open removes them.
+    }
 }
 
 bool DatabaseFile::MayChange(const std::string& fileName) {

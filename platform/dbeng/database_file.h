@@ -228,6 +228,24 @@ public:
     static std::string IndexFileName(const std::string& databaseFile);
     // Removes a database's two files and their journals, whatever is there.
     static void RemoveFiles(const std::string& databaseFile);
+    // Whether the database's files and their folder may be written.
+    static bool MayChange(const std::string& fileName);
+    // Whether the journal `journal` holds a change to be rolled back when its
+    // file is next read by a connection that may write it, unless the writer
+    // is still at work: SQLite writes a journal's header whole (its first
+    // byte not zero) only once the journal is synced, before any page of the
+    // file is written; before that the file is unchanged and the journal is
+    // passed over.
+    static bool JournalWaits(const std::string& journal);
+    // A change of both files commits through a super-journal beside the
+    // database file that names the journals of both; a writer that ended
+    // mid-commit can leave one that no journal uses any more, which SQLite
+    // never removes. Removes those of the database `fileName` that name no
+    // journal still there (and the journal of a rebuilt index file that
+    // never took the index file's place, with that file), taking the
+    // database file's write lock on `db` meanwhile, so that no live commit's
+    // is taken. Quick when there are none; failures are left for later.
+    static void RemoveLeftoverSuperJournals(const std::string& fileName, SqliteDb& db);
 
     // Both throw EngineError. Create refuses an existing database file.
     static std::unique_ptr<DatabaseFile> Create(const std::string& fileName,
@@ -347,6 +365,8 @@ public:
 
     // ---- the files
     const std::string& fileName() const { return mFileName; }
+    // The database's stamp: random, made with it, kept by both its files.
+    const std::string& stamp() const { return mStamp; }
     // Whether the database was opened for reading only: its files, or the
     // folder that holds them, may not be written. Every change is refused
     // then (DBERR_READONLY).
@@ -484,8 +504,6 @@ private:
     DatabaseFile(std::string fileName, LockIdentity who);
     // DBERR_CANTOPEN naming the file when the user may not read it.
     static void RefuseUnreadable(const std::string& path);
-    // Whether the files and their folder may be written.
-    static bool MayChange(const std::string& fileName);
     void configure();
     // The fields, then the settings (loadSettings).
     void loadDictionary();
@@ -514,6 +532,13 @@ private:
     // row that names it to others), and keeps the row's id.
     void recordOpenLock();
     // ---- records
+    // The damage of a records table whose ids do not rise in their order
+    // (a page another program wrote): `rid` came after `last` in a walk.
+    // Each walk in the order of the ids pays one compare a step for it.
+    [[noreturn]] void recordsOutOfOrder(std::int64_t last, std::int64_t rid) const;
+    // Walks the ids of every record in their order: DBERR_DAMAGED when one
+    // does not rise.
+    void requireRecordsInOrder();
     const std::string& columnList() const;
     // Reads the fields' values from `firstColumn` on (the record's id in
     // column 0); a value of another kind than its field's throws DBERR_DAMAGED.

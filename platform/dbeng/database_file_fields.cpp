@@ -294,6 +294,10 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
                 // are read a part at a time and written after each part, so
                 // no statement reads the rows another one is changing.
                 const std::string column = Column(id);
+                // The parts are found by their ids: in a tree whose ids do
+                // not rise a part could start before the last one's end, or
+                // past records never reached.
+                requireRecordsInOrder();
                 const std::int64_t total =
                     mDb->queryInt("SELECT count(*) FROM records WHERE " + column + " IS NOT NULL")
                         .value_or(0);
@@ -311,8 +315,16 @@ void DatabaseFile::setFormat(WORD id, const DBFIELDFORMAT& format, const WorkHoo
                     rows.clear();
                     read.reset();
                     read.bind(1, last).bind(2, part);
-                    while (read.step())
-                        rows.emplace_back(read.columnInt(0), ColumnValue(read, 1));
+                    while (read.step()) {
+                        const std::int64_t rid = read.columnInt(0);
+                        // A tree whose ids do not rise would send the walk
+                        // back over records it changed, without end.
+                        if (rid <= (rows.empty() ? last : rows.back().first)) {
+                            read.reset();
+                            recordsOutOfOrder(rows.empty() ? last : rows.back().first, rid);
+                        }
+                        rows.emplace_back(rid, ColumnValue(read, 1));
+                    }
                     read.reset();
                     if (rows.empty())
                         break;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace dbeng {
 
@@ -125,15 +126,22 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
         }
         return p->aborted ? 1 : 0;
     };
+    // Whatever stops the rebuild, the half-made file goes.
+    auto discard = [&] {
+        if (mDb->inTransaction())
+            mDb->execQuietly("ROLLBACK");
+        mDb->execQuietly("DETACH DATABASE rebuild");
+        std::filesystem::remove(temp, ignored);
+        std::filesystem::remove(temp + "-journal", ignored);
+        if (hooks.percentRecovery)
+            hooks.percentRecovery(-1);
+    };
     if (hooks.percentRecovery)
         hooks.percentRecovery(-2);
     try {
         Transaction t(*mDb);
         SqliteDb::ProgressHandler asking(*mDb, 20000, handler, &progress);
         std::int64_t total = mDb->queryInt("SELECT count(*) FROM records").value_or(0);
-        std::int64_t done = 0, last = 0;
-        Statement chunkEnd(*mDb, "SELECT max(rid), count(*) FROM (SELECT rid FROM "
-                                 "records WHERE rid > ?1 ORDER BY rid LIMIT ?2)");
         std::vector<std::unique_ptr<Statement>> inserts;
         for (const FieldDef& f : mFields)
             if (f.format.indexed)
@@ -142,19 +150,20 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
                               std::to_string(f.id) + ", zv_fold(" + Column(f.id) +
                               "), rid FROM records WHERE rid > ?1 AND rid <= ?2 AND " +
                               Column(f.id) + " IS NOT NULL"));
-        for (;;) {
-            chunkEnd.reset();
-            chunkEnd.bind(1, last).bind(2, kRebuildChunk);
-            if (!chunkEnd.step() || chunkEnd.columnIsNull(0))
-                break;
-            std::int64_t end = chunkEnd.columnInt(0);
-            std::int64_t n = chunkEnd.columnInt(1);
+        // One walk through the records in the order of their ids cuts them
+        // into chunks, each indexed whole. Each id must follow the one before:
+        // a tree whose ids do not rise would index records twice or never,
+        // and send a walk that starts again after a chunk back over it.
+        std::int64_t done = 0, inChunk = 0;
+        std::int64_t chunkAfter = std::numeric_limits<std::int64_t>::min(), last = chunkAfter;
+        auto indexChunk = [&] {
             for (auto& ins : inserts) {
                 ins->reset();
-                ins->bind(1, last).bind(2, end).run();
+                ins->bind(1, chunkAfter).bind(2, last).run();
             }
-            last = end;
-            done += n;
+            chunkAfter = last;
+            done += inChunk;
+            inChunk = 0;
             if (hooks.recoverPhase)
                 hooks.recoverPhase(static_cast<WORD>(std::min<std::int64_t>(done, 0xFFFF)));
             if (hooks.percentRecovery)
@@ -163,7 +172,20 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
                 progress.aborted = true;
                 throw SqliteError(SQLITE_INTERRUPT, "cancelled");
             }
+        };
+        {
+            Statement walk(*mDb, "SELECT rid FROM records ORDER BY rid");
+            while (walk.step()) {
+                const std::int64_t rid = walk.columnInt(0);
+                if (done + inChunk > 0 && rid <= last)
+                    recordsOutOfOrder(last, rid);
+                last = rid;
+                if (++inChunk == kRebuildChunk)
+                    indexChunk();
+            }
         }
+        if (inChunk > 0)
+            indexChunk();
         // The rebuilt file starts a generation of its own, so that no copy of
         // an older index file can pass for it.
         const std::int64_t generation = indexGeneration() + 1;
@@ -173,20 +195,23 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
         writeIndexInfo("rebuild", generation);
         t.commit();
     } catch (const SqliteError& e) {
-        if (mDb->inTransaction())
-            mDb->execQuietly("ROLLBACK");
-        mDb->execQuietly("DETACH DATABASE rebuild");
-        std::filesystem::remove(temp, ignored);
-        std::filesystem::remove(temp + "-journal", ignored);
-        if (hooks.percentRecovery)
-            hooks.percentRecovery(-1);
+        discard();
         if (progress.aborted || (e.code() & 0xFF) == SQLITE_INTERRUPT)
+            throw EngineError(DBERR_USERABORT, "The rebuilding of the index file was cancelled.");
+        throw;
+    } catch (...) {
+        // Damage found on the way (EngineError) and any other failure alike.
+        discard();
+        if (progress.aborted)
             throw EngineError(DBERR_USERABORT, "The rebuilding of the index file was cancelled.");
         throw;
     }
     mDb->exec("DETACH DATABASE rebuild");
     // The finished file takes the old one's place in one step, so a crash
-    // leaves either the old index file or the new one, never half of one.
+    // leaves either the old index file or the new one, never half of one. A
+    // journal the old one left (its file removed by hand) would otherwise be
+    // rolled back into the new one.
+    std::filesystem::remove(mIndexFileName + "-journal", ignored);
     std::filesystem::rename(temp, mIndexFileName);
     if (hooks.percentRecovery)
         hooks.percentRecovery(-1);

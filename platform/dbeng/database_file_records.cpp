@@ -129,6 +129,24 @@ void DatabaseFile::readValues(Statement& st, int first, FieldValues& out) const 
     }
 }
 
+[[gnu::cold]] void DatabaseFile::recordsOutOfOrder(std::int64_t last, std::int64_t rid) const {
+    throw EngineError(DBERR_DAMAGED, "The database file " + mFileName +
+                                         " is damaged: its records are out of order (record " +
+                                         std::to_string(rid) + " comes after record " +
+                                         std::to_string(last) + ").");
+}
+
+void DatabaseFile::requireRecordsInOrder() {
+    Statement walk(*mDb, "SELECT rid FROM records ORDER BY rid");
+    std::int64_t last = 0;
+    for (bool first = true; walk.step(); first = false) {
+        const std::int64_t rid = walk.columnInt(0);
+        if (!first && rid <= last)
+            recordsOutOfOrder(last, rid);
+        last = rid;
+    }
+}
+
 EngineError WrongKindOfValue(const std::string& fileName, const FieldDef& f, std::int64_t rid) {
     return EngineError(DBERR_DAMAGED, "The database file " + fileName + " is damaged: record " +
                                           std::to_string(rid) + " holds a value of another kind" +
@@ -518,6 +536,11 @@ DatabaseFile::step(std::int64_t rid, bool forward, std::int64_t skip) {
             return std::nullopt;
         std::pair<std::int64_t, FieldValues> out;
         out.first = st.columnInt(0);
+        // A tree whose ids do not rise would answer a record already passed.
+        if (forward ? out.first <= rid : out.first >= rid) {
+            st.reset();
+            recordsOutOfOrder(rid, out.first);
+        }
         readValues(st, 1, out.second);
         st.reset();
         return out;
@@ -607,6 +630,17 @@ std::shared_ptr<const StoredRow::Batch> DatabaseFile::stepMany(std::int64_t rid,
             throw EngineError(DBERR_STORAGE, "The records could not be read in order.");
         }
         rows.resize(stepped);
+        // Each row follows the one before: a tree whose ids do not rise would
+        // send the walk back over records it passed, without end.
+        std::int64_t last = rid;
+        for (const StoredRow& row : rows) {
+            if (row.rid() <= last) {
+                const std::int64_t wrong = row.rid();
+                rows.clear();
+                recordsOutOfOrder(last, wrong);
+            }
+            last = row.rid();
+        }
         // As of the read just made: a field read later is the batch's own
         // while this stays and no own change touched its record.
         batch->readVersion = mDb->readDataVersion();
@@ -666,10 +700,14 @@ std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::in
     return Guarded("reading records", [&] {
         std::vector<PositionBlock> out;
         Statement st(*mDb, "SELECT rid FROM records ORDER BY rid");
-        std::int64_t i = 0;
+        std::int64_t i = 0, last = 0;
         while (st.step()) {
+            const std::int64_t rid = st.columnInt(0);
+            if (i > 0 && rid <= last)
+                recordsOutOfOrder(last, rid);
+            last = rid;
             if (i % every == 0)
-                out.push_back({st.columnInt(0), 0});
+                out.push_back({rid, 0});
             ++out.back().count;
             ++i;
         }
@@ -700,6 +738,8 @@ std::optional<std::int64_t> DatabaseFile::ridAfter(std::int64_t rid, std::int64_
         if (st.step())
             found = st.columnInt(0);
         st.reset();
+        if (found && *found <= rid)
+            recordsOutOfOrder(rid, *found);
         return found;
     });
 }

@@ -262,7 +262,8 @@ DBSTATUS DbCreateDatabase(WORD session);
 // password is kept once the old one is right; success calls
 // _REMOVEPASSWORDPROMPT and enters the session in the lock table under the
 // user's name; an answer of 2 or a fifth refusal in a row ends the open with
-// DBERR_LOGIN, the database closed. Answers DBERR_CANTOPEN for a
+// DBERR_LOGIN, the database closed; each attempt after a refusal waits first
+// (Logins, with the users below). Answers DBERR_CANTOPEN for a
 // missing file or one that is no database, DBERR_LOCKED when another session
 // holds the database lock (DbOp1122 then names the holder), DBERR_NOINDEX when
 // the index file is missing or damaged and the user declined its rebuild
@@ -276,7 +277,17 @@ DBSTATUS DbCreateDatabase(WORD session);
 // DBERR_READONLY. A file the user may not read answers DBERR_CANTOPEN with
 // a text saying so. A file whose size does not fit its header, or one of
 // whose pages fails its checksum, answers DBERR_DAMAGED naming the damage;
-// the same damage in the index file takes the road of a missing one.
+// the same damage in the index file takes the road of a missing one. So does
+// a records table whose ids do not rise, wherever a walk through the records
+// meets it (the rebuild of the index file among them, which then leaves no
+// half-made file). A database opened read-only whose last change did not
+// finish answers DBERR_STORAGE saying that the next open by a user who may
+// write its files rolls the change back. An open that may write the files
+// removes the super-journals of changes of both files that no journal needs
+// any more (a writer ended in the middle of a commit leaves them).
+// SQLite's lock-byte page, the page of a file past 1 GiB that holds the byte
+// at 2^30 and that SQLite never writes, keeps no checksum and is not held to
+// one.
 DBSTATUS DbOpenDatabase(WORD session, WORD how, WORD* mode, BYTE* byteArgument, BYTE* security);
 // The work after an open: after an open that answered mode 1 the forms are
 // taken as up to date with the fields, after a security byte of 0xFF the
@@ -309,7 +320,8 @@ DBSTATUS DbGetLockHolders(WORD session, DWORD block, WORD kind, BYTE* flag);
 DBSTATUS DbOp1122(WORD session, DWORD block);
 // The file utility on the database named in the start block, which the
 // session must not have open (DBERR_ALREADYOPEN): checks every page of the
-// database file (DBERR_DAMAGED at its first fault, DBERR_CANTOPEN for a
+// database file but SQLite's lock-byte page (DBERR_DAMAGED at its first
+// fault, DBERR_CANTOPEN for a
 // missing file or one that is no database), takes it for this session alone
 // (DBERR_LOCKED while another session or program has it open; DbOp1122 then
 // names the holders) and builds its index file again from the records, with
@@ -973,7 +985,8 @@ DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second);
 DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
 // Whether `password` is the restriction's: 0 (also when none is set), else
-// DBERR_SECURITY. The session may then change the restriction.
+// DBERR_SECURITY. The session may then change the restriction. Each check
+// after a refusal waits first, as a login does (Logins, with the users below).
 DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
@@ -1313,6 +1326,28 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // Changes. A commit calls _RECALCSECURITY with 0, then _CHANGEDRIGHTS;
 // another session (of this or another program) finds the change at its next
 // call, reloads its user's rights and calls _CHANGEDRIGHTS.
+//
+// Logins. After each refused password the next attempt for that name on that
+// database waits before its password is checked: 0.5 s, doubling up to 30 s,
+// counted from the attempt before. The count is kept in the database file, so
+// that neither a new open nor another program starts it again, and a right
+// login clears it (a read-only database keeps it in the process). A name that
+// is no user's counts the same way (under a keyed hash, never as typed) and
+// its password is checked against a hash as slow as a user's, so that neither
+// the time nor the words of the refusal tell which of the two was wrong.
+// DbCheckRestriction waits after its refusals the same way. The waits follow
+// the engine's clock: while a test drives the clock by hand
+// (win::UseManualClockForTesting), a wait moves that clock on instead of
+// sleeping.
+//
+// What the security protects. Users, groups, rights and access levels bind
+// every program that opens the database through the engine. They do not
+// protect the files: both are SQLite databases, so anyone who can read them
+// reads every value (only the passwords are kept, as Argon2id hashes), and
+// anyone who can write them can remove the users; a database whose users
+// table was removed or emptied by hand opens as one without users (dbprobe
+// check notes one whose settings say it had users). The files' own
+// permissions, and their folder's, are what keeps other people out.
 //
 // DbRequest carries a family of requests in one 100-byte block that the
 // engine reads and answers field by field at these offsets (a 16-bit word

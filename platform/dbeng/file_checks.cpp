@@ -2,9 +2,11 @@
 
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/security_store.h"
 #include "platform/dbeng/stored_items.h"
 #include "platform/dbeng/stored_value_check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -56,6 +58,28 @@ void IntegrityCheck(SqliteDb& db, const char* schema, FileFinding::File which,
 }
 
 // The engine's own rules of the database file.
+// A database whose security tables lost their users outside the engine (a
+// table removed or emptied by hand) opens as one without users: worth
+// telling, though the files are sound.
+void UsersRemoved(SqliteDb& db, const std::string& fileName, std::vector<std::string>& notes) {
+    Statement had(db, "SELECT value FROM main.meta WHERE key = ?1");
+    had.bind(1, std::string_view(kUsersCountSetting));
+    const std::int64_t users = had.step() ? had.columnInt(0) : 0;
+    if (users <= 0)
+        return;
+    const bool table =
+        db.queryInt("SELECT count(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                    "name = 'users'")
+            .value_or(0) != 0;
+    if (table && db.queryInt("SELECT count(*) FROM main.users").value_or(0) > 0)
+        return;
+    notes.push_back(fileName + ": its settings say it had " + std::to_string(users) +
+                    (users == 1 ? " user" : " users") + ", but its security tables " +
+                    (table ? "hold none" : "are missing") +
+                    ", as when they are changed outside this program: it opens as a database "
+                    "without users, which everyone may change");
+}
+
 void Invariants(SqliteDb& db, bool indexAttached, std::vector<FileFinding>& out) {
     using File = FileFinding::File;
     auto fault = [&](File which, const std::string& what) { out.push_back({which, what}); };
@@ -160,6 +184,64 @@ void Invariants(SqliteDb& db, bool indexAttached, std::vector<FileFinding>& out)
         fault(File::Index, "its record count is not the database file's");
 }
 
+// A change whose writer ended before it finished leaves its journal beside
+// the file, and the first connection that may write the file and reads it
+// rolls the change back. Done here as the next open would do it: both files
+// read by a connection that may write them, and the super-journals left over
+// removed. Where the files may not be written, a journal the file needs
+// rolled back is only told of. Answers whether the files stand as the next
+// open finds them.
+bool RollBackUnfinished(const std::string& fileName, FileCheck& check) {
+    const std::string indexName = DatabaseFile::IndexFileName(fileName);
+    auto waiting = [&] {
+        std::vector<std::string> files;
+        for (const std::string& path : {fileName, indexName})
+            if (DatabaseFile::JournalWaits(path + "-journal"))
+                files.push_back(path);
+        return files;
+    };
+    const std::vector<std::string> before = waiting();
+    if (DatabaseFile::MayChange(fileName)) {
+        try {
+            SqliteDb db(fileName, false);
+            db.setBusyTimeout(10000);
+            if (!before.empty()) {
+                db.queryInt("SELECT count(*) FROM main.sqlite_master");
+                if (detail::FileExists(indexName)) {
+                    Statement attach(db, "ATTACH DATABASE ?1 AS idx");
+                    attach.bind(1, std::string_view(indexName)).run();
+                    db.queryInt("SELECT count(*) FROM idx.sqlite_master");
+                }
+            }
+            DatabaseFile::RemoveLeftoverSuperJournals(fileName, db);
+        } catch (const SqliteError&) {
+            // What cannot be read is found by the checks that follow.
+        }
+        const std::vector<std::string> after = waiting();
+        for (const std::string& path : before)
+            if (std::find(after.begin(), after.end(), path) == after.end())
+                check.notes.push_back(path + ": a change that did not finish was rolled back "
+                                             "first, as the next open would have done");
+        return true;
+    }
+    // A read-only connection reads a file whose journal waits for a writer
+    // still at work, and is refused one whose change must be rolled back.
+    for (const std::string& path : before) {
+        try {
+            SqliteDb db(path, false, true);
+            db.queryInt("SELECT count(*) FROM sqlite_master");
+        } catch (const SqliteError& e) {
+            if (e.code() == SQLITE_READONLY_ROLLBACK) {
+                check.journalWaiting = true;
+                check.notes.push_back(path + " has the journal of a change that did not finish: "
+                                             "the next open by a user who may write the files "
+                                             "rolls it back");
+            }
+        }
+    }
+    return !check.journalWaiting;
+}
+
 } // namespace
 
 std::vector<std::string> PageFaults(const std::string& path, std::vector<std::string>* notes) {
@@ -207,7 +289,8 @@ std::vector<std::string> PageFaults(const std::string& path, std::vector<std::st
     while (
         in.read(reinterpret_cast<char*>(page.data()), static_cast<std::streamsize>(page.size()))) {
         ++number;
-        if (PageChecksumHolds(page.data(), page.size(), number))
+        if (number == LockBytePage(shape.pageSize) ||
+            PageChecksumHolds(page.data(), page.size(), number))
             continue;
         if (bad++ < kPagesNamed)
             faults.push_back("page " + std::to_string(number) + " does not match its checksum");
@@ -223,6 +306,8 @@ FileCheck CheckDatabaseFiles(const std::string& fileName) {
     FileCheck check;
     const std::string indexName = DatabaseFile::IndexFileName(fileName);
     check.indexFile = indexName;
+    if (detail::FileExists(fileName) && !RollBackUnfinished(fileName, check))
+        return check;
     bool indexThere = detail::FileExists(indexName);
     for (const auto& [path, which] :
          {std::pair{fileName, File::Database}, std::pair{indexName, File::Index}}) {
@@ -252,6 +337,7 @@ FileCheck CheckDatabaseFiles(const std::string& fileName) {
         }
         try {
             Invariants(db, attached, check.damage);
+            UsersRemoved(db, fileName, check.notes);
         } catch (const SqliteError& e) {
             check.damage.push_back({e.damagedSchema() == "idx" ? File::Index : File::Database,
                                     std::string("its tables cannot be read: ") + e.what()});

@@ -4,6 +4,7 @@
 #include "platform/dbeng/security.h"
 
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/login_throttle.h"
 #include "platform/dbeng/stored_items.h"
 
 #include "platform/win/codepage.h"
@@ -123,16 +124,24 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
             return {};
         const std::string name(user, strnlen(user, kCallbackText - 1));
         auto it = LoginUser(sec.committed, name);
-        if (it == sec.committed.users.end() || !PasswordMatches(it->second.hash, password))
-            continue;
-        const std::string key = it->first;
+        const bool known = it != sec.committed.users.end();
+        // Each attempt waits after the name's refusals, and a name that is
+        // no user's is checked as long as a user's password: neither the
+        // time nor the answer tells which of the two was wrong.
+        LoginThrottle throttle(s.database());
+        const std::string counted =
+            known ? LoginThrottle::UserKey(it->first) : throttle.unknownNameKey(name);
+        throttle.hold(counted);
+        const bool right = PasswordMatches(known ? it->second.hash : std::string(), password);
         // A user who may not be taken is refused as a wrong password is, so
         // that the front end can offer another login; nothing is changed.
-        if (!accept(it->second))
+        const bool taken = known && right && accept(it->second) &&
+                           (!change || newPassword.text().size() <= kMostPassword);
+        throttle.settle(counted, taken);
+        if (!taken)
             continue;
+        const std::string key = it->first;
         if (change) {
-            if (newPassword.text().size() > kMostPassword)
-                continue;
             const std::string hash = HashPassword(newPassword);
             SecurityStore store(s.database());
             store.savePassword(key, hash);

@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/login_throttle.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/dbeng/security.h"
 
@@ -392,9 +393,15 @@ DBSTATUS DbCheckRestriction(WORD session, LPCSTR password) {
         SessionSecurity& sec = s.security();
         ClearText given(password ? std::string_view(password, strnlen(password, DB_TEXTPAIRSIZE))
                                  : std::string_view());
-        if (!sec.committed.restrictionHash.empty() &&
-            !PasswordMatches(sec.committed.restrictionHash, given))
-            throw EngineError(DBERR_SECURITY, "The restriction's password is not right.");
+        if (!sec.committed.restrictionHash.empty()) {
+            // Tried again and again, it waits after its refusals as a login does.
+            LoginThrottle throttle(s.database());
+            throttle.hold(LoginThrottle::RestrictionKey());
+            const bool right = PasswordMatches(sec.committed.restrictionHash, given);
+            throttle.settle(LoginThrottle::RestrictionKey(), right);
+            if (!right)
+                throw EngineError(DBERR_SECURITY, "The restriction's password is not right.");
+        }
         sec.restrictionProven = true;
     });
 }

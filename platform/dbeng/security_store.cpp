@@ -115,14 +115,45 @@ std::string HashPassword(const ClearText& password) {
     return hash;
 }
 
+namespace {
+
+// The hash a password is checked against where there is none to check it
+// against (a name that is no user's, a user without a password yet), so
+// that such a check takes as long as a real one: made like every password's
+// hash, of a random secret that was thrown away, so that nothing matches it.
+// Should the hashes ever be made at another cost, one of that cost is made
+// once instead.
+const std::string& DummyHash() {
+    static const std::string dummy = [] {
+        std::string made = "$argon2id$v=19$m=65536,t=2,p=1$cAz5SHJysvdYwDV0e43LZw$"
+                           "zYemiw0obkdSO6Gw7YjZl82qMvMNFtY1C9Feod51NLs";
+        if (crypto_pwhash_str_needs_rehash(made.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+            unsigned char secret[32];
+            randombytes_buf(secret, sizeof secret);
+            char hash[crypto_pwhash_STRBYTES] = {};
+            if (crypto_pwhash_str(hash, reinterpret_cast<const char*>(secret), sizeof secret,
+                                  crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                  crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0)
+                made = hash;
+            sodium_memzero(secret, sizeof secret);
+        }
+        return made;
+    }();
+    return dummy;
+}
+
+} // namespace
+
 bool PasswordMatches(const std::string& hash, const ClearText& password) {
-    if (hash.empty())
-        return false;
     NeedSodium();
     ClearText upper(password.text());
     upper.upperCase();
     const std::string& text = upper.text();
-    return crypto_pwhash_str_verify(hash.c_str(), text.data(), text.size()) == 0;
+    const bool none = hash.empty();
+    const bool matches = crypto_pwhash_str_verify(none ? DummyHash().c_str() : hash.c_str(),
+                                                  text.data(), text.size()) == 0;
+    return matches && !none;
 }
 
 bool SecurityStore::hasTables() {
@@ -206,6 +237,7 @@ void SecurityStore::save(const SecurityState& state) {
                 .bind(3, std::int64_t{value})
                 .run();
         }
+        mFile.storeSetting(kUsersCountSetting, static_cast<std::int64_t>(state.users.size()));
         t.commit();
     });
 }

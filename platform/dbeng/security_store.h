@@ -26,6 +26,10 @@ inline constexpr BYTE kGroups = 8;
 inline constexpr BYTE kLevelFull = 0;
 inline constexpr BYTE kLevelReadOnly = 1;
 inline constexpr BYTE kLevelNone = 3;
+// The setting that keeps how many users the security tables held when they
+// were last written, so that a check can tell tables emptied or removed
+// outside the engine (the database then opens as one without users).
+inline constexpr const char* kUsersCountSetting = "security.users";
 
 struct SecurityUser {
     std::string name; // code page 1252, as given
@@ -76,7 +80,7 @@ private:
 // first; throws EngineError when libsodium cannot hash it.
 std::string HashPassword(const ClearText& password);
 // Whether `password`, upper-cased, is the one `hash` was made of; an empty
-// hash matches nothing.
+// hash matches nothing, and is checked as long as any other.
 bool PasswordMatches(const std::string& hash, const ClearText& password);
 
 class SecurityStore {

@@ -29,7 +29,10 @@
 //   dbprobe round DB                  hold a request round until stdin closes
 //   dbprobe check DB                  a full check of both files: every page
 //                                     against its checksum, SQLite's check, the
-//                                     engine's invariants; exit 1 on damage
+//                                     engine's invariants; exit 1 on damage. A
+//                                     change that did not finish is rolled back
+//                                     first, as an open would (only told of
+//                                     where the files may not be written)
 //   dbprobe users DB [CHANGE]         the users, or one change of them
 //   dbprobe groups DB [CHANGE]        the groups, or one change of them
 //   dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]
@@ -420,6 +423,10 @@ int CommandCheck(const std::string& file) {
     for (const dbeng::FileFinding& f : check.damage)
         std::cout << (f.file == dbeng::FileFinding::File::Database ? name : check.indexFile) << ": "
                   << f.what << "\n";
+    if (check.journalWaiting) {
+        std::cout << name << ": not checked until the change that did not finish is rolled back\n";
+        return 0;
+    }
     if (check.damage.empty()) {
         std::cout << name << ": no damage found\n";
         return 0;

@@ -3,6 +3,7 @@
 // missing index file, a database another process holds); a cancelled index
 // rebuild; and dbprobe's message for a status.
 #include "engine/document/database_doc.h"
+#include "engine/document/status_message.h"
 #include "engine/document/tests/document_env.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
@@ -16,6 +17,7 @@
 #include "foundation/core/status_dialog.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/tests/records_tree.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
@@ -258,6 +260,62 @@ TEST_F(DocumentOpen, MissingIndexFileIsRebuiltOnYes) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0], "Ann");
     EXPECT_EQ(rows[2][0], "Cy");
+}
+
+// A database whose records' ids do not rise (a leaf's cell pointer changed, its
+// page sealed again, as another program could write it) is damage: with its
+// index file the first walk through the records fails with the damaged
+// message; without it the rebuild the open asks for fails with it, leaving no
+// half-made index file. Nothing shows a record twice.
+TEST_F(DocumentOpen, RecordsWhoseIdsDoNotRiseShowTheDamagedMessageWithOrWithoutTheIndexFile) {
+    Fields f;
+    const std::string file = MakeShop(&f);
+    const std::string index = IndexFileOf(file);
+    dbtest::RecordsTree tree(testkit::ReadFileBytes(file));
+    tree.PointBack(tree.FirstLeaf(), 2, 1); // ids 1, 2, 2
+    const std::string indexBytes = testkit::ReadFileBytes(index);
+    const std::string damaged = file + " is damaged and cannot be used.";
+    for (bool withIndex : {true, false}) {
+        SCOPED_TRACE(withIndex ? "with the index file" : "without the index file");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << tree.bytes();
+        if (withIndex)
+            std::ofstream(index, std::ios::binary | std::ios::trunc) << indexBytes;
+        else
+            std::filesystem::remove(index);
+        doctest::BoxRecorder boxes(IDYES);
+        cDatabaseDoc doc(nullptr);
+        const cString name(file);
+        if (!withIndex) {
+            EXPECT_EQ(doc.Open(&name), 0);
+            EXPECT_EQ(doc.GetSession(), nullptr);
+            ASSERT_EQ(boxes.boxes.size(), 2u);
+            EXPECT_EQ(boxes.boxes[0].text, Text(kGroupSessionQuestions, kTextRecoverQuestion));
+            EXPECT_EQ(boxes.boxes[1].text, damaged);
+            EXPECT_FALSE(std::filesystem::exists(index));
+            EXPECT_FALSE(std::filesystem::exists(index + ".rebuild"));
+            continue;
+        }
+        ASSERT_EQ(doc.Open(&name), 1);
+        EXPECT_TRUE(boxes.boxes.empty());
+        std::vector<std::string> names;
+        WORD status = 0;
+        try {
+            auto set = doc.GetSession()->OpenAllRecords();
+            for (auto record = set->GotoRecord(0); record; record = set->NextRecord()) {
+                cString text;
+                record->GetFieldDisplayTextInto(f.name, text);
+                names.push_back(text.Str());
+            }
+        } catch (const cEngineError& e) {
+            status = e.GetStatus();
+            EXPECT_EQ(EngineStatusMessage(AppResourceModule(), e.GetStatus(), cString(file),
+                                          cString(), cString(e.GetRecordText()))
+                          .text.Str(),
+                      damaged);
+        }
+        EXPECT_EQ(status, DBERR_DAMAGED);
+        EXPECT_EQ(names, std::vector<std::string>{"Ann"});
+    }
 }
 
 TEST_F(DocumentOpen, MissingIndexFileDeclinedShowsTheIndexMessage) {

@@ -23,6 +23,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/clock.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/temp_dir.h"
@@ -108,6 +109,10 @@ Step Press(int id) {
 class Login : public ::testing::Test {
 protected:
     void SetUp() override { mProgram = std::make_unique<doctest::ProgramApp>(); }
+
+    // The engine's waits after refused passwords move this clock on, so no
+    // test here waits for them in real time.
+    testkit::ManualClock mClock;
 
     cPreferences& Preferences() { return *(*mProgram)->GetPreferences(); }
     void SetDefault(const char* user, const char* password) {

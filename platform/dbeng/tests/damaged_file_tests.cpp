@@ -7,6 +7,7 @@
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/records_tree.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/temp_dir.h"
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -286,6 +289,131 @@ TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValu
     }
 }
 
+// A records table whose ids do not rise (one cell pointer of a leaf changed,
+// the page sealed again, as another program could write it) is damage: every
+// walk in the order of the ids ends with DBERR_DAMAGED naming the file and the
+// record, whether it walks forward, back, to a position or through every
+// record for a change, and the open without an index file stops its rebuild
+// with it, leaving no half-made index file. The probe's check names it too.
+TEST_F(DamagedFiles, ARecordsTreeWhoseIdsDoNotRiseEndsEveryWalkAsDamage) {
+    // A record deleted in the second leaf makes a gap, so that positions come
+    // from the directory of blocks rather than from the ids.
+    {
+        Session s(db);
+        ASSERT_EQ(s.open(), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        ASSERT_EQ(DbGotoRecord(s.n(), set, 199, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0);
+        DbFreeHandle(s.n(), rec);
+        DbCloseRecordSet(s.n(), set);
+    }
+    const std::string sound = testkit::ReadFileBytes(db);
+    const std::string soundIndex = testkit::ReadFileBytes(index);
+    stored.erase(stored.begin() + 199);
+    const std::string rebuild = index + ".rebuild";
+    struct Walk {
+        const char* name;
+        std::function<WORD(Session&)> walk;
+    };
+    const std::vector<Walk> walks = {
+        {"stepping forward through every record",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             for (int i = 0; i <= kRecords && !st; ++i) {
+                 st = DbNextRecord(s.n(), set, &rec);
+                 if (!st)
+                     DbFreeHandle(s.n(), rec);
+             }
+             return st;
+         }},
+        {"stepping back from the last record",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             if (!st)
+                 st = DbGotoRecord(s.n(), set, kRecords - 2, &rec);
+             for (int i = 0; i <= kRecords && !st; ++i) {
+                 DbFreeHandle(s.n(), rec);
+                 st = DbPrevRecord(s.n(), set, &rec);
+             }
+             return st;
+         }},
+        {"going to a position",
+         [](Session& s) {
+             WORD set = 0, rec = 0, st = DbOpenAllRecords(s.n(), &set);
+             return st ? st : DbGotoRecord(s.n(), set, 260, &rec);
+         }},
+        {"changing a field's type",
+         [this](Session& s) {
+             DBFIELDFORMAT f{};
+             WORD st = DbGetFieldFormat(s.n(), number, &f);
+             f.type = DBTYPE_TEXT;
+             return st ? st : DbSetFieldFormat(s.n(), number, &f);
+         }},
+    };
+    struct Case {
+        const char* name;
+        int back; // the leaf's middle cell points this many cells back
+    } cases[] = {{"an id repeated", 1}, {"an earlier id after a later one", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::RecordsTree tree(sound);
+        const std::uint32_t leaf = tree.FirstLeaf();
+        const int at = tree.Cells(leaf) / 2;
+        ASSERT_GT(at, c.back);
+        tree.PointBack(leaf, at, c.back);
+        // Ids 1, 2, ... in the first leaf: the cell at `at` held record at + 1.
+        const std::string named = "record " + std::to_string(at + 1 - c.back) +
+                                  " comes after record " + std::to_string(at);
+        for (bool withIndex : {true, false}) {
+            SCOPED_TRACE(withIndex ? "with the index file" : "without the index file");
+            Restore(tree.bytes(), soundIndex);
+            if (!withIndex)
+                std::filesystem::remove(index);
+            const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+            EXPECT_EQ(check.exit, 1) << check.out;
+            EXPECT_NE(check.out.find("out of order"), std::string::npos) << check.out;
+
+            const dbtest::ToolResult dump = dbtest::RunTool(dir, {dbtest::Probe(), "dump", db});
+            EXPECT_EQ(dump.exit, 1) << dump.err;
+            EXPECT_NE(dump.err.find("is damaged and cannot be used"), std::string::npos)
+                << dump.err;
+            EXPECT_NE(dump.err.find(named), std::string::npos) << dump.err;
+            EXPECT_FALSE(std::filesystem::exists(rebuild));
+            EXPECT_FALSE(std::filesystem::exists(rebuild + "-journal"));
+            EXPECT_EQ(std::filesystem::exists(index), withIndex);
+
+            Log() = dbtest::CallbackLog{};
+            WORD status = 0;
+            const std::vector<std::string> shown = Dump(db, status);
+            EXPECT_EQ(status, DBERR_DAMAGED);
+            ExpectOnlyStoredValues(shown);
+            EXPECT_EQ(Log().recoverWarnings, withIndex ? 0 : 1);
+            {
+                Session s(db);
+                const WORD opened = s.open();
+                if (!withIndex) {
+                    EXPECT_EQ(opened, DBERR_DAMAGED);
+                    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
+                    EXPECT_NE(s.statusText().find(db), std::string::npos) << s.statusText();
+                    EXPECT_FALSE(std::filesystem::exists(rebuild));
+                    EXPECT_FALSE(std::filesystem::exists(index));
+                    continue;
+                }
+                ASSERT_EQ(opened, 0) << s.statusText();
+                for (const Walk& w : walks) {
+                    SCOPED_TRACE(w.name);
+                    EXPECT_EQ(w.walk(s), DBERR_DAMAGED);
+                    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
+                }
+                DBFIELDFORMAT f{};
+                ASSERT_EQ(DbGetFieldFormat(s.n(), number, &f), 0);
+                EXPECT_EQ(f.type, DBTYPE_NUMBER) << "the refused change changed nothing";
+            }
+        }
+    }
+}
+
 // A record is read ahead as stored and its fields read where the row keeps
 // them: a damaged field is refused each time it is asked for, by every way of
 // reading it, nothing of it shown, and the record's other fields still show.
@@ -527,6 +655,82 @@ TEST_F(DamagedFiles, AReadOnlyDatabaseShowsItsRecordsAndRefusesChanges) {
     ::chmod(folder.c_str(), 0755);
 }
 
+// Leaves a change that did not finish, as a writer killed in its middle
+// leaves it: another process changes the records in one transaction through
+// the engine's file layer with room for few pages, so that SQLite writes
+// changed pages into the file (having synced the journal whole first), and
+// ends without committing or rolling back.
+void LeaveUnfinishedChange(const std::string& file) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* raw = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()) !=
+            SQLITE_OK)
+            _exit(3);
+        const char* change = "PRAGMA cache_size = 1; BEGIN IMMEDIATE;"
+                             "UPDATE records SET f1 = f1 || hex(randomblob(300));";
+        _exit(sqlite3_exec(raw, change, nullptr, nullptr, nullptr) == SQLITE_OK ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A change that did not finish leaves its journal; the probe's check, run by
+// a user who may not write the files, cannot roll it back: it says that the
+// journal waits and that the next open by a user who may write the files
+// rolls it back, and calls nothing damage. Run by that user, it rolls the
+// change back first and finds the files sound, every record as it was.
+TEST_F(DamagedFiles, AJournalTheCheckerMayNotRollBackIsToldOfAndNotTakenForDamage) {
+    auto waits = [](const std::string& journal) {
+        if (!std::filesystem::exists(journal))
+            return false;
+        const std::string bytes = testkit::ReadFileBytes(journal);
+        return !bytes.empty() && bytes[0] != 0;
+    };
+    LeaveUnfinishedChange(db);
+    ASSERT_TRUE(waits(db + "-journal"));
+    ASSERT_NE(testkit::ReadFileBytes(db), dbBytes) << "the change reached the file";
+    LetViewerIn(dir.path());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("people.zd", 0) == 0)
+            files.push_back(entry.path().string());
+    for (const std::string& f : files)
+        ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), Viewer() ? 0755 : 0555), 0);
+    const dbtest::ToolResult told =
+        dbtest::RunTool(dir, {dbtest::Probe(), "check", db}, "", Viewer());
+    // Opened by that user, the database says the same.
+    const dbtest::ToolResult opened =
+        dbtest::RunTool(dir, {dbtest::Probe(), "dump", db}, "", Viewer());
+    ::chmod(dir.path().c_str(), 0700);
+    for (const std::string& f : files)
+        ::chmod(f.c_str(), 0600);
+    EXPECT_EQ(told.exit, 0) << told.out << told.err;
+    EXPECT_NE(told.out.find("has the journal of a change that did not finish"), std::string::npos)
+        << told.out;
+    EXPECT_NE(told.out.find("the next open by a user who may write the files rolls it back"),
+              std::string::npos)
+        << told.out;
+    EXPECT_NE(told.out.find("not checked"), std::string::npos) << told.out;
+    EXPECT_EQ(told.out.find("readonly"), std::string::npos) << told.out;
+    EXPECT_EQ(opened.exit, 1);
+    EXPECT_NE(opened.err.find("the next open by a user who may write the database's files rolls "
+                              "it back"),
+              std::string::npos)
+        << opened.err;
+    const dbtest::ToolResult rolled = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(rolled.exit, 0) << rolled.out;
+    EXPECT_NE(rolled.out.find("was rolled back first"), std::string::npos) << rolled.out;
+    EXPECT_NE(rolled.out.find("no damage found"), std::string::npos) << rolled.out;
+    EXPECT_FALSE(waits(db + "-journal") || waits(index + "-journal"));
+    WORD status = 0;
+    EXPECT_EQ(Dump(db, status), stored);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
     LetViewerIn(dir.path());
     ASSERT_EQ(::chmod(db.c_str(), Viewer() ? 0600 : 0), 0);
@@ -535,6 +739,146 @@ TEST_F(DamagedFiles, AFileTheUserMayNotReadSaysSo) {
     EXPECT_NE(r.err.find("permission denied"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("not a database"), std::string::npos) << r.err;
     ::chmod(db.c_str(), 0600);
+}
+
+// Grows a sound database file past `bytes` with free pages, as a database
+// that held that much once would be: the header counts them and lists them
+// in its free list, each page keeps its checksum, and the lock-byte page at
+// 1 GiB is left unwritten, as SQLite leaves it. Only the bytes that are not
+// zero are written, so the file is mostly holes.
+void GrowWithFreePages(const std::string& path, std::uint32_t pageSize, std::int64_t bytes) {
+    std::string first(pageSize, '\0');
+    const int fd = ::open(path.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pread(fd, first.data(), pageSize, 0), static_cast<ssize_t>(pageSize));
+    auto* header = reinterpret_cast<unsigned char*>(first.data());
+    auto big = [](const unsigned char* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) |
+               (std::uint32_t{p[2]} << 8) | p[3];
+    };
+    auto putBig = [](unsigned char* p, std::uint32_t v) {
+        for (int i = 3; i >= 0; --i, v >>= 8)
+            p[i] = static_cast<unsigned char>(v);
+    };
+    auto seal = [pageSize](unsigned char* page, std::uint32_t number) {
+        std::uint64_t sum = dbeng::PageChecksum(page, pageSize, number);
+        for (std::size_t i = 0; i < 8; ++i, sum >>= 8)
+            page[pageSize - 8 + i] = static_cast<unsigned char>(sum);
+    };
+    ASSERT_EQ(dbeng::ReadHeaderShape(header).pageSize, pageSize);
+    ASSERT_EQ(big(header + 32), 0u) << "the file has a free list already";
+    const std::uint32_t used = big(header + 28);
+    const auto total = static_cast<std::uint32_t>((bytes + pageSize - 1) / pageSize);
+    const std::uint32_t locpageSize = dbeng::LockBytePage(pageSize);
+    ASSERT_GT(total, locpageSize);
+    // Trunk pages, each listing the free pages after it.
+    const std::uint32_t perTrunk = (pageSize - 8) / 4 - 2;
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(total) * static_cast<off_t>(pageSize)), 0);
+    std::vector<unsigned char> page(pageSize);
+    std::uint32_t next = used + 1, trunks = 0, free = 0;
+    std::uint32_t firstTrunk = 0, lastTrunk = 0;
+    std::vector<unsigned char> trunk(pageSize);
+    auto writePage = [&](std::uint32_t number, const unsigned char* bytes) {
+        const off_t at = static_cast<off_t>(number - 1) * static_cast<off_t>(pageSize);
+        ASSERT_EQ(::pwrite(fd, bytes, pageSize, at), static_cast<ssize_t>(pageSize));
+    };
+    while (next <= total) {
+        if (next == locpageSize)
+            ++next;
+        const std::uint32_t at = next++;
+        std::fill(trunk.begin(), trunk.end(), 0);
+        std::uint32_t leaves = 0;
+        while (leaves < perTrunk && next <= total) {
+            if (next == locpageSize) {
+                ++next;
+                continue;
+            }
+            putBig(trunk.data() + 8 + 4 * leaves++, next);
+            // A free page holds nothing but its checksum.
+            std::fill(page.begin(), page.end(), 0);
+            seal(page.data(), next);
+            const off_t end = static_cast<off_t>(next) * static_cast<off_t>(pageSize) - 8;
+            ASSERT_EQ(::pwrite(fd, page.data() + pageSize - 8, 8, end), 8);
+            ++next;
+        }
+        putBig(trunk.data() + 4, leaves);
+        free += leaves + 1;
+        ++trunks;
+        if (lastTrunk) {
+            // The trunk before points to this one.
+            std::vector<unsigned char> before(pageSize);
+            const off_t where = static_cast<off_t>(lastTrunk - 1) * static_cast<off_t>(pageSize);
+            ASSERT_EQ(::pread(fd, before.data(), pageSize, where), static_cast<ssize_t>(pageSize));
+            putBig(before.data(), at);
+            seal(before.data(), lastTrunk);
+            writePage(lastTrunk, before.data());
+        } else {
+            firstTrunk = at;
+        }
+        seal(trunk.data(), at);
+        writePage(at, trunk.data());
+        lastTrunk = at;
+    }
+    ASSERT_GT(trunks, 0u);
+    putBig(header + 28, total);
+    putBig(header + 32, firstTrunk);
+    putBig(header + 36, free);
+    // A change of the file: its counter and the copy that says the page
+    // count is up to date move together.
+    const std::uint32_t change = big(header + 24) + 1;
+    putBig(header + 24, change);
+    putBig(header + 92, change);
+    seal(header, 1);
+    writePage(1, header);
+    ::close(fd);
+}
+
+// A database file past 1 GiB holds SQLite's lock-byte page, which it never
+// writes: the probe's check and the file utility find the file sound, and a
+// byte flipped in a page past 1 GiB is still found. The file has pages of
+// 64 KiB, so that its free pages are mostly holes and the test writes and
+// syncs little; the lock-byte page is found by the page size alike.
+TEST_F(DamagedFiles, AFilePastOneGibibyteChecksSoundAndAFlipPastItIsFound) {
+    EXPECT_EQ(dbeng::LockBytePage(4096), 262145u);
+    constexpr std::uint32_t kLargePage = 65536;
+    EXPECT_EQ(dbeng::LockBytePage(kLargePage), 16385u);
+    {
+        // The same database written again in pages of 64 KiB, through the
+        // engine's file layer.
+        const std::string large = dir.file("large.zdb");
+        RunSql(db, "PRAGMA page_size = " + std::to_string(kLargePage) + "; VACUUM INTO '" + large +
+                       "'");
+        std::filesystem::rename(large, db);
+    }
+    GrowWithFreePages(db, kLargePage, std::int64_t{1} << 30 | std::int64_t{1} << 27); // 1.125 GiB
+    ASSERT_GT(std::filesystem::file_size(db), std::uintmax_t{1} << 30);
+    const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(check.exit, 0) << check.out;
+    EXPECT_NE(check.out.find("no damage found"), std::string::npos) << check.out;
+    {
+        Session s(db);
+        ASSERT_EQ(DbOp1131(s.n()), 0) << s.statusText();
+    }
+    WORD status = 0;
+    EXPECT_EQ(Dump(db, status), stored);
+    EXPECT_EQ(status, 0);
+    // A byte flipped in a free page past the lock-byte page.
+    const std::uint32_t past = dbeng::LockBytePage(kLargePage) + 1000;
+    {
+        const int fd = ::open(db.c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        const off_t at = static_cast<off_t>(past - 1) * static_cast<off_t>(kLargePage) + 100;
+        const char flipped = 0x10;
+        ASSERT_EQ(::pwrite(fd, &flipped, 1, at), 1);
+        ::close(fd);
+    }
+    const std::string named = "page " + std::to_string(past) + " does not match its checksum";
+    const dbtest::ToolResult after = dbtest::RunTool(dir, {dbtest::Probe(), "check", db});
+    EXPECT_EQ(after.exit, 1) << after.out;
+    EXPECT_NE(after.out.find(named), std::string::npos) << after.out;
+    Session s(db);
+    EXPECT_EQ(DbOp1131(s.n()), DBERR_DAMAGED);
+    EXPECT_NE(s.statusText().find(named), std::string::npos) << s.statusText();
 }
 
 // A session still open as the process ends closes its database from the

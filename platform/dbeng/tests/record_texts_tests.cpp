@@ -321,15 +321,7 @@ TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeRecordsInOrderAndSound
             EXPECT_GE(count, 20000u);
         }
         // A prefix of whole records in the order they were added.
-        WORD set = 0, rec = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-        for (DWORD i = 0; i < count; ++i) {
-            ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
-            ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
-            DbFreeHandle(s.n(), rec);
-        }
-        EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
-        DbCloseRecordSet(s.n(), set);
+        dbtest::ExpectWriterRecords(s, count);
         // The file utility finds every page sound and builds the same index.
         ASSERT_EQ(DbCloseDatabase(s.n()), 0);
         EXPECT_EQ(DbOp1131(s.n()), 0) << s.statusText();

@@ -96,9 +96,10 @@ struct LoginAnswer {
 struct SecurityLog {
     std::vector<LoginAnswer> answers;
     std::size_t next = 0;
-    std::vector<WORD> kinds; // of each _GETPASSWORD and _GETNEWPASSWORD
-    int removed = 0;         // _REMOVEPASSWORDPROMPT
-    int changedRights = 0;   // _CHANGEDRIGHTS
+    std::vector<WORD> kinds;  // of each _GETPASSWORD and _GETNEWPASSWORD
+    std::vector<DWORD> ticks; // the tick count at each _GETPASSWORD
+    int removed = 0;          // _REMOVEPASSWORDPROMPT
+    int changedRights = 0;    // _CHANGEDRIGHTS
     std::vector<WORD> recalcs;
     WORD recalcAnswer = 0;
     // What _RECALCSECURITY does, as the front end's recalculation would.
@@ -118,6 +119,7 @@ inline void Fill(LPSTR buffer, const std::string& text) {
 inline WORD OnGetPassword(WORD, LPSTR user, LPSTR password, WORD kind, WORD* change) {
     SecurityLog& log = Security();
     log.kinds.push_back(kind);
+    log.ticks.push_back(GetTickCount());
     if (log.next >= log.answers.size())
         return 2;
     const LoginAnswer& a = log.answers[log.next];

@@ -8,6 +8,8 @@
 #include "platform/dbeng/tests/item_helpers.h"
 #include "platform/dbeng/tests/security_helpers.h"
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/dbeng/tests/tool_run.h"
+#include "platform/testkit/clock.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,10 @@ std::string Status(WORD st) {
 
 class Protection : public ::testing::Test {
 protected:
+    // The engine's waits after refused passwords move this clock on, so no
+    // test here waits for them in real time.
+    testkit::ManualClock clock;
+
     void SetUp() override {
         dbtest::Log() = dbtest::CallbackLog{};
         Security() = dbtest::SecurityLog{};
@@ -308,6 +314,76 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
               std::string("ADMIN on ") + host);
     GlobalUnlock(holders);
     GlobalFree(holders);
+}
+
+// After each refused password the next attempt for that name waits longer
+// (0.5 s doubling to 30 s), across new opens, until a right login clears the
+// count; a name that is no user's waits the same way and is refused with the
+// same words; the restriction's password waits after its refusals too. The
+// waits are read off the test's clock, which only the engine's waits move.
+TEST_F(Protection, RefusedPasswordsWaitLongerAcrossOpensUntilARightLogin) {
+    // The clock's moves during one open: from each password asked for to the
+    // next, and from the last to the open's end.
+    auto open = [&](std::vector<LoginAnswer> answers, std::string* text = nullptr) {
+        Security() = dbtest::SecurityLog{};
+        Security().answers = std::move(answers);
+        Session s(file);
+        dbtest::AnswerSecurity(s.n());
+        WORD status = s.open();
+        const DWORD end = clock.Now();
+        std::vector<DWORD> waits;
+        const std::vector<DWORD>& ticks = Security().ticks;
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            waits.push_back((i + 1 < ticks.size() ? ticks[i + 1] : end) - ticks[i]);
+        if (text)
+            *text = s.statusText();
+        return std::make_pair(status, waits);
+    };
+    std::vector<DWORD> waited;
+    std::string knownText;
+    for (int round = 0; round < 4; ++round) {
+        std::vector<LoginAnswer> wrong;
+        for (int i = 0; i < 5; ++i)
+            wrong.emplace_back("CLERK", "wrong" + std::to_string(round * 5 + i));
+        const auto [status, waits] = open(wrong, &knownText);
+        ASSERT_EQ(status, DBERR_LOGIN);
+        waited.insert(waited.end(), waits.begin(), waits.end());
+    }
+    const std::vector<DWORD> schedule = {0,     500,   1000,  2000,  4000,  8000,  16000,
+                                         30000, 30000, 30000, 30000, 30000, 30000, 30000,
+                                         30000, 30000, 30000, 30000, 30000, 30000};
+    EXPECT_EQ(waited, schedule);
+    // The 21st attempt is held for the longest wait, and the right password
+    // opens; the right login clears the count.
+    EXPECT_EQ(open({{"CLERK", "tiger7"}}), std::make_pair(WORD{0}, std::vector<DWORD>{30000}));
+    EXPECT_EQ(open({{"CLERK", "wrong"}, {"CLERK", "tiger7"}}),
+              std::make_pair(WORD{0}, std::vector<DWORD>{0, 500}));
+    EXPECT_EQ(open({{"CLERK", "tiger7"}}), std::make_pair(WORD{0}, std::vector<DWORD>{0}));
+    // Another user's count is its own.
+    EXPECT_EQ(open({{"ADMIN", "secret"}}), std::make_pair(WORD{0}, std::vector<DWORD>{0}));
+
+    // A name that is no user's waits as a user's does, and the open is
+    // refused in the same words.
+    std::string unknownText;
+    const std::vector<LoginAnswer> unknown(5, LoginAnswer("NOBODY", "wrong"));
+    EXPECT_EQ(open(unknown, &unknownText),
+              std::make_pair(WORD{DBERR_LOGIN},
+                             std::vector<DWORD>(schedule.begin(), schedule.begin() + 5)));
+    EXPECT_EQ(unknownText, knownText);
+    EXPECT_EQ(knownText.find("CLERK"), std::string::npos) << knownText;
+
+    // The restriction's password waits after its refusals too.
+    auto admin = As("ADMIN", "secret");
+    ASSERT_EQ(DbOp1114(admin->n(), "tulip", 1), 0);
+    for (DWORD expected : {0u, 500u, 1000u}) {
+        const DWORD before = clock.Now();
+        EXPECT_EQ(DbCheckRestriction(admin->n(), "rose"), DBERR_SECURITY);
+        EXPECT_EQ(clock.Now() - before, expected);
+    }
+    const DWORD before = clock.Now();
+    EXPECT_EQ(DbCheckRestriction(admin->n(), "TULIP"), 0) << "case does not count";
+    EXPECT_EQ(clock.Now() - before, 2000u);
+    EXPECT_EQ(DbCheckRestriction(admin->n(), "tulip"), 0);
 }
 
 TEST_F(Protection, RightsFollowTheTableInEveryCall) {
@@ -764,6 +840,56 @@ TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {
         BYTE hidden = 0;
         ASSERT_EQ(DbGetAttr1116(clerk->n(), salary, &hidden), 0);
         EXPECT_EQ(hidden, 1);
+    }
+}
+
+// The security binds whoever opens the database through the engine, not the
+// files: a users table removed or emptied by hand (as anyone who may write
+// the files can) leaves a database that opens as one without users, every
+// right held, no password asked for; the probe's check notes that its
+// settings say it had users, and calls nothing damage.
+TEST_F(Protection, AUsersTableRemovedByHandOpensWithoutUsersAndTheCheckNotesIt) {
+    const std::string sound = testkit::ReadFileBytes(file);
+    {
+        const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", file});
+        EXPECT_EQ(check.exit, 0) << check.out;
+        EXPECT_EQ(check.out.find("security tables"), std::string::npos) << check.out;
+    }
+    struct Case {
+        const char* name;
+        const char* sql;
+        const char* noted;
+    } cases[] = {
+        {"the table removed", "DROP TABLE users", "are missing"},
+        {"its rows removed", "DELETE FROM users", "hold none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << sound;
+        sqlite3* raw = nullptr;
+        // Through the engine's own file layer, so the pages keep their checksums.
+        ASSERT_EQ(
+            sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+            SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        const dbtest::ToolResult check = dbtest::RunTool(dir, {dbtest::Probe(), "check", file});
+        EXPECT_EQ(check.exit, 0) << check.out;
+        EXPECT_NE(check.out.find("its settings say it had 4 users, but its security tables " +
+                                 std::string(c.noted)),
+                  std::string::npos)
+            << check.out;
+        EXPECT_NE(check.out.find("no damage found"), std::string::npos) << check.out;
+        Security() = dbtest::SecurityLog{};
+        Session s(file);
+        dbtest::AnswerSecurity(s.n());
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_TRUE(Security().kinds.empty()) << "no password is asked for";
+        EXPECT_EQ(DbCheckRight(s.n(), 0, 0), 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        EXPECT_EQ(s.text(rec, salary), "100") << "the field group 1 may not see shows to all";
     }
 }
 

@@ -173,6 +173,20 @@ private:
     WORD mStart = 0;
 };
 
+// The records a test writer (tests/test_writer.cpp) added, in the order it
+// added them: "rec-0", "rec-1", ... in field 1, `count` of them and no more.
+inline void ExpectWriterRecords(Session& s, DWORD count) {
+    WORD set = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    for (DWORD i = 0; i < count; ++i) {
+        ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
+        ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
+        DbFreeHandle(s.n(), rec);
+    }
+    EXPECT_EQ(DbNextRecord(s.n(), set, &rec), DBERR_NORECORD);
+    DbCloseRecordSet(s.n(), set);
+}
+
 // A test on a new database of the real engine in a temporary directory with
 // a text field Name and a number field Qty.
 class SmallDatabase : public ::testing::Test {

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,18 +29,23 @@ namespace {
 using dbtest::Probe;
 using dbtest::RunTool;
 
+// Makes a database whose one field, Name, is indexed, on the session's file.
+void CreateWithIndexedName(Session& s) {
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    DBFIELDFORMAT f{};
+    f.type = DBTYPE_TEXT;
+    f.indexed = 1;
+    WORD id = 0;
+    ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
+}
+
 class TwoProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
         Log() = dbtest::CallbackLog{};
         Session s(file);
-        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        DBFIELDFORMAT f{};
-        f.type = DBTYPE_TEXT;
-        f.indexed = 1;
-        WORD id = 0;
-        ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
-        ASSERT_EQ(s.addRecord({{id, "first"}}), 0);
+        CreateWithIndexedName(s);
+        ASSERT_EQ(s.addRecord({{1, "first"}}), 0);
     }
     testkit::TempDir dir;
     std::string file = dir.file("shared.zdb");
@@ -105,6 +113,165 @@ TEST_F(TwoProcesses, KilledWriterLeavesExactlyTheFinishedAdditions) {
         ASSERT_EQ(DbNextRecord(s.n(), set, &rec), 0);
         ASSERT_EQ(s.text(rec, 1), "rec-" + std::to_string(i));
         DbFreeHandle(s.n(), rec);
+    }
+}
+
+// Writers killed at random moments, one at a time or in a bulk update's
+// groups: each database checks sound with the probe (which rolls the change
+// that did not finish back first, as the next open would) and holds the
+// records written, in order, up to some point; no journal stays behind.
+TEST_F(TwoProcesses, WritersKilledAtRandomMomentsLeaveSoundDatabasesWithTheirFirstRecords) {
+    std::mt19937 pick(1131);
+    std::uniform_int_distribution<long> lines(1, 60);
+    std::uniform_int_distribution<int> pause(0, 3000);
+    for (int run = 0; run < 30; ++run) {
+        const bool bulk = run % 3 == 2;
+        SCOPED_TRACE("writer " + std::to_string(run) + (bulk ? " in bulk" : ""));
+        const std::string db = dir.file("killed" + std::to_string(run) + ".zdb");
+        {
+            Session s(db);
+            CreateWithIndexedName(s);
+        }
+        std::vector<std::string> args = {(testkit::BinDir() / "dbeng_test_writer").string(), db,
+                                         "100000"};
+        if (bulk)
+            args.insert(args.end(), {"bulk", "7"});
+        long finished = 0;
+        {
+            testkit::ChildProcess writer(args);
+            const long at = lines(pick);
+            while (finished < at) {
+                const std::string line = writer.ReadLine();
+                ASSERT_FALSE(line.empty()) << "the writer stopped early";
+                finished = std::stol(line);
+            }
+            // Somewhere in the next call: in its statement, its commit or
+            // between the two files' syncs.
+            ::usleep(static_cast<useconds_t>(pause(pick)));
+            writer.KillHard();
+            for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
+                finished = std::stol(line);
+        }
+        const dbtest::ToolResult check = RunTool(dir, {Probe(), "check", db});
+        EXPECT_EQ(check.exit, 0) << check.out << check.err;
+        EXPECT_NE(check.out.find("no damage found"), std::string::npos) << check.out;
+        {
+            Session s(db);
+            ASSERT_EQ(s.open(), 0) << s.statusText();
+            EXPECT_EQ(Log().recoverWarnings, 0) << "the index file was left out of step";
+            const DWORD count = s.count();
+            // The call in flight may have committed before it could report;
+            // a bulk update loses at most its open group.
+            EXPECT_LE(count, static_cast<DWORD>(finished + 1));
+            if (!bulk) {
+                EXPECT_GE(count, static_cast<DWORD>(finished));
+            }
+            dbtest::ExpectWriterRecords(s, count);
+        }
+        // No journal holds a change still to be rolled back (a journal the
+        // kill left before its change wrote the file, its header not yet
+        // synced, is passed over and goes with the file's next change), and
+        // no super-journal is left.
+        for (const char* left : {".zdb-journal", ".zdx-journal"}) {
+            const std::string journal = dir.file("killed" + std::to_string(run) + left);
+            if (std::filesystem::exists(journal)) {
+                const std::string bytes = testkit::ReadFileBytes(journal);
+                EXPECT_TRUE(bytes.empty() || bytes[0] == 0) << journal;
+            }
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(entry.path().filename().string().find("-mj"), std::string::npos)
+                << entry.path();
+    }
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A journal that took part in the commit of a change of both files, as SQLite
+// leaves it once synced: its header, its pages (here none), then the
+// super-journal's name, its length, its checksum and the journal's magic.
+std::string JournalNaming(const std::string& super) {
+    auto big = [](std::uint32_t v) {
+        std::string b(4, '\0');
+        for (int i = 3; i >= 0; --i, v >>= 8)
+            b[static_cast<std::size_t>(i)] = static_cast<char>(v);
+        return b;
+    };
+    std::uint32_t sum = 0;
+    for (char c : super)
+        sum += static_cast<std::uint32_t>(c);
+    const std::string magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    // Its header, synced whole: the magic first.
+    const std::string header = magic + std::string(512 - magic.size(), '\0');
+    return header + big(262145) + super + big(static_cast<std::uint32_t>(super.size())) + big(sum) +
+           magic;
+}
+
+// A writer ended in the commit of a change of both files can leave the
+// super-journal that lists both files' journals after no journal needs it any
+// more (they were rolled back, never got as far as naming it, or belong to an
+// index file rebuilt that never took its place), and SQLite never removes it.
+// The next open removes each one that no journal of the database's files
+// still names (by then it has read both files, so SQLite rolled back every
+// change that needed one), with the half-made index file it lists; a journal
+// of another file is its own and stays.
+TEST_F(TwoProcesses, TheNextOpenRemovesASuperJournalNoJournalNeeds) {
+    const std::string index = dir.file("shared.zdx");
+    const std::string rebuild = index + ".rebuild";
+    const std::string super = file + "-mj1A2B3C94D";
+    const std::string other = dir.file("other.zdb-journal");
+    struct Journal {
+        std::string name;
+        bool namesTheSuper; // its end names the super-journal
+    };
+    struct Case {
+        const char* name;
+        std::vector<Journal> journals; // listed by the super-journal; made but the first
+    } cases[] = {
+        {"the journals of both files gone", {{file + "-journal", false}}},
+        {"journals that never named it", {{file + "-journal", false}, {other, false}}},
+        {"the journal of a rebuilt index file that never took its place",
+         {{file + "-journal", false}, {rebuild + "-journal", true}}},
+        {"the journal of a rebuilt index file that names another",
+         {{file + "-journal", false}, {rebuild + "-journal", false}}},
+        {"a journal of another file naming it", {{file + "-journal", false}, {other, true}}},
+        {"no journal listed at all", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list;
+        for (const Journal& j : c.journals) {
+            list += j.name + '\0';
+            if (j.name != file + "-journal")
+                WriteBytes(j.name,
+                           j.namesTheSuper ? JournalNaming(super) : std::string(512, '\x01'));
+        }
+        WriteBytes(super, list);
+        WriteBytes(rebuild, "half made");
+        {
+            Session s(file);
+            ASSERT_EQ(s.open(), 0) << s.statusText();
+            EXPECT_EQ(s.count(), 1u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(super));
+        // The half-made index file goes with the journal that names the
+        // super-journal; one that names none may be another open's at work.
+        bool listsRebuild = false, rebuildNamesIt = false;
+        for (const Journal& j : c.journals)
+            if (j.name == rebuild + "-journal") {
+                listsRebuild = true;
+                rebuildNamesIt = j.namesTheSuper;
+            }
+        EXPECT_EQ(std::filesystem::exists(rebuild), !rebuildNamesIt);
+        EXPECT_EQ(std::filesystem::exists(rebuild + "-journal"), listsRebuild && !rebuildNamesIt);
+        for (const Journal& j : c.journals)
+            if (j.name == other) {
+                EXPECT_TRUE(std::filesystem::exists(other)) << "another file's journal is its own";
+            }
+        for (const std::string& p : {super, other, rebuild, rebuild + "-journal"})
+            std::filesystem::remove(p);
     }
 }
 
