@@ -39,8 +39,16 @@ inline std::string Probe(const std::string& arguments, const std::string& input 
 }
 
 // Closes the main frame as the user does; the program's loop ends with 0.
+// A program that refuses to close (a question nobody answered) fails the
+// test and is ended all the same, so that no test waits for ever.
 inline void CloseProgram(std::unique_ptr<cFrontEndProgram>& program) {
-    PostMessage(program->GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    const HWND frame = program->GetApplication()->GetMainFrame()->GetHandle();
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    testkit::Pump();
+    if (IsWindow(frame)) {
+        ADD_FAILURE() << "the program refused to close";
+        PostQuitMessage(0);
+    }
     EXPECT_EQ(program->Run(), 0);
     program.reset();
 }

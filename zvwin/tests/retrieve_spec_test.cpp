@@ -799,6 +799,9 @@ TEST_F(RetrieveSpec, TheRetrieveMenuOffersWhatTheSpecCanDoAndGreysTheRest) {
     spec.GetEditPanorama()->CloseEditField();
     EXPECT_EQ(spec.DoCommand(kCmdRunSpec, 0, 0, 0), 1);
     EXPECT_EQ(mMode->InSpecPhase(), 1);
+    // The search typed again is given up as the program closes.
+    testkit::ModalDriver driver([](testkit::Modal& m) { m.press(IDNO); });
+    programtest::CloseProgram(mProgram);
 }
 
 TEST_F(RetrieveSpec, TheProgrammingHelperBuildsTheCriteriaOfTheFieldBeingTypedInto) {
