@@ -925,8 +925,7 @@ TEST_F(ProgramMenus, TheLinefeedKeyAndUnboundKeysLeaveTheDatabaseOpen) {
         const char* what;
         std::function<void(HWND frame)> press;
     } cases[] = {
-        {"the Linefeed key",
-         [](HWND frame) { testkit::TypeTextAtFrame(frame, "\n", false); }},
+        {"the Linefeed key", [](HWND frame) { testkit::TypeTextAtFrame(frame, "\n", false); }},
         {"Ctrl+Shift+F11",
          [](HWND frame) {
              testkit::PressKeyAtFrame(frame, VK_F11, testkit::kControl | testkit::kShift, false);
