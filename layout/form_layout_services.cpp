@@ -93,8 +93,12 @@ public:
                     cPoint{planned.frame.right, planned.frame.bottom});
                 break;
             }
-            if (plan.font && planned.kind != cFormPlanObject::Kind::Line)
-                object->SetFont(*plan.font);
+            if (planned.kind != cFormPlanObject::Kind::Line) {
+                if (plan.noSideMargins)
+                    static_cast<cDisplayText&>(*object).SetSideMargins(0);
+                if (plan.font)
+                    object->SetFont(*plan.font);
+            }
             list.Append(std::move(object));
         }
         if (!plan.placeIds.empty())

@@ -45,6 +45,10 @@ struct cFormPlanObject {
 struct cFormPlan {
     // The font of every object (null: the layout's default font).
     const cFont* font = nullptr;
+    // Texts, labels and fields without inner margins at their left and
+    // right, so that a frame made as wide as its text in the font holds it
+    // whole (else the layout model's default margins).
+    bool noSideMargins = false;
     std::vector<cFormPlanObject> objects;
     // After the objects: these fields, each with its label, placed in
     // `placeArea` (nothing when the list is empty).

@@ -4,6 +4,7 @@
 // fields added to the database joining the stored form at the next open.
 #include "zvwin/front_end_program.h"
 
+#include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
 #include "engine/document/layout_list.h"
@@ -21,6 +22,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -28,6 +30,7 @@
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
@@ -35,7 +38,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +201,99 @@ TEST_F(StoredForms, CharacterScreensBecomeTheInputFormAtTheFirstOpen) {
     EXPECT_EQ(LinesWith(labels, "label of").size(), 2u) << Form();
     EXPECT_EQ(LinesWith(LinesWith(labels, "\"Ignored\""), "label of").size(), 0u) << Form();
     EXPECT_EQ(LinesWith(LinesWith(labels, "\"Name:\""), "label of").size(), 1u) << Form();
+}
+
+// The dark pixels of a picture (true where the pixel is darker than mid
+// grey), cut to the rectangle around them.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    std::vector<bool> dark;
+    bool operator==(const Ink&) const = default;
+};
+
+// The ink of `width` by `height` pixels of the device context from (x, y).
+Ink InkOf(HDC dc, int x, int y, int width, int height) {
+    int left = width, top = height, right = -1, bottom = -1;
+    const auto darkAt = [&](int px, int py) {
+        const COLORREF c = GetPixel(dc, x + px, y + py);
+        return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 128;
+    };
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            if (darkAt(px, py)) {
+                left = std::min(left, px), right = std::max(right, px);
+                top = std::min(top, py), bottom = std::max(bottom, py);
+            }
+    Ink ink;
+    if (right < 0)
+        return ink;
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int py = top; py <= bottom; ++py)
+        for (int px = left; px <= right; ++px)
+            ink.dark.push_back(darkAt(px, py));
+    return ink;
+}
+
+// `text` written in the forms' font on white, as its ink.
+Ink TextInk(const char* text) {
+    const std::unique_ptr<cFont> font = cDbAppSession::MakeFormFont();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 60);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, static_cast<HFONT>(font->GetObjectHandle()));
+    RECT all{0, 0, 200, 60};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, 10, 10, text, static_cast<int>(std::strlen(text)));
+    const Ink ink = InkOf(dc, 0, 0, 200, 60);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return ink;
+}
+
+TEST_F(StoredForms, ATextOfTheCharacterScreensIsDrawnWholeInTheFormsFont) {
+    Probe("create '" + mFile + "' Name:text");
+    const std::string screens = mDir.file("screens.bin");
+    std::ofstream(screens, std::ios::binary) << Screen({TextRun(1, 2, "Hello")});
+    Probe("screens '" + mFile + "' '" + screens + "'");
+    cFrontEndProgram program({mFile});
+    ASSERT_TRUE(program.Start());
+    testkit::Pump();
+    auto* document = dynamic_cast<cDatabaseDoc*>(program.GetApplication()->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    cModeDocument* mode = document->GetModeDocument();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_NE(mode->GetPanorama(), nullptr);
+    const HWND view = mode->GetPanorama()->GetHandle();
+    const HWND frame = program.GetApplication()->GetMainFrame()->GetHandle();
+    InvalidateRect(view, nullptr, TRUE);
+    UpdateWindow(view);
+    testkit::Pump();
+    EXPECT_FALSE(testkit::SaveWindowPng(frame, "screen_form_hello").empty());
+
+    // The form holds the one text; its ink is the word's, not a letter
+    // short of it.
+    RECT client{};
+    GetClientRect(view, &client);
+    HDC dc = GetDC(view);
+    const Ink shown = InkOf(dc, 0, 0, client.right, client.bottom);
+    ReleaseDC(view, dc);
+    const Ink hello = TextInk("Hello");
+    ASSERT_GT(hello.width, 0);
+    EXPECT_NE(hello, TextInk("Hell"));
+    EXPECT_EQ(shown.width, hello.width) << "Hell is " << TextInk("Hell").width << " wide";
+    EXPECT_EQ(shown.height, hello.height);
+    EXPECT_TRUE(shown == hello) << "the form's pixels are not those of Hello";
+
+    PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program.Run(), 0);
 }
 
 TEST_F(StoredForms, AFieldAddedJoinsTheFormUnderAHeadingAtTheNextOpen) {
