@@ -1165,7 +1165,10 @@ extern "C" {
 // DBERR_NOFORM when no item fits, DBERR_LOCKED (its text naming the holder,
 // as DbOp1122 does after it) when another session holds the item,
 // DBERR_ITEMNAMETOOLONG for a name over DB_MAXITEMNAME. The record's held
-// flag is set when this session holds the item.
+// flag is set when this session holds the item. After DBERR_LOCKED the
+// record is filled all the same, its held flag 0, and no body is started:
+// the item can be read as last stored through its reference
+// (DbStoredItemOp1207), without the hold.
 DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DWORD key,
                           DWORD reserved, DBITEMRECORD* record, DBBODYRECORD* body);
 // Stores the body `reference` (written through DbStoredItemOp1209) as the

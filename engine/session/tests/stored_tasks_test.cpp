@@ -190,9 +190,14 @@ TEST_F(StoredTasks, TheDirectoryRefusesAndKeepsTheRecord) {
 TEST_F(StoredTasks, AnItemHeldByAnotherProgramIsRefusedNamingItsHolder) {
     // A form whose body is one byte block.
     StoreBody(kTaskForm, "Entry", std::string("\x0C\x01\x00x\x00", 5));
-    cDbTask form(mSession.get());
+    struct Counting : cDbTask {
+        using cDbTask::cDbTask;
+        void AttachObject(WORD, std::unique_ptr<cPersistent>) override { ++taken; }
+        int taken = 0;
+    } form(mSession.get());
     form.GetRecord().kind = kTaskForm;
     ASSERT_EQ(form.FindByName("Entry"), 0);
+    EXPECT_EQ(form.taken, 1);
     form.Reset();
 
     auto holder = std::make_unique<testkit::ChildProcess>(std::vector<std::string>{
@@ -204,7 +209,13 @@ TEST_F(StoredTasks, AnItemHeldByAnotherProgramIsRefusedNamingItsHolder) {
     EXPECT_EQ(form.FindByName("Entry"), DBERR_LOCKED);
     const std::string holderText = mSession->Op1122().Str();
     EXPECT_NE(holderText, "") << "the message names the holder";
+    // It is read as stored all the same, without the hold.
+    EXPECT_EQ(form.ReadHeldEntry(), 0);
+    EXPECT_EQ(form.taken, 2);
+    EXPECT_STREQ(form.GetRecord().name, "Entry");
+    EXPECT_EQ(form.GetRecord().held, 0);
     EXPECT_EQ(form.StoreEntry("Entry", 1, 1), DBERR_LOCKED);
+    EXPECT_EQ(form.FindByName("Entry"), DBERR_LOCKED) << "the holder keeps it";
 
     holder->KillHard();
     holder.reset();

@@ -287,6 +287,21 @@ TEST_F(StoredItems, AHeldItemIsRefusedToOthersAndNamed) {
     DBITEMRECORD theirs{};
     EXPECT_EQ(FindItem(other.n(), kForm, "Layout", bytes, &theirs), DBERR_LOCKED);
     EXPECT_NE(other.statusText().find("DESIGNER"), std::string::npos) << other.statusText();
+    // The refused lookup fills the record all the same, not held, so the
+    // item can be read as last stored through its reference.
+    EXPECT_STREQ(theirs.name, "Layout");
+    EXPECT_EQ(theirs.reference, mine.reference);
+    EXPECT_EQ(theirs.held, 0);
+    {
+        DBBODYRECORD body{};
+        ASSERT_EQ(DbStoredItemOp1207(other.n(), kForm, &theirs.reference, &body), 0);
+        std::string read;
+        do {
+            ASSERT_EQ(DbStoredItemOp1208(other.n(), &body), 0);
+            read.append(reinterpret_cast<const char*>(body.chunk), body.length);
+        } while (body.length != 0);
+        EXPECT_EQ(read, "design");
+    }
     HGLOBAL text = GlobalAlloc(GHND, 64);
     ASSERT_EQ(DbOp1122(other.n(), static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(text))), 0);
     EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(text))).rfind("DESIGNER on ", 0), 0u);
