@@ -46,10 +46,13 @@ public:
     WORD TakeLastAlert();
 
     cObject* GetApplication() const { return mApplication; }
-    // A new form holding every field of the database in its order, stored
-    // as the default form (string 109, replacing an item of that name); null
-    // when no layout could be made (the layout model registered none, or
-    // the memory ran out, which is reported).
+    // A new form holding every field of the database in its order, not
+    // stored; null without the layout model. Failures are thrown.
+    std::unique_ptr<cDbFormTask> MakeDefaultForm();
+    // MakeDefaultForm's form stored as the default form (string 109,
+    // replacing an item of that name); null when no layout could be made
+    // (the layout model registered none, or the memory ran out, which is
+    // reported). A store the engine refuses is thrown (cEngineError).
     std::unique_ptr<cDbFormTask> CreateDefaultForm();
     // The input form of a database the engine keeps character screens for,
     // stored as the default form (an open's mode 2). Answers 0; storing it

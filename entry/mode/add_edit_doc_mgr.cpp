@@ -29,6 +29,7 @@
 #include "engine/session/db_object_data_stream.h"
 #include "engine/session/db_record_set.h"
 #include "engine/session/db_stored_object.h"
+#include "engine/session/engine_error.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -691,6 +692,9 @@ WORD cAddEditDocMgr::BeginRecordEdit() {
         ShowMessage(kTextDatabaseLocked);
         return kDatabaseHeld;
     }
+    // Any other refusal (a database open read-only) is told in the
+    // engine's words.
+    ReportException(cEngineError(record->GetSessionNumber(), status, __LINE__));
     return kLockNotTaken;
 }
 

@@ -3,12 +3,16 @@
 // input form built from the character screens the engine keeps for it, and
 // fields added to the database joining the stored form at the next open.
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "entry/access/edit_access_panorama.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/database_window.h"
 #include "engine/document/layout_list.h"
 #include "engine/document/mode_document.h"
+#include "engine/engine_ids.h"
 
 #include "controls/controls_ids.h"
 #include "controls/tools/layout_list_pane.h"
@@ -22,11 +26,13 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/permissions_hold.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -39,11 +45,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -203,6 +212,8 @@ TEST_F(StoredForms, CharacterScreensBecomeTheInputFormAtTheFirstOpen) {
     EXPECT_EQ(LinesWith(LinesWith(labels, "\"Name:\""), "label of").size(), 1u) << Form();
 }
 
+namespace {
+
 // The dark pixels of a picture (true where the pixel is darker than mid
 // grey), cut to the rectangle around them.
 struct Ink {
@@ -257,6 +268,8 @@ Ink TextInk(const char* text) {
     DeleteDC(dc);
     return ink;
 }
+
+} // namespace
 
 TEST_F(StoredForms, ATextOfTheCharacterScreensIsDrawnWholeInTheFormsFont) {
     Probe("create '" + mFile + "' Name:text");
@@ -313,6 +326,182 @@ TEST_F(StoredForms, AFieldAddedJoinsTheFormUnderAHeadingAtTheNextOpen) {
     // Once taken, the field is not added again.
     OpenInProgram();
     EXPECT_EQ(Lines(Form()), after);
+}
+
+namespace {
+
+// The program started on no database; the database opened as the user
+// opens it, File > Open and its dialog; the boxes the open shows answered
+// with OK and kept. The database document, or null.
+cDatabaseDoc* OpenFromTheFileMenu(cFrontEndProgram& program, const std::string& file,
+                                  std::vector<std::string>& boxes) {
+    cVantorApp* app = program.GetApplication();
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::FileDialog) {
+            const std::filesystem::path path(file);
+            m.setItemText(stc1, path.parent_path().string());
+            m.setItemText(edt1, path.filename().string());
+            m.press(IDOK);
+            return;
+        }
+        boxes.push_back(m.text());
+        m.press(IDOK);
+    });
+    EXPECT_TRUE(testkit::OpenMenu(app->GetMainFrame()->GetHandle(), "&File"));
+    EXPECT_TRUE(testkit::ClickMenuItem("&Open...\tCtrl+O"));
+    testkit::CloseMenus();
+    for (int round = 0; round < 4; ++round)
+        app->ProcessMessages();
+    return dynamic_cast<cDatabaseDoc*>(app->GetActiveDocument());
+}
+
+std::string GroupText(long group, long text) {
+    return cResourceModule(cString("ZVWinRes.dll")).LoadGroupString(group, text).Str();
+}
+
+// The number of fields the current form shows.
+std::size_t FormFields(cDatabaseDoc& document) {
+    if (!document.GetFormTask() || !document.GetFormTask()->GetLayout())
+        return 0;
+    return FormLayoutServices()->FieldIds(*document.GetFormTask()->GetLayout()).size();
+}
+
+} // namespace
+
+// A database always opens on a form, and says why when it is not the stored
+// one as stored: a read-only database without a form shows a form of every
+// field (and refuses a change with its message), a damaged stored form
+// gives way to a form of every field, and a form another program holds is
+// read as last stored. The stored items are left as they were.
+TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
+    Probe("create '" + mFile + "' Name:text,City:text");
+    programtest::Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    const std::string everyField = GroupText(kGroupOpenMessages, kTextDefaultFormShown);
+
+    // Read-only, no form stored: the form can be neither loaded nor stored.
+    {
+        const std::filesystem::path folder = std::filesystem::path(mFile).parent_path();
+        const std::string index = std::filesystem::path(mFile).replace_extension("zdx").string();
+        for (const std::string& f : {mFile, index})
+            ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        {
+            testkit::PermissionsHold hold;
+            cFrontEndProgram program({});
+            ASSERT_TRUE(program.Start());
+            std::vector<std::string> boxes;
+            cDatabaseDoc* document = OpenFromTheFileMenu(program, mFile, boxes);
+            ASSERT_NE(document, nullptr)
+                << "the read-only database opens: " << (boxes.empty() ? "" : boxes.front());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find("read-only"), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find(everyField), std::string::npos) << boxes[0];
+            EXPECT_EQ(FormFields(*document), 2u) << "a form of every field";
+            auto* mode = dynamic_cast<cModeDocument*>(document->GetModeDocument());
+            ASSERT_NE(mode, nullptr);
+            EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
+            // Entering a field to change it is refused with its message.
+            std::vector<std::string> refusals;
+            {
+                testkit::ModalDriver driver([&](testkit::Modal& m) {
+                    refusals.push_back(m.text());
+                    m.press(IDOK);
+                });
+                auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mode);
+                ASSERT_NE(addEdit, nullptr);
+                testkit::PressKey(addEdit->GetEditPanorama()->GetHandle(), VK_TAB);
+                EXPECT_EQ(addEdit->GetTextEditor(), nullptr) << "no field opens for a change";
+                PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
+                            SC_CLOSE, 0);
+                EXPECT_EQ(program.Run(), 0);
+            }
+            ASSERT_FALSE(refusals.empty()) << "the change was refused without a word";
+            EXPECT_NE(refusals[0].find("read-only"), std::string::npos) << refusals[0];
+        }
+        ::chmod(folder.c_str(), 0755);
+        for (const std::string& f : {mFile, index})
+            ::chmod(f.c_str(), 0644);
+        EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\n");
+        Probe("form '" + mFile + "' '" + kDefaultForm + "'", 1);
+    }
+
+    // A damaged stored form: its message, and a form of every field; the
+    // stored item is kept as it is.
+    {
+        const std::string damaged = mDir.file("damaged.bin");
+        std::ofstream(damaged, std::ios::binary) << std::string("\x7E\x01\x02", 3);
+        Probe("store '" + mFile + "' 20 '" + kDefaultForm + "' '" + damaged + "'");
+        const std::string before = Probe("items '" + mFile + "' 20");
+        cFrontEndProgram program({});
+        ASSERT_TRUE(program.Start());
+        std::vector<std::string> boxes;
+        cDatabaseDoc* document = OpenFromTheFileMenu(program, mFile, boxes);
+        ASSERT_NE(document, nullptr);
+        std::string message = GroupText(kGroupOpenMessages, kTextDamaged);
+        message.replace(message.find("%%1"), 3, kDefaultForm);
+        EXPECT_EQ(boxes, std::vector<std::string>{message + "\n" + everyField});
+        EXPECT_EQ(FormFields(*document), 2u);
+        PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
+                    0);
+        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(Probe("items '" + mFile + "' 20"), before) << "the damaged form is kept";
+        std::filesystem::remove(mFile);
+        std::filesystem::remove(std::filesystem::path(mFile).replace_extension("zdx"));
+    }
+
+    // A form another program holds: read as last stored, and said so. The
+    // database's default form is "Second", which shows one field.
+    Probe("create '" + mFile + "' Name:text,City:text");
+    {
+        cFrontEndProgram program({mFile});
+        ASSERT_TRUE(program.Start());
+        testkit::Pump();
+        auto* document = dynamic_cast<cDatabaseDoc*>(program.GetApplication()->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        StoreSecondForm(document->GetSession());
+        ASSERT_EQ(document->GetSession()->DeleteStoredItem(20, kDefaultForm), 0);
+        PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
+                    0);
+        EXPECT_EQ(program.Run(), 0);
+    }
+    testkit::ChildProcess holder(
+        {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", "Second", "hold"});
+    ASSERT_EQ(holder.ReadLine(), "status 0000");
+    holder.ReadLine();
+    ASSERT_EQ(holder.ReadLine(), "held");
+    {
+        cFrontEndProgram program({});
+        ASSERT_TRUE(program.Start());
+        std::vector<std::string> boxes;
+        cDatabaseDoc* document = OpenFromTheFileMenu(program, mFile, boxes);
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Second is in use by another user:  ", 0), 0u) << boxes[0];
+        EXPECT_NE(boxes[0].find(GroupText(kGroupOpenMessages, kTextFormShownAsStored)),
+                  std::string::npos)
+            << boxes[0];
+        ASSERT_NE(document->GetFormTask(), nullptr);
+        EXPECT_STREQ(document->GetFormTask()->GetRecord().name, "Second");
+        EXPECT_EQ(document->GetFormTask()->GetRecord().held, 0);
+        EXPECT_EQ(FormFields(*document), 1u) << "the form as stored";
+        PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
+                    0);
+        EXPECT_EQ(program.Run(), 0);
+    }
+    holder.Stop();
+    // Once the holder is gone, the form opens without a word.
+    {
+        cFrontEndProgram program({});
+        ASSERT_TRUE(program.Start());
+        std::vector<std::string> boxes;
+        cDatabaseDoc* document = OpenFromTheFileMenu(program, mFile, boxes);
+        ASSERT_NE(document, nullptr);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_EQ(FormFields(*document), 1u);
+        PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
+                    0);
+        EXPECT_EQ(program.Run(), 0);
+    }
 }
 
 TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitches) {
