@@ -67,11 +67,11 @@ std::unique_ptr<cPersistent> cDbAppSession::BuildScreenForm() {
 }
 
 WORD cDbAppSession::CreateInputForm(WORD) {
-    cDbFormTask form(this);
+    auto form = std::make_unique<cDbFormTask>(this);
     std::unique_ptr<cPersistent> layout = BuildScreenForm();
     if (!layout)
         return 0;
-    form.SetLayout(std::move(layout));
+    form->SetLayout(std::move(layout));
     WORD list = 0;
     BYTE flag = 0;
     WORD value = 0;
@@ -89,8 +89,23 @@ WORD cDbAppSession::CreateInputForm(WORD) {
         box.Execute();
     }
     const cString name = DefaultFormName();
-    CheckEngineStatus(GetSessionNumber(), form.StoreEntry(name.Str().c_str(), 1, 0), __LINE__, 0);
+    try {
+        CheckEngineStatus(GetSessionNumber(), form->StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
+                          0);
+    } catch (const cEngineError& e) {
+        // A database that may not be written (opened read-only) still opens
+        // on the form its screens make: the document takes it, unstored,
+        // and tells why.
+        mUnstoredInputForm = std::move(form);
+        mUnstoredWhy = EngineFailureDetail(e);
+    }
     return 0;
+}
+
+std::unique_ptr<cDbFormTask> cDbAppSession::TakeUnstoredInputForm(cString& why) {
+    why = mUnstoredWhy;
+    mUnstoredWhy = cString();
+    return std::move(mUnstoredInputForm);
 }
 
 WORD cDbAppSession::UpdateToLatest(WORD flags) {

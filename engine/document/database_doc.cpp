@@ -379,6 +379,15 @@ WORD cDatabaseDoc::LoadStartForm() {
     }
     if (status != DBERR_NOFORM)
         return ShowDefaultFormInstead(TaskStatusText(mSession.get(), status, CurrentFormName()));
+    // The form this open built from the database's screens and could not
+    // store is the one to show.
+    cString why;
+    if (std::unique_ptr<cDbFormTask> input = mSession->TakeUnstoredInputForm(why)) {
+        NameAsDefaultForm(*input);
+        SetCurrentForm(std::move(input));
+        TellAboutForm(why, kTextScreenFormShown);
+        return 1;
+    }
     try {
         std::unique_ptr<cDbFormTask> made = mSession->CreateDefaultForm();
         if (!made)
@@ -429,15 +438,18 @@ WORD cDatabaseDoc::ShowDefaultFormInstead(const cString& why) {
     }
     if (!made)
         return 0;
-    // Named as the default form; not stored, so the stored one is left as
-    // it is.
-    const cString name = AppResourceModule().LoadString(kStringDefaultForm);
-    DBITEMRECORD& record = made->GetRecord();
-    std::memset(record.name, 0, sizeof record.name);
-    std::memcpy(record.name, name.Buffer(), std::min<std::size_t>(name.Length(), DB_MAXITEMNAME));
+    // Not stored, so the stored one is left as it is.
+    NameAsDefaultForm(*made);
     SetCurrentForm(std::move(made));
     TellAboutForm(why, kTextDefaultFormShown);
     return 1;
+}
+
+void cDatabaseDoc::NameAsDefaultForm(cDbFormTask& form) {
+    const cString name = AppResourceModule().LoadString(kStringDefaultForm);
+    DBITEMRECORD& record = form.GetRecord();
+    std::memset(record.name, 0, sizeof record.name);
+    std::memcpy(record.name, name.Buffer(), std::min<std::size_t>(name.Length(), DB_MAXITEMNAME));
 }
 
 void cDatabaseDoc::TellAboutForm(const cString& why, long shown) {

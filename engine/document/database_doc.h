@@ -108,7 +108,8 @@ public:
     // default form, else a new default form of every field, stored. A form
     // another program holds is read as last stored, without the hold; a
     // form that cannot be read, or a new one that cannot be stored, gives
-    // way to a default form made for this session only. The user is told
+    // way to a default form made for this session only (the form built
+    // from the database's screens, when this open built one). The user is told
     // which, after the reason. 0 only when no form could be made at all.
     WORD LoadStartForm();
     // Makes the database window, titled `title`, in the application's main
@@ -251,6 +252,8 @@ private:
     // becomes the current form, after `why` (when not empty) and the text
     // that says so; 0 when none could be made.
     WORD ShowDefaultFormInstead(const cString& why);
+    // A form made for this session takes the default form's name.
+    static void NameAsDefaultForm(cDbFormTask& form);
     // A warning: `why` (when not empty), then text `shown` of group 6500.
     void TellAboutForm(const cString& why, long shown);
     // The application forgets whose menus it shows, unless they are `view`'s,

@@ -370,9 +370,10 @@ std::size_t FormFields(cDatabaseDoc& document) {
 
 // A database always opens on a form, and says why when it is not the stored
 // one as stored: a read-only database without a form shows a form of every
-// field (and refuses a change with its message), a damaged stored form
-// gives way to a form of every field, and a form another program holds is
-// read as last stored. The stored items are left as they were.
+// field (and refuses a change with its message), or the form its character
+// screens make; a damaged stored form gives way to a form of every field;
+// and a form another program holds is read as last stored. The stored items
+// are left as they were.
 TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
     Probe("create '" + mFile + "' Name:text,City:text");
     programtest::Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
@@ -423,6 +424,46 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
             ::chmod(f.c_str(), 0644);
         EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\n");
         Probe("form '" + mFile + "' '" + kDefaultForm + "'", 1);
+    }
+
+    // Read-only, with character screens and no form: the form the screens
+    // make, not stored.
+    {
+        const std::string file = mDir.file("Screens.zdb");
+        Probe("create '" + file + "' Name:text,City:text");
+        const std::string screens = mDir.file("screens.bin");
+        std::ofstream(screens, std::ios::binary)
+            << Screen({TextRun(1, 2, "Hello"), LabelOrField(3, 2, "Name:", false),
+                       LabelOrField(3, 10, "", true, 20)});
+        Probe("screens '" + file + "' '" + screens + "'");
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        const std::string index = std::filesystem::path(file).replace_extension("zdx").string();
+        for (const std::string& f : {file, index})
+            ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        {
+            testkit::PermissionsHold hold;
+            cFrontEndProgram program({});
+            ASSERT_TRUE(program.Start());
+            std::vector<std::string> boxes;
+            cDatabaseDoc* document = OpenFromTheFileMenu(program, file, boxes);
+            EXPECT_NE(document, nullptr) << (boxes.empty() ? "" : boxes.front());
+            if (document) {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_NE(boxes[0].find("read-only"), std::string::npos) << boxes[0];
+                EXPECT_NE(boxes[0].find(GroupText(kGroupOpenMessages, kTextScreenFormShown)),
+                          std::string::npos)
+                    << boxes[0];
+                EXPECT_EQ(FormFields(*document), 1u) << "the screens' form, of one field";
+            }
+            PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
+                        SC_CLOSE, 0);
+            EXPECT_EQ(program.Run(), 0);
+        }
+        ::chmod(folder.c_str(), 0755);
+        for (const std::string& f : {file, index})
+            ::chmod(f.c_str(), 0644);
+        Probe("form '" + file + "' '" + kDefaultForm + "'", 1);
     }
 
     // A damaged stored form: its message, and a form of every field; the
