@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class cDbHandle;
 class cDbSession;
 class cFont;
 class cPane;
@@ -91,6 +92,12 @@ public:
     // The layout's stored form, the bytes a stored form and the clipboard's
     // layout blocks hold.
     virtual std::string WriteStoredForm(const cPersistent& layout) = 0;
+    // Gives the layout's fields the programs `programs` holds by field id
+    // and stores them as the fields' programs with the engine: its status, 0
+    // when every program was taken; the layout then keeps `value` as its
+    // record-entry word. On any other answer the fields keep no program.
+    virtual WORD StoreFieldPrograms(cPersistent& layout, cDbSession& session, cDbHandle& programs,
+                                    WORD value) = 0;
 };
 
 class cTableViewServices {

@@ -1086,6 +1086,9 @@ DBSTATUS DbDiscardNewDatabase(WORD session);
 // Item kinds with a meaning of the engine's own.
 #define DBITEM_SCREEN 2     // a stored character screen (DbQueryStoredItems 2)
 #define DBITEM_REPORTSPEC 3 // a report's definition record (DbQueryStoredItems 3)
+// The field programs the stored character screens carry: a stored object's
+// texts (owner kind DBITEM_SCREENPROGRAMS) by field id, one program each.
+#define DBITEM_SCREENPROGRAMS 4
 #define DBITEM_OBJECTBODY 5 // the body of an attached object: a body of no item
 #define DBITEM_FORM 20
 #define DBITEM_KINDLIST 24 // DbQueryStoredItems: the table of the kinds' lists
@@ -1178,7 +1181,8 @@ DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DW
 // holds the item's number and reference; for kinds DBITEM_FIRSTHELD to
 // DBITEM_LASTHELD a held flag asks that this session hold the item until
 // DbFreeStoredItem or its end. DBERR_LOCKED when another session holds it;
-// a body of kind DBITEM_SCREEN must be one whole screen (DBERR_DAMAGEDOBJECT).
+// a body of kind DBITEM_SCREEN must be one whole screen, one of kind
+// DBITEM_SCREENPROGRAMS a whole stored object's texts (DBERR_DAMAGEDOBJECT).
 // Storing or removing a form, report, label, script or mass update needs its
 // right (DBERR_SECURITY), and an item hidden from the user is neither
 // replaced (DBERR_SECURITY) nor removed (DBERR_NOFORM) by that user.
@@ -1289,8 +1293,14 @@ DBSTATUS DbGetObjectData(WORD session, WORD handle, WORD slot, DBOBJECTRECORD* r
 DBSTATUS DbSetObjectData(WORD session, WORD handle, WORD slot, const DBOBJECTRECORD* record);
 
 // ---- the input form's field programs ---------------------------------------------------
-// The field programs that stored character screens carry: none here, so the
-// handle and the value are 0 and the flag byte 0.
+// The field programs that stored character screens carry, from the first item
+// of kind DBITEM_SCREENPROGRAMS: while it holds a program, the flag byte is 1
+// and `list` a new handle holding the programs by field id (DbGetFieldText
+// reads them, DbPutProgramSpec of kind 3 takes them), the value 0; else the
+// handle, the value and the flag byte are 0. A damaged item answers
+// DBERR_DAMAGEDOBJECT. During the work an open of mode 2 asks for (until
+// DbAfterOpen), storing exactly those programs as the fields' programs
+// (DbPutProgramSpec of kind 3) needs no right, as storing the form does.
 DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 
 } // extern "C"

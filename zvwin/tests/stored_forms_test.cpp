@@ -26,6 +26,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/object_data.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/testkit/child_process.h"
@@ -542,6 +543,56 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
         PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
                     0);
         EXPECT_EQ(program.Run(), 0);
+    }
+}
+
+// The field programs the character screens carry become the fields'
+// programs when the screens' form is made; a program the engine refuses
+// gives the warning once, and the form is stored without the programs.
+TEST_F(StoredForms, TheScreensFieldProgramsAreStoredWithTheirForm) {
+    struct Case {
+        const char* what;
+        const char* program;
+        bool warned;
+        const char* kept;
+    } cases[] = {
+        {"a sound program", "City := UPPER(Name)", false, "City := UPPER(Name)"},
+        {"a program in error", "City := ", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(mFile);
+        std::filesystem::remove(std::filesystem::path(mFile).replace_extension("zdx"));
+        Probe("create '" + mFile + "' Name:text,City:text");
+        const std::string screens = mDir.file("screens.bin");
+        std::ofstream(screens, std::ios::binary)
+            << Screen({LabelOrField(3, 2, "Name:", false), LabelOrField(3, 10, "", true, 20),
+                       LabelOrField(5, 2, "City:", false), LabelOrField(5, 10, "", true, 20)});
+        Probe("screens '" + mFile + "' '" + screens + "'");
+        const std::vector<std::string> fields = Lines(Probe("fields '" + mFile + "'"));
+        ASSERT_EQ(fields.size(), 2u);
+        const WORD nameId = static_cast<WORD>(std::stoi(fields[0]));
+        const std::string programs = mDir.file("programs.bin");
+        std::ofstream(programs, std::ios::binary)
+            << dbeng::WriteObjectData(DBITEM_SCREENPROGRAMS, {{nameId, c.program}});
+        Probe("store '" + mFile + "' " + std::to_string(DBITEM_SCREENPROGRAMS) + " Programs '" +
+              programs + "'");
+
+        cFrontEndProgram program({});
+        ASSERT_TRUE(program.Start());
+        std::vector<std::string> boxes;
+        cDatabaseDoc* document = OpenFromTheFileMenu(program, mFile, boxes);
+        ASSERT_NE(document, nullptr);
+        const std::string warning = GroupText(kGroupSessionQuestions, kTextNoFieldPrograms);
+        EXPECT_EQ(boxes, c.warned ? std::vector<std::string>{warning} : std::vector<std::string>{});
+        EXPECT_EQ(FormFields(*document), 2u);
+        PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND, SC_CLOSE,
+                    0);
+        EXPECT_EQ(program.Run(), 0);
+        EXPECT_EQ(LinesWith(Lines(Form()), "cDisplayField").size(), 2u) << "the form is stored";
+        const std::vector<std::string> after = Lines(Probe("fields '" + mFile + "'"));
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].substr(after[0].rfind('\t') + 1), c.kept) << after[0];
     }
 }
 
