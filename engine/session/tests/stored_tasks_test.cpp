@@ -50,15 +50,25 @@ protected:
     }
 
     // Stores `bytes` as the body of the item `name` of `kind`.
-    void StoreBody(WORD kind, const char* name, const std::string& bytes) {
+    void StoreBody(WORD kind, const char* name, const std::string& bytes, BYTE access = 0) {
         cDbItemData data(mSession.get());
         data.GetStream().WriteBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
         const DWORD reference = data.SaveBody(kind);
         ASSERT_NE(reference, 0u);
         DBITEMRECORD record{};
         record.kind = kind;
+        record.access = access;
         std::strcpy(record.name, name);
         ASSERT_EQ(DbStoreItem(mSession->GetSessionNumber(), &record, reference, 1), 0);
+    }
+    // The access level the directory keeps for an item.
+    BYTE StoredAccess(WORD kind, const char* name) {
+        DBITEMRECORD record{};
+        EXPECT_EQ(
+            DbFindStoredItem(mSession->GetSessionNumber(), name, kind, 0, 0, 0, &record, nullptr),
+            0)
+            << name;
+        return record.access;
     }
 
     std::string Text(cDbHandle& object, WORD field) { return object.GetFieldText(field).Str(); }
@@ -245,22 +255,75 @@ TEST_F(StoredTasks, AHeldFormIsGivenBackWhenStoredUnderANewName) {
 }
 
 TEST_F(StoredTasks, AccessLevelsAreWrittenBackAndAFailedLookupKeepsItsLevel) {
+    // Levels the items had before the recalculation: the readable one's is
+    // written anew from its search, the broken one's is kept (an emptied
+    // task's level would open it to everyone).
+    constexpr BYTE kBefore = 0x02;
     cDbRetrieveTask readable(mSession.get());
     ASSERT_EQ(readable.StoreEntry("Readable", 0, 0), 0);
-    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1));
-    // A level the broken item had before the recalculation.
+    const std::string written = Body(kTaskRetrieve, "Readable");
+    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1), kBefore);
     {
         cDbTask broken(mSession.get());
         broken.GetRecord().kind = kTaskRetrieve;
         EXPECT_THROW(broken.FindByName("Broken"), cStreamException)
             << "a body of no known class is damaged";
     }
-    EXPECT_EQ(RefreshItemAccess(kTaskRetrieve, mSession.get()), 0);
-    EXPECT_EQ(mSession->RecalcSecurity(0), 0);
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "RecalcSecurity" : "RefreshItemAccess");
+        StoreBody(kTaskRetrieve, "Readable", written, kBefore);
+        ASSERT_EQ(StoredAccess(kTaskRetrieve, "Readable"), kBefore);
+        if (whole)
+            EXPECT_EQ(mSession->RecalcSecurity(0), 0);
+        else
+            EXPECT_EQ(RefreshItemAccess(kTaskRetrieve, mSession.get()), 0);
+        EXPECT_EQ(StoredAccess(kTaskRetrieve, "Readable"), 0) << "everyone may use it";
+        EXPECT_EQ(StoredAccess(kTaskRetrieve, "Broken"), kBefore) << "the broken one keeps it";
+    }
     cDbRetrieveTask back(mSession.get());
     ASSERT_EQ(back.FindByName("Readable"), 0);
-    EXPECT_EQ(back.GetRecord().access, 0) << "everyone may use it";
+    EXPECT_EQ(back.GetRecord().access, 0);
     EXPECT_EQ(Names(kTaskRetrieve), (std::vector<std::string>{"Readable", "Broken"}));
+}
+
+// The report definitions' list is a stored object several users share: a
+// level put in the low byte of an entry's access word is written back
+// through the shared update; a shared update of any other list is refused
+// with its own status.
+TEST_F(StoredTasks, TheReportDefinitionsListWritesItsLevelsBackShared) {
+    // The list's entries: 58 bytes each from offset 8, the access word at 55.
+    constexpr DWORD kEntries = 8;
+    constexpr DWORD kAccess = 55;
+    constexpr BYTE kLevel = 0x02;
+    DBITEMRECORD record{};
+    record.kind = DBITEM_REPORTSPEC;
+    record.subkind = 1;
+    std::strcpy(record.name, "Summary");
+    cDbItemData data(mSession.get());
+    data.GetStream().WriteBytes("r", 1);
+    ASSERT_EQ(
+        DbStoreItem(mSession->GetSessionNumber(), &record, data.SaveBody(DBITEM_REPORTSPEC), 1), 0);
+    ASSERT_EQ(StoredAccess(DBITEM_REPORTSPEC, "Summary"), 0);
+
+    auto list = mSession->QueryStoredItems(DBITEM_REPORTSPEC, 0, nullptr);
+    ASSERT_TRUE(list);
+    std::string bytes;
+    {
+        cLockedHandleData held(*list);
+        ASSERT_TRUE(held.Ok());
+        bytes.assign(reinterpret_cast<const char*>(held.Data()), held.Size());
+    }
+    ASSERT_STREQ(bytes.c_str() + kEntries, "Summary");
+    bytes[kEntries + kAccess] = static_cast<char>(kLevel);
+    ASSERT_EQ(DbSetData(mSession->GetSessionNumber(), list->GetHandle(), bytes.data(),
+                        static_cast<DWORD>(bytes.size())),
+              0);
+    EXPECT_EQ(list->UpdateRecord(), 0);
+    EXPECT_EQ(StoredAccess(DBITEM_REPORTSPEC, "Summary"), kLevel);
+
+    auto kinds = mSession->QueryStoredItems(DBITEM_KINDLIST, 0, nullptr);
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(ThrownStatus([&] { kinds->UpdateRecord(); }), DBERR_NOTYET);
 }
 
 // ---- the record walker -------------------------------------------------------------------
