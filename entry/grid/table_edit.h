@@ -2,7 +2,8 @@
 // cTableEdit: the edit control the grid places over a cell while the user
 // edits it. The keys that end or move an edit go to the grid: Escape drops
 // the typed text, Enter and Tab commit it and go on to the next (Shift+Tab
-// the previous) column; Ctrl+Enter stays in the cell.
+// the previous) column; Ctrl+Enter stays in the cell. In a dialog too: the
+// editor keeps those keys from the dialog's buttons, as the grid does.
 
 #include "platform/ostrel/visual/edit_text.h"
 
@@ -16,6 +17,7 @@ public:
     ~cTableEdit() override;
 
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     cTable& mGrid;
