@@ -207,7 +207,7 @@ void ClickItem(HWND dialog, int id) {
     ASSERT_NE(item, nullptr) << "no control " << id;
     RECT r{};
     GetClientRect(item, &r);
-    testkit::Click(item, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    testkit::Click(item, r.left + 5, (r.top + r.bottom) / 2);
 }
 
 void TypeInto(HWND dialog, int id, const std::string& text) {

@@ -70,7 +70,8 @@ bool ChooseMenu(cVantorApp& app, const std::string& title, const std::string& it
 bool MenuItemEnabled(cVantorApp& app, const std::string& title, const std::string& item);
 
 // ---- a dialog worked as a user works it: mouse clicks and keys
-// Clicks the middle of control `id` of the dialog.
+// Clicks control `id` of the dialog near its left end, halfway down (on
+// the box of a check box, the circle of a radio button, inside a button).
 void ClickItem(HWND dialog, int id);
 // Clicks into the edit `id`, selects its text (Home, Shift+End) and types
 // `text` over it (an empty text deletes it).
