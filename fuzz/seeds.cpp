@@ -482,7 +482,9 @@ int main(int argc, char** argv) {
     // inside a row, a last cell without its zero.
     const std::vector<std::string> tables = {
         std::string(5, '\0'),
-        std::string("a\0b\0c\0d\0e\0" "Caf\xE9\0\0\0\0long cell text\0", 33),
+        std::string("a\0b\0c\0d\0e\0"
+                    "Caf\xE9\0\0\0\0long cell text\0",
+                    33),
         std::string("x\0y\0", 4),
         std::string("x\0y\0z", 5),
     };

@@ -20,14 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(rows.GetRowCount() >= 1);
     const std::string written = rows.SerializeRows();
     fuzz::Check(written.size() == rows.GetSerializedSize());
-    fuzz::Check(written.size() == rows.GetRowCount() * cTableRow::kCells +
-                                      [&] {
-                                          std::size_t text = 0;
-                                          for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-                                              for (std::size_t c = 0; c < cTableRow::kCells; ++c)
-                                                  text += rows.GetCell(r, c).Length();
-                                          return text;
-                                      }());
+    fuzz::Check(written.size() == rows.GetRowCount() * cTableRow::kCells + [&] {
+        std::size_t text = 0;
+        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
+            for (std::size_t c = 0; c < cTableRow::kCells; ++c)
+                text += rows.GetCell(r, c).Length();
+        return text;
+    }());
     cTableRowList again(nullptr);
     again.ParseRows(reinterpret_cast<const BYTE*>(written.data()),
                     static_cast<DWORD>(written.size()));

@@ -1008,8 +1008,8 @@ DBSTATUS DbOp1217(WORD session, WORD choice);
 // database open (else DBERR_OPENELSEWHERE); another value is refused
 // (DBERR_BADARGUMENT).
 struct DBOPTIONS {
-    WORD option;       // +0: 0, 1 or 2
-    WORD reserved[7];  // +2: 0
+    WORD option;      // +0: 0, 1 or 2
+    WORD reserved[7]; // +2: 0
 };
 DBSTATUS DbGetOptions1124(WORD session, DBOPTIONS* options);
 DBSTATUS DbSetOptions1125(WORD session, WORD option);
@@ -1331,9 +1331,10 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // to 23) 5, a query script (25) 16, a mass update (11) 4; request rounds and
 // the lists of users 0, but a lookup of a user outside a round only says
 // whether the user exists. The restriction (DbOp1113) takes rights 1 to 16
-// but 14 from the users who do not hold right 0, each by its bit. What the engine asked for needs no right: the form
-// an open asks for (see DbOpenDatabase), a database's first form, and the
-// recalculation's write-back of access levels.
+// but 14 from the users who do not hold right 0, each by its bit. What the
+// engine asked for needs no right: the form an open asks for (see
+// DbOpenDatabase), a database's first form, and the recalculation's
+// write-back of access levels.
 //
 // Access. For a user in group g a field of level 3 reads as empty, cannot
 // be searched or sorted on, and is hidden (DbGetAttr1116); one of level 1 or

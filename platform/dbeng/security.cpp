@@ -276,10 +276,8 @@ void CheckRight(EngineSession& s, WORD right, WORD ask) {
     if (HasRight(s, right))
         return;
     if (ask == 1) {
-        const std::string key =
-            AskForLogin(s, [&](const SecurityUser& u) {
-                return UserMayUse(s.security().committed, u, right);
-            });
+        const std::string key = AskForLogin(
+            s, [&](const SecurityUser& u) { return UserMayUse(s.security().committed, u, right); });
         Tell(s, &DBCALLBACKS::removePasswordPrompt);
         if (!key.empty()) {
             EnterLogin(s, key);

@@ -194,8 +194,8 @@ void cStructureModeDoc::EditEngineOption() {
         return;
     const bool busy = session.SetOptions1125(option) == DBERR_OPENELSEWHERE;
     const cResourceModule& resources = AppResourceModule();
-    const cString text = resources.LoadGroupString(kGroupStructure,
-                                                   busy ? kTextOptionBusy : kTextOptionChanged);
+    const cString text =
+        resources.LoadGroupString(kGroupStructure, busy ? kTextOptionBusy : kTextOptionChanged);
     const cString caption = resources.LoadString(kStringCaption);
     if (busy)
         cWarningMessage(this, text, caption, MB_OK).Execute();
@@ -225,8 +225,8 @@ void cStructureModeDoc::RefreshCurrentForm() {
                            defaultForm.GetRecord().number == current->GetRecord().number;
     defaultForm.ReleaseEntry();
     if (isDefault)
-        CheckEngineStatus(session.GetSessionNumber(), current->FindByKey(kDefaultFormKey),
-                          __LINE__, 0);
+        CheckEngineStatus(session.GetSessionNumber(), current->FindByKey(kDefaultFormKey), __LINE__,
+                          0);
     else if (current->GetLayout())
         current->OnSaved();
 }
@@ -512,9 +512,9 @@ void cStructureModeDoc::UpdateMenus(cMenu* menu, WORD word) {
     cDatabaseStructureDoc::UpdateMenus(menu, word);
     if (!menu)
         return;
-    for (WORD command : {kCmdDefineFields, kCmdFormatSettings, kCmdRestrictions, kCmdTextPair,
-                         kCmdEngineOption, kCmdStructureTable, kCmdUsersAndGroups, kCmdFieldOrder,
-                         kCmdVisibleColumns})
+    for (WORD command :
+         {kCmdDefineFields, kCmdFormatSettings, kCmdRestrictions, kCmdTextPair, kCmdEngineOption,
+          kCmdStructureTable, kCmdUsersAndGroups, kCmdFieldOrder, kCmdVisibleColumns})
         menu->SetEnabled(command, 1);
     for (WORD i = 0; i < std::size(kEditColumnOrder); ++i)
         menu->SetEnabled(static_cast<WORD>(kCmdEditColumnFirst + i), mGrid ? 1 : 0);

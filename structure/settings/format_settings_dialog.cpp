@@ -55,9 +55,9 @@ void cFormatSettingsDialog::ShowSettings(const DBINTLSETTINGS& settings) {
     SetItemCheck(kCurrencySpaceBox, settings.currencySpace == kWithBlank ? 1 : 0);
     if (auto* edit = ObjectCast<cEditText>(GetItem(kSettingsEdit)))
         edit->SetLimit(kMostCurrencyChars);
-    SetItemText(kSettingsEdit, cString(std::string(settings.currencySymbol,
-                                                   strnlen(settings.currencySymbol,
-                                                           kMostCurrencyChars))));
+    SetItemText(kSettingsEdit,
+                cString(std::string(settings.currencySymbol,
+                                    strnlen(settings.currencySymbol, kMostCurrencyChars))));
     // Entry i of the places is i places: the places plus one less one.
     if (cListBox* places = ListOf(*this, kCurrencyPlacesList)) {
         for (WORD i = 1; i < kDecimalEntries; ++i)
@@ -112,7 +112,8 @@ WORD cFormatSettingsDialog::Run() {
 WORD cFormatSettingsDialog::Validate() {
     if (CollationChoice() == mShownOrder)
         return 1;
-    cWarningMessage box(this, AppResourceModule().LoadGroupString(kGroupStructure, kTextOrderChange),
+    cWarningMessage box(this,
+                        AppResourceModule().LoadGroupString(kGroupStructure, kTextOrderChange),
                         AppResourceModule().LoadString(kStringCaption), MB_YESNO);
     return box.Execute() == IDYES ? 1 : 0;
 }

@@ -40,9 +40,7 @@ protected:
         ASSERT_EQ(Probe({"add", file}, "1234.5\t12/27/2026\t13:05\n").code, 0);
     }
     // The settings' bytes, as dbprobe shows them.
-    std::string Bytes() {
-        return Line(Probe({"settings", file}).out, "bytes");
-    }
+    std::string Bytes() { return Line(Probe({"settings", file}).out, "bytes"); }
     static std::string Line(const std::string& out, const std::string& key) {
         const std::size_t at = out.find(key + "\t");
         if (at == std::string::npos)
@@ -148,11 +146,11 @@ TEST_F(FormatSettings, MoneyAndDatesShowInTheNewFormsAndTheHelpDisplayChanges) {
             char text[16] = {};
             GetDlgItemText(dialog, kSettingsEdit, text, sizeof text);
             typed = text;
-            ClickItem(dialog, 121);                // after the amount
-            ClickItem(dialog, kCurrencySpaceBox);  // with a blank
+            ClickItem(dialog, 121);                         // after the amount
+            ClickItem(dialog, kCurrencySpaceBox);           // with a blank
             ClickListEntry(dialog, kCurrencyPlacesList, 1); // 1 place
-            ClickItem(dialog, 101);                // day, month, year
-            ClickItem(dialog, 141);                // help in a window
+            ClickItem(dialog, 101);                         // day, month, year
+            ClickItem(dialog, 141);                         // help in a window
             testkit::SaveWindowPng(dialog, "structure_format_settings");
             ClickItem(dialog, kCommandOK);
         });
@@ -196,7 +194,7 @@ TEST_F(FormatSettings, ADateFieldsFormatPageNamesTheDefaultForm) {
     });
     mode->GetGrid()->EditCell(2, 0);
     EXPECT_EQ(named, (std::vector<std::string>{GroupText(kGroupDateFormats, 2),
-                                                GroupText(kGroupTimeFormats, 3)}));
+                                               GroupText(kGroupTimeFormats, 3)}));
 }
 
 } // namespace

@@ -45,8 +45,9 @@ class Script {
 public:
     explicit Script(std::vector<Step> steps)
         : mSteps(steps.begin(), steps.end()), mDriver([this](testkit::Modal& m) {
-              seen.push_back(m.kind() == testkit::Modal::Kind::MessageBox ? "box " + m.text()
-                                                                          : "dialog " + m.caption());
+              seen.push_back(m.kind() == testkit::Modal::Kind::MessageBox
+                                 ? "box " + m.text()
+                                 : "dialog " + m.caption());
               if (mSteps.empty()) {
                   seen.back() += " (not expected)";
                   m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL : kCommandCancel);
@@ -56,8 +57,7 @@ public:
               mSteps.pop_front();
               step(m);
               if (!m.ended())
-                  m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL
-                                                                        : kCommandCancel);
+                  m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL : kCommandCancel);
           }) {}
     std::vector<std::string> seen;
 
@@ -92,12 +92,12 @@ protected:
     void SetUp() override {
         ASSERT_EQ(Probe({"create", file, "Name:text,Amount:number"}).code, 0);
         ASSERT_EQ(Probe({"users", file, "add", "ADMIN", "A"}, "secret\n").code, 0);
-        for (auto [user, flags, password] : {std::tuple{"DESIGNER", "B", "eagle3"},
-                                             std::tuple{"CLERK", "47", "tiger7"},
-                                             std::tuple{"VIEWER", "-", "lion5"}}) {
-            const structtest::ProbeResult made = Probe(
-                {"--user", "ADMIN", "users", file, "add", user, flags},
-                std::string("secret\n") + password + "\n");
+        for (auto [user, flags, password] :
+             {std::tuple{"DESIGNER", "B", "eagle3"}, std::tuple{"CLERK", "47", "tiger7"},
+              std::tuple{"VIEWER", "-", "lion5"}}) {
+            const structtest::ProbeResult made =
+                Probe({"--user", "ADMIN", "users", file, "add", user, flags},
+                      std::string("secret\n") + password + "\n");
             ASSERT_EQ(made.code, 0) << made.err;
         }
     }
@@ -165,8 +165,9 @@ TEST_F(Restrictions, ProtectionNeedsAPasswordTypedTwiceAndIsAskedForFirst) {
 
     // The next run asks for the password first: a wrong one, a second later,
     // shows 228/67 and the prompt again; Cancel changes nothing.
-    EXPECT_EQ(RunAsAdmin({Prompt("wrong"), Answer(IDOK), Answer(kCommandCancel)}),
-              (std::vector<std::string>{kPrompt, Box(kGroupSecurity, kTextWrongPassword), kPrompt}));
+    EXPECT_EQ(
+        RunAsAdmin({Prompt("wrong"), Answer(IDOK), Answer(kCommandCancel)}),
+        (std::vector<std::string>{kPrompt, Box(kGroupSecurity, kTextWrongPassword), kPrompt}));
     EXPECT_EQ(Shown(), "mask\t80000000\npassword set\n");
 
     // The right one opens the dialog, which never shows it; switched off,
@@ -224,8 +225,7 @@ TEST_F(Restrictions, LockedBitsRefuseTheirRightsAndBitsWithoutABoxSurvive) {
     {
         Script script({Answer(IDOK)});
         grid->EditCell(3, 0);
-        EXPECT_EQ(script.seen,
-                  std::vector<std::string>{Box(kGroupStructure, kTextNoRightToEdit)});
+        EXPECT_EQ(script.seen, std::vector<std::string>{Box(kGroupStructure, kTextNoRightToEdit)});
     }
     const WORD session = open.doc().GetSession()->GetSessionNumber();
     WORD checks = 0;

@@ -226,9 +226,9 @@ void ClickListEntry(HWND dialog, int id, int index) {
     ASSERT_NE(list, nullptr) << "no list " << id;
     SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
     RECT r{};
-    ASSERT_NE(SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                          reinterpret_cast<LPARAM>(&r)),
-              LB_ERR)
+    ASSERT_NE(
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)),
+        LB_ERR)
         << "no entry " << index << " in list " << id;
     testkit::Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }

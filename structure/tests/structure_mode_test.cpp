@@ -20,9 +20,9 @@
 #include "entry/grid/table.h"
 
 #include "controls/controls_ids.h"
+#include "controls/plain/vantor_modal_button.h"
 #include "controls/tools/layout_list_pane.h"
 #include "controls/tools/tool_director.h"
-#include "controls/plain/vantor_modal_button.h"
 
 #include "foundation/core/app_resources.h"
 #include "shell/app/status_bar.h"

@@ -53,15 +53,31 @@ TEST(TableRows, TheBlockReadsIntoRowsOfFiveCellsAndWritesBack) {
     } cases[] = {
         {"no table: one empty row, five zero bytes", false, "", {kEmptyRow}, std::string(5, '\0')},
         {"an empty block: one empty row", true, "", {kEmptyRow}, std::string(5, '\0')},
-        {"one whole row", true, std::string("a\0b\0c\0d\0e\0", 10), {{"a", "b", "c", "d", "e"}}, ""},
-        {"two rows, empty cells among them", true, std::string("\0\0x\0\0\0Oslo\0\0\0\0\0", 15),
-         {{"", "", "x", "", ""}, {"Oslo", "", "", "", ""}}, ""},
-        {"a block ending inside a row: the cells after it empty", true, std::string("x\0y\0", 4),
-         {{"x", "y", "", "", ""}}, std::string("x\0y\0\0\0\0", 7)},
-        {"a last cell without its zero ends the table", true, std::string("x\0y\0z", 5),
-         {{"x", "y", "z", "", ""}}, std::string("x\0y\0z\0\0\0", 8)},
-        {"a row of five empty cells is kept", true, std::string("a\0\0\0\0\0\0\0\0\0\0", 11),
-         {{"a", "", "", "", ""}, kEmptyRow}, ""},
+        {"one whole row",
+         true,
+         std::string("a\0b\0c\0d\0e\0", 10),
+         {{"a", "b", "c", "d", "e"}},
+         ""},
+        {"two rows, empty cells among them",
+         true,
+         std::string("\0\0x\0\0\0Oslo\0\0\0\0\0", 15),
+         {{"", "", "x", "", ""}, {"Oslo", "", "", "", ""}},
+         ""},
+        {"a block ending inside a row: the cells after it empty",
+         true,
+         std::string("x\0y\0", 4),
+         {{"x", "y", "", "", ""}},
+         std::string("x\0y\0\0\0\0", 7)},
+        {"a last cell without its zero ends the table",
+         true,
+         std::string("x\0y\0z", 5),
+         {{"x", "y", "z", "", ""}},
+         std::string("x\0y\0z\0\0\0", 8)},
+        {"a row of five empty cells is kept",
+         true,
+         std::string("a\0\0\0\0\0\0\0\0\0\0", 11),
+         {{"a", "", "", "", ""}, kEmptyRow},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,8 +116,7 @@ protected:
 
     // The grid of the dialog `dialog`.
     static cTableEditGrid* GridOf(HWND dialog) {
-        for (HWND child = GetWindow(dialog, GW_CHILD); child;
-             child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
             if (auto* grid = dynamic_cast<cTableEditGrid*>(cVisual::FromHandle(child)))
                 return grid;
         return nullptr;

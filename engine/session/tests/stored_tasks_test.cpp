@@ -65,9 +65,9 @@ protected:
     // The access level the directory keeps for the item.
     BYTE AccessOf(WORD kind, const char* name) {
         DBITEMRECORD record{};
-        EXPECT_EQ(DbFindStoredItem(mSession->GetSessionNumber(), name, kind, 0, 0, 0, &record,
-                                   nullptr),
-                  0);
+        EXPECT_EQ(
+            DbFindStoredItem(mSession->GetSessionNumber(), name, kind, 0, 0, 0, &record, nullptr),
+            0);
         return record.access;
     }
 

@@ -1009,12 +1009,15 @@ TEST_F(Protection, RestrictionBitsTakeTheirRightsFromUsersWithoutRightZero) {
         {"bit 1: the designer's help display", [&] { return DbOp1156(designer->n(), 1); },
          DBERR_SECURITY},
         {"bit 6: the clerk's new record",
-         [&] { return clerk->addRecord({{name, "Bob"}}); }, DBERR_SECURITY},
+         [&] {
+             return clerk->addRecord({{name, "Bob"}});
+         },
+         DBERR_SECURITY},
         {"bit 14 locks nothing", [&] { return DbCheckRight(designer->n(), 14, 0); }, 0},
         {"bit 8 is clear", [&] { return DbCheckRight(designer->n(), 8, 0); }, 0},
         {"right 0 keeps bit 7's right", [&] { return DbCheckRight(admin->n(), 7, 0); }, 0},
-        {"right 0 keeps bit 1's right",
-         [&] { return DbSetIntlSettings(admin->n(), &settings); }, 0},
+        {"right 0 keeps bit 1's right", [&] { return DbSetIntlSettings(admin->n(), &settings); },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1043,8 +1046,7 @@ TEST_F(Protection, TheDatabasesSettingsNeedTheirCommandsRights) {
         {"settings", [&](WORD s) { return DbSetIntlSettings(s, &settings); }, 0, DBERR_SECURITY},
         {"order of comparison", [](WORD s) { return DbOp1217(s, 1); }, 0, DBERR_SECURITY},
         {"help display", [](WORD s) { return DbOp1156(s, 0); }, 0, DBERR_SECURITY},
-        {"text pair", [](WORD s) { return DbOp1112(s, "a", "b"); }, DBERR_SECURITY,
-         DBERR_SECURITY},
+        {"text pair", [](WORD s) { return DbOp1112(s, "a", "b"); }, DBERR_SECURITY, DBERR_SECURITY},
         {"engine option", [](WORD s) { return DbSetOptions1125(s, 1); }, DBERR_SECURITY,
          DBERR_SECURITY},
     };
