@@ -204,8 +204,12 @@ TEST_F(NewUser, TheFieldOrderShowsAtOnceAndADoubleClickOpensTheFieldShown) {
     cToolDirector& tools = *app.app().GetToolDirector();
     auto* modes = ObjectCast<cModalButtonGroup>(tools.GetControl(kModeButtonGroup));
     EXPECT_TRUE(!modes || !modes->GetCurrentButton());
-    if (cLayoutListPane* forms = tools.GetToolPane(kFormListPane))
+    if (cVisual* assistant = tools.GetControl(kCmdAssistant)) {
+        EXPECT_TRUE(assistant->IsEnabled());
+    }
+    if (cLayoutListPane* forms = tools.GetToolPane(kFormListPane)) {
         EXPECT_EQ(forms->GetCurrentIndex(), -1);
+    }
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Zeta", "Alpha", "Mid"}));
 
     ChooseOrder(1);
