@@ -14,13 +14,12 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
-#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/modal_script.h"
 #include "platform/testkit/png.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,35 +35,8 @@ using structtest::TypeInto;
 
 namespace {
 
-using Step = std::function<void(testkit::Modal&)>;
-
-// Answers the modal loops in turn with the steps given and writes down what
-// each was: "dialog <caption>" or "box <text>". A loop past the last step
-// is cancelled and written down as not expected.
-class Script {
-public:
-    explicit Script(std::vector<Step> steps)
-        : mSteps(steps.begin(), steps.end()), mDriver([this](testkit::Modal& m) {
-              seen.push_back(m.kind() == testkit::Modal::Kind::MessageBox
-                                 ? "box " + m.text()
-                                 : "dialog " + m.caption());
-              if (mSteps.empty()) {
-                  seen.back() += " (not expected)";
-                  m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL : kCommandCancel);
-                  return;
-              }
-              Step step = std::move(mSteps.front());
-              mSteps.pop_front();
-              step(m);
-              if (!m.ended())
-                  m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL : kCommandCancel);
-          }) {}
-    std::vector<std::string> seen;
-
-private:
-    std::deque<Step> mSteps;
-    testkit::ModalDriver mDriver;
-};
+using Script = testkit::ModalScript;
+using Step = testkit::ModalStep;
 
 Step Answer(int button) {
     return [button](testkit::Modal& m) { m.press(button); };
