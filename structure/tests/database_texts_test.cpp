@@ -39,7 +39,8 @@ protected:
                 return;
             }
             work(modal.window());
-            if (!modal.ended())
+            ended = modal.ended();
+            if (!ended)
                 modal.press(kCommandCancel);
         });
         ASSERT_TRUE(structtest::ChooseMenu(app.app(), "&Structure", item));
@@ -56,6 +57,9 @@ protected:
     testkit::TempDir dir;
     std::string file = dir.file("texts.zdb");
     std::vector<std::string> boxes;
+    // Whether the dialog had ended when its work was done: a click on OK or
+    // Cancel ends it at once.
+    bool ended = false;
     std::vector<std::string> texts;
     WORD option = 9;
 };
@@ -68,6 +72,7 @@ TEST_F(DatabaseTexts, TheTwoTextsAreKeptTrimmedAndCut) {
     });
     EXPECT_EQ(texts, (std::vector<std::string>{"Price list of the", "v2.1-final"}))
         << "the first edit takes 20 characters, the second 10";
+    EXPECT_TRUE(ended) << "OK clicked closes the dialog at once";
     std::vector<std::string> shown;
     Run("Database Te&xts...", [&](HWND dialog) {
         char a[64] = {}, b[64] = {};
@@ -78,6 +83,7 @@ TEST_F(DatabaseTexts, TheTwoTextsAreKeptTrimmedAndCut) {
         ClickItem(dialog, kCommandCancel);
     });
     EXPECT_EQ(shown, texts);
+    EXPECT_TRUE(ended) << "Cancel clicked closes the dialog at once";
     EXPECT_EQ(texts, (std::vector<std::string>{"Price list of the", "v2.1-final"}));
     EXPECT_TRUE(boxes.empty());
 }
@@ -99,6 +105,7 @@ TEST_F(DatabaseTexts, TheEngineOptionsValuesHaveTheirButtons) {
             ClickItem(dialog, kCommandOK);
         });
         EXPECT_TRUE(shownBefore);
+        EXPECT_TRUE(ended);
         EXPECT_EQ(option, c.value);
         EXPECT_EQ(boxes, std::vector<std::string>{GroupText(kGroupStructure, kTextOptionChanged)});
         before = c.value;

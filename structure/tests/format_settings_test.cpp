@@ -69,7 +69,8 @@ protected:
             ++dialogs;
             EXPECT_EQ(modal.caption(), "Format Settings");
             work(modal.window());
-            if (!modal.ended())
+            ended = modal.ended();
+            if (!ended)
                 modal.press(kCommandCancel);
         });
         ASSERT_TRUE(structtest::ChooseMenu(app.app(), "&Structure", "&Format Settings..."));
@@ -81,6 +82,9 @@ protected:
     testkit::TempDir dir;
     std::string file = dir.file("formats.zdb");
     std::vector<std::string> boxes;
+    // Whether the dialog had ended when its work was done: a click on OK or
+    // Cancel ends it at once.
+    bool ended = false;
     WORD help = 9;
 };
 
@@ -102,6 +106,7 @@ TEST_F(FormatSettings, BytesWithoutControlsAndAStoredDateOrderSurviveOk) {
             ClickItem(dialog, kCommandOK);
         });
     EXPECT_TRUE(shownAsYearFirst) << "a stored date order 3 shows button 102";
+    EXPECT_TRUE(ended) << "OK clicked closes the dialog at once";
     EXPECT_EQ(Bytes(), "24 00 00 00 00 00 01 02 03 3B 5F 2D 03 00 00 2E 01 01");
     EXPECT_TRUE(boxes.empty());
 }
@@ -155,6 +160,7 @@ TEST_F(FormatSettings, MoneyAndDatesShowInTheNewFormsAndTheHelpDisplayChanges) {
             ClickItem(dialog, kCommandOK);
         });
     EXPECT_EQ(typed, "EURO$");
+    EXPECT_TRUE(ended);
     EXPECT_EQ(help, 1) << "the help display";
     const structtest::ProbeResult settings = Probe({"settings", file});
     EXPECT_EQ(Line(settings.out, "money"), "1,234.5 EURO$");
@@ -170,6 +176,7 @@ TEST_F(FormatSettings, MoneyAndDatesShowInTheNewFormsAndTheHelpDisplayChanges) {
             ClickItem(dialog, 140);
             ClickItem(dialog, kCommandCancel);
         });
+    EXPECT_TRUE(ended) << "Cancel clicked closes the dialog at once";
     EXPECT_EQ(Bytes(), before);
     EXPECT_EQ(help, 1);
 }

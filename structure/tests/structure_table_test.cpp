@@ -152,7 +152,8 @@ protected:
             cTableEditGrid* grid = GridOf(modal.window());
             ASSERT_NE(grid, nullptr);
             work(modal.window(), *grid);
-            if (!modal.ended())
+            ended = modal.ended();
+            if (!ended)
                 modal.press(kCommandCancel);
         });
         ASSERT_TRUE(structtest::ChooseMenu(app.app(), "&Structure", "Lookup &Table..."));
@@ -168,6 +169,9 @@ protected:
     testkit::TempDir dir;
     std::string file = dir.file("table.zdb");
     std::vector<std::string> boxes;
+    // Whether the dialog had ended when its work was done: a click on OK or
+    // Cancel ends it at once.
+    bool ended = false;
 };
 
 TEST_F(LookupTable, CellsTypedAndRowsAddedAreStoredOnOkAndCancelKeepsTheTable) {
@@ -187,6 +191,7 @@ TEST_F(LookupTable, CellsTypedAndRowsAddedAreStoredOnOkAndCancelKeepsTheTable) {
         testkit::SaveWindowPng(dialog, "structure_lookup_table");
         structtest::ClickItem(dialog, kCommandOK);
     });
+    EXPECT_TRUE(ended) << "OK clicked closes the dialog at once";
     EXPECT_EQ(Table(), "Oslo\t47\t\t\t\nBergen\t\t\t\t\n");
     EXPECT_TRUE(boxes.empty());
 
@@ -197,6 +202,7 @@ TEST_F(LookupTable, CellsTypedAndRowsAddedAreStoredOnOkAndCancelKeepsTheTable) {
         structtest::ClickItem(dialog, kDeleteRowButton);
         structtest::ClickItem(dialog, kCommandCancel);
     });
+    EXPECT_TRUE(ended) << "Cancel clicked closes the dialog at once";
     EXPECT_EQ(Table(), "Oslo\t47\t\t\t\nBergen\t\t\t\t\n");
 
     // Deleting every row leaves one empty row, stored as five zero bytes.
