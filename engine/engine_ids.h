@@ -36,6 +36,8 @@ inline constexpr WORD kItemKindScript = 25;
 inline constexpr WORD kRightMassDelete = 2;
 inline constexpr WORD kRightMassUpdate = 4;
 inline constexpr WORD kRightDesign = 5;
+// Form design while the restriction protects the forms.
+inline constexpr WORD kRightProtectedDesign = 15;
 inline constexpr WORD kRightStructure = 14;
 
 // Statuses an open or the file utility may end with that the engine names
