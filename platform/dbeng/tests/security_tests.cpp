@@ -373,17 +373,19 @@ TEST_F(Protection, RefusedPasswordsWaitLongerAcrossOpensUntilARightLogin) {
     EXPECT_EQ(unknownText, knownText);
     EXPECT_EQ(knownText.find("CLERK"), std::string::npos) << knownText;
 
-    // The restriction's password waits after its refusals too.
+    // The restriction's password waits after its refusals too: each wrong
+    // answer costs a second at once, and a try after refusals waits for the
+    // rest of the schedule's wait, counted from the try before.
     auto admin = As("ADMIN", "secret");
-    ASSERT_EQ(DbOp1114(admin->n(), "tulip", 1), 0);
-    for (DWORD expected : {0u, 500u, 1000u}) {
+    ASSERT_EQ(DbOp1114(admin->n(), "tulip", DB_RESTRICTIONPROTECTED | 1), 0);
+    for (DWORD expected : {1000u, 1000u, 1000u, 2000u, 4000u}) {
         const DWORD before = clock.Now();
         EXPECT_EQ(DbCheckRestriction(admin->n(), "rose"), DBERR_SECURITY);
         EXPECT_EQ(clock.Now() - before, expected);
     }
     const DWORD before = clock.Now();
     EXPECT_EQ(DbCheckRestriction(admin->n(), "TULIP"), 0) << "case does not count";
-    EXPECT_EQ(clock.Now() - before, 2000u);
+    EXPECT_EQ(clock.Now() - before, 7000u);
     EXPECT_EQ(DbCheckRestriction(admin->n(), "tulip"), 0);
 }
 
@@ -1089,9 +1091,9 @@ TEST_F(Protection, TheProtectionNeedsAPasswordAndAWrongOneIsSlow) {
     ASSERT_EQ(DbOp1113(s, text, &mask), 0);
     EXPECT_EQ(mask, DB_RESTRICTIONPROTECTED | 0x2u);
     auto other = As("ADMIN", "secret");
-    const auto before = std::chrono::steady_clock::now();
+    const DWORD before = clock.Now();
     EXPECT_EQ(DbCheckRestriction(other->n(), "123456789"), DBERR_SECURITY);
-    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(950));
+    EXPECT_EQ(clock.Now() - before, 1000u) << "a wrong password costs a second";
     EXPECT_EQ(DbOp1114(other->n(), "", 0), DBERR_SECURITY) << "a wrong password proves nothing";
     ASSERT_EQ(DbCheckRestriction(other->n(), "1234567890"), 0);
     EXPECT_EQ(DbOp1114(other->n(), "", 0), 0);
