@@ -30,6 +30,9 @@ the order its control picks them:
                     stack of disks
   sort_directions.bmp  the direction images of a sort key, side by side:
                     ascending, descending (2 x 1), black on white
+  access_levels.bmp  the pictures of a field's access level in a group, side
+                    by side: full (a check mark), read only (an eye), none
+                    (a cross) (3 x 1), black on white
   divider.bmp       the divider between a field's name and its value in the
                     lists of the structure editor's pages: a grey line on
                     white (white leaves the list as it is when ANDed in)
@@ -291,6 +294,18 @@ def sort_directions():
     return out
 
 
+def access_levels():
+    """Three cells side by side: full access, read only, no access."""
+    size = 12
+    out = Canvas(3 * size, size, WHITE)
+    full = ["......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."]
+    read_only = ["..###..", ".#...#.", "#..#..#", "#.###.#", "#..#..#", ".#...#.", "..###.."]
+    none = ["#.....#", ".#...#.", "..#.#..", "...#...", "..#.#..", ".#...#.", "#.....#"]
+    for n, rows in enumerate([full, read_only, none]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -389,6 +404,7 @@ PICTURES = {
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,
     "divider.bmp": divider,
+    "access_levels.bmp": access_levels,
 }
 
 

@@ -6,6 +6,7 @@
 #include "structure/grid/field_grid.h"
 #include "structure/grid/structure_print_view.h"
 #include "structure/pages/field_page.h"
+#include "structure/security/security_dialog.h"
 #include "structure/structure_ids.h"
 
 #include "engine/document/app_session.h"
@@ -37,7 +38,7 @@ struct cWaitingCommand {
 };
 constexpr cWaitingCommand kWaiting[] = {
     {kCmdFormatSettings, 1}, {kCmdRestrictions, 0},    {kCmdTextPair, 13},
-    {kCmdEngineOption, 0},   {kCmdStructureTable, 11}, {kCmdUsersAndGroups, 0},
+    {kCmdEngineOption, 0},   {kCmdStructureTable, 11},
 };
 
 class cStructureModeManager : public cModeManager {
@@ -123,7 +124,7 @@ WORD cStructureModeDoc::Setup() {
 }
 
 bool cStructureModeDoc::HasRight(WORD right) {
-    return right == 0 || GetContext()->CheckRight(right) == 0;
+    return GetContext()->CheckRight(right) == 0;
 }
 
 void cStructureModeDoc::SayNotYet() {
@@ -158,6 +159,11 @@ WORD cStructureModeDoc::EditVisibleColumns() {
         mGrid->Redraw();
     }
     return 1;
+}
+
+WORD cStructureModeDoc::EditUsersAndGroups() {
+    cSecurityDlg dialog(this, *mFields);
+    return dialog.Run() == kCommandOK ? 1 : 0;
 }
 
 WORD cStructureModeDoc::DefineFields() {
@@ -341,6 +347,10 @@ WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             if (HasRight(1))
                 DefineFields();
             return 1;
+        case kCmdUsersAndGroups:
+            if (HasRight(0))
+                EditUsersAndGroups();
+            return 1;
         case kCmdNothing:
             return 1;
         case kCmdFieldOrder:
@@ -370,7 +380,7 @@ void cStructureModeDoc::UpdateMenus(cMenu* menu, WORD word) {
         return;
     for (const cWaitingCommand& waiting : kWaiting)
         menu->SetEnabled(waiting.command, 1);
-    for (WORD command : {kCmdDefineFields, kCmdFieldOrder, kCmdVisibleColumns})
+    for (WORD command : {kCmdDefineFields, kCmdFieldOrder, kCmdVisibleColumns, kCmdUsersAndGroups})
         menu->SetEnabled(command, 1);
     for (WORD i = 0; i < std::size(kEditColumnOrder); ++i)
         menu->SetEnabled(static_cast<WORD>(kCmdEditColumnFirst + i), mGrid ? 1 : 0);

@@ -3,9 +3,10 @@
 // columns open the attribute pages; the mode's menus (those of the engine's structure document),
 // the database taken to this user while the mode is current, and the commands that work on the
 // grid. Define fields (9995) runs the field definition dialog; the field order (10015) and visible
-// columns (10030) dialogs keep their choices in the editor's stored view settings. The settings,
-// restrictions, text-pair, engine-option, structure-table and users-and-groups commands check their
-// rights, then say in the status bar that they are not there yet.
+// columns (10030) dialogs keep their choices in the editor's stored view settings; users and
+// groups (10011) runs their administration. The settings, restrictions, text-pair, engine-option
+// and structure-table commands check their rights, then say in the status bar that they are not
+// there yet.
 
 #include "engine/document/mode_structure.h"
 
@@ -75,6 +76,8 @@ private:
     void SayNotYet();
     WORD EditFieldOrder();
     WORD EditVisibleColumns();
+    // The administration of users and groups; 1 when it committed.
+    WORD EditUsersAndGroups();
     WORD DefineFields();
     void EditCurrentCell(WORD column);
 

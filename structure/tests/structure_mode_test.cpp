@@ -61,7 +61,7 @@ TEST_F(StructureMode, TheDatabaseIsTheUsersWhileTheModeIsCurrent) {
     cVantorStatusBar* bar = app.app().GetStatusBar();
     ASSERT_NE(bar, nullptr);
     for (WORD command : {kCmdFormatSettings, kCmdRestrictions, kCmdTextPair, kCmdEngineOption,
-                         kCmdStructureTable, kCmdUsersAndGroups}) {
+                         kCmdStructureTable}) {
         bar->ClearMessage();
         doc.GetModeDocument()->DoCommand(command, 0, 0, 0);
         EXPECT_EQ(bar->GetMessage().Str(), GroupText(kGroupStructure, kTextNotYet)) << command;

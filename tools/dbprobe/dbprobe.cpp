@@ -30,7 +30,9 @@
 //                                     against its checksum, SQLite's check, the
 //                                     engine's invariants; exit 1 on damage
 //   dbprobe users DB [CHANGE]         the users, or one change of them
-//   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//   dbprobe groups DB [CHANGE]        the groups, or one change of them;
+//                                     groups DB levels NAME: each field's
+//                                     access level for the group
 //   dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]
 //                                     the count of the records that meet the
 //                                     criteria, then those records for display
@@ -408,7 +410,7 @@ int Usage() {
                  "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
-                 "                          level NAME FIELD LEVEL]\n"
+                 "                          level NAME FIELD LEVEL | levels NAME]\n"
                  "       dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not]\n"
                  "                        [--sort LABEL[:a|:d] ...]\n"
                  "       dbprobe sort DB LABEL[:a|:d] ...\n"
