@@ -84,6 +84,15 @@ void ClickItem(const testkit::Modal& m, int id) {
     testkit::Click(control, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+// A click on a check box's or radio button's mark, at its left.
+void ClickBox(const testkit::Modal& m, int id) {
+    HWND control = Item(m, id);
+    ASSERT_NE(control, nullptr) << id;
+    RECT r{};
+    GetClientRect(control, &r);
+    testkit::Click(control, r.left + 5, (r.top + r.bottom) / 2);
+}
+
 // The field clicked into, its text selected whole and `text` typed over it.
 void TypeInto(const testkit::Modal& m, int id, const std::string& text) {
     ClickItem(m, id);
@@ -313,9 +322,9 @@ TEST_F(UsersAndGroups, GroupsAreMadeAndTheirLevelsSetThroughTheDialogs) {
         EXPECT_FALSE(group.ended());
         TypeInto(group, kGroupNameEdit, "  West ");
         ClickRow(group, kGroupFieldList, "Salary");
-        ClickItem(group, kLevelButtonBase + 2);
+        ClickBox(group, kLevelButtonBase + 2);
         ClickRow(group, kGroupFieldList, "Notes");
-        ClickItem(group, kLevelButtonBase + 1);
+        ClickBox(group, kLevelButtonBase + 1);
         EXPECT_TRUE(group.isChecked(kLevelButtonBase + 1));
         testkit::SaveWindowPng(group.window(), "users_and_groups_31351");
         ClickToClose(group, kCommandOK);
@@ -543,4 +552,229 @@ TEST_F(StaffUsers, MovingUsersInAndOutOfThePrivilegedSetsAndClearsBothFlags) {
     EndProgram();
     EXPECT_EQ(StaffList(),
               (std::vector<std::string>{"ADMIN\tA\t-", "CLERK\tAB4\t-", "SELLER\t45\tStock"}));
+}
+
+TEST_F(StaffUsers, OkIsRefusedWithoutAnAdministratorAndForAGroupOfMoreThan120Users) {
+    AsAdmin({"groups", mFile, "add", "Big"});
+    StartInStructureMode("ADMIN", "secret");
+    {
+        // 121 users of Big, without passwords (no hash to make for each),
+        // through the program's own session.
+        cDbDatabase& db = Mode()->GetFields();
+        ASSERT_EQ(db.RequestBegin(), 0);
+        BYTE entry[20] = {};
+        entry[11] = 1;
+        entry[14] = 1;
+        entry[19] = static_cast<BYTE>(db.Request7Find(cString("Big")));
+        for (int i = 0; i < 121; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "U%03d", i);
+            db.Request2(cString(name), entry);
+        }
+        db.RunSessionRequest();
+    }
+    cString tooLarge = AppResourceModule().LoadGroupString(kGroupSecurity, kTextGroupTooLarge);
+    tooLarge.Substitute(cString("Big"), 1);
+
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        ClickRow(admin, kSecurityCategoryList, Text(kTextPrivilegedUsers));
+        ClickRow(admin, kSecurityUserList, "ADMIN", true);
+        ClickRow(admin, kSecurityCategoryList, "Sales");
+        ClickItem(admin, kCommandOK);
+        EXPECT_FALSE(admin.ended());
+        EXPECT_EQ(Chosen(admin, kSecurityCategoryList),
+                  std::vector<std::string>{Text(kTextPrivilegedUsers)});
+        ClickRow(admin, kSecurityUserList, "ADMIN", true);
+        ClickItem(admin, kCommandOK);
+        EXPECT_FALSE(admin.ended());
+        // 120 users pass.
+        ClickRow(admin, kSecurityCategoryList, "Big");
+        EXPECT_EQ(Rows(admin, kSecurityUserList).size(), 121u);
+        ClickRow(admin, kSecurityUserList, "U000");
+        ClickItem(admin, kCmdDeleteUsers);
+        ClickToClose(admin, kCommandOK);
+    });
+    script.then([&](testkit::Modal& user) {
+        // Flag A off, flag B on: still a privileged user, but no
+        // administrator is left.
+        ClickBox(user, 101);
+        ClickBox(user, 102);
+        ClickToClose(user, kCommandOK);
+    });
+    script.box(kTextNoFlagA, IDOK);
+    script.then([&](testkit::Modal& user) {
+        ClickBox(user, 101);
+        ClickToClose(user, kCommandOK);
+    });
+    script.then([&](testkit::Modal& box) {
+        EXPECT_EQ(box.text(), tooLarge.Str());
+        box.press(IDOK);
+    });
+    script.box(kTextDeleteUser, IDYES);
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
+    EndProgram();
+    const std::vector<std::string> staff = StaffList();
+    EXPECT_EQ(staff.front(), "ADMIN\tAB\t-");
+    EXPECT_EQ(std::count_if(staff.begin(), staff.end(),
+                            [](const std::string& line) {
+                                return line.size() > 4 && line.substr(line.size() - 4) == "\tBig";
+                            }),
+              120);
+}
+
+TEST_F(StaffUsers, TheMoveListLeavesOutTheUsersOwnGroupAfterAGroupBeforeItWasDeleted) {
+    AsAdmin({"groups", mFile, "add", "Stock"});
+    AsAdmin({"groups", mFile, "add", "Office"});
+    AsAdmin({"users", mFile, "add", "TYPIST", "4", "Office"}, "keys3\n");
+    StartInStructureMode("ADMIN", "secret");
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        ClickRow(admin, kSecurityCategoryList, "Stock");
+        ClickItem(admin, kCmdDeleteGroup);
+        ClickRow(admin, kSecurityCategoryList, "Office");
+        ClickRow(admin, kSecurityUserList, "TYPIST");
+        ClickItem(admin, kCmdMoveUsers);
+        ClickToClose(admin, kCommandOK);
+    });
+    script.box(kTextDeleteGroup, IDYES);
+    script.then([&](testkit::Modal& move) {
+        // Office keeps its number 3 with number 2 unused now.
+        EXPECT_EQ(Rows(move, kMoveTargetList),
+                  (std::vector<std::string>{Text(kTextPrivilegedUsers), Text(kTextUsersInNoGroup),
+                                            "Sales"}));
+        ClickRow(move, kMoveTargetList, "Sales");
+        ClickToClose(move, kCommandOK);
+    });
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
+    EndProgram();
+    EXPECT_EQ(StaffList(),
+              (std::vector<std::string>{"ADMIN\tA\t-", "CLERK\t4\tSales", "TYPIST\t4\tSales"}));
+    EXPECT_EQ(Lines(AsAdmin({"groups", mFile})),
+              (std::vector<std::string>{"1\tSales", "3\tOffice"}));
+}
+
+TEST_F(StaffUsers, DeletingEveryUserAsksWhetherSecurityGoesWithNoTheDefault) {
+    StartInStructureMode("ADMIN", "secret");
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        // Find User selects the user's category and the user.
+        ClickItem(admin, kCmdFindUser);
+        EXPECT_EQ(Chosen(admin, kSecurityCategoryList), std::vector<std::string>{"Sales"});
+        EXPECT_EQ(Chosen(admin, kSecurityUserList), std::vector<std::string>{"CLERK"});
+        ClickItem(admin, kCmdDeleteUsers);
+        ClickRow(admin, kSecurityCategoryList, Text(kTextPrivilegedUsers));
+        ClickRow(admin, kSecurityUserList, "ADMIN");
+        ClickItem(admin, kCmdDeleteUsers);
+        ClickItem(admin, kCommandOK);
+        EXPECT_FALSE(admin.ended()) << "No keeps the dialog open";
+        ClickToClose(admin, kCommandOK);
+    });
+    script.then([&](testkit::Modal& find) {
+        EXPECT_EQ(find.caption(), "Find User");
+        TypeInto(find, kUserNameEdit, "nobody");
+        ClickItem(find, kCommandOK);
+        EXPECT_FALSE(find.ended());
+        TypeInto(find, kUserNameEdit, " clerk ");
+        ClickToClose(find, kCommandOK);
+    });
+    script.box(kTextNoSuchUser, IDOK);
+    script.box(kTextDeleteUser, IDYES).box(kTextDeleteUser, IDYES);
+    auto securityOff = [](int answer) {
+        return [answer](testkit::Modal& box) {
+            EXPECT_EQ(box.text(), Text(kTextSecurityOff));
+            EXPECT_EQ(box.style() & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+            box.press(answer);
+        };
+    };
+    script.then(securityOff(IDNO)).then(securityOff(IDYES));
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
+    EndProgram();
+    EXPECT_EQ(Users(), std::vector<std::string>{}) << "no login is asked any more";
+}
+
+TEST_F(StaffUsers, RenamesPrivilegesAndAGroupsHiddenField) {
+    StartInStructureMode("ADMIN", "secret");
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        ClickRow(admin, kSecurityCategoryList, "Sales");
+        ClickRow(admin, kSecurityCategoryList, "Sales", true);
+        ClickRow(admin, kSecurityUserList, "CLERK", true);
+        ClickRow(admin, kSecurityCategoryList, Text(kTextPrivilegedUsers));
+        EXPECT_EQ(Rows(admin, kSecurityUserList), (std::vector<std::string>{"ADMIN", "clerk"}));
+        ClickRow(admin, kSecurityUserList, "clerk", true);
+        ClickToClose(admin, kCommandOK);
+    });
+    script.then([&](testkit::Modal& group) {
+        ClickRow(group, kGroupFieldList, "Salary");
+        ClickBox(group, kLevelButtonBase + 2);
+        ClickToClose(group, kCommandOK);
+    });
+    script.then([&](testkit::Modal& user) {
+        TypeInto(user, kUserNameEdit, "admin");
+        ClickItem(user, kCommandOK);
+        EXPECT_FALSE(user.ended()) << "another user's name";
+        // The user's own name in other letter cases is still the user's.
+        TypeInto(user, kUserNameEdit, "clerk");
+        EXPECT_TRUE(Enabled(user, 101));
+        ClickBox(user, 101);
+        ClickToClose(user, kCommandOK);
+    });
+    script.box(kTextUserNameTaken, IDOK);
+    script.box(kTextBecomesPrivileged, IDYES);
+    script.then([&](testkit::Modal& user) {
+        ClickBox(user, 101);
+        ClickItem(user, kCommandOK);
+        EXPECT_FALSE(user.ended());
+        ClickToClose(user, kCommandCancel);
+    });
+    script.box(kTextLosesPrivilege, IDNO);
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
+    EndProgram();
+    EXPECT_EQ(StaffList(), (std::vector<std::string>{"ADMIN\tA\t-", "clerk\tA4\t-"}));
+    EXPECT_EQ(Lines(AsAdmin({"groups", mFile, "levels", "Sales"})),
+              (std::vector<std::string>{"Name\t0", "Salary\t3", "Notes\t0"}));
+}
+
+TEST_F(StaffUsers, AFieldTheGroupMayNotSeeReadsEmptyForItsUsers) {
+    StartInStructureMode("ADMIN", "secret");
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        ClickRow(admin, kSecurityCategoryList, "Sales", true);
+        ClickToClose(admin, kCommandOK);
+    });
+    script.then([&](testkit::Modal& group) {
+        ClickRow(group, kGroupFieldList, "Salary");
+        ClickBox(group, kLevelButtonBase + 2);
+        ClickToClose(group, kCommandOK);
+    });
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
+    EndProgram();
+    EXPECT_EQ(Lines(Probe({"--user", "CLERK", "dump", mFile}, "tiger7\n")),
+              (std::vector<std::string>{"Name\tSalary\tNotes", "Ann\t\tfirst", "Bob\t\tsecond"}));
+    EXPECT_EQ(
+        Lines(AsAdmin({"dump", mFile})),
+        (std::vector<std::string>{"Name\tSalary\tNotes", "Ann\t1200\tfirst", "Bob\t900\tsecond"}));
+}
+
+TEST_F(StaffUsers, CancelClickedClosesEveryDialogAtOnce) {
+    StartInStructureMode("ADMIN", "secret");
+    Script script;
+    script.then([&](testkit::Modal& admin) {
+        ClickRow(admin, kSecurityCategoryList, "Sales");
+        ClickRow(admin, kSecurityUserList, "CLERK");
+        for (int command : {kCmdUserProperties, kCmdCopyUser, kCmdMoveUsers, kCmdNewGroup,
+                            kCmdGroupProperties, kCmdNewUser, kCmdFindUser})
+            ClickItem(admin, command);
+        ClickToClose(admin, kCommandCancel);
+    });
+    for (int i = 0; i < 7; ++i)
+        script.then([](testkit::Modal& dialog) { ClickToClose(dialog, kCommandCancel); });
+    ChooseUsersAndGroups();
+    EXPECT_EQ(script.unanswered(), 0);
 }
