@@ -30,9 +30,9 @@ the order its control picks them:
                     stack of disks
   sort_directions.bmp  the direction images of a sort key, side by side:
                     ascending, descending (2 x 1), black on white
-  access_levels.bmp  the pictures of a field's access level in a group, side
-                    by side: full (a check mark), read only (an eye), none
-                    (a cross) (3 x 1), black on white
+  field_levels.bmp  the access levels of a field for a group, side by side:
+                    full (a tick), read only (an open book), none (a cross)
+                    (3 x 1), black on white
   divider.bmp       the divider between a field's name and its value in the
                     lists of the structure editor's pages: a grey line on
                     white (white leaves the list as it is when ANDed in)
@@ -294,14 +294,14 @@ def sort_directions():
     return out
 
 
-def access_levels():
+def field_levels():
     """Three cells side by side: full access, read only, no access."""
     size = 12
     out = Canvas(3 * size, size, WHITE)
-    full = ["......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."]
-    read_only = ["..###..", ".#...#.", "#..#..#", "#.###.#", "#..#..#", ".#...#.", "..###.."]
-    none = ["#.....#", ".#...#.", "..#.#..", "...#...", "..#.#..", ".#...#.", "#.....#"]
-    for n, rows in enumerate([full, read_only, none]):
+    tick = ["......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."]
+    book = ["##.##", "#.#.#", "#.#.#", "#.#.#", "##.##"]
+    cross = ["#...#", ".#.#.", "..#..", ".#.#.", "#...#"]
+    for n, rows in enumerate([tick, book, cross]):
         centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
     return out
 
@@ -403,8 +403,8 @@ PICTURES = {
     "layout_form.bmp": lambda: layout_cells([FORM]),
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,
+    "field_levels.bmp": field_levels,
     "divider.bmp": divider,
-    "access_levels.bmp": access_levels,
 }
 
 

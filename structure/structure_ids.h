@@ -27,6 +27,7 @@ inline constexpr long kGroupFormatNames = 217; // by format code
 inline constexpr long kGroupStructure = 229;   // the editor's messages and words
 inline constexpr long kGroupDecimals = 230;    // decimal places, by count + 1
 inline constexpr long kGroupTypeChange = 232;  // refused type changes
+inline constexpr long kGroupSecurity = 228;    // the administration of users and groups
 inline constexpr WORD kStringCaption = 1000;   // the caption of the editor's messages
 
 // Texts of group 229.
@@ -48,6 +49,7 @@ inline constexpr long kTextDuplicateName = 1025;
 inline constexpr long kTextNoMoreFields = 1026;
 inline constexpr long kTextBadName = 1027;
 inline constexpr long kTextNameTooLong = 1028;
+inline constexpr long kTextPasswordsDiffer = 1029; // the new password typed differently
 inline constexpr long kTextNotYet = 259; // a command that is not there yet
 // Texts of group 232.
 inline constexpr long kTextToPicture = 2001;
@@ -123,8 +125,7 @@ inline constexpr WORD kTemplateMoveUsers = 31360;
 // The pictures of a field's three access levels in a group, side by side.
 inline constexpr UINT kBitmapAccessLevels = 502;
 
-// The messages and names of the administration.
-inline constexpr long kGroupSecurity = 228;
+// Texts of group 228, the messages and names of the administration.
 inline constexpr long kTextPrivilegedUsers = 1;
 inline constexpr long kTextUsersInNoGroup = 2;
 inline constexpr long kTextNewGroupTitle = 10;
@@ -145,7 +146,6 @@ inline constexpr long kTextDeleteGroup = 61;
 inline constexpr long kTextStoredPassword = 65; // stands in for a stored password
 inline constexpr long kTextSecurityOff = 69;    // every user deleted
 inline constexpr long kTextGroupTooLarge = 70;  // %%1 the group's name
-inline constexpr long kTextPasswordsDiffer = 71;
 inline constexpr long kTextEmptyPassword = 72;
 
 // No category selected (the others are the engine interface's, engine_ids.h).

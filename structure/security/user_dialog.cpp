@@ -106,13 +106,14 @@ int cUserDlg::Run(cUserRecord& record, cString& name) {
     return result;
 }
 
-int cUserDlg::Ask(long text, UINT buttons) {
+int cUserDlg::Ask(long group, long text, UINT buttons) {
+    const cString message = AppResourceModule().LoadGroupString(group, text);
     const cString caption = AppResourceModule().LoadString(kStringCaption);
     if ((buttons & MB_TYPEMASK) == MB_OK) {
-        cWarningMessage box(this, SecurityText(text), caption, static_cast<WORD>(buttons));
+        cWarningMessage box(this, message, caption, static_cast<WORD>(buttons));
         return box.Execute();
     }
-    cQuestionMessage box(this, SecurityText(text), caption, static_cast<WORD>(buttons));
+    cQuestionMessage box(this, message, caption, static_cast<WORD>(buttons));
     return box.Execute();
 }
 
@@ -136,12 +137,13 @@ bool cUserDlg::TakePassword() {
         typed.Wipe();
         confirmed.Wipe();
         if (!taken) {
-            Ask(kTextPasswordsDiffer, MB_OK);
+            Ask(kGroupStructure, kTextPasswordsDiffer, MB_OK);
             MakeItemCurrent(kUserPasswordEdit);
             return false;
         }
     }
-    if (mRecord.HasEmptyPassword() && Ask(kTextEmptyPassword, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
+    if (mRecord.HasEmptyPassword() &&
+        Ask(kGroupSecurity, kTextEmptyPassword, MB_YESNO | MB_DEFBUTTON2) != IDYES) {
         MakeItemCurrent(kUserPasswordEdit);
         return false;
     }
@@ -157,17 +159,17 @@ WORD cUserDlg::Validate() {
         // names the same user.
         if (mMode == kNewUser || !EngineTextEqual(name.Buffer(), mPreviousName.Buffer())) {
             if (mDatabase.RequestEntryExists(name)) {
-                Ask(kTextUserNameTaken, MB_OK);
+                Ask(kGroupSecurity, kTextUserNameTaken, MB_OK);
                 MakeItemCurrent(kUserNameEdit);
                 return 0;
             }
         }
         const bool privileged = IsItemChecked(kPrivilegeBoxA) || IsItemChecked(kPrivilegeBoxB);
         if (!privileged && mCategory == kCategoryPrivileged &&
-            Ask(kTextLosesPrivilege, MB_YESNO) != IDYES)
+            Ask(kGroupSecurity, kTextLosesPrivilege, MB_YESNO) != IDYES)
             return 0;
         if (privileged && mCategory != kCategoryPrivileged &&
-            Ask(kTextBecomesPrivileged, MB_YESNO) != IDYES)
+            Ask(kGroupSecurity, kTextBecomesPrivileged, MB_YESNO) != IDYES)
             return 0;
         for (const cFlagBox& flag : kFlagBoxes)
             mRecord.SetByte(flag.byte, IsItemChecked(flag.box) ? 1 : 0);

@@ -54,7 +54,8 @@ private:
     // Takes the typed password into the record; false (a message shown)
     // when it cannot be taken.
     bool TakePassword();
-    int Ask(long text, UINT buttons);
+    // A warning (OK) or question of text `text` of `group`.
+    int Ask(long group, long text, UINT buttons);
     void ShowPassword();
 
     cSecurityDlg* mSecurity;

@@ -410,7 +410,11 @@ TEST_F(StaffUsers, PasswordsAreTypedTwiceTrimmedAndNeverShown) {
         TypeInto(user, kUserConfirmEdit, "Qx7wv  ");
         ClickToClose(user, kCommandOK);
     });
-    script.box(kTextPasswordsDiffer, IDOK);
+    script.then([](testkit::Modal& box) {
+        EXPECT_EQ(box.text(),
+                  AppResourceModule().LoadGroupString(kGroupStructure, kTextPasswordsDiffer).Str());
+        box.press(IDOK);
+    });
     script.then([&](testkit::Modal& user) {
         EXPECT_EQ(user.caption(), "New User");
         EXPECT_EQ(user.itemText(kUserHeading), "Sales");
