@@ -3,6 +3,7 @@
 #include "structure/fields/field_list.h"
 #include "structure/pages/field_page.h"
 #include "structure/security/field_right_object.h"
+#include "structure/security/user_name_dialog.h"
 #include "structure/structure_ids.h"
 
 #include "engine/session/db_session.h"
@@ -115,10 +116,8 @@ WORD cGroupDlg::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cGroupDlg::ItemChanged(WORD id, WORD) {
-    if (id != kGroupNameEdit)
-        return;
-    if (cVisual* ok = GetItem(kCommandOK))
-        ok->Enable(TypedName().IsEmpty() ? 0 : 1);
+    if (id == kGroupNameEdit)
+        EnableOkWhileNamed(*this, kGroupNameEdit);
 }
 
 void cGroupDlg::ItemSelected(WORD id, WORD) {

@@ -3,6 +3,7 @@
 #include "structure/fields/field_list.h"
 #include "structure/pages/field_page.h"
 #include "structure/security/security_dialog.h"
+#include "structure/security/user_name_dialog.h"
 #include "structure/structure_ids.h"
 
 #include "engine/engine_ids.h"
@@ -190,10 +191,8 @@ WORD cUserDlg::Validate() {
 }
 
 void cUserDlg::ItemChanged(WORD id, WORD) {
-    if (id != kUserNameEdit)
-        return;
-    if (cVisual* ok = GetItem(kCommandOK))
-        ok->Enable(TypedName().IsEmpty() ? 0 : 1);
+    if (id == kUserNameEdit)
+        EnableOkWhileNamed(*this, kUserNameEdit);
 }
 
 void cUserDlg::ItemFocused(WORD id, WORD) {

@@ -13,88 +13,75 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/edit_text.h"
 
-cUserNameDlg::cUserNameDlg(cObject* owner, cStructureFieldList& database, WORD templateId)
-    : cStructureDialog(owner, &database, templateId) {
+namespace {
+
+cString TrimmedText(const cBaseDialog& dialog, WORD edit) {
+    cString text;
+    dialog.GetItemText(edit, text);
+    TrimText(text);
+    return text;
+}
+
+} // namespace
+
+void EnableOkWhileNamed(cBaseDialog& dialog, WORD edit) {
+    if (cVisual* ok = dialog.GetItem(kCommandOK))
+        ok->Enable(TrimmedText(dialog, edit).IsEmpty() ? 0 : 1);
+}
+
+cUserNameDlg::cUserNameDlg(cObject* owner, cStructureFieldList& database, WORD templateId,
+                           bool mustExist)
+    : cStructureDialog(owner, &database, templateId), mMustExist(mustExist) {
     if (auto* edit = ObjectCast<cEditText>(GetItem(kUserNameEdit)))
         edit->SetLimit(kLoginMostUserId);
 }
 
 cUserNameDlg::~cUserNameDlg() = default;
 
-cString cUserNameDlg::TypedName() const {
-    cString name;
-    GetItemText(kUserNameEdit, name);
-    TrimText(name);
-    return name;
-}
-
 int cUserNameDlg::RunFor(cString& name) {
     SetItemText(kUserNameEdit, name);
     ItemChanged(kUserNameEdit, 0);
     const int result = Execute();
     if (result == kCommandOK)
-        name = TypedName();
+        name = TrimmedText(*this, kUserNameEdit);
     return result;
 }
 
 void cUserNameDlg::ItemChanged(WORD id, WORD) {
-    if (id != kUserNameEdit)
-        return;
-    if (cVisual* ok = GetItem(kCommandOK))
-        ok->Enable(TypedName().IsEmpty() ? 0 : 1);
+    if (id == kUserNameEdit)
+        EnableOkWhileNamed(*this, kUserNameEdit);
 }
 
-void cUserNameDlg::Refuse(long text, bool warning) {
-    const cString message = AppResourceModule().LoadGroupString(kGroupSecurity, text);
-    const cString caption = AppResourceModule().LoadString(kStringCaption);
-    if (warning) {
-        cWarningMessage box(this, message, caption, MB_OK);
-        box.Execute();
-    } else {
-        cInfoMessage box(this, message, caption, MB_OK);
-        box.Execute();
+WORD cUserNameDlg::Validate() {
+    try {
+        const cString name = TrimmedText(*this, kUserNameEdit);
+        if (name.IsEmpty())
+            return 0;
+        if ((GetFields()->RequestEntryExists(name) != 0) == mMustExist)
+            return 1;
+        const cString message = AppResourceModule().LoadGroupString(
+            kGroupSecurity, mMustExist ? kTextNoSuchUser : kTextUserNameTaken);
+        const cString caption = AppResourceModule().LoadString(kStringCaption);
+        if (mMustExist) {
+            cInfoMessage box(this, message, caption, MB_OK);
+            box.Execute();
+        } else {
+            cWarningMessage box(this, message, caption, MB_OK);
+            box.Execute();
+        }
+        MakeItemCurrent(kUserNameEdit);
+    } catch (const cException& e) {
+        ReportException(e);
     }
-    MakeItemCurrent(kUserNameEdit);
+    return 0;
 }
 
 cCopyUserDlg::cCopyUserDlg(cObject* owner, cStructureFieldList& database)
-    : cUserNameDlg(owner, database, kTemplateCopyUser) {}
+    : cUserNameDlg(owner, database, kTemplateCopyUser, false) {}
 
 cCopyUserDlg::~cCopyUserDlg() = default;
 
-WORD cCopyUserDlg::Validate() {
-    try {
-        const cString name = TypedName();
-        if (name.IsEmpty())
-            return 0;
-        if (GetDatabase().RequestEntryExists(name)) {
-            Refuse(kTextUserNameTaken, true);
-            return 0;
-        }
-        return 1;
-    } catch (const cException& e) {
-        ReportException(e);
-        return 0;
-    }
-}
-
 cFindUserDlg::cFindUserDlg(cObject* owner, cStructureFieldList& database)
-    : cUserNameDlg(owner, database, kTemplateFindUser) {}
+    : cUserNameDlg(owner, database, kTemplateFindUser, true) {}
 
 cFindUserDlg::~cFindUserDlg() = default;
-
-WORD cFindUserDlg::Validate() {
-    try {
-        const cString name = TypedName();
-        if (name.IsEmpty())
-            return 0;
-        if (!GetDatabase().RequestEntryExists(name)) {
-            Refuse(kTextNoSuchUser, false);
-            return 0;
-        }
-        return 1;
-    } catch (const cException& e) {
-        ReportException(e);
-        return 0;
-    }
-}

@@ -7,9 +7,14 @@
 
 #include "structure/pages/field_page.h"
 
+// OK is enabled exactly while the text of the dialog's edit `edit`, trimmed,
+// is not blank.
+void EnableOkWhileNamed(cBaseDialog& dialog, WORD edit);
+
 class cUserNameDlg : public cStructureDialog {
 public:
-    cUserNameDlg(cObject* owner, cStructureFieldList& database, WORD templateId);
+    // `mustExist`: the name must be a user's (else no user's).
+    cUserNameDlg(cObject* owner, cStructureFieldList& database, WORD templateId, bool mustExist);
     ~cUserNameDlg() override;
 
     // Shows `name` and runs the dialog; on OK `name` receives the trimmed
@@ -17,12 +22,12 @@ public:
     int RunFor(cString& name);
 
     void ItemChanged(WORD id, WORD code) override;
+    // A name of the wrong kind is refused with its message (228/37 for no
+    // user of that name, 228/51 for a user's), the name field current.
+    WORD Validate() override;
 
-protected:
-    cString TypedName() const;
-    // The information or warning of group 228 `text`; the name gets the focus.
-    void Refuse(long text, bool warning);
-    cStructureFieldList& GetDatabase() const { return *GetFields(); }
+private:
+    bool mMustExist;
 };
 
 class cCopyUserDlg : public cUserNameDlg {
@@ -31,8 +36,6 @@ public:
     ~cCopyUserDlg() override;
     // The dialog's result.
     int Run(cString& name) { return RunFor(name); }
-    // A name a user has is refused (228/51).
-    WORD Validate() override;
 };
 
 class cFindUserDlg : public cUserNameDlg {
@@ -41,6 +44,4 @@ public:
     ~cFindUserDlg() override;
     // 1 on OK, else 0.
     WORD Run(cString& name) { return RunFor(name) == kCommandOK ? 1 : 0; }
-    // A name no user has is refused (228/37).
-    WORD Validate() override;
 };

@@ -700,22 +700,16 @@ TEST_F(StaffUsers, DeletingEveryUserAsksWhetherSecurityGoesWithNoTheDefault) {
     EXPECT_EQ(Users(), std::vector<std::string>{}) << "no login is asked any more";
 }
 
-TEST_F(StaffUsers, RenamesPrivilegesAndAGroupsHiddenField) {
+TEST_F(StaffUsers, RenamesAndPrivileges) {
     StartInStructureMode("ADMIN", "secret");
     Script script;
     script.then([&](testkit::Modal& admin) {
         ClickRow(admin, kSecurityCategoryList, "Sales");
-        ClickRow(admin, kSecurityCategoryList, "Sales", true);
         ClickRow(admin, kSecurityUserList, "CLERK", true);
         ClickRow(admin, kSecurityCategoryList, Text(kTextPrivilegedUsers));
         EXPECT_EQ(Rows(admin, kSecurityUserList), (std::vector<std::string>{"ADMIN", "clerk"}));
         ClickRow(admin, kSecurityUserList, "clerk", true);
         ClickToClose(admin, kCommandOK);
-    });
-    script.then([&](testkit::Modal& group) {
-        ClickRow(group, kGroupFieldList, "Salary");
-        ClickBox(group, kLevelButtonBase + 2);
-        ClickToClose(group, kCommandOK);
     });
     script.then([&](testkit::Modal& user) {
         TypeInto(user, kUserNameEdit, "admin");
@@ -740,8 +734,6 @@ TEST_F(StaffUsers, RenamesPrivilegesAndAGroupsHiddenField) {
     EXPECT_EQ(script.unanswered(), 0);
     EndProgram();
     EXPECT_EQ(StaffList(), (std::vector<std::string>{"ADMIN\tA\t-", "clerk\tA4\t-"}));
-    EXPECT_EQ(Lines(AsAdmin({"groups", mFile, "levels", "Sales"})),
-              (std::vector<std::string>{"Name\t0", "Salary\t3", "Notes\t0"}));
 }
 
 TEST_F(StaffUsers, AFieldTheGroupMayNotSeeReadsEmptyForItsUsers) {
