@@ -734,6 +734,7 @@ TEST_F(StaffUsers, RenamesAndPrivileges) {
     EXPECT_EQ(script.unanswered(), 0);
     EndProgram();
     EXPECT_EQ(StaffList(), (std::vector<std::string>{"ADMIN\tA\t-", "clerk\tA4\t-"}));
+    EXPECT_TRUE(LogsIn("clerk", "tiger7")) << "a user changed without a password typed keeps it";
 }
 
 TEST_F(StaffUsers, AFieldTheGroupMayNotSeeReadsEmptyForItsUsers) {
