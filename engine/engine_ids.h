@@ -40,6 +40,13 @@ inline constexpr WORD kRightDesign = 5;
 inline constexpr WORD kRightProtectedDesign = 15;
 inline constexpr WORD kRightStructure = 14;
 
+// The categories of users that the request rounds list and classify
+// (cDbDatabase::Request1WithData, ClassifyRequestEntry), beside the group
+// numbers 1 to 8.
+inline constexpr SHORT kCategoryAllUsers = -16;
+inline constexpr SHORT kCategoryPrivileged = -15; // privilege flag A or B
+inline constexpr SHORT kCategoryNoGroup = -14;    // neither flag, group 0
+
 // Statuses an open or the file utility may end with that the engine names
 // nowhere else.
 inline constexpr WORD kStatusNotADatabase = 0x7101;      // the file is no database

@@ -4,6 +4,8 @@
 
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
+
 // ---- dialog templates
 inline constexpr WORD kTemplateDefineFields = 31300;   // the field definition dialog, defining
 inline constexpr WORD kTemplateEditField = 31320;      // the same for one field
@@ -63,7 +65,6 @@ inline constexpr long kTextPasswordNeeded = 1030;  // protection without a passw
 inline constexpr long kTextFirstTableTitle = 2000; // the lookup table's titles, 2000 + column
 // Texts of group 228.
 inline constexpr long kTextWrongPassword = 67; // the restriction's password was not right
-inline constexpr long kTextNotYet = 259; // a command that is not there yet
 // Texts of group 232.
 inline constexpr long kTextToPicture = 2001;
 inline constexpr long kTextFromPicture = 2003;
@@ -155,3 +156,76 @@ inline constexpr WORD kCmdNothing = 10016;
 
 // Pixels per unit of the stored column widths (inches).
 inline constexpr double kPixelsPerWidthUnit = 96.0;
+
+// ---- users and groups
+// Dialog templates: the administration, a group, a new user (31370) and an
+// existing user's properties (31371, the new user's + 1), the copy of a user,
+// finding a user and moving users to another category.
+inline constexpr WORD kTemplateSecurity = 31350;
+inline constexpr WORD kTemplateGroup = 31351;
+inline constexpr WORD kTemplateNewUser = 31370;
+inline constexpr WORD kTemplateUserProperties = 31371;
+inline constexpr WORD kTemplateFindUser = 31373;
+inline constexpr WORD kTemplateCopyUser = 31420;
+inline constexpr WORD kTemplateMoveUsers = 31360;
+// The pictures of a field's three access levels in a group, side by side.
+inline constexpr UINT kBitmapAccessLevels = 502;
+
+// Texts of group 228, the messages and names of the administration.
+inline constexpr long kTextPrivilegedUsers = 1;
+inline constexpr long kTextUsersInNoGroup = 2;
+inline constexpr long kTextNewGroupTitle = 10;
+inline constexpr long kTextGroupTitle = 20;
+inline constexpr long kTextKeepGroupUsers = 31; // Yes keeps them, No deletes them
+inline constexpr long kTextDeleteUser = 33;     // one user selected
+inline constexpr long kTextDeleteUsers = 34;    // several
+inline constexpr long kTextNoSuchUser = 37;
+inline constexpr long kTextGroupNameTaken = 39;
+inline constexpr long kTextMoveIn = 41;  // into the privileged users
+inline constexpr long kTextMoveOut = 43; // out of them
+inline constexpr long kTextUserNameTaken = 51;
+inline constexpr long kTextBecomesPrivileged = 53;
+inline constexpr long kTextLosesPrivilege = 55;
+inline constexpr long kTextNoFlagA = 57;
+inline constexpr long kTextMoveUserTo = 58; // 58 + 1 for several users
+inline constexpr long kTextDeleteGroup = 61;
+inline constexpr long kTextStoredPassword = 65; // stands in for a stored password
+inline constexpr long kTextSecurityOff = 69;    // every user deleted
+inline constexpr long kTextGroupTooLarge = 70;  // %%1 the group's name
+inline constexpr long kTextEmptyPassword = 72;
+
+// No category selected (the others are the engine interface's, engine_ids.h).
+inline constexpr SHORT kCategoryNone = 0;
+inline constexpr BYTE kMostGroups = 8;
+inline constexpr std::size_t kMostUsersInGroup = 120;
+inline constexpr WORD kMostGroupName = 31;
+
+// Controls of the administration (31350).
+inline constexpr WORD kSecurityCategoryList = 100;
+inline constexpr WORD kSecurityUserList = 101;
+inline constexpr WORD kCmdNewGroup = 110;
+inline constexpr WORD kCmdGroupProperties = 111;
+inline constexpr WORD kCmdDeleteGroup = 112;
+inline constexpr WORD kCmdNewUser = 120;
+inline constexpr WORD kCmdUserProperties = 121;
+inline constexpr WORD kCmdDeleteUsers = 122;
+inline constexpr WORD kCmdMoveUsers = 123;
+inline constexpr WORD kCmdFindUser = 124;
+inline constexpr WORD kCmdCopyUser = 125;
+// Controls of a group (31351): the fields, the name, the level buttons
+// (100 + the level's state).
+inline constexpr WORD kGroupFieldList = 20;
+inline constexpr WORD kGroupNameEdit = 200;
+inline constexpr WORD kLevelButtonBase = 100;
+// Controls of a user (31370, 31371): the heading, the name, the password and
+// its confirmation, the boxes of the flags; and the name of the copy and
+// find dialogs (31420, 31373).
+inline constexpr WORD kUserHeading = 100;
+inline constexpr WORD kUserNameEdit = 200;
+inline constexpr WORD kUserPasswordEdit = 201;
+inline constexpr WORD kUserConfirmEdit = 202;
+inline constexpr WORD kUserFlagBoxFirst = 101;
+inline constexpr WORD kUserFlagBoxLast = 107;
+// Controls of the move dialog (31360): the categories and the prompt.
+inline constexpr WORD kMoveTargetList = 100;
+inline constexpr WORD kMovePrompt = 101;

@@ -10,6 +10,7 @@
 #include "structure/settings/format_settings_dialog.h"
 #include "structure/settings/restrictions_dialog.h"
 #include "structure/settings/text_pair_dialog.h"
+#include "structure/security/security_dialog.h"
 #include "structure/structure_ids.h"
 #include "structure/table/table_edit_dialog.h"
 
@@ -141,11 +142,6 @@ bool cStructureModeDoc::HasRight(WORD right) {
     return GetContext()->CheckRight(right) == 0;
 }
 
-void cStructureModeDoc::SayNotYet() {
-    if (auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication()))
-        app->ShowStatusText(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
-}
-
 WORD cStructureModeDoc::EditFieldOrder() {
     WORD order = mSettings->GetSettings().sortOrder;
     cFieldOrderDialog dialog(this, mFields.get());
@@ -206,10 +202,6 @@ void cStructureModeDoc::EditEngineOption() {
 void cStructureModeDoc::EditStructureTable() {
     cTableEditDialog dialog(this, *mFields);
     dialog.Run();
-}
-
-void cStructureModeDoc::AdministerUsers() {
-    SayNotYet();
 }
 
 void cStructureModeDoc::RefreshCurrentForm() {
@@ -273,6 +265,11 @@ WORD cStructureModeDoc::EditVisibleColumns() {
         mGrid->Redraw();
     }
     return 1;
+}
+
+WORD cStructureModeDoc::EditUsersAndGroups() {
+    cSecurityDlg dialog(this, *mFields);
+    return dialog.Run() == kCommandOK ? 1 : 0;
 }
 
 WORD cStructureModeDoc::DefineFields() {
@@ -483,7 +480,7 @@ WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             return 1;
         case kCmdUsersAndGroups:
             if (HasRight(kRightUsersAndGroups))
-                AdministerUsers();
+                EditUsersAndGroups();
             return 1;
         case kCmdNothing:
             return 1;

@@ -7,8 +7,7 @@
 // settings (10005, right 1), restrictions (9998, right 0), database texts (10002, right 13), engine
 // option (10012, right 0) and lookup table (9749, right 11) commands check their rights, then run
 // their dialogs, which write to the engine themselves; after the restrictions the grid takes the
-// rights anew. The users-and-groups command (10011, right 0) says in the status bar that it is not
-// there yet. Leaving the mode after fields were added or deleted brings the current form in line
+// rights anew. Users and groups (10011, right 0) runs their administration. Leaving the mode after fields were added or deleted brings the current form in line
 // with the fields.
 
 #include "engine/document/mode_structure.h"
@@ -86,17 +85,17 @@ public:
 private:
     // 1 when the command's right is held; else the session has said why.
     bool HasRight(WORD right);
-    void SayNotYet();
     void EditFormatSettings();
     void EditRestrictions();
     void EditTextPair();
     void EditEngineOption();
     void EditStructureTable();
-    void AdministerUsers();
     // The current form brought in line with the fields after they changed.
     void RefreshCurrentForm();
     WORD EditFieldOrder();
     WORD EditVisibleColumns();
+    // The administration of users and groups; 1 when it committed.
+    WORD EditUsersAndGroups();
     WORD DefineFields();
     void EditCurrentCell(WORD column);
 

@@ -84,13 +84,6 @@ TEST_F(StructureMode, TheDatabaseIsTheUsersWhileTheModeIsCurrent) {
     doc.GetModeDocument()->GetDocName(title);
     EXPECT_EQ(title.Str(), "Edit Database Structure");
 
-    // The administration of users and groups is not there yet.
-    cVantorStatusBar* bar = app.app().GetStatusBar();
-    ASSERT_NE(bar, nullptr);
-    bar->ClearMessage();
-    doc.GetModeDocument()->DoCommand(kCmdUsersAndGroups, 0, 0, 0);
-    EXPECT_EQ(bar->GetMessage().Str(), GroupText(kGroupStructure, kTextNotYet));
-
     // Left, the mode gives the lock back: another program opens it again.
     ASSERT_EQ(doc.EnterMode(kModeAddEdit, 1), 1);
     structtest::ProbeResult dump = Probe({"dump", file});

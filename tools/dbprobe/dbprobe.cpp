@@ -39,7 +39,9 @@
 //   dbprobe restrictions DB           the restriction mask, and whether a
 //                                     password is set (never the password)
 //   dbprobe users DB [CHANGE]         the users, or one change of them
-//   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//   dbprobe groups DB [CHANGE]        the groups, or one change of them;
+//                                     groups DB levels NAME: each field's
+//                                     access level for the group
 //   dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]
 //                                     the count of the records that meet the
 //                                     criteria, then those records for display
@@ -460,7 +462,7 @@ int Usage() {
                  "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
-                 "                          level NAME FIELD LEVEL]\n"
+                 "                          level NAME FIELD LEVEL | levels NAME]\n"
                  "       dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not]\n"
                  "                        [--sort LABEL[:a|:d] ...]\n"
                  "       dbprobe sort DB LABEL[:a|:d] ...\n"
