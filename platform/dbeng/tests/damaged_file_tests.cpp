@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,32 @@ protected:
     std::string dbBytes, indexBytes;
     std::vector<std::string> stored;
 };
+
+// The checksum is part of every file written: the same page and page number
+// give the same checksum in every build, or the files written before would
+// read as damaged.
+TEST(PageChecksums, AreTheOnesTheFilesKeep) {
+    struct Case {
+        std::size_t size;
+        std::uint32_t page;
+        std::uint64_t checksum;
+    };
+    // Pages whose byte i is (i * 131 + 7) mod 256; the last sizes are not
+    // whole pages and sum their last bytes one by one.
+    const Case cases[] = {
+        {512, 1, 0x3cdd2639e2d2e892ULL},   {4096, 1, 0x19de004808327e48ULL},
+        {4096, 2, 0x667dfab05b920315ULL},  {4096, 24865, 0x06e9bb4acaaaf7a5ULL},
+        {65536, 7, 0x686e5cfa5f8727c5ULL}, {100, 1, 0x5c4987b493033d7fULL},
+        {45, 3, 0x1fe3d020569dd112ULL},    {4101, 9, 0x4481ba49011e5933ULL},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> page(c.size);
+        for (std::size_t i = 0; i < c.size; ++i)
+            page[i] = static_cast<unsigned char>((i * 131 + 7) & 0xFF);
+        EXPECT_EQ(dbeng::PageChecksum(page.data(), page.size(), c.page), c.checksum)
+            << c.size << "-byte page " << c.page;
+    }
+}
 
 TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValue) {
     const std::size_t record = dbBytes.find("Name 150");
