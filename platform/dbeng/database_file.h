@@ -410,13 +410,17 @@ public:
     std::pair<std::int64_t, std::int64_t> changeStamp();
     // A block of records for going to a position: the records from `first`
     // (an id; the record itself may be gone) up to the next block's first,
-    // `count` of them.
+    // `count` of them. A run holds every id from `first` to
+    // first + count - 1 and no other, so a position in it is an id.
     struct PositionBlock {
         std::int64_t first = 0;
         std::int64_t count = 0;
+        bool run = false;
     };
-    // The records in blocks of `every` in order.
-    std::vector<PositionBlock> positionDirectory(std::int64_t every);
+    // The records in blocks of `every` in order; a block that is a run of
+    // at least `leastRun` ids ends where a gap comes, so that after a few
+    // deletions most blocks are runs.
+    std::vector<PositionBlock> positionDirectory(std::int64_t every, std::int64_t leastRun);
     // The smallest and the largest record id, 0 and 0 when there are none.
     std::pair<std::int64_t, std::int64_t> ridRange();
     // The id of the record `skip` records after the record `rid` (an id that

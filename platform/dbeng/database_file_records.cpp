@@ -662,16 +662,22 @@ std::pair<std::int64_t, std::int64_t> DatabaseFile::changeStamp() {
     return std::make_pair(dataVersion(), mOwnChanges);
 }
 
-std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::int64_t every) {
+std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::int64_t every,
+                                                                         std::int64_t leastRun) {
     return Guarded("reading records", [&] {
         std::vector<PositionBlock> out;
         Statement st(*mDb, "SELECT rid FROM records ORDER BY rid");
-        std::int64_t i = 0;
+        std::int64_t last = 0;
         while (st.step()) {
-            if (i % every == 0)
-                out.push_back({st.columnInt(0), 0});
+            const std::int64_t rid = st.columnInt(0);
+            const bool follows = !out.empty() && rid == last + 1;
+            if (out.empty() || out.back().count == every ||
+                (!follows && out.back().run && out.back().count >= leastRun))
+                out.push_back({rid, 0, true});
+            else if (!follows)
+                out.back().run = false;
             ++out.back().count;
-            ++i;
+            last = rid;
         }
         return out;
     });
