@@ -107,13 +107,11 @@ void DatabaseFile::configure() {
     mDb->setBusyTimeout(10000);
     mDb->exec("PRAGMA journal_mode=DELETE");
     mDb->exec("PRAGMA synchronous=FULL");
-    // Pages stay valid between calls while no one changes the file, so a
-    // larger cache spares rereading them for every step through a set.
-    mDb->exec("PRAGMA cache_size=-65536");
+    mDb->exec(CacheSizeSql("main"));
     // The same for the connection's own tables (the order of a record set)
     // and the sorts that fill them, so that ordering a large set stays in
     // memory longer before it spills to a file.
-    mDb->exec("PRAGMA temp.cache_size=-65536");
+    mDb->exec(CacheSizeSql("temp"));
     // The index keys: a text's places in the engine's collation, so that
     // keys compare as the texts do.
     mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });

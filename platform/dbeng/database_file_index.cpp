@@ -54,6 +54,8 @@ std::int64_t DatabaseFile::indexGeneration() {
 void DatabaseFile::attach(const std::string& file, const std::string& schema) {
     Statement attach(*mDb, "ATTACH DATABASE ?1 AS " + schema);
     attach.bind(1, std::string_view(file)).run();
+    // An attached file gets SQLite's small cache unless told otherwise.
+    mDb->exec(CacheSizeSql(schema));
     if (!mDb->readOnly())
         mDb->wantChecksums(schema.c_str());
 }
