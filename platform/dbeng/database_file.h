@@ -527,6 +527,10 @@ private:
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
     void bulkAfterWrite();
+    // Takes away a record a bulk update's group just added, and the keys
+    // written for it, after one of its keys failed; when that fails too, the
+    // group goes whole.
+    void undoBulkAddition(std::int64_t rid);
     void schemaChanged();
     void noteChange(OwnChange::Kind kind, std::int64_t rid);
     // Every record may have changed (a change of the structure, a rollback

@@ -197,8 +197,12 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
 void DatabaseFile::markIndexChange() {
     if (mIndexMarkEpoch == mDb->transactionEpoch())
         return;
+    // Both generations rise or neither does, also where the keys written
+    // after have no savepoint of their own (a bulk update's additions).
+    Transaction both(*mDb);
     mDb->run("UPDATE meta SET value = value + 1 WHERE key = 'index_generation'");
     mDb->run("UPDATE idx.info SET value = value + 1 WHERE name = 'generation'");
+    both.commit();
     mIndexMarkEpoch = mDb->transactionEpoch();
 }
 

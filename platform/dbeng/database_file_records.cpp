@@ -377,10 +377,14 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
             mInsert += ") " + marks + ")";
         }
         // Within a bulk update one statement is undone whole by SQLite when
-        // it fails, so a record without keys needs no savepoint of its own.
+        // it fails, so a record needs no savepoint of its own; nor do its
+        // keys, which a savepoint would cost more than the record itself
+        // (it copies each page they and the record change): when a key
+        // fails, the record and its keys are taken away again by hand.
         const bool keys = writesKeys(values);
+        const bool undoByHand = mBulk && mDb->inTransaction();
         std::optional<Transaction> t;
-        if (keys || !mDb->inTransaction())
+        if (!mDb->inTransaction() || (keys && !undoByHand))
             t.emplace(*mDb);
         // Every parameter is bound below, so the last record's bindings need
         // no clearing.
@@ -407,17 +411,51 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         }
         st.run();
         std::int64_t rid = mDb->lastInsertRowid();
-        if (keys)
-            for (const FieldDef& f : mFields)
-                for (auto& [id, value] : values)
-                    if (id == f.id)
-                        writeKeys(rid, f, value);
+        try {
+            if (keys)
+                for (const FieldDef& f : mFields)
+                    for (auto& [id, value] : values)
+                        if (id == f.id)
+                            writeKeys(rid, f, value);
+        } catch (...) {
+            if (undoByHand)
+                undoBulkAddition(rid);
+            throw;
+        }
         if (t)
             t->commit();
         noteChange(OwnChange::Added, rid);
         bulkAfterWrite();
         return rid;
     });
+}
+
+void DatabaseFile::undoBulkAddition(std::int64_t rid) {
+    if (mDb->inTransaction()) {
+        try {
+            for (const FieldDef& f : mFields)
+                eraseKeys(rid, f);
+            Statement& drop = mDb->cached("DELETE FROM records WHERE rid = ?1");
+            drop.bind(1, rid).run();
+            drop.reset();
+            return;
+        } catch (...) {
+        }
+        // No record may be committed without its keys: when it cannot be
+        // taken away the group goes whole, as a crash would take it.
+        mDb->execQuietly("ROLLBACK");
+        mDb->noteTransactionChange();
+    }
+    // The group is gone (SQLite ends the transaction itself after some
+    // failures): the sets read afresh, and the bulk update goes on in a
+    // group of its own.
+    noteChangeOfAll();
+    try {
+        mDb->beginWrite();
+    } catch (...) {
+    }
+    mBulkPending = 0;
+    mBulkGroupStart = std::chrono::steady_clock::now();
 }
 
 void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> changed) {
