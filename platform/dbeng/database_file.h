@@ -394,6 +394,7 @@ public:
     // fields as rows read now keep them.
     std::string recordColumns(const std::string& alias) const;
     std::shared_ptr<const StoredRow::Shape> rowShape() const;
+    // The number of records: counted, unless known (see KnownCount).
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -517,6 +518,20 @@ private:
     // Enters this program's hold on the open database in the lock table (the
     // row that names it to others), and keeps the row's id.
     void recordOpenLock();
+    // ---- the count of records kept at a close for the next open
+    // Takes the count kept, when it holds for the file as it is now (its
+    // change counter is the one the count was kept at).
+    void takeKeptCount();
+    // Keeps the count, when known, in the transaction that ends this open:
+    // the commit makes the change counter it holds at.
+    void keepCount();
+    // Takes a kept count out of the file, once in each transaction that adds
+    // or deletes records, in that transaction.
+    void forgetKeptCount();
+    // The count of records now, when it follows from what is known.
+    std::optional<std::int64_t> knownCount(std::int64_t version) const;
+    // The change counter the main file holds now (read without a lock).
+    std::optional<std::uint32_t> changeCounter();
     // ---- records
     const std::string& columnList() const;
     // Reads the fields' values from `firstColumn` on (the record's id in
@@ -536,6 +551,8 @@ private:
     // Every record may have changed (a change of the structure, a rollback
     // of a bulk update's group): record sets read afresh.
     void noteChangeOfAll();
+    // A bulk update's group is gone with its additions and deletions.
+    void noteRecordsLost();
     // Whether a record's values write keys into the index file.
     bool writesKeys(const FieldValues& values) const;
     // ---- field attributes
@@ -589,6 +606,22 @@ private:
     int mBulkPending = 0; // additions in the bulk update's open group
     std::chrono::steady_clock::time_point mBulkGroupStart;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
+    // The count of records as last known (counted, kept at the last close,
+    // or 0 as the file was made), with the file's data version, the own
+    // additions less deletions, the connection's rollbacks and the groups
+    // lost at that time: it stands, followed by the own additions and
+    // deletions, while another program changed nothing and nothing was
+    // rolled back or lost since.
+    struct KnownCount {
+        std::int64_t count = -1; // -1: not known
+        std::int64_t version = -1;
+        std::int64_t added = 0;
+        std::uint64_t rollbacks = 0;
+        std::uint64_t recordsLost = 0;
+    };
+    KnownCount mKnownCount;
+    std::uint64_t mRecordsLost = 0;                        // the groups lost (noteRecordsLost)
+    std::uint64_t mKeptCountForgotten = ~std::uint64_t{0}; // the transaction it was taken out in
     // Within one write transaction no other program can change the lock
     // table: the records others hold are read once for it (see
     // requireRecordFree).

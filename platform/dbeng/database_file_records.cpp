@@ -60,6 +60,11 @@ void DatabaseFile::noteChange(OwnChange::Kind kind, std::int64_t rid) {
     mChangeLog.push_back({kind, rid});
 }
 
+void DatabaseFile::noteRecordsLost() {
+    ++mRecordsLost;
+    noteChangeOfAll();
+}
+
 void DatabaseFile::noteChangeOfAll() {
     ++mOwnChanges;
     ++mOwnBalance.wholeChanges;
@@ -347,7 +352,7 @@ void DatabaseFile::bulkAfterWrite() {
         mDb->beginWrite();
     } catch (...) {
         // The group is gone with its transaction: the sets read afresh.
-        noteChangeOfAll();
+        noteRecordsLost();
         throw;
     }
     mBulkPending = 0;
@@ -386,6 +391,7 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         std::optional<Transaction> t;
         if (!mDb->inTransaction() || (keys && !undoByHand))
             t.emplace(*mDb);
+        forgetKeptCount();
         // Every parameter is bound below, so the last record's bindings need
         // no clearing.
         Statement& st = mInsertStatement.get(*mDb, mInsert, false);
@@ -449,7 +455,7 @@ void DatabaseFile::undoBulkAddition(std::int64_t rid) {
     // The group is gone (SQLite ends the transaction itself after some
     // failures): the sets read afresh, and the bulk update goes on in a
     // group of its own.
-    noteChangeOfAll();
+    noteRecordsLost();
     try {
         mDb->beginWrite();
     } catch (...) {
@@ -528,6 +534,7 @@ void DatabaseFile::deleteRecord(std::int64_t rid) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
+        forgetKeptCount();
         Statement& st = mDb->cached("DELETE FROM records WHERE rid = ?1");
         st.bind(1, rid);
         st.run();
@@ -667,8 +674,77 @@ bool DatabaseFile::readRow(std::int64_t rid, StoredRow& row) {
 }
 
 std::int64_t DatabaseFile::recordCount() {
-    return Guarded("counting records",
-                   [&] { return mDb->queryInt("SELECT count(*) FROM records").value_or(0); });
+    return Guarded("counting records", [&] {
+        const std::int64_t version = dataVersion();
+        if (const std::optional<std::int64_t> known = knownCount(version))
+            return *known;
+        const std::int64_t count = mDb->queryInt("SELECT count(*) FROM records").value_or(0);
+        mKnownCount = {count, version, mOwnBalance.added, mDb->rollbacks(), mRecordsLost};
+        return count;
+    });
+}
+
+std::optional<std::int64_t> DatabaseFile::knownCount(std::int64_t version) const {
+    const KnownCount& k = mKnownCount;
+    if (k.count < 0 || k.version != version || k.rollbacks != mDb->rollbacks() ||
+        k.recordsLost != mRecordsLost)
+        return std::nullopt;
+    return k.count + (mOwnBalance.added - k.added);
+}
+
+std::optional<std::uint32_t> DatabaseFile::changeCounter() {
+    const std::string bytes = mDb->fileChangeBytes();
+    if (bytes.size() < 4)
+        return std::nullopt;
+    std::uint32_t counter = 0;
+    for (int i = 0; i < 4; ++i)
+        counter = (counter << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    return counter;
+}
+
+void DatabaseFile::takeKeptCount() {
+    Guarded("reading the count of records", [&] {
+        // The count and the change counter in one read of the file, which
+        // no commit can come into.
+        mDb->exec("BEGIN");
+        try {
+            std::optional<std::int64_t> count, at;
+            {
+                Statement st(*mDb, "SELECT key, value FROM meta WHERE key IN "
+                                   "('record_count', 'record_count_at')");
+                while (st.step())
+                    (st.columnText(0) == "record_count" ? count : at) = st.columnInt(1);
+            }
+            const std::optional<std::uint32_t> counter = changeCounter();
+            const std::int64_t version = dataVersion();
+            mDb->exec("COMMIT");
+            if (count && at && counter && *at == std::int64_t{*counter} && *count >= 0)
+                mKnownCount = {*count, version, mOwnBalance.added, mDb->rollbacks(), mRecordsLost};
+        } catch (...) {
+            mDb->execQuietly("ROLLBACK");
+            throw;
+        }
+    });
+}
+
+void DatabaseFile::keepCount() {
+    const std::optional<std::int64_t> count = knownCount(dataVersion());
+    const std::optional<std::uint32_t> counter = changeCounter();
+    if (!count || !counter)
+        return;
+    // Within the write transaction no other program can commit: this
+    // transaction's commit moves the counter on by one.
+    const std::int64_t at = (std::int64_t{*counter} + 1) & 0xFFFFFFFF;
+    Statement put(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES "
+                        "('record_count', ?1), ('record_count_at', ?2)");
+    put.bind(1, *count).bind(2, at).run();
+}
+
+void DatabaseFile::forgetKeptCount() {
+    if (mKeptCountForgotten == mDb->transactionEpoch())
+        return;
+    mDb->run("DELETE FROM meta WHERE key = 'record_count'");
+    mKeptCountForgotten = mDb->transactionEpoch();
 }
 
 std::int64_t DatabaseFile::highestRecordId() {
@@ -765,7 +841,7 @@ void DatabaseFile::endBulk() {
         try {
             mDb->commit();
         } catch (...) {
-            noteChangeOfAll();
+            noteRecordsLost();
             throw;
         }
     });
