@@ -7,6 +7,7 @@
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/raw_sql.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/temp_dir.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using dbtest::Log;
+using dbtest::RunSql;
 using dbtest::Session;
 
 namespace {
@@ -76,19 +78,6 @@ std::vector<std::string> Dump(const std::string& file, WORD& status) {
     if (set)
         DbCloseRecordSet(s.n(), set);
     return lines;
-}
-
-// Runs SQL on a database file through the engine's file layer, which keeps
-// the pages' checksums: what another program of this engine could write.
-void RunSql(const std::string& file, const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
-              SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(raw);
 }
 
 class DamagedFiles : public ::testing::Test {

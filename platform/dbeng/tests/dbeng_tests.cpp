@@ -277,6 +277,22 @@ WORD NumberedRecords(Session& s, int total) {
     return n;
 }
 
+// Two sessions on a new database of `total` numbered records, each with a
+// set of every record open, and the numbers of the records in order.
+struct TwoSessions {
+    TwoSessions(const std::string& file, int total) : s(file), other(file), model(total) {
+        n = NumberedRecords(s, total);
+        EXPECT_EQ(other.open(), 0);
+        EXPECT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        EXPECT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+        for (int i = 0; i < total; ++i)
+            model[static_cast<std::size_t>(i)] = i;
+    }
+    Session s, other;
+    WORD n = 0, set = 0, otherSet = 0;
+    std::vector<int> model;
+};
+
 // Walks of every length from a jump: each crosses the ends of the batches
 // read ahead (which grow as the walk goes on, and are sized after the walk
 // before), and none loses, repeats or reorders a record, also when this
@@ -364,17 +380,11 @@ TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
 // or added records in between: the record shown is the one at that
 // position now, and a position past the new end is refused.
 TEST_F(Engine, APositionGoneToAfterACountFindsAnotherConnectionsChangeInBetween) {
-    Session s(file);
-    const int total = 600;
-    const WORD n = NumberedRecords(s, total);
-    Session other(file);
-    ASSERT_EQ(other.open(), 0);
-    WORD set = 0, otherSet = 0, rec = 0;
-    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-    ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
-    std::vector<int> model(total);
-    for (int i = 0; i < total; ++i)
-        model[i] = i;
+    TwoSessions two(file, 600);
+    Session &s = two.s, &other = two.other;
+    const WORD n = two.n, set = two.set, otherSet = two.otherSet;
+    std::vector<int>& model = two.model;
+    WORD rec = 0;
     const auto deleteAt = [&](LONG p) {
         ASSERT_EQ(DbGotoRecord(other.n(), otherSet, p, &rec), 0);
         ASSERT_EQ(DbDeleteRecord(other.n(), rec), 0) << other.statusText();
@@ -512,17 +522,11 @@ TEST_F(Engine, EveryPositionHoldsItsRecordAfterDeletionsInAndAroundRunsOfIds) {
 // that position now, in a set whose records have gaps (the directory's road)
 // as in one without.
 TEST_F(Engine, APositionGoneToAgainFindsAnotherConnectionsChangeInBetween) {
-    Session s(file);
-    const int total = 3000;
-    const WORD n = NumberedRecords(s, total);
-    Session other(file);
-    ASSERT_EQ(other.open(), 0);
-    WORD set = 0, otherSet = 0, rec = 0;
-    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-    ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
-    std::vector<int> model(total);
-    for (int i = 0; i < total; ++i)
-        model[i] = i;
+    TwoSessions two(file, 3000);
+    Session &s = two.s, &other = two.other;
+    const WORD n = two.n, set = two.set, otherSet = two.otherSet;
+    std::vector<int>& model = two.model;
+    WORD rec = 0;
     const auto deleteAt = [&](WORD session, WORD from, LONG p) {
         ASSERT_EQ(DbGotoRecord(session, from, p, &rec), 0);
         ASSERT_EQ(DbDeleteRecord(session, rec), 0);

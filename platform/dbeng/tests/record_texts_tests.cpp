@@ -6,6 +6,7 @@
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/raw_sql.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/child_process.h"
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+using dbtest::RunSql;
 using dbtest::Session;
 
 namespace {
@@ -275,19 +277,6 @@ TEST(RecordTextsWide, FieldsWhoseIdsAre64ApartKeepEachItsOwnLastText) {
     DbCloseRecordSet(s.n(), set);
 }
 
-// Runs SQL on a file through the engine's file layer, which keeps the pages'
-// checksums: what another program of this engine could write.
-void RunSql(const std::string& file, const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
-              SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(raw);
-}
-
 // Each record's key of its text in field 1 and each key the index file keeps
 // for that field, both by record id: in step, they are the same.
 void ExpectKeysInStep(const std::string& file, const std::string& index) {
@@ -399,12 +388,7 @@ TEST(RecordTextsInBulk, AnAdditionWhoseKeyIsRefusedAddsNothingAndTheKeysStayInSt
     {
         Session s(file);
         ASSERT_EQ(DbCreateDatabase(s.n()), 0);
-        DBFIELDFORMAT f{};
-        f.type = DBTYPE_TEXT;
-        f.indexed = 1;
-        WORD id = 0;
-        ASSERT_EQ(DbGetFieldList(s.n(), "Name", &f, &id), 0);
-        ASSERT_EQ(id, 1);
+        ASSERT_EQ(s.addField("Name", DBTYPE_TEXT, -1, 0, 1), 1);
     }
     const auto keyLiteral = [](const std::string& text) {
         std::string hex;
@@ -430,15 +414,7 @@ TEST(RecordTextsInBulk, AnAdditionWhoseKeyIsRefusedAddsNothingAndTheKeysStayInSt
         DWORD count = 0;
         ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
         EXPECT_EQ(count, model.size());
-        WORD walk = 0, rec = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &walk), 0);
-        std::vector<std::string> walked;
-        while (DbNextRecord(s.n(), walk, &rec) == 0) {
-            walked.push_back(s.text(rec, 1));
-            DbFreeHandle(s.n(), rec);
-        }
-        DbCloseRecordSet(s.n(), walk);
-        EXPECT_EQ(walked, model);
+        EXPECT_EQ(s.walk(1), model);
     };
     ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
     for (int i = 0; i < 300; ++i) {

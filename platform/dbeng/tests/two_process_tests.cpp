@@ -269,13 +269,7 @@ TEST_F(TwoProcesses, TheCountAtAnOpenIsThatOfItsRecordsWhateverChangedThemSinceT
         ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
         DWORD count = 0;
         ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
-        std::vector<std::string> walked;
-        WORD walk = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &walk), 0);
-        while (DbNextRecord(s.n(), walk, &rec) == 0) {
-            walked.push_back(s.text(rec, 1));
-            DbFreeHandle(s.n(), rec);
-        }
+        const std::vector<std::string> walked = s.walk(1);
         EXPECT_EQ(walked, model);
         ASSERT_EQ(count, walked.size());
         for (const LONG p : {LONG{0}, static_cast<LONG>(count / 2), static_cast<LONG>(count) - 1}) {
@@ -418,15 +412,8 @@ protected:
         DWORD count = 0;
         ASSERT_EQ(DbGetRecordCount(s.n(), kept, &count), 0);
         EXPECT_EQ(count, model.size());
-        WORD fresh = 0, rec = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &fresh), 0);
-        std::vector<std::string> walked;
-        while (DbNextRecord(s.n(), fresh, &rec) == 0) {
-            walked.push_back(s.text(rec, 1));
-            DbFreeHandle(s.n(), rec);
-        }
-        DbCloseRecordSet(s.n(), fresh);
-        ASSERT_EQ(walked, model);
+        WORD rec = 0;
+        ASSERT_EQ(s.walk(1), model);
         // Positions at the ends and on both sides of the directory's blocks.
         const long last = static_cast<long>(model.size()) - 1;
         for (long p :
