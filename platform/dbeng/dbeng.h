@@ -335,7 +335,10 @@ DBSTATUS DbOp1131(WORD session);
 // DbEndBulkUpdate (for imports and copies of many records): a group is
 // committed once it has run about one second (steady clock, looked at every
 // 256 records) or holds 1,000,000 records, and at DbEndBulkUpdate, so a crash
-// loses at most about the last second's records, never part of a record.
+// loses at most about the last second's records, never part of a record. A
+// call that fails changes nothing; an addition whose keys fail is taken away
+// again, and should that fail too (a failing disk) its group is lost whole,
+// as in a crash, rather than a record kept without its keys.
 // The environment variable ZV_BULK_GROUP=N (N from 1 to 1,000,000), read once
 // at the first bulk update of the process, makes every group exactly N
 // records whatever the time (for tests of what a crash leaves); any other
