@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/gdi/print_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,68 @@ bool BrushSource::At(int x, int y, std::uint32_t* pixel) const {
     return true;
 }
 
+// ---- what a printer's page keeps -------------------------------------------------
+
+WrittenPixels::WrittenPixels(DeviceContext& dc, const QRect& bounds)
+    : mPage(dc.printPage), mBounds(bounds) {
+    if (!mPage || bounds.isEmpty()) {
+        mPage = nullptr;
+        return;
+    }
+    mPixels = QImage(bounds.size(), QImage::Format_ARGB32);
+    if (mPixels.isNull()) {
+        mPage = nullptr;
+        return;
+    }
+    mPixels.fill(0u);
+}
+
+void WrittenPixels::Note(int x, int y, std::uint32_t pixel) {
+    if (!mPage)
+        return;
+    pixel |= 0xFF000000u;
+    reinterpret_cast<std::uint32_t*>(mPixels.scanLine(y - mBounds.top()))[x - mBounds.left()] =
+        pixel;
+    if (!mAny) {
+        mFirst = pixel;
+        mAny = true;
+    } else if (pixel != mFirst) {
+        mUniform = false;
+    }
+}
+
+WrittenPixels::~WrittenPixels() {
+    if (!mPage || !mAny)
+        return;
+    if (!mUniform) {
+        mPage->Picture(mBounds.topLeft(), std::move(mPixels));
+        return;
+    }
+    // One colour: the area it covers, a row of spans at a time.
+    std::vector<QRect> spans;
+    for (int y = 0; y < mPixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(mPixels.constScanLine(y));
+        int x = 0;
+        while (x < mPixels.width()) {
+            while (x < mPixels.width() && row[x] == 0)
+                ++x;
+            const int start = x;
+            while (x < mPixels.width() && row[x] != 0)
+                ++x;
+            if (x > start)
+                spans.emplace_back(mBounds.left() + start, mBounds.top() + y, x - start, 1);
+        }
+    }
+    QRegion area;
+    area.setRects(spans.data(), static_cast<int>(spans.size()));
+    mPage->Fill(area, mFirst);
+}
+
+void NoteWrittenArea(DeviceContext& dc, const QRegion& area, std::uint32_t pixel) {
+    if (dc.printPage)
+        dc.printPage->Fill(area, pixel | 0xFF000000u);
+}
+
 // ---- painting masks ------------------------------------------------------------
 
 namespace {
@@ -202,6 +265,7 @@ void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelF
     bool mono = TargetIsMono(dc);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(bounds);
     const QPoint origin = dc.baseOrigin;
+    WrittenPixels written(dc, clip.boundingRect());
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));
@@ -213,6 +277,7 @@ void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelF
                 if (!pixelAt(x, y, dest, &result))
                     continue;
                 dest = mono ? ToMonoPixel(result) : result;
+                written.Note(x, y, dest);
             }
         }
     }
@@ -233,6 +298,7 @@ void FillArea(DeviceContext& dc, const QRect& rect, std::uint32_t pixel) {
         pixel = ToMonoPixel(pixel);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(rect);
     const QPoint origin = dc.baseOrigin;
+    NoteWrittenArea(dc, clip, pixel);
     // Row addresses from the bits taken once (scanLine detaches at every call).
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();

@@ -32,6 +32,16 @@ std::string ModalLoop::itemText(int id) const {
 
 void ModalLoop::setItemText(int id, std::string_view text) {
     const std::string copy(text);
+    // In a drop-down list the text is chosen among the entries, as a user
+    // picks it.
+    const HWND item = GetDlgItem(window(), id);
+    const Window* entry = item ? FindWindowEntry(item) : nullptr;
+    if (entry && entry->kind == ControlKind::ComboBox &&
+        (entry->style & 0x03) == CBS_DROPDOWNLIST) {
+        SendMessage(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                    reinterpret_cast<LPARAM>(copy.c_str()));
+        return;
+    }
     SetDlgItemText(window(), id, copy.c_str());
 }
 
