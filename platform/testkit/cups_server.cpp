@@ -9,6 +9,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -80,8 +81,10 @@ constexpr char kPrinterDescription[] = R"PPD(*PPD-Adobe: "4.3"
 *Font Courier: Standard "(002.004S)" Standard ROM
 )PPD";
 
-// Hands the job's PDF on unchanged.
+// Hands the job's PDF on unchanged, and tells the server's log the job's
+// options.
 constexpr char kCopyFilter[] = "#!/bin/sh\n"
+                               "echo \"NOTICE: job options: $5\" >&2\n"
                                "if [ -n \"$6\" ] && [ -r \"$6\" ]; then exec cat \"$6\"; fi\n"
                                "exec cat\n";
 
@@ -187,59 +190,34 @@ PrivateCupsServer::PrivateCupsServer() {
     for (const char* part : {"daemon", "backend", "notifier"})
         fs::create_directory_symlink(fs::path("/usr/lib/cups") / part, mDir / "bin" / part, error);
     const std::string dir = mDir.string();
-    const bool written =
-        Write(mDir / "bin/filter/zvcopy", kCopyFilter, 0755) &&
-        Write(mDir / "test_printer.ppd", kPrinterDescription, 0644) &&
-        Write(mDir / "conf/cupsd.conf",
-              "Listen " + dir +
-                  "/cups.sock\n"
-                  "Browsing Off\n"
-                  "WebInterface No\n"
-                  "DefaultAuthType None\n"
-                  "LogLevel warn\n"
-                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                  "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
-                  "  </Limit>\n</Policy>\n",
-              0644) &&
-        Write(mDir / "conf/cups-files.conf",
-              "FileDevice Yes\n"
-              "User " +
-                  user +
-                  "\n"
-                  "Group " +
-                  group +
-                  "\n"
-                  "SystemGroup " +
-                  group +
-                  "\n"
-                  "ServerRoot " +
-                  dir +
-                  "/conf\n"
-                  "StateDir " +
-                  dir +
-                  "/state\n"
-                  "CacheDir " +
-                  dir +
-                  "/cache\n"
-                  "DataDir /usr/share/cups\n"
-                  "ServerBin " +
-                  dir +
-                  "/bin\n"
-                  "RequestRoot " +
-                  dir +
-                  "/spool\n"
-                  "TempDir " +
-                  dir +
-                  "/spool/temp\n"
-                  "AccessLog " +
-                  dir +
-                  "/log/access_log\n"
-                  "ErrorLog " +
-                  dir +
-                  "/log/error_log\n"
-                  "PageLog " +
-                  dir + "/log/page_log\n",
-              0644);
+    std::string server = "Listen " + dir + "/cups.sock\n";
+    server += "Browsing Off\nWebInterface No\nDefaultAuthType None\nLogLevel info\n"
+              "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+              "<Policy default>\n  <Limit All>\n    Order allow,deny\n    Allow all\n"
+              "  </Limit>\n</Policy>\n";
+    std::string files = "FileDevice Yes\nDataDir /usr/share/cups\n";
+    const auto set = [&files](const std::string& key, const std::string& value) {
+        files += key + " " + value + "\n";
+    };
+    set("User", user);
+    set("Group", group);
+    // The administrators' group must differ from the filters' one: a
+    // superuser's server takes root's, anyone else's the system's default.
+    if (geteuid() == 0)
+        set("SystemGroup", "root");
+    set("ServerRoot", dir + "/conf");
+    set("StateDir", dir + "/state");
+    set("CacheDir", dir + "/cache");
+    set("ServerBin", dir + "/bin");
+    set("RequestRoot", dir + "/spool");
+    set("TempDir", dir + "/spool/temp");
+    set("AccessLog", dir + "/log/access_log");
+    set("ErrorLog", dir + "/log/error_log");
+    set("PageLog", dir + "/log/page_log");
+    const bool written = Write(mDir / "bin/filter/zvcopy", kCopyFilter, 0755) &&
+                         Write(mDir / "test_printer.ppd", kPrinterDescription, 0644) &&
+                         Write(mDir / "conf/cupsd.conf", server, 0644) &&
+                         Write(mDir / "conf/cups-files.conf", files, 0644);
     if (!written) {
         Fail("the server's configuration could not be written in " + dir);
         return;
@@ -253,10 +231,17 @@ PrivateCupsServer::PrivateCupsServer() {
     // Running once it answers on its socket.
     const std::string ask = Quoted(Lpstat()) + " -h " + Quoted(Socket()) + " -r 2>&1";
     for (int i = 0; i < 100 && !mStarted; ++i) {
-        if (RunCommand(ask).output.find("is running") != std::string::npos)
+        if (RunCommand(ask).output.find("is running") != std::string::npos) {
             mStarted = true;
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            break;
+        }
+        // A server that has ended will not answer (looked at, not reaped).
+        siginfo_t ended{};
+        if (waitid(P_PID, static_cast<id_t>(mDaemon->Pid()), &ended, WEXITED | WNOHANG | WNOWAIT) ==
+                0 &&
+            ended.si_pid == mDaemon->Pid())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!mStarted) {
         std::string log;
@@ -332,6 +317,21 @@ std::string PrivateCupsServer::WaitForJob(const std::string& name,
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return {};
+}
+
+std::string PrivateCupsServer::LastJobOptions() const {
+    std::string log;
+    try {
+        log = ReadFileBytes(mDir / "log/error_log");
+    } catch (const std::exception&) {
+        return {};
+    }
+    const std::string mark = "job options: ";
+    const std::size_t at = log.rfind(mark);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t end = log.find('\n', at);
+    return log.substr(at + mark.size(), end == std::string::npos ? end : end - at - mark.size());
 }
 
 std::string PrivateCupsServer::PendingJobs() const {

@@ -7,7 +7,8 @@
 // (papers US Letter, US Legal and A4, the paper sources Upper Tray, Lower
 // Tray and Manual Feed, 300 and 600 dots per inch, and a border it cannot
 // print on: a quarter inch at the sides, half an inch at the top and the
-// bottom), which passes the PDF it is sent into the file unchanged.
+// bottom), which passes the PDF it is sent into the file unchanged and
+// notes the job's options in the server's log.
 //
 // Where cupsd is missing or does not start, Started() is false and
 // Problem() says why: use ZV_REQUIRE_CUPS, which fails the test under CI
@@ -51,6 +52,9 @@ public:
     // its end), waiting up to `wait` for it; "" when none came.
     std::string WaitForJob(const std::string& name,
                            std::chrono::seconds wait = std::chrono::seconds(15)) const;
+    // The options the server printed its last job with ("media=Legal ..."),
+    // "" before any.
+    std::string LastJobOptions() const;
     // The jobs the server has not finished (lpstat -o), one a line.
     std::string PendingJobs() const;
 

@@ -23,5 +23,6 @@ list(APPEND ZV_WIN_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_metafile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_unpadded_dib_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_printer_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_printers_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_printers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../tests/gdi_cups_printers_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS Qt6::Gui)
