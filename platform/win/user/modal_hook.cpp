@@ -38,8 +38,12 @@ void ModalLoop::setItemText(int id, std::string_view text) {
     const Window* entry = item ? FindWindowEntry(item) : nullptr;
     if (entry && entry->kind == ControlKind::ComboBox &&
         (entry->style & 0x03) == CBS_DROPDOWNLIST) {
-        SendMessage(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                    reinterpret_cast<LPARAM>(copy.c_str()));
+        const LRESULT chosen = SendMessage(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(copy.c_str()));
+        // The pick tells the dialog, as a pick in the list does.
+        if (chosen != CB_ERR)
+            SendMessage(window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(item));
         return;
     }
     SetDlgItemText(window(), id, copy.c_str());
