@@ -320,18 +320,25 @@ std::string PrivateCupsServer::WaitForJob(const std::string& name,
 }
 
 std::string PrivateCupsServer::LastJobOptions() const {
-    std::string log;
-    try {
-        log = ReadFileBytes(mDir / "log/error_log");
-    } catch (const std::exception&) {
-        return {};
-    }
+    // The server notes them as the filter tells it, which may come after
+    // the job's file is whole.
     const std::string mark = "job options: ";
-    const std::size_t at = log.rfind(mark);
-    if (at == std::string::npos)
-        return {};
-    const std::size_t end = log.find('\n', at);
-    return log.substr(at + mark.size(), end == std::string::npos ? end : end - at - mark.size());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+        std::string log;
+        try {
+            log = ReadFileBytes(mDir / "log/error_log");
+        } catch (const std::exception&) {
+        }
+        const std::size_t at = log.rfind(mark);
+        if (at != std::string::npos) {
+            const std::size_t end = log.find('\n', at);
+            return log.substr(at + mark.size(),
+                              end == std::string::npos ? end : end - at - mark.size());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return {};
 }
 
 std::string PrivateCupsServer::PendingJobs() const {

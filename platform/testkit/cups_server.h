@@ -53,7 +53,7 @@ public:
     std::string WaitForJob(const std::string& name,
                            std::chrono::seconds wait = std::chrono::seconds(15)) const;
     // The options the server printed its last job with ("media=Legal ..."),
-    // "" before any.
+    // waiting a while for the server to note them; "" when it noted none.
     std::string LastJobOptions() const;
     // The jobs the server has not finished (lpstat -o), one a line.
     std::string PendingJobs() const;

@@ -256,19 +256,20 @@ private:
 // Does nothing for other DCs.
 class WrittenPixels {
 public:
-    WrittenPixels(DeviceContext& dc, const QRect& bounds);
+    explicit WrittenPixels(DeviceContext& dc);
     ~WrittenPixels();
     WrittenPixels(const WrittenPixels&) = delete;
     WrittenPixels& operator=(const WrittenPixels&) = delete;
-    bool Active() const { return mPage != nullptr; }
     void Note(int x, int y, std::uint32_t pixel);
 
 private:
+    // Pixels written side by side on a row, of one value.
+    struct Run {
+        int y, left, right; // [left, right)
+        std::uint32_t pixel;
+    };
     PrintPage* mPage;
-    QRect mBounds;
-    QImage mPixels; // ARGB32, transparent where nothing was written
-    std::uint32_t mFirst = 0;
-    bool mAny = false;
+    std::vector<Run> mRuns;
     bool mUniform = true;
 };
 // An area of one pixel value written on a printer's page (nothing for other DCs).

@@ -191,59 +191,55 @@ bool BrushSource::At(int x, int y, std::uint32_t* pixel) const {
 
 // ---- what a printer's page keeps -------------------------------------------------
 
-WrittenPixels::WrittenPixels(DeviceContext& dc, const QRect& bounds)
-    : mPage(dc.printPage), mBounds(bounds) {
-    if (!mPage || bounds.isEmpty()) {
-        mPage = nullptr;
-        return;
-    }
-    mPixels = QImage(bounds.size(), QImage::Format_ARGB32);
-    if (mPixels.isNull()) {
-        mPage = nullptr;
-        return;
-    }
-    mPixels.fill(0u);
-}
+WrittenPixels::WrittenPixels(DeviceContext& dc) : mPage(dc.printPage) {}
 
 void WrittenPixels::Note(int x, int y, std::uint32_t pixel) {
     if (!mPage)
         return;
     pixel |= 0xFF000000u;
-    reinterpret_cast<std::uint32_t*>(mPixels.scanLine(y - mBounds.top()))[x - mBounds.left()] =
-        pixel;
-    if (!mAny) {
-        mFirst = pixel;
-        mAny = true;
-    } else if (pixel != mFirst) {
-        mUniform = false;
+    if (!mRuns.empty()) {
+        Run& last = mRuns.back();
+        if (last.y == y && last.right == x && last.pixel == pixel) {
+            ++last.right;
+            return;
+        }
+        if (pixel != mRuns.front().pixel)
+            mUniform = false;
     }
+    mRuns.push_back(Run{y, x, x + 1, pixel});
 }
 
 WrittenPixels::~WrittenPixels() {
-    if (!mPage || !mAny)
+    if (!mPage || mRuns.empty())
         return;
-    if (!mUniform) {
-        mPage->Picture(mBounds.topLeft(), std::move(mPixels));
+    if (mUniform) {
+        // One colour: the area it covers, its rows in order as a region
+        // takes them.
+        std::sort(mRuns.begin(), mRuns.end(), [](const Run& a, const Run& b) {
+            return a.y != b.y ? a.y < b.y : a.left < b.left;
+        });
+        std::vector<QRect> spans;
+        spans.reserve(mRuns.size());
+        for (const Run& run : mRuns)
+            spans.emplace_back(run.left, run.y, run.right - run.left, 1);
+        QRegion area;
+        area.setRects(spans.data(), static_cast<int>(spans.size()));
+        mPage->Fill(area, mRuns.front().pixel);
         return;
     }
-    // One colour: the area it covers, a row of spans at a time.
-    std::vector<QRect> spans;
-    for (int y = 0; y < mPixels.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(mPixels.constScanLine(y));
-        int x = 0;
-        while (x < mPixels.width()) {
-            while (x < mPixels.width() && row[x] == 0)
-                ++x;
-            const int start = x;
-            while (x < mPixels.width() && row[x] != 0)
-                ++x;
-            if (x > start)
-                spans.emplace_back(mBounds.left() + start, mBounds.top() + y, x - start, 1);
-        }
+    // Several values: a picture of what was written, clear elsewhere.
+    QRect bounds;
+    for (const Run& run : mRuns)
+        bounds |= QRect(run.left, run.y, run.right - run.left, 1);
+    QImage picture(bounds.size(), QImage::Format_ARGB32);
+    if (picture.isNull())
+        return;
+    picture.fill(0u);
+    for (const Run& run : mRuns) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(run.y - bounds.top()));
+        std::fill(row + run.left - bounds.left(), row + run.right - bounds.left(), run.pixel);
     }
-    QRegion area;
-    area.setRects(spans.data(), static_cast<int>(spans.size()));
-    mPage->Fill(area, mFirst);
+    mPage->Picture(bounds.topLeft(), std::move(picture));
 }
 
 void NoteWrittenArea(DeviceContext& dc, const QRegion& area, std::uint32_t pixel) {
@@ -265,7 +261,7 @@ void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelF
     bool mono = TargetIsMono(dc);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(bounds);
     const QPoint origin = dc.baseOrigin;
-    WrittenPixels written(dc, clip.boundingRect());
+    WrittenPixels written(dc);
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));

@@ -264,6 +264,39 @@ TEST(PrinterDc, TextsStayTextInTheFacesTheNamesMapTo) {
     EXPECT_GT(page.GreyAt(2 * kInch, 3.5 * kInch), 192) << "the clip holds on the printed page";
 }
 
+TEST(PrinterDc, PatternsAndRasterOperationsPrintAsTheyDraw) {
+    testkit::TempDir dir;
+    const std::string target = dir.file("raster.pdf");
+    PrinterDc printer;
+    ASSERT_TRUE(printer.dc);
+    const DOCINFO info{sizeof(DOCINFO), "Raster", target.c_str()};
+    ASSERT_GT(StartDoc(printer.dc, &info), 0);
+    ASSERT_GT(StartPage(printer.dc), 0);
+    SetMapMode(printer.dc, MM_LOENGLISH);
+    // A hatched square, an inch each way from (1, 1) inch.
+    HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
+    const RECT hatched{100, -100, 200, -200};
+    FillRect(printer.dc, &hatched, hatch);
+    DeleteObject(hatch);
+    // A black square inverted, which reads the page: white again.
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    const RECT inverted{300, -100, 400, -200};
+    FillRect(printer.dc, &inverted, black);
+    DeleteObject(black);
+    InvertRect(printer.dc, &inverted);
+    ASSERT_GT(EndPage(printer.dc), 0);
+    ASSERT_GT(EndDoc(printer.dc), 0) << win::LastErrorText();
+    const testkit::PdfPageImage page(target, 1, 300);
+    int ink = 0, all = 0;
+    for (int y = 310; y < 590; ++y)
+        for (int x = 310; x < 590; ++x, ++all)
+            ink += page.Grey(x, y) < 128;
+    // The cross hatch's lines, one pixel in eight each way.
+    EXPECT_GT(ink, all / 10);
+    EXPECT_LT(ink, all / 3);
+    EXPECT_GT(page.GreyAt(3.5 * kInch, 1.5 * kInch), 192) << "the inverted square is white";
+}
+
 TEST(PrinterDc, AnAbortedOrFailedDocumentLeavesNoFile) {
     enum class Way { AbortDoc, AbortProcStops, DeletedInTheMiddle, NoPageAtAll };
     struct Case {
