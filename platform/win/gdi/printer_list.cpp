@@ -468,6 +468,22 @@ template <typename Fn> DWORD Answer(LPSTR output, std::size_t count, std::size_t
 
 constexpr DWORD kNoAnswer = static_cast<DWORD>(-1);
 
+// The codes, or the names in `size` bytes each, of a printer's papers or
+// sources.
+template <typename Kinds> DWORD Codes(LPSTR output, const Kinds& kinds) {
+    return Answer(output, kinds.size(), sizeof(WORD), [&](char* at, std::size_t i) {
+        const WORD code = kinds[i].code;
+        std::memcpy(at, &code, sizeof code);
+    });
+}
+
+template <typename Kinds> DWORD KindNames(LPSTR output, const Kinds& kinds, int size) {
+    return Answer(output, kinds.size(), static_cast<std::size_t>(size),
+                  [&](char* at, std::size_t i) {
+                      CopyName(at, static_cast<std::size_t>(size), kinds[i].name);
+                  });
+}
+
 } // namespace
 
 DWORD DeviceCapabilities(LPCSTR device, LPCSTR, WORD index, LPSTR output, const DEVMODE*) {
@@ -482,14 +498,9 @@ DWORD DeviceCapabilities(LPCSTR device, LPCSTR, WORD index, LPSTR output, const 
     case DC_FIELDS:
         return DefaultDevMode(p).dmFields;
     case DC_PAPERS:
-        return Answer(output, p.papers.size(), sizeof(WORD), [&](char* at, std::size_t i) {
-            const WORD code = p.papers[i].code;
-            std::memcpy(at, &code, sizeof code);
-        });
+        return Codes(output, p.papers);
     case DC_PAPERNAMES:
-        return Answer(output, p.papers.size(), kPaperNameBytes, [&](char* at, std::size_t i) {
-            CopyName(at, kPaperNameBytes, p.papers[i].name);
-        });
+        return KindNames(output, p.papers, kPaperNameBytes);
     case DC_PAPERSIZE:
         return Answer(output, p.papers.size(), sizeof(POINT), [&](char* at, std::size_t i) {
             const QSizeF size = p.papers[i].size.size(QPageSize::Millimeter);
@@ -498,14 +509,9 @@ DWORD DeviceCapabilities(LPCSTR device, LPCSTR, WORD index, LPSTR output, const 
             std::memcpy(at, &tenths, sizeof tenths);
         });
     case DC_BINS:
-        return Answer(output, p.bins.size(), sizeof(WORD), [&](char* at, std::size_t i) {
-            const WORD code = p.bins[i].code;
-            std::memcpy(at, &code, sizeof code);
-        });
+        return Codes(output, p.bins);
     case DC_BINNAMES:
-        return Answer(output, p.bins.size(), kBinNameBytes, [&](char* at, std::size_t i) {
-            CopyName(at, kBinNameBytes, p.bins[i].name);
-        });
+        return KindNames(output, p.bins, kBinNameBytes);
     case DC_ENUMRESOLUTIONS:
         return Answer(output, p.resolutions.size(), 2 * sizeof(LONG), [&](char* at, std::size_t i) {
             const LONG pair[2] = {p.resolutions[i], p.resolutions[i]};

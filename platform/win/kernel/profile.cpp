@@ -47,15 +47,19 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-// `a` is a name as the file holds it (UTF-8), `b` one of the caller's (1252).
-bool SameName(std::string_view fileName, std::string_view b) {
-    const std::string a = win::Utf8ToCp1252(fileName);
+// Two of the caller's names (1252).
+bool SameSystemName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// `a` is a name as the file holds it (UTF-8), `b` one of the caller's (1252).
+bool SameName(std::string_view fileName, std::string_view b) {
+    return SameSystemName(win::Utf8ToCp1252(fileName), b);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -65,16 +69,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// Two of the caller's names (1252), compared as the file's names are.
-bool SameSystemName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 struct Profile {

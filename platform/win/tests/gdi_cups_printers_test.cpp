@@ -64,12 +64,19 @@ bool Listed(const std::string& device) {
     return false;
 }
 
+// A test on the test's own CUPS server, with a queue kQueue.
+class CupsPrinters : public testing::Test {
+protected:
+    void SetUp() override {
+        ZV_REQUIRE_CUPS(cups);
+        ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+    }
+    testkit::PrivateCupsServer cups;
+};
+
 } // namespace
 
-TEST(CupsPrinters, AQueueIsListedWithItsOwnPapersSourcesAndPrintableArea) {
-    testkit::PrivateCupsServer cups;
-    ZV_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+TEST_F(CupsPrinters, AQueueIsListedWithItsOwnPapersSourcesAndPrintableArea) {
     ASSERT_TRUE(Listed(kQueue));
     char value[64];
     GetProfileString("devices", kQueue, "", value, sizeof value);
@@ -100,10 +107,7 @@ TEST(CupsPrinters, AQueueIsListedWithItsOwnPapersSourcesAndPrintableArea) {
     DeleteDC(dc);
 }
 
-TEST(CupsPrinters, AQueueReceivesTheDocumentOnlyAtEndDoc) {
-    testkit::PrivateCupsServer cups;
-    ZV_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+TEST_F(CupsPrinters, AQueueReceivesTheDocumentOnlyAtEndDoc) {
     DEVMODE mode{};
     ASSERT_EQ(ExtDeviceMode(nullptr, nullptr, &mode, kQueue, nullptr, nullptr, nullptr, DM_COPY),
               IDOK);
@@ -143,10 +147,7 @@ TEST(CupsPrinters, AQueueReceivesTheDocumentOnlyAtEndDoc) {
     EXPECT_NEAR(words[0].yMin, 1.5 * kInch, kPlace);
 }
 
-TEST(CupsPrinters, ARemovedQueueMakesNoDcAndIsNamed) {
-    testkit::PrivateCupsServer cups;
-    ZV_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+TEST_F(CupsPrinters, ARemovedQueueMakesNoDcAndIsNamed) {
     HDC before = CreateDC(nullptr, kQueue, nullptr, nullptr);
     ASSERT_TRUE(before);
     DeleteDC(before);
@@ -159,10 +160,7 @@ TEST(CupsPrinters, ARemovedQueueMakesNoDcAndIsNamed) {
               static_cast<DWORD>(-1));
 }
 
-TEST(CupsPrinters, AQueueRemovedWhileADocumentPrintsEndsItNamingThePrinter) {
-    testkit::PrivateCupsServer cups;
-    ZV_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+TEST_F(CupsPrinters, AQueueRemovedWhileADocumentPrintsEndsItNamingThePrinter) {
     HDC dc = CreateDC(nullptr, kQueue, nullptr, nullptr);
     ASSERT_TRUE(dc);
     // Between the first and the second page the queue goes.
@@ -192,10 +190,7 @@ TEST(CupsPrinters, AQueueRemovedWhileADocumentPrintsEndsItNamingThePrinter) {
     EXPECT_FALSE(std::filesystem::exists(cups.OutputOf(kQueue))) << "nothing was sent";
 }
 
-TEST(CupsPrinters, TheServersDefaultQueueIsTheDefaultPrinter) {
-    testkit::PrivateCupsServer cups;
-    ZV_REQUIRE_CUPS(cups);
-    ASSERT_TRUE(cups.AddQueue(kQueue)) << cups.Problem();
+TEST_F(CupsPrinters, TheServersDefaultQueueIsTheDefaultPrinter) {
     ASSERT_TRUE(cups.AddQueue("zvother")) << cups.Problem();
     ASSERT_TRUE(cups.SetDefault("zvother")) << cups.Problem();
     PRINTDLG record{};

@@ -97,6 +97,31 @@ int PrintPages(HDC dc, const std::string& file, const std::vector<const char*>& 
     return EndDoc(dc);
 }
 
+// A document of one page on the PDF printer, into a file of its own, its
+// page started in hundredths of an inch; Finish ends it and answers the
+// file.
+class OnePage {
+public:
+    explicit OnePage(const char* title) : mFile(mDir.file("page.pdf")) {
+        const DOCINFO info{sizeof(DOCINFO), title, mFile.c_str()};
+        EXPECT_TRUE(mPrinter.dc);
+        EXPECT_GT(StartDoc(mPrinter.dc, &info), 0) << win::LastErrorText();
+        EXPECT_GT(StartPage(mPrinter.dc), 0);
+        SetMapMode(mPrinter.dc, MM_LOENGLISH);
+    }
+    HDC dc() const { return mPrinter.dc; }
+    std::string Finish() {
+        EXPECT_GT(EndPage(mPrinter.dc), 0);
+        EXPECT_GT(EndDoc(mPrinter.dc), 0) << win::LastErrorText();
+        return mFile;
+    }
+
+private:
+    testkit::TempDir mDir;
+    PrinterDc mPrinter;
+    std::string mFile;
+};
+
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -237,56 +262,39 @@ TEST(PrinterDc, OneDrawingGivesTheSamePageAtEveryResolution) {
 }
 
 TEST(PrinterDc, TextsStayTextInTheFacesTheNamesMapTo) {
-    testkit::TempDir dir;
-    const std::string target = dir.file("faces.pdf");
-    PrinterDc printer;
-    ASSERT_TRUE(printer.dc);
-    const DOCINFO info{sizeof(DOCINFO), "Faces", target.c_str()};
-    ASSERT_GT(StartDoc(printer.dc, &info), 0);
-    ASSERT_GT(StartPage(printer.dc), 0);
-    SetMapMode(printer.dc, MM_LOENGLISH);
-    Text(printer.dc, 100, -100, "Proportional", "Arial");
-    Text(printer.dc, 100, -200, "Fixed", "Courier New");
+    OnePage page("Faces");
+    Text(page.dc(), 100, -100, "Proportional", "Arial");
+    Text(page.dc(), 100, -200, "Fixed", "Courier New");
     // Clipped away: drawn, but outside the clip.
-    IntersectClipRect(printer.dc, 0, 0, 800, -250);
-    HGDIOBJ brush = SelectObject(printer.dc, GetStockObject(BLACK_BRUSH));
-    Rectangle(printer.dc, 100, -300, 300, -400);
-    SelectObject(printer.dc, brush);
-    ASSERT_GT(EndPage(printer.dc), 0);
-    ASSERT_GT(EndDoc(printer.dc), 0);
+    IntersectClipRect(page.dc(), 0, 0, 800, -250);
+    HGDIOBJ brush = SelectObject(page.dc(), GetStockObject(BLACK_BRUSH));
+    Rectangle(page.dc(), 100, -300, 300, -400);
+    SelectObject(page.dc(), brush);
+    const std::string target = page.Finish();
     const std::string text = testkit::ReadPdfText(target);
     EXPECT_NE(text.find("Proportional"), std::string::npos) << text;
     EXPECT_NE(text.find("Fixed"), std::string::npos) << text;
     const std::string fonts = testkit::RunCommand("pdffonts '" + target + "'").output;
     EXPECT_NE(fonts.find("DejaVuSans "), std::string::npos) << fonts;
     EXPECT_NE(fonts.find("DejaVuSansMono"), std::string::npos) << fonts;
-    const testkit::PdfPageImage page(target, 1, 72);
-    EXPECT_GT(page.GreyAt(2 * kInch, 3.5 * kInch), 192) << "the clip holds on the printed page";
+    const testkit::PdfPageImage image(target, 1, 72);
+    EXPECT_GT(image.GreyAt(2 * kInch, 3.5 * kInch), 192) << "the clip holds on the printed page";
 }
 
 TEST(PrinterDc, PatternsAndRasterOperationsPrintAsTheyDraw) {
-    testkit::TempDir dir;
-    const std::string target = dir.file("raster.pdf");
-    PrinterDc printer;
-    ASSERT_TRUE(printer.dc);
-    const DOCINFO info{sizeof(DOCINFO), "Raster", target.c_str()};
-    ASSERT_GT(StartDoc(printer.dc, &info), 0);
-    ASSERT_GT(StartPage(printer.dc), 0);
-    SetMapMode(printer.dc, MM_LOENGLISH);
+    OnePage printed("Raster");
     // A hatched square, an inch each way from (1, 1) inch.
     HBRUSH hatch = CreateHatchBrush(HS_CROSS, RGB(0, 0, 0));
     const RECT hatched{100, -100, 200, -200};
-    FillRect(printer.dc, &hatched, hatch);
+    FillRect(printed.dc(), &hatched, hatch);
     DeleteObject(hatch);
     // A black square inverted, which reads the page: white again.
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     const RECT inverted{300, -100, 400, -200};
-    FillRect(printer.dc, &inverted, black);
+    FillRect(printed.dc(), &inverted, black);
     DeleteObject(black);
-    InvertRect(printer.dc, &inverted);
-    ASSERT_GT(EndPage(printer.dc), 0);
-    ASSERT_GT(EndDoc(printer.dc), 0) << win::LastErrorText();
-    const testkit::PdfPageImage page(target, 1, 300);
+    InvertRect(printed.dc(), &inverted);
+    const testkit::PdfPageImage page(printed.Finish(), 1, 300);
     int ink = 0, all = 0;
     for (int y = 310; y < 590; ++y)
         for (int x = 310; x < 590; ++x, ++all)

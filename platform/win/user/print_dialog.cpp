@@ -289,27 +289,27 @@ SetupRun* SetupOf(HWND dialog) {
     return reinterpret_cast<SetupRun*>(GetWindowLongPtr(dialog, DWL_USER));
 }
 
+// Lists the names of a printer's papers or sources, the one of `code`
+// chosen (the first when none is); answers how many there are.
+template <typename Kinds> std::size_t ListKinds(HWND dialog, int id, const Kinds& kinds, int code) {
+    std::vector<std::string> names;
+    int chosen = kinds.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        names.push_back(kinds[i].name);
+        if (kinds[i].code == code)
+            chosen = static_cast<int>(i);
+    }
+    FillList(dialog, id, names, chosen);
+    return kinds.size();
+}
+
 // The paper, source and orientation controls for the chosen printer.
 void ShowPrinterSettings(HWND dialog, const PrinterChoice& choice) {
     const PrinterDescription& printer = choice.printer;
-    std::vector<std::string> papers;
-    int paper = 0;
-    for (std::size_t i = 0; i < printer.papers.size(); ++i) {
-        papers.push_back(printer.papers[i].name);
-        if (printer.papers[i].code == choice.mode.dmPaperSize)
-            paper = static_cast<int>(i);
-    }
-    FillList(dialog, cmb2, papers, paper);
-    std::vector<std::string> bins;
-    int bin = 0;
-    for (std::size_t i = 0; i < printer.bins.size(); ++i) {
-        bins.push_back(printer.bins[i].name);
-        if (printer.bins[i].code == choice.mode.dmDefaultSource)
-            bin = static_cast<int>(i);
-    }
-    FillList(dialog, cmb3, bins, bins.empty() ? -1 : bin);
-    Enable(dialog, cmb3, !bins.empty());
-    Enable(dialog, stc3, !bins.empty());
+    ListKinds(dialog, cmb2, printer.papers, choice.mode.dmPaperSize);
+    const bool sources = ListKinds(dialog, cmb3, printer.bins, choice.mode.dmDefaultSource) > 0;
+    Enable(dialog, cmb3, sources);
+    Enable(dialog, stc3, sources);
     const bool landscape = printer.landscape && choice.mode.dmOrientation == DMORIENT_LANDSCAPE;
     CheckRadioButton(dialog, rad1, rad2, landscape ? rad2 : rad1);
     Enable(dialog, rad2, printer.landscape);

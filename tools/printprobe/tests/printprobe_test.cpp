@@ -29,17 +29,9 @@ constexpr int kPaper = 192;
 // How far beside a rule or a box's edge the paper is white again, inches.
 constexpr double kBeside = 0.1;
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Result Probe(const std::string& args, const testkit::TempDir& dir) {
-    const std::string errFile = dir.file("err");
-    const testkit::CommandResult run = testkit::RunCommand(
-        "'" + (testkit::BinDir() / "printprobe").string() + "' " + args + " 2>'" + errFile + "'");
-    return Result{run.exitCode, run.output, testkit::ReadFileBytes(errFile)};
+// Runs printprobe with the arguments (already quoted for the shell).
+testkit::ToolResult Probe(const std::string& args) {
+    return testkit::RunTool("printprobe", args);
 }
 
 std::string Upper(std::string text) {
@@ -135,7 +127,7 @@ void ExpectTestPage(const std::string& pdf, int page, const std::string& mode, d
 TEST(PrintProbe, TheTestPagePutsEveryMarkWhereItBelongsInEveryMappingMode) {
     testkit::TempDir dir;
     const std::string pdf = dir.file("modes.pdf");
-    const Result r = Probe("testpage '" + pdf + "'", dir);
+    const testkit::ToolResult r = Probe("testpage '" + pdf + "'");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("printed 8 pages"), std::string::npos) << r.out;
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 8);
@@ -147,7 +139,7 @@ TEST(PrintProbe, TheTestPagePutsEveryMarkWhereItBelongsInEveryMappingMode) {
 TEST(PrintProbe, OneModeMakesOnePageAndAWrongLineIsRefused) {
     testkit::TempDir dir;
     const std::string pdf = dir.file("twips.pdf");
-    const Result one = Probe("testpage '" + pdf + "' MM_TWIPS", dir);
+    const testkit::ToolResult one = Probe("testpage '" + pdf + "' MM_TWIPS");
     ASSERT_EQ(one.code, 0) << one.err;
     EXPECT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
     ExpectTestPage(pdf, 1, "twips", 0, 0);
@@ -162,14 +154,13 @@ TEST(PrintProbe, OneModeMakesOnePageAndAWrongLineIsRefused) {
         {"testpage 'Nowhere LaserJet'", 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Probe(c.args, dir).code, c.code) << c.args;
-    EXPECT_NE(Probe("testpage 'Nowhere LaserJet'", dir).err.find("\"Nowhere LaserJet\""),
+        EXPECT_EQ(Probe(c.args).code, c.code) << c.args;
+    EXPECT_NE(Probe("testpage 'Nowhere LaserJet'").err.find("\"Nowhere LaserJet\""),
               std::string::npos);
 }
 
 TEST(PrintProbe, ListsThePrintersWithTheDefaultMarked) {
-    testkit::TempDir dir;
-    const Result r = Probe("printers", dir);
+    const testkit::ToolResult r = Probe("printers");
     ASSERT_EQ(r.code, 0) << r.err;
     for (const char* line : {"printer \"PDF\" (default)\n", "  devices PDF,FILE:\n",
                              "  paper 1 \"", "  orientation portrait, landscape\n",
@@ -182,14 +173,14 @@ TEST(PrintProbe, AQueueOfTheTestsServerIsListedAndReceivesTheTestPage) {
     ZV_REQUIRE_CUPS(cups);
     ASSERT_TRUE(cups.AddQueue("zvtest")) << cups.Problem();
     testkit::TempDir dir;
-    const Result listed = Probe("printers", dir);
+    const testkit::ToolResult listed = Probe("printers");
     ASSERT_EQ(listed.code, 0) << listed.err;
     for (const char* line : {"printer \"zvtest\"\n", "  devices CUPS,CUPS:\n",
                              "  paper 5 \"US Legal\" 215.9 x 355.6 mm\n", "  bin 2 \"Bottom\"\n",
                              "  resolution 600 dpi\n", "printer \"PDF\" (default)\n"})
         EXPECT_NE(listed.out.find(line), std::string::npos) << line << " in\n" << listed.out;
 
-    const Result printed = Probe("testpage zvtest loenglish", dir);
+    const testkit::ToolResult printed = Probe("testpage zvtest loenglish");
     ASSERT_EQ(printed.code, 0) << printed.err;
     EXPECT_NE(printed.out.find("printable area 2400 x 3000 from (75, 150)"), std::string::npos)
         << printed.out;
@@ -205,9 +196,8 @@ TEST(PrintProbe, ARemovedQueueIsNamedInTheRefusal) {
     ZV_REQUIRE_CUPS(cups);
     ASSERT_TRUE(cups.AddQueue("zvtest")) << cups.Problem();
     ASSERT_TRUE(cups.RemoveQueue("zvtest")) << cups.Problem();
-    testkit::TempDir dir;
-    const Result r = Probe("testpage zvtest", dir);
+    const testkit::ToolResult r = Probe("testpage zvtest");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("\"zvtest\""), std::string::npos) << r.err;
-    EXPECT_EQ(Probe("printers", dir).out.find("zvtest"), std::string::npos);
+    EXPECT_EQ(Probe("printers").out.find("zvtest"), std::string::npos);
 }
