@@ -125,8 +125,8 @@ CommandResult RunCommand(const std::string& command) {
 ToolResult RunTool(const std::string& tool, const std::string& arguments) {
     TempDir dir;
     const std::string errFile = dir.file("err");
-    const CommandResult run = RunCommand("'" + (BinDir() / tool).string() + "' " + arguments +
-                                         " 2>'" + errFile + "'");
+    const CommandResult run =
+        RunCommand("'" + (BinDir() / tool).string() + "' " + arguments + " 2>'" + errFile + "'");
     std::string err;
     try {
         err = ReadFileBytes(errFile);
