@@ -420,6 +420,9 @@ DWORD GetBrushOrg(HDC dc);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 // ---- mapping modes ------------------------------------------------------------
+// The fixed modes (MM_LOMETRIC to MM_TWIPS) measure at the device's
+// resolution: a printer's dots per inch, 96 pixels an inch elsewhere; so a
+// drawing in them lands in the same place at every printer resolution.
 int SetMapMode(HDC dc, int mode);
 int GetMapMode(HDC dc);
 DWORD SetWindowOrg(HDC dc, int x, int y);
