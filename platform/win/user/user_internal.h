@@ -174,6 +174,9 @@ std::string StandardClassName(LPCSTR name);
 // The reason the last common dialog (file, font) answered FALSE, 0 after
 // Cancel or success: what CommDlgExtendedError answers.
 DWORD& CommonDialogError();
+// The height a window shows of the height it is given (a drop-down combo
+// box shows its field, the rest being its list's).
+int ShownHeight(const Window& window, int height);
 
 // The current dialog base units (from the pinned dialog face).
 int DialogBaseUnitX(HWND dialog);
