@@ -267,6 +267,10 @@ void cVantorApp::ApplyPreferences() {
             mStatusBar->Show(1);
         else
             mStatusBar->Hide();
+        // The database window takes the room the bar gave up, or gives it
+        // back to the bar.
+        if (cMainFrame* frame = GetMainFrame())
+            frame->AdjustFrame();
     }
     SetLengthUnit(static_cast<WORD>(mPreferences->mUnits));
     if (cMainFrame* frame = GetMainFrame())

@@ -15,6 +15,7 @@
 #include "entry/table/column.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/document/database_window.h"
 #include "engine/document/mode_document.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
@@ -158,6 +159,18 @@ public:
         const WORD name = session->GetDatabase()->GetFieldIdByIndex(0);
         second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
         ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
+    }
+    // The database window reaches down to the status bar while it is shown,
+    // and to the frame's bottom edge while it is hidden: no band is left
+    // between them.
+    void ExpectDatabaseWindowReachesTheBar() {
+        ASSERT_NE(Database(), nullptr);
+        RECT frame{};
+        GetClientRect(Frame(), &frame);
+        cVantorStatusBar* bar = App().GetStatusBar();
+        const LONG bottom = bar->IsVisible() ? bar->GetFrame().top : frame.bottom;
+        EXPECT_EQ(Database()->GetWindow()->GetFrame().bottom, bottom)
+            << "the database window's bottom edge";
     }
     std::string CurrentForm() {
         return Database() && Database()->GetFormTask() ? Database()->GetFormTask()->GetRecord().name
@@ -327,6 +340,25 @@ TEST_F(DialogLoops, AClickOnOkOrCancelEndsTheDialogAndItsChoiceTakesEffectAtOnce
             EXPECT_EQ(driver.waitsAfterEnd(), 0) << "the dialog stayed after the click";
             c.check(*this, button);
         }
+    }
+}
+
+// The status bar hidden through the preferences gives its room to the
+// database window, and shown again takes it back, each at once.
+TEST_F(DialogLoops, TheDatabaseWindowFollowsTheStatusBarAsThePreferencesHideAndShowIt) {
+    Start(true);
+    ExpectDatabaseWindowReachesTheBar();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown again" : "hidden");
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            ClickBox(m.window(), kIdStatusBarCheck);
+            m.whenWaiting(
+                [](testkit::Modal& waiting) { testkit::ClickItem(waiting.window(), kOk); });
+        });
+        Choose({"&File", "P&references..."});
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(App().GetStatusBar()->IsVisible(), shown);
+        ExpectDatabaseWindowReachesTheBar();
     }
 }
 
