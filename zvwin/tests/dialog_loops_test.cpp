@@ -104,6 +104,13 @@ void ClickLine(HWND list, const std::string& text) {
     ADD_FAILURE() << "no line " << text;
 }
 
+std::string TextOf(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 LONG CentreX(const RECT& r) {
     return (r.left + r.right) / 2;
 }
@@ -359,6 +366,51 @@ TEST_F(DialogLoops, TheDatabaseWindowFollowsTheStatusBarAsThePreferencesHideAndS
         EXPECT_EQ(driver.unanswered(), 0);
         EXPECT_EQ(App().GetStatusBar()->IsVisible(), shown);
         ExpectDatabaseWindowReachesTheBar();
+    }
+}
+
+// The field being typed into has the keyboard again as soon as a dialog over
+// it ends, whichever kind of loop ran the dialog: the next key the user types
+// goes on into the field.
+TEST_F(DialogLoops, AfterADialogEndsTheNextKeyReachesTheFieldBeingTyped) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> menu;
+        std::function<void(testkit::Modal&)> end;
+    };
+    const Case cases[] = {
+        {"Preferences, cancelled with a click",
+         {"&File", "P&references..."},
+         [](testkit::Modal& m) { testkit::ClickItem(m.window(), kCancel); }},
+        {"the About box, ended with Escape",
+         {"&Help", "&About Zevra for Windows..."},
+         [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }},
+        {"a message box, ended with Enter",
+         {"&File", "&Import..."},
+         [](testkit::Modal&) { testkit::PressKey(nullptr, VK_RETURN); }},
+    };
+    Start(true);
+    cModePanorama* view = Database()->GetModeDocument()->GetPanorama();
+    ASSERT_NE(view, nullptr);
+    testkit::PressKey(view->GetHandle(), VK_TAB);
+    const HWND field = GetFocus();
+    ASSERT_NE(field, view->GetHandle()) << "Tab put a field's editor over the first field";
+    SendMessage(field, EM_SETSEL, 0, -1);
+    testkit::TypeText(field, "A");
+    std::string typed = "A";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::ModalDriver driver([&c](testkit::Modal& m) {
+            m.whenWaiting([&c](testkit::Modal& waiting) { c.end(waiting); });
+        });
+        Choose(c.menu);
+        EXPECT_EQ(driver.count(), 1);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(GetFocus(), field);
+        // The key goes where the keyboard is now, as the user's key does.
+        testkit::PressKey(nullptr, 'B');
+        typed += 'b';
+        EXPECT_EQ(TextOf(field), typed);
     }
 }
 

@@ -186,6 +186,8 @@ void MoveFocusTo(HWND window) {
         return;
     const HWND old = gFocus;
     gFocus = window;
+    if (Window* top = FindWindowEntry(TopLevelOf(window)))
+        top->lastFocus = window;
     if (old && FindWindowEntry(old))
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window && FindWindowEntry(window) && gFocus == window)
