@@ -34,6 +34,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -204,6 +205,19 @@ public:
         }
         ADD_FAILURE() << "the checks' column is not shown";
     }
+    // The grid's picture after the dialog is the picture of the whole grid
+    // painted again: the cell the dialog changed was repainted with the
+    // grid's own lines.
+    void ExpectGridAsPaintedWhole() {
+        cStructureFieldGrid* grid = Grid();
+        ASSERT_NE(grid, nullptr);
+        const HWND cells = grid->GetGrid()->GetHandle();
+        testkit::Pump();
+        const std::size_t shown = testkit::PictureDigest(cells);
+        grid->Redraw();
+        testkit::Pump();
+        EXPECT_EQ(shown, testkit::PictureDigest(cells)) << "the grid as the dialog left it";
+    }
     std::string CheckOfFirstField() {
         cStructureFieldGrid* grid = Grid();
         if (!grid)
@@ -261,6 +275,7 @@ TEST_F(DialogLoops, AClickOnOkOrCancelEndsTheDialogAndItsChoiceTakesEffectAtOnce
          [](testkit::Modal& m, testkit::ChildProcess*) { TypeInto(m.window(), kPageText, "A*"); },
          [](DialogLoops& t, int button) {
              EXPECT_EQ(t.CheckOfFirstField(), button == kOk ? "A*" : "");
+             t.ExpectGridAsPaintedWhole();
          }},
         {"Field Check in structure mode, from a click on the chosen cell", EnterStructureMode,
          [](DialogLoops& t) {
