@@ -280,6 +280,15 @@ void cVantorApp::ApplyPreferences() {
             services->ApplyNetworkID(*document);
 }
 
+void cVantorApp::SayNotYet(const cString& text) {
+    if (mStatusBar && mStatusBar->IsVisible()) {
+        mStatusBar->SetMessage(text);
+        return;
+    }
+    cInfoMessage box(this, text, cString(kProgramTitle), MB_OK);
+    box.Execute();
+}
+
 void cVantorApp::ShowNotAvailable(const char* what) {
     cInfoMessage box(this, cString(what), cString(kProgramTitle), MB_OK);
     box.Execute();

@@ -128,7 +128,7 @@ bool cStructureModeDoc::HasRight(WORD right) {
 
 void cStructureModeDoc::SayNotYet() {
     if (auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication()))
-        app->ShowStatusText(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
+        app->SayNotYet(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
 }
 
 WORD cStructureModeDoc::EditFieldOrder() {
