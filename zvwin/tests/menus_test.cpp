@@ -823,6 +823,45 @@ TEST_F(ProgramMenuChoices, HelpAboutShowsTheAboutBox) {
     EXPECT_EQ(texts[kAboutMemoryId].rfind("Free memory: ", 0), 0u) << texts[kAboutMemoryId];
 }
 
+// A command that is not there yet says so as it is chosen: in the status
+// bar while the bar is shown, in a box while the preferences hide the bar,
+// so that no choice seems to do nothing.
+TEST_F(ProgramMenuChoices, ACommandNotThereYetSaysSoInTheStatusBarOrInABoxWithoutIt) {
+    struct Case {
+        const char* title;
+        const char* item;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"&Mode", "&Query Assistant...",
+         "The query assistant is not available in this version yet."},
+        {"&Mode", "&Print Report...",
+         "Printing a stored report is not available in this version yet."},
+    };
+    for (const bool barShown : {true, false}) {
+        SCOPED_TRACE(barShown ? "the status bar shown" : "the status bar hidden");
+        mProgram.reset();
+        Start();
+        Open();
+        App().GetPreferences()->mShowStatusBar = barShown ? 1 : 0;
+        App().ApplyPreferences();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.item);
+            App().ShowStatusText(cString(""));
+            const int boxes = mBoxes;
+            ChooseItem(c.title, c.item);
+            const std::string status = App().GetStatusBar()->GetMessage().Str();
+            if (barShown) {
+                EXPECT_EQ(status, c.text);
+                EXPECT_EQ(mBoxes, boxes);
+            } else {
+                EXPECT_EQ(mBoxes, boxes + 1);
+                EXPECT_EQ(mLastBox, std::string("Zevra for Windows: ") + c.text);
+            }
+        }
+    }
+}
+
 TEST_F(ProgramMenuChoices, FileExitClosesTheDatabaseAndEndsTheProgram) {
     Start();
     Open();
