@@ -20,6 +20,7 @@
 // back the last column or font change.
 
 #include "entry/access/edit_access_document.h"
+#include "entry/entry_ids.h"
 
 #include "engine/document/add_edit_mode.h"
 #include "engine/document/assistant_answer.h"
@@ -38,44 +39,6 @@ class cRecordCursor;
 class cPrinter;
 class cTablePrintView;
 class cTableViewInfo;
-
-// The record commands.
-inline constexpr WORD kCmdNewRecord = 0x2901;
-inline constexpr WORD kCmdDeleteRecord = 0x2902;
-inline constexpr WORD kCmdRevertRecord = 0x2904;
-inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
-inline constexpr WORD kCmdRereadRecord = 0x2908;
-inline constexpr WORD kCmdStoreRecord = 0x2909;
-inline constexpr WORD kCmdCopyPreviousField = 0x2114;
-// The field being edited: its help; the record-program settings.
-inline constexpr WORD kCmdFieldHelp = 0x2903;
-inline constexpr WORD kCmdRecordSettings = 0x291A;
-inline constexpr WORD kCmdShowAllRecords = 0x290A;
-inline constexpr WORD kCmdNextRecord = 0x290B;
-inline constexpr WORD kCmdPreviousRecord = 0x290C;
-inline constexpr WORD kCmdFirstRecord = 0x290D;
-inline constexpr WORD kCmdLastRecord = 0x290E;
-// Go To Record and Go To Field carry their record and field in a
-// cCommandParam; the field moves of the form view.
-inline constexpr WORD kCmdGoToRecord = 0x291F;
-inline constexpr WORD kCmdGoToField = 0x291E;
-inline constexpr WORD kCmdNextField = 0x291C;
-inline constexpr WORD kCmdPreviousField = 0x291D;
-inline constexpr WORD kCmdFirstField = 0x2920;
-inline constexpr WORD kCmdLastField = 0x2921;
-// The views: the form view, the table view and the form view's options.
-inline constexpr WORD kCmdFormViewOptions = 0x2915;
-inline constexpr WORD kCmdFormView = 0x2917;
-inline constexpr WORD kCmdTableView = 0x2918;
-// The value dialog of the current field (in the table, of the cell).
-inline constexpr WORD kCmdValueList = 0x2910;
-// The table view's font chooser.
-inline constexpr WORD kCmdTableFont = 0x290F;
-// Stores the table view's layout (columns, widths, order, fonts) with the
-// form.
-inline constexpr WORD kCmdSaveTableLayout = 0x2919;
-// A command the user has not the right to.
-inline constexpr WORD kNoRight = 23;
 
 class cAddEditDocMgr : public cEditAccessDocument, public cAddEditMode {
 public:
