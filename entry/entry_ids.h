@@ -23,6 +23,19 @@ inline constexpr WORD kCursorNothingToAdd = 22; // a new record with nothing to 
 inline constexpr WORD kCursorNoSuchRecord = 24; // end or beginning of the set
 inline constexpr WORD kCursorAddRefusedOther = 28;
 
+// ---- statuses of the record operations beyond the cursor's ---------------------
+inline constexpr WORD kStatusNotLocked = 1;    // the record was not locked for the change
+inline constexpr WORD kStatusAlreadyFirst = 2; // First on the first record
+inline constexpr WORD kStatusNoDeleteRight = 3;
+inline constexpr WORD kStatusNothingToCopy = 4; // Copy Previous with no record shown before
+inline constexpr WORD kStatusRecordInUse = 9;   // another user holds the record
+inline constexpr WORD kStatusDatabaseHeld = 10; // another program holds the database
+inline constexpr WORD kStatusNotStored = 13;    // a typed value the engine would not store
+inline constexpr WORD kStatusPictureRequired = 16;
+inline constexpr WORD kStatusStopped = 20; // Escape before a step, or No to a question
+inline constexpr WORD kStatusNoRight = 23; // the user lacks the right
+inline constexpr WORD kStatusStepFailed = 27;
+
 // ---- states of the record cursor --------------------------------------------
 inline constexpr WORD kNoRecord = 0;
 inline constexpr WORD kNewRecord = 1;
@@ -77,8 +90,6 @@ inline constexpr WORD kCmdTableFont = 0x290F;
 // Stores the table view's layout (columns, widths, order, fonts) with the
 // form.
 inline constexpr WORD kCmdSaveTableLayout = 0x2919;
-// A command the user has not the right to.
-inline constexpr WORD kNoRight = 23;
 
 namespace entry {
 

@@ -9,7 +9,6 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/mode/add_edit_doc_mgr.h"
 
 #include "layout/model/display_field.h"
 
