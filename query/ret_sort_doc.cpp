@@ -36,18 +36,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-cString TaskText(long text) {
-    return AppResourceModule().LoadGroupString(kGroupQueryTasks, text);
-}
-
-cString Caption() {
-    return AppResourceModule().LoadString(kStringQueryCaption);
-}
-
-} // namespace
-
 cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session)
     : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, kGroupRetrieveSpec}, {0x2111}),
       mManager(manager), mTask(std::make_unique<cDbRetrieveTask>(session)) {

@@ -38,23 +38,19 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-cString TaskText(long text) {
-    return AppResourceModule().LoadGroupString(kGroupQueryTasks, text);
-}
-
-cString Caption() {
-    return AppResourceModule().LoadString(kStringQueryCaption);
-}
-
-} // namespace
-
 cSpecDoc::cSpecDoc(cDatabaseDocBase* owner, cDbAppSession* session,
                    std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff)
     : cEditAccessDocument(owner, session, 1, groups, commandsOff) {}
 
 cSpecDoc::~cSpecDoc() = default;
+
+cString cSpecDoc::TaskText(long text) {
+    return AppResourceModule().LoadGroupString(kGroupQueryTasks, text);
+}
+
+cString cSpecDoc::Caption() {
+    return AppResourceModule().LoadString(kStringQueryCaption);
+}
 
 cString cSpecDoc::DefaultName() {
     return TaskText(kTextNameNew);

@@ -126,6 +126,10 @@ public:
 protected:
     // The default name, 6000/45.
     static cString DefaultName();
+    // Text `text` of the task managers' group 6000, and the caption of the
+    // spec documents' boxes.
+    static cString TaskText(long text);
+    static cString Caption();
     // Whether two names are one without regard to case.
     static bool SameName(const cString& a, const cString& b);
     // The spec's name in its stored task.

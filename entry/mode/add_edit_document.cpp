@@ -87,13 +87,6 @@ private:
 // The tool bar layout of add/edit, with the record moves.
 constexpr WORD kToolLayoutAddEdit = 701;
 
-cString GroupText(long index) {
-    cString text;
-    if (cVantorApp* app = cVantorApp::Current())
-        app->LoadGroupText(text, static_cast<DWORD>(index), static_cast<WORD>(kGroupEntry));
-    return text;
-}
-
 // The commands whose state the views rule (CommandState).
 constexpr WORD kOfferedCommands[] = {
     kCmdFirstRecord,  kCmdPreviousRecord, kCmdNextRecord,         kCmdLastRecord,
@@ -317,7 +310,7 @@ void cAddEditDocument::ShowStop(long text) {
 
 void cAddEditDocument::ShowStatusMessage(long text) {
     if (cVantorApp* app = cVantorApp::Current())
-        app->ShowStatusText(GroupText(text));
+        app->ShowStatusText(cAddEditModeDoc::EntryText(text));
 }
 
 WORD cAddEditDocument::Moved(WORD result) {
@@ -359,9 +352,9 @@ WORD cAddEditDocument::BeginRecordEdit() {
         const cString holder = record->GetRecordText();
         cVantorApp* app = cVantorApp::Current();
         if (app && holder.Length() > 0) {
-            cString text = GroupText(kTextRecordHeldBy);
+            cString text = cAddEditModeDoc::EntryText(kTextRecordHeldBy);
             text += holder.Buffer();
-            text += GroupText(kTextRecordHeldByEnd).Buffer();
+            text += cAddEditModeDoc::EntryText(kTextRecordHeldByEnd).Buffer();
             app->ShowStatusText(text);
         } else {
             ShowStatusMessage(kTextRecordInUse);
@@ -656,6 +649,10 @@ WORD cAddEditDocument::LeaveRecord() {
     // text stored, its program run on the record.
     if (const WORD refused = FinishFieldEdit())
         return refused;
+    return SaveRecord();
+}
+
+WORD cAddEditDocument::SaveRecord() {
     cRecordCursor* cursor = mOwner->GetCursor();
     cDbHandle* record = cursor ? cursor->GetRecord() : nullptr;
     if (!record || record->GetLockCount() == 0)

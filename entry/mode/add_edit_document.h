@@ -96,6 +96,10 @@ public:
     // nonzero (reported) when the record could not be stored and stays
     // current.
     WORD LeaveRecord();
+    // The record stored when it is locked for an edit (a new one added),
+    // the lock given back: 0 (also with nothing to store); the refusal,
+    // reported, the record kept and locked.
+    WORD SaveRecord();
     // Each leaves the record first (a failure there answers it); then the
     // cursor's result: 0; 2 for First on the first record (the cursor not
     // asked); 24 past either end, the current record kept (the status bar

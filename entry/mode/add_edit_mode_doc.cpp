@@ -39,13 +39,6 @@ constexpr long kTextTotal = 130;
 constexpr long kTextNoRecordsInSet = 105;
 constexpr long kTextNoTableView = 142;
 
-cString GroupText(long index) {
-    cString text;
-    if (cVantorApp* app = cVantorApp::Current())
-        app->LoadGroupText(text, static_cast<DWORD>(index), static_cast<WORD>(kGroupEntry));
-    return text;
-}
-
 cString Decimal(DWORD value) {
     cString text;
     text.SetUnsigned(value);
@@ -387,6 +380,13 @@ void cAddEditModeDoc::EndPrint(WORD everyRecord) {
 
 // ---- the status bar and the tool bar ----------------------------------------------------------
 
+cString cAddEditModeDoc::EntryText(long index) {
+    cString text;
+    if (cVantorApp* app = cVantorApp::Current())
+        app->LoadGroupText(text, static_cast<DWORD>(index), static_cast<WORD>(kGroupEntry));
+    return text;
+}
+
 cString cAddEditModeDoc::PositionText() {
     cString text(" ");
     if (!mRecordSet)
@@ -396,16 +396,16 @@ cString cAddEditModeDoc::PositionText() {
         if (count == 0 && (!mCursor || mCursor->GetState() == kNoRecord)) {
             DWORD total = 0;
             DbGetDatabaseTotal(mRecordSet->GetSession()->GetSessionNumber(), &total);
-            return total == 0 ? text : GroupText(kTextNoRecordsInSet);
+            return total == 0 ? text : EntryText(kTextNoRecordsInSet);
         }
-        text = GroupText(kTextPosition);
+        text = EntryText(kTextPosition);
         const LONG position = mCursor ? mCursor->GetPosition() : 0;
         text.Substitute(Decimal(static_cast<DWORD>(position + 1)), 1);
         if (mAllRecords || mRecordSet->IsRestricted()) {
             const LONG shown = count + (GetAddingRecord() ? 1 : 0);
             text.Substitute(Decimal(static_cast<DWORD>(shown)), 2);
         } else {
-            text.Substitute(GroupText(kTextCountUnknown), 2);
+            text.Substitute(EntryText(kTextCountUnknown), 2);
         }
     } catch (const cException& failure) {
         ReportException(failure);
@@ -420,7 +420,7 @@ cString cAddEditModeDoc::TotalText() {
     DWORD total = 0;
     if (DbGetDatabaseTotal(mRecordSet->GetSession()->GetSessionNumber(), &total) != 0)
         return text;
-    text = GroupText(kTextTotal);
+    text = EntryText(kTextTotal);
     text.Substitute(Decimal(total), 1);
     return text;
 }

@@ -172,6 +172,9 @@ public:
     cString PositionText();
     // "Total: t", the records of the database; empty without records.
     cString TotalText();
+    // Text `index` of record entry's string group 2500; empty when the
+    // program's resources are not there.
+    static cString EntryText(long index);
     // The tool bar's record moves: First and Previous off on the first
     // record, Next and Last off on the last one when the count is known;
     // all four off without records. Only while the tool bar is a view's of
