@@ -12,7 +12,7 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_view.h"
 
 #include "engine/document/about_box.h"
@@ -57,6 +57,11 @@
 #include <vector>
 
 namespace {
+
+using programtest::Form;
+using programtest::ShownTable;
+using programtest::Table;
+using programtest::View;
 
 // The text of an item as the table below writes it: without its key text,
 // and a recent file's entry without the path.
@@ -153,8 +158,10 @@ protected:
     cVantorApp& App() { return *mProgram->GetApplication(); }
     HWND Frame() { return App().GetMainFrame()->GetHandle(); }
     cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    cAddEditDocMgr* AddEdit() {
-        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+    cAddEditModeDoc* AddEdit() {
+        auto* manager =
+            Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+        return manager ? manager->GetWorkDocument() : nullptr;
     }
     void Open() {
         ASSERT_NE(App().OpenDatabase(cFilePath(cString(mFile)), 0), nullptr);
@@ -258,33 +265,33 @@ protected:
             ChooseItem("&Mode", mode->second);
             return;
         }
-        cAddEditDocMgr* addEdit = AddEdit();
+        cAddEditModeDoc* addEdit = AddEdit();
         ASSERT_NE(addEdit, nullptr) << state.name;
         switch (state.where) {
         case Where::FormView:
             ChangedElsewhere();
             break;
         case Where::FieldEdited:
-            testkit::PressKey(addEdit->GetEditPanorama()->GetHandle(), VK_TAB);
-            ASSERT_NE(addEdit->GetTextEditor(), nullptr) << state.name;
-            testkit::TypeText(addEdit->GetTextEditor()->GetHandle(), "s");
+            testkit::PressKey(Form(*addEdit).GetEditPanorama()->GetHandle(), VK_TAB);
+            ASSERT_NE(View(*addEdit).GetTextEditor(), nullptr) << state.name;
+            testkit::TypeText(View(*addEdit).GetTextEditor()->GetHandle(), "s");
             break;
         case Where::TableView:
         case Where::CellEdited:
             ChooseItem("&Records", "&Table View");
-            ASSERT_NE(addEdit->GetTableView(), nullptr) << state.name;
+            ASSERT_NE(ShownTable(*addEdit), nullptr) << state.name;
             if (state.where == Where::TableView) {
                 ChangedElsewhere();
                 break;
             }
-            testkit::PressKey(addEdit->GetTableView()->GetGrid()->GetHandle(), VK_RETURN);
-            ASSERT_NE(addEdit->GetTextEditor(), nullptr) << state.name;
-            testkit::TypeText(addEdit->GetTextEditor()->GetHandle(), "s");
+            testkit::PressKey(ShownTable(*addEdit)->GetGrid()->GetHandle(), VK_RETURN);
+            ASSERT_NE(View(*addEdit).GetTextEditor(), nullptr) << state.name;
+            testkit::TypeText(View(*addEdit).GetTextEditor()->GetHandle(), "s");
             break;
         case Where::RetrieveSpec:
         case Where::SpecFieldEdited:
             ChooseItem("&Records", "&Retrieve...");
-            ASSERT_NE(Database()->GetActiveView(), addEdit) << state.name;
+            ASSERT_NE(Database()->GetActiveView(), &View(*addEdit)) << state.name;
             if (state.where == Where::SpecFieldEdited) {
                 auto* spec = dynamic_cast<cEditAccessDocument*>(Database()->GetActiveView());
                 ASSERT_NE(spec, nullptr) << state.name;
@@ -521,12 +528,12 @@ protected:
             if (cVantorViewDoc* view = database->GetActiveView())
                 seen.view = view->GetSerial();
         }
-        if (cAddEditDocMgr* addEdit = AddEdit()) {
-            seen.viewKind = addEdit->GetPresentViewKind();
+        if (cAddEditModeDoc* addEdit = AddEdit()) {
+            seen.viewKind = addEdit->GetTableViewFlag();
             cDbDatabase* fields = addEdit->GetContext()->GetDatabase();
             for (WORD i = 0; fields && i < fields->GetFieldCount(); ++i) {
                 cString value;
-                addEdit->GetFieldValueText(fields->GetFieldIdByIndex(i), value);
+                addEdit->GetFieldText(fields->GetFieldIdByIndex(i), value);
                 seen.record += std::string(value.Str()) + "|";
             }
         }
