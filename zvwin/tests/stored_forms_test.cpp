@@ -282,10 +282,12 @@ TEST_F(StoredForms, ATextOfTheCharacterScreensIsDrawnWholeInTheFormsFont) {
     testkit::Pump();
     auto* document = dynamic_cast<cDatabaseDoc*>(program.GetApplication()->GetActiveDocument());
     ASSERT_NE(document, nullptr);
-    cModeDocument* mode = document->GetModeDocument();
+    cAddEditModeDoc* mode = programtest::AddEditManager(program)
+                                ? programtest::AddEditManager(program)->GetWorkDocument()
+                                : nullptr;
     ASSERT_NE(mode, nullptr);
-    ASSERT_NE(mode->GetPanorama(), nullptr);
-    const HWND view = mode->GetPanorama()->GetHandle();
+    ASSERT_NE(programtest::Form(*mode).GetEditPanorama(), nullptr);
+    const HWND view = programtest::Form(*mode).GetEditPanorama()->GetHandle();
     const HWND frame = program.GetApplication()->GetMainFrame()->GetHandle();
     InvalidateRect(view, nullptr, TRUE);
     UpdateWindow(view);
@@ -399,9 +401,12 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
             EXPECT_NE(boxes[0].find("read-only"), std::string::npos) << boxes[0];
             EXPECT_NE(boxes[0].find(everyField), std::string::npos) << boxes[0];
             EXPECT_EQ(FormFields(*document), 2u) << "a form of every field";
-            auto* mode = dynamic_cast<cModeDocument*>(document->GetModeDocument());
-            ASSERT_NE(mode, nullptr);
-            EXPECT_EQ(mode->GetLayout(), document->GetFormTask()->GetLayout());
+            auto* manager = dynamic_cast<cAddEditDocMgr*>(document->GetModeDocument());
+            ASSERT_NE(manager, nullptr);
+            cAddEditModeDoc* addEdit = manager->GetWorkDocument();
+            ASSERT_NE(addEdit, nullptr);
+            EXPECT_EQ(programtest::View(*addEdit).GetLayout(),
+                      document->GetFormTask()->GetLayout());
             // Entering a field to change it is refused with its message.
             std::vector<std::string> refusals;
             {
@@ -409,10 +414,10 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
                     refusals.push_back(m.text());
                     m.press(IDOK);
                 });
-                auto* addEdit = dynamic_cast<cAddEditDocMgr*>(mode);
-                ASSERT_NE(addEdit, nullptr);
-                testkit::PressKey(addEdit->GetEditPanorama()->GetHandle(), VK_TAB);
-                EXPECT_EQ(addEdit->GetTextEditor(), nullptr) << "no field opens for a change";
+                testkit::PressKey(programtest::Form(*addEdit).GetEditPanorama()->GetHandle(),
+                                  VK_TAB);
+                EXPECT_EQ(programtest::View(*addEdit).GetTextEditor(), nullptr)
+                    << "no field opens for a change";
                 PostMessage(program.GetApplication()->GetMainFrame()->GetHandle(), WM_SYSCOMMAND,
                             SC_CLOSE, 0);
                 EXPECT_EQ(program.Run(), 0);
@@ -603,7 +608,8 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
     cVantorApp* app = program.GetApplication();
     cDbAppSession* session = document->GetSession();
     StoreSecondForm(session);
-    cModeDocument* mode = document->GetModeDocument();
+    // The mode document shown: add/edit mode's form view.
+    auto* mode = dynamic_cast<cModeDocument*>(document->GetActiveView());
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->GetPanorama(), nullptr) << "the mode shows the form in the database window";
     ASSERT_NE(document->GetWindow(), nullptr);
@@ -698,7 +704,8 @@ TEST_F(StoredForms, TheToolBarsFormListSwitchesTheFormWithAClickAndFollowsTheSto
     ASSERT_NE(document, nullptr);
     cVantorApp* app = program.GetApplication();
     cDbAppSession* session = document->GetSession();
-    cModeDocument* mode = document->GetModeDocument();
+    // The mode document shown: add/edit mode's form view.
+    auto* mode = dynamic_cast<cModeDocument*>(document->GetActiveView());
     ASSERT_NE(mode, nullptr);
     cLayoutListPane* pane = app->GetToolDirector()->GetToolPane(kFormListPane);
     ASSERT_NE(pane, nullptr) << "the tool bar has the form list";

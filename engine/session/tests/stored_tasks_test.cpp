@@ -49,7 +49,8 @@ protected:
         return data.GetStream().Bytes();
     }
 
-    // Stores `bytes` as the body of the item `name` of `kind`.
+    // Stores `bytes` as the body of the item `name` of `kind`, with the
+    // access level `access`.
     void StoreBody(WORD kind, const char* name, const std::string& bytes, BYTE access = 0) {
         cDbItemData data(mSession.get());
         data.GetStream().WriteBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
@@ -61,13 +62,12 @@ protected:
         std::strcpy(record.name, name);
         ASSERT_EQ(DbStoreItem(mSession->GetSessionNumber(), &record, reference, 1), 0);
     }
-    // The access level the directory keeps for an item.
-    BYTE StoredAccess(WORD kind, const char* name) {
+    // The access level the directory keeps for the item.
+    BYTE AccessOf(WORD kind, const char* name) {
         DBITEMRECORD record{};
         EXPECT_EQ(
             DbFindStoredItem(mSession->GetSessionNumber(), name, kind, 0, 0, 0, &record, nullptr),
-            0)
-            << name;
+            0);
         return record.access;
     }
 
@@ -255,35 +255,40 @@ TEST_F(StoredTasks, AHeldFormIsGivenBackWhenStoredUnderANewName) {
 }
 
 TEST_F(StoredTasks, AccessLevelsAreWrittenBackAndAFailedLookupKeepsItsLevel) {
-    // Levels the items had before the recalculation: the readable one's is
-    // written anew from its search, the broken one's is kept (an emptied
-    // task's level would open it to everyone).
-    constexpr BYTE kBefore = 0x02;
     cDbRetrieveTask readable(mSession.get());
     ASSERT_EQ(readable.StoreEntry("Readable", 0, 0), 0);
-    const std::string written = Body(kTaskRetrieve, "Readable");
-    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1), kBefore);
+    // The same body under a level it no longer has, and a body no task can
+    // read under a level of its own.
+    StoreBody(kTaskRetrieve, "Stale", Body(kTaskRetrieve, "Readable"), 0x02);
+    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1), 0x04);
     {
         cDbTask broken(mSession.get());
         broken.GetRecord().kind = kTaskRetrieve;
         EXPECT_THROW(broken.FindByName("Broken"), cStreamException)
             << "a body of no known class is damaged";
     }
-    for (const bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "RecalcSecurity" : "RefreshItemAccess");
-        StoreBody(kTaskRetrieve, "Readable", written, kBefore);
-        ASSERT_EQ(StoredAccess(kTaskRetrieve, "Readable"), kBefore);
-        if (whole)
-            EXPECT_EQ(mSession->RecalcSecurity(0), 0);
-        else
-            EXPECT_EQ(RefreshItemAccess(kTaskRetrieve, mSession.get()), 0);
-        EXPECT_EQ(StoredAccess(kTaskRetrieve, "Readable"), 0) << "everyone may use it";
-        EXPECT_EQ(StoredAccess(kTaskRetrieve, "Broken"), kBefore) << "the broken one keeps it";
+    EXPECT_EQ(RefreshItemAccess(kTaskRetrieve, mSession.get()), 0);
+    EXPECT_EQ(AccessOf(kTaskRetrieve, "Stale"), 0) << "worked out again";
+    EXPECT_EQ(AccessOf(kTaskRetrieve, "Broken"), 0x04) << "kept: an empty task would open it";
+    EXPECT_EQ(Names(kTaskRetrieve), (std::vector<std::string>{"Readable", "Stale", "Broken"}));
+}
+
+// The recalculation refreshes a kind only when its flags (0x04 for every
+// kind of this engine) have no bit outside the byte it is given (0: all).
+TEST_F(StoredTasks, TheRecalculationsByteChoosesTheKindsItRefreshes) {
+    cDbRetrieveTask readable(mSession.get());
+    ASSERT_EQ(readable.StoreEntry("Readable", 0, 0), 0);
+    const std::string body = Body(kTaskRetrieve, "Readable");
+    struct Case {
+        WORD byte;
+        BYTE after;
+    } cases[] = {{0x03, 0x02}, {0x04, 0}, {0xFB, 0x02}, {0x07, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byte);
+        StoreBody(kTaskRetrieve, "Stale", body, 0x02);
+        EXPECT_EQ(mSession->RecalcSecurity(c.byte), 0);
+        EXPECT_EQ(AccessOf(kTaskRetrieve, "Stale"), c.after);
     }
-    cDbRetrieveTask back(mSession.get());
-    ASSERT_EQ(back.FindByName("Readable"), 0);
-    EXPECT_EQ(back.GetRecord().access, 0);
-    EXPECT_EQ(Names(kTaskRetrieve), (std::vector<std::string>{"Readable", "Broken"}));
 }
 
 // The report definitions' list is a stored object several users share: a
@@ -303,7 +308,7 @@ TEST_F(StoredTasks, TheReportDefinitionsListWritesItsLevelsBackShared) {
     data.GetStream().WriteBytes("r", 1);
     ASSERT_EQ(
         DbStoreItem(mSession->GetSessionNumber(), &record, data.SaveBody(DBITEM_REPORTSPEC), 1), 0);
-    ASSERT_EQ(StoredAccess(DBITEM_REPORTSPEC, "Summary"), 0);
+    ASSERT_EQ(AccessOf(DBITEM_REPORTSPEC, "Summary"), 0);
 
     auto list = mSession->QueryStoredItems(DBITEM_REPORTSPEC, 0, nullptr);
     ASSERT_TRUE(list);
@@ -319,7 +324,7 @@ TEST_F(StoredTasks, TheReportDefinitionsListWritesItsLevelsBackShared) {
                         static_cast<DWORD>(bytes.size())),
               0);
     EXPECT_EQ(list->UpdateRecord(), 0);
-    EXPECT_EQ(StoredAccess(DBITEM_REPORTSPEC, "Summary"), kLevel);
+    EXPECT_EQ(AccessOf(DBITEM_REPORTSPEC, "Summary"), kLevel);
 
     auto kinds = mSession->QueryStoredItems(DBITEM_KINDLIST, 0, nullptr);
     ASSERT_TRUE(kinds);
