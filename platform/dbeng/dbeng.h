@@ -195,8 +195,14 @@ struct DBINTLSETTINGS {
     BYTE timeFormat;         // +17: the default format of time fields, 1-based in string list 202
     BYTE reserved[14];
 };
-// +16 and +17 are kept for the forms, whose format choices start from them;
-// the engine's own texts of dates and times follow +11 to +15.
+// Values shown for display (DbGetFieldDisplayText) take the default formats
+// +16 and +17: dates 1 "12/31/1999" and 2 "12/31/99" in the order +12 with
+// the separator +11, 3 "Dec 31, 1999", 4 "December 31, 1999", 5 "Fri, Dec
+// 31, 1999", 6 "Friday, December 31, 1999", 7 "31 December 1999"; times 1
+// "13:45", 2 "13:45:30", 3 "1:45 PM", 4 "1:45:30 PM" with the separator
+// +15, seconds that are not zero shown by every format. A format outside
+// those numbers shows values as they are typed. The typed form (plain texts)
+// follows +11 to +15.
 
 // The handle kinds of DbCreateHandle.
 #define DBHANDLE_RECORD 1
