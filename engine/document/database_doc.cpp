@@ -951,10 +951,14 @@ WORD cDatabaseDoc::IsUpdating() const {
 void cDatabaseDoc::OnRightsChanged() {
     // A search or sort on a field the user may no longer use would fail at
     // its next run: it is dropped now.
-    if (mRetrieveSpec && mRetrieveSpec->CheckValidity() != 0)
+    const bool search = mRetrieveSpec && mRetrieveSpec->CheckValidity() != 0;
+    if (search)
         mRetrieveSpec->Clear();
-    if (mSortSpec && mSortSpec->CheckValidity() != 0)
+    const bool sort = mSortSpec && mSortSpec->CheckValidity() != 0;
+    if (sort)
         mSortSpec->ClearFields();
+    if (mModeDocument && (search || sort))
+        mModeDocument->OnSpecsDropped(search, sort);
     // The form shows only the fields the user may see.
     if (mFormTask)
         mFormTask->OnSaved();
