@@ -578,4 +578,39 @@ TEST_F(DialogLoops, DefineFieldsRefusesADuplicateNameWhicheverKeyEndsItAndKeepsA
     EXPECT_EQ(db->GetFieldLabelString(db->GetFieldIdByIndex(1)).Str(), "City");
 }
 
+// The labels of Define Fields take the keyboard to their controls: Alt+F
+// to the list of the fields, Alt+N back to the name box.
+TEST_F(DialogLoops, DefineFieldsLabelsTakeAltAndTheirLetterToTheirControls) {
+    Start(false);
+    const std::string file = mDir.file("Keys.zdb");
+    std::vector<HWND> focused;
+    HWND list = nullptr, name = nullptr;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::FileDialog) {
+            m.setItemText(edt1, file);
+            m.press(IDOK);
+            return;
+        }
+        ASSERT_EQ(m.caption(), "Define Fields");
+        list = FindItem(m.window(), kFieldList);
+        name = FindItem(m.window(), kPageText);
+        m.whenWaiting([](testkit::Modal&) { testkit::PressKey(GetFocus(), 'F', testkit::kAlt); });
+        m.whenWaiting([&](testkit::Modal&) {
+            focused.push_back(GetFocus());
+            testkit::PressKey(GetFocus(), 'N', testkit::kAlt);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            focused.push_back(GetFocus());
+            TypeInto(w.window(), kPageText, "Name");
+            testkit::PressKey(FindItem(w.window(), kPageText), VK_RETURN);
+        });
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kOk); });
+    });
+    Choose({"&File", "&New...\tCtrl+N"});
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(focused, (std::vector<HWND>{list, name}));
+    ASSERT_NE(Database(), nullptr);
+    EXPECT_EQ(Database()->GetSession()->GetDatabase()->GetFieldCount(), 1);
+}
+
 } // namespace
