@@ -119,6 +119,10 @@ private:
     cLoginDialog& LoginDialog();
     // The stop message of a refused login (text 20 of group 4530).
     void ShowLoginRefused();
+    // The stop message of a login the engine held back because it came
+    // before the wait after refused passwords had passed: how many seconds
+    // are left (the engine's status record), text 50 or 51 of group 4530.
+    void ShowLoginWait();
 
     cObject* mApplication;
     cDatabaseDoc* mDocument;

@@ -394,9 +394,11 @@ DBSTATUS DbCheckRestriction(WORD session, LPCSTR password) {
         ClearText given(password ? std::string_view(password, strnlen(password, DB_TEXTPAIRSIZE))
                                  : std::string_view());
         if (!sec.committed.restrictionHash.empty()) {
-            // Tried again and again, it waits after its refusals as a login does.
+            // Tried again and again, it must wait after its refusals as a
+            // login must: one tried sooner is not checked.
             LoginThrottle throttle(s.database());
-            throttle.hold(LoginThrottle::RestrictionKey());
+            if (const std::int64_t left = throttle.admit(LoginThrottle::RestrictionKey()))
+                throw LoginThrottle::HeldBack(left);
             const bool right = PasswordMatches(sec.committed.restrictionHash, given);
             throttle.settle(LoginThrottle::RestrictionKey(), right);
             if (!right)
