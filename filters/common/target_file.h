@@ -1,84 +1,15 @@
 #pragma once
-// The target file of an export, written under a temporary name beside it and
-// moved into place by Commit; removed when the run ends otherwise, so that a
-// failed or cancelled export leaves no half-written file and an earlier file
-// of that name as it was.
-//
-// The export harms nothing but the file the user chose:
-// - the target's folder is opened once, by Create; the new file is made in
-//   that folder and put in the target's place through the same handle, so a
-//   folder that is moved or swapped for a link meanwhile cannot send it
-//   elsewhere, and no link is ever written through: the file takes the place
-//   of the name itself;
-// - a symbolic link at the target is replaced by the file, and what it named
-//   stays as it was; but a link in a folder that everyone may write to and
-//   that keeps its entries to their owners (the sticky bit, as /tmp) is
-//   refused unless the user or the folder's owner made it, as the system
-//   refuses to follow such a link;
-// - only an ordinary file is replaced: a device, a pipe, a socket or a
-//   directory is refused and left untouched;
-// - a file the user may not write (by its mode, as the user sees it, even
-//   where the system would let a superuser through) is refused, and so is a
-//   file with more than one name (hard links), whose other names would keep
-//   the old contents;
-// - a replaced file keeps its permission bits and, where the system allows,
-//   its owner and group; a new file (and one that replaces a link) gets the
-//   user's default mode (the umask);
-// - when the name was changed by someone else between Create and Commit (the
-//   file swapped for another or for a link, or a name made where there was
-//   none), Commit leaves it as it is.
+// The target file of an export: the file the user chose, written beside it
+// and put in its place only when the export has ended well, by the rules of
+// win::TargetFile (platform/win/target_file.h), which every writer of a file
+// the user names follows.
 
-#include "platform/win/kernel.h"
-
-#include <string>
-#include <string_view>
-#include <sys/types.h>
+#include "platform/win/target_file.h"
+#include "platform/win/wintypes.h"
 
 namespace filters {
 
-class cTargetFile {
-public:
-    // `target` is the path in code page 1252, as the control block holds it.
-    explicit cTargetFile(std::string target) : mTarget(std::move(target)) {}
-    ~cTargetFile();
-    cTargetFile(const cTargetFile&) = delete;
-    cTargetFile& operator=(const cTargetFile&) = delete;
-
-    // Opens the target's folder, checks the target and creates the temporary
-    // file in that folder; false (with failure()) when the target is refused
-    // or no file can be made there.
-    bool Create();
-    // Appends bytes; false (with failure()) when not all of them reached the
-    // file.
-    bool Write(std::string_view bytes);
-    // Closes the temporary file and puts it in the target's place; false
-    // (with failure()) when it cannot, and also when the target was changed
-    // or made by someone else meanwhile, which is then left as it is.
-    bool Commit();
-
-    const std::string& target() const { return mTarget; }
-    // Why Create, Write or Commit answered false, as a sentence for the user
-    // (code page 1252); "" when they did not.
-    const std::string& failure() const { return mFailure; }
-
-private:
-    // What stood at the target's name when Create looked.
-    enum class Found { Nothing, File, Link };
-
-    bool Refuse(std::string why);
-    bool PutInPlace();
-
-    std::string mTarget;
-    std::string mName;      // the target's last component (UTF-8)
-    std::string mTemporary; // the temporary file's name in the folder (UTF-8)
-    int mFolder = -1;       // the target's folder, opened once by Create
-    HFILE mFile = HFILE_ERROR;
-    bool mCommitted = false;
-    Found mFound = Found::Nothing;
-    dev_t mDevice = 0;
-    ino_t mInode = 0;
-    std::string mFailure;
-};
+using cTargetFile = win::TargetFile;
 
 // An export's answer when its target file refused or failed: the file's
 // reason as the filter's message, and IEERR_CANNOT_OPEN.

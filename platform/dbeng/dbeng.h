@@ -251,8 +251,11 @@ DBSTATUS DbGetDiagnostics(WORD* block);
 // ---- opening, creating, closing, locking ------------------------------------------
 // Creates the database named in the start block (both files) with no fields
 // and the fixed international settings, and leaves it open. An existing
-// database file is never overwritten (DBERR_FILEEXISTS); a creation that fails
-// part-way removes what it made. A caller that cannot finish what it makes
+// database file is never overwritten (DBERR_FILEEXISTS, for a symbolic link
+// at the name too, even one to nowhere); both files are made in their folder
+// and never through a link, and an index file name another user holds in a
+// folder everyone may write to fails the creation (DBERR_STORAGE). A
+// creation that fails part-way removes what it made. A caller that cannot finish what it makes
 // of the new database gives it up with DbDiscardNewDatabase.
 DBSTATUS DbCreateDatabase(WORD session);
 // Opens the database named in the start block. `how` is not used. The mode

@@ -13,6 +13,7 @@ target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/resource_image.cpp
   ${ZV_WIN_KERNEL_DIR}/strings.cpp
   ${ZV_WIN_KERNEL_DIR}/system_facts.cpp
+  ${ZV_WIN_KERNEL_DIR}/target_file.cpp
   ${ZV_WIN_KERNEL_DIR}/task.cpp)
 
 list(APPEND ZV_WIN_TEST_SOURCES
