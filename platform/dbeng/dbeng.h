@@ -1360,9 +1360,11 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // every program that opens the database through the engine. They do not
 // protect the files: both are SQLite databases, so anyone who can read them
 // reads every value (only the passwords are kept, as Argon2id hashes), and
-// anyone who can write them can remove the users; a database whose users
-// table was removed or emptied by hand opens as one without users (dbprobe
-// check notes one whose settings say it had users). The files' own
+// anyone who can write them can remove the users: a database whose users
+// table was removed or emptied by hand, by a writer that keeps the pages'
+// checksums, opens as one without users (dbprobe check notes one whose
+// settings say it had users); one changed by a plain SQLite tool fails its
+// pages' checksums and is refused as damaged. The files' own
 // permissions, and their folder's, are what keeps other people out.
 //
 // DbRequest carries a family of requests in one 100-byte block that the
