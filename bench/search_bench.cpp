@@ -1,8 +1,10 @@
 // Search and sort through the engine beside raw SQLite doing the same query
 // on the same table, with the same collation, in the same run: a database
-// of N records of ten fields; each query opens its set, counts it and reads
-// its first and last 50 records, and the last one walks through every record
-// of a sorted set (the whole order, as a report or a mass update reads it).
+// of N records of ten fields, the first indexed, added in bulk beside raw
+// SQLite adding the same records to a table of its own with the same index
+// and cache; each query opens its set, counts it and reads its first and
+// last 50 records, and the last one walks through every record of a sorted
+// set (the whole order, as a report or a mass update reads it).
 //   search_bench [RECORDS] [DIRECTORY]     (defaults: 1000000, $TMPDIR)
 // Prints each figure for both and the ratio engine / raw.
 
@@ -120,6 +122,82 @@ double RunEngine(WORD s, const Query& q, DWORD& count) {
     return Seconds(start);
 }
 
+void RawExec(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "search_bench: %s: %s\n", sql.c_str(), message ? message : "");
+        std::exit(1);
+    }
+}
+
+// Raw SQLite adding the records the engine added: the same typed values
+// (already converted, as raw SQLite is handed them), the indexed field's key
+// (its text in the collation's order) into a table like the engine's in a
+// file of its own attached beside, the same journal mode, durability and
+// caches, every record in one transaction (as a SQLite user loading a table
+// would). Answers the seconds.
+double RawBulkAdd(const std::filesystem::path& dir, long records) {
+    const std::string file = (dir / "search_bench_raw.sqlite").string();
+    const std::string index = (dir / "search_bench_raw.idx").string();
+    for (const std::string& f : {file, index})
+        for (const char* suffix : {"", "-journal"})
+            std::filesystem::remove(f + suffix);
+    const auto start = Clock::now();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "search_bench: cannot make %s\n", file.c_str());
+        std::exit(1);
+    }
+    RawExec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
+                "PRAGMA cache_size=-65536; ATTACH DATABASE '" +
+                    index +
+                    "' AS idx; PRAGMA idx.journal_mode=DELETE; PRAGMA idx.cache_size=-65536;"
+                    "CREATE TABLE records(rid INTEGER PRIMARY KEY, f1, f2, f3, f4, f5, f6, f7, "
+                    "f8, f9, f10);"
+                    "CREATE TABLE idx.keys(field INTEGER NOT NULL, key TEXT NOT NULL,"
+                    " rid INTEGER NOT NULL, PRIMARY KEY(field, key, rid)) WITHOUT ROWID");
+    sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* key = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO records VALUES (NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", -1,
+                       &add, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO idx.keys(field, key, rid) VALUES (1, ?1, ?2)", -1, &key,
+                       nullptr);
+    RawExec(db, "BEGIN");
+    for (long i = 0; i < records; ++i) {
+        std::string texts[10];
+        for (int k = 0; k < 10; ++k)
+            texts[k] = Value(k, i);
+        for (int k : {0, 1, 4, 5, 7, 9})
+            sqlite3_bind_text(add, k + 1, texts[k].data(), static_cast<int>(texts[k].size()),
+                              SQLITE_TRANSIENT);
+        sqlite3_bind_double(add, 3, static_cast<double>((i * 31) % 100000));
+        sqlite3_bind_int64(add, 4, (i % 5000) * 10000 + 2500);
+        sqlite3_bind_int(add, 7, static_cast<int>(i % 2));
+        sqlite3_bind_double(add, 9, static_cast<double>(i % 1000));
+        if (sqlite3_step(add) != SQLITE_DONE) {
+            std::fprintf(stderr, "search_bench: raw add: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_reset(add);
+        const std::string folded = dbeng::Collation::Key(texts[0]);
+        sqlite3_bind_text(key, 1, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(key, 2, sqlite3_last_insert_rowid(db));
+        if (sqlite3_step(key) != SQLITE_DONE) {
+            std::fprintf(stderr, "search_bench: raw key: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        sqlite3_reset(key);
+    }
+    RawExec(db, "COMMIT");
+    sqlite3_finalize(add);
+    sqlite3_finalize(key);
+    sqlite3_close(db);
+    const double seconds = Seconds(start);
+    std::filesystem::remove(file);
+    std::filesystem::remove(index);
+    return seconds;
+}
+
 int RawCollate(void*, int na, const void* a, int nb, const void* b) {
     return dbeng::Collation::Compare(
         dbeng::ValueFormat::TextFromUtf8(std::string_view(static_cast<const char*>(a), na)),
@@ -197,7 +275,8 @@ int main(int argc, char** argv) {
         DbFreeHandle(s, rec);
     }
     Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
-    std::printf("%ld records made in %.1f s\n", records, Seconds(made));
+    const double engineAdd = Seconds(made);
+    const double rawAdd = RawBulkAdd(dir, records);
 
     const std::string prefixKey = dbeng::Collation::Key("customer 12");
     std::string prefixEnd = prefixKey;
@@ -259,6 +338,8 @@ int main(int argc, char** argv) {
     sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
 
     std::printf("%-26s %10s %10s %10s %8s\n", "query", "records", "engine s", "raw s", "ratio");
+    std::printf("%-26s %10ld %10.3f %10.3f %8.2f\n", "bulk add, first indexed", records, engineAdd,
+                rawAdd, engineAdd / rawAdd);
     for (const Query& q : queries) {
         DWORD engineCount = 0;
         long rawCount = 0;

@@ -36,7 +36,16 @@ inline constexpr WORD kItemKindScript = 25;
 inline constexpr WORD kRightMassDelete = 2;
 inline constexpr WORD kRightMassUpdate = 4;
 inline constexpr WORD kRightDesign = 5;
+// Form design while the restriction protects the forms.
+inline constexpr WORD kRightProtectedDesign = 15;
 inline constexpr WORD kRightStructure = 14;
+
+// The categories of users that the request rounds list and classify
+// (cDbDatabase::Request1WithData, ClassifyRequestEntry), beside the group
+// numbers 1 to 8.
+inline constexpr SHORT kCategoryAllUsers = -16;
+inline constexpr SHORT kCategoryPrivileged = -15; // privilege flag A or B
+inline constexpr SHORT kCategoryNoGroup = -14;    // neither flag, group 0
 
 // Statuses an open or the file utility may end with that the engine names
 // nowhere else.

@@ -4,8 +4,9 @@
 // the records and their values rather than stopping at the first checksum);
 // the rest is the database file. It is opened as the program opens one (the
 // index file rebuilt when it does not fit), every record is read and each
-// value shown plain and for display. Every call must answer one of the
-// engine's statuses, and a value must never show without its record.
+// value shown plain and for display, the records are counted and positions
+// gone to. Every call must answer one of the engine's statuses, and a value
+// must never show without its record.
 
 #include "fuzz/fuzz_support.h"
 #include "platform/dbeng/checksum_vfs.h"
@@ -117,6 +118,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(IsStatus(DbGetFieldText(session.n(), record, id, text, sizeof text)));
         }
         DbFreeHandle(session.n(), record);
+    }
+    // The count (the one a close kept, when the file says it holds) and
+    // positions within it and past it.
+    DWORD records = 0;
+    if (status == DBERR_NORECORD) // the walk came to the end
+        status = 0;
+    if (!status && set) {
+        status = DbGetRecordCount(session.n(), set, &records);
+        fuzz::Check(IsStatus(status));
+    }
+    for (const LONG position : {LONG{0}, static_cast<LONG>(records / 2),
+                                static_cast<LONG>(records) - 1, static_cast<LONG>(records)}) {
+        if (status)
+            break;
+        WORD record = 0;
+        const WORD gone = DbGotoRecord(session.n(), set, position, &record);
+        fuzz::Check(IsStatus(gone));
+        if (gone == 0)
+            DbFreeHandle(session.n(), record);
     }
     if (set)
         DbCloseRecordSet(session.n(), set);

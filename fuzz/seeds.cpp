@@ -509,6 +509,18 @@ int main(int argc, char** argv) {
         bytes += dbeng::WriteObjectData(owner, objects[i].second);
         Put(out / "object_data", "object_" + std::to_string(i), bytes);
     }
+    // The structure table: one empty row, rows of texts, a block that ends
+    // inside a row, a last cell without its zero.
+    const std::vector<std::string> tables = {
+        std::string(5, '\0'),
+        std::string("a\0b\0c\0d\0e\0"
+                    "Caf\xE9\0\0\0\0long cell text\0",
+                    33),
+        std::string("x\0y\0", 4),
+        std::string("x\0y\0z", 5),
+    };
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        Put(out / "table_rows", "table_" + std::to_string(i), tables[i]);
     // Criteria of each field type and programs, behind their choice byte.
     const std::vector<std::pair<unsigned char, std::string>> expressions = {
         {4, "Sm* or ?at or not \"a\"\"b\" or Bat..Cat"},

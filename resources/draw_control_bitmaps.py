@@ -33,6 +33,9 @@ the order its control picks them:
   label_order.bmp   the arrows of a label options sheet's start label, side
                     by side: across first (right), down first (down) (2 x 1),
                     black on white
+  field_levels.bmp  the access levels of a field for a group, side by side:
+                    full (a tick), read only (an open book), none (a cross)
+                    (3 x 1), black on white
   divider.bmp       the divider between a field's name and its value in the
                     lists of the structure editor's pages: a grey line on
                     white (white leaves the list as it is when ANDed in)
@@ -306,6 +309,18 @@ def label_order():
     return out
 
 
+def field_levels():
+    """Three cells side by side: full access, read only, no access."""
+    size = 12
+    out = Canvas(3 * size, size, WHITE)
+    tick = ["......#", ".....##", "#...##.", "##.##..", ".###...", "..#...."]
+    book = ["##.##", "#.#.#", "#.#.#", "#.#.#", "##.##"]
+    cross = ["#...#", ".#.#.", "..#..", ".#.#.", "#...#"]
+    for n, rows in enumerate([tick, book, cross]):
+        centred(out, rows, n * size, 0, (n + 1) * size, size, BLACK)
+    return out
+
+
 def preview():
     c = Canvas(64, 48, SKY)
     c.fill(0, 34, 64, 48, GREEN)
@@ -404,6 +419,7 @@ PICTURES = {
     "layout_reports.bmp": lambda: layout_cells([REPORT, TABLE, LABELS, COLUMNS]),
     "sort_directions.bmp": sort_directions,
     "label_order.bmp": label_order,
+    "field_levels.bmp": field_levels,
     "divider.bmp": divider,
 }
 

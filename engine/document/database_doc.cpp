@@ -524,7 +524,7 @@ WORD cDatabaseDoc::ReplaceMode(WORD mode, const cAssistantAnswer* answer) {
 
 void cDatabaseDoc::ShowNotYet(const char* what) {
     if (cVantorApp* app = cVantorApp::Current())
-        app->ShowStatusText(cString(what));
+        app->SayNotYet(cString(what));
 }
 
 WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {
@@ -840,6 +840,15 @@ WORD cDatabaseDoc::IsUpdating() const {
 }
 
 void cDatabaseDoc::OnRightsChanged() {
+    // A search or sort on a field the user may no longer use would fail at
+    // its next run: it is dropped now.
+    if (mRetrieveSpec && mRetrieveSpec->CheckValidity() != 0)
+        mRetrieveSpec->Clear();
+    if (mSortSpec && mSortSpec->CheckValidity() != 0)
+        mSortSpec->ClearFields();
+    // The form shows only the fields the user may see.
+    if (mFormTask)
+        mFormTask->OnSaved();
     if (mModeDocument)
         mModeDocument->RefreshContents();
 }

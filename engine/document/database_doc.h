@@ -192,8 +192,9 @@ public:
     // 1 in add/edit mode while an existing record is edited, and in mass
     // update.
     WORD IsUpdating() const;
-    // Tells the current mode document (the shared search and sort
-    // have no validity check yet).
+    // The user's rights changed: a current search or sort that no longer
+    // holds for the user is emptied, the current form brought in line with
+    // the fields the user may see, and the current mode document told.
     void OnRightsChanged();
 
     cDbAppSession* GetSession() const { return mSession.get(); }

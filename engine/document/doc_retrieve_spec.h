@@ -11,4 +11,10 @@ class cDocRetrieveSpec : public cDbRetrieveSpec {
 public:
     explicit cDocRetrieveSpec(cDbSession* session);
     ~cDocRetrieveSpec() override;
+
+    // Whether the search still holds for the session's user: 0 when every
+    // field it has criteria for exists and the engine takes the criteria
+    // (a field the user may no longer search fails), else the engine's
+    // status for the first that does not. Without a database, 0.
+    WORD CheckValidity();
 };

@@ -11,4 +11,8 @@ class cDocSortSpec : public cDbSortSpec {
 public:
     explicit cDocSortSpec(cDbSession* session);
     ~cDocSortSpec() override;
+
+    // Whether the order still holds for the session's user: 0 when no field
+    // it sorts on is hidden from the user, else 1. Without a database, 0.
+    WORD CheckValidity();
 };

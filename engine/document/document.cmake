@@ -32,6 +32,7 @@ list(APPEND ZV_ENGINE_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_open_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_about_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/document_close_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/rights_changed_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_dialogs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/database_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/file_commands_flow_test.cpp

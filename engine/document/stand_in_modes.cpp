@@ -11,6 +11,8 @@
 
 #include "shell/app/front_end_registry.h"
 
+#include "platform/dbeng/dbeng.h"
+
 #include <memory>
 
 namespace {
@@ -41,6 +43,22 @@ public:
     }
 };
 
+// Form design needs right 5, or 15 while the database's restriction
+// protects its forms (bit 31 of the mask).
+class StandInFormDesign : public cModeManager {
+public:
+    WORD GetRight(cDbAppSession& session) const override {
+        cString text;
+        DWORD mask = 0;
+        session.Op1113(text, &mask);
+        return (mask & DB_RESTRICTIONPROTECTED) ? kRightProtectedDesign : kRightDesign;
+    }
+    std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
+                                                cDbAppSession& session) const override {
+        return std::make_unique<cDesignDocument>(&database, &session);
+    }
+};
+
 // The structure editor as a mode, not for a new database.
 class StandInStructure : public cModeManager {
 public:
@@ -55,11 +73,7 @@ public:
 
 void RegisterStandInModes(cFrontEndRegistry& registry) {
     registry.SetModeManager(kModeAddEdit, std::make_unique<StandInAddEdit>());
-    // The engine's form-design question, which can ask for right 15
-    // instead, is not there yet: form design needs right 5 as the report
-    // manager does.
-    registry.SetModeManager(kModeFormDesign,
-                            std::make_unique<StandIn<cDesignDocument>>(kRightDesign));
+    registry.SetModeManager(kModeFormDesign, std::make_unique<StandInFormDesign>());
     registry.SetModeManager(kModeReportManager,
                             std::make_unique<StandIn<cDesignReportMgrDoc>>(kRightDesign));
     registry.SetModeManager(kModeStructure, std::make_unique<StandInStructure>());

@@ -211,6 +211,21 @@ WORD cDbHandle::FieldHasValue(WORD fieldId) {
     return GetItem(fieldId) != 0 ? 1 : 0;
 }
 
+WORD cDbHandle::FirstFailingField(const std::function<WORD(WORD fieldId)>& check) {
+    cDbDatabase* database = mSession ? mSession->GetDatabase() : nullptr;
+    if (!database)
+        return 0;
+    const WORD count = database->GetFieldCount();
+    for (WORD i = 0; i < count; ++i) {
+        const WORD field = database->GetFieldIdByIndex(i);
+        if (!FieldHasValue(field))
+            continue;
+        if (const WORD failed = check(field))
+            return failed;
+    }
+    return 0;
+}
+
 namespace {
 
 // The session's database object, or one made for the call when the session

@@ -13,6 +13,7 @@
 #include "platform/ostrel/string.h"
 #include "platform/win/wintypes.h"
 
+#include <functional>
 #include <memory>
 
 class cDbObjectDataStream;
@@ -78,6 +79,10 @@ public:
     // than the engine takes in one call is refused (DBERR_BADARGUMENT), not cut.
     virtual WORD PutFieldText(WORD fieldId, const char* text);
     WORD FieldHasValue(WORD fieldId);
+    // Asks `check` of every field of the session's database that holds a
+    // value here, in database order, and answers the first answer that is
+    // not 0; 0 when each passes, and without a database.
+    WORD FirstFailingField(const std::function<WORD(WORD fieldId)>& check);
     // Empties every field that is not an attached object, highest index first.
     void ClearFields();
     // 1 when no field holds a value.

@@ -7,6 +7,8 @@
 #include "engine/session/engine_block.h"
 #include "engine/session/engine_error.h"
 
+#include "engine/engine_ids.h"
+
 #include "platform/dbeng/dbeng.h"
 
 #include <cstring>
@@ -17,9 +19,6 @@ namespace {
 constexpr std::size_t kEntrySize = 20;
 constexpr std::size_t kNameField = 21;  // 20 characters and the zero
 constexpr std::size_t kGroupField = 33; // 32 characters and the zero
-constexpr SHORT kEveryUser = -16;
-constexpr SHORT kPrivileged = -15;
-constexpr SHORT kNoGroup = -14;
 
 // One request block, wiped when it goes (an entry may carry a password).
 struct Block {
@@ -235,13 +234,13 @@ std::unique_ptr<cOrderedCollection> cDbDatabase::Request1WithData(SHORT selector
         BYTE entry[kEntrySize] = {};
         const WORD status = Request1(name, entry);
         bool take = false;
-        if (selector == kEveryUser)
+        if (selector == kCategoryAllUsers)
             take = true;
         else if (status != 0)
             take = false; // a lookup that failed says nothing of the user's class
-        else if (selector == kPrivileged)
+        else if (selector == kCategoryPrivileged)
             take = entry[12] || entry[13];
-        else if (selector == kNoGroup)
+        else if (selector == kCategoryNoGroup)
             take = !entry[12] && !entry[13] && !entry[19];
         else
             take = selector >= 0 && entry[19] == selector;
@@ -253,9 +252,9 @@ std::unique_ptr<cOrderedCollection> cDbDatabase::Request1WithData(SHORT selector
 
 SHORT cDbDatabase::ClassifyRequestEntry(const BYTE* entry) {
     if (entry[12] || entry[13])
-        return kPrivileged;
+        return kCategoryPrivileged;
     if (entry[19] == 0)
-        return kNoGroup;
+        return kCategoryNoGroup;
     return entry[19];
 }
 

@@ -194,13 +194,27 @@ public:
     // The two texts the database keeps for the text-pair dialog; checked.
     void Op1111(cString& first, cString& second);
     void Op1112(const cString& first, const cString& second);
-    // The restriction's text into `text` and its mask through `mask`;
+    // The restriction's text into `text` (DB_RESTRICTIONKEPT alone when a
+    // password is kept, never the password) and its mask through `mask`;
     // checked.
     void Op1113(cString& text, DWORD* mask);
-    // Hands the text and the mask that `mask` points to to the engine. The
-    // status is not checked; a null `mask` sends nothing, as a made-up mask
-    // would change the restriction.
-    void Op1114(const cString& text, const DWORD* mask);
+    // Hands the password (empty: the kept one stays) and the mask that
+    // `mask` points to to the engine and answers its status, which the
+    // caller tells the user of; a null `mask` sends nothing (answering 0),
+    // as a made-up mask would change the restriction.
+    WORD Op1114(const cString& text, const DWORD* mask);
+    // Whether `password` is the restriction's (DbCheckRestriction): 0, after
+    // which the restriction may be changed, DBERR_SECURITY a second later,
+    // or DBERR_LOGINWAIT at once when it came before the wait after refused
+    // passwords had passed (the seconds left in the status record); any
+    // other failure is thrown.
+    WORD CheckRestriction(const cString& password);
+    // The engine's three-way option (the first word of DbGetOptions1124's
+    // block); checked.
+    WORD GetOptions1124();
+    // Sets it: 0, or DBERR_OPENELSEWHERE while another program has the
+    // database open; any other failure is thrown.
+    WORD SetOptions1125(WORD option);
     // The engine's orders of comparing texts, one string each (the caller
     // owns them), the one in use (1 for the first), and choosing one;
     // checked.

@@ -70,11 +70,35 @@ void cDbSession::Op1113(cString& text, DWORD* mask) {
         *mask = value;
 }
 
-void cDbSession::Op1114(const cString& text, const DWORD* mask) {
+WORD cDbSession::Op1114(const cString& text, const DWORD* mask) {
     if (!mask)
-        return;
-    DbOp1114(mSessionNumber, text.Buffer(), *mask);
+        return 0;
+    const WORD status = DbOp1114(mSessionNumber, text.Buffer() ? text.Buffer() : "", *mask);
     ThrowIfFailed();
+    return status;
+}
+
+WORD cDbSession::CheckRestriction(const cString& password) {
+    const WORD status =
+        DbCheckRestriction(mSessionNumber, password.Buffer() ? password.Buffer() : "");
+    ThrowIfFailed();
+    if (status == DBERR_SECURITY || status == DBERR_LOGINWAIT)
+        return status;
+    return Check(status, __LINE__);
+}
+
+WORD cDbSession::GetOptions1124() {
+    DBOPTIONS options{};
+    Check(DbGetOptions1124(mSessionNumber, &options), __LINE__);
+    return options.option;
+}
+
+WORD cDbSession::SetOptions1125(WORD option) {
+    const WORD status = DbSetOptions1125(mSessionNumber, option);
+    ThrowIfFailed();
+    if (status == DBERR_OPENELSEWHERE)
+        return status;
+    return Check(status, __LINE__);
 }
 
 std::unique_ptr<cOrderedCollection> cDbSession::Op1159() {

@@ -72,8 +72,11 @@ void cHeader::DrawTitles(const cRect& area) {
             FillRect(cell, kTableFace);
             DrawCellFrame(cell);
         }
-        DrawText(columns->ColumnAt(static_cast<std::size_t>(c))->GetName(),
-                 DT_CENTER | DT_SINGLELINE | DT_NOPREFIX, title);
+        // A title wider than its column shows its beginning, cut at the
+        // right, rather than its middle.
+        const cString& name = columns->ColumnAt(static_cast<std::size_t>(c))->GetName();
+        const UINT alignment = GetTextExtent(name) > title.Width() ? DT_LEFT : DT_CENTER;
+        DrawText(name, alignment | DT_SINGLELINE | DT_NOPREFIX, title);
     }
 }
 

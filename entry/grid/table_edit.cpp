@@ -11,6 +11,17 @@ cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD, WO
 
 cTableEdit::~cTableEdit() = default;
 
+LRESULT cTableEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Enter, Escape and Tab end or move the edit (DoKeyDown): in a dialog
+    // they are not the dialog's keys. Their character codes are the keys'.
+    const bool gridKey = wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB;
+    if (message == WM_GETDLGCODE)
+        return cEditText::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+    if ((message == WM_KEYDOWN || message == WM_CHAR) && gridKey)
+        return cVisual::WindowProc(message, wParam, lParam);
+    return cEditText::WindowProc(message, wParam, lParam);
+}
+
 WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     switch (virtualKey) {
     case VK_ESCAPE: {

@@ -3,7 +3,8 @@
 // edits it: a field edit control, with the Edit menu's commands. The keys
 // that end or move an edit go to the grid: Escape drops the typed text,
 // Enter and Tab commit it and go on to the next (Shift+Tab the previous)
-// column; Ctrl+Enter stays in the cell.
+// column; Ctrl+Enter stays in the cell. In a dialog too: the editor keeps
+// those keys from the dialog's buttons, as the grid does.
 
 #include "controls/edit/field_edit_control.h"
 
@@ -17,6 +18,7 @@ public:
     ~cTableEdit() override;
 
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     cTable& mGrid;

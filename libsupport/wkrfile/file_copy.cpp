@@ -120,9 +120,9 @@ WKRFILE_API WORD OSTCOPYFILE(const char* source, const char* target, WORD mode) 
         // file the user names is (win::TargetFile): a copy that fails leaves
         // the target as it was, and no link planted at its name is written
         // through. An append starts from the target's contents.
-        win::TargetFile out(gkr::StrChars(target), mode == OST_COPY_NEW
-                                                       ? win::TargetFile::Kind::New
-                                                       : win::TargetFile::Kind::Replace);
+        win::TargetFile out(gkr::StrChars(target), "the copy",
+                            mode == OST_COPY_NEW ? win::TargetFile::Kind::New
+                                                 : win::TargetFile::Kind::Replace);
         if (!out.Create() || (mode == OST_COPY_APPEND && !out.KeepContents())) {
             OSTCLOSE(in);
             return TargetCode(out);

@@ -306,12 +306,18 @@ std::string DamageText(const Note& n, const std::string& file) {
 
 std::uint64_t PageChecksum(const unsigned char* page, std::size_t size, std::uint32_t pageNumber) {
     const std::size_t body = size - kPageChecksumBytes;
-    std::uint64_t lane[4] = {pageNumber + kPrime1 + kPrime2, pageNumber + kPrime2,
-                             pageNumber + 0ULL, pageNumber - kPrime1};
+    // The four lanes are named one by one, so that they stay in registers
+    // and their steps overlap: every page read is summed this way.
+    std::uint64_t lane0 = pageNumber + kPrime1 + kPrime2, lane1 = pageNumber + kPrime2,
+                  lane2 = pageNumber + 0ULL, lane3 = pageNumber - kPrime1;
     std::size_t at = 0;
-    for (; at + 32 <= body; at += 32)
-        for (int k = 0; k < 4; ++k)
-            lane[k] = Round(lane[k], LoadLittle64(page + at + 8 * k));
+    for (; at + 32 <= body; at += 32) {
+        lane0 = Round(lane0, LoadLittle64(page + at));
+        lane1 = Round(lane1, LoadLittle64(page + at + 8));
+        lane2 = Round(lane2, LoadLittle64(page + at + 16));
+        lane3 = Round(lane3, LoadLittle64(page + at + 24));
+    }
+    std::uint64_t lane[4] = {lane0, lane1, lane2, lane3};
     for (int k = 0; at + 8 <= body; at += 8, ++k)
         lane[k] = Round(lane[k], LoadLittle64(page + at));
     for (; at < body; ++at)

@@ -136,9 +136,21 @@ DatabaseFile::~DatabaseFile() {
         mDb->execQuietly("ROLLBACK");
     }
     try {
-        Statement st(*mDb, "DELETE FROM locks WHERE owner = ?1");
-        st.bind(1, mWho.owner).run();
+        if (mOpenRow) {
+            // One transaction ends the open: its rows leave the lock table,
+            // and the count of records, when known, is kept for the next.
+            mDb->exec("BEGIN");
+            mDb->exec(kWriteLockProbe);
+            Statement st(*mDb, "DELETE FROM locks WHERE owner = ?1");
+            st.bind(1, mWho.owner).run();
+            keepCount();
+            mDb->exec("COMMIT");
+        } else {
+            Statement st(*mDb, "DELETE FROM locks WHERE owner = ?1");
+            st.bind(1, mWho.owner).run();
+        }
     } catch (...) {
+        mDb->execQuietly("ROLLBACK");
         // The row goes when a later open finds this process ended.
     }
 }
@@ -147,13 +159,11 @@ void DatabaseFile::configure() {
     mDb->setBusyTimeout(10000);
     mDb->exec("PRAGMA journal_mode=DELETE");
     mDb->exec("PRAGMA synchronous=FULL");
-    // Pages stay valid between calls while no one changes the file, so a
-    // larger cache spares rereading them for every step through a set.
-    mDb->exec("PRAGMA cache_size=-65536");
+    mDb->exec(CacheSizeSql("main"));
     // The same for the connection's own tables (the order of a record set)
     // and the sorts that fill them, so that ordering a large set stays in
     // memory longer before it spills to a file.
-    mDb->exec("PRAGMA temp.cache_size=-65536");
+    mDb->exec(CacheSizeSql("temp"));
     // The index keys: a text's places in the engine's collation, so that
     // keys compare as the texts do.
     mDb->defineTextFunction("zv_fold", [](const char* text) { return Collation::KeyOfKept(text); });
@@ -229,6 +239,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         file->setSettings(ValueFormat::DefaultSettings());
         file->purgeStaleLocks();
         file->recordOpenLock();
+        file->mKnownCount = {0, file->dataVersion(), file->mOwnBalance.added,
+                             file->mDb->rollbacks(), file->mRecordsLost};
     });
     cleanup.done = true;
     file->mCreatedHere = true;
@@ -272,6 +284,9 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const std::string& fileName,
         file->mStamp = file->mDb->queryText("SELECT value FROM meta WHERE key = 'stamp'")
                            .value_or(std::string());
         file->loadDictionary();
+        // Before this open writes anything (its lock row moves the change
+        // counter on).
+        file->takeKeptCount();
         // Someone else's database lock refuses the open before anything is
         // done to the files. A database open read-only enters no lock row:
         // it changes nothing, so holds nothing others must wait for.

@@ -414,6 +414,7 @@ public:
     // fields as rows read now keep them.
     std::string recordColumns(const std::string& alias) const;
     std::shared_ptr<const StoredRow::Shape> rowShape() const;
+    // The number of records: counted, unless known (see KnownCount).
     std::int64_t recordCount();
     // The highest id a record has (0 for none), found without reading them.
     std::int64_t highestRecordId();
@@ -430,13 +431,17 @@ public:
     std::pair<std::int64_t, std::int64_t> changeStamp();
     // A block of records for going to a position: the records from `first`
     // (an id; the record itself may be gone) up to the next block's first,
-    // `count` of them.
+    // `count` of them. A run holds every id from `first` to
+    // first + count - 1 and no other, so a position in it is an id.
     struct PositionBlock {
         std::int64_t first = 0;
         std::int64_t count = 0;
+        bool run = false;
     };
-    // The records in blocks of `every` in order.
-    std::vector<PositionBlock> positionDirectory(std::int64_t every);
+    // The records in blocks of `every` in order; a block that is a run of
+    // at least `leastRun` ids ends where a gap comes, so that after a few
+    // deletions most blocks are runs.
+    std::vector<PositionBlock> positionDirectory(std::int64_t every, std::int64_t leastRun);
     // The smallest and the largest record id, 0 and 0 when there are none.
     std::pair<std::int64_t, std::int64_t> ridRange();
     // The id of the record `skip` records after the record `rid` (an id that
@@ -531,6 +536,20 @@ private:
     // Enters this program's hold on the open database in the lock table (the
     // row that names it to others), and keeps the row's id.
     void recordOpenLock();
+    // ---- the count of records kept at a close for the next open
+    // Takes the count kept, when it holds for the file as it is now (its
+    // change counter is the one the count was kept at).
+    void takeKeptCount();
+    // Keeps the count, when known, in the transaction that ends this open:
+    // the commit makes the change counter it holds at.
+    void keepCount();
+    // Takes a kept count out of the file, once in each transaction that adds
+    // or deletes records, in that transaction.
+    void forgetKeptCount();
+    // The count of records now, when it follows from what is known.
+    std::optional<std::int64_t> knownCount(std::int64_t version) const;
+    // The change counter the main file holds now (read without a lock).
+    std::optional<std::uint32_t> changeCounter();
     // ---- records
     // The damage of a records table whose ids do not rise in their order
     // (a page another program wrote): `rid` came after `last` in a walk.
@@ -548,11 +567,17 @@ private:
     void writeKeys(std::int64_t rid, const FieldDef& f, const Value& v);
     void eraseKeys(std::int64_t rid, const FieldDef& f);
     void bulkAfterWrite();
+    // Takes away a record a bulk update's group just added, and the keys
+    // written for it, after one of its keys failed; when that fails too, the
+    // group goes whole.
+    void undoBulkAddition(std::int64_t rid);
     void schemaChanged();
     void noteChange(OwnChange::Kind kind, std::int64_t rid);
     // Every record may have changed (a change of the structure, a rollback
     // of a bulk update's group): record sets read afresh.
     void noteChangeOfAll();
+    // A bulk update's group is gone with its additions and deletions.
+    void noteRecordsLost();
     // Whether a record's values write keys into the index file.
     bool writesKeys(const FieldValues& values) const;
     // ---- field attributes
@@ -606,6 +631,22 @@ private:
     int mBulkPending = 0; // additions in the bulk update's open group
     std::chrono::steady_clock::time_point mBulkGroupStart;
     std::uint64_t mIndexMarkEpoch = ~std::uint64_t{0};
+    // The count of records as last known (counted, kept at the last close,
+    // or 0 as the file was made), with the file's data version, the own
+    // additions less deletions, the connection's rollbacks and the groups
+    // lost at that time: it stands, followed by the own additions and
+    // deletions, while another program changed nothing and nothing was
+    // rolled back or lost since.
+    struct KnownCount {
+        std::int64_t count = -1; // -1: not known
+        std::int64_t version = -1;
+        std::int64_t added = 0;
+        std::uint64_t rollbacks = 0;
+        std::uint64_t recordsLost = 0;
+    };
+    KnownCount mKnownCount;
+    std::uint64_t mRecordsLost = 0;                        // the groups lost (noteRecordsLost)
+    std::uint64_t mKeptCountForgotten = ~std::uint64_t{0}; // the transaction it was taken out in
     // Within one write transaction no other program can change the lock
     // table: the records others hold are read once for it (see
     // requireRecordFree).

@@ -55,6 +55,8 @@ std::int64_t DatabaseFile::indexGeneration() {
 void DatabaseFile::attach(const std::string& file, const std::string& schema) {
     Statement attach(*mDb, "ATTACH DATABASE ?1 AS " + schema);
     attach.bind(1, std::string_view(file)).run();
+    // An attached file gets SQLite's small cache unless told otherwise.
+    mDb->exec(CacheSizeSql(schema));
     if (!mDb->readOnly())
         mDb->wantChecksums(schema.c_str());
 }
@@ -221,8 +223,12 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
 void DatabaseFile::markIndexChange() {
     if (mIndexMarkEpoch == mDb->transactionEpoch())
         return;
+    // Both generations rise or neither does, also where the keys written
+    // after have no savepoint of their own (a bulk update's additions).
+    Transaction both(*mDb);
     mDb->run("UPDATE meta SET value = value + 1 WHERE key = 'index_generation'");
     mDb->run("UPDATE idx.info SET value = value + 1 WHERE name = 'generation'");
+    both.commit();
     mIndexMarkEpoch = mDb->transactionEpoch();
 }
 

@@ -13,6 +13,17 @@ namespace dbeng::detail {
 constexpr const char* kFormatTag = "zevra-database";
 constexpr int kFormatVersion = 1;
 
+// The page cache of each database of a connection (the database file, the
+// index file, the connection's own tables), in KiB. Pages stay valid between
+// calls while no one changes the file, so a large cache spares rereading them
+// for every step through a set, and keys added in no order of theirs (an
+// indexed field's, in bulk) find most of their pages in it.
+constexpr int kCacheKib = 65536;
+
+inline std::string CacheSizeSql(const std::string& schema) {
+    return "PRAGMA " + schema + ".cache_size=-" + std::to_string(kCacheKib);
+}
+
 // The records table's column of a field: made from the id alone, never from
 // a label a user typed.
 inline std::string Column(WORD id) {

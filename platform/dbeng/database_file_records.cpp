@@ -60,6 +60,11 @@ void DatabaseFile::noteChange(OwnChange::Kind kind, std::int64_t rid) {
     mChangeLog.push_back({kind, rid});
 }
 
+void DatabaseFile::noteRecordsLost() {
+    ++mRecordsLost;
+    noteChangeOfAll();
+}
+
 void DatabaseFile::noteChangeOfAll() {
     ++mOwnChanges;
     ++mOwnBalance.wholeChanges;
@@ -365,7 +370,7 @@ void DatabaseFile::bulkAfterWrite() {
         mDb->beginWrite();
     } catch (...) {
         // The group is gone with its transaction: the sets read afresh.
-        noteChangeOfAll();
+        noteRecordsLost();
         throw;
     }
     mBulkPending = 0;
@@ -395,11 +400,16 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
             mInsert += ") " + marks + ")";
         }
         // Within a bulk update one statement is undone whole by SQLite when
-        // it fails, so a record without keys needs no savepoint of its own.
+        // it fails, so a record needs no savepoint of its own; nor do its
+        // keys, which a savepoint would cost more than the record itself
+        // (it copies each page they and the record change): when a key
+        // fails, the record and its keys are taken away again by hand.
         const bool keys = writesKeys(values);
+        const bool undoByHand = mBulk && mDb->inTransaction();
         std::optional<Transaction> t;
-        if (keys || !mDb->inTransaction())
+        if (!mDb->inTransaction() || (keys && !undoByHand))
             t.emplace(*mDb);
+        forgetKeptCount();
         // Every parameter is bound below, so the last record's bindings need
         // no clearing.
         Statement& st = mInsertStatement.get(*mDb, mInsert, false);
@@ -425,17 +435,51 @@ std::int64_t DatabaseFile::insertRecord(const FieldValues& values) {
         }
         st.run();
         std::int64_t rid = mDb->lastInsertRowid();
-        if (keys)
-            for (const FieldDef& f : mFields)
-                for (auto& [id, value] : values)
-                    if (id == f.id)
-                        writeKeys(rid, f, value);
+        try {
+            if (keys)
+                for (const FieldDef& f : mFields)
+                    for (auto& [id, value] : values)
+                        if (id == f.id)
+                            writeKeys(rid, f, value);
+        } catch (...) {
+            if (undoByHand)
+                undoBulkAddition(rid);
+            throw;
+        }
         if (t)
             t->commit();
         noteChange(OwnChange::Added, rid);
         bulkAfterWrite();
         return rid;
     });
+}
+
+void DatabaseFile::undoBulkAddition(std::int64_t rid) {
+    if (mDb->inTransaction()) {
+        try {
+            for (const FieldDef& f : mFields)
+                eraseKeys(rid, f);
+            Statement& drop = mDb->cached("DELETE FROM records WHERE rid = ?1");
+            drop.bind(1, rid).run();
+            drop.reset();
+            return;
+        } catch (...) {
+        }
+        // No record may be committed without its keys: when it cannot be
+        // taken away the group goes whole, as a crash would take it.
+        mDb->execQuietly("ROLLBACK");
+        mDb->noteTransactionChange();
+    }
+    // The group is gone (SQLite ends the transaction itself after some
+    // failures): the sets read afresh, and the bulk update goes on in a
+    // group of its own.
+    noteRecordsLost();
+    try {
+        mDb->beginWrite();
+    } catch (...) {
+    }
+    mBulkPending = 0;
+    mBulkGroupStart = std::chrono::steady_clock::now();
 }
 
 void DatabaseFile::updateRecord(std::int64_t rid, std::span<const ChangedValue> changed) {
@@ -508,6 +552,7 @@ void DatabaseFile::deleteRecord(std::int64_t rid) {
         std::optional<Transaction> t;
         if (keys || !mDb->inTransaction())
             t.emplace(*mDb);
+        forgetKeptCount();
         Statement& st = mDb->cached("DELETE FROM records WHERE rid = ?1");
         st.bind(1, rid);
         st.run();
@@ -663,8 +708,77 @@ bool DatabaseFile::readRow(std::int64_t rid, StoredRow& row) {
 }
 
 std::int64_t DatabaseFile::recordCount() {
-    return Guarded("counting records",
-                   [&] { return mDb->queryInt("SELECT count(*) FROM records").value_or(0); });
+    return Guarded("counting records", [&] {
+        const std::int64_t version = dataVersion();
+        if (const std::optional<std::int64_t> known = knownCount(version))
+            return *known;
+        const std::int64_t count = mDb->queryInt("SELECT count(*) FROM records").value_or(0);
+        mKnownCount = {count, version, mOwnBalance.added, mDb->rollbacks(), mRecordsLost};
+        return count;
+    });
+}
+
+std::optional<std::int64_t> DatabaseFile::knownCount(std::int64_t version) const {
+    const KnownCount& k = mKnownCount;
+    if (k.count < 0 || k.version != version || k.rollbacks != mDb->rollbacks() ||
+        k.recordsLost != mRecordsLost)
+        return std::nullopt;
+    return k.count + (mOwnBalance.added - k.added);
+}
+
+std::optional<std::uint32_t> DatabaseFile::changeCounter() {
+    const std::string bytes = mDb->fileChangeBytes();
+    if (bytes.size() < 4)
+        return std::nullopt;
+    std::uint32_t counter = 0;
+    for (int i = 0; i < 4; ++i)
+        counter = (counter << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    return counter;
+}
+
+void DatabaseFile::takeKeptCount() {
+    Guarded("reading the count of records", [&] {
+        // The count and the change counter in one read of the file, which
+        // no commit can come into.
+        mDb->exec("BEGIN");
+        try {
+            std::optional<std::int64_t> count, at;
+            {
+                Statement st(*mDb, "SELECT key, value FROM meta WHERE key IN "
+                                   "('record_count', 'record_count_at')");
+                while (st.step())
+                    (st.columnText(0) == "record_count" ? count : at) = st.columnInt(1);
+            }
+            const std::optional<std::uint32_t> counter = changeCounter();
+            const std::int64_t version = dataVersion();
+            mDb->exec("COMMIT");
+            if (count && at && counter && *at == std::int64_t{*counter} && *count >= 0)
+                mKnownCount = {*count, version, mOwnBalance.added, mDb->rollbacks(), mRecordsLost};
+        } catch (...) {
+            mDb->execQuietly("ROLLBACK");
+            throw;
+        }
+    });
+}
+
+void DatabaseFile::keepCount() {
+    const std::optional<std::int64_t> count = knownCount(dataVersion());
+    const std::optional<std::uint32_t> counter = changeCounter();
+    if (!count || !counter)
+        return;
+    // Within the write transaction no other program can commit: this
+    // transaction's commit moves the counter on by one.
+    const std::int64_t at = (std::int64_t{*counter} + 1) & 0xFFFFFFFF;
+    Statement put(*mDb, "INSERT OR REPLACE INTO meta(key, value) VALUES "
+                        "('record_count', ?1), ('record_count_at', ?2)");
+    put.bind(1, *count).bind(2, at).run();
+}
+
+void DatabaseFile::forgetKeptCount() {
+    if (mKeptCountForgotten == mDb->transactionEpoch())
+        return;
+    mDb->run("DELETE FROM meta WHERE key = 'record_count'");
+    mKeptCountForgotten = mDb->transactionEpoch();
 }
 
 std::int64_t DatabaseFile::highestRecordId() {
@@ -696,20 +810,24 @@ std::pair<std::int64_t, std::int64_t> DatabaseFile::changeStamp() {
     return std::make_pair(dataVersion(), mOwnChanges);
 }
 
-std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::int64_t every) {
+std::vector<DatabaseFile::PositionBlock> DatabaseFile::positionDirectory(std::int64_t every,
+                                                                         std::int64_t leastRun) {
     return Guarded("reading records", [&] {
         std::vector<PositionBlock> out;
         Statement st(*mDb, "SELECT rid FROM records ORDER BY rid");
-        std::int64_t i = 0, last = 0;
+        std::int64_t last = 0;
         while (st.step()) {
             const std::int64_t rid = st.columnInt(0);
-            if (i > 0 && rid <= last)
+            if (!out.empty() && rid <= last)
                 recordsOutOfOrder(last, rid);
-            last = rid;
-            if (i % every == 0)
-                out.push_back({rid, 0});
+            const bool follows = !out.empty() && rid == last + 1;
+            if (out.empty() || out.back().count == every ||
+                (!follows && out.back().run && out.back().count >= leastRun))
+                out.push_back({rid, 0, true});
+            else if (!follows)
+                out.back().run = false;
             ++out.back().count;
-            ++i;
+            last = rid;
         }
         return out;
     });
@@ -761,7 +879,7 @@ void DatabaseFile::endBulk() {
         try {
             mDb->commit();
         } catch (...) {
-            noteChangeOfAll();
+            noteRecordsLost();
             throw;
         }
     });

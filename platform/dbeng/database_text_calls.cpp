@@ -1,5 +1,6 @@
 // The database's own texts and choices: the text pair of the structure
-// editor, the restriction mask, and the orders in which texts are compared.
+// editor, the restriction mask, the orders in which texts are compared, and
+// the engine's option.
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
@@ -14,6 +15,8 @@ using namespace dbeng;
 namespace {
 
 constexpr const char* kFirstText = "text_pair.first";
+constexpr const char* kEngineOption = "engine.option";
+constexpr WORD kHighestOption = 2;
 constexpr const char* kSecondText = "text_pair.second";
 
 // The one order in which this engine compares texts.
@@ -56,6 +59,7 @@ DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second) {
     return Call(session, [&](EngineSession& s) {
         DatabaseFile& db = s.database();
         RequireRight(s, kRightStructure, "Changing the database's texts");
+        RequireRight(s, kRightTextPair, "Changing the database's texts");
         CheckPairText(first, "first");
         CheckPairText(second, "second");
         auto stored = [](LPCSTR text) -> std::optional<std::string> {
@@ -98,10 +102,37 @@ DBSTATUS DbOp1217(WORD session, WORD choice) {
     return Call(session, [&](EngineSession& s) {
         s.database();
         RequireRight(s, kRightStructure, "Choosing the order of comparison");
+        RequireRight(s, kRightFormats, "Choosing the order of comparison");
         if (choice != 1)
             throw EngineError(DBERR_BADARGUMENT, "The engine compares texts in one order only, "
                                                  "number 1, not " +
                                                      std::to_string(choice) + ".");
+    });
+}
+
+DBSTATUS DbGetOptions1124(WORD session, DBOPTIONS* options) {
+    if (options)
+        *options = DBOPTIONS{};
+    return Call(session, [&](EngineSession& s) {
+        Require(options != nullptr, "No place for the options was given.");
+        options->option = static_cast<WORD>(s.database().storedSetting(kEngineOption, 0));
+    });
+}
+
+DBSTATUS DbSetOptions1125(WORD session, WORD option) {
+    return Call(session, [&](EngineSession& s) {
+        DatabaseFile& db = s.database();
+        RequireRight(s, kRightAdmin, "Changing the engine's option");
+        if (option > kHighestOption)
+            throw EngineError(DBERR_BADARGUMENT, "The engine's option is 0, 1 or 2, not " +
+                                                     std::to_string(option) + ".");
+        bool otherLock = false;
+        const auto holders = db.holders(false, otherLock);
+        if (!holders.empty())
+            throw EngineError(DBERR_OPENELSEWHERE,
+                              "The engine's option cannot change while another program has the "
+                              "database open.");
+        db.storeSetting(kEngineOption, option);
     });
 }
 

@@ -202,6 +202,8 @@ struct DBINTLSETTINGS {
     BYTE timeFormat;         // +17: the default format of time fields, 1-based in string list 202
     BYTE reserved[14];
 };
+// +16 and +17 are kept for the forms, whose format choices start from them;
+// the engine's own texts of dates and times follow +11 to +15.
 
 // The handle kinds of DbCreateHandle.
 #define DBHANDLE_RECORD 1
@@ -344,7 +346,10 @@ DBSTATUS DbOp1131(WORD session);
 // DbEndBulkUpdate (for imports and copies of many records): a group is
 // committed once it has run about one second (steady clock, looked at every
 // 256 records) or holds 1,000,000 records, and at DbEndBulkUpdate, so a crash
-// loses at most about the last second's records, never part of a record.
+// loses at most about the last second's records, never part of a record. A
+// call that fails changes nothing; an addition whose keys fail is taken away
+// again, and should that fail too (a failing disk) its group is lost whole,
+// as in a crash, rather than a record kept without its keys.
 // The environment variable ZV_BULK_GROUP=N (N from 1 to 1,000,000), read once
 // at the first bulk update of the process, makes every group exactly N
 // records whatever the time (for tests of what a crash leaves); any other
@@ -372,6 +377,8 @@ DBSTATUS DbGetFieldFormat(WORD session, WORD fieldId, DBFIELDFORMAT* format);
 // and _CHECKFORUSERABORT is asked after each report; its answer 2 ends the
 // call with DBERR_USERABORT, every value and the old format kept.
 DBSTATUS DbSetFieldFormat(WORD session, WORD fieldId, const DBFIELDFORMAT* format);
+// The database's settings (DBINTLSETTINGS); setting them needs rights 14
+// and 1.
 DBSTATUS DbGetIntlSettings(WORD session, DBINTLSETTINGS* settings);
 DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings);
 // Two attribute bytes of a field: hidden (1116: 1 for a field of access level
@@ -710,8 +717,8 @@ DBSTATUS DbGetFieldAttr1065(WORD session, WORD fieldId, LPSTR buffer, WORD size,
 // part in the field steps, else 0. DBERR_NOFIELD when no field has that id.
 DBSTATUS DbGetFieldAttr1072(WORD session, WORD fieldId, BYTE* value);
 // How field help is shown, kept in the database: 0 in a help dialog (a new
-// database), 1 in a help window. DbOp1156 sets it; any other value is
-// refused (DBERR_BADARGUMENT).
+// database), 1 in a help window. DbOp1156 sets it (right 1); any other
+// value is refused (DBERR_BADARGUMENT).
 DBSTATUS DbOp1155(WORD session, WORD* value);
 DBSTATUS DbOp1156(WORD session, WORD value);
 // The two words of the record-program settings (which record steps run and
@@ -972,7 +979,7 @@ DBSTATUS DbOp1148(WORD session, LPCSTR program, WORD value, WORD* number);
 // `flag` 1, or handle 0 and flag 0 when the database has none. 1077 takes the
 // bytes of a handle filled by DbSetData as the table: a block that is not
 // whole rows of five zero-terminated cells is refused (DBERR_BADARGUMENT);
-// an empty block takes the table away.
+// an empty block takes the table away. 1077 needs rights 14 and 11.
 DBSTATUS DbStructureOp1076(WORD session, WORD* handle, BYTE* flag);
 DBSTATUS DbStructureOp1077(WORD session, WORD handle);
 // No part of the program gives this call its meaning yet: it answers
@@ -983,32 +990,58 @@ DBSTATUS DbOp1097(WORD session);
 // Two texts the database keeps for the structure editor's text-pair
 // dialog, each at most DB_TEXTPAIRSIZE - 1 bytes without control characters
 // (DBERR_BADARGUMENT), empty until set. 1111 reads them into two buffers of
-// DB_TEXTPAIRSIZE bytes, 1112 stores them.
+// DB_TEXTPAIRSIZE bytes, 1112 stores them (rights 14 and 13).
 DBSTATUS DbOp1111(WORD session, LPSTR first, LPSTR second);
 DBSTATUS DbOp1112(WORD session, LPCSTR first, LPCSTR second);
-// The database's restriction mask (bit 31: storing or deleting a form needs
-// right 15 rather than 5; bits 0 to 30 lock nothing yet) and its text, which
-// is always empty: the restriction's password is kept only as an Argon2id
-// string and checked with DbCheckRestriction. 1114 sets the mask, and the
-// password when `password` is not empty, for a session that holds right 0
-// and, when a password is set, gave it to DbCheckRestriction (else
-// DBERR_SECURITY).
+// The database's restriction: a 32-bit mask and a password. Bit r of the
+// mask, for r from 1 to 16 but 14 (DB_RESTRICTIONLOCKABLE), takes right r
+// from every session whose user does not hold right 0, so that its calls
+// answer DBERR_SECURITY; bit 31 (DB_RESTRICTIONPROTECTED), the protection,
+// makes storing or deleting a form need right 15 rather than 5 and the
+// password needed to change the restriction. The other bits are kept as
+// given and lock nothing. The password is kept only as an Argon2id string,
+// upper-cased first as user passwords are; no call answers it.
+// 1113 answers the mask and, in `text` (DB_TEXTPAIRSIZE bytes), the one
+// character DB_RESTRICTIONKEPT when a password is kept, else an empty text.
+// 1114 sets the mask for a session that holds right 0 and, when a password
+// is kept, gave it to DbCheckRestriction (else DBERR_SECURITY). With bit 31
+// the password becomes `password` (at most 10 characters, else
+// DBERR_BADARGUMENT) when it is not empty, else the kept one stays; the
+// protection with neither is refused (DBERR_BADARGUMENT). Without bit 31
+// the password goes with the protection.
+#define DB_RESTRICTIONPROTECTED 0x80000000u
+#define DB_RESTRICTIONLOCKABLE 0x0001BFFEu
+#define DB_RESTRICTIONKEPT '\x01'
 DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
-// Whether `password` is the restriction's: 0 (also when none is set), else
-// DBERR_SECURITY. The session may then change the restriction. A check
-// that comes before the wait after its refusals has passed answers
-// DBERR_LOGINWAIT at once, as a login is held back (Logins, with the users
-// below), the seconds left at +4 of the status record.
+// Whether `password` is the restriction's: 0 (also when none is kept), and
+// the session may then change the restriction; else, after a pause of a
+// second, DBERR_SECURITY. A check that comes before the wait after its
+// refusals has passed answers DBERR_LOGINWAIT at once, as a login is held
+// back (Logins, with the users below), the seconds left at +4 of the status
+// record.
 DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
-// the database uses (1216: 1 for the first); 1217 chooses another. The
-// engine has one order (DbCompareText): choosing it answers 0, any other
-// number DBERR_BADARGUMENT.
+// the database uses (1216: 1 for the first); 1217 chooses another (rights
+// 14 and 1). The engine has one order (DbCompareText): choosing it answers
+// 0, any other number DBERR_BADARGUMENT.
 DBSTATUS DbOp1159(WORD session, WORD* count, DWORD block);
 DBSTATUS DbOp1216(WORD session, WORD* choice);
 DBSTATUS DbOp1217(WORD session, WORD choice);
+// The engine's option block (DbGetOptions1124): its first word is a
+// three-way option of the database, 0, 1 or 2, 0 for a new database, kept
+// in the database file for the structure editor. No work of this engine
+// depends on it yet: it changes nothing but itself. DbSetOptions1125 sets
+// it, for a session that holds right 0 while no other session has the
+// database open (else DBERR_OPENELSEWHERE); another value is refused
+// (DBERR_BADARGUMENT).
+struct DBOPTIONS {
+    WORD option;      // +0: 0, 1 or 2
+    WORD reserved[7]; // +2: 0
+};
+DBSTATUS DbGetOptions1124(WORD session, DBOPTIONS* options);
+DBSTATUS DbSetOptions1125(WORD session, WORD option);
 
 // ---- values as output shows them ------------------------------------------------------
 // The three calls write a value as output shows it into `buffer` (at most
@@ -1326,9 +1359,11 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // while bit 31 of the restriction mask is set), a label or report (kinds 21
 // to 23) 5, a query script (25) 16, a mass update (11) 4; request rounds and
 // the lists of users 0, but a lookup of a user outside a round only says
-// whether the user exists. What the engine asked for needs no right: the form
-// an open asks for (see DbOpenDatabase), a database's first form, and the
-// recalculation's write-back of access levels.
+// whether the user exists. The restriction (DbOp1113) takes rights 1 to 16
+// but 14 from the users who do not hold right 0, each by its bit. What the
+// engine asked for needs no right: the form an open asks for (see
+// DbOpenDatabase), a database's first form, and the recalculation's
+// write-back of access levels.
 //
 // Access. For a user in group g a field of level 3 reads as empty, cannot
 // be searched or sorted on, and is hidden (DbGetAttr1116); one of level 1 or
@@ -1352,9 +1387,10 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // hash, never as typed) and its password is checked against a hash as slow
 // as a user's, so that neither the time nor the words of the refusal tell
 // which of the two was wrong. DbCheckRestriction must wait after its
-// refusals the same way. The time is the engine's clock: while a test drives
-// the clock by hand (win::UseManualClockForTesting), it moves only as the
-// test moves that clock.
+// refusals the same way, and each of its refusals also costs a second. The
+// time is the engine's clock: while a test drives the clock by hand
+// (win::UseManualClockForTesting), it moves only as the test moves that
+// clock, and the engine's pause moves that clock on instead of sleeping.
 //
 // What the security protects. Users, groups, rights and access levels bind
 // every program that opens the database through the engine. They do not

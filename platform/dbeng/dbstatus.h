@@ -26,6 +26,7 @@ using DBSTATUS = WORD;
 #define DBERR_LOCKED 0x7400        // the database or record is in use by another user
 #define DBERR_ALREADYLOCKED 0x7403 // the handle is already locked; counts as a lock
 #define DBERR_LOCKREFUSED 0x7404   // no record lock while another program holds the database lock
+#define DBERR_OPENELSEWHERE 0x7405 // another session has the database open: the change waits for it
 #define DBERR_LOCKLIST 0x7502      // the list of lock holders could not be built
 #define DBERR_ITEMEXISTS 0x7601    // a stored item of that name exists
 #define DBERR_NOFORM 0x7602        // the form no longer exists

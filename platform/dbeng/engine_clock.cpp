@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace dbeng {
 
@@ -38,6 +39,16 @@ std::int64_t WallClockMs() {
         gStart = {true, RealWallClockMs(), ticks};
     // Tick counts wrap after 49.7 days; their difference does not.
     return gStart.wall + static_cast<std::int32_t>(ticks - gStart.ticks);
+}
+
+void WaitMs(std::int64_t milliseconds) {
+    if (milliseconds <= 0)
+        return;
+    if (win::ClockIsManual()) {
+        win::AdvanceClockForTesting(static_cast<DWORD>(milliseconds));
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace dbeng

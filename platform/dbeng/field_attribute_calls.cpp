@@ -521,6 +521,7 @@ DBSTATUS DbStructureOp1077(WORD session, WORD handle) {
         if (data.kind != RecordObject::Kind::Data)
             throw EngineError(DBERR_BADHANDLE, "The handle holds no block of data.");
         RequireRight(s, kRightStructure, "Changing the structure table");
+        RequireRight(s, kRightStructureTable, "Changing the structure table");
         if (!WholeRows(data.data))
             throw EngineError(DBERR_BADARGUMENT,
                               "The table is not made of whole rows of five texts.");

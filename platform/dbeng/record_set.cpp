@@ -16,12 +16,19 @@ std::optional<RecordSet::Row> RecordSet::land(std::optional<Row> row) {
 }
 
 template <typename F> bool RecordSet::follow(Kept& kept, F&& apply) {
-    const std::int64_t version = mFile.dataVersion();
+    // The file is asked for its version only when a read of this connection
+    // found a commit (its own or another program's) since it was last asked:
+    // the version cannot have moved otherwise. A commit no read has found
+    // yet shows in the read of the record gone to (gotoPosition).
+    const std::int64_t read = mFile.readDataVersion();
+    const std::int64_t version =
+        read >= 0 && read == kept.read ? kept.version : mFile.dataVersion();
     const std::int64_t own = mFile.ownChanges();
     const std::int64_t seen = kept.seen;
     const bool sameFile = version == kept.version;
     kept.version = version;
     kept.seen = own;
+    kept.read = mFile.readDataVersion();
     if (!sameFile)
         return false;
     if (seen == own)
@@ -127,6 +134,29 @@ std::vector<DatabaseFile::PositionBlock>::iterator RecordSet::blockOf(std::int64
     return after == mDirectory.begin() ? mDirectory.end() : after - 1;
 }
 
+std::size_t RecordSet::blockAt(std::int64_t position) {
+    mBefore.resize(mDirectory.size());
+    mBeforeKnown = std::min(mBeforeKnown, mDirectory.size());
+    std::int64_t before = 0;
+    if (mBeforeKnown > 0) {
+        const std::size_t last = mBeforeKnown - 1;
+        before = mBefore[last] + mDirectory[last].count;
+        if (position < before)
+            return static_cast<std::size_t>(
+                std::upper_bound(mBefore.begin(), mBefore.begin() + static_cast<long>(last) + 1,
+                                 position) -
+                mBefore.begin() - 1);
+    }
+    for (std::size_t k = mBeforeKnown; k < mDirectory.size(); ++k) {
+        mBefore[k] = before;
+        mBeforeKnown = k + 1;
+        before += mDirectory[k].count;
+        if (position < before)
+            return k;
+    }
+    return mDirectory.size();
+}
+
 bool RecordSet::applyToDirectory(const Change& change) {
     switch (change.kind) {
     case Change::Changed:
@@ -135,26 +165,55 @@ bool RecordSet::applyToDirectory(const Change& change) {
         auto block = blockOf(change.rid);
         if (block == mDirectory.end() || block->count == 0)
             return false;
+        const auto at = static_cast<std::size_t>(block - mDirectory.begin());
+        mBeforeKnown = std::min(mBeforeKnown, at + 1);
+        if (block->run) {
+            // A run stays a run where it can: losing its first or last id,
+            // or split in two runs long enough to keep.
+            const std::int64_t before = change.rid - block->first;
+            const std::int64_t after = block->count - before - 1;
+            if (after < 0)
+                return false; // an id the run does not hold
+            if (before == 0) {
+                ++block->first;
+            } else if (before >= kLeastRun && after >= kLeastRun) {
+                block->count = before;
+                mDirectory.insert(block + 1, {change.rid + 1, after, true});
+                return true;
+            } else if (after > 0) {
+                block->run = false;
+            }
+        }
         if (--block->count == 0)
             mDirectory.erase(block);
         return true;
     }
     case Change::Added: {
         if (mDirectory.empty() || change.rid < mDirectory.front().first) {
-            mDirectory.insert(mDirectory.begin(), {change.rid, 1});
+            mDirectory.insert(mDirectory.begin(), {change.rid, 1, true});
+            mBeforeKnown = 0;
             return true;
         }
         auto block = blockOf(change.rid);
+        mBeforeKnown =
+            std::min(mBeforeKnown, static_cast<std::size_t>(block - mDirectory.begin()) + 1);
+        if (block->run) {
+            const std::int64_t next = block->first + block->count;
+            if (change.rid < next)
+                return false; // an id the run holds already
+            block->run = change.rid == next;
+        }
         ++block->count;
         if (block->count < 2 * kDirectoryStep)
             return true;
         // A block grown to twice the step splits at its middle.
-        auto middle = mFile.ridAfter(block->first - 1, kDirectoryStep);
+        auto middle = block->run ? std::optional<std::int64_t>(block->first + kDirectoryStep)
+                                 : mFile.ridAfter(block->first - 1, kDirectoryStep);
         if (!middle)
             return false;
         const std::int64_t rest = block->count - kDirectoryStep;
         block->count = kDirectoryStep;
-        mDirectory.insert(block + 1, {*middle, rest});
+        mDirectory.insert(block + 1, {*middle, rest, block->run});
         return true;
     }
     }
@@ -197,17 +256,21 @@ std::optional<RecordSet::Row> RecordSet::gotoCounted(std::int64_t position, std:
     // that record alone.
     if (last - first + 1 == records)
         return ahead(first + position - 1, 1);
-    if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); }))
-        mDirectory = mFile.positionDirectory(kDirectoryStep);
-    std::int64_t before = 0;
-    for (const DatabaseFile::PositionBlock& block : mDirectory) {
-        if (position < before + block.count)
-            // The block's first id may be gone: the first record after (its
-            // id - 1) is the block's first.
-            return land(mFile.step(block.first - 1, true, position - before));
-        before += block.count;
+    if (!follow(mDirectoryKept, [this](const Change& c) { return applyToDirectory(c); })) {
+        mDirectory = mFile.positionDirectory(kDirectoryStep, kLeastRun);
+        mBeforeKnown = 0;
     }
-    return std::nullopt;
+    const std::size_t at = blockAt(position);
+    if (at == mDirectory.size())
+        return std::nullopt;
+    const DatabaseFile::PositionBlock& block = mDirectory[at];
+    const std::int64_t into = position - mBefore[at];
+    // In a run the record is the id that far on, read as a position by id
+    // is; elsewhere the block's first id may be gone: the first record after
+    // (its id - 1) is the block's first.
+    if (block.run)
+        return ahead(block.first + into - 1, 1);
+    return land(mFile.step(block.first - 1, true, into));
 }
 
 bool RecordSet::standOn(std::int64_t rid) {

@@ -56,10 +56,14 @@ protected:
 private:
     using Change = DatabaseFile::OwnChange;
     // What a set keeps beside the file: up to date with the file's data
-    // version and with the own changes up to `seen`.
+    // version and with the own changes up to `seen`. `read` is the
+    // connection's read change count (DatabaseFile::readDataVersion) as the
+    // version was asked: while it stays, no read found a commit since, and
+    // the version stands without asking the file again.
     struct Kept {
         std::int64_t version = -1;
         std::int64_t seen = -1;
+        std::int64_t read = -1;
     };
     std::optional<Row> land(std::optional<Row> row);
     // The first record after `from` from the rows read ahead, which are
@@ -76,9 +80,15 @@ private:
     std::optional<Row> gotoCounted(std::int64_t position, std::int64_t records);
     // The directory's block that holds the record `rid`, or the end.
     std::vector<DatabaseFile::PositionBlock>::iterator blockOf(std::int64_t rid);
+    // The place in the directory of the block that holds `position`, or the
+    // directory's size when it holds fewer records.
+    std::size_t blockAt(std::int64_t position);
     bool applyToDirectory(const Change& change);
 
     static constexpr std::int64_t kDirectoryStep = 256;
+    // A run of ids this long or longer ends its block of the directory at
+    // the gap after it; shorter runs share a block with what follows.
+    static constexpr std::int64_t kLeastRun = 16;
     // A batch after a jump reads as many rows as the walk after the jump
     // before went on for (at least kFirstReadAhead); each batch the walk
     // runs through reads twice as many, up to kReadAhead. A screenful read
@@ -98,6 +108,11 @@ private:
     bool mOnRecord = false;
     std::int64_t mCurrent = 0;
     std::vector<DatabaseFile::PositionBlock> mDirectory;
+    // The positions before each block of the directory, right for the
+    // first mBeforeKnown blocks; a change of a block leaves those after it
+    // to be summed again when a position needs them.
+    std::vector<std::int64_t> mBefore;
+    std::size_t mBeforeKnown = 0;
     Kept mDirectoryKept;
     Kept mCountKept;
     DatabaseFile::OwnBalance mCountBalance; // the balance `mCount` follows from

@@ -22,7 +22,6 @@ constexpr int kMostHeld = 5;
 constexpr std::size_t kCallbackText = DB_PASSWORDBUFFER;
 constexpr WORD kRightAll = 0;
 constexpr WORD kRightUnprivileged = 13;
-constexpr DWORD kFormDesignLocked = 0x80000000u;
 constexpr WORD kMassUpdateOwner = 11;
 
 // The security as the file holds it now: what another program changed is
@@ -60,6 +59,17 @@ bool UserHolds(const SecurityUser& u, WORD right) {
     default:
         return false;
     }
+}
+
+// Whether the restriction mask takes `right` from the user: bit r locks
+// right r for every user who does not hold right 0.
+bool LockedForUser(const SecurityState& state, const SecurityUser& u, WORD right) {
+    return right < 32 && (DB_RESTRICTIONLOCKABLE & state.restrictionMask & (DWORD{1} << right)) &&
+           !UserHolds(u, kRightAll);
+}
+
+bool UserMayUse(const SecurityState& state, const SecurityUser& u, WORD right) {
+    return UserHolds(u, right) && !LockedForUser(state, u, right);
 }
 
 // The user a login names. The front end sends names upper-cased by code page
@@ -281,7 +291,7 @@ bool HasRight(EngineSession& s, WORD right) {
     if (sec.unrestricted())
         return true;
     const SecurityUser* u = UserOf(s);
-    return u && UserHolds(*u, right);
+    return u && UserMayUse(sec.committed, *u, right);
 }
 
 void RequireRightNow(EngineSession& s, WORD right, const char* what) {
@@ -300,7 +310,8 @@ void CheckRight(EngineSession& s, WORD right, WORD ask) {
     if (ask == 1) {
         std::int64_t heldLeft = 0;
         const std::string key = AskForLogin(
-            s, [&](const SecurityUser& u) { return UserHolds(u, right); }, heldLeft);
+            s, [&](const SecurityUser& u) { return UserMayUse(s.security().committed, u, right); },
+            heldLeft);
         Tell(s, &DBCALLBACKS::removePasswordPrompt);
         if (!key.empty()) {
             EnterLogin(s, key);
@@ -379,7 +390,7 @@ void RequireItemRight(EngineSession& s, WORD kind, ItemChange change) {
         if (change == ItemChange::Store &&
             (s.items().formAsked || !ItemStore(s.database()).anyOfKind(DBITEM_FORM)))
             return;
-        right = (Fresh(s).committed.restrictionMask & kFormDesignLocked) ? 15 : 5;
+        right = (Fresh(s).committed.restrictionMask & DB_RESTRICTIONPROTECTED) ? 15 : 5;
         what = "Storing or deleting a form";
     } else if (kind >= 21 && kind <= 23) {
         right = 5;

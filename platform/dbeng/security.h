@@ -6,6 +6,8 @@
 //
 // Rights: privilege flag A holds every right; B all but 0 and 13; the user
 // flags at bytes 14 to 18 of the user record rights 6 and 3, 4, 2, 5 and 16.
+// A bit of DB_RESTRICTIONLOCKABLE set in the restriction mask takes its
+// right from every user who does not hold right 0.
 // Without users everyone holds every right, and the session that made the
 // first users keeps them until it ends. A session whose database gained
 // users from another program and that logged in as no one holds none. A
@@ -34,6 +36,9 @@ inline constexpr WORD kRightStartValues = 8;
 inline constexpr WORD kRightChoices = 9;
 inline constexpr WORD kRightProgramFlags = 10;
 inline constexpr WORD kRightFreeTexts = 12;
+// The structure table (DbStructureOp1077) and the text pair (DbOp1112).
+inline constexpr WORD kRightStructureTable = 11;
+inline constexpr WORD kRightTextPair = 13;
 
 struct SessionSecurity {
     // How often the start of a call looks for another program's change.

@@ -3,6 +3,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/engine_clock.h"
 #include "platform/dbeng/login_throttle.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/dbeng/security.h"
@@ -21,6 +22,7 @@ constexpr std::size_t kPasswordArea = 12; // bytes 0 to 11 of the entry record
 constexpr std::size_t kStoredMark = 11;   // byte 11: the password is not shown
 constexpr std::size_t kEntryFlags = 12;
 constexpr std::size_t kEntryGroup = 19;
+constexpr std::int64_t kRestrictionRefusalPauseMs = 1000;
 
 // A text of the block: at most `most` characters, ended by a zero within
 // `room` bytes; a longer one is refused, never cut.
@@ -363,46 +365,67 @@ DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask) {
     return Call(session, [&](EngineSession& s) {
         Require(text != nullptr && mask != nullptr, "No buffer or no place for the mask.");
         s.database();
-        *mask = s.security().committed.restrictionMask;
+        PollSecurity(s);
+        const SecurityState& state = s.security().committed;
+        *mask = state.restrictionMask;
+        // Whether a password is kept, never the password.
+        if (!state.restrictionHash.empty()) {
+            text[0] = DB_RESTRICTIONKEPT;
+            text[1] = 0;
+        }
     });
 }
 
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask) {
     return Call(session, [&](EngineSession& s) {
-        RequireRight(s, 0, "Changing the restriction");
+        RequireRight(s, kRightAdmin, "Changing the restriction");
         SessionSecurity& sec = s.security();
         if (!sec.committed.restrictionHash.empty() && !sec.restrictionProven)
             throw EngineError(DBERR_SECURITY, "The restriction's password must be given first.");
         ClearText given(password ? std::string_view(password, strnlen(password, DB_TEXTPAIRSIZE))
                                  : std::string_view());
-        if (given.text().size() >= DB_TEXTPAIRSIZE)
-            throw EngineError(DBERR_BADARGUMENT, "The restriction's password is too long.");
-        const std::string hash =
-            given.text().empty() ? sec.committed.restrictionHash : HashPassword(given);
+        if (given.text().size() > kMostPassword)
+            throw EngineError(DBERR_BADARGUMENT,
+                              "The restriction's password can have at most 10 characters.");
+        // The password guards the protection: it goes when the protection
+        // does, and the protection needs one.
+        std::string hash;
+        if (mask & DB_RESTRICTIONPROTECTED) {
+            hash = given.text().empty() ? sec.committed.restrictionHash : HashPassword(given);
+            if (hash.empty())
+                throw EngineError(DBERR_BADARGUMENT,
+                                  "The database cannot be protected without a password.");
+        }
         SecurityStore store(s.database());
         store.saveRestriction(mask, hash);
         sec.committed.restrictionMask = mask;
         sec.committed.restrictionHash = hash;
         sec.version = store.version();
+        // The session that gave the password knows it.
+        sec.restrictionProven = true;
     });
 }
 
 DBSTATUS DbCheckRestriction(WORD session, LPCSTR password) {
     return Call(session, [&](EngineSession& s) {
         s.database();
+        PollSecurity(s);
         SessionSecurity& sec = s.security();
         ClearText given(password ? std::string_view(password, strnlen(password, DB_TEXTPAIRSIZE))
                                  : std::string_view());
         if (!sec.committed.restrictionHash.empty()) {
             // Tried again and again, it must wait after its refusals as a
-            // login must: one tried sooner is not checked.
+            // login must: one tried sooner is not checked. Each wrong answer
+            // also costs a second at once.
             LoginThrottle throttle(s.database());
             if (const std::int64_t left = throttle.admit(LoginThrottle::RestrictionKey()))
                 throw LoginThrottle::HeldBack(left);
             const bool right = PasswordMatches(sec.committed.restrictionHash, given);
             throttle.settle(LoginThrottle::RestrictionKey(), right);
-            if (!right)
+            if (!right) {
+                WaitMs(kRestrictionRefusalPauseMs);
                 throw EngineError(DBERR_SECURITY, "The restriction's password is not right.");
+            }
         }
         sec.restrictionProven = true;
     });

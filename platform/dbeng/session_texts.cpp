@@ -158,6 +158,8 @@ DBSTATUS DbOp1155(WORD session, WORD* value) {
 
 DBSTATUS DbOp1156(WORD session, WORD value) {
     return Call(session, [&](EngineSession& s) {
+        s.database();
+        RequireRight(s, kRightFormats, "Choosing how field help is shown");
         if (value > 1)
             throw EngineError(DBERR_BADARGUMENT,
                               "Field help is shown in a dialog (0) or a window (1), not " +

@@ -24,6 +24,7 @@ DBSTATUS DbSetIntlSettings(WORD session, const DBINTLSETTINGS* settings) {
     return Call(session, [&](EngineSession& s) {
         Require(settings != nullptr, "No settings record was given.");
         RequireRight(s, kRightStructure, "Changing the database's settings");
+        RequireRight(s, kRightFormats, "Changing the database's settings");
         s.database().setSettings(*settings);
     });
 }

@@ -125,6 +125,8 @@ SqliteDb::SqliteDb(const std::string& path, bool create, bool readOnly) {
         throw SqliteError(rc, "open: " + text);
     }
     sqlite3_extended_result_codes(mDb, 1);
+    sqlite3_rollback_hook(
+        mDb, [](void* self) { ++static_cast<SqliteDb*>(self)->mRollbacks; }, this);
     if (!this->readOnly())
         wantChecksums("main");
 }
@@ -332,6 +334,10 @@ Transaction::~Transaction() {
     if (!mOpen)
         return;
     mDb.noteTransactionChange();
+    // A whole transaction's rollback is counted as SQLite tells of it, a
+    // savepoint's here.
+    if (mNested)
+        ++mDb.mRollbacks;
     // A failed rollback leaves SQLite to roll back when the connection
     // closes; nothing may be thrown from here.
     try {

@@ -187,6 +187,10 @@ public:
     // Moves the mark, for a transaction begun, ended or rolled back to by a
     // statement of the caller's own rather than beginWrite and commit.
     void noteTransactionChange() { ++mEpoch; }
+    // Counts the transactions and savepoints rolled back, by the caller or
+    // by SQLite itself after a failure: what was written since the count was
+    // read may be gone when it moved.
+    std::uint64_t rollbacks() const { return mRollbacks; }
 
     // A function `name(text)` usable in SQL: null gives null; a text gives
     // what `function` answers for it, and a function that throws fails the
@@ -224,10 +228,12 @@ public:
 
 private:
     friend class Statement;
+    friend class Transaction;
     sqlite3* mDb = nullptr;
     std::map<std::string, std::unique_ptr<Statement>> mCache;
     std::string mWriteLockProbe;
     std::uint64_t mEpoch = 0;
+    std::uint64_t mRollbacks = 0;
     std::uint64_t mStatementGeneration = 0;
     std::map<std::uint64_t, std::function<void()>> mWriteWatches;
     std::uint64_t mWriteWatchesMade = 0;

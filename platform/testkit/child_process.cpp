@@ -1,5 +1,7 @@
 #include "platform/testkit/child_process.h"
 
+#include "platform/testkit/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,6 +120,19 @@ CommandResult RunCommand(const std::string& command) {
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+ToolResult RunTool(const std::string& tool, const std::string& arguments) {
+    TempDir dir;
+    const std::string errFile = dir.file("err");
+    const CommandResult run =
+        RunCommand("'" + (BinDir() / tool).string() + "' " + arguments + " 2>'" + errFile + "'");
+    std::string err;
+    try {
+        err = ReadFileBytes(errFile);
+    } catch (const std::exception&) {
+    }
+    return ToolResult{run.exitCode, run.output, err};
 }
 
 } // namespace testkit

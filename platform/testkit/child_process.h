@@ -53,4 +53,14 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::string& command);
 
+// What one of the built programs (in BinDir()) answered to the arguments
+// (already quoted for the shell): its exit code, its standard output and
+// its standard error.
+struct ToolResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+ToolResult RunTool(const std::string& tool, const std::string& arguments);
+
 } // namespace testkit

@@ -36,6 +36,9 @@ public:
     // A message box's MB_ style; 0 for a dialog.
     virtual UINT style() const = 0;
     virtual std::string itemText(int id) const = 0;
+    // Types the text into the item; in a drop-down list (a combo box of
+    // CBS_DROPDOWNLIST) it picks the first entry the text begins, and the
+    // dialog hears of the pick (CBN_SELCHANGE) as of a user's.
     virtual void setItemText(int id, std::string_view text) = 0;
     virtual bool isChecked(int id) const = 0;
     virtual void setChecked(int id, bool on) = 0;

@@ -337,6 +337,12 @@ using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
 #define NUMRESERVED 106
 #define COLORRES 108
 #define RASTERCAPS 38
+// A printer's paper and where its printable area lies on it, in its device
+// units (HORZRES and VERTRES are the printable area).
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
 #define DT_PLOTTER 0
 #define DT_RASDISPLAY 1
 #define DT_RASPRINTER 2
@@ -368,7 +374,11 @@ struct DOCINFO {
 // Each answers a positive number, or SP_ERROR out of order: StartDoc outside
 // a document (it forgets the last document's pages), StartPage and EndDoc
 // inside one, EndPage inside a page. EndDoc ends an open page first;
-// AbortDoc ends the document dropping its pages.
+// AbortDoc ends the document dropping its pages. A printer's DC (CreateDC,
+// print.h) answers the other SP_ codes there too, and its failures (a file
+// that cannot be written, a queue that went away) with SP_ERROR and the
+// reason in win::LastErrorText; DOCINFO's lpszOutput, when given, names the
+// file the document is written to.
 int StartDoc(HDC dc, const DOCINFO* info);
 int StartPage(HDC dc);
 int EndPage(HDC dc);
@@ -410,6 +420,9 @@ DWORD GetBrushOrg(HDC dc);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 // ---- mapping modes ------------------------------------------------------------
+// The fixed modes (MM_LOMETRIC to MM_TWIPS) measure at the device's
+// resolution: a printer's dots per inch, 96 pixels an inch elsewhere; so a
+// drawing in them lands in the same place at every printer resolution.
 int SetMapMode(HDC dc, int mode);
 int GetMapMode(HDC dc);
 DWORD SetWindowOrg(HDC dc, int x, int y);
@@ -641,10 +654,11 @@ void SetScreenMeasuresForTesting(const ScreenMeasures* measures);
 // ---- the printer's stand-in ----------------------------------------------------------
 // A printer DC whose pages are images of `width` by `height` pixels at
 // `pixelsPerInch` (1 to 2400): GetDeviceCaps answers them (HORZRES, VERTRES,
-// LOGPIXELSX, LOGPIXELSY; HORZSIZE and VERTSIZE in millimetres; TECHNOLOGY
-// DT_RASPRINTER). Each StartPage begins a white page; drawing between pages
-// draws nothing; EndPage keeps the page. DeleteDC ends the DC and its pages.
-// Null for a size outside 1 to 16,384 pixels.
+// PHYSICALWIDTH, PHYSICALHEIGHT, LOGPIXELSX, LOGPIXELSY; HORZSIZE and
+// VERTSIZE in millimetres; TECHNOLOGY DT_RASPRINTER; no unprintable
+// border). Each StartPage begins a white page; drawing between pages draws
+// nothing; EndPage keeps the page. DeleteDC ends the DC and its pages. Null
+// for a size outside 1 to 16,384 pixels.
 HDC CreatePageImageDC(int width, int height, int pixelsPerInch);
 // The pages kept since the document started (after EndDoc, the document's);
 // 0 for a handle that is not a printer DC.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // ---- global memory --------------------------------------------------------
 // A global handle is an entry of one table for the process, never an address:
@@ -141,7 +143,9 @@ UINT GetTempDrive(char driveLetter);
 // written in UTF-8; one that is no valid UTF-8 is read as code page 1252 (and
 // written in UTF-8 at its next change). A value beginning with "/" is read
 // as a file name (aliases for names 1252 cannot hold, file_names.h); aliases
-// in a written value are stored as the real names.
+// in a written value are stored as the real names. WIN.INI's [devices]
+// section is the printers' list (win::SetDeviceSectionSource): it is never
+// read from the file, and writing it is refused.
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR text);
@@ -283,8 +287,15 @@ UINT ReadFileAt(HFILE file, std::uint64_t offset, void* buffer, UINT bytes);
 // account's home directory, else "/".
 std::string UserHomeDirectory();
 
+// WIN.INI's [devices] section: each printer's device name with its
+// "driver,port" value, in the order listed. The window half, which lists the
+// printers, gives the source when it loads; without one the section is empty.
+// The source is called on every read of the section.
+using DeviceSectionSource = std::vector<std::pair<std::string, std::string>> (*)();
+void SetDeviceSectionSource(DeviceSectionSource source);
+
 // The readable reason of the calling thread's last failure of LoadLibrary,
-// FindResource or a dialog template ("" after a success).
+// FindResource, a dialog template or a printer ("" after a success).
 std::string LastErrorText();
 void SetLastErrorText(std::string text);
 
@@ -303,6 +314,12 @@ __attribute__((visibility("hidden"))) inline const char moduleAnchor = 0;
 __attribute__((visibility("hidden"))) inline HINSTANCE ThisModule() {
     return ModuleFromAddress(&detail::moduleAnchor);
 }
+
+// The size of the resource whose bytes start at `data` (the address
+// LoadResource answers), in any module's images; 0 when none starts there.
+// For the callers that are handed a resource by its loaded handle alone
+// (PrintDlg's template handles).
+DWORD ResourceSizeAt(const void* data);
 
 // Makes a compiled resource image (.res bytes) the resources of the module
 // that holds `image`. Called by the code that zv_add_resources generates, when

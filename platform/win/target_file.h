@@ -1,9 +1,9 @@
 #pragma once
-// A file written for the user under a name the user chose (an export, the
-// current records as text, a copied file), written under a temporary name
-// beside it and moved into place by Commit; removed when it goes otherwise,
-// so that a failed or cancelled write leaves no half-written file and an
-// earlier file of that name as it was.
+// A file written for the user under a name the user chose (an export, a
+// printout to a file, the current records as text, a copied file), written
+// under a temporary name beside it and moved into place by Commit; removed
+// when it goes otherwise, so that a failed or cancelled write leaves no
+// half-written file and an earlier file of that name as it was.
 //
 // The write harms nothing but the file the user chose:
 // - the target's folder is opened once, by Create; the new file is made in
@@ -32,6 +32,8 @@
 // MakeNewFile makes a new empty file by the same rules, for a writer that
 // fills it itself (the database engine).
 
+#include "platform/win/kernel.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -45,8 +47,10 @@ public:
     // to nowhere too.
     enum class Kind { Replace, New };
 
-    // `target` is the path in code page 1252, as the system holds it.
-    explicit TargetFile(std::string target, Kind kind = Kind::Replace);
+    // `target` is the path in code page 1252, as the system holds it;
+    // `writing` names what writes it in the reasons ("the export"), in lower
+    // case.
+    TargetFile(std::string target, std::string writing, Kind kind = Kind::Replace);
     ~TargetFile();
     TargetFile(const TargetFile&) = delete;
     TargetFile& operator=(const TargetFile&) = delete;
@@ -89,11 +93,13 @@ private:
     bool PutInPlace();
 
     std::string mTarget;
+    std::string mWriting; // "the export"
+    std::string mWriter;  // "The export"
     Kind mKind;
     std::string mName;      // the target's last component (UTF-8)
     std::string mTemporary; // the temporary file's name in the folder (UTF-8)
     int mFolder = -1;       // the target's folder, opened once by Create
-    int mFile = -1;
+    HFILE mFile = HFILE_ERROR;
     bool mCommitted = false;
     Found mFound = Found::Nothing;
     dev_t mDevice = 0;

@@ -13,7 +13,9 @@
 
 #include <vector>
 
-// Style numbers shared with the resource scripts.
+// Style numbers and the common dialogs' control ids, shared with the
+// resource scripts.
+#include "platform/win/dialog_ids.h"
 #include "platform/win/rc_styles.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
@@ -1009,13 +1011,8 @@ int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 #define FNERR_INVALIDFILENAME 0x3002
 #define FNERR_BUFFERTOOSMALL 0x3003
 
-// Control ids of the file dialog, as the modal driver reads and sets them:
-// the file name field, the file type list (its text is the chosen type's
-// description; setting a description chooses that type) and the current
-// directory (setting it changes the directory).
-#define stc1 0x0440
-#define cmb1 0x0470
-#define edt1 0x0480
+// The file dialog's controls, as the modal driver reads and sets them, are
+// edt1, cmb1 and stc1 (dialog_ids.h).
 
 // The message an OFN_ENABLEHOOK hook gets when the user has chosen a name
 // (RegisterWindowMessage of this text); lParam is the OPENFILENAME with the
@@ -1027,7 +1024,6 @@ int TranslateAccelerator(HWND window, HACCEL table, const MSG* msg);
 // calls the hook with the message registered for this text, lParam the
 // OPENFILENAME, and the dialog stays open.
 #define HELPMSGSTRING "commdlg_help"
-#define pshHelp 0x040E
 using LPOFNHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
@@ -1102,16 +1098,8 @@ DWORD CommDlgExtendedError();
 #define CF_FORCEFONTEXIST 0x00010000
 #define SCREEN_FONTTYPE 0x2000
 
-// Items of the font dialog for the modal driver: the face (cmb1, its family
-// name), the style (cmb2: "Regular", "Bold", "Italic" or "Bold Italic"),
-// the size in points (cmb3), the colour (cmb4, by the name of one of the
-// sixteen colours, "Black" to "White"), strikeout (chx1) and underline
-// (chx2); press(IDOK) and press(IDCANCEL) end it.
-#define chx1 0x0410
-#define chx2 0x0411
-#define cmb2 0x0471
-#define cmb3 0x0472
-#define cmb4 0x0473
+// The font dialog's items for the modal driver are cmb1 to cmb4, chx1 and
+// chx2 (dialog_ids.h); press(IDOK) and press(IDCANCEL) end it.
 
 struct LOGFONT;
 using LPCFHOOKPROC = UINT (*)(HWND, UINT, WPARAM, LPARAM);

@@ -6,3 +6,4 @@
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "platform/win/gdi.h"
+#include "platform/win/print.h"

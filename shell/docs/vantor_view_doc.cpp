@@ -317,6 +317,6 @@ bool cVantorViewDoc::WriteRecordSetText(cRecordTextSource& source, const cString
     // none), never a part of the records, and no link planted at the name
     // is written through. The file is read-only, as a copy of records that
     // is not to be edited.
-    win::TargetFile file(std::string(path.View()));
+    win::TargetFile file(std::string(path.View()), "the records' text");
     return file.Create() && file.SetPermissions(0444) && file.Write(text) && file.Commit();
 }

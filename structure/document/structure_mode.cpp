@@ -6,19 +6,32 @@
 #include "structure/grid/field_grid.h"
 #include "structure/grid/structure_print_view.h"
 #include "structure/pages/field_page.h"
+#include "structure/settings/engine_option_dialog.h"
+#include "structure/settings/format_settings_dialog.h"
+#include "structure/settings/restrictions_dialog.h"
+#include "structure/settings/text_pair_dialog.h"
+#include "structure/security/security_dialog.h"
 #include "structure/structure_ids.h"
+#include "structure/table/table_edit_dialog.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
+#include "engine/session/engine_error.h"
 
 #include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
+
+#include "controls/controls_ids.h"
+#include "controls/tools/layout_list_pane.h"
+#include "controls/tools/tool_director.h"
 
 #include "platform/ostrel/visual/font.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
+#include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
 #include "platform/ostrel/visual/menu.h"
 #include "shell/app/front_end_registry.h"
@@ -28,17 +41,20 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/kernel.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-// The commands that wait for the settings-and-security work, with their rights.
-struct cWaitingCommand {
-    WORD command;
-    WORD right;
-};
-constexpr cWaitingCommand kWaiting[] = {
-    {kCmdFormatSettings, 1}, {kCmdRestrictions, 0},    {kCmdTextPair, 13},
-    {kCmdEngineOption, 0},   {kCmdStructureTable, 11}, {kCmdUsersAndGroups, 0},
-};
+// The rights of the commands that check one first.
+constexpr WORD kRightFormatSettings = 1;
+constexpr WORD kRightRestrictions = 0;
+constexpr WORD kRightTextPair = 13;
+constexpr WORD kRightEngineOption = 0;
+constexpr WORD kRightStructureTable = 11;
+constexpr WORD kRightUsersAndGroups = 0;
+constexpr WORD kRightDefineFields = 1;
+constexpr char kDocName[] = "Edit Database Structure";
 
 class cStructureModeManager : public cModeManager {
 public:
@@ -123,12 +139,7 @@ WORD cStructureModeDoc::Setup() {
 }
 
 bool cStructureModeDoc::HasRight(WORD right) {
-    return right == 0 || GetContext()->CheckRight(right) == 0;
-}
-
-void cStructureModeDoc::SayNotYet() {
-    if (auto* app = dynamic_cast<cVantorApp*>(GetContext()->GetApplication()))
-        app->ShowStatusText(AppResourceModule().LoadGroupString(kGroupStructure, kTextNotYet));
+    return GetContext()->CheckRight(right) == 0;
 }
 
 WORD cStructureModeDoc::EditFieldOrder() {
@@ -139,7 +150,103 @@ WORD cStructureModeDoc::EditFieldOrder() {
     mSettings->GetSettings().sortOrder = order;
     mFields->SortEntries(order);
     mSettings->SaveSettings();
+    // The rows follow the new order, as the pages a row opens do.
+    if (mGrid)
+        mGrid->Redraw();
     return 1;
+}
+
+void cStructureModeDoc::EditFormatSettings() {
+    cFormatSettingsDialog dialog(this, *mFields);
+    if (dialog.Run() && mGrid)
+        mGrid->Redraw();
+}
+
+void cStructureModeDoc::EditRestrictions() {
+    {
+        cRestrictionsDialog dialog(this, *GetContext());
+        dialog.Run();
+    }
+    // The rights may have changed: the columns are made anew.
+    if (mGrid) {
+        mGrid->BuildColumnObjects();
+        mGrid->Redraw();
+    }
+}
+
+void cStructureModeDoc::EditTextPair() {
+    cString first, second;
+    GetContext()->Op1111(first, second);
+    cTextPairDialog dialog(this, *mFields);
+    if (dialog.Edit(first, second))
+        GetContext()->Op1112(first, second);
+}
+
+void cStructureModeDoc::EditEngineOption() {
+    cDbAppSession& session = *GetContext();
+    WORD option = session.GetOptions1124();
+    cEngineOptionDialog dialog(this, *mFields);
+    if (!dialog.Edit(option))
+        return;
+    const bool busy = session.SetOptions1125(option) == DBERR_OPENELSEWHERE;
+    const cResourceModule& resources = AppResourceModule();
+    const cString text =
+        resources.LoadGroupString(kGroupStructure, busy ? kTextOptionBusy : kTextOptionChanged);
+    const cString caption = resources.LoadString(kStringCaption);
+    if (busy)
+        cWarningMessage(this, text, caption, MB_OK).Execute();
+    else
+        cInfoMessage(this, text, caption, MB_OK).Execute();
+}
+
+void cStructureModeDoc::EditStructureTable() {
+    cTableEditDialog dialog(this, *mFields);
+    dialog.Run();
+}
+
+void cStructureModeDoc::RefreshCurrentForm() {
+    cDbAppSession& session = *GetContext();
+    session.UpdateToLatest(0);
+    cDbFormTask* current = CurrentFormTask();
+    if (!current)
+        return;
+    // The default form, just brought up to date, is read again; another
+    // form drops the objects of fields that went.
+    cDbFormTask defaultForm(&session);
+    const bool isDefault = defaultForm.FindByKey(kDefaultFormKey) == 0 &&
+                           defaultForm.GetRecord().number == current->GetRecord().number;
+    defaultForm.ReleaseEntry();
+    if (isDefault)
+        CheckEngineStatus(session.GetSessionNumber(), current->FindByKey(kDefaultFormKey), __LINE__,
+                          0);
+    else if (current->GetLayout())
+        current->OnSaved();
+}
+
+WORD cStructureModeDoc::Close(WORD closeKind, WORD query) {
+    if (mFields && mFields->IsChanged()) {
+        try {
+            RefreshCurrentForm();
+        } catch (const cException& e) {
+            ReportException(e);
+        }
+    }
+    cDatabaseStructureDoc::Close(closeKind, query);
+    return 1;
+}
+
+void cStructureModeDoc::GetDocName(cString& name) {
+    name = kDocName;
+}
+
+void cStructureModeDoc::Activate(cToolDirector* tools) {
+    cVantorViewDoc::Activate(tools);
+    if (!tools)
+        return;
+    tools->SetControlValue(kModeButtonGroup, 0);
+    tools->EnableControl(kCmdAssistant, 1);
+    if (cLayoutListPane* forms = tools->GetToolPane(kFormListPane))
+        forms->ShowItem(nullptr);
 }
 
 WORD cStructureModeDoc::EditVisibleColumns() {
@@ -158,6 +265,11 @@ WORD cStructureModeDoc::EditVisibleColumns() {
         mGrid->Redraw();
     }
     return 1;
+}
+
+WORD cStructureModeDoc::EditUsersAndGroups() {
+    cSecurityDlg dialog(this, *mFields);
+    return dialog.Run() == kCommandOK ? 1 : 0;
 }
 
 WORD cStructureModeDoc::DefineFields() {
@@ -241,8 +353,19 @@ cVisual* cStructureModeDoc::CreateViews(WORD value1, WORD value2, WORD show) {
     const cRect area = content->GetBounds();
     mGrid = new cStructureFieldGrid(content, cRect{0, 0, area.Width(), area.Height()}, this,
                                     *GetContext(), *mFields, std::move(info));
-    if (IsNewDatabase())
+    // Columns of no stored width are widened to their titles, which then
+    // show whole; none becomes narrower than its default.
+    if (IsNewDatabase() || !mSettings->HasStoredEntry()) {
+        cColumnList& shown = *mGrid->GetColumns();
+        std::vector<WORD> widths;
+        for (std::size_t i = 0; i < shown.Count(); ++i)
+            widths.push_back(shown.ColumnAt(i)->GetWidth());
         mGrid->AutoSizeColumns();
+        for (std::size_t i = 0; i < shown.Count(); ++i)
+            shown.ColumnAt(i)->SetWidth(std::max(widths[i], shown.ColumnAt(i)->GetWidth()));
+        shown.RecalcPositions();
+        mGrid->UpdateScrollRanges();
+    }
     return mGrid;
 }
 
@@ -330,16 +453,34 @@ WORD cStructureModeDoc::RenderData(WORD kind, HGLOBAL block) {
 
 WORD cStructureModeDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
-        for (const cWaitingCommand& waiting : kWaiting)
-            if (command == waiting.command) {
-                if (HasRight(waiting.right))
-                    SayNotYet();
-                return 1;
-            }
         switch (command) {
         case kCmdDefineFields:
-            if (HasRight(1))
+            if (HasRight(kRightDefineFields))
                 DefineFields();
+            return 1;
+        case kCmdFormatSettings:
+            if (HasRight(kRightFormatSettings))
+                EditFormatSettings();
+            return 1;
+        case kCmdRestrictions:
+            if (HasRight(kRightRestrictions))
+                EditRestrictions();
+            return 1;
+        case kCmdTextPair:
+            if (HasRight(kRightTextPair))
+                EditTextPair();
+            return 1;
+        case kCmdEngineOption:
+            if (HasRight(kRightEngineOption))
+                EditEngineOption();
+            return 1;
+        case kCmdStructureTable:
+            if (HasRight(kRightStructureTable))
+                EditStructureTable();
+            return 1;
+        case kCmdUsersAndGroups:
+            if (HasRight(kRightUsersAndGroups))
+                EditUsersAndGroups();
             return 1;
         case kCmdNothing:
             return 1;
@@ -368,9 +509,9 @@ void cStructureModeDoc::UpdateMenus(cMenu* menu, WORD word) {
     cDatabaseStructureDoc::UpdateMenus(menu, word);
     if (!menu)
         return;
-    for (const cWaitingCommand& waiting : kWaiting)
-        menu->SetEnabled(waiting.command, 1);
-    for (WORD command : {kCmdDefineFields, kCmdFieldOrder, kCmdVisibleColumns})
+    for (WORD command :
+         {kCmdDefineFields, kCmdFormatSettings, kCmdRestrictions, kCmdTextPair, kCmdEngineOption,
+          kCmdStructureTable, kCmdUsersAndGroups, kCmdFieldOrder, kCmdVisibleColumns})
         menu->SetEnabled(command, 1);
     for (WORD i = 0; i < std::size(kEditColumnOrder); ++i)
         menu->SetEnabled(static_cast<WORD>(kCmdEditColumnFirst + i), mGrid ? 1 : 0);

@@ -3,9 +3,12 @@
 // columns open the attribute pages; the mode's menus (those of the engine's structure document),
 // the database taken to this user while the mode is current, and the commands that work on the
 // grid. Define fields (9995) runs the field definition dialog; the field order (10015) and visible
-// columns (10030) dialogs keep their choices in the editor's stored view settings. The settings,
-// restrictions, text-pair, engine-option, structure-table and users-and-groups commands check their
-// rights, then say in the status bar that they are not there yet.
+// columns (10030) dialogs keep their choices in the editor's stored view settings. The format
+// settings (10005, right 1), restrictions (9998, right 0), database texts (10002, right 13), engine
+// option (10012, right 0) and lookup table (9749, right 11) commands check their rights, then run
+// their dialogs, which write to the engine themselves; after the restrictions the grid takes the
+// rights anew. Users and groups (10011, right 0) runs their administration. Leaving the mode after fields were added or deleted brings the current form in line
+// with the fields.
 
 #include "engine/document/mode_structure.h"
 
@@ -29,6 +32,16 @@ public:
     WORD Setup() override;
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // After fields were added or deleted, the default form takes the new
+    // ones and the current form is brought in line with the fields (read
+    // again when it is the default form); answers 1, closing is never
+    // refused.
+    WORD Close(WORD closeKind, WORD query) override;
+    // "Edit Database Structure".
+    void GetDocName(cString& name) override;
+    // No mode button down, the assistant's button enabled, no form chosen
+    // in the tool bar's form list.
+    void Activate(cToolDirector* tools) override;
     // The field grid in the database window's content pane.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // The grid's column places and widths kept in the view settings.
@@ -72,9 +85,17 @@ public:
 private:
     // 1 when the command's right is held; else the session has said why.
     bool HasRight(WORD right);
-    void SayNotYet();
+    void EditFormatSettings();
+    void EditRestrictions();
+    void EditTextPair();
+    void EditEngineOption();
+    void EditStructureTable();
+    // The current form brought in line with the fields after they changed.
+    void RefreshCurrentForm();
     WORD EditFieldOrder();
     WORD EditVisibleColumns();
+    // The administration of users and groups; 1 when it committed.
+    WORD EditUsersAndGroups();
     WORD DefineFields();
     void EditCurrentCell(WORD column);
 

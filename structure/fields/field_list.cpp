@@ -138,7 +138,10 @@ cString cStructureFieldList::GetFormatText(WORD fieldId) const {
 
 cString cStructureFieldList::GetChoiceText(WORD fieldId) const {
     const cStructureField* f = Lookup(fieldId);
-    const WORD choice = f ? f->choice : 0;
+    return GetChoiceTextOf(f ? f->choice : 0);
+}
+
+cString cStructureFieldList::GetChoiceTextOf(WORD choice) const {
     if (choice == 0)
         return cString();
     const long index = choice == 2 ? kTextChoice2 : choice == 3 ? kTextChoice3 : kTextChoice1;
@@ -532,8 +535,10 @@ void cStructureFieldList::SortEntries(WORD order) {
         break;
     case 3:
         less = [&](const cStructureField& a, const cStructureField& b) {
-            const std::string x = firstThree(GetChoiceText(a.id));
-            const std::string y = firstThree(GetChoiceText(b.id));
+            // The entries themselves: while they are sorted, some are not
+            // in the list to be looked up.
+            const std::string x = firstThree(GetChoiceTextOf(a.choice));
+            const std::string y = firstThree(GetChoiceTextOf(b.choice));
             return x != y ? x < y : byName(a, b);
         };
         break;

@@ -90,6 +90,8 @@ public:
     cString GetTypeTextOf(WORD type) const;
     cString GetFormatText(WORD fieldId) const;
     cString GetChoiceText(WORD fieldId) const;
+    // The text of choice word `choice` (empty for none).
+    cString GetChoiceTextOf(WORD choice) const;
     WORD HasCheckText(WORD fieldId) const;
     WORD HasPatternText(WORD fieldId) const;
     std::vector<cString> GetNameList() const;

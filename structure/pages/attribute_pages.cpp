@@ -7,6 +7,7 @@
 
 #include "engine/session/db_session.h"
 
+#include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/edit_text.h"
 #include "platform/ostrel/visual/list_box.h"
@@ -268,17 +269,31 @@ namespace {
 
 constexpr WORD kDecimalsList = 160;
 constexpr WORD kCommasBox = 170;
+constexpr WORD kSettingsLabel = 199;
 constexpr WORD kSettingsText = 200;
 constexpr WORD kStyleBase = 100;
 constexpr WORD kStyles = 4;
-// Decimal places 0 to 6 and "Floating", entries of group 230 by index.
-constexpr WORD kDecimalEntries = 8;
 
 bool HasStyles(WORD type) {
     return type == kFieldTypeText || type == kFieldTypeKeyword || type == kFieldTypeYesNo;
 }
 
 } // namespace
+
+cString cFieldFormatPage::DefaultFormText(WORD type) {
+    DBINTLSETTINGS settings{};
+    GetFields().GetIntlSettings(&settings);
+    const bool date = type == kFieldTypeDate;
+    const long group = date ? kGroupDateFormats : kGroupTimeFormats;
+    // A setting the list does not hold names the first form, as the forms'
+    // format choices take it.
+    const BYTE format = date ? settings.dateFormat : settings.timeFormat;
+    try {
+        return AppResourceModule().LoadGroupString(group, format > 0 ? format - 1 : 0);
+    } catch (const cResourceException&) {
+        return AppResourceModule().LoadGroupString(group, 0);
+    }
+}
 
 cFieldFormatPage::cFieldFormatPage(cObject* owner, cStructureFieldList& fields)
     : cFieldPageDialog(owner, fields, kTemplateFormatPage) {
@@ -298,15 +313,13 @@ WORD cFieldFormatPage::ShowControlsOf(WORD type) {
     };
     show(kDecimalsList, type == kFieldTypeNumber);
     show(kCommasBox, type == kFieldTypeNumber || type == kFieldTypeMoney);
+    show(kSettingsLabel, type == kFieldTypeDate || type == kFieldTypeTime);
     show(kSettingsText, type == kFieldTypeDate || type == kFieldTypeTime);
     show(kFieldTypeGroup, HasStyles(type));
     for (WORD k = 0; k < kStyles; ++k)
         show(static_cast<WORD>(kStyleBase + k), HasStyles(type));
     if (type == kFieldTypeDate || type == kFieldTypeTime)
-        SetItemText(kSettingsText, AppResourceModule().LoadGroupString(kGroupStructure,
-                                                                       type == kFieldTypeDate
-                                                                           ? kTextDatesBySettings
-                                                                           : kTextTimesBySettings));
+        SetItemText(kSettingsText, DefaultFormText(type));
     // What the hidden controls covered is drawn again.
     if (GetWindow())
         GetWindow()->Invalidate();

@@ -83,6 +83,9 @@ public:
 private:
     // Shows the controls of `type`; 1 when they changed.
     WORD ShowControlsOf(WORD type);
+    // The form the database's settings give date (type 4) or time fields,
+    // as the format lists name it.
+    cString DefaultFormText(WORD type);
     WORD mShownType = 0;
 };
 

@@ -344,7 +344,7 @@ void cFieldPage::OnFieldListSelect() {
 
 void cFieldPage::ConfirmClearAll() {
     cWarningMessage box(&mDialog,
-                        cString("Warning!  This will clear all fields on this page.  "
+                        cString("Warning!  This will clear all fields in this specification.  "
                                 "Are you sure you want to continue?"),
                         AppResourceModule().LoadString(kStringCaption), MB_YESNO);
     if (box.Execute() != IDYES)
@@ -373,3 +373,6 @@ cStructureDialog::cStructureDialog(cObject* owner, cStructureFieldList* fields, 
     : cBaseDialog(owner, 1), mFields(fields) {
     SetTemplate(this, templateId);
 }
+
+cStructureDialog::cStructureDialog(cObject* owner, cDbAppSession* session)
+    : cBaseDialog(owner, 1), mSession(session) {}

@@ -24,6 +24,7 @@
 #include <vector>
 
 class cBitmap;
+class cDbAppSession;
 class cFieldPage;
 class cListBox;
 class cStructureFieldList;
@@ -155,8 +156,13 @@ public:
 class cStructureDialog : public cBaseDialog {
 public:
     cStructureDialog(cObject* owner, cStructureFieldList* fields, WORD templateId);
+    // A dialog of the restriction, over the engine session rather than the
+    // field list, bound to its template later (SetTemplate).
+    cStructureDialog(cObject* owner, cDbAppSession* session);
     cStructureFieldList* GetFields() const { return mFields; }
+    cDbAppSession* GetSession() const { return mSession; }
 
 private:
-    cStructureFieldList* mFields;
+    cStructureFieldList* mFields = nullptr;
+    cDbAppSession* mSession = nullptr;
 };

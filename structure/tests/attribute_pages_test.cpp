@@ -180,8 +180,8 @@ TEST_F(AttributePages, CancelAndClearAllKeepOrDropEverything) {
                       StoreTexts, {}, answer),
                   0);
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0], "Warning!  This will clear all fields on this page.  Are you sure "
-                            "you want to continue?");
+        EXPECT_EQ(boxes[0], "Warning!  This will clear all fields in this specification.  Are "
+                            "you sure you want to continue?");
         EXPECT_EQ(Column(9), stored);
     }
 }
@@ -598,8 +598,9 @@ TEST_F(AttributePages, TheFormatPageShowsTheControlsOfTheFieldsType) {
                       SelectLine(modal, "Name");
                       modal.press(101); // upper case
                       SelectLine(modal, "Born");
-                      settingsText =
-                          modal.itemText(200) == GroupText(kGroupStructure, kTextDatesBySettings);
+                      // The database's default form of dates, the first of the list.
+                      settingsText = modal.itemText(200) == GroupText(kGroupDateFormats, 0) &&
+                                     IsWindowVisible(GetDlgItem(page, 199));
                       testkit::SaveWindowPng(page, "structure_format_page");
                       lines = structtest::ListLines(page);
                       modal.press(kCommandOK);

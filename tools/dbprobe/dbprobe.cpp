@@ -33,8 +33,15 @@
 //                                     change that did not finish is rolled back
 //                                     first, as an open would (only told of
 //                                     where the files may not be written)
+//   dbprobe fields DB                 every field with its attributes
+//   dbprobe settings DB               the settings' bytes and the forms they give
+//   dbprobe table DB                  the structure table, a row a line
+//   dbprobe restrictions DB           the restriction mask, and whether a
+//                                     password is set (never the password)
 //   dbprobe users DB [CHANGE]         the users, or one change of them
-//   dbprobe groups DB [CHANGE]        the groups, or one change of them
+//   dbprobe groups DB [CHANGE]        the groups, or one change of them;
+//                                     groups DB levels NAME: each field's
+//                                     access level for the group
 //   dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not] [--sort LABEL[:a|:d] ...]
 //                                     the count of the records that meet the
 //                                     criteria, then those records for display
@@ -451,11 +458,11 @@ int Usage() {
                  "       dbprobe store DB KIND NAME FILE\n"
                  "       dbprobe open DB | round DB\n"
                  "       dbprobe check DB\n"
-                 "       dbprobe fields DB | settings DB\n"
+                 "       dbprobe fields DB | settings DB | table DB | restrictions DB\n"
                  "       dbprobe users DB [add NAME FLAGS [GROUP] | set NAME FLAGS [GROUP] |\n"
                  "                         password NAME | delete NAME | rename OLD NEW]\n"
                  "       dbprobe groups DB [add NAME | delete NAME | rename OLD NEW |\n"
-                 "                          level NAME FIELD LEVEL]\n"
+                 "                          level NAME FIELD LEVEL | levels NAME]\n"
                  "       dbprobe retrieve DB LABEL=CRITERIA ... [--any] [--not]\n"
                  "                        [--sort LABEL[:a|:d] ...]\n"
                  "       dbprobe sort DB LABEL[:a|:d] ...\n"
@@ -483,6 +490,10 @@ int main(int argc, char** argv) {
             result = CommandFields(args[1]);
         else if (args.size() == 2 && args[0] == "settings")
             result = CommandSettings(args[1]);
+        else if (args.size() == 2 && args[0] == "table")
+            result = CommandTable(args[1]);
+        else if (args.size() == 2 && args[0] == "restrictions")
+            result = CommandRestrictions(args[1]);
         else if (args.size() == 2 && args[0] == "dump")
             result = CommandDump(args[1]);
         else if (args.size() == 3 && args[0] == "goto")

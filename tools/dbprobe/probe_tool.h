@@ -100,8 +100,15 @@ int CommandGroups(const std::string& file, const std::vector<std::string>& args)
 // nine format bytes in hex, choice, program flag, check, start value,
 // pattern, free text and program (escaped as in `dump`), tab-separated.
 int CommandFields(const std::string& file);
-// `settings DB`: the first 16 bytes of the database's settings record in hex,
-// then the forms they give: an amount of money, a date and a time.
+// `settings DB`: the first 18 bytes of the database's settings record in hex,
+// then the forms they give: an amount of money, a date and a time; then the
+// default forms of date and time fields (+16 and +17) in decimal.
 int CommandSettings(const std::string& file);
+// `table DB`: the structure table, a row a line, its five cells escaped as
+// in `dump` and tab-separated; nothing when the database has none.
+int CommandTable(const std::string& file);
+// `restrictions DB`: the restriction mask in hexadecimal, then "password
+// set" or "no password"; never the password or its hash.
+int CommandRestrictions(const std::string& file);
 
 } // namespace dbprobe

@@ -249,6 +249,19 @@ int CommandGroups(const std::string& file, const std::vector<std::string>& args)
         b.bytes[DBREQ_BYTE] = GroupNumber(args[1]);
         b.text(DBREQ_THIRDTEXT, 33, EngineName(args[2], "the new name"), "the new name");
         Check(b.send(), "renaming the group");
+    } else if (verb == "levels" && args.size() == 2) {
+        // Each field's level for the group, a field a line in the
+        // database's order: its label, a tab and the level (0, 1 or 3).
+        const BYTE number = GroupNumber(args[1]);
+        for (const FieldInfo& field : Fields()) {
+            Block b(DBREQ_LEVEL);
+            b.bytes[DBREQ_BYTE] = number;
+            b.bytes[DBREQ_WORD] = static_cast<BYTE>(field.id);
+            b.bytes[DBREQ_WORD + 1] = static_cast<BYTE>(field.id >> 8);
+            Check(b.send(), "reading the access level");
+            std::cout << field.label << "\t" << int{b.bytes[DBREQ_ANSWERBYTE]} << "\n";
+        }
+        return 0;
     } else if (verb == "level" && args.size() == 4) {
         Block b(DBREQ_SETLEVEL);
         b.bytes[DBREQ_BYTE] = GroupNumber(args[1]);
@@ -261,7 +274,7 @@ int CommandGroups(const std::string& file, const std::vector<std::string>& args)
         Check(b.send(), "setting the access level");
     } else {
         return Usage("dbprobe groups DB [add NAME | delete NAME | rename OLD NEW | "
-                     "level NAME FIELD LEVEL]");
+                     "level NAME FIELD LEVEL | levels NAME]");
     }
     Commit();
     return 0;

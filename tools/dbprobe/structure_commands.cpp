@@ -1,8 +1,11 @@
-// The commands on a database's structure: its fields with every attribute.
+// The commands on a database's structure: its fields with every attribute,
+// its settings, its structure table and its restriction.
 
 #include "tools/dbprobe/probe_tool.h"
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/win/codepage.h"
+#include "platform/win/kernel.h"
 #include "tools/common/record_text.h"
 
 #include <algorithm>
@@ -14,6 +17,10 @@
 namespace dbprobe {
 
 namespace {
+
+// The settings' bytes shown: up to the default forms of dates and times.
+constexpr int kShownSettingsBytes = 18;
+constexpr int kTableCells = 5;
 
 std::string TypeName(WORD type) {
     switch (type) {
@@ -108,14 +115,66 @@ int CommandSettings(const std::string& file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&set);
     std::string line;
     char hex[4];
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kShownSettingsBytes; ++i) {
         std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
         line += (i ? " " : "") + std::string(hex);
     }
     std::cout << "bytes\t" << line << "\n"
               << "money\t" << probe::EscapeValue(Money(set)) << "\n"
               << "date\t" << probe::EscapeValue(Date(set)) << "\n"
-              << "time\t" << probe::EscapeValue(Time(set)) << "\n";
+              << "time\t" << probe::EscapeValue(Time(set)) << "\n"
+              << "date format\t" << unsigned{set.dateFormat} << "\n"
+              << "time format\t" << unsigned{set.timeFormat} << "\n";
+    return 0;
+}
+
+int CommandTable(const std::string& file) {
+    Open(WithExtension(file));
+    const WORD n = Session().n();
+    WORD table = 0;
+    BYTE flag = 0;
+    Check(DbStructureOp1076(n, &table, &flag), "reading the structure table");
+    if (!flag)
+        return 0;
+    const void* data = nullptr;
+    DWORD size = 0;
+    const WORD status = DbGetData(n, table, &data, &size);
+    if (status != 0) {
+        DbFreeHandle(n, table);
+        Check(status, "reading the structure table");
+    }
+    // Rows of five cells; the engine keeps whole rows only.
+    const char* at = static_cast<const char*>(data);
+    const char* end = at + size;
+    std::string row;
+    int cell = 0;
+    while (at < end) {
+        const char* zero = static_cast<const char*>(std::memchr(at, 0, end - at));
+        const char* cellEnd = zero ? zero : end;
+        row += (cell ? "\t" : "") + probe::EscapeValue(win::Cp1252ToUtf8(std::string(at, cellEnd)));
+        at = zero ? zero + 1 : end;
+        if (++cell == kTableCells) {
+            std::cout << row << "\n";
+            row.clear();
+            cell = 0;
+        }
+    }
+    if (cell)
+        std::cout << row << "\n";
+    DbFreeHandle(n, table);
+    return 0;
+}
+
+int CommandRestrictions(const std::string& file) {
+    Open(WithExtension(file));
+    char text[DB_TEXTPAIRSIZE] = {};
+    DWORD mask = 0;
+    Check(DbOp1113(Session().n(), text, &mask), "reading the restriction");
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(mask));
+    std::cout << "mask\t" << hex << "\n"
+              << (text[0] == DB_RESTRICTIONKEPT ? "password set" : "no password") << "\n";
+    explicit_bzero(text, sizeof text);
     return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/clock.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/modal_script.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
@@ -36,7 +37,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,7 +46,7 @@
 
 namespace {
 
-using Step = std::function<void(testkit::Modal&)>;
+using Step = testkit::ModalStep;
 
 std::string Text(long group, long index) {
     return AppResourceModule().LoadGroupString(group, index).Str();
@@ -64,31 +64,7 @@ struct User {
     const char* password;
 };
 
-// Answers the modal loops in turn with the steps given, and writes down
-// what each was: "dialog <caption>" or "box <text>". A loop past the last
-// step is cancelled and written down as such.
-class Script {
-public:
-    explicit Script(std::vector<Step> steps)
-        : mSteps(steps.begin(), steps.end()), mDriver([this](testkit::Modal& m) {
-              seen.push_back(m.kind() == testkit::Modal::Kind::MessageBox
-                                 ? "box " + m.text()
-                                 : "dialog " + m.caption());
-              if (mSteps.empty()) {
-                  seen.back() += " (not expected)";
-                  m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDCANCEL : 3);
-                  return;
-              }
-              Step step = std::move(mSteps.front());
-              mSteps.pop_front();
-              step(m);
-          }) {}
-    std::vector<std::string> seen;
-
-private:
-    std::deque<Step> mSteps;
-    testkit::ModalDriver mDriver;
-};
+using Script = testkit::ModalScript;
 
 // How long a user takes to type a login here: longer than the longest wait
 // after refused passwords, so that no attempt of these steps comes too soon.

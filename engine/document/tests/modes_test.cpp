@@ -16,6 +16,7 @@
 #include "shell/app/vantor_app.h"
 #include "shell/menus/menu_table.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/input.h"
@@ -251,6 +252,23 @@ TEST_F(ModesTest, MissingRightKeepsTheModeAfterTheMessage) {
     EXPECT_EQ(Titles(), "&File &Edit &Mode &Records &Help");
     // Another mode is still reachable.
     EXPECT_EQ(mDoc->SwitchMode(kModeMassUpdate), 1);
+}
+
+// Form design asks right 5, or 15 while the restriction protects the
+// forms.
+TEST_F(ModesTest, FormDesignAsksRightFifteenWhileTheFormsAreProtected) {
+    Open();
+    for (bool protect : {false, true}) {
+        SCOPED_TRACE(protect ? "protected" : "not protected");
+        const DWORD mask = protect ? DB_RESTRICTIONPROTECTED : 0;
+        ASSERT_EQ(mDoc->GetSession()->Op1114(cString("seal"), &mask), 0);
+        mDoc->asked.clear();
+        mDoc->refused = {5, 15};
+        doctest::BoxRecorder boxes;
+        EXPECT_EQ(mDoc->SwitchMode(kModeFormDesign), 0);
+        EXPECT_EQ(mDoc->asked, std::set<WORD>{WORD(protect ? 15 : 5)});
+        EXPECT_EQ(mDoc->GetCurrentMode(), kModeAddEdit);
+    }
 }
 
 TEST_F(ModesTest, SessionQuestionsFollowTheMode) {

@@ -49,16 +49,26 @@ protected:
         return data.GetStream().Bytes();
     }
 
-    // Stores `bytes` as the body of the item `name` of `kind`.
-    void StoreBody(WORD kind, const char* name, const std::string& bytes) {
+    // Stores `bytes` as the body of the item `name` of `kind`, with the
+    // access level `access`.
+    void StoreBody(WORD kind, const char* name, const std::string& bytes, BYTE access = 0) {
         cDbItemData data(mSession.get());
         data.GetStream().WriteBytes(bytes.data(), static_cast<DWORD>(bytes.size()));
         const DWORD reference = data.SaveBody(kind);
         ASSERT_NE(reference, 0u);
         DBITEMRECORD record{};
         record.kind = kind;
+        record.access = access;
         std::strcpy(record.name, name);
         ASSERT_EQ(DbStoreItem(mSession->GetSessionNumber(), &record, reference, 1), 0);
+    }
+    // The access level the directory keeps for the item.
+    BYTE AccessOf(WORD kind, const char* name) {
+        DBITEMRECORD record{};
+        EXPECT_EQ(
+            DbFindStoredItem(mSession->GetSessionNumber(), name, kind, 0, 0, 0, &record, nullptr),
+            0);
+        return record.access;
     }
 
     std::string Text(cDbHandle& object, WORD field) { return object.GetFieldText(field).Str(); }
@@ -236,8 +246,10 @@ TEST_F(StoredTasks, AHeldFormIsGivenBackWhenStoredUnderANewName) {
 TEST_F(StoredTasks, AccessLevelsAreWrittenBackAndAFailedLookupKeepsItsLevel) {
     cDbRetrieveTask readable(mSession.get());
     ASSERT_EQ(readable.StoreEntry("Readable", 0, 0), 0);
-    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1));
-    // A level the broken item had before the recalculation.
+    // The same body under a level it no longer has, and a body no task can
+    // read under a level of its own.
+    StoreBody(kTaskRetrieve, "Stale", Body(kTaskRetrieve, "Readable"), 0x02);
+    StoreBody(kTaskRetrieve, "Broken", std::string("\x7E", 1), 0x04);
     {
         cDbTask broken(mSession.get());
         broken.GetRecord().kind = kTaskRetrieve;
@@ -245,11 +257,27 @@ TEST_F(StoredTasks, AccessLevelsAreWrittenBackAndAFailedLookupKeepsItsLevel) {
             << "a body of no known class is damaged";
     }
     EXPECT_EQ(RefreshItemAccess(kTaskRetrieve, mSession.get()), 0);
-    EXPECT_EQ(mSession->RecalcSecurity(0), 0);
-    cDbRetrieveTask back(mSession.get());
-    ASSERT_EQ(back.FindByName("Readable"), 0);
-    EXPECT_EQ(back.GetRecord().access, 0) << "everyone may use it";
-    EXPECT_EQ(Names(kTaskRetrieve), (std::vector<std::string>{"Readable", "Broken"}));
+    EXPECT_EQ(AccessOf(kTaskRetrieve, "Stale"), 0) << "worked out again";
+    EXPECT_EQ(AccessOf(kTaskRetrieve, "Broken"), 0x04) << "kept: an empty task would open it";
+    EXPECT_EQ(Names(kTaskRetrieve), (std::vector<std::string>{"Readable", "Stale", "Broken"}));
+}
+
+// The recalculation refreshes a kind only when its flags (0x04 for every
+// kind of this engine) have no bit outside the byte it is given (0: all).
+TEST_F(StoredTasks, TheRecalculationsByteChoosesTheKindsItRefreshes) {
+    cDbRetrieveTask readable(mSession.get());
+    ASSERT_EQ(readable.StoreEntry("Readable", 0, 0), 0);
+    const std::string body = Body(kTaskRetrieve, "Readable");
+    struct Case {
+        WORD byte;
+        BYTE after;
+    } cases[] = {{0x03, 0x02}, {0x04, 0}, {0xFB, 0x02}, {0x07, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.byte);
+        StoreBody(kTaskRetrieve, "Stale", body, 0x02);
+        EXPECT_EQ(mSession->RecalcSecurity(c.byte), 0);
+        EXPECT_EQ(AccessOf(kTaskRetrieve, "Stale"), c.after);
+    }
 }
 
 // ---- the record walker -------------------------------------------------------------------

@@ -53,19 +53,27 @@ TEST_F(Wrappers, SessionTextsAndChoicesAnswerAsTheEngineKeepsThem) {
               DBERR_BADARGUMENT);
 
     // No restriction; one set keeps its mask and never answers its
-    // password, and the wrapper drops the engine's answer as its callers
-    // expect.
+    // password; the wrapper answers the engine's status for its caller to
+    // tell, and sends nothing without a mask.
     cString text("x");
     DWORD mask = 7;
     mSession->Op1113(text, &mask);
     EXPECT_EQ(text.Str(), "");
     EXPECT_EQ(mask, 0u);
     const DWORD protect = 0x80000000u;
-    EXPECT_EQ(Thrown([&] { mSession->Op1114(cString("pw"), &protect); }), 0);
-    EXPECT_EQ(Thrown([&] { mSession->Op1114(cString("pw"), nullptr); }), 0);
+    EXPECT_EQ(mSession->Op1114(cString(""), &protect), DBERR_BADARGUMENT) << "no password";
+    EXPECT_EQ(mSession->Op1114(cString("pw"), &protect), 0);
+    EXPECT_EQ(mSession->Op1114(cString("pw"), nullptr), 0);
     mSession->Op1113(text, &mask);
-    EXPECT_EQ(text.Str(), "");
+    EXPECT_EQ(text.Str(), std::string(1, DB_RESTRICTIONKEPT));
     EXPECT_EQ(mask, protect);
+    EXPECT_EQ(mSession->CheckRestriction(cString("PW")), 0);
+
+    // The engine's option; another value is thrown.
+    EXPECT_EQ(mSession->GetOptions1124(), 0);
+    EXPECT_EQ(mSession->SetOptions1125(2), 0);
+    EXPECT_EQ(mSession->GetOptions1124(), 2);
+    EXPECT_EQ(Thrown([&] { mSession->SetOptions1125(7); }), DBERR_BADARGUMENT);
 
     auto orders = mSession->Op1159();
     ASSERT_TRUE(orders);

@@ -7,6 +7,7 @@
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/raw_sql.h"
 #include "platform/dbeng/tests/records_tree.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using dbtest::Log;
+using dbtest::RunSql;
 using dbtest::Session;
 
 namespace {
@@ -78,19 +80,6 @@ std::vector<std::string> Dump(const std::string& file, WORD& status) {
     if (set)
         DbCloseRecordSet(s.n(), set);
     return lines;
-}
-
-// Runs SQL on a database file through the engine's file layer, which keeps
-// the pages' checksums: what another program of this engine could write.
-void RunSql(const std::string& file, const std::string& sql) {
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
-              SQLITE_OK);
-    char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(raw);
 }
 
 class DamagedFiles : public ::testing::Test {
@@ -147,6 +136,32 @@ protected:
     std::string dbBytes, indexBytes;
     std::vector<std::string> stored;
 };
+
+// The checksum is part of every file written: the same page and page number
+// give the same checksum in every build, or the files written before would
+// read as damaged.
+TEST(PageChecksums, AreTheOnesTheFilesKeep) {
+    struct Case {
+        std::size_t size;
+        std::uint32_t page;
+        std::uint64_t checksum;
+    };
+    // Pages whose byte i is (i * 131 + 7) mod 256; the last sizes are not
+    // whole pages and sum their last bytes one by one.
+    const Case cases[] = {
+        {512, 1, 0x3cdd2639e2d2e892ULL},   {4096, 1, 0x19de004808327e48ULL},
+        {4096, 2, 0x667dfab05b920315ULL},  {4096, 24865, 0x06e9bb4acaaaf7a5ULL},
+        {65536, 7, 0x686e5cfa5f8727c5ULL}, {100, 1, 0x5c4987b493033d7fULL},
+        {45, 3, 0x1fe3d020569dd112ULL},    {4101, 9, 0x4481ba49011e5933ULL},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> page(c.size);
+        for (std::size_t i = 0; i < c.size; ++i)
+            page[i] = static_cast<unsigned char>((i * 131 + 7) & 0xFF);
+        EXPECT_EQ(dbeng::PageChecksum(page.data(), page.size(), c.page), c.checksum)
+            << c.size << "-byte page " << c.page;
+    }
+}
 
 TEST_F(DamagedFiles, EachIsRefusedOrRebuiltWithItsMessageAndNoneShowsAnotherValue) {
     const std::size_t record = dbBytes.find("Name 150");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <filesystem>
@@ -277,6 +278,22 @@ WORD NumberedRecords(Session& s, int total) {
     return n;
 }
 
+// Two sessions on a new database of `total` numbered records, each with a
+// set of every record open, and the numbers of the records in order.
+struct TwoSessions {
+    TwoSessions(const std::string& file, int total) : s(file), other(file), model(total) {
+        n = NumberedRecords(s, total);
+        EXPECT_EQ(other.open(), 0);
+        EXPECT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        EXPECT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
+        for (int i = 0; i < total; ++i)
+            model[static_cast<std::size_t>(i)] = i;
+    }
+    Session s, other;
+    WORD n = 0, set = 0, otherSet = 0;
+    std::vector<int> model;
+};
+
 // Walks of every length from a jump: each crosses the ends of the batches
 // read ahead (which grow as the walk goes on, and are sized after the walk
 // before), and none loses, repeats or reorders a record, also when this
@@ -364,17 +381,11 @@ TEST_F(Engine, CountFollowsAdditionsAndDeletionsAfterAWalkOfManyChanges) {
 // or added records in between: the record shown is the one at that
 // position now, and a position past the new end is refused.
 TEST_F(Engine, APositionGoneToAfterACountFindsAnotherConnectionsChangeInBetween) {
-    Session s(file);
-    const int total = 600;
-    const WORD n = NumberedRecords(s, total);
-    Session other(file);
-    ASSERT_EQ(other.open(), 0);
-    WORD set = 0, otherSet = 0, rec = 0;
-    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
-    ASSERT_EQ(DbOpenAllRecords(other.n(), &otherSet), 0);
-    std::vector<int> model(total);
-    for (int i = 0; i < total; ++i)
-        model[i] = i;
+    TwoSessions two(file, 600);
+    Session &s = two.s, &other = two.other;
+    const WORD n = two.n, set = two.set, otherSet = two.otherSet;
+    std::vector<int>& model = two.model;
+    WORD rec = 0;
     const auto deleteAt = [&](LONG p) {
         ASSERT_EQ(DbGotoRecord(other.n(), otherSet, p, &rec), 0);
         ASSERT_EQ(DbDeleteRecord(other.n(), rec), 0) << other.statusText();
@@ -411,6 +422,149 @@ TEST_F(Engine, APositionGoneToAfterACountFindsAnotherConnectionsChangeInBetween)
         ASSERT_EQ(count, model.size());
         c.make();
         EXPECT_EQ(DbGotoRecord(s.n(), set, static_cast<LONG>(model.size()), &rec), DBERR_NORECORD);
+    }
+}
+
+// Deletions and additions of every shape the position directory follows: in
+// the middle of a long run of ids, at its ends, near them, every other record
+// of a stretch, a whole block, the last record and an addition after it. After
+// each, every position of the set kept open (which followed the changes) and
+// of a set opened afresh (which reads them) holds the record the test knows
+// to be there, and the count is that of the records.
+TEST_F(Engine, EveryPositionHoldsItsRecordAfterDeletionsInAndAroundRunsOfIds) {
+    Session s(file);
+    // Two stretches of 2000 records: the first changed in bulk, the second
+    // one record at a time.
+    const int total = 4000;
+    const WORD n = NumberedRecords(s, total);
+    std::vector<int> model(total);
+    for (int i = 0; i < total; ++i)
+        model[i] = i;
+    int next = total; // the number of the next record added
+    WORD kept = 0, rec = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &kept), 0);
+    const auto expectEveryPosition = [&](WORD set, const char* which) {
+        SCOPED_TRACE(which);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+        ASSERT_EQ(count, model.size());
+        for (std::size_t p = 0; p < model.size(); ++p) {
+            ASSERT_EQ(DbGotoRecord(s.n(), set, static_cast<LONG>(p), &rec), 0) << p;
+            ASSERT_EQ(s.text(rec, n), std::to_string(model[p])) << "position " << p;
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbGotoRecord(s.n(), set, static_cast<LONG>(model.size()), &rec), DBERR_NORECORD);
+    };
+    // Deletes the record numbered `number` through the kept set.
+    const auto erase = [&](int number) {
+        const auto at = std::find(model.begin(), model.end(), number);
+        ASSERT_NE(at, model.end()) << number;
+        const LONG p = static_cast<LONG>(at - model.begin());
+        ASSERT_EQ(DbGotoRecord(s.n(), kept, p, &rec), 0);
+        ASSERT_EQ(s.text(rec, n), std::to_string(number));
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+        DbFreeHandle(s.n(), rec);
+        model.erase(at);
+    };
+    // Each change is made to the records numbered from `base` on.
+    struct Case {
+        const char* change;
+        std::function<void(int base)> make;
+    } cases[] = {
+        {"one record in the middle of a run", [&](int b) { erase(b + 1000); }},
+        {"the records on either side of the gap", [&](int b) { erase(b + 999), erase(b + 1001); }},
+        {"the first and last records of runs",
+         [&](int b) { erase(b), erase(b + 998), erase(b + 1002); }},
+        {"records a few ids from a run's ends",
+         [&](int b) { erase(b + 1005), erase(b + 1500), erase(b + 1762); }},
+        {"every other record of a stretch",
+         [&](int b) {
+             for (int i = b + 1801; i < b + 1900; i += 2)
+                 erase(i);
+         }},
+        {"a whole block of records",
+         [&](int b) {
+             for (int i = b + 1200; i < b + 1460; ++i)
+                 erase(i);
+         }},
+        {"the last record, then additions after the others",
+         [&](int) {
+             erase(model.back());
+             for (int i = 0; i < 300; ++i, ++next) {
+                 ASSERT_EQ(s.addRecord({{n, std::to_string(next)}}), 0);
+                 model.push_back(next);
+             }
+         }},
+        {"a record in the middle of the additions", [&](int) { erase(next - 150); }},
+    };
+    for (const int base : {0, total / 2})
+        for (const Case& c : cases) {
+            const bool bulk = base == 0;
+            SCOPED_TRACE(std::string(c.change) + (bulk ? ", in bulk" : ", one at a time"));
+            if (bulk) {
+                ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+            }
+            c.make(base);
+            if (bulk) {
+                ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+            }
+            if (HasFatalFailure())
+                return;
+            expectEveryPosition(kept, "the set kept open");
+            WORD fresh = 0;
+            ASSERT_EQ(DbOpenAllRecords(s.n(), &fresh), 0);
+            expectEveryPosition(fresh, "a set opened afresh");
+            DbCloseRecordSet(s.n(), fresh);
+        }
+}
+
+// Going to a position twice with no count in between, while another
+// connection deletes or adds records: the second time shows the record at
+// that position now, in a set whose records have gaps (the directory's road)
+// as in one without.
+TEST_F(Engine, APositionGoneToAgainFindsAnotherConnectionsChangeInBetween) {
+    TwoSessions two(file, 3000);
+    Session &s = two.s, &other = two.other;
+    const WORD n = two.n, set = two.set, otherSet = two.otherSet;
+    std::vector<int>& model = two.model;
+    WORD rec = 0;
+    const auto deleteAt = [&](WORD session, WORD from, LONG p) {
+        ASSERT_EQ(DbGotoRecord(session, from, p, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(session, rec), 0);
+        DbFreeHandle(session, rec);
+        model.erase(model.begin() + p);
+    };
+    const auto expectAt = [&](LONG p) {
+        ASSERT_EQ(DbGotoRecord(s.n(), set, p, &rec), 0) << p;
+        EXPECT_EQ(s.text(rec, n), std::to_string(model[static_cast<std::size_t>(p)]))
+            << "position " << p;
+        DbFreeHandle(s.n(), rec);
+    };
+    for (bool gaps : {false, true}) {
+        SCOPED_TRACE(gaps ? "with gaps" : "without gaps");
+        if (gaps) // this session's own deletions: the set follows them
+            for (LONG p : {2500, 1200, 700})
+                deleteAt(s.n(), set, p);
+        struct Case {
+            const char* change;
+            std::function<void()> make;
+        } cases[] = {
+            {"a record before the position deleted", [&] { deleteAt(other.n(), otherSet, 10); }},
+            {"the record at the position deleted", [&] { deleteAt(other.n(), otherSet, 1800); }},
+            {"a record after the position deleted", [&] { deleteAt(other.n(), otherSet, 2700); }},
+            {"a record added",
+             [&] {
+                 ASSERT_EQ(other.addRecord({{n, "9999"}}), 0);
+                 model.push_back(9999);
+             }},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.change);
+            expectAt(1800);
+            c.make();
+            expectAt(1800);
+            expectAt(static_cast<LONG>(model.size()) - 1);
+        }
     }
 }
 

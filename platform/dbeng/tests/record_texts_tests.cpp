@@ -3,7 +3,10 @@
 // in a temporary directory: what each stores, what each refuses, and a
 // bulk writer killed in the middle of its additions.
 
+#include "platform/dbeng/checksum_vfs.h"
+#include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/tests/raw_sql.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/dbeng/tests/tool_run.h"
 #include "platform/testkit/child_process.h"
@@ -12,10 +15,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+using dbtest::RunSql;
 using dbtest::Session;
 
 namespace {
@@ -271,6 +277,32 @@ TEST(RecordTextsWide, FieldsWhoseIdsAre64ApartKeepEachItsOwnLastText) {
     DbCloseRecordSet(s.n(), set);
 }
 
+// Each record's key of its text in field 1 and each key the index file keeps
+// for that field, both by record id: in step, they are the same.
+void ExpectKeysInStep(const std::string& file, const std::string& index) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
+    const std::string attach = "ATTACH DATABASE '" + index + "' AS idx";
+    ASSERT_EQ(sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto rows = [&](const char* sql, bool fold) {
+        std::vector<std::pair<sqlite3_int64, std::string>> out;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(raw, sql, -1, &st, nullptr), SQLITE_OK) << sql;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const std::string value(text ? text : "", sqlite3_column_bytes(st, 1));
+            out.emplace_back(sqlite3_column_int64(st, 0),
+                             fold ? dbeng::Collation::KeyOfKept(value) : value);
+        }
+        sqlite3_finalize(st);
+        return out;
+    };
+    EXPECT_EQ(rows("SELECT rid, f1 FROM records WHERE f1 IS NOT NULL ORDER BY rid", true),
+              rows("SELECT rid, key FROM idx.keys WHERE field = 1 ORDER BY rid", false));
+    sqlite3_close(raw);
+}
+
 TEST(RecordTextsWithoutDatabase, AreRefusedAsAnAddIs) {
     testkit::TempDir dir;
     Session s(dir.file("none.zdb"));
@@ -324,6 +356,7 @@ TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeRecordsInOrderAndSound
         dbtest::ExpectWriterRecords(s, count);
         // The file utility finds every page sound and builds the same index.
         ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+        ExpectKeysInStep(file, dir.file("bulk.zdx"));
         EXPECT_EQ(DbOp1131(s.n()), 0) << s.statusText();
         ASSERT_EQ(s.open(), 0) << s.statusText();
         EXPECT_EQ(s.count(), count);
@@ -332,6 +365,82 @@ TEST(RecordTextsKilled, ABulkWriterKilledMidwayLeavesWholeRecordsInOrderAndSound
         ASSERT_EQ(AddPerField(s.n(), Texts({{1, "after too"}})), 0);
         EXPECT_EQ(s.count(), count + 2);
     }
+}
+
+// In a bulk update an addition writes its keys without a savepoint of its
+// own: one whose key is refused (here by a trigger another program put in
+// the index file) adds nothing, neither the record nor a key, and the
+// records around it stand. One whose record cannot be taken away again
+// either (a trigger in the database file) takes its group with it, as a
+// crash would, never leaving a record without its key.
+TEST(RecordTextsInBulk, AnAdditionWhoseKeyIsRefusedAddsNothingAndTheKeysStayInStep) {
+    testkit::TempDir dir;
+    const std::string file = dir.file("keys.zdb");
+    const std::string index = dir.file("keys.zdx");
+    {
+        Session s(file);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+        ASSERT_EQ(s.addField("Name", DBTYPE_TEXT, -1, 0, 1), 1);
+    }
+    const auto keyLiteral = [](const std::string& text) {
+        std::string hex;
+        for (unsigned char c : dbeng::Collation::Key(text)) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02X", c);
+            hex += two;
+        }
+        return "CAST(X'" + hex + "' AS TEXT)";
+    };
+    RunSql(index, "CREATE TRIGGER refused BEFORE INSERT ON keys WHEN NEW.key IN (" +
+                      keyLiteral("poison") + ", " + keyLiteral("kept") +
+                      ") BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    RunSql(file, "CREATE TRIGGER kept BEFORE DELETE ON records WHEN OLD.f1 = 'kept' "
+                 "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    std::vector<std::string> model;
+    Session s(file);
+    ASSERT_EQ(s.open(), 0) << s.statusText();
+    WORD set = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    const auto expectRecords = [&](const char* when) {
+        SCOPED_TRACE(when);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+        EXPECT_EQ(count, model.size());
+        EXPECT_EQ(s.walk(1), model);
+    };
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < 300; ++i) {
+        if (i == 100) {
+            EXPECT_NE(AddWhole(s.n(), Texts({{1, "poison"}})), 0);
+        }
+        if (i == 200) {
+            EXPECT_NE(AddPerField(s.n(), Texts({{1, "poison"}})), 0);
+        }
+        model.push_back("n-" + std::to_string(i));
+        ASSERT_EQ(AddWhole(s.n(), Texts({{1, model.back()}})), 0) << s.statusText();
+    }
+    expectRecords("within the bulk update");
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    expectRecords("after the bulk update");
+
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(AddWhole(s.n(), Texts({{1, "lost-" + std::to_string(i)}})), 0);
+    EXPECT_NE(AddWhole(s.n(), Texts({{1, "kept"}})), 0);
+    expectRecords("after the group was lost");
+    for (int i = 0; i < 50; ++i) {
+        model.push_back("later-" + std::to_string(i));
+        ASSERT_EQ(AddWhole(s.n(), Texts({{1, model.back()}})), 0) << s.statusText();
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+    expectRecords("after the next group");
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ExpectKeysInStep(file, index);
+    dbtest::Log() = dbtest::CallbackLog{};
+    ASSERT_EQ(s.open(), 0) << s.statusText();
+    EXPECT_EQ(dbtest::Log().recoverWarnings, 0) << "the index file was left out of step";
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    expectRecords("after opening again");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -400,29 +401,41 @@ TEST_F(Protection, AttemptsBeforeTheWaitAfterRefusalsAreHeldBackAcrossOpensUntil
     EXPECT_EQ(unknown.text, knownText);
     EXPECT_EQ(knownText.find("CLERK"), std::string::npos) << knownText;
 
-    // The restriction's password must wait after its refusals too; one tried
-    // sooner is not checked, and says how long is left.
+    // The restriction's password must wait after its refusals too: one tried
+    // sooner is not checked and says how long is left, while each wrong
+    // answer costs a second at once.
     auto admin = As("ADMIN", "secret");
-    ASSERT_EQ(DbOp1114(admin->n(), "tulip", 1), 0);
-    auto restriction = [&](const char* password, DWORD after, WORD status, WORD seconds) {
-        SCOPED_TRACE(std::string(password) + " after " + std::to_string(after) + " ms");
-        win::AdvanceClockForTesting(after);
-        EXPECT_EQ(DbCheckRestriction(admin->n(), password), status);
-        if (status == DBERR_LOGINWAIT) {
+    ASSERT_EQ(DbOp1114(admin->n(), "tulip", DB_RESTRICTIONPROTECTED | 1), 0);
+    struct Try {
+        const char* password;
+        DWORD after; // ms the test moves the clock on first
+        WORD status;
+        WORD seconds; // left, when held back
+        DWORD costs;  // ms the engine moved the clock on
+    } tries[] = {
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // waits 0.5 s after, passed in the pause
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // then 1 s
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // then 2 s: 1 s left after the pause
+        {"TULIP", 0, DBERR_LOGINWAIT, 1, 0},   // held back, not checked
+        {"TULIP", 999, DBERR_LOGINWAIT, 1, 0}, // 1 ms left is a second
+        {"TULIP", 1, 0, 0, 0},                 // case does not count
+        {"tulip", 0, 0, 0, 0},
+    };
+    for (const Try& t : tries) {
+        SCOPED_TRACE(std::string(t.password) + " after " + std::to_string(t.after) + " ms");
+        win::AdvanceClockForTesting(t.after);
+        const DWORD before = clock.Now();
+        EXPECT_EQ(DbCheckRestriction(admin->n(), t.password), t.status);
+        EXPECT_EQ(clock.Now() - before, t.costs);
+        if (t.status == DBERR_LOGINWAIT) {
             DBSTATUSRECORD record{};
             DbGetSessionStatus(admin->n(), &record);
-            EXPECT_EQ(record.subject, seconds);
-            EXPECT_NE(admin->statusText().find("wait " + std::to_string(seconds) + " second"),
+            EXPECT_EQ(record.subject, t.seconds);
+            EXPECT_NE(admin->statusText().find("wait " + std::to_string(t.seconds) + " second"),
                       std::string::npos)
                 << admin->statusText();
         }
-    };
-    restriction("rose", 0, DBERR_SECURITY, 0);
-    restriction("tulip", 0, DBERR_LOGINWAIT, 1);
-    restriction("rose", 500, DBERR_SECURITY, 0);
-    restriction("TULIP", 999, DBERR_LOGINWAIT, 1);
-    restriction("TULIP", 1, 0, 0); // case does not count
-    restriction("tulip", 0, 0, 0);
+    }
 }
 
 TEST_F(Protection, RightsFollowTheTableInEveryCall) {
@@ -1076,7 +1089,7 @@ TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
     char text[DB_TEXTPAIRSIZE] = "x";
     DWORD mask = 0;
     ASSERT_EQ(DbOp1113(s, text, &mask), 0);
-    EXPECT_STREQ(text, "");
+    EXPECT_EQ(std::string(text), std::string(1, DB_RESTRICTIONKEPT)) << "a mark, not the password";
     EXPECT_EQ(mask, 0x80000000u);
     // A change needs the old password first.
     auto again = As("ADMIN", "secret");
@@ -1090,12 +1103,147 @@ TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
     EXPECT_EQ(dbtest::StoreItem(designer->n(), DBITEM_FORM, "Locked", "x"), 0);
     auto clerk = As("CLERK", "tiger7");
     EXPECT_EQ(dbtest::StoreItem(clerk->n(), DBITEM_FORM, "Locked", "x"), DBERR_SECURITY);
-    ASSERT_EQ(DbOp1114(again->n(), "", 0), 0);
-    ASSERT_EQ(DbOp1113(again->n(), text, &mask), 0);
-    EXPECT_EQ(mask, 0u);
     const std::string bytes = FileBytes(file);
     EXPECT_EQ(bytes.find("LOCK"), std::string::npos);
     EXPECT_NE(bytes.find("$argon2id$"), std::string::npos);
+    // Without the protection the password goes with it.
+    ASSERT_EQ(DbOp1114(again->n(), "", 0), 0);
+    ASSERT_EQ(DbOp1113(again->n(), text, &mask), 0);
+    EXPECT_EQ(mask, 0u);
+    EXPECT_STREQ(text, "");
+    auto later = As("ADMIN", "secret");
+    EXPECT_EQ(DbOp1114(later->n(), "", 0x2u), 0) << "no password asked for any more";
+}
+
+// The protection needs a password, given or kept, of at most 10
+// characters; a wrong one costs a second and proves nothing.
+TEST_F(Protection, TheProtectionNeedsAPasswordAndAWrongOneIsSlow) {
+    auto admin = As("ADMIN", "secret");
+    const WORD s = admin->n();
+    struct Case {
+        const char* what;
+        const char* password;
+        DWORD mask;
+        WORD status;
+    } cases[] = {
+        {"protected without a password", "", DB_RESTRICTIONPROTECTED, DBERR_BADARGUMENT},
+        {"a null password", nullptr, DB_RESTRICTIONPROTECTED, DBERR_BADARGUMENT},
+        {"a password of 11 characters", "12345678901", DB_RESTRICTIONPROTECTED, DBERR_BADARGUMENT},
+        {"locks without protection need none", "", 0x82u, 0},
+        {"a password of 10 characters", "1234567890", DB_RESTRICTIONPROTECTED | 0x82u, 0},
+        {"the kept password serves again", "", DB_RESTRICTIONPROTECTED | 0x2u, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DbOp1114(s, c.password, c.mask), c.status);
+    }
+    char text[DB_TEXTPAIRSIZE] = {};
+    DWORD mask = 0;
+    ASSERT_EQ(DbOp1113(s, text, &mask), 0);
+    EXPECT_EQ(mask, DB_RESTRICTIONPROTECTED | 0x2u);
+    auto other = As("ADMIN", "secret");
+    const DWORD before = clock.Now();
+    EXPECT_EQ(DbCheckRestriction(other->n(), "123456789"), DBERR_SECURITY);
+    EXPECT_EQ(clock.Now() - before, 1000u) << "a wrong password costs a second";
+    EXPECT_EQ(DbOp1114(other->n(), "", 0), DBERR_SECURITY) << "a wrong password proves nothing";
+    ASSERT_EQ(DbCheckRestriction(other->n(), "1234567890"), 0);
+    EXPECT_EQ(DbOp1114(other->n(), "", 0), 0);
+}
+
+// Bits 1 to 16 of the restriction but 14 take their rights from every user
+// who does not hold right 0, in the calls and in the check of a right; bit
+// 14 and users with right 0 are not touched.
+TEST_F(Protection, RestrictionBitsTakeTheirRightsFromUsersWithoutRightZero) {
+    auto admin = As("ADMIN", "secret");
+    WORD checks = 0;
+    {
+        auto designer = As("DESIGNER", "eagle3");
+        ASSERT_EQ(DbGetFieldSpec24(designer->n(), &checks), 0);
+        EXPECT_EQ(DbPutFieldSpec24(designer->n(), checks), 0) << "flag B holds right 7";
+        DbFreeHandle(designer->n(), checks);
+    }
+    ASSERT_EQ(DbOp1114(admin->n(), "", (1u << 7) | (1u << 1) | (1u << 6) | (1u << 14)), 0);
+    auto designer = As("DESIGNER", "eagle3");
+    auto clerk = As("CLERK", "tiger7");
+    DBINTLSETTINGS settings{};
+    ASSERT_EQ(DbGetIntlSettings(designer->n(), &settings), 0);
+    struct Case {
+        const char* what;
+        std::function<WORD()> call;
+        WORD status;
+    } cases[] = {
+        {"bit 7: the designer's checks",
+         [&] {
+             WORD list = 0;
+             EXPECT_EQ(DbGetFieldSpec24(designer->n(), &list), 0);
+             const WORD st = DbPutFieldSpec24(designer->n(), list);
+             DbFreeHandle(designer->n(), list);
+             return st;
+         },
+         DBERR_SECURITY},
+        {"bit 7: the designer's right", [&] { return DbCheckRight(designer->n(), 7, 0); },
+         DBERR_SECURITY},
+        {"bit 1: the designer's settings",
+         [&] { return DbSetIntlSettings(designer->n(), &settings); }, DBERR_SECURITY},
+        {"bit 1: the designer's help display", [&] { return DbOp1156(designer->n(), 1); },
+         DBERR_SECURITY},
+        {"bit 6: the clerk's new record",
+         [&] {
+             return clerk->addRecord({{name, "Bob"}});
+         },
+         DBERR_SECURITY},
+        {"bit 14 locks nothing", [&] { return DbCheckRight(designer->n(), 14, 0); }, 0},
+        {"bit 8 is clear", [&] { return DbCheckRight(designer->n(), 8, 0); }, 0},
+        {"right 0 keeps bit 7's right", [&] { return DbCheckRight(admin->n(), 7, 0); }, 0},
+        {"right 0 keeps bit 1's right", [&] { return DbSetIntlSettings(admin->n(), &settings); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(), c.status);
+    }
+}
+
+// What the structure editor's settings need of the user: rights 14 and 1
+// for the settings and the order of comparison, 1 for the help display, 14
+// and 13 for the text pair, 14 and 11 for the structure table; 0 for the
+// engine's option.
+TEST_F(Protection, TheDatabasesSettingsNeedTheirCommandsRights) {
+    auto designer = As("DESIGNER", "eagle3");
+    auto clerk = As("CLERK", "tiger7");
+    auto admin = As("ADMIN", "secret");
+    DBINTLSETTINGS settings{};
+    ASSERT_EQ(DbGetIntlSettings(admin->n(), &settings), 0);
+    WORD table = 0;
+    ASSERT_EQ(DbCreateHandle(admin->n(), &table, DBHANDLE_RECORD), 0);
+    ASSERT_EQ(DbSetData(admin->n(), table, "a\0b\0c\0d\0e", 10), 0);
+    struct Case {
+        const char* what;
+        std::function<WORD(WORD)> call;
+        WORD designerStatus, clerkStatus;
+    } cases[] = {
+        {"settings", [&](WORD s) { return DbSetIntlSettings(s, &settings); }, 0, DBERR_SECURITY},
+        {"order of comparison", [](WORD s) { return DbOp1217(s, 1); }, 0, DBERR_SECURITY},
+        {"help display", [](WORD s) { return DbOp1156(s, 0); }, 0, DBERR_SECURITY},
+        {"text pair", [](WORD s) { return DbOp1112(s, "a", "b"); }, DBERR_SECURITY, DBERR_SECURITY},
+        {"engine option", [](WORD s) { return DbSetOptions1125(s, 1); }, DBERR_SECURITY,
+         DBERR_SECURITY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.call(designer->n()), c.designerStatus);
+        EXPECT_EQ(c.call(clerk->n()), c.clerkStatus);
+    }
+    EXPECT_EQ(DbOp1112(admin->n(), "a", "b"), 0);
+    // The table's handle is the admin's; the structure table needs 11.
+    EXPECT_EQ(DbStructureOp1077(admin->n(), table), 0);
+    ASSERT_EQ(DbOp1114(admin->n(), "", 1u << 11), 0);
+    WORD mine = 0;
+    ASSERT_EQ(DbCreateHandle(designer->n(), &mine, DBHANDLE_RECORD), 0);
+    ASSERT_EQ(DbSetData(designer->n(), mine, "", 0), 0);
+    EXPECT_EQ(DbStructureOp1077(designer->n(), mine), DBERR_SECURITY);
+    DbFreeHandle(designer->n(), mine);
+    DbFreeHandle(admin->n(), table);
 }
 
 } // namespace

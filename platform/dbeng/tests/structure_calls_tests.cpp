@@ -817,7 +817,7 @@ TEST_F(Structure, DatabaseTextsAndChoicesAreKept) {
     EXPECT_EQ(DbOp1114(s.n(), "secret", 0x80000000u), 0);
     ASSERT_EQ(DbOp1113(s.n(), text, &mask), 0);
     EXPECT_EQ(mask, 0x80000000u);
-    EXPECT_STREQ(text, "");
+    EXPECT_EQ(std::string(text), std::string(1, DB_RESTRICTIONKEPT)) << "only that one is kept";
 
     // One order of comparison.
     HGLOBAL memory = GlobalAlloc(GHND, 2);
@@ -846,6 +846,34 @@ TEST_F(Structure, DatabaseTextsAndChoicesAreKept) {
     ASSERT_EQ(DbOp1160(s.n(), qty, &flags), 0);
     EXPECT_EQ(flags, 0);
     EXPECT_EQ(DbOp1160(s.n(), 99, &flags), DBERR_NOFIELD);
+}
+
+// The engine's option: 0 for a new database, kept as set, 0 to 2 only, and
+// not changed while another program has the database open.
+TEST_F(Structure, TheEngineOptionIsKeptAndWaitsForTheDatabaseToBeItsSessions) {
+    DBOPTIONS options{};
+    options.option = 9;
+    ASSERT_EQ(DbGetOptions1124(s.n(), &options), 0);
+    EXPECT_EQ(options.option, 0);
+    EXPECT_EQ(DbGetOptions1124(s.n(), nullptr), DBERR_BADARGUMENT);
+    for (WORD value : {2, 1, 0, 2}) {
+        ASSERT_EQ(DbSetOptions1125(s.n(), value), 0) << value;
+        ASSERT_EQ(DbGetOptions1124(s.n(), &options), 0);
+        EXPECT_EQ(options.option, value);
+    }
+    EXPECT_EQ(DbSetOptions1125(s.n(), 3), DBERR_BADARGUMENT);
+    {
+        dbtest::Session other(file);
+        ASSERT_EQ(other.open(), 0);
+        EXPECT_EQ(DbSetOptions1125(s.n(), 1), DBERR_OPENELSEWHERE);
+        ASSERT_EQ(DbGetOptions1124(other.n(), &options), 0);
+        EXPECT_EQ(options.option, 2) << "the option read elsewhere";
+    }
+    ASSERT_EQ(DbSetOptions1125(s.n(), 1), 0);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    ASSERT_EQ(DbGetOptions1124(s.n(), &options), 0);
+    EXPECT_EQ(options.option, 1);
 }
 
 TEST_F(Structure, ValuesAreWrittenAsOutputShowsThem) {

@@ -132,11 +132,13 @@ public:
         DbGetSessionStatus(mNumber, &r);
         return r.text;
     }
-    WORD addField(const std::string& label, WORD type, signed char decimals = -1, BYTE commas = 0) {
+    WORD addField(const std::string& label, WORD type, signed char decimals = -1, BYTE commas = 0,
+                  BYTE indexed = 0) {
         DBFIELDFORMAT f{};
         f.type = type;
         f.decimals = decimals;
         f.commas = commas;
+        f.indexed = indexed;
         WORD id = 0;
         WORD st = DbGetFieldList(mNumber, label.c_str(), &f, &id);
         return st ? 0 : id;
@@ -158,6 +160,20 @@ public:
         WORD st = display ? DbGetFieldDisplayText(mNumber, record, field, buffer, sizeof buffer)
                           : DbGetFieldText(mNumber, record, field, buffer, sizeof buffer);
         return st ? "<status " + std::to_string(st) + ">" : std::string(buffer);
+    }
+    // The texts of field `field` of every record, in order, walked in a set
+    // of their own.
+    std::vector<std::string> walk(WORD field) {
+        WORD set = 0, rec = 0;
+        std::vector<std::string> texts;
+        if (DbOpenAllRecords(mNumber, &set) != 0)
+            return texts;
+        while (DbNextRecord(mNumber, set, &rec) == 0) {
+            texts.push_back(text(rec, field));
+            DbFreeHandle(mNumber, rec);
+        }
+        DbCloseRecordSet(mNumber, set);
+        return texts;
     }
     DWORD count() {
         WORD set = 0;

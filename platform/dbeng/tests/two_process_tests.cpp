@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -420,6 +421,148 @@ TEST_F(TwoProcesses, ABulkWalkChangesEveryRecordButTheOnesAnotherProgramHolds) {
     EXPECT_EQ(walk(s), (std::vector<WORD>{0, 0, 0}));
 }
 
+// The count of records a session knows as it closes is kept for the next
+// open, which takes it instead of counting while the files are as that close
+// left them. After each way the records can change between two opens, the
+// count at the next open is that of the records, and positions reach them.
+TEST_F(TwoProcesses, TheCountAtAnOpenIsThatOfItsRecordsWhateverChangedThemSinceTheLastClose) {
+    std::vector<std::string> model{"first"};
+    const auto expectModel = [&](const char* after) {
+        SCOPED_TRACE(after);
+        Session s(file);
+        ASSERT_EQ(s.open(), 0) << s.statusText();
+        EXPECT_EQ(Log().recoverWarnings, 0);
+        WORD set = 0, rec = 0;
+        ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+        DWORD count = 0;
+        ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+        const std::vector<std::string> walked = s.walk(1);
+        EXPECT_EQ(walked, model);
+        ASSERT_EQ(count, walked.size());
+        for (const LONG p : {LONG{0}, static_cast<LONG>(count / 2), static_cast<LONG>(count) - 1}) {
+            ASSERT_EQ(DbGotoRecord(s.n(), set, p, &rec), 0) << p;
+            EXPECT_EQ(s.text(rec, 1), walked[static_cast<std::size_t>(p)]) << p;
+            DbFreeHandle(s.n(), rec);
+        }
+        EXPECT_EQ(DbGotoRecord(s.n(), set, static_cast<LONG>(count), &rec), DBERR_NORECORD);
+    };
+    const auto deleteAt = [&](Session& s, WORD set, LONG p) {
+        WORD rec = 0;
+        ASSERT_EQ(DbGotoRecord(s.n(), set, p, &rec), 0);
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+        DbFreeHandle(s.n(), rec);
+        model.erase(model.begin() + p);
+    };
+    const std::string index = dir.file("shared.zdx");
+    const std::string copied = dir.file("copied.zdb"), copiedIndex = dir.file("copied.zdx");
+    std::vector<std::string> copiedModel;
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"additions in bulk and deletions one at a time",
+         [&] {
+             Session s(file);
+             ASSERT_EQ(s.open(), 0);
+             ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+             for (int i = 0; i < 700; ++i) {
+                 model.push_back("bulk-" + std::to_string(i));
+                 ASSERT_EQ(s.addRecord({{1, model.back()}}), 0);
+             }
+             ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+             WORD set = 0;
+             ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+             for (LONG p : {600, 300, 0})
+                 deleteAt(s, set, p);
+         }},
+        {"a count asked, then deletions in bulk and an addition",
+         [&] {
+             Session s(file);
+             ASSERT_EQ(s.open(), 0);
+             EXPECT_EQ(s.count(), model.size());
+             WORD set = 0;
+             ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+             ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+             for (LONG p : {500, 20})
+                 deleteAt(s, set, p);
+             ASSERT_EQ(DbEndBulkUpdate(s.n()), 0);
+             model.push_back("single");
+             ASSERT_EQ(s.addRecord({{1, model.back()}}), 0);
+         }},
+        {"another session's deletions while one that counted stays open",
+         [&] {
+             // The files as the last close left them, for putting back later.
+             std::filesystem::copy_file(file, copied);
+             std::filesystem::copy_file(index, copiedIndex);
+             copiedModel = model;
+             Session counted(file);
+             ASSERT_EQ(counted.open(), 0);
+             EXPECT_EQ(counted.count(), model.size());
+             Session other(file);
+             ASSERT_EQ(other.open(), 0);
+             WORD set = 0;
+             ASSERT_EQ(DbOpenAllRecords(other.n(), &set), 0);
+             for (LONG p : {100, 10})
+                 deleteAt(other, set, p);
+             ASSERT_EQ(DbCloseDatabase(other.n()), 0);
+             // The session that counted closes last, knowing its count no longer holds.
+         }},
+        {"another program's deletion, not through the engine",
+         [&] {
+             sqlite3* raw = nullptr;
+             ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE,
+                                       dbeng::ChecksumVfsName()),
+                       SQLITE_OK);
+             const std::string sql = "ATTACH DATABASE '" + index +
+                                     "' AS idx; BEGIN;"
+                                     "DELETE FROM idx.keys WHERE rid = (SELECT max(rid) FROM "
+                                     "records); DELETE FROM records WHERE rid = (SELECT max(rid) "
+                                     "FROM records); COMMIT";
+             EXPECT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(raw);
+             model.pop_back();
+         }},
+        {"a writer killed after some of its additions",
+         [&] {
+             testkit::ChildProcess writer(
+                 {(testkit::BinDir() / "dbeng_test_writer").string(), file, "100000"});
+             const long finished = dbtest::KillWriterAfter(writer, 30);
+             ASSERT_GE(finished, 0) << "the writer stopped early";
+             // Its records as a walk finds them, the count not asked.
+             Session s(file);
+             ASSERT_EQ(s.open(), 0);
+             WORD set = 0, rec = 0;
+             ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+             long walked = 0;
+             while (DbNextRecord(s.n(), set, &rec) == 0) {
+                 ++walked;
+                 DbFreeHandle(s.n(), rec);
+             }
+             const long written = walked - static_cast<long>(model.size());
+             // The call in flight may have committed before it could report.
+             EXPECT_TRUE(written == finished || written == finished + 1)
+                 << written << " records for " << finished << " finished calls";
+             for (long i = 0; i < written; ++i)
+                 model.push_back("rec-" + std::to_string(i));
+         }},
+        {"the files put back as an earlier close left them",
+         [&] {
+             std::filesystem::remove(file);
+             std::filesystem::remove(index);
+             std::filesystem::copy_file(copied, file);
+             std::filesystem::copy_file(copiedIndex, index);
+             model = copiedModel;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        if (HasFatalFailure())
+            return;
+        expectModel(c.change);
+    }
+}
+
 } // namespace
 
 // The record set a session keeps open follows its own additions and
@@ -436,15 +579,8 @@ protected:
         DWORD count = 0;
         ASSERT_EQ(DbGetRecordCount(s.n(), kept, &count), 0);
         EXPECT_EQ(count, model.size());
-        WORD fresh = 0, rec = 0;
-        ASSERT_EQ(DbOpenAllRecords(s.n(), &fresh), 0);
-        std::vector<std::string> walked;
-        while (DbNextRecord(s.n(), fresh, &rec) == 0) {
-            walked.push_back(s.text(rec, 1));
-            DbFreeHandle(s.n(), rec);
-        }
-        DbCloseRecordSet(s.n(), fresh);
-        ASSERT_EQ(walked, model);
+        WORD rec = 0;
+        ASSERT_EQ(s.walk(1), model);
         // Positions at the ends and on both sides of the directory's blocks.
         const long last = static_cast<long>(model.size()) - 1;
         for (long p :

@@ -335,8 +335,8 @@ void win::SetScreenMeasuresForTesting(const ScreenMeasures* measures) {
 
 namespace {
 
-// A printer DC's answers: its page and resolution; the rest as a colour
-// raster printer's.
+// A printer DC's answers: its page, the paper and where the page lies on
+// it, and its resolution; the rest as a colour raster printer's.
 int PrinterCaps(const PageDevice& pages, int index) {
     const auto millimetres = [&](int pixels) {
         return static_cast<int>(std::lround(pixels * 25.4 / pages.pixelsPerInch));
@@ -348,6 +348,14 @@ int PrinterCaps(const PageDevice& pages, int index) {
         return pages.size.width();
     case VERTRES:
         return pages.size.height();
+    case PHYSICALWIDTH:
+        return pages.paper.width();
+    case PHYSICALHEIGHT:
+        return pages.paper.height();
+    case PHYSICALOFFSETX:
+        return pages.printableAt.x();
+    case PHYSICALOFFSETY:
+        return pages.printableAt.y();
     case HORZSIZE:
         return millimetres(pages.size.width());
     case VERTSIZE:
@@ -558,10 +566,14 @@ int SetMapMode(HDC handle, int mode) {
     DcAttributes& a = dc->a;
     int previous = a.mapMode;
     a.mapMode = mode;
-    // Logical units per inch of each fixed mode, at 96 pixels an inch; y grows upwards.
+    // Logical units per inch of each fixed mode, at the device's pixels an
+    // inch (a printer's resolution, so that a drawing lands where it does at
+    // any resolution; 96 elsewhere); y grows upwards.
+    const int pixelsPerInch =
+        dc->kind == DcKind::Printer && dc->pages ? dc->pages->pixelsPerInch : 96;
     auto fixed = [&](int unitsPerInch) {
         a.windowExt = SIZE{unitsPerInch, unitsPerInch};
-        a.viewportExt = SIZE{96, -96};
+        a.viewportExt = SIZE{pixelsPerInch, -pixelsPerInch};
     };
     switch (mode) {
     case MM_TEXT:

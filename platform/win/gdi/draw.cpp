@@ -556,6 +556,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
         pixel = ToMonoPixel(pixel);
     reinterpret_cast<std::uint32_t*>(
         image->scanLine(p.y() + dc->baseOrigin.y()))[p.x() + dc->baseOrigin.x()] = pixel;
+    NoteWrittenArea(*dc, QRegion(QRect(p, QSize(1, 1))), pixel);
     return FromPixel(pixel);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/gdi/metafile_record.h"
+#include "platform/win/print.h"
 
 #include <array>
 #include <cstdint>
@@ -117,15 +118,26 @@ struct DcAttributes {
     std::optional<QRegion> clip; // device pixels
 };
 
+class PrintPage;
+class PrinterOutput;
+
 // A printer DC's pages: the page being drawn, and those ended since the
-// document started (or in the last document).
+// document started (or in the last document). A listed printer's DC
+// (CreateDC) keeps no page images: its output takes each page's drawing and
+// sends the document where it goes.
 struct PageDevice {
-    QSize size;
+    PageDevice();
+    ~PageDevice();
+    QSize size;         // the printable area, device pixels
+    QSize paper;        // the whole paper
+    QPoint printableAt; // the printable area's corner on the paper
     int pixelsPerInch = 96;
     bool inDocument = false;
     bool inPage = false;
     QImage page;
     std::vector<QImage> printed;
+    ABORTPROC abortProc = nullptr;
+    std::unique_ptr<PrinterOutput> output; // a listed printer's; null for page images
 };
 
 struct DeviceContext {
@@ -143,6 +155,9 @@ struct DeviceContext {
     // Printer DCs: their pages (`external` points at the page being drawn,
     // null between pages, so nothing is drawn there).
     std::unique_ptr<PageDevice> pages;
+    // A listed printer's page being drawn: every pixel a drawing call writes
+    // on `external`, and every text, is kept there as well (print_page.h).
+    PrintPage* printPage = nullptr;
 };
 
 DeviceContext* FindDc(HDC dc);
@@ -234,6 +249,31 @@ private:
     std::array<bool, 64> mInk{};
     POINT mOrigin{0, 0};
 };
+
+// Keeps what a drawing call wrote on a printer's page (DeviceContext::
+// printPage) as the page's drawing: Note each pixel written, and when the
+// call ends it goes to the page as an area of one colour, or as a picture.
+// Does nothing for other DCs.
+class WrittenPixels {
+public:
+    explicit WrittenPixels(DeviceContext& dc);
+    ~WrittenPixels();
+    WrittenPixels(const WrittenPixels&) = delete;
+    WrittenPixels& operator=(const WrittenPixels&) = delete;
+    void Note(int x, int y, std::uint32_t pixel);
+
+private:
+    // Pixels written side by side on a row, of one value.
+    struct Run {
+        int y, left, right; // [left, right)
+        std::uint32_t pixel;
+    };
+    PrintPage* mPage;
+    std::vector<Run> mRuns;
+    bool mUniform = true;
+};
+// An area of one pixel value written on a printer's page (nothing for other DCs).
+void NoteWrittenArea(DeviceContext& dc, const QRegion& area, std::uint32_t pixel);
 
 // Writes the masked pixels with a solid colour under the DC's ROP2.
 void PaintMaskPen(DeviceContext& dc, const Mask& mask, std::uint32_t color, int rop2);

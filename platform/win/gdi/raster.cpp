@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/gdi/print_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,6 +189,64 @@ bool BrushSource::At(int x, int y, std::uint32_t* pixel) const {
     return true;
 }
 
+// ---- what a printer's page keeps -------------------------------------------------
+
+WrittenPixels::WrittenPixels(DeviceContext& dc) : mPage(dc.printPage) {}
+
+void WrittenPixels::Note(int x, int y, std::uint32_t pixel) {
+    if (!mPage)
+        return;
+    pixel |= 0xFF000000u;
+    if (!mRuns.empty()) {
+        Run& last = mRuns.back();
+        if (last.y == y && last.right == x && last.pixel == pixel) {
+            ++last.right;
+            return;
+        }
+        if (pixel != mRuns.front().pixel)
+            mUniform = false;
+    }
+    mRuns.push_back(Run{y, x, x + 1, pixel});
+}
+
+WrittenPixels::~WrittenPixels() {
+    if (!mPage || mRuns.empty())
+        return;
+    if (mUniform) {
+        // One colour: the area it covers, its rows in order as a region
+        // takes them.
+        std::sort(mRuns.begin(), mRuns.end(), [](const Run& a, const Run& b) {
+            return a.y != b.y ? a.y < b.y : a.left < b.left;
+        });
+        std::vector<QRect> spans;
+        spans.reserve(mRuns.size());
+        for (const Run& run : mRuns)
+            spans.emplace_back(run.left, run.y, run.right - run.left, 1);
+        QRegion area;
+        area.setRects(spans.data(), static_cast<int>(spans.size()));
+        mPage->Fill(area, mRuns.front().pixel);
+        return;
+    }
+    // Several values: a picture of what was written, clear elsewhere.
+    QRect bounds;
+    for (const Run& run : mRuns)
+        bounds |= QRect(run.left, run.y, run.right - run.left, 1);
+    QImage picture(bounds.size(), QImage::Format_ARGB32);
+    if (picture.isNull())
+        return;
+    picture.fill(0u);
+    for (const Run& run : mRuns) {
+        auto* row = reinterpret_cast<std::uint32_t*>(picture.scanLine(run.y - bounds.top()));
+        std::fill(row + run.left - bounds.left(), row + run.right - bounds.left(), run.pixel);
+    }
+    mPage->Picture(bounds.topLeft(), std::move(picture));
+}
+
+void NoteWrittenArea(DeviceContext& dc, const QRegion& area, std::uint32_t pixel) {
+    if (dc.printPage)
+        dc.printPage->Fill(area, pixel | 0xFF000000u);
+}
+
 // ---- painting masks ------------------------------------------------------------
 
 namespace {
@@ -202,6 +261,7 @@ void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelF
     bool mono = TargetIsMono(dc);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(bounds);
     const QPoint origin = dc.baseOrigin;
+    WrittenPixels written(dc);
     for (const QRect& r : clip) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y + origin.y()));
@@ -213,6 +273,7 @@ void PaintArea(DeviceContext& dc, const QRect& bounds, CoveredFn covered, PixelF
                 if (!pixelAt(x, y, dest, &result))
                     continue;
                 dest = mono ? ToMonoPixel(result) : result;
+                written.Note(x, y, dest);
             }
         }
     }
@@ -233,6 +294,7 @@ void FillArea(DeviceContext& dc, const QRect& rect, std::uint32_t pixel) {
         pixel = ToMonoPixel(pixel);
     QRegion clip = EffectiveClip(dc, *image) & QRegion(rect);
     const QPoint origin = dc.baseOrigin;
+    NoteWrittenArea(dc, clip, pixel);
     // Row addresses from the bits taken once (scanLine detaches at every call).
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();

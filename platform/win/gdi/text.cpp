@@ -10,6 +10,7 @@
 #include "platform/win/file_names.h"
 #include "platform/win/gdi/gdi_internal.h"
 #include "platform/win/gdi/gdi_state.h"
+#include "platform/win/gdi/print_page.h"
 #include "platform/win/metafile_reader.h"
 #include "platform/win/user.h"
 
@@ -159,23 +160,49 @@ QColor DrawColor(DeviceContext& dc, COLORREF color) {
 }
 
 // A painter on the DC's image in device pixels, clipped to what the DC may
-// touch (and to `limit`, device pixels, when given).
+// touch (and to `limit`, device pixels, when given). On a printer's page
+// what it draws is kept as the page's drawing as well (print_page.h).
 class DcPainter {
 public:
-    DcPainter(DeviceContext& dc, QImage* image, const QRect* limit) : mPainter(image) {
+    DcPainter(DeviceContext& dc, QImage* image, const QRect* limit)
+        : mPainter(image), mPage(dc.printPage) {
         mPainter.setRenderHint(QPainter::Antialiasing, false);
         mPainter.setRenderHint(QPainter::TextAntialiasing, false);
         mPainter.translate(dc.baseOrigin);
-        QRegion clip = EffectiveClip(dc, *image);
+        mClip = EffectiveClip(dc, *image);
         if (limit)
-            clip &= QRegion(*limit);
-        mPainter.setClipRegion(clip);
+            mClip &= QRegion(*limit);
+        mPainter.setClipRegion(mClip);
     }
-    QPainter& operator*() { return mPainter; }
-    QPainter* operator->() { return &mPainter; }
+    void FillRect(const QRect& rect, const QColor& color) {
+        mPainter.fillRect(rect, color);
+        if (mPage)
+            mPage->Fill(mClip & QRegion(rect), color.rgb());
+    }
+    // The text with the left end of its baseline at `origin`, each
+    // character `advances` apart when they are given.
+    void DrawText(QPoint origin, const QString& text, const std::vector<int>& advances,
+                  const QFont& font, const QColor& color) {
+        mPainter.setFont(font);
+        mPainter.setPen(color);
+        if (advances.empty()) {
+            mPainter.drawText(origin, text);
+        } else {
+            int x = origin.x();
+            for (int i = 0; i < text.size(); ++i) {
+                mPainter.drawText(QPoint(x, origin.y()), QString(text[i]));
+                x += i < static_cast<int>(advances.size()) ? advances[static_cast<std::size_t>(i)]
+                                                           : 0;
+            }
+        }
+        if (mPage)
+            mPage->Text(origin, text, advances, font, color, mClip);
+    }
 
 private:
     QPainter mPainter;
+    PrintPage* mPage;
+    QRegion mClip;
 };
 
 // Draws a run of text with its cell's top-left at `cell` (device pixels).
@@ -194,25 +221,15 @@ void DrawRun(DeviceContext& dc, QImage* image, const QString& text, QPoint cell,
         width = metrics.horizontalAdvance(text);
     }
     if (opaque)
-        painter->fillRect(QRect(cell, QSize(width, metrics.height())), DrawColor(dc, dc.a.bkColor));
-    painter->setFont(drawing.font);
+        painter.FillRect(QRect(cell, QSize(width, metrics.height())), DrawColor(dc, dc.a.bkColor));
     QColor ink = DrawColor(dc, dc.a.textColor);
-    painter->setPen(ink);
     int baseline = cell.y() + metrics.ascent();
-    if (advances.empty()) {
-        painter->drawText(QPoint(cell.x(), baseline), text);
-    } else {
-        int x = cell.x();
-        for (int i = 0; i < text.size(); ++i) {
-            painter->drawText(QPoint(x, baseline), QString(text[i]));
-            x += i < static_cast<int>(advances.size()) ? advances[static_cast<std::size_t>(i)] : 0;
-        }
-    }
+    painter.DrawText(QPoint(cell.x(), baseline), text, advances, drawing.font, ink);
     if (underlineIndex >= 0 && underlineIndex < text.size()) {
         int x0 = cell.x() + metrics.horizontalAdvance(text.left(underlineIndex));
         int x1 = x0 + metrics.horizontalAdvance(text[underlineIndex]);
         int y = baseline + std::max(1, metrics.underlinePos());
-        painter->fillRect(QRect(x0, y, std::max(1, x1 - x0), 1), ink);
+        painter.FillRect(QRect(x0, y, std::max(1, x1 - x0), 1), ink);
     }
 }
 
@@ -397,7 +414,7 @@ BOOL ExtTextOut(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR
         QRect r = ToDeviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE) {
             DcPainter painter(*dc, image, nullptr);
-            painter->fillRect(r, DrawColor(*dc, dc->a.bkColor));
+            painter.FillRect(r, DrawColor(*dc, dc->a.bkColor));
         }
         if (options & ETO_CLIPPED)
             limit = r;

@@ -519,6 +519,19 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
     return entry ? entry->size : 0;
 }
 
+DWORD win::ResourceSizeAt(const void* data) {
+    if (data == nullptr)
+        return 0;
+    auto& registry = ResourceRegistry::instance();
+    std::lock_guard lock(registry.mutex);
+    for (const auto& [map, images] : registry.images)
+        for (const auto& image : images)
+            for (const win::ResourceEntry& entry : image.parsed->entries())
+                if (entry.data == data)
+                    return entry.size;
+    return 0;
+}
+
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     if (buffer == nullptr || bufferMax <= 0)
         return 0;

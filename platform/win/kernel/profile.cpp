@@ -9,6 +9,10 @@
 // 1252 cannot hold comes back as its alias (file_names.h); an alias written
 // is stored as its real name, and a value from the file that names a file
 // opens it again in the next run.
+//
+// WIN.INI's [devices] section is the printers' list: it is answered from the
+// source the window half gives (SetDeviceSectionSource), never from the file,
+// and writing it is refused.
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
@@ -29,6 +33,10 @@ namespace {
 
 std::mutex gProfileMutex;
 
+// The printers of [devices], from the window half; none without it.
+win::DeviceSectionSource gDeviceSource = nullptr;
+constexpr std::string_view kDevicesSection = "devices";
+
 // Section and key names compare without regard to letter case (ASCII and the
 // Latin-1 letters of code page 1252).
 unsigned char Fold(unsigned char c) {
@@ -39,15 +47,19 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-// `a` is a name as the file holds it (UTF-8), `b` one of the caller's (1252).
-bool SameName(std::string_view fileName, std::string_view b) {
-    const std::string a = win::Utf8ToCp1252(fileName);
+// Two of the caller's names (1252).
+bool SameSystemName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
             return false;
     return true;
+}
+
+// `a` is a name as the file holds it (UTF-8), `b` one of the caller's (1252).
+bool SameName(std::string_view fileName, std::string_view b) {
+    return SameSystemName(win::Utf8ToCp1252(fileName), b);
 }
 
 std::string_view Trim(std::string_view text) {
@@ -263,21 +275,56 @@ std::vector<std::string> NamesFromFile(std::vector<std::string> names) {
     return names;
 }
 
+bool IsWinIni(const std::string& path) {
+    return path == ProfilePath("win.ini");
+}
+
+bool IsDevicesSection(const std::string& path, LPCSTR section) {
+    return section != nullptr && IsWinIni(path) && SameSystemName(Trim(section), kDevicesSection);
+}
+
+std::vector<std::pair<std::string, std::string>> ListedDevices() {
+    return gDeviceSource ? gDeviceSource() : std::vector<std::pair<std::string, std::string>>();
+}
+
+// [devices] as the printers' list gives it.
+int ReadDevices(LPCSTR key, LPCSTR defaultText, LPSTR returned, int size) {
+    const auto devices = ListedDevices();
+    if (key == nullptr) {
+        std::vector<std::string> names;
+        for (const auto& device : devices)
+            names.push_back(device.first);
+        return CopyList(names, returned, size);
+    }
+    for (const auto& device : devices)
+        if (SameSystemName(device.first, Trim(key)))
+            return CopyText(device.second, returned, size);
+    return CopyText(Trim(defaultText ? defaultText : ""), returned, size);
+}
+
 int ReadProfile(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR returned, int size,
                 const std::string& path) {
     if (returned == nullptr || size <= 0)
         return 0;
+    if (IsDevicesSection(path, section))
+        return ReadDevices(key, defaultText, returned, size);
     std::lock_guard lock(gProfileMutex);
     bool ok = true;
     const Profile profile = Load(path, ok);
 
     if (section == nullptr) {
+        // WIN.INI's [devices] is the printers', whatever the file holds.
+        const bool winIni = IsWinIni(path);
         std::vector<std::string> names;
         std::string_view name;
         for (const auto& line : profile.lines)
-            if (SectionOf(line, name))
+            if (SectionOf(line, name) &&
+                !(winIni && SameSystemName(win::Utf8ToCp1252(name), kDevicesSection)))
                 names.emplace_back(name);
-        return CopyList(NamesFromFile(std::move(names)), returned, size);
+        names = NamesFromFile(std::move(names));
+        if (winIni && !ListedDevices().empty())
+            names.emplace_back(kDevicesSection);
+        return CopyList(names, returned, size);
     }
 
     // The names asked for lose their blanks at both ends, as the file's
@@ -328,7 +375,7 @@ bool Writable(LPCSTR section, LPCSTR key, LPCSTR text) {
 BOOL WriteProfile(LPCSTR section, LPCSTR key, LPCSTR text, const std::string& path) {
     if (section == nullptr)
         return key == nullptr && text == nullptr ? TRUE : FALSE; // all null: "flush"
-    if (!Writable(section, key, text))
+    if (!Writable(section, key, text) || IsDevicesSection(path, section))
         return FALSE;
     std::lock_guard lock(gProfileMutex);
     bool ok = true;
@@ -463,6 +510,10 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
     }
     std::memcpy(buffer, dir.c_str(), dir.size() + 1);
     return static_cast<UINT>(dir.size());
+}
+
+void win::SetDeviceSectionSource(DeviceSectionSource source) {
+    gDeviceSource = source;
 }
 
 std::string win::UserHomeDirectory() {

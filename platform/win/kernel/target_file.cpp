@@ -2,6 +2,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
+#include "platform/win/kernel.h"
 
 #include <cerrno>
 #include <climits>
@@ -41,18 +42,17 @@ int OpenFolderOf(const std::string& path, std::string& name) {
     return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// Writes all the bytes, again after an interruption; false with errno.
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+// Writes all the bytes (the kernel's _hwrite, which takes a short write for
+// a failure); false with errno.
+bool WriteAll(HFILE file, const char* bytes, std::size_t size) {
+    errno = 0;
+    if (size == 0) // _hwrite of nothing would cut the file
+        return true;
+    if (_hwrite(file, bytes, static_cast<long>(size)) == static_cast<long>(size))
+        return true;
+    if (errno == 0)
+        errno = EIO;
+    return false;
 }
 
 // What a file that is no ordinary file is, in the user's words.
@@ -121,10 +121,14 @@ bool KeepOwner(int fd, const struct stat& old) {
 
 } // namespace
 
-TargetFile::TargetFile(std::string target, Kind kind) : mTarget(std::move(target)), mKind(kind) {}
+TargetFile::TargetFile(std::string target, std::string writing, Kind kind)
+    : mTarget(std::move(target)), mWriting(std::move(writing)), mWriter(mWriting), mKind(kind) {
+    if (!mWriter.empty() && mWriter[0] >= 'a' && mWriter[0] <= 'z')
+        mWriter[0] = static_cast<char>(mWriter[0] - 'a' + 'A');
+}
 
 TargetFile::~TargetFile() {
-    if (mFile >= 0)
+    if (mFile != HFILE_ERROR)
         ::close(mFile);
     if (!mCommitted && !mTemporary.empty())
         ::unlinkat(mFolder, mTemporary.c_str(), 0);
@@ -150,8 +154,8 @@ bool TargetFile::Create() {
     if (mFolder < 0)
         return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
     if (mName.empty()) // the path ends in a slash
-        return Refuse(EISDIR, Quoted(mTarget) + " is not written: it is " + KindOf(S_IFDIR) +
-                                  ", not an ordinary file.");
+        return Refuse(EISDIR, mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
+                                  KindOf(S_IFDIR) + ", not an ordinary file.");
 
     struct stat st {};
     if (::fstatat(mFolder, mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -159,29 +163,31 @@ bool TargetFile::Create() {
             return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
         mFound = Found::Nothing;
     } else if (mKind == Kind::New) {
-        return Refuse(EEXIST, Quoted(mTarget) + " already exists.");
+        return Refuse(EEXIST,
+                      mWriter + " does not replace " + Quoted(mTarget) + ": it already exists.");
     } else if (S_ISLNK(st.st_mode)) {
         struct stat dir {};
         if (::fstat(mFolder, &dir) != 0)
             return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
         if (PlantedLink(dir, st))
-            return Refuse(EACCES, Quoted(mTarget) +
-                                      " is not written: it is a symbolic link that another user "
-                                      "made in a folder everyone may write to, and it may lead "
-                                      "to a file you did not choose.");
+            return Refuse(EACCES, mWriter + " does not write to " + Quoted(mTarget) +
+                                      ": it is a symbolic link that another user made in a "
+                                      "folder everyone may write to, and it may lead to a file "
+                                      "you did not choose.");
         mFound = Found::Link;
     } else {
         if (!S_ISREG(st.st_mode))
             return Refuse(S_ISDIR(st.st_mode) ? EISDIR : EACCES,
-                          Quoted(mTarget) + " is not written: it is " + KindOf(st.st_mode) +
-                              ", not an ordinary file.");
+                          mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
+                              KindOf(st.st_mode) + ", not an ordinary file.");
         if (st.st_nlink > 1)
-            return Refuse(EACCES, Quoted(mTarget) + " is not replaced: the file has " +
-                                      std::to_string(st.st_nlink) +
+            return Refuse(EACCES, mWriter + " does not replace " + Quoted(mTarget) +
+                                      ": the file has " + std::to_string(st.st_nlink) +
                                       " names (hard links), and the others would keep the old "
                                       "contents.");
         if (!MayWrite(mFolder, mName, st))
-            return Refuse(EACCES, Quoted(mTarget) + " is not replaced: you may not write to it.");
+            return Refuse(EACCES, mWriter + " does not replace " + Quoted(mTarget) +
+                                      ": you may not write to it.");
         mFound = Found::File;
     }
     mDevice = st.st_dev;
@@ -222,7 +228,7 @@ bool TargetFile::Create() {
 }
 
 bool TargetFile::KeepContents() {
-    if (mFile < 0)
+    if (mFile == HFILE_ERROR)
         return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
     if (mFound != Found::File)
         return true;
@@ -236,9 +242,8 @@ bool TargetFile::KeepContents() {
     if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != mDevice ||
         st.st_ino != mInode) {
         ::close(old);
-        return Refuse(EBUSY, Quoted(mTarget) +
-                                 " was changed by someone else while it was written; it was not "
-                                 "replaced.");
+        return Refuse(EBUSY, Quoted(mTarget) + " was changed by someone else while " + mWriting +
+                                 " was written; it was not replaced.");
     }
     std::vector<char> buffer(65536);
     int error = 0;
@@ -262,7 +267,7 @@ bool TargetFile::KeepContents() {
 }
 
 bool TargetFile::SetPermissions(mode_t mode) {
-    if (mFile < 0)
+    if (mFile == HFILE_ERROR)
         return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
     if (::fchmod(mFile, mode & 07777) != 0)
         return Refuse(errno, "Can't give " + Quoted(mTarget) + " its mode: " + Reason(errno) + ".");
@@ -270,25 +275,24 @@ bool TargetFile::SetPermissions(mode_t mode) {
 }
 
 bool TargetFile::Write(std::string_view bytes) {
-    if (mFile < 0)
+    if (mFile == HFILE_ERROR)
         return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
-    errno = 0;
     if (WriteAll(mFile, bytes.data(), bytes.size()))
         return true;
-    const int error = errno != 0 ? errno : EIO;
+    const int error = errno;
     return Refuse(error, "Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
 }
 
 bool TargetFile::Commit() {
     mFailure.clear();
     mError = 0;
-    if (mFile < 0)
+    if (mFile == HFILE_ERROR)
         return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
     // On the disk before it takes the target's place.
     int error = ::fsync(mFile) == 0 ? 0 : errno;
     if (::close(mFile) != 0 && error == 0)
         error = errno;
-    mFile = -1;
+    mFile = HFILE_ERROR;
     if (error != 0)
         return Refuse(error, "Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
     if (!PutInPlace())
@@ -304,9 +308,8 @@ bool TargetFile::PutInPlace() {
     const bool same = there && st.st_dev == mDevice && st.st_ino == mInode;
     if ((mFound == Found::File && (!same || !S_ISREG(st.st_mode) || st.st_nlink > 1)) ||
         (mFound == Found::Link && (!same || !S_ISLNK(st.st_mode))))
-        return Refuse(EBUSY, Quoted(mTarget) +
-                                 " was changed by someone else while it was written; it was not "
-                                 "replaced.");
+        return Refuse(EBUSY, Quoted(mTarget) + " was changed by someone else while " + mWriting +
+                                 " was written; it was not replaced.");
     const char* from = mTemporary.c_str();
     const char* to = mName.c_str();
     if (mFound != Found::Nothing) {
@@ -334,9 +337,8 @@ bool TargetFile::PutInPlace() {
     if (result == 0)
         return true;
     if (errno == EEXIST)
-        return Refuse(EEXIST, Quoted(mTarget) +
-                                  " was made by someone else while it was written; it was not "
-                                  "replaced.");
+        return Refuse(EEXIST, Quoted(mTarget) + " was made by someone else while " + mWriting +
+                                  " was written; it was not replaced.");
     return Refuse(errno, "Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
 }
 

@@ -159,6 +159,12 @@ TEST_F(WindowTest, KeysBecomeKeyDownAndChar) {
     testkit::TypeText(window, "aB\xe9");
     EXPECT_EQ(gLog.chars, "aB\xe9");
     EXPECT_GE(Count(WM_KEYDOWN), 2);
+    // Ctrl and a letter types the letter's control character.
+    gLog.chars.clear();
+    testkit::PressKey(window, 'V', testkit::kControl);
+    testkit::PressKey(window, 'A', testkit::kControl);
+    testkit::PressKey(window, 'Z', testkit::kControl | testkit::kShift);
+    EXPECT_EQ(gLog.chars, "\x16\x01\x1a");
     DestroyWindow(window);
 }
 

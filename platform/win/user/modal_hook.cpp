@@ -56,6 +56,20 @@ std::string ModalLoop::itemText(int id) const {
 
 void ModalLoop::setItemText(int id, std::string_view text) {
     const std::string copy(text);
+    // In a drop-down list the text is chosen among the entries, as a user
+    // picks it.
+    const HWND item = GetDlgItem(window(), id);
+    const Window* entry = item ? FindWindowEntry(item) : nullptr;
+    if (entry && entry->kind == ControlKind::ComboBox &&
+        (entry->style & 0x03) == CBS_DROPDOWNLIST) {
+        const LRESULT chosen = SendMessage(item, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(copy.c_str()));
+        // The pick tells the dialog, as a pick in the list does.
+        if (chosen != CB_ERR)
+            SendMessage(window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(item));
+        return;
+    }
     SetDlgItemText(window(), id, copy.c_str());
 }
 

@@ -34,6 +34,8 @@ public:
     // A message box's MB_ style; 0 for a dialog.
     virtual UINT style() const { return 0; }
     virtual std::string itemText(int id) const;
+    // A drop-down list picks the first entry the text begins, and tells the
+    // dialog (CBN_SELCHANGE); other items take the text.
     virtual void setItemText(int id, std::string_view text);
     virtual bool isChecked(int id) const;
     virtual void setChecked(int id, bool on);

@@ -19,9 +19,15 @@ target_sources(zv_win PRIVATE
   ${ZV_WIN_USER_DIR}/paint.cpp
   ${ZV_WIN_USER_DIR}/process_windows.cpp
   ${ZV_WIN_USER_DIR}/popup_tracking.cpp
+  ${ZV_WIN_USER_DIR}/print_dialog.cpp
   ${ZV_WIN_USER_DIR}/window.cpp
   ${ZV_WIN_USER_DIR}/window_system.cpp
   ${ZV_WIN_USER_DIR}/window_widgets.cpp)
+
+# The templates of the common print dialogs the layer gives when a caller
+# gives none.
+zv_add_resources(zv_win ${ZV_WIN_USER_DIR}/common_dialogs.rc
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/win/dialog_ids.h ${ZV_WIN_USER_DIR}/print_setup_dialog.rc)
 
 list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_accelerator_test.cpp
@@ -35,6 +41,7 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_misc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_owner_draw_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_password_edit_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_print_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_window_test.cpp)
 list(APPEND ZV_WIN_TEST_LIBS zv_testkit Qt6::Widgets)
 include(${ZV_WIN_USER_DIR}/keyboard.cmake)

@@ -120,6 +120,9 @@ struct Window {
     std::unique_ptr<DialogState> dialog;
     std::unique_ptr<ControlState> control;
     std::vector<HWND> children; // in creation (Z and Tab) order
+    // A top-level window: the window inside it that had the focus last, to
+    // which the focus goes back when the window is activated again.
+    HWND lastFocus = nullptr;
 };
 
 // The live window of a handle, or null for null, stale or foreign handles.
@@ -174,6 +177,9 @@ std::string StandardClassName(LPCSTR name);
 // The reason the last common dialog (file, font) answered FALSE, 0 after
 // Cancel or success: what CommDlgExtendedError answers.
 DWORD& CommonDialogError();
+// The height a window shows of the height it is given (a drop-down combo
+// box shows its field, the rest being its list's).
+int ShownHeight(const Window& window, int height);
 
 // The current dialog base units (from the pinned dialog face).
 int DialogBaseUnitX(HWND dialog);

@@ -249,6 +249,14 @@ HWND TopLevelOf(HWND window) {
     return w ? window : nullptr;
 }
 
+int ShownHeight(const Window& w, int height) {
+    // A combo box that drops its list down is as high as its field: the
+    // height it is given is the list's, dropped down.
+    if (w.kind == ControlKind::ComboBox && (w.style & 0x03) != CBS_SIMPLE && w.frame)
+        return std::min(height, w.frame->sizeHint().height());
+    return height;
+}
+
 void LayoutFrame(Window& w) {
     if (!w.frame || !w.client || w.frame == w.client)
         return;
@@ -510,7 +518,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (exStyle & WS_EX_TOPMOST)
             w.frame->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
-    w.frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    w.frame->setGeometry(x, y, std::max(width, 0), std::max(ShownHeight(w, height), 0));
     LayoutFrame(w);
     if (parentWindow && (style & WS_CHILD))
         parentWindow->children.push_back(handle);
@@ -749,7 +757,7 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     if (!w || !w->frame)
         return FALSE;
     const QPoint before = w->frame->pos();
-    w->frame->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+    w->frame->setGeometry(x, y, std::max(width, 0), std::max(win::ShownHeight(*w, height), 0));
     win::LayoutFrame(*w);
     if (w->frame->pos() != before && win::FindWindowEntry(window))
         SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));

@@ -14,18 +14,9 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
 // Runs layoutprobe with the arguments (already quoted for the shell).
-Result Probe(const std::string& args, const testkit::TempDir& dir) {
-    const std::string errFile = dir.file("err");
-    const testkit::CommandResult run = testkit::RunCommand(
-        "'" + (testkit::BinDir() / "layoutprobe").string() + "' " + args + " 2>'" + errFile + "'");
-    return Result{run.exitCode, run.output, testkit::ReadFileBytes(errFile)};
+testkit::ToolResult Probe(const std::string& args) {
+    return testkit::RunTool("layoutprobe", args);
 }
 
 std::string TwoObjects() {
@@ -43,7 +34,7 @@ std::string TwoObjects() {
 
 TEST(LayoutProbe, PrintsAStoredLayoutsObjects) {
     testkit::TempDir dir;
-    const Result r = Probe("dump '" + dir.write("form", TwoObjects()) + "'", dir);
+    const testkit::ToolResult r = Probe("dump '" + dir.write("form", TwoObjects()) + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1 cRectShape 0xFC14 type 0 frame (10, 20, 110, 70) flags 0x0120\n"
                      "2 cLineShape 0xFC11 type 3 frame (0, 5, 40, 5) flags 0x0100\n");
@@ -81,11 +72,11 @@ TEST(LayoutProbe, RefusesDamagedLayoutsWithTheReadersReason) {
         {"empty", ""},
     };
     for (const Case& c : cases) {
-        const Result r = Probe("dump '" + dir.write("form", c.bytes) + "'", dir);
+        const testkit::ToolResult r = Probe("dump '" + dir.write("form", c.bytes) + "'");
         EXPECT_EQ(r.code, 1) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_NE(r.err.find("the layout is damaged: "), std::string::npos) << c.name << r.err;
     }
-    EXPECT_EQ(Probe("dump '" + dir.file("missing") + "'", dir).code, 1);
-    EXPECT_EQ(Probe("print x", dir).code, 2);
+    EXPECT_EQ(Probe("dump '" + dir.file("missing") + "'").code, 1);
+    EXPECT_EQ(Probe("print x").code, 2);
 }
