@@ -11,7 +11,11 @@
 #include "structure/document/structure_mode.h"
 #include "structure/grid/field_grid.h"
 
+#include "query/add_edit_doc_mgr.h"
+
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/table/column.h"
 
 #include "engine/document/database_doc.h"
@@ -405,7 +409,11 @@ TEST_F(DialogLoops, AfterADialogEndsTheNextKeyReachesTheFieldBeingTyped) {
          [](testkit::Modal&) { testkit::PressKey(nullptr, VK_RETURN); }},
     };
     Start(true);
-    cModePanorama* view = Database()->GetModeDocument()->GetPanorama();
+    cAddEditDocMgr* manager = programtest::AddEditManager(*mProgram);
+    ASSERT_NE(manager, nullptr);
+    cAddEditModeDoc* mode = manager->GetWorkDocument();
+    ASSERT_NE(mode, nullptr);
+    cModePanorama* view = mode->GetFormDoc()->GetPanorama();
     ASSERT_NE(view, nullptr);
     testkit::PressKey(view->GetHandle(), VK_TAB);
     const HWND field = GetFocus();
