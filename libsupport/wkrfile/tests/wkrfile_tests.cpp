@@ -4,6 +4,7 @@
 #include "libsupport/wkrfile/dos_error.h"
 #include "platform/gkr/counted_text.h"
 #include "platform/testkit/loaded_libraries.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
@@ -511,8 +512,7 @@ TEST(WkrFileCopy, NeverWritesThroughALinkPlantedAtTheTarget) {
     testkit::TempDir dir;
     const std::string source = dir.write("source.txt", "copied");
     const fs::path shared = dir.path() / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
     const std::string victim = dir.write("victim.txt", "secret");
     struct Case {
         const char* name;
@@ -526,13 +526,10 @@ TEST(WkrFileCopy, NeverWritesThroughALinkPlantedAtTheTarget) {
         {"own2", OST_COPY_APPEND, false, OST_OK, "copied"},
         {"own0", OST_COPY_NEW, false, OST_EXISTS, nullptr},
     };
-    if (geteuid() == 0) {
+    if (testkit::MayPlantLinks("the refusal of another user's link")) {
         cases.push_back({"their1", OST_COPY_OVERWRITE, true, OST_ACCESS_DENIED, nullptr});
         cases.push_back({"their2", OST_COPY_APPEND, true, OST_ACCESS_DENIED, nullptr});
         cases.push_back({"their0", OST_COPY_NEW, true, OST_EXISTS, nullptr});
-    } else {
-        std::printf("[   NOTE   ] not a superuser: no link of another user can be made, so "
-                    "its refusal is not tried\n");
     }
     for (const bool dangling : {false, true}) {
         for (const Case& c : cases) {
@@ -540,10 +537,10 @@ TEST(WkrFileCopy, NeverWritesThroughALinkPlantedAtTheTarget) {
             const fs::path target = shared / (std::string(c.name) + (dangling ? "d" : ""));
             const fs::path named =
                 dangling ? dir.path() / (std::string(c.name) + ".new") : fs::path(victim);
-            fs::create_symlink(named, target);
             if (c.theirs) {
-                constexpr uid_t kOtherUser = 65534;
-                ASSERT_EQ(lchown(target.c_str(), kOtherUser, kOtherUser), 0);
+                ASSERT_TRUE(testkit::PlantLink(named, target));
+            } else {
+                fs::create_symlink(named, target);
             }
             EXPECT_EQ(OSTCOPYFILE(Counted(source).data(), Counted(target.string()).data(), c.mode),
                       c.code);

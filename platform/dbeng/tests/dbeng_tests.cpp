@@ -1,6 +1,7 @@
 // The engine on real files in a temporary directory.
 
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -807,8 +808,7 @@ TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
 TEST_F(Engine, TheFilesAreMadeInTheirFolderAndNeverThroughALink) {
     namespace fs = std::filesystem;
     const fs::path shared = dir.path() / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
     const fs::path elsewhere = dir.path() / "elsewhere.zdb";
     const std::string db = (shared / "new.zdb").string();
     const std::string index = (shared / "new.zdx").string();
@@ -834,10 +834,8 @@ TEST_F(Engine, TheFilesAreMadeInTheirFolderAndNeverThroughALink) {
     fs::remove_all(index);
     // A superuser may take another user's link away: it is, and nothing is
     // made where it pointed.
-    if (geteuid() == 0) {
-        fs::create_symlink(elsewhere, index);
-        constexpr uid_t kOtherUser = 65534;
-        ASSERT_EQ(lchown(index.c_str(), kOtherUser, kOtherUser), 0);
+    if (testkit::MayPlantLinks("another user's link at the index file's name")) {
+        ASSERT_TRUE(testkit::PlantLink(elsewhere, index));
     }
     {
         Session s(db);

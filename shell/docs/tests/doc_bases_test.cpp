@@ -15,6 +15,7 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -560,8 +561,7 @@ TEST_F(DocTest, RecordSetTextNeverWritesThroughALinkPlantedAtItsName) {
     records.rows = {{"A", "B", "C"}};
     const std::string written = "\"A\",\"B\",\"C\"\r\n";
     const fs::path shared = dir.path() / "shared";
-    fs::create_directory(shared);
-    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
     const std::string victim = dir.write("victim.txt", "secret");
     struct Case {
         const char* name;
@@ -573,15 +573,10 @@ TEST_F(DocTest, RecordSetTextNeverWritesThroughALinkPlantedAtItsName) {
         {"the user's own link", (shared / "mine.txt").string(), true},
     };
     fs::create_symlink(victim, shared / "mine.txt");
-    if (geteuid() == 0) {
+    if (testkit::MayPlantLinks("the refusal of another user's link")) {
         const fs::path planted = shared / "planted.txt";
-        fs::create_symlink(victim, planted);
-        constexpr uid_t kOtherUser = 65534;
-        ASSERT_EQ(lchown(planted.c_str(), kOtherUser, kOtherUser), 0);
+        ASSERT_TRUE(testkit::PlantLink(victim, planted));
         cases.push_back({"another user's link", planted.string(), false});
-    } else {
-        std::printf("[   NOTE   ] not a superuser: no link of another user can be made, so "
-                    "its refusal is not tried\n");
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
