@@ -324,11 +324,16 @@ void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied, bool wholeBlocks
     if (wholeBlocks && CopyBlockFrom(source))
         return;
     ClearFields();
+    const bool records = mKind <= kKindRecord && source.mKind <= kKindRecord;
     FieldDictionary fields(mSession);
     const WORD count = fields->GetFieldCount();
     for (WORD index = count; index-- > 0;) {
         const WORD id = fields->GetFieldIdByIndex(index);
         const bool object = (fields->GetFieldInfo(id) & kFieldInfoAttachedObject) != 0;
+        // Only records hold attached objects: a stored object (a search or a
+        // sort) has no picture to copy for a picture field.
+        if (object && !records)
+            continue;
         // A picture field's text says nothing of its picture: its object is
         // asked for below.
         if (!object && source.GetItem(id) == 0)
