@@ -180,6 +180,26 @@ void ClickItem(HWND dialog, int id) {
     Click(item, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
+bool ClickListRow(HWND list, std::string_view text, bool twice) {
+    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::string shown(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(shown.data()));
+        if (shown != text)
+            continue;
+        SendMessage(list, LB_SETTOPINDEX, row, 0);
+        RECT place{};
+        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+        if (twice)
+            DoubleClick(list, x, y);
+        else
+            Click(list, x, y);
+        return true;
+    }
+    return false;
+}
+
 void DoubleClick(HWND window, int x, int y) {
     QWidget* widget = MouseTarget(window);
     if (!widget)

@@ -42,6 +42,10 @@ void DoubleClick(HWND window, int x, int y);
 // A click at the middle of control `id` of the dialog (a button, as the
 // user clicks it); nothing when the dialog has no such control.
 void ClickItem(HWND dialog, int id);
+// A click (a double click when `twice`) on the row of list box `list` that
+// shows `text`, scrolled to the top first; false, and nothing clicked, when
+// no row shows it.
+bool ClickListRow(HWND list, std::string_view text, bool twice = false);
 void MoveMouse(HWND window, int x, int y);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them

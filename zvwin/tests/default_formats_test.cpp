@@ -22,29 +22,6 @@ namespace {
 constexpr int kDateFormats = 110;
 constexpr int kTimeFormats = 111;
 
-// A click on the row of a list box that shows `text`, scrolled to first.
-void ClickRow(HWND list, const std::string& text) {
-    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int row = 0; row < count; ++row) {
-        std::string item(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
-        if (item != text)
-            continue;
-        SendMessage(list, LB_SETTOPINDEX, row, 0);
-        RECT place{};
-        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
-        testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
-        return;
-    }
-    ADD_FAILURE() << "no row " << text;
-}
-
-void ClickButton(HWND button) {
-    RECT r{};
-    GetClientRect(button, &r);
-    testkit::Click(button, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
 class DefaultFormats : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,9 +81,10 @@ TEST_F(DefaultFormats, FormatSettingsChangeHowDatesAndTimesAreShown) {
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             EXPECT_EQ(m.caption(), "Format Settings");
-            ClickRow(GetDlgItem(m.window(), kDateFormats), "Friday, December 31, 1999");
-            ClickRow(GetDlgItem(m.window(), kTimeFormats), "1:45 PM");
-            ClickButton(GetDlgItem(m.window(), kCommandOK));
+            EXPECT_TRUE(testkit::ClickListRow(GetDlgItem(m.window(), kDateFormats),
+                                              "Friday, December 31, 1999"));
+            EXPECT_TRUE(testkit::ClickListRow(GetDlgItem(m.window(), kTimeFormats), "1:45 PM"));
+            testkit::ClickItem(m.window(), kCommandOK);
             chosen = m.ended();
         });
         Choose("&Structure", "&Format Settings...");

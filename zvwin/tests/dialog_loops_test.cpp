@@ -108,18 +108,7 @@ void ReplaceText(HWND dialog, int id, const std::string& text) {
 
 // A click on the line of a list that reads `text`.
 void ClickLine(HWND list, const std::string& text) {
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string line(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        if (line != text)
-            continue;
-        RECT r{};
-        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
-        testkit::Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return;
-    }
-    ADD_FAILURE() << "no line " << text;
+    EXPECT_TRUE(testkit::ClickListRow(list, text)) << "no line " << text;
 }
 
 std::string TextOf(HWND window) {

@@ -369,6 +369,32 @@ std::size_t FormFields(cDatabaseDoc& document) {
     return FormLayoutServices()->FieldIds(*document.GetFormTask()->GetLayout()).size();
 }
 
+// While it lives, a database's file, its index file and their folder may
+// only be read, by root too; then they are as before.
+class ReadOnlyDatabase {
+public:
+    explicit ReadOnlyDatabase(const std::string& file)
+        : mFile(file), mIndex(std::filesystem::path(file).replace_extension("zdx").string()),
+          mFolder(std::filesystem::path(file).parent_path().string()) {
+        for (const std::string& f : {mFile, mIndex})
+            EXPECT_EQ(::chmod(f.c_str(), 0444), 0) << f;
+        EXPECT_EQ(::chmod(mFolder.c_str(), 0555), 0) << mFolder;
+        mHold = std::make_unique<testkit::PermissionsHold>();
+    }
+    ~ReadOnlyDatabase() {
+        mHold.reset();
+        ::chmod(mFolder.c_str(), 0755);
+        for (const std::string& f : {mFile, mIndex})
+            ::chmod(f.c_str(), 0644);
+    }
+    ReadOnlyDatabase(const ReadOnlyDatabase&) = delete;
+    ReadOnlyDatabase& operator=(const ReadOnlyDatabase&) = delete;
+
+private:
+    std::string mFile, mIndex, mFolder;
+    std::unique_ptr<testkit::PermissionsHold> mHold;
+};
+
 } // namespace
 
 // A database always opens on a form, and says why when it is not the stored
@@ -384,13 +410,8 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
 
     // Read-only, no form stored: the form can be neither loaded nor stored.
     {
-        const std::filesystem::path folder = std::filesystem::path(mFile).parent_path();
-        const std::string index = std::filesystem::path(mFile).replace_extension("zdx").string();
-        for (const std::string& f : {mFile, index})
-            ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         {
-            testkit::PermissionsHold hold;
+            ReadOnlyDatabase readOnly(mFile);
             cFrontEndProgram program({});
             ASSERT_TRUE(program.Start());
             std::vector<std::string> boxes;
@@ -425,9 +446,6 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
             ASSERT_FALSE(refusals.empty()) << "the change was refused without a word";
             EXPECT_NE(refusals[0].find("read-only"), std::string::npos) << refusals[0];
         }
-        ::chmod(folder.c_str(), 0755);
-        for (const std::string& f : {mFile, index})
-            ::chmod(f.c_str(), 0644);
         EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\n");
         Probe("form '" + mFile + "' '" + kDefaultForm + "'", 1);
     }
@@ -442,13 +460,8 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
             << Screen({TextRun(1, 2, "Hello"), LabelOrField(3, 2, "Name:", false),
                        LabelOrField(3, 10, "", true, 20)});
         Probe("screens '" + file + "' '" + screens + "'");
-        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-        const std::string index = std::filesystem::path(file).replace_extension("zdx").string();
-        for (const std::string& f : {file, index})
-            ASSERT_EQ(::chmod(f.c_str(), 0444), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
         {
-            testkit::PermissionsHold hold;
+            ReadOnlyDatabase readOnly(file);
             cFrontEndProgram program({});
             ASSERT_TRUE(program.Start());
             std::vector<std::string> boxes;
@@ -466,9 +479,6 @@ TEST_F(StoredForms, ADatabaseOpensOnAFormAndSaysWhyWhenItIsNotTheStoredOne) {
                         SC_CLOSE, 0);
             EXPECT_EQ(program.Run(), 0);
         }
-        ::chmod(folder.c_str(), 0755);
-        for (const std::string& f : {file, index})
-            ::chmod(f.c_str(), 0644);
         Probe("form '" + file + "' '" + kDefaultForm + "'", 1);
     }
 

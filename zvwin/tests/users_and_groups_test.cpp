@@ -136,20 +136,7 @@ std::vector<std::string> Chosen(const testkit::Modal& m, int id) {
 
 // A click (or a double click) on the row with that text, scrolled to first.
 void ClickRow(const testkit::Modal& m, int id, const std::string& text, bool twice = false) {
-    HWND list = Item(m, id);
-    const std::vector<std::string> rows = Rows(list);
-    const auto found = std::find(rows.begin(), rows.end(), text);
-    ASSERT_NE(found, rows.end()) << text;
-    const auto row = static_cast<WPARAM>(found - rows.begin());
-    SendMessage(list, LB_SETTOPINDEX, row, 0);
-    RECT place{};
-    SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
-    const int x = (place.left + place.right) / 2;
-    const int y = (place.top + place.bottom) / 2;
-    if (twice)
-        testkit::DoubleClick(list, x, y);
-    else
-        testkit::Click(list, x, y);
+    EXPECT_TRUE(testkit::ClickListRow(Item(m, id), text, twice)) << "no row " << text;
 }
 
 // OK or Cancel clicked: the dialog's loop has ended by the time the click
