@@ -13,6 +13,7 @@
 // database's current search (6000/47) heads that list. Run, cancel and the
 // other phase commands go to the owning manager.
 
+#include "query/query_ids.h"
 #include "query/retrieve_task_manager.h"
 
 #include "entry/access/edit_access_document.h"
@@ -41,7 +42,10 @@ struct cSpecCheck {
 
 class cRetSortDoc : public cEditAccessDocument, public cRetrieveSpecOwner {
 public:
-    cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session);
+    // `menuGroup` is the command group of the menu of the mode the search
+    // serves.
+    cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session,
+                WORD menuGroup = kGroupRetrieveSpec);
     ~cRetSortDoc() override;
 
     // Run (0x4303, 0x4306): the open field's text is checked first, a

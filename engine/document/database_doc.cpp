@@ -578,11 +578,20 @@ WORD cDatabaseDoc::ShowRecordsForAnswer(const cAssistantAnswer& answer) {
     return ActivateCurrentMode(mModeDocument.get());
 }
 
-WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer&) {
-    if (!HasRight(kRightMassDelete))
+WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer& answer) {
+    if (!mSession || !mSession->IsOpen())
         return 0;
-    ShowNotYet("Mass delete is not available in this version yet.");
-    return 0;
+    if (mCurrentMode == kModeMassDelete) {
+        if (!mModeDocument || mModeDocument->TakeAnswer(answer) != 0 ||
+            !ActivateCurrentMode(mModeDocument.get()))
+            return 0;
+    } else if (!HasRight(kRightMassDelete) || !ReplaceMode(kModeMassDelete, &answer)) {
+        return 0;
+    }
+    // The mode runs the deletion at once, its question first.
+    if (mModeDocument)
+        mModeDocument->StartOperation();
+    return 1;
 }
 
 WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer&) {

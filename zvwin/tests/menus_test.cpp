@@ -435,9 +435,9 @@ TEST_F(ProgramMenus, EachStateShowsItsMenusWithTheItemsItsHandlersAnswer) {
                                 "-&Clear Retrieve -Update O&ptions... -Programming &Helper... | "
                                 "-&Run Update\n"},
         {Where::MassDelete, kEditTyping + ModeMenu(kModeMassDelete) +
-                                "&Delete: -&New Deletion -&Open Deletion... -&Save Deletion "
-                                "-Save Deletion &As... -&Delete Stored Deletion | -&Retrieve... "
-                                "-&Clear Retrieve | -&Run Deletion\n"},
+                                "&Delete: +&New Deletion +&Open Deletion... +&Save Deletion "
+                                "+Save Deletion &As... -&Delete Stored Deletion | -&Retrieve... "
+                                "-&Clear Retrieve | +&Run Deletion\n"},
     };
     for (const State& state : kStates) {
         Enter(state);
