@@ -31,3 +31,45 @@ inline constexpr long kTextMassDeleteCaption = 3;
 inline constexpr long kTextMassDeletedOne = 5; // one record deleted
 // Records the engine refused to delete (another user holds them): %%1.
 inline constexpr long kTextMassNotDeleted = 6;
+
+// ---- mass update ---------------------------------------------------------------------------
+inline constexpr WORD kTemplateUpdateOptions = 30175;
+inline constexpr WORD kTemplateUpdateConfirm = 30180;
+inline constexpr WORD kTemplateUpdateProgress = 30181;
+// The command group of mass update's own menu and its commands.
+inline constexpr WORD kMenuMassUpdate = 0x3400;
+inline constexpr WORD kCmdRunUpdate = 0x4304;
+inline constexpr WORD kCmdClearRetrieve = 0x290A;
+// The confirmation's buttons and the options' check boxes.
+inline constexpr WORD kCmdUpdateRecord = 0x4800;
+inline constexpr WORD kCmdUpdateAll = 0x4801;
+inline constexpr WORD kCmdSkipRecord = 0x4802;
+inline constexpr WORD kOptionStartValues = 0x4800;
+inline constexpr WORD kOptionFieldPrograms = 0x4801;
+inline constexpr WORD kOptionEntryRules = 0x4802;
+// The Cancel button of the progress dialogs.
+inline constexpr WORD kProgressCancel = 3;
+
+// Group 1580, mass update's texts.
+inline constexpr long kTextNoMoreRecords = 15;
+inline constexpr long kTextUpdateQuestion = 20; // %%1 records match: confirm each?
+inline constexpr long kTextUpdateCaption = 35;
+inline constexpr long kTextRecordPosition = 50; // record %%1 of %%2
+inline constexpr long kTextUpdated = 51;        // %%1 records updated
+inline constexpr long kTextUpdateStopping = 52;
+inline constexpr long kTextUpdatedOne = 53;
+// Records that were not updated, and why: %%1 the number, %%2 the engine's
+// reason.
+inline constexpr long kTextNotUpdated = 54;
+inline constexpr long kTextUpdating = 130; // updating %%1 records
+// A fault in an update program, at character %%1.
+inline constexpr long kTextProgramFault = 60;
+// The update task %%1 has changed: save it first?
+inline constexpr long kTextSaveUpdateQuestion = 61;
+
+// Group 1590: the update options as the status bar shows them.
+inline constexpr long kGroupUpdateOptions = 1590;
+inline constexpr long kTextOptionsTitle = 4; // "Update options:"
+inline constexpr long kTextOptionStartValues = 1;
+inline constexpr long kTextOptionFieldPrograms = 2;
+inline constexpr long kTextOptionEntryRules = 3;

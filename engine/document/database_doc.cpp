@@ -579,26 +579,27 @@ WORD cDatabaseDoc::ShowRecordsForAnswer(const cAssistantAnswer& answer) {
 }
 
 WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer& answer) {
+    return MassOperationForAnswer(kModeMassDelete, kRightMassDelete, answer);
+}
+
+WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer& answer) {
+    return MassOperationForAnswer(kModeMassUpdate, kRightMassUpdate, answer);
+}
+
+WORD cDatabaseDoc::MassOperationForAnswer(WORD mode, WORD right, const cAssistantAnswer& answer) {
     if (!mSession || !mSession->IsOpen())
         return 0;
-    if (mCurrentMode == kModeMassDelete) {
+    if (mCurrentMode == mode) {
         if (!mModeDocument || mModeDocument->TakeAnswer(answer) != 0 ||
             !ActivateCurrentMode(mModeDocument.get()))
             return 0;
-    } else if (!HasRight(kRightMassDelete) || !ReplaceMode(kModeMassDelete, &answer)) {
+    } else if (!HasRight(right) || !ReplaceMode(mode, &answer)) {
         return 0;
     }
-    // The mode runs the deletion at once, its question first.
+    // The mode runs at once, its question first.
     if (mModeDocument)
         mModeDocument->StartOperation();
     return 1;
-}
-
-WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer&) {
-    if (!HasRight(kRightMassUpdate))
-        return 0;
-    ShowNotYet("Mass update is not available in this version yet.");
-    return 0;
 }
 
 WORD cDatabaseDoc::ReportForAnswer(const cAssistantAnswer&) {

@@ -357,7 +357,6 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
          12,
          {0x19, 0, 'S', 0},
          "Running a script from a script is not available in this version yet."},
-        {"a mass update", 6, none, "Mass update is not available in this version yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

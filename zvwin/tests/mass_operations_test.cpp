@@ -1,12 +1,17 @@
-// Mass delete in the running program, as the user works it: Mode › Mass
-// Delete from the menu bar, the retrieve spec typed into the form with the
-// keyboard, Delete › Run Deletion, the question answered; the records left
-// read back with the database tool.
+// Mass delete and mass update in the running program, as the user works
+// them: the mode chosen from the menu bar, the retrieve spec and the update
+// programs typed into the form with the keyboard, the run chosen from the
+// menu, its questions answered; the records read back with the database
+// tool.
 #include "zvwin/tests/program_on_file.h"
 
 #include "massops/massdelete/mass_delete_doc_mgr.h"
 #include "massops/massdelete/mass_delete_spec_doc.h"
+#include "massops/massupdate/mass_update_doc_mgr.h"
+#include "massops/massupdate/update_mode_document.h"
 #include "massops/transfer/copy_thermo_dialog.h"
+
+#include "query/ret_sort_doc.h"
 
 #include "entry/access/edit_access_panorama.h"
 
@@ -23,7 +28,7 @@
 
 namespace {
 
-class MassDelete : public ::testing::Test {
+class MassOperations : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
@@ -78,18 +83,26 @@ protected:
         auto* mode = dynamic_cast<cMassDeleteDocMgr*>(Database()->GetModeDocument());
         return mode ? mode->GetDeleteDocument() : nullptr;
     }
-    // Tabs to field `index` of the form and types `text` into it, as the
-    // user does.
+    // The document the form of the mode shows now.
+    cEditAccessDocument* Shown() {
+        return dynamic_cast<cEditAccessDocument*>(Database()->GetActiveView());
+    }
+    // Tabs to field `index` of the form shown and types `text` into it, as
+    // the user does.
     void Type(int index, const std::string& text) {
-        cMassDeleteSpecDoc* spec = Spec();
-        ASSERT_NE(spec, nullptr);
+        cEditAccessDocument* shown = Shown();
+        ASSERT_NE(shown, nullptr);
+        if (cEditAccessPanorama* panorama = shown->GetEditPanorama()) {
+            panorama->CloseEditField();
+            panorama->ResetFieldCursor();
+        }
         for (int step = 0; step <= index; ++step) {
-            if (cFieldEditControl* field = spec->GetEditPanorama()->GetEditField())
+            if (cFieldEditControl* field = shown->GetEditPanorama()->GetEditField())
                 field->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
             else
-                spec->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
+                shown->DoKeyDown(cKeyEvent{VK_TAB, 0}, VK_TAB);
         }
-        cFieldEditControl* field = spec->GetEditPanorama()->GetEditField();
+        cFieldEditControl* field = shown->GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
@@ -107,9 +120,9 @@ protected:
     }
     std::string Message() { return App().GetStatusBar()->GetMessage().Str(); }
     // The records' names left in the file, in order, read by the database
-    // tool while the program is in add/edit mode (mass delete has the
-    // database to itself); the program is back in mass delete afterwards.
-    std::string Left() {
+    // tool while the program is in add/edit mode (the mass operations have
+    // the database to themselves); the program is back in `mode` afterwards.
+    std::string Left(const std::string& mode = "Mass &Delete") {
         EXPECT_TRUE(Choose("&Mode", "&Add and Edit Records"));
         const std::string dump = programtest::Probe("dump '" + mFile + "'");
         std::string names;
@@ -120,14 +133,56 @@ protected:
             names += line.substr(0, line.find('\t')) + " ";
             at = end;
         }
-        EXPECT_TRUE(Choose("&Mode", "Mass &Delete"));
+        EXPECT_TRUE(Choose("&Mode", mode));
         return names;
+    }
+
+    // The records in the file as the database tool dumps them, a line each
+    // ("N3\t30"), read while the program is in add/edit mode; the program is
+    // back in mass update afterwards.
+    std::vector<std::string> Records() {
+        EXPECT_TRUE(Choose("&Mode", "&Add and Edit Records"));
+        const std::string dump = programtest::Probe("dump '" + mFile + "'");
+        std::vector<std::string> lines;
+        std::size_t at = dump.find('\n');
+        while (at != std::string::npos && at + 1 < dump.size()) {
+            const std::size_t end = dump.find('\n', at + 1);
+            lines.push_back(dump.substr(at + 1, end - at - 1));
+            at = end;
+        }
+        EXPECT_TRUE(Choose("&Mode", "Mass &Update"));
+        return lines;
+    }
+    // The records as they are after an update of Qty to ten times itself of
+    // the records whose Qty is in `updated`.
+    static std::vector<std::string> Expected(const std::vector<int>& updated) {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 20; ++i) {
+            const bool changed = std::find(updated.begin(), updated.end(), i) != updated.end();
+            lines.push_back("N" + std::to_string(i) + "\t" + std::to_string(changed ? i * 10 : i));
+        }
+        return lines;
+    }
+    // Mass update chosen, the records whose Qty is at most 7 retrieved, and
+    // Qty * 10 typed as Qty's update program.
+    void PrepareUpdate() {
+        ASSERT_TRUE(Choose("&Mode", "Mass &Update"));
+        ASSERT_EQ(Database()->GetCurrentMode(), kModeMassUpdate);
+        ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+        ASSERT_NE(dynamic_cast<cRetSortDoc*>(Database()->GetActiveView()), nullptr);
+        Type(1, "<=7");
+        ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+        ASSERT_NE(dynamic_cast<cUpdateModeDocument*>(Database()->GetActiveView()), nullptr);
+        Type(1, "Qty * 10");
     }
 
     testkit::TempDir mDir;
     std::string mFile = mDir.file("Stock.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
 };
+
+class MassDelete : public MassOperations {};
+class MassUpdate : public MassOperations {};
 
 TEST_F(MassDelete, TheQuestionNamesTheMatchesAndYesDeletesExactlyThem) {
     ASSERT_TRUE(Choose("&Mode", "Mass &Delete"));
@@ -206,6 +261,86 @@ TEST_F(MassDelete, CancelInTheProgressDialogStopsAtTheNextRecordAndCountsWhatWas
     EXPECT_EQ(message, std::to_string(deleted) + " records deleted.");
     EXPECT_EQ(left.find("N" + std::to_string(deleted) + " "), std::string::npos);
     EXPECT_NE(left.find("N" + std::to_string(deleted + 1) + " "), std::string::npos);
+}
+
+TEST_F(MassUpdate, NoUpdatesExactlyTheRecordsTheRetrieveSpecSelects) {
+    PrepareUpdate();
+    EXPECT_EQ(Items("&Update"), "+&New Update +&Open Update... +&Save Update +Save Update &As... "
+                                "-&Delete Update +&Retrieve... +&Clear Retrieve "
+                                "+Update O&ptions... -Programming &Helper... +&Run Update ");
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press(IDNO);
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "7 records match the retrieve spec. Do you want to confirm the update of "
+                        "each one? (No updates them all.)");
+    EXPECT_EQ(Message(), "7 records updated.");
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(MassUpdate, ConfirmingEachUpdatesSkipsAndUpdatesTheRest) {
+    PrepareUpdate();
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(IDYES);
+                return;
+            }
+            // The record by record dialog: Update the first, Skip the
+            // second, Update All the rest, clicked as the user clicks.
+            for (const int button : {0x4800, 0x4802, 0x4801})
+                m.whenWaiting([button](testkit::Modal& dialog) {
+                    testkit::ClickItem(dialog.window(), button);
+                });
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Message(), "6 records updated.");
+    EXPECT_EQ(Records(), Expected({1, 3, 4, 5, 6, 7}));
+}
+
+// The Cancel button of the update's progress dialog, clicked from the
+// update's loop the first time it lets messages through.
+void ClickCancelOfUpdate(HWND, UINT, std::uintptr_t id, DWORD) {
+    KillTimer(nullptr, id);
+    const HWND progress = FindWindow(nullptr, "Mass Update");
+    ASSERT_NE(progress, nullptr);
+    const HWND cancel = GetDlgItem(progress, 3);
+    RECT place{};
+    GetClientRect(cancel, &place);
+    testkit::Click(cancel, place.right / 2, place.bottom / 2);
+}
+
+TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
+    PrepareUpdate();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.press(IDNO);
+            SetTimer(nullptr, 0, 0, &ClickCancelOfUpdate);
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    const std::string message = Message();
+    const std::vector<std::string> records = Records();
+    std::vector<int> updated;
+    for (int i = 1; i <= 20; ++i)
+        if (records.at(static_cast<std::size_t>(i - 1)) !=
+            "N" + std::to_string(i) + "\t" + std::to_string(i))
+            updated.push_back(i);
+    ASSERT_GE(updated.size(), 1u);
+    EXPECT_LT(updated.size(), 7u) << "Cancel stopped the run";
+    EXPECT_EQ(records, Expected(updated));
+    EXPECT_EQ(message, updated.size() == 1 ? std::string("One record updated.")
+                                           : std::to_string(updated.size()) + " records updated.");
 }
 
 TEST(CopyThermo, PercentIsTheShareDoneCutTowardZero) {
