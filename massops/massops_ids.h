@@ -73,3 +73,28 @@ inline constexpr long kTextOptionsTitle = 4; // "Update options:"
 inline constexpr long kTextOptionStartValues = 1;
 inline constexpr long kTextOptionFieldPrograms = 2;
 inline constexpr long kTextOptionEntryRules = 3;
+
+// ---- copy database ---------------------------------------------------------------------------
+inline constexpr WORD kTemplateCopyOptions = 30040;
+inline constexpr WORD kTemplateCopyDesignProgress = 31656;
+// The options' check boxes: copy the design, with its stored forms and
+// specifications, with its users and groups; copy the records.
+inline constexpr WORD kOptionCopyDesign = 101;
+inline constexpr WORD kOptionCopyItems = 102;
+inline constexpr WORD kOptionCopyUsers = 103;
+inline constexpr WORD kOptionCopyRecords = 104;
+// The design copy's progress text: "%%1" the phase.
+inline constexpr WORD kCopyPhaseText = 10;
+
+// Group 5005: the copy's file dialogs' default names.
+inline constexpr long kGroupCopyNames = 5005;
+inline constexpr long kTextNewCopyName = 10;
+// Group 5010: the copy's messages.
+inline constexpr long kGroupCopyTexts = 5010;
+inline constexpr long kTextCopyCannotLock = 10;
+inline constexpr long kTextCopyInUse = 20; // another user has the database
+inline constexpr long kTextCopyExists = 50;
+inline constexpr long kTextCopyFailed = 60; // status %%1, %%2 the engine's reason
+inline constexpr long kTextCopyWithoutUsers = 70;
+// Group 5020: the names of the design copy's phases, by code.
+inline constexpr long kGroupCopyPhases = 5020;

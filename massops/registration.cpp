@@ -1,5 +1,6 @@
 #include "massops/registration.h"
 
+#include "massops/copy/copy_db_command.h"
 #include "massops/massdelete/mass_delete_doc_mgr.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
 
@@ -37,4 +38,5 @@ public:
 void RegisterMassOps(cFrontEndRegistry& registry) {
     registry.SetModeManager(kModeMassUpdate, std::make_unique<MassUpdateModeManager>());
     registry.SetModeManager(kModeMassDelete, std::make_unique<MassDeleteModeManager>());
+    registry.SetService<cCopyDatabaseService>(std::make_unique<cCopyDatabaseRunner>());
 }

@@ -1,5 +1,7 @@
 #include "engine/document/database_doc.h"
 
+#include "engine/document/copy_database_service.h"
+
 #include "engine/document/record_set_text.h"
 #include "engine/session/db_record_set.h"
 
@@ -576,6 +578,16 @@ WORD cDatabaseDoc::ShowRecordsForAnswer(const cAssistantAnswer& answer) {
     if (!mModeDocument || mModeDocument->TakeAnswer(answer) != 0)
         return 0;
     return ActivateCurrentMode(mModeDocument.get());
+}
+
+WORD cDatabaseDoc::RunCopyDatabase() {
+    const cFrontEndRegistry* registry = Registry();
+    cCopyDatabaseService* service =
+        registry ? registry->GetService<cCopyDatabaseService>() : nullptr;
+    if (!mSession || !mSession->IsOpen() || !service)
+        return 1;
+    service->RunCopyDatabase(*this, *mSession);
+    return 1;
 }
 
 WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer& answer) {

@@ -151,6 +151,9 @@ public:
     // Mass delete (mode 6, right 2) and mass update (mode 5, right 4) on
     // the answer: MassOperationForAnswer.
     WORD MassDeleteForAnswer(const cAssistantAnswer& answer);
+    // Copy Database on the open database, through the service the mass
+    // operations register. Answers 1.
+    WORD RunCopyDatabase();
     WORD MassUpdateForAnswer(const cAssistantAnswer& answer);
     // The mode, entered after `right` when it is not current (the right's
     // message shown and 0 answered when it is missing), takes the answer and

@@ -5,6 +5,7 @@
 // tool.
 #include "zvwin/tests/program_on_file.h"
 
+#include "massops/copy/copy_design_dialog.h"
 #include "massops/massdelete/mass_delete_doc_mgr.h"
 #include "massops/massdelete/mass_delete_spec_doc.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
@@ -19,10 +20,12 @@
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
+#include "platform/win/dialog_ids.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -183,6 +186,53 @@ protected:
 
 class MassDelete : public MassOperations {};
 class MassUpdate : public MassOperations {};
+// The Cancel button of the design copy's progress, clicked as soon as the
+// copy lets messages through with the dialog up.
+void ClickCancelOfDesignCopy(HWND, UINT, std::uintptr_t id, DWORD) {
+    const HWND progress = FindWindow(nullptr, "Copying the Design");
+    if (!progress)
+        return;
+    KillTimer(nullptr, id);
+    testkit::ClickItem(progress, 3);
+}
+
+class CopyDatabase : public MassOperations {
+protected:
+    // File › Copy Database with the design checked, the file dialog given
+    // `name`; the texts of the message boxes on the way.
+    std::vector<std::string> CopyDesign(const std::string& name, bool withUsers = true,
+                                        bool cancel = false) {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            switch (m.kind()) {
+            case testkit::Modal::Kind::MessageBox:
+                boxes.push_back(m.text());
+                m.press(m.style() & MB_YESNO ? IDYES : IDOK);
+                return;
+            case testkit::Modal::Kind::FileDialog:
+                m.setItemText(edt1, name);
+                m.press(IDOK);
+                if (cancel)
+                    SetTimer(nullptr, 0, 0, &ClickCancelOfDesignCopy);
+                return;
+            default:
+                // The options: the design checked by a click, the users
+                // as asked, then OK.
+                m.whenWaiting([withUsers](testkit::Modal& options) {
+                    testkit::ClickItem(options.window(), 101);
+                    if (!withUsers)
+                        testkit::ClickItem(options.window(), 103);
+                    testkit::ClickItem(options.window(), kCommandOK);
+                });
+                return;
+            }
+        });
+        EXPECT_TRUE(Choose("&File", "Cop&y Database..."));
+        EXPECT_EQ(driver.unanswered(), 0);
+        return boxes;
+    }
+    std::string mCopy = mDir.file("Copy1.zdb");
+};
 
 TEST_F(MassDelete, TheQuestionNamesTheMatchesAndYesDeletesExactlyThem) {
     ASSERT_TRUE(Choose("&Mode", "Mass &Delete"));
@@ -341,6 +391,40 @@ TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
     EXPECT_EQ(records, Expected(updated));
     EXPECT_EQ(message, updated.size() == 1 ? std::string("One record updated.")
                                            : std::to_string(updated.size()) + " records updated.");
+}
+
+TEST_F(CopyDatabase, TheDesignGoesIntoANewFileWithoutTheRecords) {
+    EXPECT_TRUE(CopyDesign(mCopy).empty());
+    ASSERT_TRUE(std::filesystem::exists(mCopy));
+    EXPECT_EQ(programtest::Probe("fields '" + mCopy + "'"),
+              programtest::Probe("fields '" + mFile + "'"));
+    EXPECT_EQ(programtest::Probe("dump '" + mCopy + "'"), "Name\tQty\n");
+    // The source is as it was, and free again.
+    const std::string left = Left("&Add and Edit Records");
+    EXPECT_EQ(std::count(left.begin(), left.end(), ' '), 20);
+}
+
+TEST_F(CopyDatabase, ACopyWithoutTheUsersIsAskedAboutFirst) {
+    EXPECT_EQ(CopyDesign(mCopy, false),
+              std::vector<std::string>{
+                  "The new database will have no users and groups, so anyone may open it with "
+                  "every right. Copy the design without them?"});
+    EXPECT_TRUE(std::filesystem::exists(mCopy));
+}
+
+TEST_F(CopyDatabase, CancelStopsTheCopyAndLeavesNoFile) {
+    EXPECT_TRUE(CopyDesign(mCopy, true, true).empty()) << "a copy the user stopped says nothing";
+    EXPECT_FALSE(std::filesystem::exists(mCopy));
+}
+
+TEST(CopyDesignProgress, TheThermometerMovesOneStepPerPhaseShown) {
+    struct Case {
+        WORD shown, count, percent;
+    };
+    const Case cases[] = {{1, 25, 0}, {2, 25, 4}, {25, 25, 96}, {0, 25, 0}, {3, 0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(cCopyDesignDlg::Percent(c.shown, c.count), c.percent)
+            << c.shown << " of " << c.count;
 }
 
 TEST(CopyThermo, PercentIsTheShareDoneCutTowardZero) {
