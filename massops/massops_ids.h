@@ -62,8 +62,6 @@ inline constexpr long kTextUpdatedOne = 53;
 // reason.
 inline constexpr long kTextNotUpdated = 54;
 inline constexpr long kTextUpdating = 130; // updating %%1 records
-// A fault in an update program, at character %%1.
-inline constexpr long kTextProgramFault = 60;
 // The update task %%1 has changed: save it first?
 inline constexpr long kTextSaveUpdateQuestion = 61;
 

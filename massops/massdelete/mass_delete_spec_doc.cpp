@@ -126,7 +126,7 @@ void cMassDeleteSpecDoc::RunDeletion() {
     cDbRetrieveSpec* spec = GetCommittedSpec();
     if (!spec)
         return;
-    const cSpecCheck check = CheckPrograms(*spec);
+    const cSpecCheck check = CheckPrograms(kSpecCheckRetrieve, *spec);
     if (!check.passed) {
         if (check.fieldId)
             if (cEditAccessPanorama* panorama = GetEditPanorama())

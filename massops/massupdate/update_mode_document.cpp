@@ -40,7 +40,7 @@ cString MassText(long text) {
     return AppResourceModule().LoadGroupString(kGroupMassTexts, text);
 }
 
-cString Caption() {
+cString UpdateCaption() {
     return MassText(kTextUpdateCaption);
 }
 
@@ -55,17 +55,12 @@ cString Number(DWORD value) {
     return text;
 }
 
-cString DefaultName() {
-    return AppResourceModule().LoadGroupString(kGroupQueryTasks, kTextNameNew);
-}
-
 } // namespace
 
 cUpdateModeDocument::cUpdateModeDocument(cMassUpdateDocMgr* manager, cDatabaseDocBase* owner,
                                          cDbAppSession* session, cDbTaskKind11* task,
                                          cMassUpdateTaskManager* tasks)
-    : cEditAccessDocument(owner, session, kModeMassUpdate,
-                          {0x2100, 0x5000, 0x5100, kMenuMassUpdate}, {0x2111}),
+    : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, kMenuMassUpdate}, {0x2111}),
       mManager(manager), mTask(task), mTasks(tasks) {}
 
 cUpdateModeDocument::~cUpdateModeDocument() {
@@ -116,13 +111,12 @@ WORD cUpdateModeDocument::GetFieldValueText(WORD fieldId, cString& text) {
             cDbHandle* record = mWalker ? mWalker->GetCurrentRecord() : nullptr;
             return record ? record->GetFieldTextInto(fieldId, text) : 0;
         }
-        cDbStoredKind4* spec = GetUpdateSpec();
-        return spec ? spec->GetFieldTextInto(fieldId, text) : 0;
     } catch (const cException& failure) {
         text = "";
         ReportException(failure);
         return 1;
     }
+    return cSpecDoc::GetFieldValueText(fieldId, text);
 }
 
 bool cUpdateModeDocument::AcceptsEntry(WORD fieldId) {
@@ -137,51 +131,29 @@ WORD cUpdateModeDocument::BeginFieldEdit(WORD fieldId) {
     return AcceptsEntry(fieldId) ? 0 : 1;
 }
 
-void cUpdateModeDocument::ShowProgramError(WORD position) {
-    MessageBeep(0);
-    cStopMessage box(cVantorApp::Current(), MassText(kTextProgramFault), Caption(), MB_OK);
-    box.GetText().Substitute(Number(position), 1);
-    box.Execute();
-    if (cFieldEditControl* field = GetEditField()) {
-        const WORD caret = position > 0 ? position - 1 : 0;
-        field->SetFocus();
-        SendMessage(field->GetHandle(), EM_SETSEL, caret, caret);
-    }
+WORD cUpdateModeDocument::StoreFieldText(WORD fieldId, const cString& text) {
+    if (mRunning || !mTask)
+        return 1;
+    return cSpecDoc::StoreFieldText(fieldId, text);
 }
 
-WORD cUpdateModeDocument::StoreFieldText(WORD fieldId, const cString& text) {
-    cDbStoredKind4* spec = GetUpdateSpec();
-    if (!spec || mRunning)
-        return 1;
-    try {
-        WORD position = 0;
-        const WORD status = spec->CheckText(fieldId, text.Buffer(), &position);
-        if (status != 0) {
-            ReportException(cEngineError(spec->GetSessionNumber(), status));
-            return status;
-        }
-        if (position != 0) {
-            ShowProgramError(position);
-            return 1;
-        }
-        cString old;
-        spec->GetFieldTextInto(fieldId, old);
-        const WORD stored = spec->PutFieldText(fieldId, text.Buffer());
-        if (stored == 0 && !(old == text))
-            mModified = 1;
-        return stored;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return 1;
-    }
+cDbTask* cUpdateModeDocument::GetStoredTask() const {
+    return mTask;
+}
+
+cDbStoredObject* cUpdateModeDocument::GetSpec() const {
+    return GetUpdateSpec();
+}
+
+cString cUpdateModeDocument::BuildTitle() {
+    cString text;
+    GetOptionsText(text);
+    return text;
 }
 
 void cUpdateModeDocument::ShowTask() {
-    if (cEditAccessPanorama* panorama = GetEditPanorama()) {
-        panorama->DropEditField();
-        panorama->Invalidate();
-    }
-    mModified = 0;
+    Redraw();
+    SetModified(0);
     ShowOptionsStatus();
 }
 
@@ -252,12 +224,12 @@ void cUpdateModeDocument::ShowSummary() {
 // ---- commands -------------------------------------------------------------------------------
 
 void cUpdateModeDocument::Activate(cToolDirector* tools) {
-    cEditAccessDocument::Activate(tools);
+    cSpecDoc::Activate(tools);
     ShowOptionsStatus();
 }
 
 void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
-    cEditAccessDocument::UpdateMenus(menu, word);
+    cSpecDoc::UpdateMenus(menu, word);
     if (!menu)
         return;
     for (const WORD command :
@@ -269,8 +241,8 @@ void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
     try {
         const bool emptyRetrieve = !mTask || mTask->GetRetrieveSpec().IsEmpty();
         const bool emptyUpdate = !GetUpdateSpec() || GetUpdateSpec()->IsEmpty();
-        const bool fresh = !mModified && !(GetEditField() && GetEditField()->IsModified()) &&
-                           emptyRetrieve && emptyUpdate && mTask && !mTask->HasStoredEntry();
+        const bool fresh =
+            !IsChanged() && emptyRetrieve && emptyUpdate && mTask && !mTask->HasStoredEntry();
         if (fresh)
             menu->SetEnabled(kCmdClearSpec, 0);
         if (emptyRetrieve)
@@ -279,8 +251,7 @@ void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
         ReportException(failure);
     }
     // A task without a stored name of its own has nothing to delete.
-    if (!mTask || !mTask->HasStoredEntry() ||
-        (mTasks && mTasks->IsReservedName(cString(mTask->GetRecord().name))))
+    if (!mTask || !mTask->HasStoredEntry() || (mTasks && mTasks->IsReservedName(GetSpecName())))
         menu->SetEnabled(kCmdDeleteSpec, 0);
     // The programming helper is not offered for update programs.
     menu->SetEnabled(kCmdProgrammingHelper, 0);
@@ -294,7 +265,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                 return 1;
             cUpdateOptionsDlg dialog(cVantorApp::Current(), GetUpdateSpec());
             if (dialog.Execute() == kCommandOK) {
-                mModified = 1;
+                SetModified(1);
                 ShowOptionsStatus();
             }
             return 1;
@@ -311,7 +282,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdClearRetrieve:
             if (mTask && !mRunning) {
                 mTask->GetRetrieveSpec().Clear();
-                mModified = 1;
+                SetModified(1);
             }
             return 1;
         case kCmdClearSpec:
@@ -322,7 +293,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             return 1;
         case kCmdSaveSpec:
         case kCmdSaveSpecAs:
-            SaveTask(command);
+            SaveSpec(command);
             return 1;
         case kCmdDeleteSpec:
             DeleteTask();
@@ -338,7 +309,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdProgrammingHelper:
             return 1;
         default:
-            return cEditAccessDocument::DoCommand(command, a, b, c);
+            return cSpecDoc::DoCommand(command, a, b, c);
         }
     } catch (const cException& failure) {
         ReportException(failure);
@@ -349,58 +320,47 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 // ---- the stored tasks ------------------------------------------------------------------------
 
 bool cUpdateModeDocument::HoldsChanges() const {
-    const cFieldEditControl* field = GetEditField();
-    const bool changed = mModified || (field && field->IsModified());
-    return changed && mTask && mTask->HasStoredEntry();
+    // A task without a name of its own is never asked about as it closes.
+    return IsChanged() && mTask && mTask->HasStoredEntry();
 }
 
 int cUpdateModeDocument::AskSaveOrDiscard(WORD) {
-    cQuestionMessage question(cVantorApp::Current(), MassText(kTextSaveUpdateQuestion), Caption(),
-                              MB_YESNOCANCEL);
-    question.GetText().Substitute(cString(mTask->GetRecord().name), 1);
+    cQuestionMessage question(cVantorApp::Current(), MassText(kTextSaveUpdateQuestion),
+                              UpdateCaption(), MB_YESNOCANCEL);
+    question.GetText().Substitute(GetSpecName(), 1);
     return question.Execute();
-}
-
-bool cUpdateModeDocument::SaveChanges() {
-    return SaveTask(kCmdSaveSpec) != 0;
-}
-
-void cUpdateModeDocument::DiscardChanges() {
-    mModified = 0;
 }
 
 WORD cUpdateModeDocument::Close(WORD a, WORD ask) {
     if (mRunning)
         return 0;
     if (ask && GetEditField() && GetEditField()->IsModified())
-        mModified = 1;
-    return cEditAccessDocument::Close(a, ask);
+        SetModified(1);
+    return cSpecDoc::Close(a, ask);
 }
 
 void cUpdateModeDocument::NewTask() {
-    if (mRunning || !QuerySaveOrDiscard(0))
+    if (mRunning || QuerySave() == IDCANCEL)
         return;
     mTasks->ResetTask();
-    const cString name = DefaultName();
-    std::strncpy(mTask->GetRecord().name, name.Str().c_str(), DB_MAXITEMNAME);
-    mTask->GetRecord().name[DB_MAXITEMNAME] = '\0';
+    SetSpecName(DefaultName());
     ShowTask();
 }
 
 void cUpdateModeDocument::LoadTask() {
-    if (mRunning || !QuerySaveOrDiscard(0))
+    if (mRunning || QuerySave() == IDCANCEL)
         return;
     if (mTasks->LoadTask(0))
         ShowTask();
 }
 
-WORD cUpdateModeDocument::SaveTask(WORD command) {
+WORD cUpdateModeDocument::SaveSpec(WORD command) {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return 0;
     const WORD saved = command == kCmdSaveSpec ? mTasks->Save() : mTasks->SaveTaskAs();
     if (saved) {
-        mModified = 0;
+        SetModified(0);
         ShowOptionsStatus();
     }
     return saved;
@@ -412,9 +372,7 @@ void cUpdateModeDocument::DeleteTask() {
     if (!mTasks->DeleteTask())
         return;
     mTasks->ResetTask();
-    const cString name = DefaultName();
-    std::strncpy(mTask->GetRecord().name, name.Str().c_str(), DB_MAXITEMNAME);
-    mTask->GetRecord().name[DB_MAXITEMNAME] = '\0';
+    SetSpecName(DefaultName());
     ShowTask();
 }
 
@@ -455,11 +413,11 @@ void cUpdateModeDocument::RunUpdate() {
 
 void cUpdateModeDocument::RunWalk() {
     if (mWalker->IsDone()) {
-        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMatch), Caption(), MB_OK);
+        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMatch), UpdateCaption(), MB_OK);
         box.Execute();
         return;
     }
-    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion), Caption(),
+    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion), UpdateCaption(),
                               MB_YESNOCANCEL);
     question.GetText().Substitute(Number(mWalker->GetRecordCount()), 1);
     const int answer = question.Execute();
@@ -515,7 +473,8 @@ void cUpdateModeDocument::UpdateStep(WORD command) {
     if (!mWalker)
         return;
     if (mWalker->IsDone()) {
-        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), Caption(), MB_OK);
+        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), UpdateCaption(),
+                            MB_OK);
         box.Execute();
         return;
     }

@@ -15,7 +15,7 @@
 // the stored tasks. The database is this session's alone while the
 // document lives.
 
-#include "entry/access/edit_access_document.h"
+#include "query/spec_doc.h"
 
 #include <memory>
 
@@ -25,7 +25,7 @@ class cDbTaskKind11;
 class cMassUpdateDocMgr;
 class cMassUpdateTaskManager;
 
-class cUpdateModeDocument : public cEditAccessDocument {
+class cUpdateModeDocument : public cSpecDoc {
 public:
     cUpdateModeDocument(cMassUpdateDocMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session,
                         cDbTaskKind11* task, cMassUpdateTaskManager* tasks);
@@ -41,18 +41,22 @@ public:
     WORD Close(WORD a, WORD ask) override;
     bool HoldsChanges() const override;
     int AskSaveOrDiscard(WORD closeKind) override;
-    bool SaveChanges() override;
-    void DiscardChanges() override;
     // A stored task run from elsewhere: Run Update without the question
     // about its specs.
     void StartOperation() override;
 
+    // ---- the spec: the task's update spec, its options as its title
+    cDbTask* GetStoredTask() const override;
+    cDbStoredObject* GetSpec() const override;
+    cString BuildTitle() override;
+    // Save (0x430A) or Save As (0x430B) of the task: 1 when stored.
+    WORD SaveSpec(WORD command) override;
+
     // The update program typed into the field; during a run, the record's
     // value.
     WORD GetFieldValueText(WORD fieldId, cString& text) override;
-    WORD GetFieldDisplayMode() override { return 1; }
-    // The program checked as a program of the field: 0 when kept; a fault
-    // is said with its place, the caret put before it.
+    // The program checked as a program of the field as the spec documents
+    // check every text; nothing is typed during a run.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
     // Picture fields take no update program; nothing is typed during a run.
     bool AcceptsEntry(WORD fieldId) override;
@@ -91,13 +95,11 @@ private:
     // The task's stored-task commands.
     void NewTask();
     void LoadTask();
-    WORD SaveTask(WORD command);
     void DeleteTask();
     // 1 when the session holds the database to itself, after the lock
     // dialog where needed (the query form's when `queryForm` is not 0,
     // whose Go On lets the mode stand without the lock).
     WORD CheckDatabaseLock(WORD queryForm);
-    void ShowProgramError(WORD position);
 
     cMassUpdateDocMgr* mManager;
     cDbTaskKind11* mTask;
@@ -108,6 +110,5 @@ private:
     // The engine's reason for the last record the run did not write.
     WORD mRefusal = 0;
     WORD mRunning = 0;
-    WORD mModified = 0;
     bool mLocked = false;
 };
