@@ -358,6 +358,110 @@ TEST_F(MassUpdate, ConfirmingEachUpdatesSkipsAndUpdatesTheRest) {
     EXPECT_EQ(Records(), Expected({1, 3, 4, 5, 6, 7}));
 }
 
+// The row of `list` with the text `text` clicked as the user clicks it.
+void ClickRow(HWND list, const std::string& text) {
+    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::string item(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
+        if (item != text)
+            continue;
+        RECT place{};
+        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        return;
+    }
+    ADD_FAILURE() << "no row " << text;
+}
+
+TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRecords) {
+    // The same update by the database tool, on a copy of the records as
+    // they are now, with all three options on (option byte 0).
+    const std::string copy = mDir.file("Tool.zdb");
+    programtest::Probe("create '" + copy + "' Name:text,Qty:number");
+    std::string records;
+    for (int i = 1; i <= 20; ++i)
+        records += "N" + std::to_string(i) + "\\t" + std::to_string(i) + "\\n";
+    programtest::Probe("add '" + copy + "'", records);
+    EXPECT_EQ(
+        programtest::Probe("update '" + copy + "' 'Qty=Qty * 10' --where 'Qty=<=7' --options 0"),
+        "7 changed\n0 not changed\n");
+
+    PrepareUpdate();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.whenWaiting([](testkit::Modal& options) {
+                for (const int box : {0x4800, 0x4801, 0x4802})
+                    testkit::ClickItem(options.window(), box);
+                testkit::ClickItem(options.window(), kCommandOK);
+            });
+        });
+        EXPECT_TRUE(Choose("&Update", "Update O&ptions..."));
+    }
+    EXPECT_EQ(App().GetStatusBar()->GetField3().Str(),
+              "Update options: start values field programs entry rules");
+    {
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(IDOK);
+                return;
+            }
+            const HWND edit = GetDlgItem(m.window(), 18434);
+            SetFocus(edit);
+            testkit::TypeText(edit, "Tenfold");
+            testkit::Pump();
+            m.press(kCommandOK);
+        });
+        EXPECT_TRUE(Choose("&Update", "Save Update &As..."));
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+    }
+    // A new update forgets it; Open brings it back, options and all.
+    EXPECT_TRUE(Choose("&Update", "&New Update"));
+    EXPECT_EQ(App().GetStatusBar()->GetField3().Str(), "Update options:");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            m.whenWaiting([](testkit::Modal& load) {
+                ClickRow(GetDlgItem(load.window(), 18433), "Tenfold");
+                testkit::ClickItem(load.window(), kCommandOK);
+            });
+        });
+        EXPECT_TRUE(Choose("&Update", "&Open Update..."));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    EXPECT_EQ(App().GetStatusBar()->GetField3().Str(),
+              "Update options: start values field programs entry rules");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    EXPECT_EQ(Message(), "7 records updated.");
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7}));
+    Choose("&Mode", "&Add and Edit Records");
+    EXPECT_EQ(programtest::Probe("dump '" + copy + "'"),
+              programtest::Probe("dump '" + mFile + "'"));
+    // Deleted, the task is gone from the stored ones.
+    Choose("&Mode", "Mass &Update");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDYES);
+                return;
+            }
+            m.whenWaiting([](testkit::Modal& load) {
+                ClickRow(GetDlgItem(load.window(), 18433), "Tenfold");
+                testkit::ClickItem(load.window(), kCommandOK);
+            });
+        });
+        EXPECT_TRUE(Choose("&Update", "&Open Update..."));
+        EXPECT_TRUE(Choose("&Update", "&Delete Update"));
+    }
+    Choose("&Mode", "&Add and Edit Records");
+    EXPECT_EQ(programtest::Probe("items '" + mFile + "' 11"), "");
+}
+
 // The Cancel button of the update's progress dialog, clicked from the
 // update's loop the first time it lets messages through.
 void ClickCancelOfUpdate(HWND, UINT, std::uintptr_t id, DWORD) {
