@@ -43,7 +43,7 @@ cVantorStatusBar* StatusBar() {
 
 cMassDeleteSpecDoc::cMassDeleteSpecDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner,
                                        cDbAppSession* session)
-    : cRetSortDoc(manager, owner, session, kMenuMassDelete) {
+    : cRetSortDoc(manager, owner, session, kMenuMassDelete), mHold(session) {
     // The search is not run into records here, nor sorted: Run Deletion
     // is its one way out.
     for (const WORD command :
@@ -51,39 +51,10 @@ cMassDeleteSpecDoc::cMassDeleteSpecDoc(cRetrieveMgr* manager, cDatabaseDocBase* 
         DisableCommand(command);
 }
 
-cMassDeleteSpecDoc::~cMassDeleteSpecDoc() {
-    Unlock();
-}
-
-void cMassDeleteSpecDoc::Unlock() {
-    if (!mLocked)
-        return;
-    mLocked = false;
-    try {
-        GetContext()->UnlockDatabase();
-    } catch (const cException& failure) {
-        ReportException(failure);
-    }
-}
-
-WORD cMassDeleteSpecDoc::CheckDatabaseLock(WORD queryForm) {
-    if (mLocked)
-        return 1;
-    try {
-        const WORD answer = GetContext()->ShowLockHolder(queryForm);
-        if (answer == 0) {
-            mLocked = true;
-            return 1;
-        }
-        return queryForm && answer == kCmdLockGoOn ? 1 : 0;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return 0;
-    }
-}
+cMassDeleteSpecDoc::~cMassDeleteSpecDoc() = default;
 
 WORD cMassDeleteSpecDoc::Setup() {
-    return CheckDatabaseLock(1);
+    return mHold.Take(1);
 }
 
 bool cMassDeleteSpecDoc::IsModeCommand(WORD command) {
@@ -155,7 +126,7 @@ void cMassDeleteSpecDoc::DeleteRecords(cDbRetrieveSpec& spec) {
     if (cVantorStatusBar* bar = StatusBar())
         bar->ClearMessage();
     const cString caption = DeleteText(kTextMassDeleteCaption);
-    if (!CheckDatabaseLock(0))
+    if (!mHold.Take(0))
         return;
     cDbAppSession* session = GetContext();
     std::unique_ptr<cCopyThermoDlg> progress;

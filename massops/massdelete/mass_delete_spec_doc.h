@@ -9,6 +9,8 @@
 // and chosen by name as every retrieve spec is. The database is this
 // session's alone while the document lives.
 
+#include "massops/transfer/database_hold.h"
+
 #include "query/ret_sort_doc.h"
 
 class cMassDeleteSpecDoc : public cRetSortDoc {
@@ -39,11 +41,6 @@ private:
     // The commands that switch to one of the modes.
     static bool IsModeCommand(WORD command);
     void RunDeletion();
-    // 1 when the session holds the database to itself, after the lock
-    // dialog (the query form's when `queryForm` is not 0) where needed; the
-    // query form's Go On lets the mode stand without the lock.
-    WORD CheckDatabaseLock(WORD queryForm);
-    void Unlock();
 
-    bool mLocked = false;
+    cDatabaseHold mHold;
 };

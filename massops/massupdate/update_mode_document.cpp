@@ -61,37 +61,14 @@ cUpdateModeDocument::cUpdateModeDocument(cMassUpdateDocMgr* manager, cDatabaseDo
                                          cDbAppSession* session, cDbTaskKind11* task,
                                          cMassUpdateTaskManager* tasks)
     : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, kMenuMassUpdate}, {0x2111}),
-      mManager(manager), mTask(task), mTasks(tasks) {}
+      mManager(manager), mTask(task), mTasks(tasks), mHold(session) {}
 
 cUpdateModeDocument::~cUpdateModeDocument() {
     mWalker.reset();
-    if (!mLocked)
-        return;
-    try {
-        GetContext()->UnlockDatabase();
-    } catch (const cException& failure) {
-        ReportException(failure);
-    }
-}
-
-WORD cUpdateModeDocument::CheckDatabaseLock(WORD queryForm) {
-    if (mLocked)
-        return 1;
-    try {
-        const WORD answer = GetContext()->ShowLockHolder(queryForm);
-        if (answer == 0) {
-            mLocked = true;
-            return 1;
-        }
-        return queryForm && answer == kCmdLockGoOn ? 1 : 0;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return 0;
-    }
 }
 
 WORD cUpdateModeDocument::Setup() {
-    return CheckDatabaseLock(1);
+    return mHold.Take(1);
 }
 
 cDbStoredKind4* cUpdateModeDocument::GetUpdateSpec() const {
@@ -388,7 +365,7 @@ void cUpdateModeDocument::RunUpdate() {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return;
-    if (!CheckDatabaseLock(0))
+    if (!mHold.Take(0))
         return;
     if (panorama)
         panorama->CloseEditField();

@@ -15,6 +15,8 @@
 // the stored tasks. The database is this session's alone while the
 // document lives.
 
+#include "massops/transfer/database_hold.h"
+
 #include "query/spec_doc.h"
 
 #include <memory>
@@ -96,10 +98,6 @@ private:
     void NewTask();
     void LoadTask();
     void DeleteTask();
-    // 1 when the session holds the database to itself, after the lock
-    // dialog where needed (the query form's when `queryForm` is not 0,
-    // whose Go On lets the mode stand without the lock).
-    WORD CheckDatabaseLock(WORD queryForm);
 
     cMassUpdateDocMgr* mManager;
     cDbTaskKind11* mTask;
@@ -110,5 +108,5 @@ private:
     // The engine's reason for the last record the run did not write.
     WORD mRefusal = 0;
     WORD mRunning = 0;
-    bool mLocked = false;
+    cDatabaseHold mHold;
 };

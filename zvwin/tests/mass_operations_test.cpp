@@ -18,6 +18,7 @@
 
 #include "shell/app/status_bar.h"
 
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/win/dialog_ids.h"
@@ -122,6 +123,24 @@ protected:
         return boxes;
     }
     std::string Message() { return App().GetStatusBar()->GetMessage().Str(); }
+    // The database tool holding the record at `position` (from 0) until
+    // the holder is let go.
+    std::unique_ptr<testkit::ChildProcess> Hold(int position) {
+        auto holder = std::make_unique<testkit::ChildProcess>(std::vector<std::string>{
+            (testkit::BinDir() / "dbprobe").string(), "hold", mFile, std::to_string(position)});
+        EXPECT_EQ(holder->ReadLine(), "held");
+        return holder;
+    }
+    // The mode chosen from the menu while another program has the database
+    // open: the lock dialog's Go On pressed.
+    void ChooseGoingOn(const std::string& mode) {
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            m.whenWaiting([](testkit::Modal& lock) { testkit::ClickItem(lock.window(), 18526); });
+        });
+        EXPECT_TRUE(Choose("&Mode", mode));
+        EXPECT_EQ(driver.count(), 1) << "the lock dialog";
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
     // The records' names left in the file, in order, read by the database
     // tool while the program is in add/edit mode (the mass operations have
     // the database to themselves); the program is back in `mode` afterwards.
@@ -519,6 +538,37 @@ TEST_F(CopyDatabase, ACopyWithoutTheUsersIsAskedAboutFirst) {
 TEST_F(CopyDatabase, CancelStopsTheCopyAndLeavesNoFile) {
     EXPECT_TRUE(CopyDesign(mCopy, true, true).empty()) << "a copy the user stopped says nothing";
     EXPECT_FALSE(std::filesystem::exists(mCopy));
+}
+
+TEST_F(MassDelete, ARecordAnotherProgramHoldsIsSteppedPastAndTheSummarySaysSo) {
+    auto holder = Hold(2);
+    ChooseGoingOn("Mass &Delete");
+    ASSERT_EQ(Database()->GetCurrentMode(), kModeMassDelete);
+    Type(1, "<=5");
+    EXPECT_EQ(RunDeletion(IDYES).size(), 1u);
+    EXPECT_EQ(Message(),
+              "4 records deleted. 1 could not be deleted: another user is working with them.");
+    holder.reset();
+    EXPECT_EQ(Left(), "N3 N6 N7 N8 N9 N10 N11 N12 N13 N14 N15 N16 N17 N18 N19 N20 ");
+}
+
+TEST_F(MassUpdate, ARecordAnotherProgramHoldsStopsTheUpdateThere) {
+    auto holder = Hold(3);
+    ChooseGoingOn("Mass &Update");
+    ASSERT_EQ(Database()->GetCurrentMode(), kModeMassUpdate);
+    ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+    Type(1, "<=7");
+    ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+    Type(1, "Qty * 10");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    const std::string message = Message();
+    EXPECT_EQ(message.substr(0, message.find(':') + 1),
+              "3 records updated. 1 records were not updated:");
+    holder.reset();
+    EXPECT_EQ(Records(), Expected({1, 2, 3}));
 }
 
 TEST(CopyDesignProgress, TheThermometerMovesOneStepPerPhaseShown) {
