@@ -62,6 +62,7 @@ inline constexpr long kTextUpdatedOne = 53;
 // reason.
 inline constexpr long kTextNotUpdated = 54;
 inline constexpr long kTextUpdating = 130; // updating %%1 records
+inline constexpr long kTextUpdateHelperTitle = 25;
 // The update task %%1 has changed: save it first?
 inline constexpr long kTextSaveUpdateQuestion = 61;
 

@@ -4,6 +4,7 @@
 #include "massops/massupdate/mass_update_doc_mgr.h"
 #include "massops/massupdate/update_dialogs.h"
 
+#include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
 
@@ -28,6 +29,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
 #include "platform/win/user.h"
@@ -230,8 +232,8 @@ void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
     // A task without a stored name of its own has nothing to delete.
     if (!mTask || !mTask->HasStoredEntry() || (mTasks && mTasks->IsReservedName(GetSpecName())))
         menu->SetEnabled(kCmdDeleteSpec, 0);
-    // The programming helper is not offered for update programs.
-    menu->SetEnabled(kCmdProgrammingHelper, 0);
+    // The programming helper works on the field being typed into.
+    menu->SetEnabled(kCmdProgrammingHelper, !mRunning && GetEditField() ? 1 : 0);
 }
 
 WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
@@ -284,6 +286,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             UpdateStep(command);
             return 1;
         case kCmdProgrammingHelper:
+            RunProgrammingHelper();
             return 1;
         default:
             return cSpecDoc::DoCommand(command, a, b, c);
@@ -292,6 +295,23 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         ReportException(failure);
         return 1;
     }
+}
+
+void cUpdateModeDocument::RunProgrammingHelper() {
+    cFieldEditControl* field = GetEditField();
+    if (mRunning || !field)
+        return;
+    const std::unique_ptr<cOrderedCollection> fields =
+        GetContext()->GetDatabase()->ListFieldLabels(kSortFieldMask);
+    cProgHelperDialog helper(cVantorApp::Current(), GetContext(), fields.get());
+    helper.SetCaption(MassText(kTextUpdateHelperTitle), 0);
+    cString text = field->GetText();
+    if (helper.EditProgramText(text) != kCommandOK)
+        return;
+    // Marked changed, so that leaving the field checks and keeps it.
+    field->SetText(text);
+    SendMessage(field->GetHandle(), EM_SETMODIFY, 1, 0);
+    field->SetFocus();
 }
 
 // ---- the stored tasks ------------------------------------------------------------------------

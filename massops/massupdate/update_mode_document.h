@@ -94,6 +94,9 @@ private:
     void ShowRecordPosition();
     void ShowOptionsStatus();
     void ShowSummary();
+    // The programming helper on the update program of the field being
+    // typed into.
+    void RunProgrammingHelper();
     // The task's stored-task commands.
     void NewTask();
     void LoadTask();

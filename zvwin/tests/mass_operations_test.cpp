@@ -336,7 +336,7 @@ TEST_F(MassUpdate, NoUpdatesExactlyTheRecordsTheRetrieveSpecSelects) {
     PrepareUpdate();
     EXPECT_EQ(Items("&Update"), "+&New Update +&Open Update... +&Save Update +Save Update &As... "
                                 "-&Delete Update +&Retrieve... +&Clear Retrieve "
-                                "+Update O&ptions... -Programming &Helper... +&Run Update ");
+                                "+Update O&ptions... +Programming &Helper... +&Run Update ");
     std::vector<std::string> boxes;
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
@@ -375,6 +375,29 @@ TEST_F(MassUpdate, ConfirmingEachUpdatesSkipsAndUpdatesTheRest) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Message(), "6 records updated.");
     EXPECT_EQ(Records(), Expected({1, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(MassUpdate, TheProgrammingHelperWritesTheUpdateProgramOfTheFieldTypedInto) {
+    PrepareUpdate();
+    std::string caption;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            caption = m.caption();
+            EXPECT_EQ(m.itemText(0x4808), "Qty * 10");
+            m.setItemText(0x4808, "Qty + 100");
+            m.press(kCommandOK);
+        });
+        EXPECT_TRUE(Choose("&Update", "Programming &Helper..."));
+    }
+    EXPECT_EQ(caption, "Update Program");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    EXPECT_EQ(Message(), "7 records updated.");
+    const std::vector<std::string> records = Records();
+    EXPECT_EQ(records.at(0), "N1\t101");
+    EXPECT_EQ(records.at(7), "N8\t8");
 }
 
 // The row of `list` with the text `text` clicked as the user clicks it.
