@@ -205,14 +205,27 @@ protected:
 
 class MassDelete : public MassOperations {};
 class MassUpdate : public MassOperations {};
-// The Cancel button of the design copy's progress, clicked as soon as the
-// copy lets messages through with the dialog up.
-void ClickCancelOfDesignCopy(HWND, UINT, std::uintptr_t id, DWORD) {
-    const HWND progress = FindWindow(nullptr, "Copying the Design");
+// The caption of the progress dialog whose Cancel ClickCancel clicks.
+std::string& CancelCaption() {
+    static std::string caption;
+    return caption;
+}
+
+// The Cancel button of the progress dialog captioned CancelCaption(),
+// clicked from the run's loop as soon as it lets messages through with the
+// dialog up.
+void ClickCancelOfProgress(HWND, UINT, std::uintptr_t id, DWORD) {
+    const HWND progress = FindWindow(nullptr, CancelCaption().c_str());
     if (!progress)
         return;
     KillTimer(nullptr, id);
     testkit::ClickItem(progress, 3);
+}
+
+// Cancel clicked in the progress dialog of that caption once it is up.
+void ClickCancel(const std::string& caption) {
+    CancelCaption() = caption;
+    SetTimer(nullptr, 0, 0, &ClickCancelOfProgress);
 }
 
 class CopyDatabase : public MassOperations {
@@ -232,7 +245,7 @@ protected:
                 m.setItemText(edt1, name);
                 m.press(IDOK);
                 if (cancel)
-                    SetTimer(nullptr, 0, 0, &ClickCancelOfDesignCopy);
+                    ClickCancel("Copying the Design");
                 return;
             default:
                 // The options: the design checked by a click, the users
@@ -296,18 +309,6 @@ TEST_F(MassDelete, OneMatchNoneOrNoChangeNothingElse) {
     }
 }
 
-// The Cancel button of the progress dialog, clicked from the deletion's
-// loop the first time it lets messages through.
-void ClickCancelOfProgress(HWND, UINT, std::uintptr_t id, DWORD) {
-    KillTimer(nullptr, id);
-    const HWND progress = FindWindow(nullptr, "Mass Delete");
-    ASSERT_NE(progress, nullptr);
-    const HWND cancel = GetDlgItem(progress, 3);
-    RECT place{};
-    GetClientRect(cancel, &place);
-    testkit::Click(cancel, place.right / 2, place.bottom / 2);
-}
-
 TEST_F(MassDelete, CancelInTheProgressDialogStopsAtTheNextRecordAndCountsWhatWasDone) {
     ASSERT_TRUE(Choose("&Mode", "Mass &Delete"));
     Type(1, "<=10");
@@ -316,7 +317,7 @@ TEST_F(MassDelete, CancelInTheProgressDialogStopsAtTheNextRecordAndCountsWhatWas
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             boxes.push_back(m.text());
             m.press(IDYES);
-            SetTimer(nullptr, 0, 0, &ClickCancelOfProgress);
+            ClickCancel("Mass Delete");
         });
         EXPECT_TRUE(Choose("&Delete", "&Run Deletion"));
     }
@@ -504,24 +505,12 @@ TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRec
     EXPECT_EQ(programtest::Probe("items '" + mFile + "' 11"), "");
 }
 
-// The Cancel button of the update's progress dialog, clicked from the
-// update's loop the first time it lets messages through.
-void ClickCancelOfUpdate(HWND, UINT, std::uintptr_t id, DWORD) {
-    KillTimer(nullptr, id);
-    const HWND progress = FindWindow(nullptr, "Mass Update");
-    ASSERT_NE(progress, nullptr);
-    const HWND cancel = GetDlgItem(progress, 3);
-    RECT place{};
-    GetClientRect(cancel, &place);
-    testkit::Click(cancel, place.right / 2, place.bottom / 2);
-}
-
 TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
     PrepareUpdate();
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             m.press(IDNO);
-            SetTimer(nullptr, 0, 0, &ClickCancelOfUpdate);
+            ClickCancel("Mass Update");
         });
         EXPECT_TRUE(Choose("&Update", "&Run Update"));
     }
