@@ -37,8 +37,7 @@ void Warn(const cString& text) {
 
 } // namespace
 
-cCopyDbCommand::cCopyDbCommand(cDatabaseDoc& database, cDbAppSession& session)
-    : mDatabase(database), mSession(session) {}
+cCopyDbCommand::cCopyDbCommand(cDbAppSession& session) : mSession(session) {}
 
 cCopyDbCommand::~cCopyDbCommand() {
     mSession.SetCopyDesignPhases(nullptr);
@@ -83,11 +82,9 @@ bool cCopyDbCommand::ChooseTarget(cString& path) {
 }
 
 WORD cCopyDbCommand::CopyDesign(const cString& target, const cCopyOptions& options) {
-    // The modes that change the design or many records hold the database
-    // already; the copy lets go only of a lock it took itself.
-    const WORD mode = mDatabase.GetCurrentMode();
-    const bool heldBefore =
-        mode == kModeStructure || mode == kModeMassUpdate || mode == kModeMassDelete;
+    // A mode that holds the database already keeps it: the copy lets go
+    // only of a lock it took itself.
+    const bool heldBefore = mSession.GetLockFlag() == 1;
     const WORD locked = mSession.LockDatabase();
     if (locked != 0) {
         Warn(CopyText(locked == DBERR_LOCKED ? kTextCopyInUse : kTextCopyCannotLock));
@@ -145,9 +142,9 @@ WORD cCopyDbCommand::Run() {
     return status;
 }
 
-WORD cCopyDatabaseRunner::RunCopyDatabase(cDatabaseDoc& database, cDbAppSession& session) {
+WORD cCopyDatabaseRunner::RunCopyDatabase(cDatabaseDoc&, cDbAppSession& session) {
     try {
-        cCopyDbCommand command(database, session);
+        cCopyDbCommand command(session);
         return command.Run();
     } catch (const cException& failure) {
         ReportException(failure);

@@ -20,7 +20,8 @@ struct cCopyOptions;
 
 class cCopyDbCommand : public cCopyDesignPhases {
 public:
-    cCopyDbCommand(cDatabaseDoc& database, cDbAppSession& session);
+    // On the database `session` has open.
+    explicit cCopyDbCommand(cDbAppSession& session);
     ~cCopyDbCommand();
 
     // The whole command: 0, or the status that was reported.
@@ -37,7 +38,6 @@ private:
     WORD CopyDesign(const cString& target, const cCopyOptions& options);
     void ReportResult(WORD status, const cString& reason);
 
-    cDatabaseDoc& mDatabase;
     cDbAppSession& mSession;
     std::unique_ptr<cCopyDesignDlg> mProgress;
     cString mReason;

@@ -547,6 +547,15 @@ TEST_F(CopyDatabase, ACopyWithoutTheUsersIsAskedAboutFirst) {
     EXPECT_TRUE(std::filesystem::exists(mCopy));
 }
 
+TEST_F(CopyDatabase, AModeThatHoldsTheDatabaseKeepsItAfterTheCopy) {
+    ASSERT_TRUE(Choose("&Mode", "Mass &Delete"));
+    EXPECT_TRUE(CopyDesign(mCopy).empty());
+    EXPECT_TRUE(std::filesystem::exists(mCopy));
+    const testkit::CommandResult dump =
+        testkit::RunCommand((testkit::BinDir() / "dbprobe").string() + " dump '" + mFile + "'");
+    EXPECT_NE(dump.exitCode, 0) << "mass delete still has the database to itself";
+}
+
 TEST_F(CopyDatabase, CancelStopsTheCopyAndLeavesNoFile) {
     EXPECT_TRUE(CopyDesign(mCopy, true, true).empty()) << "a copy the user stopped says nothing";
     EXPECT_FALSE(std::filesystem::exists(mCopy));
