@@ -468,6 +468,7 @@ int Usage() {
                  "       dbprobe sort DB LABEL[:a|:d] ...\n"
                  "       dbprobe criteria DB LABEL TEXT\n"
                  "       dbprobe program DB TEXT\n"
+                 "       dbprobe ask DB QUESTION [CHOICE ...] (a number or =TEXT)\n"
                  "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
@@ -534,6 +535,8 @@ int main(int argc, char** argv) {
             result = CommandRetrieve(args[1], {args.begin() + 2, args.end()}, args[0] == "sort");
         else if (args.size() == 4 && args[0] == "criteria")
             result = CommandCriteria(args[1], args[2], args[3]);
+        else if (args.size() >= 3 && args[0] == "ask")
+            result = CommandAsk(args[1], args[2], {args.begin() + 3, args.end()});
         else if (args.size() == 3 && args[0] == "program")
             result = CommandProgram(args[1], args[2]);
         else

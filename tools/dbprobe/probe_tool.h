@@ -63,6 +63,14 @@ int CommandRetrieve(const std::string& file, const std::vector<std::string>& arg
 int CommandCriteria(const std::string& file, const std::string& label, const std::string& text);
 int CommandProgram(const std::string& file, const std::string& text);
 
+// `ask DB QUESTION [CHOICE ...]` (ask_command.cpp): the question put to the
+// query assistant, then each CHOICE (an entry's number, or =TEXT typed), and
+// the default choice as Done takes it; each state, then the answer's items
+// by field label and the records it chooses. A refusal prints its place and
+// answers 1.
+int CommandAsk(const std::string& file, const std::string& question,
+               const std::vector<std::string>& choices);
+
 // ---- the commands on stored items (item_commands.cpp)
 // `items DB [KIND]`: one line per item: number, kind, subkind, name, access
 // level, body size, tab-separated.

@@ -555,3 +555,47 @@ TEST_F(Assistant, FieldsAreOfferedInTheCollationsOrderWithFlagOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The table through dbprobe ask: each state, then the answer's items by
+// label and the records; a refusal's place and exit 1; the same run again
+// prints the same bytes.
+TEST_F(Assistant, DbprobeAskPrintsTheStatesTheAnswerAndTheRecords) {
+    DbAssistantEnd(0);
+    session.reset();
+    auto ask = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {dbtest::Probe(), "ask", db});
+        return RunTool(dir, args);
+    };
+    const dbtest::ToolResult boston = ask({"show customers in Boston", "1"});
+    ASSERT_EQ(boston.exit, 0) << boston.err;
+    EXPECT_NE(boston.out.find("More than one field holds Boston. Which one do you mean?\n"
+                              "question: show customers in Boston\n"
+                              "  1 City (text)\n"
+                              "  2 Office (text)\n"),
+              std::string::npos)
+        << boston.out;
+    const std::string tail = "action 3\ncriteria City: Boston\nrecords 2\nAda Smith\t";
+    EXPECT_NE(boston.out.find(tail), std::string::npos) << boston.out;
+    EXPECT_EQ(ask({"show customers in Boston", "1"}).out, boston.out);
+
+    const dbtest::ToolResult change = ask({"change paid to yes for customers in Salem"});
+    ASSERT_EQ(change.exit, 0) << change.err;
+    EXPECT_NE(change.out.find("action 6 (asks first)\ncriteria City: Salem\nvalue Paid: yes\n"
+                              "records 2\nBob Stone\t"),
+              std::string::npos)
+        << change.out;
+
+    const dbtest::ToolResult built = ask({"", "2", "1", "1", "4", "1", "=over 100", "4", "1"});
+    ASSERT_EQ(built.exit, 0) << built.err;
+    EXPECT_NE(built.out.find("criteria Amount: >100\nsort Name A\nrecords 2\nAda Smith\t"),
+              std::string::npos)
+        << built.out;
+
+    const dbtest::ToolResult refused = ask({"show customers whose amount is over ten"});
+    EXPECT_EQ(refused.exit, 1);
+    EXPECT_NE(refused.out.find("refused at 36\n"), std::string::npos) << refused.out;
+}
+
+} // namespace
