@@ -29,6 +29,13 @@ inline constexpr WORD kOptionAnyOn = 0x4821;
 inline constexpr WORD kAnswerFindRecords = 3;
 inline constexpr WORD kAnswerRunTask = 12;
 
+// ---- the query assistant's scripts ---------------------------------------------------------
+// The classes of a script's stored form: one question, and the script.
+inline constexpr WORD kClassIdIAScriptStep = 0xCD36;
+inline constexpr WORD kClassIdIAScriptList = 0xCD37;
+inline constexpr BYTE kIAScriptStepVersion = 1;
+inline constexpr BYTE kIAScriptListVersion = 2;
+
 // ---- menus ---------------------------------------------------------------------------------
 // The command group of the search's own menu.
 inline constexpr WORD kGroupRetrieveSpec = 0x3300;
@@ -41,6 +48,7 @@ inline constexpr WORD kRecordCommandsOff[] = {0x2114, 0x210B, 0x210C, 0x210D, 0x
 inline constexpr long kGroupQueryTasks = 6000;
 inline constexpr long kTextTitleRetrieve = 10;
 inline constexpr long kTextTitleSort = 15;
+inline constexpr long kTextTitleScript = 70; // the query assistant's scripts
 inline constexpr long kTextNameNew = 45;     // a new, unnamed search or sort
 inline constexpr long kTextNameOwner = 46;   // the search or sort in effect in the owner
 inline constexpr long kTextNameCurrent = 47; // the database's current search or sort

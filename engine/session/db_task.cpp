@@ -74,6 +74,7 @@ WORD cDbTask::FindEntry(const char* name, DWORD key) {
     bool found = false;
     try {
         cDbStoredItemStream stream(data, mSession);
+        stream.SetClassFilter(GetClassFilter());
         try {
             while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
                 found = true;
