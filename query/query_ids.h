@@ -36,6 +36,42 @@ inline constexpr WORD kClassIdIAScriptList = 0xCD37;
 inline constexpr BYTE kIAScriptStepVersion = 1;
 inline constexpr BYTE kIAScriptListVersion = 2;
 
+// ---- the query assistant's dialogue -------------------------------------------------------
+inline constexpr WORD kTemplateAssistant = 32000;
+// Its controls: the question so far, the choices, the prompt, the typed text
+// and the buttons Next, Start over, Back, Repeat and Switch (Done is 2,
+// Close 3 and 0x102).
+inline constexpr WORD kAssistantQuestion = 0x201E;
+inline constexpr WORD kAssistantChoices = 0x2023;
+inline constexpr WORD kAssistantPrompt = 0x2028;
+inline constexpr WORD kAssistantTyped = 0x202D;
+inline constexpr WORD kAssistantNext = 0x2032;
+inline constexpr WORD kAssistantStartOver = 0x2037;
+inline constexpr WORD kAssistantBack = 0x203C;
+inline constexpr WORD kAssistantRepeat = 0x2041;
+inline constexpr WORD kAssistantSwitch = 0x2046;
+inline constexpr WORD kAssistantDone = 2;
+inline constexpr WORD kAssistantClose = 3;
+inline constexpr WORD kAssistantCloseBox = 0x102;
+// The language data: custom resource 300 of type 400.
+inline constexpr WORD kAssistantLanguageType = 400;
+inline constexpr WORD kAssistantLanguageId = 300;
+// Group 8500: the assistant's and its scripts' messages.
+inline constexpr long kGroupAssistant = 8500;
+inline constexpr long kTextAssistantCaption = 100;
+inline constexpr long kTextNotUnderstood = 101;
+inline constexpr long kTextStepCaption = 103;
+inline constexpr long kTextRunningStep = 105; // followed by the step's number
+inline constexpr long kTextScriptStopped = 106;
+inline constexpr long kTextScriptDone = 109;
+inline constexpr long kTextDeletedField = 111;
+inline constexpr long kTextAsksFirst = 112;
+inline constexpr long kTextAsksCaption = 113;
+// A field chosen, as a script records it: 0xFF 0xFD, 2n + 257 (16-bit).
+inline constexpr BYTE kFieldTokenFirst = 0xFF;
+inline constexpr BYTE kFieldTokenSecond = 0xFD;
+inline constexpr WORD kFieldTokenBase = 257;
+
 // ---- menus ---------------------------------------------------------------------------------
 // The command group of the search's own menu.
 inline constexpr WORD kGroupRetrieveSpec = 0x3300;

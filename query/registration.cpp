@@ -1,6 +1,7 @@
 #include "query/registration.h"
 
 #include "query/add_edit_retrieve_mgr.h"
+#include "query/assistant/assistant_runner.h"
 #include "query/assistant/ia_script_task.h"
 #include "query/owner_draw_ia_list_box.h"
 #include "query/owner_draw_sort_list_box.h"
@@ -64,7 +65,8 @@ void RegisterQuery(cFrontEndRegistry& registry) {
     // The query assistant's choice list and the field a request is typed in.
     SetProgramControlMaker("cOwnerDrawIAListBox", &MakeChoiceList);
     SetProgramControlMaker("cVantorIAMultiEditText", &MakeRequestField);
-    // The query assistant's stored scripts.
+    // The query assistant, and its stored scripts.
+    registry.SetService<cAssistantService>(std::make_unique<cAssistantRunner>());
     TaskKindsOf(registry).Set(kItemKindScript, [](cDbSession* session) {
         return std::make_unique<cIAScriptTask>(session);
     });

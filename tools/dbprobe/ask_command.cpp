@@ -4,6 +4,8 @@
 
 #include "tools/dbprobe/probe_tool.h"
 
+#include "query/query_ids.h"
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/ostrel/exception.h"
@@ -20,9 +22,6 @@ namespace dbprobe {
 
 namespace {
 
-// The language data: custom resource 300 of type 400.
-constexpr UINT kLanguageType = 400;
-constexpr UINT kLanguageId = 300;
 // The page a list shows without a window.
 constexpr WORD kPageSize = 12;
 
@@ -166,7 +165,7 @@ void PrintAnswer(const std::string& b, DBSTATUS code) {
 std::string LanguageData() {
     try {
         const cResourceModule resources(cString("ZVWinRes.dll"));
-        return resources.LoadCustom(MAKEINTRESOURCE(kLanguageType), kLanguageId);
+        return resources.LoadCustom(MAKEINTRESOURCE(kAssistantLanguageType), kAssistantLanguageId);
     } catch (const cException&) {
         throw Failure{DBERR_DAMAGEDOBJECT, "the resource library holds no language data"};
     }

@@ -507,7 +507,6 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
         const char* status;
     };
     const Case cases[] = {
-        {kCmdAssistant, "The query assistant is not available in this version yet."},
         {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
         {kCmdScriptPreferences, "The script menu is not available in this version yet."},
         // Greyed in every state until scripts can be attached: not taken.

@@ -1,0 +1,207 @@
+// The query assistant as the user works it in the running program: chosen
+// from the Mode menu (enabled), a question typed into its field with key
+// presses and Next clicked, a choice taken from its list with a click, Done
+// clicked; add/edit mode then shows the records the answer chooses. A
+// refusal shows 8500/101 and selects from the word it stopped at; Close
+// ends it with nothing carried out.
+
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "entry/mode/add_edit_doc_mgr.h"
+
+#include "engine/document/database_doc.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTyped = 0x202D;
+constexpr int kChoices = 0x2023;
+constexpr int kPrompt = 0x2028;
+constexpr int kNext = 0x2032;
+constexpr int kDone = 2;
+constexpr int kClose = 3;
+
+// Control `id` anywhere in the dialog's window.
+HWND Item(HWND window, int id) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == id)
+            return child;
+        if (const HWND inner = Item(child, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+std::string Text(HWND dialog, int id) {
+    char text[512] = {};
+    GetWindowText(Item(dialog, id), text, sizeof text);
+    return text;
+}
+
+void TypeInto(HWND dialog, int id, const std::string& text) {
+    const HWND edit = Item(dialog, id);
+    ASSERT_NE(edit, nullptr);
+    testkit::Click(edit, 4, 4);
+    testkit::TypeText(edit, text);
+    // The keys reach the field before the next click does.
+    testkit::Pump();
+}
+
+std::vector<std::string> Lines(HWND list) {
+    std::vector<std::string> out;
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, i, 0);
+        std::string line(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+        line.resize(std::strlen(line.c_str()));
+        out.push_back(line);
+    }
+    return out;
+}
+
+void ClickLine(HWND list, const std::string& text) {
+    const std::vector<std::string> lines = Lines(list);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != text)
+            continue;
+        RECT r{};
+        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+        testkit::Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return;
+    }
+    ADD_FAILURE() << "no line " << text;
+}
+
+class AssistantDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile +
+                           "' Name:text,City:text,Office:text,Amount:money,Paid:yesno");
+        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
+                                                  "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
+                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
+                                                  "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
+                                                  "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
+        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+        ASSERT_TRUE(mProgram->Start());
+        testkit::Pump();
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    cVantorApp& App() { return *mProgram->GetApplication(); }
+    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
+    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
+    cAddEditDocMgr* AddEdit() {
+        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+    }
+    // The Mode menu's Query Assistant item: enabled, then clicked.
+    void ChooseAssistant() {
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.command == 12808)
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled) << "the Query Assistant item is greyed";
+        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
+        testkit::CloseMenus();
+        for (int round = 0; round < 4; ++round)
+            App().ProcessMessages();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("Customers.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
+    int dialogs = 0;
+    std::vector<std::string> seen;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+            ADD_FAILURE() << "unexpected " << m.caption() << ": " << m.text();
+            m.press(IDOK);
+            return;
+        }
+        ++dialogs;
+        EXPECT_EQ(m.caption(), "Query Assistant");
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_NE(Text(w.window(), kPrompt).find("Type your question"), std::string::npos);
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kDone)));
+            TypeInto(w.window(), kTyped, "show customers in Boston");
+            EXPECT_EQ(Text(w.window(), kTyped), "show customers in Boston");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            // Two fields hold Boston: the list offers them.
+            seen = Lines(Item(w.window(), kChoices));
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kChoices)));
+            ClickLine(Item(w.window(), kChoices), "City");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone))) << "(end) is the default";
+            testkit::ClickItem(w.window(), kDone);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"City", "Office"}));
+    cAddEditDocMgr* mode = AddEdit();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetRecordCount(), 2);
+    EXPECT_EQ(mode->PositionText().Str(), "Record: 1 of 2");
+}
+
+TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
+    std::vector<std::string> boxes;
+    DWORD selection = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.caption() + ": " + m.text());
+            m.press(IDOK);
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            TypeInto(w.window(), kTyped, "show customers whose colour is red");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            SendMessage(Item(w.window(), kTyped), EM_GETSEL, reinterpret_cast<WPARAM>(&selection),
+                        0);
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    const int before = AddEdit() ? AddEdit()->GetRecordCount() : -1;
+    ChooseAssistant();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Query Assistant: The question is not understood from the selected word "
+                        "on. Change it and choose Next again.");
+    EXPECT_EQ(selection, 21u);
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetRecordCount(), before) << "Close carried nothing out";
+}
+
+} // namespace
