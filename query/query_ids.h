@@ -56,14 +56,16 @@ inline constexpr WORD kAssistantCloseBox = 0x102;
 // The language data: custom resource 300 of type 400.
 inline constexpr WORD kAssistantLanguageType = 400;
 inline constexpr WORD kAssistantLanguageId = 300;
-// Group 8500: the assistant's and its scripts' messages.
-inline constexpr long kGroupAssistant = 8500;
+// Group 8500 (kScriptMessageGroup of record entry): the assistant's and its
+// scripts' messages.
 inline constexpr long kTextAssistantCaption = 100;
 inline constexpr long kTextNotUnderstood = 101;
 inline constexpr long kTextStepCaption = 103;
 inline constexpr long kTextRunningStep = 105; // followed by the step's number
 inline constexpr long kTextScriptStopped = 106;
 inline constexpr long kTextScriptDone = 109;
+inline constexpr long kTextScriptTooDeep = 114; // %%1 the script's name
+inline constexpr long kTextOtherEdition = 115;
 inline constexpr long kTextDeletedField = 111;
 inline constexpr long kTextAsksFirst = 112;
 inline constexpr long kTextAsksCaption = 113;

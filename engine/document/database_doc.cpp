@@ -557,9 +557,13 @@ WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {
         case 0x16:
         case 0x17:
             return ReportForAnswer(answer);
-        case 0x19:
-            ShowNotYet("Running a script from a script is not available in this version yet.");
-            return 0;
+        case kItemKindScript: {
+            // A script run from a script's step.
+            const cFrontEndRegistry* registry = Registry();
+            cAssistantService* assistant =
+                registry ? registry->GetService<cAssistantService>() : nullptr;
+            return assistant ? assistant->RunScript(*this, answer.GetTaskName()) : 0;
+        }
         default:
             return 0;
         }

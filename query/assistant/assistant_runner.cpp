@@ -6,6 +6,9 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
+#include "entry/access/edit_access_document.h"
+#include "query/assistant/ia_script_task.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
@@ -27,7 +30,7 @@ constexpr SHORT kPressedSinceLook = static_cast<SHORT>(0x8001);
 
 cString AssistantText(long text) {
     try {
-        return AppResourceModule().LoadGroupString(kGroupAssistant, text);
+        return AppResourceModule().LoadGroupString(kScriptMessageGroup, text);
     } catch (const cException& e) {
         ReportException(e);
         return cString(" ");
@@ -37,6 +40,14 @@ cString AssistantText(long text) {
 void ShowStatus(const cString& text) {
     if (cVantorApp* app = cVantorApp::Current())
         app->ShowStatusText(text);
+}
+
+// The key under which two stored names are the same: A to Z folded.
+std::string NameKey(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
 }
 
 bool StopPressed() {
@@ -56,6 +67,55 @@ WORD cAssistantRunner::RunAssistant(cDatabaseDoc& database) {
     } catch (const cException& e) {
         ReportException(e);
     }
+    return result;
+}
+
+WORD cAssistantRunner::RunScript(cDatabaseDoc& database, const cString& name) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen() || !database.HasRight(kRightAssistant))
+        return 0;
+    // Inside itself, or too deep: every script running stops.
+    const std::string key = NameKey(name.Str());
+    bool inside = false;
+    for (const std::string& running : mRunning)
+        inside = inside || running == key;
+    if (inside || mRunning.size() >= kMostNested) {
+        cString text = AssistantText(kTextScriptTooDeep);
+        text.Substitute(name, 1);
+        cStopMessage(&database, text, AssistantText(kTextAssistantCaption), MB_OK).Execute();
+        mStopAll = true;
+        return 0;
+    }
+    WORD result = 0;
+    try {
+        cIADlgDir dialog(&database, session);
+        cIAScriptTask task(session);
+        if (task.FindByName(name, 0) != 0) {
+            cString text = AssistantText(kTextNoSuchScript);
+            text.Substitute(name, 1);
+            ShowStatus(text);
+            return 0;
+        }
+        if (!dialog.LanguageMatches(task.GetScript())) {
+            cStopMessage(&database, kTextOtherEdition, kScriptMessageGroup, kTextAssistantCaption,
+                         kScriptMessageGroup, MB_OK)
+                .Execute();
+            return 0;
+        }
+        dialog.GetScript().CopyFrom(task.GetScript());
+        mRunning.push_back(key);
+        try {
+            result = RunAssistantScript(database, dialog);
+        } catch (...) {
+            mRunning.pop_back();
+            throw;
+        }
+        mRunning.pop_back();
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    if (mRunning.empty())
+        mStopAll = false;
     return result;
 }
 
@@ -82,8 +142,10 @@ WORD cAssistantRunner::RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dia
             break;
         }
         const cSpecAnswer answer(*record);
+        // The answer's own steps may start the assistant again.
+        DbAssistantEnd(0);
         result = database.CarryOutAnswer(answer);
-        if (StopPressed())
+        if (StopPressed() || mStopAll)
             stopped = true;
     }
     DbAssistantEnd(0);

@@ -9,11 +9,26 @@
 
 #include "engine/document/assistant_service.h"
 
+#include <string>
+#include <vector>
+
 class cIADlgDir;
 
 class cAssistantRunner : public cAssistantService {
 public:
     WORD RunAssistant(cDatabaseDoc& database) override;
+    // The stored script read through its task (a damaged one refused,
+    // nothing run); a script of another language edition is refused.
+    WORD RunScript(cDatabaseDoc& database, const cString& name) override;
     // Carries out the dialog's script; the result of the last answer.
-    static WORD RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog);
+    WORD RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog);
+
+    // The most scripts running one inside another.
+    static constexpr std::size_t kMostNested = 8;
+
+private:
+    // The names of the stored scripts running, outermost first.
+    std::vector<std::string> mRunning;
+    // A nested script refused: every script running stops.
+    bool mStopAll = false;
 };

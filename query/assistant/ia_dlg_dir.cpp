@@ -7,6 +7,7 @@
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_session.h"
+#include "entry/access/edit_access_document.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
@@ -35,7 +36,7 @@ constexpr std::size_t kLabelRoom = DB_MAXLABEL + 1;
 constexpr WORD kWindowlessPage = 12;
 
 cString GroupText(long text) {
-    return AppResourceModule().LoadGroupString(kGroupAssistant, text);
+    return AppResourceModule().LoadGroupString(kScriptMessageGroup, text);
 }
 
 bool IsFieldToken(const cString& text) {
@@ -195,8 +196,8 @@ void cIADlgDir::TakeStep(SHORT choice) {
     if (code == DBASSIST_REFUSED) {
         if (mCurrentStep)
             mCurrentStep->RemoveLastText();
-        cStopMessage(this, kTextNotUnderstood, kGroupAssistant, kTextAssistantCaption,
-                     kGroupAssistant, MB_OK)
+        cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
+                     kScriptMessageGroup, MB_OK)
             .Execute();
         if (cVisual* typed = GetItem(kAssistantTyped)) {
             typed->SetFocus();
@@ -349,8 +350,8 @@ void cIADlgDir::Done() {
     std::vector<char> buffer(static_cast<std::size_t>(std::max<SHORT>(mState.count, 1)));
     const DBSTATUS code = DbAssistantGetList(0, buffer.data());
     if (code == DBASSIST_ASKS) {
-        cQuestionMessage ask(this, kTextAsksFirst, kGroupAssistant, kTextAsksCaption,
-                             kGroupAssistant, MB_YESNO);
+        cQuestionMessage ask(this, kTextAsksFirst, kScriptMessageGroup, kTextAsksCaption,
+                             kScriptMessageGroup, MB_YESNO);
         if (ask.Execute() != IDYES) {
             if (taken != 0) {
                 DBASSISTANTSTATE local{};
@@ -490,4 +491,13 @@ std::unique_ptr<cSpecRecord> cIADlgDir::RunStepToSpec(const cIAScriptStep& step)
     if (code != 0 && code != DBASSIST_ASKS)
         return nullptr;
     return std::make_unique<cSpecRecord>(mSession, buffer.data(), static_cast<DWORD>(mState.count));
+}
+
+bool cIADlgDir::LanguageMatches(const cIAScriptList& script) {
+    if (script.GetOptionA() == 0 && script.GetOptionB() == 0)
+        return true;
+    if (!StartEngine(kWindowlessPage))
+        return false;
+    DbAssistantEnd(0);
+    return script.GetOptionA() == mStartVersion && script.GetOptionB() == mStartEdition;
 }

@@ -68,6 +68,10 @@ public:
     // The bytes the engine gave the start: the language's version and
     // edition.
     BYTE GetStartVersion() const { return mStartVersion; }
+    // Whether the script was recorded with the language data the resource
+    // library holds (options 0 compare with any); the assistant is ended
+    // again.
+    bool LanguageMatches(const cIAScriptList& script);
     BYTE GetStartEdition() const { return mStartEdition; }
 
 protected:

@@ -10,7 +10,9 @@
 
 #include "entry/mode/add_edit_doc_mgr.h"
 
+#include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
+#include "query/assistant/ia_script_task.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
@@ -202,6 +204,69 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
     EXPECT_EQ(selection, 21u);
     ASSERT_NE(AddEdit(), nullptr);
     EXPECT_EQ(AddEdit()->GetRecordCount(), before) << "Close carried nothing out";
+}
+
+// A stored script of one step per question, each its choices as the
+// dialogue records them (a typed text, "(end)" as Done takes it).
+void StoreScript(cDbAppSession* session, const char* name,
+                 std::initializer_list<std::vector<const char*>> questions) {
+    cIAScriptTask task(session);
+    for (const std::vector<const char*>& q : questions) {
+        auto step = std::make_unique<cIAScriptStep>();
+        for (const char* text : q)
+            step->AddText(cString(text));
+        task.GetScript().AddStep(std::move(step));
+    }
+    ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
+}
+
+// Scripts run from a question's answer: one that runs another runs both; a
+// script that runs itself stops with 8500/114 naming it.
+TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
+    cDbAppSession* session = Database()->GetSession();
+    StoreScript(session, "Monthly", {{"show the customers in Salem", "(end)"}});
+    StoreScript(session, "Outer", {{"sort by name", "(end)"}, {"run the script Monthly"}});
+    StoreScript(session, "Loop", {{"run the script Loop"}});
+    struct Case {
+        const char* question;
+        int records;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"run the script Outer", 2, nullptr},
+        // Nothing is carried out: the records shown stay.
+        {"run the script Loop", -1,
+         "Query Assistant: The script Loop runs itself or runs scripts more than eight deep, "
+         "and was stopped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        ASSERT_NE(AddEdit(), nullptr);
+        const int before = AddEdit()->GetRecordCount();
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+                boxes.push_back(m.caption() + ": " + m.text());
+                m.press(IDOK);
+                return;
+            }
+            m.whenWaiting([&](testkit::Modal& w) {
+                TypeInto(w.window(), kTyped, c.question);
+                testkit::ClickItem(w.window(), kNext);
+            });
+            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        });
+        ChooseAssistant();
+        EXPECT_EQ(driver.unanswered(), 0);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        }
+        ASSERT_NE(AddEdit(), nullptr);
+        EXPECT_EQ(AddEdit()->GetRecordCount(), c.records < 0 ? before : c.records);
+    }
 }
 
 } // namespace
