@@ -230,7 +230,12 @@ SHORT Assistant::step(EngineSession& s, DBASSISTANTSTATE& state, SHORT choice, L
     }
     mSteps = std::move(steps);
     mCurrent = outcome;
-    return fill(s, state, outcome, tokens);
+    const SHORT code = fill(s, state, outcome, tokens);
+    // At the first question only while no step is taken: the starting
+    // words an empty question lists go back to it.
+    if (outcome.kind != Outcome::Kind::Complete)
+        state.position = mSteps.empty() ? 1 : 0;
+    return code;
 }
 
 Language ReadStartBlock(const DBASSISTANTSTART& start) {

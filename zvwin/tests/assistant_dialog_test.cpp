@@ -15,6 +15,7 @@
 #include "query/assistant/ia_script_task.h"
 
 #include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/testkit/input.h"
@@ -204,6 +205,84 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
     EXPECT_EQ(selection, 21u);
     ASSERT_NE(AddEdit(), nullptr);
     EXPECT_EQ(AddEdit()->GetRecordCount(), before) << "Close carried nothing out";
+}
+
+// Built from the lists with clicks: Back goes back one choice exactly,
+// Start over to the typed question; Close carries nothing out.
+TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
+    std::vector<std::vector<std::string>> lists;
+    std::vector<bool> backEnabled;
+    auto keep = [&](testkit::Modal& w) {
+        lists.push_back(Lines(Item(w.window(), kChoices)));
+        backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
+    };
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        m.whenWaiting([&](testkit::Modal& w) {
+            backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
+            testkit::ClickItem(w.window(), kNext); // an empty question: the starts
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            ClickLine(Item(w.window(), kChoices), "find");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            testkit::ClickItem(w.window(), 0x203C);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            testkit::ClickItem(w.window(), 0x2037);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped))) << "the typed question again";
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), 0x2037)));
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].front(), "show");
+    EXPECT_EQ(lists[1], (std::vector<std::string>{"records", "Customers"}));
+    EXPECT_EQ(lists[2], lists[0]) << "Back gave the starts again";
+    EXPECT_EQ(backEnabled, (std::vector<bool>{false, true, true, true}));
+}
+
+// Done on a question that deletes records asks first (8500/112): No keeps
+// the dialogue open as it was; Yes carries it out, which the mass-delete
+// mode (not built yet) leaves the records as they are.
+TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
+    std::vector<std::string> boxes;
+    int answer = IDNO;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+            boxes.push_back(m.caption() + ": " + m.text());
+            m.press(answer);
+            answer = IDYES;
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            TypeInto(w.window(), kTyped, "delete the customers whose paid is no");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_NE(Text(w.window(), 0x201E).find("delete the customers"), std::string::npos)
+                << "No kept the question";
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone)));
+            testkit::ClickItem(w.window(), kDone);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Query Assistant: This question changes or deletes records. Do you want to "
+                        "carry it out?");
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(App().GetStatusBar()->GetMessage().Str(), "The script has finished.");
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetRecordCount(), 5);
 }
 
 // A stored script of one step per question, each its choices as the

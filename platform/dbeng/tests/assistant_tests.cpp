@@ -436,7 +436,7 @@ TEST_F(Assistant, AQuestionBuiltFromTheListsGivesTheSameAnswer) {
     EXPECT_EQ(state.count, 0);
     ASSERT_EQ(ask(""), DBASSIST_CHOICES);
     EXPECT_EQ(state.keys, 1);
-    EXPECT_EQ(state.position, 1);
+    EXPECT_EQ(state.position, 0) << "Back returns to the typed question";
     EXPECT_EQ(std::string(state.labels[1]), "Ffind");
     ASSERT_EQ(choose("find"), DBASSIST_CHOICES);
     EXPECT_EQ(state.keys, 0);
