@@ -131,8 +131,10 @@ void cIADlgDir::ShowState(const DBASSISTANTSTATE& state) {
     const bool first = state.position == 1;
     EnableButton(kAssistantStartOver, !first);
     EnableButton(kAssistantBack, !first);
-    // The document keeps no last question yet: Repeat has nothing to run.
+    // The document keeps no last question yet: Repeat has nothing to run;
+    // the script assistant Switch would open is not built yet.
     EnableButton(kAssistantRepeat, false);
+    EnableButton(kAssistantSwitch, false);
     mDefaultChoice = 0;
     mFieldChoices = state.fieldChoices;
     auto* list = ObjectCast<cOwnerDrawIAListBox>(GetItem(kAssistantChoices));
