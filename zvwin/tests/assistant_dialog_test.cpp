@@ -8,7 +8,7 @@
 #include "zvwin/front_end_program.h"
 #include "zvwin/tests/program_on_file.h"
 
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "query/add_edit_doc_mgr.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -174,8 +174,8 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
     EXPECT_EQ(seen, (std::vector<std::string>{"City", "Office"}));
     cAddEditDocMgr* mode = AddEdit();
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->GetRecordCount(), 2);
-    EXPECT_EQ(mode->PositionText().Str(), "Record: 1 of 2");
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 2);
+    EXPECT_EQ(mode->GetWorkDocument()->PositionText().Str(), "Record: 1 of 2");
 }
 
 TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
@@ -197,14 +197,14 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
             testkit::ClickItem(w.window(), kClose);
         });
     });
-    const int before = AddEdit() ? AddEdit()->GetRecordCount() : -1;
+    const int before = AddEdit() ? AddEdit()->GetWorkDocument()->GetRecordCount() : -1;
     ChooseAssistant();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Query Assistant: The question is not understood from the selected word "
                         "on. Change it and choose Next again.");
     EXPECT_EQ(selection, 21u);
     ASSERT_NE(AddEdit(), nullptr);
-    EXPECT_EQ(AddEdit()->GetRecordCount(), before) << "Close carried nothing out";
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), before) << "Close carried nothing out";
 }
 
 // Built from the lists with clicks: Back goes back one choice exactly,
@@ -282,7 +282,7 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
     EXPECT_EQ(boxes[1], boxes[0]);
     EXPECT_EQ(App().GetStatusBar()->GetMessage().Str(), "The script has finished.");
     ASSERT_NE(AddEdit(), nullptr);
-    EXPECT_EQ(AddEdit()->GetRecordCount(), 5);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
 }
 
 // A stored script of one step per question, each its choices as the
@@ -321,7 +321,7 @@ TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);
         ASSERT_NE(AddEdit(), nullptr);
-        const int before = AddEdit()->GetRecordCount();
+        const int before = AddEdit()->GetWorkDocument()->GetRecordCount();
         std::vector<std::string> boxes;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             if (m.kind() != testkit::Modal::Kind::ClassDialog) {
@@ -344,7 +344,7 @@ TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
             EXPECT_TRUE(boxes.empty()) << boxes.front();
         }
         ASSERT_NE(AddEdit(), nullptr);
-        EXPECT_EQ(AddEdit()->GetRecordCount(), c.records < 0 ? before : c.records);
+        EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), c.records < 0 ? before : c.records);
     }
 }
 
