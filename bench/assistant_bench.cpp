@@ -12,9 +12,7 @@
 // Prints each figure for both and the ratio engine / raw (the best of three
 // runs each).
 
-#include "platform/dbeng/collation.h"
-#include "platform/dbeng/dbeng.h"
-#include "platform/dbeng/value_format.h"
+#include "bench/bench_support.h"
 
 #include <sqlite3.h>
 
@@ -43,10 +41,7 @@ double Seconds(Clock::time_point since) {
 }
 
 void Check(int status, const char* what) {
-    if (status) {
-        std::fprintf(stderr, "assistant_bench: %s failed (status %04X)\n", what, status);
-        std::exit(1);
-    }
+    bench::CheckStatus("assistant_bench", status, what);
 }
 
 const char* const kLabels[10] = {"Name", "Street", "City", "Note", "Code",
@@ -104,12 +99,6 @@ SHORT Ask(WORD s, const std::string& language, const char* question) {
     return code;
 }
 
-int RawCollate(void*, int na, const void* a, int nb, const void* b) {
-    return dbeng::Collation::Compare(
-        dbeng::ValueFormat::TextFromUtf8(std::string_view(static_cast<const char*>(a), na)),
-        dbeng::ValueFormat::TextFromUtf8(std::string_view(static_cast<const char*>(b), nb)));
-}
-
 // Rows a raw query gives with its one text bound.
 long RawRows(sqlite3* db, const std::string& sql, const std::string& value) {
     sqlite3_stmt* st = nullptr;
@@ -150,13 +139,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove((dir / "Ledger.zdx").string());
     const std::string language = Language();
 
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strncpy(block->fileName, file.c_str(), DB_MAXFILENAME);
-    block->version = DB_STARTBLOCK_VERSION;
-    WORD s = 0;
-    Check(DbStartSession(block.get(), &s, 0), "DbStartSession");
-    Check(DbCreateDatabase(s), "DbCreateDatabase");
+    const WORD s = bench::NewDatabase("assistant_bench", file);
     WORD ids[10];
     for (int k = 0; k < 10; ++k) {
         DBFIELDFORMAT format{};
@@ -165,23 +148,12 @@ int main(int argc, char** argv) {
         format.indexed = k == 0;
         Check(DbGetFieldList(s, kLabels[k], &format, &ids[k]), "DbGetFieldList");
     }
-    Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
-    for (long i = 0; i < records; ++i) {
-        WORD rec = 0;
-        Check(DbCreateHandle(s, &rec, DBHANDLE_RECORD), "DbCreateHandle");
-        for (int k = 0; k < 10; ++k) {
-            const std::string v = Value(k, i, records);
-            Check(DbPutFieldText(s, rec, ids[k], v.c_str(), static_cast<WORD>(v.size())),
-                  "DbPutFieldText");
-        }
-        Check(DbAddRecord(s, rec), "DbAddRecord");
-        DbFreeHandle(s, rec);
-    }
-    Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
+    bench::BulkAdd("assistant_bench", s, ids, records,
+                   [&](int k, long i) { return Value(k, i, records); });
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(raw, "zvtext", SQLITE_UTF8, nullptr, RawCollate);
+    sqlite3_create_collation(raw, "zvtext", SQLITE_UTF8, nullptr, bench::RawCollate);
     const std::string attach = "ATTACH DATABASE '" + (dir / "Ledger.zdx").string() + "' AS idx";
     sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(raw, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);

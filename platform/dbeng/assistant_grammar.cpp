@@ -76,30 +76,22 @@ bool Temporal(WORD type) {
     return type == DBTYPE_DATE || type == DBTYPE_TIME;
 }
 
-int TypedStateOf(WORD type) {
+// The text typed for a value of a field type: the state code and prompt.
+struct TypedValue {
+    int state;
+    Prompt prompt;
+};
+TypedValue TypedValueOf(WORD type) {
     switch (type) {
     case DBTYPE_NUMBER:
     case DBTYPE_MONEY:
-        return kTypedNumber;
+        return {kTypedNumber, Prompt::Number};
     case DBTYPE_DATE:
-        return kTypedDate;
+        return {kTypedDate, Prompt::Date};
     case DBTYPE_TIME:
-        return kTypedTime;
+        return {kTypedTime, Prompt::Time};
     default:
-        return kTypedText;
-    }
-}
-Prompt TypedPromptOf(WORD type) {
-    switch (type) {
-    case DBTYPE_NUMBER:
-    case DBTYPE_MONEY:
-        return Prompt::Number;
-    case DBTYPE_DATE:
-        return Prompt::Date;
-    case DBTYPE_TIME:
-        return Prompt::Time;
-    default:
-        return Prompt::Text;
+        return {kTypedText, Prompt::Text};
     }
 }
 
@@ -709,8 +701,9 @@ private:
             }
         }
         e.choices.clear();
-        e.prompt = TypedPromptOf(f.type);
-        e.typed = TypedStateOf(f.type);
+        const TypedValue typed = TypedValueOf(f.type);
+        e.prompt = typed.prompt;
+        e.typed = typed.state;
         return e;
     }
 
