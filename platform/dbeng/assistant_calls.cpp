@@ -141,6 +141,9 @@ SHORT Assistant::fill(EngineSession& s, DBASSISTANTSTATE& state, const Outcome& 
             state.count = static_cast<SHORT>(e.choices.size());
             state.keys = e.keys ? 1 : 0;
             state.fieldChoices = e.fieldChoices ? 1 : 0;
+            // A list not in the collation's order is searched by its
+            // letters whole, round from the entry selected.
+            state.cycle = !e.keys && !e.ordered ? 1 : 0;
             if (e.mayEnd)
                 state.defaultChoice = static_cast<WORD>(e.choices.size());
         }

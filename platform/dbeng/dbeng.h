@@ -870,7 +870,7 @@ struct DBASSISTANTSTATE {
     WORD keys;                // +40: 1 when each label begins with its key character
     WORD defaultChoice;       // +42: the choice Done takes ("(end)"), from 1; 0 for none
     WORD dropped;             // +44: recorded choices to drop: always 0 (Back is exact)
-    BYTE cycle;               // +46: 0
+    BYTE cycle;               // +46: 1 when the list is not in the collation's order
     BYTE fieldChoices;        // +47: 1 when the choices are fields
 };
 // The codes DbAssistantStep answers.

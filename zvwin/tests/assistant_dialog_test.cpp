@@ -204,7 +204,8 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
                         "on. Change it and choose Next again.");
     EXPECT_EQ(selection, 21u);
     ASSERT_NE(AddEdit(), nullptr);
-    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), before) << "Close carried nothing out";
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), before)
+        << "Close carried nothing out";
 }
 
 // Built from the lists with clicks: Back goes back one choice exactly,
@@ -247,6 +248,40 @@ TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
     EXPECT_EQ(lists[1], (std::vector<std::string>{"records", "Customers"}));
     EXPECT_EQ(lists[2], lists[0]) << "Back gave the starts again";
     EXPECT_EQ(backEnabled, (std::vector<bool>{false, true, true, true}));
+}
+
+// Letters typed into the choice list: with key characters the key takes
+// its choice at once; without them a letter selects the first entry it
+// begins, the next one that begins with it on the next press.
+TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
+    std::vector<std::string> questions;
+    std::vector<int> selections;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kNext); });
+        m.whenWaiting([&](testkit::Modal& w) {
+            // The starts with their key characters: F is "find".
+            const HWND list = Item(w.window(), kChoices);
+            testkit::Click(list, 10, 5);
+            testkit::TypeText(list, "f");
+            testkit::Pump();
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            questions.push_back(Text(w.window(), 0x201E));
+            const HWND list = Item(w.window(), kChoices);
+            // "records", "Customers": c selects Customers, r records.
+            testkit::TypeText(list, "c");
+            testkit::Pump();
+            selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
+            testkit::TypeText(list, "r");
+            testkit::Pump();
+            selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(questions, (std::vector<std::string>{"find"}));
+    EXPECT_EQ(selections, (std::vector<int>{1, 0}));
 }
 
 // Done on a question that deletes records asks first (8500/112): No keeps
@@ -344,7 +379,8 @@ TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
             EXPECT_TRUE(boxes.empty()) << boxes.front();
         }
         ASSERT_NE(AddEdit(), nullptr);
-        EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), c.records < 0 ? before : c.records);
+        EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(),
+                  c.records < 0 ? before : c.records);
     }
 }
 
