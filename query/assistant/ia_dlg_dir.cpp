@@ -429,6 +429,13 @@ WORD cIADlgDir::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     }
 }
 
+void cIADlgDir::ItemDoubleClicked(WORD id, WORD code) {
+    if (id == kAssistantChoices && mChoiceListActive && !mFinished)
+        DoCommand(kAssistantNext, 0, 0, 0);
+    else
+        cBaseDialog::ItemDoubleClicked(id, code);
+}
+
 SHORT cIADlgDir::FindRecordedChoice(const cString& text) {
     if (mState.count != 0 && mState.canonicals) {
         const cString shown = GetDisplayText(text);

@@ -35,6 +35,8 @@ public:
     // start fails ("Error initializing Ferrix"; the result stays 0).
     void RunModal() override;
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // A double click on a choice takes it, as Next does.
+    void ItemDoubleClicked(WORD id, WORD code) override;
 
     // One step: an entry from 1, 1 with typed text, DBASSIST_BACK or
     // DBASSIST_RESTART.

@@ -157,11 +157,14 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
             testkit::ClickItem(w.window(), kNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            // Two fields hold Boston: the list offers them.
-            seen = Lines(Item(w.window(), kChoices));
-            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kChoices)));
-            ClickLine(Item(w.window(), kChoices), "City");
-            testkit::ClickItem(w.window(), kNext);
+            // Two fields hold Boston: the list offers them, and a double
+            // click takes one.
+            const HWND list = Item(w.window(), kChoices);
+            seen = Lines(list);
+            EXPECT_TRUE(IsWindowVisible(list));
+            RECT r{};
+            SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+            testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         });
         m.whenWaiting([&](testkit::Modal& w) {
             EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone))) << "(end) is the default";
