@@ -840,8 +840,6 @@ TEST_F(ProgramMenuChoices, ACommandNotThereYetSaysSoInTheStatusBarOrInABoxWithou
         const char* text;
     };
     const Case cases[] = {
-        {"&Mode", "&Query Assistant...",
-         "The query assistant is not available in this version yet."},
         {"&Mode", "&Print Report...",
          "Printing a stored report is not available in this version yet."},
     };
