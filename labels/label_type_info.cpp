@@ -1,5 +1,7 @@
 #include "labels/label_type_info.h"
 
+#include "foundation/units/length_units.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -85,4 +87,31 @@ double GetLeDouble(const BYTE* at) {
     for (int i = 0; i < 8; ++i)
         bits |= static_cast<std::uint64_t>(at[i]) << (8 * i);
     return std::bit_cast<double>(bits);
+}
+
+namespace {
+
+// The labels of `size` and `gap` whose far edge lies within `low` to `high`.
+DWORD CountOnAxis(const cLength& size, const cLength& gap, const cLength& lowMargin,
+                  const cLength& highMargin, const cLength& paper) {
+    const std::int64_t low = ToInternalLength(lowMargin).GetValue();
+    const std::int64_t high =
+        std::int64_t{ToInternalLength(paper).GetValue()} - ToInternalLength(highMargin).GetValue();
+    const std::int64_t width = ToInternalLength(size).GetValue();
+    const std::int64_t step = width + ToInternalLength(gap).GetValue();
+    if (step <= 0)
+        return 0;
+    DWORD count = 0;
+    for (std::int64_t edge = low + width; edge <= high; edge += step)
+        ++count;
+    return count;
+}
+
+} // namespace
+
+void CountLabelsOnSheet(const cLabelTypeInfo& type, DWORD& across, DWORD& down) {
+    across = CountOnAxis(type.GetLabelWidth(), type.GetHorizontalGap(), type.GetLeftMargin(),
+                         type.GetRightMargin(), type.GetPaperWidth());
+    down = CountOnAxis(type.GetLabelHeight(), type.GetVerticalGap(), type.GetTopMargin(),
+                       type.GetBottomMargin(), type.GetPaperHeight());
 }

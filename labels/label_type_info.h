@@ -84,3 +84,10 @@ bool IsSoundLabelLength(double inches);
 // A double as its 8 little-endian bytes at `at`, and back.
 void PutLeDouble(BYTE* at, double value);
 double GetLeDouble(const BYTE* at);
+
+// How many labels of the type fit across and down its sheet inside its
+// margins, counted on internal lengths: a label counts when its right (or
+// bottom) edge lies inside the margins; the gap after the last label need
+// not fit. 0 on an axis where no label fits, or where a label and its gap
+// take no room.
+void CountLabelsOnSheet(const cLabelTypeInfo& type, DWORD& across, DWORD& down);

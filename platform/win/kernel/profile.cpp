@@ -192,24 +192,34 @@ bool Store(const std::string& path, const Profile& profile) {
     return true;
 }
 
-std::string WindowsDirectoryPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+// The program's folder in one of the user's base folders: $`variable`/zevra
+// when the variable holds an absolute path, else ~/`fallback`/zevra; made
+// 0700 on first use.
+std::string UserFolderPath(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
     std::string base;
-    if (config && config[0] == '/') {
-        base = config;
+    if (value && value[0] == '/') {
+        base = value;
     } else {
         const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
+        base = std::string(home && *home ? home : "/tmp") + "/" + fallback;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const std::string dir = base + "/zevra";
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) {
+        for (std::size_t slash = base.find('/', 1); slash != std::string::npos;
+             slash = base.find('/', slash + 1))
+            ::mkdir(base.substr(0, slash).c_str(), 0700);
         ::mkdir(base.c_str(), 0700);
         ::mkdir(dir.c_str(), 0700);
     }
     return dir;
+}
+
+std::string WindowsDirectoryPath() {
+    return UserFolderPath("XDG_CONFIG_HOME", ".config");
 }
 
 std::string ProfilePath(LPCSTR fileName) {
@@ -492,6 +502,17 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     const std::string dir = win::SystemFileName(WindowsDirectoryPath());
+    if (buffer == nullptr || size <= dir.size()) {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        return static_cast<UINT>(dir.size() + 1); // the size it needs
+    }
+    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
+    return static_cast<UINT>(dir.size());
+}
+
+UINT GetUserDataDirectory(LPSTR buffer, UINT size) {
+    const std::string dir = win::SystemFileName(UserFolderPath("XDG_DATA_HOME", ".local/share"));
     if (buffer == nullptr || size <= dir.size()) {
         if (buffer && size > 0)
             buffer[0] = '\0';
