@@ -4,6 +4,7 @@
 
 #include "labels/label_size_info.h"
 #include "labels/label_type_info.h"
+#include "labels/tests/label_sheets.h"
 
 #include "foundation/persist/tests/stream_bytes.h"
 
@@ -18,18 +19,7 @@ using namespace persisttest;
 namespace {
 
 cLabelTypeInfo Sheet() {
-    cLabelTypeInfo t;
-    t.SetLabelWidth(cLength(4.0, 0));
-    t.SetLabelHeight(cLength(2.0, 1));
-    t.SetLeftMargin(cLength(0.25, 0));
-    t.SetRightMargin(cLength(0.25, 0));
-    t.SetTopMargin(cLength(0.5, 1));
-    t.SetBottomMargin(cLength(0.5, 1));
-    t.SetPaperWidth(cLength(8.5, 0));
-    t.SetPaperHeight(cLength(11.0, 1));
-    t.SetVerticalGap(cLength(0.0, 1));
-    t.SetHorizontalGap(cLength(0.0, 0));
-    return t;
+    return labeltest::LetterType(4.0, 2.0);
 }
 
 std::string LeDouble(double v) {

@@ -4,6 +4,7 @@
 // programs changing it at once.
 
 #include "labels/label_type_file.h"
+#include "labels/tests/label_sheets.h"
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/temp_dir.h"
@@ -46,16 +47,7 @@ protected:
     }
 
     static cLabelTypeInfo Type(double width, double height) {
-        cLabelTypeInfo t;
-        t.SetLabelWidth(cLength(width, 0));
-        t.SetLabelHeight(cLength(height, 1));
-        t.SetLeftMargin(cLength(0.25, 0));
-        t.SetRightMargin(cLength(0.25, 0));
-        t.SetTopMargin(cLength(0.5, 1));
-        t.SetBottomMargin(cLength(0.5, 1));
-        t.SetPaperWidth(cLength(8.5, 0));
-        t.SetPaperHeight(cLength(11, 1));
-        return t;
+        return labeltest::LetterType(width, height);
     }
     // The 137 bytes of an entry, as the file holds it.
     static std::string Entry(const std::string& name, const cLabelTypeInfo& type) {

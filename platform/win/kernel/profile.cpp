@@ -500,8 +500,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
     return WriteProfile(section, key, text, ProfilePath(fileName));
 }
 
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::SystemFileName(WindowsDirectoryPath());
+namespace {
+
+// A folder's system name into the buffer: its length, or, when the buffer
+// is too small, the size it needs (zero included) with an empty buffer.
+UINT AnswerFolder(const std::string& folder, LPSTR buffer, UINT size) {
+    const std::string dir = win::SystemFileName(folder);
     if (buffer == nullptr || size <= dir.size()) {
         if (buffer && size > 0)
             buffer[0] = '\0';
@@ -509,28 +513,20 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     }
     std::memcpy(buffer, dir.c_str(), dir.size() + 1);
     return static_cast<UINT>(dir.size());
+}
+
+} // namespace
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    return AnswerFolder(WindowsDirectoryPath(), buffer, size);
 }
 
 UINT GetUserDataDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::SystemFileName(UserFolderPath("XDG_DATA_HOME", ".local/share"));
-    if (buffer == nullptr || size <= dir.size()) {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        return static_cast<UINT>(dir.size() + 1); // the size it needs
-    }
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    return static_cast<UINT>(dir.size());
+    return AnswerFolder(UserFolderPath("XDG_DATA_HOME", ".local/share"), buffer, size);
 }
 
 UINT GetSystemDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::SystemFileName(win::ProgramDirectory());
-    if (buffer == nullptr || size <= dir.size()) {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        return static_cast<UINT>(dir.size() + 1);
-    }
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    return static_cast<UINT>(dir.size());
+    return AnswerFolder(win::ProgramDirectory(), buffer, size);
 }
 
 void win::SetDeviceSectionSource(DeviceSectionSource source) {
