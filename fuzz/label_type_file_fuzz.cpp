@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(names.size() == count);
     for (std::size_t i = 0; i < names.size() && i < 4; ++i) {
         cLabelTypeInfo stored;
-        fuzz::Check(file.GetType(names[i], stored) == 1 || !names[i].View().empty());
+        fuzz::Check(file.GetType(names[i], stored) == 1);
     }
     if (count < 0xFFFF && file.PutType(cString("fuzz"), type, 1)) {
         cLabelTypeInfo back;

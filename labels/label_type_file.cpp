@@ -241,7 +241,13 @@ WORD cLabelTypeFile::PutEntry(const cString& name, const cLabelTypeInfo& type, W
         if (!DeleteEntry(cString(trimmed)))
             return 0;
     }
-    SetPosition(GetLength());
+    // The new entry follows the counted ones. Bytes beyond them (left by
+    // another writer) are cut first: an entry stored after them could never
+    // be found again, and the count would take them for an entry.
+    const DWORD end = static_cast<DWORD>(kLabelFileHeaderSize + GetCount() * kLabelEntrySize);
+    if (GetLength() > end)
+        SetLength(end);
+    SetPosition(end);
     if (!WriteHead(head) || !WriteType(type))
         return 0;
     SetCount(static_cast<WORD>(GetCount() + 1));

@@ -60,7 +60,8 @@ public:
     WORD GetEntry(const cString& name, cLabelTypeInfo& type);
     // Removes the entry, the later ones moved up in order.
     WORD DeleteEntry(const cString& name);
-    // Stores the record under the trimmed name, at the end; an entry of that
+    // Stores the record under the trimmed name after the counted entries
+    // (bytes beyond them are cut); an entry of that
     // name is replaced (and so moves to the end) when `replace` is 1, else
     // the call answers 0 with nothing changed. An empty name and one over 32
     // bytes are refused.

@@ -208,9 +208,12 @@ TEST_F(LabelTypeFileTest, ADamagedFileIsNeverUsedNorWritten) {
         EXPECT_TRUE(names.empty()) << c.what;
         EXPECT_EQ(Bytes(), c.bytes) << c.what << ": the file is never written";
     }
-    // Bytes after the counted entries are no damage.
+    // Bytes after the counted entries are no damage; a type stored then
+    // takes their place, so that it can be found again.
     Plant(good + "left over");
     EXPECT_EQ(Names().size(), 2u);
+    ASSERT_EQ(File().PutType(cString("Three"), Type(2, 1), 0), 1);
+    EXPECT_EQ(Bytes(), WithCount(good, 3) + Entry("Three", Type(2, 1)));
 }
 
 TEST_F(LabelTypeFileTest, AWriteTheSystemCutsShortLeavesTheOldFileWhole) {
