@@ -431,12 +431,17 @@ int main(int argc, char** argv) {
                     Put(out / "menu_definition", name, data);
                 if (e.type.isOrdinal && e.type.ordinal == 400)
                     Put(out / "assistant_language", name, data);
+                // The shipped label types are a label-type file's bytes.
+                if (e.type.isOrdinal && e.type.ordinal == 310)
+                    Put(out / "label_type_file", name, data);
             }
         } catch (const win::ResourceImageError& e) {
             std::fprintf(stderr, "fuzz_seeds: %s: %s\n", file.c_str(), e.what());
             return 1;
         }
     }
+
+    Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
         "[Preferences]\r\nUnits=inches\r\nRecent1=C:\\\\DATA\\\\ONE.ZDB\r\n\r\n[Window]\r\n"

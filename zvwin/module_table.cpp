@@ -2,6 +2,7 @@
 
 #include "engine/session/db_stored_object.h"
 #include "entry/table/table_view_info.h"
+#include "labels/label_size_info.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
@@ -22,7 +23,7 @@ namespace {
 const std::array<ModuleRoutine, 29> kStartupTable = {
     &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
     &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup,
-    &TableViewStartup,    &StructureStartup,      &AssistantScriptStartup};
+    &TableViewStartup,    &StructureStartup,   &AssistantScriptStartup, &LabelsStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace
