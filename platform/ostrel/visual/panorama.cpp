@@ -52,12 +52,30 @@ void cPanorama::ScrollToUnits(cPoint units) {
     const cPoint max = GetMaxUnits();
     units.x = std::clamp<LONG>(units.x, 0, max.x);
     units.y = std::clamp<LONG>(units.y, 0, max.y);
-    const bool moved = units != mUnits;
+    if (units != mUnits) {
+        Scroll(units);
+        return;
+    }
+    // The step may have changed under the same units.
+    MoveOrigin(cPoint{units.x * mStep.x, units.y * mStep.y});
+    UpdateBars();
+}
+
+void cPanorama::Scroll(cPoint units) {
     mUnits = units;
     MoveOrigin(cPoint{units.x * mStep.x, units.y * mStep.y});
     UpdateBars();
-    if (moved)
-        Scrolled(GetScrollPos());
+    Scrolled(GetScrollPos());
+}
+
+void cPanorama::ScrollByUnits(LONG dx, LONG dy) {
+    ScrollToUnits(cPoint{mUnits.x + dx, mUnits.y + dy});
+}
+
+cRect cPanorama::GetVisibleRect() const {
+    const cPoint at = GetScrollPos();
+    const cRect client = GetBounds();
+    return cRect{at.x, at.y, at.x + client.Width(), at.y + client.Height()};
 }
 
 cPoint cPanorama::GetScrollPos() const {
