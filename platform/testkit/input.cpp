@@ -53,7 +53,8 @@ Qt::MouseButtons& HeldButtons() {
 // QTest's own helpers read the point (0, 0) as "the widget's centre", which
 // sends a click meant for a list's first row to whichever row is in the
 // middle, so the kit makes its events itself.
-void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     static ulong timestamp = 0;
     timestamp += 10;
     Qt::MouseButtons& held = HeldButtons();
@@ -61,8 +62,8 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
         held |= button;
     else if (type == QEvent::MouseButtonRelease)
         held &= ~button;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held,
-                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers,
+                      QPointingDevice::primaryPointingDevice());
     event.setTimestamp(timestamp);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(widget, &event);
@@ -135,13 +136,31 @@ void TypeText(HWND window, std::string_view text) {
     }
 }
 
-void Click(HWND window, int x, int y, int button) {
+void Click(HWND window, int x, int y, int button, unsigned modifiers) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
     const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
-    SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y));
-    SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y));
+    SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y), QtModifiers(modifiers));
+    SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y), QtModifiers(modifiers));
+    Drain();
+}
+
+void Drag(HWND window, const std::vector<DragPoint>& path) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget || path.empty())
+        return;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const DragPoint& p = path[i];
+        const QPoint at(p.x, p.y);
+        const Qt::KeyboardModifiers modifiers = QtModifiers(p.modifiers);
+        if (i == 0)
+            SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, at, modifiers);
+        if (i > 0)
+            SendMouse(widget, QEvent::MouseMove, Qt::NoButton, at, modifiers);
+        if (i + 1 == path.size())
+            SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, at, modifiers);
+    }
     Drain();
 }
 
