@@ -84,7 +84,7 @@ bool cNewLayoutDlg::HasItem(WORD id) const {
 }
 
 WORD cNewLayoutDlg::GetFieldMask() {
-    return kChooserEveryField;
+    return kEveryFieldMask;
 }
 
 void cNewLayoutDlg::RunModal() {

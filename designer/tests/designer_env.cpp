@@ -2,11 +2,13 @@
 
 #include "query/registration.h"
 
+#include "engine/document/app_session.h"
 #include "engine/registration.h"
 #include "engine/session/db_stored_object.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
+#include "foundation/core/preferences.h"
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -37,6 +39,8 @@ ProgramApp::ProgramApp() {
     RegisterShell(mApp->GetRegistry());
     RegisterEngine(mApp->GetRegistry());
     RegisterQuery(mApp->GetRegistry());
+    // The preferences, the main frame and the tools, as at the program's start.
+    mApp->InitInstance();
 }
 
 ProgramApp::~ProgramApp() {
@@ -57,18 +61,19 @@ WORD AddField(cDbDatabase& database, const char* label, WORD type) {
 
 void DatabaseFixture::SetUp() {
     StoredObjectsStartup();
+    mProgram = std::make_unique<ProgramApp>();
+    mProgram->app().GetPreferences()->mFieldSortOrder = static_cast<SHORT>(mFieldSortOrder);
     mFile = mDir.file("design.zdb");
-    mSession = std::make_unique<cDbSession>(mFile.c_str());
+    mSession = std::make_unique<cDbAppSession>(mFile.c_str(), &mProgram->app());
     mSession->CreateDatabase();
     for (const std::string& name : mFieldNames)
         mFieldIds.push_back(AddField(*mSession->GetDatabase(), name.c_str(), DBTYPE_TEXT));
-    mProgram = std::make_unique<ProgramApp>();
 }
 
 void DatabaseFixture::TearDown() {
-    mProgram.reset();
     mSession->CloseDatabase();
     mSession.reset();
+    mProgram.reset();
 }
 
 } // namespace designertest

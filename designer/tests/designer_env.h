@@ -38,15 +38,19 @@ private:
 // A field of the kind `type` labelled `label`; answers its id.
 WORD AddField(cDbDatabase& database, const char* label, WORD type);
 
-// A database of the fields named, all text, made in a temporary directory,
-// with the program's application for the dialogs on it.
+// A database of the fields named, all text, made in a temporary directory
+// and opened as the program opens one, with the program's application for
+// the dialogs on it; its lists of fields are sorted by name with
+// `fieldSortOrder` 0, else in the database's order.
 class DatabaseFixture : public ::testing::Test {
 protected:
-    explicit DatabaseFixture(std::vector<std::string> fields) : mFieldNames(std::move(fields)) {}
+    DatabaseFixture(std::vector<std::string> fields, WORD fieldSortOrder)
+        : mFieldNames(std::move(fields)), mFieldSortOrder(fieldSortOrder) {}
     void SetUp() override;
     void TearDown() override;
 
     std::vector<std::string> mFieldNames;
+    WORD mFieldSortOrder;
     std::vector<WORD> mFieldIds;
     testkit::TempDir mDir;
     std::string mFile;

@@ -69,7 +69,8 @@ void SelectExactly(testkit::Modal& dialog, int id, const std::vector<int>& lines
 
 class NewLayoutDialog : public DatabaseFixture {
 protected:
-    NewLayoutDialog() : DatabaseFixture({"Name", "City", "Amount", "Zip", "Phone"}) {}
+    // The fields in the database's order.
+    NewLayoutDialog() : DatabaseFixture({"Name", "City", "Amount", "Zip", "Phone"}, 1) {}
 
     // Runs the chooser of a new form, the handler working it; answers its result.
     int Run(const std::function<void(testkit::Modal&)>& work, WORD option = 1) {
@@ -279,8 +280,11 @@ TEST_F(NewLayoutDialog, CancelAndTheCheckBoxAsTheUserLeavesThem) {
         const int result = Run(
             [&](testkit::Modal& dialog) {
                 testkit::ClickItem(dialog.window(), kChooserAdd);
-                if (c.clickBox)
-                    testkit::ClickItem(dialog.window(), kChooserOption);
+                if (c.clickBox) {
+                    // On the box itself, as the user clicks it.
+                    const HWND box = GetDlgItem(dialog.window(), kChooserOption);
+                    testkit::Click(box, 5, 5);
+                }
                 testkit::ClickItem(dialog.window(), c.button);
             },
             c.option);
@@ -303,7 +307,7 @@ TEST_F(NewLayoutDialog, AChosenFieldNoLongerThereGivesIdZero) {
 
 class EmptyDatabase : public DatabaseFixture {
 protected:
-    EmptyDatabase() : DatabaseFixture({}) {}
+    EmptyDatabase() : DatabaseFixture({}, 0) {}
 };
 
 TEST_F(EmptyDatabase, OffersNothingAndEveryButtonIsOff) {
