@@ -51,3 +51,36 @@ inline constexpr WORD kNoCurrentField = 0x8000;
 // The refusals of a divisions value and an on-record-entry value.
 inline constexpr WORD kTextBadDivisions = 230;
 inline constexpr WORD kTextBadOnRecordEntry = 231;
+
+// ---- the rulers -----------------------------------------------------------------------
+// The rulers' thickness, and the line along their inner edge.
+inline constexpr LONG kRulerThickness = 18;
+inline constexpr LONG kRulerEdge = 17;
+// The length of the rulers' content, and their scroll step.
+inline constexpr LONG kRulerWidth = 3672;
+inline constexpr LONG kRulerHeight = 7920;
+inline constexpr LONG kRulerScrollStep = 72;
+// Where a tick starts across the ruler: a whole unit, a half, a quarter, an
+// eighth, a sixteenth; any division of a unit not halved down (10 divisions,
+// centimetres) starts where an eighth does.
+inline constexpr LONG kTickUnit = 0;
+inline constexpr LONG kTickHalf = 5;
+inline constexpr LONG kTickQuarter = 8;
+inline constexpr LONG kTickEighth = 11;
+inline constexpr LONG kTickSixteenth = 14;
+// The unit numbers: the font (family 2, 8 points), their box 100 wide and
+// 14 high, its bottom edge 13 below a vertical ruler's tick and at 12 on
+// the horizontal one, and the text format (DT_BOTTOM).
+inline constexpr WORD kRulerFontFamily = 2;
+inline constexpr WORD kRulerFontSize = 8;
+inline constexpr LONG kRulerLabelWidth = 100;
+inline constexpr LONG kRulerLabelHeight = 14;
+inline constexpr LONG kRulerLabelBelowTick = 13;
+inline constexpr LONG kRulerLabelBottom = 12;
+inline constexpr UINT kRulerLabelFormat = 8;
+// The colours: ticks, numbers and mark in system colour 8, the background
+// in system colour 4.
+inline constexpr WORD kRulerInkColour = 8;
+inline constexpr WORD kRulerBackColour = 4;
+// Where every repaint leaves the pointer's mark.
+inline constexpr LONG kRulerMarkStart = 1;

@@ -3,6 +3,8 @@
 // in whole units per axis (a row height, a column width). Its scroll bars
 // count units; the scroll position is always a whole number of units, from 0
 // to the last position at which the content's end is in view.
+// The scroll bars are those its window was made with: one made without a
+// bar scrolls along that axis by its operations alone.
 
 #include "platform/ostrel/visual/pane.h"
 
@@ -55,10 +57,14 @@ protected:
     virtual void Scrolled(cPoint position) { (void)position; }
 
 private:
+    void KeepBars();
     void UpdateBars();
     LONG PageUnits(WORD axis) const;
     void OnScroll(WORD axis, WORD code, WORD thumb);
 
+    // The scroll bars the window was made with (WS_HSCROLL, WS_VSCROLL):
+    // a panorama made without one scrolls along that axis all the same.
+    DWORD mBars = 0;
     cPoint mStep{1, 1};
     cPoint mExtent;
     cPoint mUnits;
