@@ -86,8 +86,8 @@ cPoint cPanorama::GetScrollPos() const {
 
 void cPanorama::KeepBars() {
     if (GetHandle())
-        mBars = static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE)) &
-                (WS_HSCROLL | WS_VSCROLL);
+        mBars =
+            static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
 }
 
 void cPanorama::UpdateBars() {
