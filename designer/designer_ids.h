@@ -84,3 +84,11 @@ inline constexpr WORD kRulerInkColour = 8;
 inline constexpr WORD kRulerBackColour = 4;
 // Where every repaint leaves the pointer's mark.
 inline constexpr LONG kRulerMarkStart = 1;
+
+// ---- the design view ------------------------------------------------------------------
+// The design page in layout units, and the view's scroll step.
+inline constexpr LONG kDesignPageWidth = 3672;
+inline constexpr LONG kDesignPageHeight = 7920;
+inline constexpr LONG kDesignScrollStep = 72;
+// The grid's dots: system colour 8.
+inline constexpr WORD kGridDotColour = 8;

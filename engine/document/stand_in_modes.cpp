@@ -55,7 +55,7 @@ public:
     }
     std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
                                                 cDbAppSession& session) const override {
-        return std::make_unique<cDesignDocument>(&database, &session);
+        return std::make_unique<cFormDesignStandIn>(&database, &session);
     }
 };
 

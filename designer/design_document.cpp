@@ -1,0 +1,240 @@
+#include "designer/design_document.h"
+
+#include "designer/design_panorama.h"
+#include "designer/designer_ids.h"
+#include "designer/designer_settings.h"
+#include "designer/horizontal_ruler.h"
+#include "designer/new_layout_dialog.h"
+#include "designer/vertical_ruler.h"
+
+#include "layout/layout_ids.h"
+#include "layout/model/geometry.h"
+#include "layout/model/graphic_list.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
+
+#include "foundation/core/app_resources.h"
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/preferences.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/dbeng/dbstatus.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/win/windows.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The menu groups of form design: the form, arrange and format groups and
+// the editing groups.
+constexpr WORD kFormGroup = 0x2200;
+constexpr WORD kEditGroup = 0x2100;
+constexpr WORD kArrangeGroup = 0x5000;
+constexpr WORD kArrangeMoreGroup = 0x5100;
+constexpr WORD kOptionsGroup = 0x2400;
+constexpr WORD kFormatGroup = 0x5200;
+constexpr WORD kFormatTextGroup = 0x5250;
+constexpr WORD kFormatFontGroup = 0x5300;
+constexpr WORD kViewGroup = 0x2C00;
+constexpr WORD kToolGroup = 0x5900;
+
+// The holder's name in the question about a form another user designs.
+constexpr const char* kUnknownHolder = "UNKNOWN";
+
+cString LayoutText(long index) {
+    return AppResourceModule().LoadGroupString(kLayoutMessageGroup, index);
+}
+
+} // namespace
+
+cDesignDocument::cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session)
+    : cModeDocument(owner, session, kModeFormDesign,
+                    {kFormGroup, kEditGroup, kArrangeGroup, kArrangeMoreGroup, kOptionsGroup,
+                     kFormatGroup, kFormatTextGroup, kFormatFontGroup, kViewGroup, kToolGroup},
+                    {}) {}
+
+cDesignDocument::~cDesignDocument() {
+    DropRulers(nullptr);
+}
+
+WORD cDesignDocument::Setup() {
+    if (!cModeDocument::Setup())
+        return 0;
+    cDbFormTask* current = CurrentFormTask();
+    const cString name = current ? cString(current->GetRecord().name) : cString();
+    return OpenLayout(name) == 0 ? 1 : 0;
+}
+
+WORD cDesignDocument::OpenLayout(const cString& name) {
+    std::unique_ptr<cDbFormTask> form;
+    // A fresh lookup, never the form in use: the hold is this document's.
+    WORD status = LoadStoredItem(form, name, 0, 0);
+    if (status == 0 && form)
+        status = form->StoreEntry(name.Str().c_str(), 1, 1);
+    if (status == 0 && form) {
+        ShowForm(std::move(form));
+        return 0;
+    }
+    if (status == DBERR_LOCKED) {
+        cString holder = GetContext() ? GetContext()->Op1122() : cString();
+        if (holder.IsEmpty())
+            holder = cString(kUnknownHolder);
+        cString text("This form is already being edited by user %%1, do you want to create a new "
+                     "form?");
+        text.Substitute(holder, 1);
+        cQuestionMessage question(this, text, LayoutText(kLayoutMessageCaption), MB_YESNO);
+        if (question.Execute() == IDYES && NewLayout())
+            return 0;
+        return status;
+    }
+    if (status == DBERR_NOFORM) {
+        cInfoMessage gone(this,
+                          cString("This form is no longer exists, it probably has been deleted by "
+                                  "another user"),
+                          LayoutText(kLayoutMessageCaption), MB_OK);
+        gone.Execute();
+    }
+    return status;
+}
+
+WORD cDesignDocument::NewLayout() {
+    cDbAppSession* session = GetContext();
+    cNewLayoutDlg dialog(this, session, kTemplateNewForm, 1);
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    auto form = std::make_unique<cDbFormTask>(session);
+    const cString name = AppResourceModule().LoadGroupString(kGroupTaskTexts, kTextReservedDesign);
+    std::strncpy(form->GetRecord().name, name.Buffer(), sizeof form->GetRecord().name - 1);
+    auto layout = std::make_unique<cGraphicList>(nullptr);
+    layout->SetGridSettings(DesignerSettings());
+    std::vector<WORD> fields;
+    // A name that names no field now is left out.
+    for (DWORD id : dialog.GetSelectedNames())
+        if (id != 0)
+            fields.push_back(static_cast<WORD>(id));
+    layout->BuildDefaultForm(fields, nullptr, session, dialog.GetChoice() == kChoiceChecked ? 1 : 0,
+                             0);
+    form->SetLayout(std::move(layout));
+    ShowForm(std::move(form));
+    return 1;
+}
+
+void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
+    cGridSettings settings = DesignerSettings();
+    settings.metricUnits = GetMetricUnits();
+    if (auto* layout = dynamic_cast<cGraphicList*>(form->GetLayout()))
+        layout->SetGridSettings(settings);
+    SetLayout(form.get());
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+        database->SetCurrentForm(std::move(form));
+}
+
+WORD cDesignDocument::Close(WORD a, WORD ask) {
+    const WORD closed = cModeDocument::Close(a, ask);
+    if (closed) {
+        if (cDbFormTask* current = CurrentFormTask())
+            current->ReleaseEntry();
+    }
+    return closed;
+}
+
+cModePanorama* cDesignDocument::MakePanorama(cVisual* parent, const cRect& frame) {
+    return new cDesignPanorama(parent, frame, this, *this);
+}
+
+cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cModeDocument::CreateViews(value1, value2, show);
+    // The view is not yet the document's: its rulers are made beside it here.
+    BuildRulers(dynamic_cast<cDesignPanorama*>(view));
+    return view;
+}
+
+void cDesignDocument::DestroyViews() {
+    DropRulers(GetDesignPanorama());
+    cModeDocument::DestroyViews();
+}
+
+cGraphicList* cDesignDocument::GetGraphicList() const {
+    return dynamic_cast<cGraphicList*>(GetLayout());
+}
+
+cDesignPanorama* cDesignDocument::GetDesignPanorama() const {
+    return dynamic_cast<cDesignPanorama*>(GetPanorama());
+}
+
+cVisual* cDesignDocument::GetVerticalRuler() const {
+    return dynamic_cast<cVisual*>(mVerticalRuler.Get());
+}
+
+cVisual* cDesignDocument::GetHorizontalRuler() const {
+    return dynamic_cast<cVisual*>(mHorizontalRuler.Get());
+}
+
+cVisual* cDesignDocument::GetCornerRuler() const {
+    return dynamic_cast<cVisual*>(mCornerRuler.Get());
+}
+
+void cDesignDocument::DropRulers(cDesignPanorama* panorama) {
+    if (panorama)
+        panorama->SetRulers(nullptr, nullptr);
+    for (cHandlerRef* ruler : {&mVerticalRuler, &mHorizontalRuler, &mCornerRuler}) {
+        delete dynamic_cast<cVisual*>(ruler->Get());
+        *ruler = cHandlerRef();
+    }
+}
+
+void cDesignDocument::RebuildRulers() {
+    BuildRulers(GetDesignPanorama());
+}
+
+void cDesignDocument::BuildRulers(cDesignPanorama* panorama) {
+    cVisual* content = GetViewParent();
+    if (!panorama || !content)
+        return;
+    DropRulers(panorama);
+    if (DesignerSettings().showRulers) {
+        const cRect area = content->GetBounds();
+        auto* corner =
+            new cRulerPane(content, cRect{0, 0, kRulerThickness, kRulerThickness}, nullptr);
+        auto* vertical = new cVerticalRuler(
+            content, cRect{0, kRulerThickness, kRulerThickness, area.Height()}, this);
+        auto* horizontal = new cHorizontalRuler(
+            content, cRect{kRulerThickness, 0, area.Width(), kRulerThickness}, this);
+        mCornerRuler = cHandlerRef(corner);
+        mVerticalRuler = cHandlerRef(vertical);
+        mHorizontalRuler = cHandlerRef(horizontal);
+        panorama->SetRulers(vertical, horizontal);
+    }
+    PlaceView(panorama);
+}
+
+void cDesignDocument::PlaceView(cDesignPanorama* panorama) {
+    cVisual* content = GetViewParent();
+    if (!panorama || !content)
+        return;
+    const cRect area = content->GetBounds();
+    const LONG inset = GetCornerRuler() ? kRulerThickness : 0;
+    panorama->SetFrame(cRect{inset, inset, area.Width(), area.Height()});
+}
+
+double cDesignDocument::ToLayoutPoint(WORD axis) const {
+    const cPoint perInch = DisplayResolution();
+    const double inch = axis == kAxisVertical ? perInch.y : perInch.x;
+    return GetMetricUnits() ? inch / 2.54 : inch;
+}
+
+WORD cDesignDocument::GetMetricUnits() const {
+    const cVantorApp* app = cVantorApp::Current();
+    const cPreferences* preferences = app ? app->GetPreferences() : nullptr;
+    return preferences && preferences->mUnits == 1 ? 1 : 0;
+}
+
+WORD cDesignDocument::GetDivisions() const {
+    const WORD divisions = DesignerSettings().divisions;
+    return divisions ? divisions : 1;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// cDesignDocument: form design, the database's mode 2. It opens the
+// database's current form held for this user (another user's form design
+// is refused with that user's name until the hold is given back), shows it
+// in the design view with rulers beside it and the grid the designer's
+// settings ask for, and gives the hold back when the mode is left. A form
+// another user holds can be left alone or replaced by a new form, whose
+// fields the new-form dialog chooses.
+
+#include "designer/ruler_scale.h"
+
+#include "engine/document/mode_document.h"
+
+#include "platform/ostrel/visual/handler_ref.h"
+
+#include <memory>
+
+class cDbFormTask;
+class cDesignPanorama;
+class cGraphicList;
+
+class cDesignDocument : public cModeDocument, public cRulerScale {
+public:
+    cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session);
+    ~cDesignDocument() override;
+
+    // Opens the database's current form for design; 0 (the mode is not
+    // entered) when it cannot be opened or the user left it.
+    WORD Setup() override;
+    // The base's close; a closed design gives the form's hold back.
+    WORD Close(WORD a, WORD ask) override;
+    // The design view, then the rulers when the settings show them.
+    cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    void DestroyViews() override;
+
+    // Opens stored form `name` held for this user and shows it; answers the
+    // engine's status. Another user's form (0x7400) asks whether to make a
+    // new form instead (0 when one was made); a form gone (0x7602) is said.
+    WORD OpenLayout(const cString& name);
+    // The new-form dialog, then a new form of the fields chosen, in their
+    // order, named as a new form is; 0 when the dialog was cancelled.
+    WORD NewLayout();
+
+    // The rulers shown beside the view or taken away, as the settings say.
+    void RebuildRulers();
+    cGraphicList* GetGraphicList() const;
+    cDesignPanorama* GetDesignPanorama() const;
+    // The rulers while they are shown, else null.
+    cVisual* GetVerticalRuler() const;
+    cVisual* GetHorizontalRuler() const;
+    cVisual* GetCornerRuler() const;
+
+    // ---- the scale of the rulers and the grid (cRulerScale)
+    double ToLayoutPoint(WORD axis) const override;
+    WORD GetMetricUnits() const override;
+    WORD GetDivisions() const override;
+
+protected:
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+
+private:
+    // The form becomes the database's current one and is shown, given the
+    // designer's settings.
+    void ShowForm(std::unique_ptr<cDbFormTask> form);
+    // The rulers made beside the view, or taken away, as the settings say.
+    void BuildRulers(cDesignPanorama* panorama);
+    // The rulers destroyed, and the view (null: none) told.
+    void DropRulers(cDesignPanorama* panorama);
+    // The view's frame: the content pane, less the rulers when shown.
+    void PlaceView(cDesignPanorama* panorama);
+
+    cHandlerRef mVerticalRuler;
+    cHandlerRef mHorizontalRuler;
+    cHandlerRef mCornerRuler;
+};

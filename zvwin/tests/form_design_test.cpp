@@ -1,0 +1,194 @@
+// Form design in the running program on a real database, entered and left
+// through the Mode menu: the form shown with its rulers and held for this
+// user while it is designed, and a form another user holds met with the
+// question naming that user.
+#include "zvwin/tests/program_on_file.h"
+
+#include "designer/design_document.h"
+#include "designer/design_panorama.h"
+#include "designer/designer_ids.h"
+#include "designer/designer_settings.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
+
+#include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
+
+#include "foundation/core/app_resources.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/png.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDefaultForm = "Standard Form";
+
+class FormDesign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile + "' Name:text,City:text,Age:number");
+        programtest::Probe("add '" + mFile + "'", "Ann\\tRome\\t30\\n");
+        ASSERT_NE(programtest::OpenInAddEditMode(mProgram, mFile), nullptr);
+        mDatabase = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+        ASSERT_NE(mDatabase, nullptr);
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    HWND Frame() const { return mProgram->GetApplication()->GetMainFrame()->GetHandle(); }
+
+    // Chooses an item of the Mode menu as the user does; whether it was
+    // enabled.
+    bool ChooseMode(const std::string& item) {
+        EXPECT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+        bool enabled = false;
+        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+            if (shown.text == item)
+                enabled = shown.enabled;
+        EXPECT_TRUE(testkit::ClickMenuItem(item)) << item;
+        testkit::CloseMenus();
+        testkit::Pump();
+        return enabled;
+    }
+    cDesignDocument* Design() const {
+        return dynamic_cast<cDesignDocument*>(mDatabase->GetModeDocument());
+    }
+    // What `dbprobe find` says of the default form now.
+    std::string FindForm() const {
+        return testkit::RunCommand((testkit::BinDir() / "dbprobe").string() + " find '" + mFile +
+                                   "' 20 '" + kDefaultForm + "' 2>&1")
+            .output;
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("People.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+    cDatabaseDoc* mDatabase = nullptr;
+};
+
+TEST_F(FormDesign, TheFormIsShownWithRulersAndHeldWhileItIsDesigned) {
+    EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "free before";
+    EXPECT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign);
+
+    // The form of the database, shown in the design view with the rulers
+    // beside it, no grid.
+    cGraphicList* layout = design->GetGraphicList();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->CollectFieldObjects(0, 0).size(), 3u);
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), kDefaultForm);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFrame().left, kRulerThickness);
+    EXPECT_EQ(view->GetFrame().top, kRulerThickness);
+    ASSERT_NE(design->GetVerticalRuler(), nullptr);
+    ASSERT_NE(design->GetHorizontalRuler(), nullptr);
+    ASSERT_NE(design->GetCornerRuler(), nullptr);
+    EXPECT_EQ(design->GetHorizontalRuler()->GetFrame().left, kRulerThickness);
+    EXPECT_EQ(DesignerSettings().showGrid, 0);
+    EXPECT_EQ(view->GetExtent(), (cPoint{kDesignPageWidth, kDesignPageHeight}));
+    testkit::Pump();
+    testkit::SaveWindowPng(Frame(), "form_design_entered");
+
+    // Held for this user while it is open.
+    const std::string held = FindForm();
+    EXPECT_NE(held.find("status 7400"), std::string::npos) << held;
+
+    // Scrolled diagonally, each ruler follows on its own axis.
+    view->ScrollTo(cPoint{144, 288});
+    auto* vertical = dynamic_cast<cPanorama*>(design->GetVerticalRuler());
+    auto* horizontal = dynamic_cast<cPanorama*>(design->GetHorizontalRuler());
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(vertical->GetScrollPos(), (cPoint{0, 288}));
+    EXPECT_EQ(horizontal->GetScrollPos(), (cPoint{144, 0}));
+
+    // Left, the form is free again.
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+    const std::string freed = FindForm();
+    EXPECT_NE(freed.find("status 0000"), std::string::npos) << freed;
+}
+
+TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
+    testkit::ChildProcess holder(
+        {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
+    ASSERT_TRUE(holder.Started());
+    for (std::string line = holder.ReadLine(); line != "held"; line = holder.ReadLine())
+        ASSERT_FALSE(line.empty()) << "the holder ended";
+
+    // No: the mode stays as it was.
+    std::vector<std::string> questions;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            questions.push_back(m.text());
+            m.press(IDNO);
+        });
+        ChooseMode("Design &Forms");
+    }
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("This form is already being edited by user "), std::string::npos)
+        << questions[0];
+    EXPECT_EQ(questions[0].find("UNKNOWN"), std::string::npos) << "the holder is named";
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+
+    // Yes, then the new form's dialog cancelled: still not entered.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox)
+                m.press(IDYES);
+            else
+                testkit::ClickItem(m.window(), kCommandCancel);
+        });
+        ChooseMode("Design &Forms");
+    }
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+
+    // Yes and three fields chosen, in the order chosen: a new form of them.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDYES);
+                return;
+            }
+            // Sorted by name: Age, City, Name. Chosen: Name, Age, City.
+            for (int line : {2, 0, 1}) {
+                std::vector<int> toggles;
+                const auto entries = m.listEntries(kChooserFieldList);
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    if (entries[i].selected != (static_cast<int>(i) == line))
+                        toggles.push_back(static_cast<int>(i));
+                m.selectEntries(kChooserFieldList, toggles);
+                testkit::ClickItem(m.window(), kChooserAdd);
+            }
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ChooseMode("Design &Forms");
+    }
+    ASSERT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign);
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    const cString newName = AppResourceModule().LoadGroupString(6000, 44);
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), newName.Str());
+    cDbDatabase* database = mDatabase->GetSession()->GetDatabase();
+    std::vector<WORD> fields;
+    for (cGraphicObject* object : design->GetGraphicList()->CollectFieldObjects(0, 0))
+        if (auto* field = dynamic_cast<cDisplayField*>(object))
+            fields.push_back(field->GetFieldId());
+    EXPECT_EQ(fields, (std::vector<WORD>{database->FindField("Name"), database->FindField("Age"),
+                                         database->FindField("City")}));
+    testkit::SaveWindowPng(Frame(), "form_design_new_form");
+}
+
+} // namespace
