@@ -5,6 +5,8 @@
 #include "designer/designer_settings.h"
 #include "designer/horizontal_ruler.h"
 #include "designer/new_layout_dialog.h"
+#include "designer/on_record_entry_dialog.h"
+#include "designer/rulers_and_grids_dialog.h"
 #include "designer/vertical_ruler.h"
 
 #include "layout/layout_ids.h"
@@ -19,6 +21,7 @@
 #include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
+#include "platform/ostrel/visual/menu.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbstatus.h"
@@ -124,14 +127,83 @@ WORD cDesignDocument::NewLayout() {
     return 1;
 }
 
-void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
+cGridSettings cDesignDocument::CurrentSettings() const {
     cGridSettings settings = DesignerSettings();
     settings.metricUnits = GetMetricUnits();
+    return settings;
+}
+
+void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
     if (auto* layout = dynamic_cast<cGraphicList*>(form->GetLayout()))
-        layout->SetGridSettings(settings);
+        layout->SetGridSettings(CurrentSettings());
+    if (cDbFormTask* before = CurrentFormTask(); before && before != form.get())
+        before->ReleaseEntry();
     SetLayout(form.get());
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         database->SetCurrentForm(std::move(form));
+}
+
+WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    switch (command) {
+    case kCmdNewForm:
+        NewLayout();
+        return 1;
+    case kCmdRulersAndGrids:
+        RunRulersAndGridsDialog();
+        return 1;
+    case kCmdOnRecordEntry:
+        RunOnRecordEntryDialog();
+        return 1;
+    default:
+        return cModeDocument::DoCommand(command, a, b, c);
+    }
+}
+
+void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
+    cModeDocument::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    menu->SetEnabled(kCmdNewForm, 1);
+    menu->SetEnabled(kCmdRulersAndGrids, 1);
+    menu->SetEnabled(kCmdOnRecordEntry, GetGraphicList() ? 1 : 0);
+}
+
+WORD cDesignDocument::RunRulersAndGridsDialog() {
+    cGridSettings& settings = DesignerSettings();
+    cRulersAndGridsDialog dialog(this);
+    dialog.SetValues(settings.showGrid, settings.snapToGrid, settings.showRulers,
+                     settings.fitTextHeights, static_cast<SHORT>(settings.divisions));
+    const WORD rulersBefore = settings.showRulers;
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    SHORT divisions = 1;
+    dialog.GetValues(settings.showGrid, settings.snapToGrid, settings.showRulers,
+                     settings.fitTextHeights, divisions);
+    settings.divisions = static_cast<WORD>(divisions);
+    if (settings.showRulers != rulersBefore)
+        RebuildRulers();
+    for (cVisual* ruler : {GetVerticalRuler(), GetHorizontalRuler()})
+        if (ruler)
+            ruler->Invalidate();
+    if (cGraphicList* layout = GetGraphicList())
+        layout->SetGridSettings(CurrentSettings());
+    if (cDesignPanorama* view = GetDesignPanorama())
+        view->Invalidate();
+    return 1;
+}
+
+WORD cDesignDocument::RunOnRecordEntryDialog() {
+    cGraphicList* layout = GetGraphicList();
+    if (!layout)
+        return 0;
+    cOnRecordEntryFieldDialog dialog(this);
+    dialog.SetValue(layout->GetOnRecordEntryValue());
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    WORD value = 0;
+    dialog.GetValue(value);
+    layout->SetOnRecordEntryValue(value);
+    return 1;
 }
 
 WORD cDesignDocument::Close(WORD a, WORD ask) {

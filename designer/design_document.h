@@ -18,6 +18,7 @@
 class cDbFormTask;
 class cDesignPanorama;
 class cGraphicList;
+struct cGridSettings;
 
 class cDesignDocument : public cModeDocument, public cRulerScale {
 public:
@@ -29,6 +30,17 @@ public:
     WORD Setup() override;
     // The base's close; a closed design gives the form's hold back.
     WORD Close(WORD a, WORD ask) override;
+    // New Form (0x2201), Rulers and Grids (0x2C10) and On Record Entry
+    // (0x2C18); the rest as the base does.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // The base's states, and the commands this document carries out.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    // The rulers-and-grids dialog over the designer's settings; after OK
+    // the settings are the layout's, the rulers are shown or taken away as
+    // they say and drawn again with the view. 1 after OK, else 0.
+    WORD RunRulersAndGridsDialog();
+    // The on-record-entry value of the form, changed after OK; 1 after OK.
+    WORD RunOnRecordEntryDialog();
     // The design view, then the rulers when the settings show them.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     void DestroyViews() override;
@@ -59,8 +71,10 @@ protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
 
 private:
+    // The designer's settings, with the unit of the preferences.
+    cGridSettings CurrentSettings() const;
     // The form becomes the database's current one and is shown, given the
-    // designer's settings.
+    // designer's settings; the form shown before gives its hold back.
     void ShowForm(std::unique_ptr<cDbFormTask> form);
     // The rulers made beside the view, or taken away, as the settings say.
     void BuildRulers(cDesignPanorama* panorama);

@@ -92,3 +92,8 @@ inline constexpr LONG kDesignPageHeight = 7920;
 inline constexpr LONG kDesignScrollStep = 72;
 // The grid's dots: system colour 8.
 inline constexpr WORD kGridDotColour = 8;
+
+// ---- the designer's commands ----------------------------------------------------------
+inline constexpr WORD kCmdNewForm = 0x2201;
+inline constexpr WORD kCmdRulersAndGrids = 0x2C10;
+inline constexpr WORD kCmdOnRecordEntry = 0x2C18;

@@ -16,9 +16,11 @@
 #include "engine/session/db_form_task.h"
 
 #include "foundation/core/app_resources.h"
+#include "foundation/core/preferences.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/png.h"
@@ -119,6 +121,101 @@ TEST_F(FormDesign, TheFormIsShownWithRulersAndHeldWhileItIsDesigned) {
     EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
     const std::string freed = FindForm();
     EXPECT_NE(freed.find("status 0000"), std::string::npos) << freed;
+}
+
+// Clicks check box `id` of the dialog on its box.
+void ClickBox(HWND dialog, int id) {
+    const HWND box = GetDlgItem(dialog, id);
+    RECT r{};
+    GetClientRect(box, &r);
+    testkit::Click(box, 5, (r.top + r.bottom) / 2);
+}
+
+TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    ASSERT_NE(view, nullptr);
+
+    // Rulers off, grid on.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowRulers);
+            ClickBox(m.window(), kRulersShowGrid);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.text == "Rulers and Gri&ds...")
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(design->GetVerticalRuler(), nullptr);
+    EXPECT_EQ(design->GetHorizontalRuler(), nullptr);
+    EXPECT_EQ(view->GetFrame().left, 0) << "the view moves 18 left";
+    EXPECT_EQ(view->GetFrame().top, 0) << "and 18 up";
+    EXPECT_EQ(DesignerSettings().showGrid, 1);
+    view->Invalidate();
+    view->Update();
+    testkit::Pump();
+    // A dot every 12 pixels at 96 per inch in eighths, none between.
+    const HWND h = view->GetHandle();
+    const LONG row = 12 * 25;
+    for (LONG x = 12 * 20; x < 12 * 30; ++x) {
+        const COLORREF expected = x % 12 == 0 ? GetSysColor(kGridDotColour) : RGB(255, 255, 255);
+        EXPECT_EQ(testkit::WindowPixel(h, x, row), expected) << "x " << x;
+    }
+    EXPECT_EQ(testkit::WindowPixel(h, 12 * 21, row + 6), RGB(255, 255, 255));
+    testkit::SaveWindowPng(Frame(), "form_design_grid");
+
+    // Rulers on again: the view moves back; Cancel changes nothing.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowRulers);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_NE(design->GetVerticalRuler(), nullptr);
+    EXPECT_EQ(view->GetFrame().left, kRulerThickness);
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowGrid);
+            testkit::ClickItem(m.window(), kCommandCancel);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(DesignerSettings().showGrid, 1) << "cancelled";
+    DesignerSettings().showGrid = 0;
+
+    // The on-record-entry value of the form.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDOK);
+                return;
+            }
+            const HWND edit = GetDlgItem(m.window(), kOnRecordEntryValue);
+            testkit::Click(edit, 3, 3);
+            testkit::PressKey(edit, VK_END);
+            testkit::PressKey(edit, VK_HOME, testkit::kShift);
+            testkit::TypeText(edit, "7");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("On Record &Entry..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(design->GetGraphicList()->GetOnRecordEntryValue(), 7);
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
