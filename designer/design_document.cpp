@@ -15,6 +15,7 @@
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
+#include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
@@ -148,6 +149,12 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdNewForm:
         NewLayout();
         return 1;
+    case kCmdSaveForm:
+        SaveLayout();
+        return 1;
+    case kCmdSaveFormAs:
+        SaveLayoutAs();
+        return 1;
     case kCmdRulersAndGrids:
         RunRulersAndGridsDialog();
         return 1;
@@ -164,8 +171,30 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     if (!menu)
         return;
     menu->SetEnabled(kCmdNewForm, 1);
+    menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
+    menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdRulersAndGrids, 1);
     menu->SetEnabled(kCmdOnRecordEntry, GetGraphicList() ? 1 : 0);
+}
+
+WORD cDesignDocument::SaveLayout() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return 0;
+    if (!mTaskManager)
+        mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
+    mTaskManager->SetTask(form);
+    return mTaskManager->Save();
+}
+
+WORD cDesignDocument::SaveLayoutAs() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return 0;
+    if (!mTaskManager)
+        mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
+    mTaskManager->SetTask(form);
+    return mTaskManager->SaveTaskAs();
 }
 
 WORD cDesignDocument::RunRulersAndGridsDialog() {

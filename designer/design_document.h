@@ -16,6 +16,7 @@
 #include <memory>
 
 class cDbFormTask;
+class cDesignTaskManager;
 class cDesignPanorama;
 class cGraphicList;
 struct cGridSettings;
@@ -30,11 +31,17 @@ public:
     WORD Setup() override;
     // The base's close; a closed design gives the form's hold back.
     WORD Close(WORD a, WORD ask) override;
-    // New Form (0x2201), Rulers and Grids (0x2C10) and On Record Entry
-    // (0x2C18); the rest as the base does.
+    // New Form (0x2201), Save Form (0x2202), Save Form As (0x2203), Rulers
+    // and Grids (0x2C10) and On Record Entry (0x2C18); the rest as the base
+    // does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // The base's states, and the commands this document carries out.
     void UpdateMenus(cMenu* menu, WORD word) override;
+    // Stores the form shown under its name, held: a new form (of the
+    // reserved name) is named in the save-as dialog first. 1 when stored.
+    WORD SaveLayout();
+    // The save-as dialog for the form shown; 1 when stored.
+    WORD SaveLayoutAs();
     // The rulers-and-grids dialog over the designer's settings; after OK
     // the settings are the layout's, the rulers are shown or taken away as
     // they say and drawn again with the view. 1 after OK, else 0.
@@ -83,6 +90,8 @@ private:
     // The view's frame: the content pane, less the rulers when shown.
     void PlaceView(cDesignPanorama* panorama);
 
+    // The form task manager: saves the form shown (its target).
+    std::unique_ptr<cDesignTaskManager> mTaskManager;
     cHandlerRef mVerticalRuler;
     cHandlerRef mHorizontalRuler;
     cHandlerRef mCornerRuler;

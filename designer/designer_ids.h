@@ -95,5 +95,7 @@ inline constexpr WORD kGridDotColour = 8;
 
 // ---- the designer's commands ----------------------------------------------------------
 inline constexpr WORD kCmdNewForm = 0x2201;
+inline constexpr WORD kCmdSaveForm = 0x2202;
+inline constexpr WORD kCmdSaveFormAs = 0x2203;
 inline constexpr WORD kCmdRulersAndGrids = 0x2C10;
 inline constexpr WORD kCmdOnRecordEntry = 0x2C18;

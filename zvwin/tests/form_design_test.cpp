@@ -12,6 +12,7 @@
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 
+#include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 
@@ -286,6 +287,43 @@ TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
     EXPECT_EQ(fields, (std::vector<WORD>{database->FindField("Name"), database->FindField("Age"),
                                          database->FindField("City")}));
     testkit::SaveWindowPng(Frame(), "form_design_new_form");
+
+    // Saved from the Form menu: a new form is named first, then stored and
+    // held under that name.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                ADD_FAILURE() << m.text();
+                m.press(IDOK);
+                return;
+            }
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Trio");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.text.rfind("&Save Form", 0) == 0)
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), "Trio");
+    const testkit::CommandResult held = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " find '" + mFile + "' 20 Trio 2>&1");
+    EXPECT_NE(held.output.find("status 7400"), std::string::npos) << held.output;
+    // Form design left, the stored form is read as it was saved.
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    const testkit::CommandResult stored = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Trio 2>&1");
+    EXPECT_EQ(stored.exitCode, 0) << stored.output;
+    const std::size_t name = stored.output.find("Name");
+    const std::size_t age = stored.output.find("Age");
+    const std::size_t city = stored.output.find("City");
+    EXPECT_TRUE(name < age && age < city) << stored.output;
 }
 
 } // namespace
