@@ -1,5 +1,6 @@
 #include "designer/design_document.h"
 
+#include "designer/design_frame.h"
 #include "designer/design_panorama.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
@@ -7,17 +8,23 @@
 #include "designer/new_layout_dialog.h"
 #include "designer/on_record_entry_dialog.h"
 #include "designer/rulers_and_grids_dialog.h"
+#include "designer/shape_tracker.h"
 #include "designer/vertical_ruler.h"
 
 #include "layout/layout_ids.h"
 #include "layout/model/geometry.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/line_shape.h"
+#include "layout/model/rect_shape.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
+
+#include "controls/tools/tool_pane_director.h"
+#include "controls/tools/tool_selector.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
@@ -60,10 +67,85 @@ cDesignDocument::cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session
     : cModeDocument(owner, session, kModeFormDesign,
                     {kFormGroup, kEditGroup, kArrangeGroup, kArrangeMoreGroup, kOptionsGroup,
                      kFormatGroup, kFormatTextGroup, kFormatFontGroup, kViewGroup, kToolGroup},
-                    {}) {}
+                    {}),
+      mToolCode(kToolSelection) {
+    // New objects: white fill, black hairline, black text.
+    mAttributes.lineWidth = 0;
+}
 
 cDesignDocument::~cDesignDocument() {
     DropRulers(nullptr);
+}
+
+cToolSelector* cDesignDocument::ToolSelector() const {
+    cVisual* window = mToolPane ? mToolPane->GetToolPaneWindow() : nullptr;
+    const HWND handle = window ? window->GetHandle() : nullptr;
+    const HWND selector = handle ? GetDlgItem(handle, kToolSelectorControl) : nullptr;
+    return selector ? ObjectCast<cToolSelector>(cVisual::FromHandle(selector)) : nullptr;
+}
+
+void cDesignDocument::SetTool(WORD toolCode) {
+    mToolCode = toolCode;
+    if (cToolSelector* tools = ToolSelector();
+        tools && tools->GetSelectedIndex() != tools->FindCellByCode(toolCode))
+        tools->SelectToolByCode(toolCode);
+}
+
+std::unique_ptr<cGraphicObject> cDesignDocument::MakeShape(cGraphicList& layout, cPoint start,
+                                                           cPoint end, const cRect& frame) const {
+    if (mToolCode == kToolLine) {
+        if (start == end)
+            return nullptr;
+        return std::make_unique<cLineShape>(&layout, mAttributes, start, end);
+    }
+    if (frame.Width() == 0 || frame.Height() == 0)
+        return nullptr;
+    switch (mToolCode) {
+    case kToolRect:
+        return std::make_unique<cRectShape>(&layout, mAttributes, frame);
+    case kToolEllipse:
+        return std::make_unique<cEllipseShape>(&layout, mAttributes, frame);
+    case kToolRoundRect:
+        return std::make_unique<cRoundRectShape>(&layout, mAttributes, frame);
+    default:
+        return nullptr;
+    }
+}
+
+WORD cDesignDocument::PressInView(const cMouseEvent& event) {
+    cGraphicList* layout = GetGraphicList();
+    cDesignPanorama* view = GetDesignPanorama();
+    if (!layout || !view)
+        return 1;
+    if (mToolCode == kToolSelection) {
+        WORD handle = 0;
+        cGraphicObject* hit = layout->HitTest(handle, event.where);
+        if (event.modifiers & kModShift) {
+            if (hit && hit->IsSelected())
+                hit->Deselect();
+            else if (hit)
+                hit->Select();
+        } else {
+            layout->DeselectAll();
+            if (hit)
+                hit->Select();
+        }
+        view->Invalidate();
+        return 1;
+    }
+    cShapeTracker tracker(*view, layout, mToolCode == kToolLine);
+    tracker.Run(event.where);
+    if (std::unique_ptr<cGraphicObject> shape =
+            MakeShape(*layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
+        cGraphicObject* made = shape.get();
+        layout->DeselectAll();
+        layout->Append(std::move(shape));
+        made->Select();
+        view->Invalidate();
+    }
+    if (!mKeepTool)
+        SetTool(kToolSelection);
+    return 1;
 }
 
 WORD cDesignDocument::Setup() {
@@ -146,6 +228,16 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
 
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
+    case kToolSelection:
+    case kToolLine:
+    case kToolRect:
+    case kToolEllipse:
+    case kToolRoundRect:
+        SetTool(command);
+        return 1;
+    case kCmdKeepTool:
+        mKeepTool = mKeepTool ? 0 : 1;
+        return 1;
     case kCmdNewForm:
         NewLayout();
         return 1;
@@ -171,6 +263,8 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     if (!menu)
         return;
     menu->SetEnabled(kCmdNewForm, 1);
+    menu->SetEnabled(kCmdKeepTool, 1);
+    menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdRulersAndGrids, 1);
@@ -245,19 +339,41 @@ WORD cDesignDocument::Close(WORD a, WORD ask) {
 }
 
 cModePanorama* cDesignDocument::MakePanorama(cVisual* parent, const cRect& frame) {
-    return new cDesignPanorama(parent, frame, this, *this);
+    auto* holder = new cDesignFrame(parent, frame, *this);
+    mFrame = cHandlerRef(holder);
+    return new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this);
+}
+
+cVisual* cDesignDocument::GetFrame() const {
+    return dynamic_cast<cVisual*>(mFrame.Get());
 }
 
 cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
     cVisual* view = cModeDocument::CreateViews(value1, value2, show);
+    if (cVisual* holder = GetFrame()) {
+        mToolPane = std::make_unique<cToolPaneDirector>(holder, this, &AppResourceModule(),
+                                                        kTemplateToolPane);
+        if (cVisual* pane = mToolPane->GetToolPaneWindow())
+            ShowWindow(pane->GetHandle(), SW_SHOW);
+        if (cToolSelector* tools = ToolSelector()) {
+            // The tools not made here yet are greyed.
+            for (WORD code : {kToolText, kToolButton, kToolField})
+                tools->EnableTool(code, 0);
+            tools->SelectToolByCode(mToolCode);
+        }
+    }
     // The view is not yet the document's: its rulers are made beside it here.
-    BuildRulers(dynamic_cast<cDesignPanorama*>(view));
+    if (auto* panorama = dynamic_cast<cDesignPanorama*>(view))
+        BuildRulers(panorama);
     return view;
 }
 
 void cDesignDocument::DestroyViews() {
     DropRulers(GetDesignPanorama());
+    mToolPane.reset();
     cModeDocument::DestroyViews();
+    delete GetFrame();
+    mFrame = cHandlerRef();
 }
 
 cGraphicList* cDesignDocument::GetGraphicList() const {
@@ -294,33 +410,50 @@ void cDesignDocument::RebuildRulers() {
 }
 
 void cDesignDocument::BuildRulers(cDesignPanorama* panorama) {
-    cVisual* content = GetViewParent();
-    if (!panorama || !content)
+    cVisual* holder = GetFrame();
+    if (!panorama || !holder)
         return;
-    DropRulers(panorama);
-    if (DesignerSettings().showRulers) {
-        const cRect area = content->GetBounds();
-        auto* corner =
-            new cRulerPane(content, cRect{0, 0, kRulerThickness, kRulerThickness}, nullptr);
-        auto* vertical = new cVerticalRuler(
-            content, cRect{0, kRulerThickness, kRulerThickness, area.Height()}, this);
-        auto* horizontal = new cHorizontalRuler(
-            content, cRect{kRulerThickness, 0, area.Width(), kRulerThickness}, this);
+    const bool shown = GetCornerRuler() != nullptr;
+    const bool wanted = DesignerSettings().showRulers != 0;
+    if (!wanted && shown)
+        DropRulers(panorama);
+    if (wanted && !shown) {
+        const cRect none{0, 0, kRulerThickness, kRulerThickness};
+        auto* corner = new cRulerPane(holder, none, nullptr);
+        auto* vertical = new cVerticalRuler(holder, none, this);
+        auto* horizontal = new cHorizontalRuler(holder, none, this);
         mCornerRuler = cHandlerRef(corner);
         mVerticalRuler = cHandlerRef(vertical);
         mHorizontalRuler = cHandlerRef(horizontal);
         panorama->SetRulers(vertical, horizontal);
     }
-    PlaceView(panorama);
+    ArrangeViews();
 }
 
-void cDesignDocument::PlaceView(cDesignPanorama* panorama) {
-    cVisual* content = GetViewParent();
-    if (!panorama || !content)
+void cDesignDocument::ArrangeViews() {
+    cVisual* holder = GetFrame();
+    cDesignPanorama* panorama = GetDesignPanorama();
+    if (!panorama) // while the views are made, the view is not yet the document's
+        panorama = holder ? dynamic_cast<cDesignPanorama*>(
+                                cVisual::FromHandle(::GetWindow(holder->GetHandle(), GW_CHILD)))
+                          : nullptr;
+    if (!holder)
         return;
-    const cRect area = content->GetBounds();
-    const LONG inset = GetCornerRuler() ? kRulerThickness : 0;
-    panorama->SetFrame(cRect{inset, inset, area.Width(), area.Height()});
+    const cRect area = holder->GetBounds();
+    LONG left = 0;
+    if (cVisual* tools = mToolPane ? mToolPane->GetToolPaneWindow() : nullptr) {
+        left = tools->GetFrame().Width();
+        tools->SetFrame(cRect{0, 0, left, area.Height()});
+    }
+    const LONG t = GetCornerRuler() ? kRulerThickness : 0;
+    if (cVisual* corner = GetCornerRuler())
+        corner->SetFrame(cRect{left, 0, left + t, t});
+    if (cVisual* vertical = GetVerticalRuler())
+        vertical->SetFrame(cRect{left, t, left + t, area.Height()});
+    if (cVisual* horizontal = GetHorizontalRuler())
+        horizontal->SetFrame(cRect{left + t, 0, area.Width(), t});
+    if (panorama)
+        panorama->SetFrame(cRect{left + t, t, area.Width(), area.Height()});
 }
 
 double cDesignDocument::ToLayoutPoint(WORD axis) const {

@@ -11,11 +11,16 @@
 
 #include "engine/document/mode_document.h"
 
+#include "controls/tools/drawing_attributes.h"
+
 #include "platform/ostrel/visual/handler_ref.h"
 
 #include <memory>
 
 class cDbFormTask;
+class cGraphicObject;
+class cToolPaneDirector;
+class cToolSelector;
 class cDesignTaskManager;
 class cDesignPanorama;
 class cGraphicList;
@@ -60,8 +65,26 @@ public:
     // order, named as a new form is; 0 when the dialog was cancelled.
     WORD NewLayout();
 
+    // A press in the design view, in its content coordinates: the selection
+    // tool selects the object there (Shift adds or takes it away; nowhere,
+    // none), a shape tool draws its object over the frame dragged, with the
+    // document's attributes; a plain click makes nothing. Then the
+    // selection tool is current again unless Keep Tool is on. Answers 1.
+    WORD PressInView(const cMouseEvent& event);
+    // The tool the next press uses (0x5401 selection, 0x5405 line, 0x5406
+    // rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
+    WORD GetToolCode() const { return mToolCode; }
+    WORD GetKeepTool() const { return mKeepTool; }
+    const cDrawingAttributes& GetDrawingAttributes() const { return mAttributes; }
+    cToolPaneDirector* GetToolPaneDirector() const { return mToolPane.get(); }
+
     // The rulers shown beside the view or taken away, as the settings say.
     void RebuildRulers();
+    // The frame's panes arranged: the tool pane at the left, the rulers
+    // along the view's top and left edges, the view filling the rest.
+    void ArrangeViews();
+    // The pane holding the tool pane, the rulers and the view, or null.
+    cVisual* GetFrame() const;
     cGraphicList* GetGraphicList() const;
     cDesignPanorama* GetDesignPanorama() const;
     // The rulers while they are shown, else null.
@@ -83,15 +106,28 @@ private:
     // The form becomes the database's current one and is shown, given the
     // designer's settings; the form shown before gives its hold back.
     void ShowForm(std::unique_ptr<cDbFormTask> form);
-    // The rulers made beside the view, or taken away, as the settings say.
+    // The rulers made beside the view, or taken away, as the settings say;
+    // the view gives them its edges or takes them back.
     void BuildRulers(cDesignPanorama* panorama);
     // The rulers destroyed, and the view (null: none) told.
     void DropRulers(cDesignPanorama* panorama);
-    // The view's frame: the content pane, less the rulers when shown.
-    void PlaceView(cDesignPanorama* panorama);
 
+    // The tool pane's selector of the tools, or null.
+    cToolSelector* ToolSelector() const;
+    // The tool made current, shown in the tool pane's selector.
+    void SetTool(WORD toolCode);
+    // Makes the object of the current shape tool over `frame` (from `start`
+    // to `end` for a line); null for a frame too small to show.
+    std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
+                                              const cRect& frame) const;
+
+    WORD mToolCode;
+    WORD mKeepTool = 0;
+    cDrawingAttributes mAttributes;
+    std::unique_ptr<cToolPaneDirector> mToolPane;
     // The form task manager: saves the form shown (its target).
     std::unique_ptr<cDesignTaskManager> mTaskManager;
+    cHandlerRef mFrame;
     cHandlerRef mVerticalRuler;
     cHandlerRef mHorizontalRuler;
     cHandlerRef mCornerRuler;

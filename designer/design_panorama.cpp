@@ -1,5 +1,6 @@
 #include "designer/design_panorama.h"
 
+#include "designer/design_document.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
 #include "designer/ruler_pane.h"
@@ -9,9 +10,8 @@
 
 #include <cmath>
 
-cDesignPanorama::cDesignPanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document,
-                                 const cRulerScale& scale)
-    : cModePanorama(parent, frame, document), mScale(scale) {
+cDesignPanorama::cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document)
+    : cModePanorama(parent, frame, &document), mDocument(document) {
     SetScrollStep(kAxisHorizontal, kDesignScrollStep);
     SetScrollStep(kAxisVertical, kDesignScrollStep);
     SetExtent(cPoint{kDesignPageWidth, kDesignPageHeight});
@@ -37,9 +37,10 @@ WORD cDesignPanorama::Draw(const cRect& area) {
 }
 
 void cDesignPanorama::DrawGrid(const cRect& area) {
-    const WORD divisions = mScale.GetDivisions() ? mScale.GetDivisions() : 1;
-    const double stepX = mScale.ToLayoutPoint(kAxisHorizontal) / divisions;
-    const double stepY = mScale.ToLayoutPoint(kAxisVertical) / divisions;
+    const cRulerScale& scale = mDocument;
+    const WORD divisions = scale.GetDivisions() ? scale.GetDivisions() : 1;
+    const double stepX = scale.ToLayoutPoint(kAxisHorizontal) / divisions;
+    const double stepY = scale.ToLayoutPoint(kAxisVertical) / divisions;
     if (stepX <= 0 || stepY <= 0)
         return;
     const DWORD dot = StandardColor(kGridDotColour);
@@ -55,6 +56,13 @@ void cDesignPanorama::DrawGrid(const cRect& area) {
             FillRect(cRect{x, y, x + 1, y + 1}, dot);
         }
     }
+}
+
+WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
+    if (event.button != 1)
+        return cModePanorama::DoMouseDown(event);
+    SetFocus();
+    return mDocument.PressInView(event);
 }
 
 void cDesignPanorama::Scroll(cPoint units) {

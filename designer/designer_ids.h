@@ -99,3 +99,17 @@ inline constexpr WORD kCmdSaveForm = 0x2202;
 inline constexpr WORD kCmdSaveFormAs = 0x2203;
 inline constexpr WORD kCmdRulersAndGrids = 0x2C10;
 inline constexpr WORD kCmdOnRecordEntry = 0x2C18;
+
+// ---- the drawing tools: the tool pane (template 100) and its selector's codes --------
+inline constexpr WORD kTemplateToolPane = 100;
+inline constexpr WORD kToolSelectorControl = 0x5400;
+inline constexpr WORD kToolSelection = 0x5401;
+inline constexpr WORD kToolText = 0x5402;
+inline constexpr WORD kToolButton = 0x5403;
+inline constexpr WORD kToolField = 0x5404;
+inline constexpr WORD kToolLine = 0x5405;
+inline constexpr WORD kToolRect = 0x5406;
+inline constexpr WORD kToolEllipse = 0x5407;
+inline constexpr WORD kToolRoundRect = 0x5408;
+// Keep Tool: the tool stays current after it made an object.
+inline constexpr WORD kCmdKeepTool = 0x634E;

@@ -11,8 +11,11 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/graphic_object.h"
 
 #include "engine/engine_ids.h"
+
+#include "controls/tools/tool_pane_director.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 
@@ -93,12 +96,20 @@ TEST_F(FormDesign, TheFormIsShownWithRulersAndHeldWhileItIsDesigned) {
     EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), kDefaultForm);
     cDesignPanorama* view = design->GetDesignPanorama();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetFrame().left, kRulerThickness);
-    EXPECT_EQ(view->GetFrame().top, kRulerThickness);
     ASSERT_NE(design->GetVerticalRuler(), nullptr);
     ASSERT_NE(design->GetHorizontalRuler(), nullptr);
     ASSERT_NE(design->GetCornerRuler(), nullptr);
-    EXPECT_EQ(design->GetHorizontalRuler()->GetFrame().left, kRulerThickness);
+    // The tool pane at the left, the corner and the vertical ruler right of
+    // it, the view below the horizontal ruler.
+    const LONG tools = design->GetToolPaneDirector()->GetToolPaneWindow()->GetFrame().Width();
+    EXPECT_GT(tools, 0);
+    EXPECT_EQ(design->GetCornerRuler()->GetFrame(),
+              (cRect{tools, 0, tools + kRulerThickness, kRulerThickness}));
+    EXPECT_EQ(design->GetVerticalRuler()->GetFrame().left, tools);
+    EXPECT_EQ(view->GetFrame().left, tools + kRulerThickness);
+    EXPECT_EQ(view->GetFrame().top, kRulerThickness);
+    EXPECT_EQ(design->GetHorizontalRuler()->GetFrame().left, tools + kRulerThickness);
+    EXPECT_EQ(design->GetToolCode(), kToolSelection) << "the selection tool pressed";
     EXPECT_EQ(DesignerSettings().showGrid, 0);
     EXPECT_EQ(view->GetExtent(), (cPoint{kDesignPageWidth, kDesignPageHeight}));
     testkit::Pump();
@@ -139,6 +150,7 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
     ASSERT_NE(design, nullptr);
     cDesignPanorama* view = design->GetDesignPanorama();
     ASSERT_NE(view, nullptr);
+    const cRect withRulers = view->GetFrame();
 
     // Rulers off, grid on.
     {
@@ -158,8 +170,8 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
     }
     EXPECT_EQ(design->GetVerticalRuler(), nullptr);
     EXPECT_EQ(design->GetHorizontalRuler(), nullptr);
-    EXPECT_EQ(view->GetFrame().left, 0) << "the view moves 18 left";
-    EXPECT_EQ(view->GetFrame().top, 0) << "and 18 up";
+    EXPECT_EQ(view->GetFrame().left, withRulers.left - kRulerThickness) << "18 left";
+    EXPECT_EQ(view->GetFrame().top, withRulers.top - kRulerThickness) << "and 18 up";
     EXPECT_EQ(DesignerSettings().showGrid, 1);
     view->Invalidate();
     view->Update();
@@ -185,7 +197,7 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
         testkit::Pump();
     }
     EXPECT_NE(design->GetVerticalRuler(), nullptr);
-    EXPECT_EQ(view->GetFrame().left, kRulerThickness);
+    EXPECT_EQ(view->GetFrame(), withRulers);
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             ClickBox(m.window(), kRulersShowGrid);
@@ -217,6 +229,108 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
         testkit::Pump();
     }
     EXPECT_EQ(design->GetGraphicList()->GetOnRecordEntryValue(), 7);
+}
+
+// The objects of the layout, first to last.
+std::vector<cGraphicObject*> Objects(const cGraphicList& list) {
+    std::vector<cGraphicObject*> out;
+    for (cGraphicObject* o = list.First(); o && !o->IsLast(); o = o->NextObject())
+        out.push_back(o);
+    return out;
+}
+
+// Clicks the cell of `tool` in the tool pane's selector, as the user does.
+void ClickTool(cDesignDocument& design, WORD tool) {
+    cVisual* pane = design.GetToolPaneDirector()->GetToolPaneWindow();
+    ASSERT_NE(pane, nullptr);
+    const HWND selector = GetDlgItem(pane->GetHandle(), kToolSelectorControl);
+    ASSERT_NE(selector, nullptr);
+    RECT r{};
+    GetClientRect(selector, &r);
+    const int index = tool - kToolSelection;
+    const int columns = 2;
+    const int rows = 4;
+    const int w = (r.right - r.left) / columns;
+    const int h = (r.bottom - r.top) / rows;
+    testkit::Click(selector, (index % columns) * w + w / 2, (index / columns) * h + h / 2);
+}
+
+TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches: a grid step of 12
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    cGraphicList* layout = design->GetGraphicList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(layout, nullptr);
+    const HWND h = view->GetHandle();
+    const std::size_t before = Objects(*layout).size();
+
+    struct Case {
+        const char* what;
+        WORD tool;
+        std::vector<testkit::DragPoint> drag;
+        bool made;
+        cRect frame; // snapped to the grid of 12
+    } cases[] = {
+        {"a rectangle", kToolRect, {{100, 200}, {150, 250}, {196, 296}}, true, {96, 204, 192, 300}},
+        {"an ellipse", kToolEllipse, {{250, 200}, {301, 262}}, true, {252, 204, 300, 264}},
+        {"a rounded rectangle", kToolRoundRect, {{20, 320}, {70, 350}}, true, {24, 324, 72, 348}},
+        {"a line, dragged up and left",
+         kToolLine,
+         {{400, 300}, {340, 250}},
+         true,
+         {336, 252, 396, 300}},
+        {"a plain click makes nothing", kToolRect, {{150, 150}}, false, {}},
+    };
+    std::size_t count = before;
+    for (const Case& c : cases) {
+        ClickTool(*design, c.tool);
+        EXPECT_EQ(design->GetToolCode(), c.tool) << c.what;
+        testkit::Drag(h, c.drag);
+        const std::vector<cGraphicObject*> objects = Objects(*layout);
+        if (!c.made) {
+            EXPECT_EQ(objects.size(), count) << c.what;
+            continue;
+        }
+        ASSERT_EQ(objects.size(), count + 1) << c.what;
+        ++count;
+        cGraphicObject* made = objects.back();
+        EXPECT_EQ(made->GetFrameRect(), c.frame) << c.what;
+        EXPECT_TRUE(made->IsSelected()) << c.what;
+        EXPECT_EQ(made->GetPenWidth(), 0) << c.what << ": the document's attributes";
+        EXPECT_EQ(design->GetToolCode(), kToolSelection) << c.what << ": the tool is put back";
+    }
+    view->Invalidate();
+    view->Update();
+    testkit::SaveWindowPng(Frame(), "form_design_shapes");
+
+    // The selection tool: a click selects the object alone, Shift adds one,
+    // a click on nothing selects none.
+    const std::vector<cGraphicObject*> objects = Objects(*layout);
+    cGraphicObject* rect = objects[before];
+    cGraphicObject* ellipse = objects[before + 1];
+    testkit::Click(h, 150, 250);
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_FALSE(ellipse->IsSelected());
+    testkit::Click(h, 276, 234, 1, testkit::kShift);
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_TRUE(ellipse->IsSelected());
+    testkit::Click(h, 276, 234, 1, testkit::kShift);
+    EXPECT_FALSE(ellipse->IsSelected());
+    testkit::Click(h, 500, 380);
+    EXPECT_FALSE(rect->IsSelected());
+
+    // Keep Tool keeps the tool after it made an object.
+    ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+    EXPECT_TRUE(testkit::ClickMenuItem("&Keep Tool"));
+    testkit::Pump();
+    EXPECT_EQ(design->GetKeepTool(), 1);
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{440, 100}, {480, 140}});
+    EXPECT_EQ(design->GetToolCode(), kToolRect);
+    EXPECT_EQ(Objects(*layout).size(), count + 1);
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
