@@ -142,6 +142,7 @@ WORD cDesignDocument::PressInView(const cMouseEvent& event) {
         layout->Append(std::move(shape));
         made->Select();
         view->Invalidate();
+        mChanged = 1;
     }
     if (!mKeepTool)
         SetTool(kToolSelection);
@@ -207,6 +208,7 @@ WORD cDesignDocument::NewLayout() {
                              0);
     form->SetLayout(std::move(layout));
     ShowForm(std::move(form));
+    mChanged = 1;
     return 1;
 }
 
@@ -278,7 +280,10 @@ WORD cDesignDocument::SaveLayout() {
     if (!mTaskManager)
         mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
     mTaskManager->SetTask(form);
-    return mTaskManager->Save();
+    const WORD saved = mTaskManager->Save();
+    if (saved)
+        mChanged = 0;
+    return saved;
 }
 
 WORD cDesignDocument::SaveLayoutAs() {
@@ -288,7 +293,31 @@ WORD cDesignDocument::SaveLayoutAs() {
     if (!mTaskManager)
         mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
     mTaskManager->SetTask(form);
-    return mTaskManager->SaveTaskAs();
+    const WORD saved = mTaskManager->SaveTaskAs();
+    if (saved)
+        mChanged = 0;
+    return saved;
+}
+
+bool cDesignDocument::SaveChanges() {
+    return SaveLayout() != 0 && mChanged == 0;
+}
+
+void cDesignDocument::DiscardChanges() {
+    cDbFormTask* current = CurrentFormTask();
+    if (!current || !current->HasStoredEntry())
+        return;
+    // The form as it is stored, read again without the hold this document
+    // gives back as it closes.
+    const cString name(current->GetRecord().name);
+    current->ReleaseEntry();
+    std::unique_ptr<cDbFormTask> stored;
+    if (LoadStoredItem(stored, name, 0, 0) == 0 && stored) {
+        SetLayout(stored.get());
+        if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+            database->SetCurrentForm(std::move(stored));
+    }
+    mChanged = 0;
 }
 
 WORD cDesignDocument::RunRulersAndGridsDialog() {
@@ -326,6 +355,7 @@ WORD cDesignDocument::RunOnRecordEntryDialog() {
     WORD value = 0;
     dialog.GetValue(value);
     layout->SetOnRecordEntryValue(value);
+    mChanged = 1;
     return 1;
 }
 

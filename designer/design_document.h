@@ -34,6 +34,12 @@ public:
     // Opens the database's current form for design; 0 (the mode is not
     // entered) when it cannot be opened or the user left it.
     WORD Setup() override;
+    // A form changed since it was opened or saved: closing asks whether to
+    // save it (Save Form), throw the changes away (the stored form is read
+    // again) or stay.
+    bool HoldsChanges() const override { return mChanged != 0; }
+    bool SaveChanges() override;
+    void DiscardChanges() override;
     // The base's close; a closed design gives the form's hold back.
     WORD Close(WORD a, WORD ask) override;
     // New Form (0x2201), Save Form (0x2202), Save Form As (0x2203), Rulers
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
                                               const cRect& frame) const;
 
+    WORD mChanged = 0;
     WORD mToolCode;
     WORD mKeepTool = 0;
     cDrawingAttributes mAttributes;

@@ -229,6 +229,23 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
         testkit::Pump();
     }
     EXPECT_EQ(design->GetGraphicList()->GetOnRecordEntryValue(), 7);
+
+    // Saved with Save Form: the standard form's name is reserved, so the
+    // form is named first.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Entry");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_FALSE(design->HoldsChanges());
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
 }
 
 // The objects of the layout, first to last.
@@ -331,6 +348,28 @@ TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
     testkit::Drag(h, {{440, 100}, {480, 140}});
     EXPECT_EQ(design->GetToolCode(), kToolRect);
     EXPECT_EQ(Objects(*layout).size(), count + 1);
+
+    // Leaving with the shapes unsaved asks: Cancel stays, No throws them
+    // away and the stored form is shown again.
+    std::vector<std::string> asked;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            asked.push_back(m.text());
+            m.press(IDCANCEL);
+        });
+        ChooseMode("&Add and Edit Records");
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign) << "cancelled";
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        ChooseMode("&Add and Edit Records");
+    }
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+    auto* shown = dynamic_cast<cGraphicList*>(mDatabase->GetFormTask()->GetLayout());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Objects(*shown).size(), before) << "the changes are gone";
+    EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "and the form is free";
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
