@@ -63,6 +63,11 @@ public:
     // in `commandsOff` are switched off after that.
     cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
                   std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff);
+    // The same as a sub-document of `owner` (a mode's own document), which
+    // finds the database document through its owners.
+    cModeDocument(cDocument* owner, cDbAppSession* session, WORD mode,
+                  std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff,
+                  NoDatabase);
     ~cModeDocument() override;
 
     cMenuTable* SetMenuStates(cMenuTable* table) override;
@@ -118,6 +123,13 @@ public:
     virtual void ReloadLayout();
     // Forms were stored or deleted: the list is read again and shown.
     virtual void OnLayoutListChanged();
+    // The database's current search (`search`) or sort (`sort`) was dropped,
+    // naming a field the user may no longer use: the mode drops the copies
+    // it keeps in force. Nothing here.
+    virtual void OnSpecsDropped(bool search, bool sort) {
+        static_cast<void>(search);
+        static_cast<void>(sort);
+    }
     virtual void OnLayoutListChanged2() { OnLayoutListChanged(); }
     // An entry of the current form's name, in use; null (reported) when
     // it cannot be made.

@@ -6,7 +6,8 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/tests/page_text.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "layout/model/display_field.h"
@@ -49,7 +50,9 @@ protected:
         for (const Person& person : kPeople)
             records += person.name + "\\t" + person.city + "\\n";
         programtest::Probe("add '" + mFile + "'", records);
-        mMode = programtest::OpenInAddEditMode(mProgram, mFile);
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        ASSERT_NE(mode, nullptr);
+        mMode = mode->GetFormDoc();
         ASSERT_NE(mMode, nullptr);
         cEditAccessPanorama* panorama = mMode->GetEditPanorama();
         ASSERT_NE(panorama, nullptr);
@@ -93,7 +96,8 @@ protected:
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
-    cAddEditDocMgr* mMode = nullptr;
+    // The form view of add/edit mode, which prints.
+    cAddEditFormDoc* mMode = nullptr;
     cDisplayField* mName = nullptr;
     cDisplayField* mCity = nullptr;
     cRect mBounds;
@@ -101,7 +105,7 @@ protected:
 };
 
 TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
     EXPECT_EQ(printer->PrintDocument(*mMode, 0, cString("People")), 2u);
     const std::vector<testkit::PrintedPage> pages = Pages(*printer);
@@ -109,14 +113,15 @@ TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
     EXPECT_TRUE(Shows(pages[0], "Bob"));
     EXPECT_FALSE(Shows(pages[0], "Rome"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordShown) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
     EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1) << "the record shown before is current again";
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1)
+        << "the record shown before is current again";
     ASSERT_EQ(printer->GetPrintChoices().size(), 1u);
     EXPECT_STREQ(printer->GetPrintChoices()[0].Buffer(), "Every Record");
 
@@ -135,10 +140,10 @@ TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordSho
 }
 
 TEST_F(FormPrinting, TheCursorMovesOnAfterEachRecordsLastPage) {
-    ASSERT_EQ(mMode->GoToRecordNumber(2), 0);
+    ASSERT_EQ(mMode->GoToRecord(2), 0);
     const cRect page = TwoPages();
     ASSERT_EQ(mMode->BeginPrint(1), mMode);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 0);
     DWORD pages = 0;
     mMode->CountPages(pages, page);
     ASSERT_EQ(pages, 6u) << "two pages for each of three records";
@@ -147,14 +152,15 @@ TEST_F(FormPrinting, TheCursorMovesOnAfterEachRecordsLastPage) {
     const std::vector<LONG> after = {0, 1, 1, 2, 2, 2};
     for (DWORD p = 1; p <= pages; ++p) {
         mMode->GetPageRect(p, page);
-        EXPECT_EQ(mMode->GetCursor()->GetPosition(), after[p - 1]) << "after page " << p;
+        EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), after[p - 1])
+            << "after page " << p;
     }
     mMode->EndPrint(1);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 2);
 }
 
 TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     cEditAccessPanorama* panorama = mMode->GetEditPanorama();
     panorama->SelectObject(mName);
     ASSERT_NE(panorama->GetEditField(), nullptr);
@@ -167,38 +173,38 @@ TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(Shows(pages[0], "Bea"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 TEST_F(FormPrinting, AnEmptyNewRecordIsGivenUpForTheLastOne) {
     ASSERT_EQ(mMode->NewRecord(), 0);
-    ASSERT_EQ(mMode->GetCursor()->GetState(), entry::kNewRecord);
+    ASSERT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kNewRecord);
     std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
     EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u)
         << "the stored records only";
-    EXPECT_EQ(mMode->GetCursor()->GetState(), entry::kStoredRecord);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kStoredRecord);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 2);
     EXPECT_STREQ(cVantorApp::Current()->GetStatusBar()->GetMessage().Buffer(), "Record: 3 of 3");
 }
 
 TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     // A record that takes no page gives no page for any record.
     ASSERT_EQ(mMode->BeginPrint(1), mMode);
     DWORD pages = 99;
     mMode->CountPages(pages, cRect{});
     EXPECT_EQ(pages, 0u);
     mMode->GetPageRect(1, cRect{});
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0) << "no page, no move";
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 0) << "no page, no move";
     mMode->EndPrint(1);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 
     // The table prints through its own print view, not page by page here.
-    ASSERT_EQ(mMode->ShowTableView(), 0);
+    ASSERT_EQ(mMode->GetOwnerDoc().ShowTableView(), 0);
     std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
     EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 0u);
     EXPECT_EQ(win::GetPrintedPageCount(printer->GetDC()), 0);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 } // namespace
