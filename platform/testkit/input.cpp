@@ -204,19 +204,37 @@ bool ClickListRow(HWND list, std::string_view text, bool twice) {
     for (int row = 0; row < count; ++row) {
         std::string shown(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
         SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(shown.data()));
-        if (shown != text)
-            continue;
-        SendMessage(list, LB_SETTOPINDEX, row, 0);
-        RECT place{};
-        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
-        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
-        if (twice)
-            DoubleClick(list, x, y);
-        else
-            Click(list, x, y);
-        return true;
+        if (shown == text)
+            return ClickListIndex(list, row, twice);
     }
     return false;
+}
+
+RECT ListRowInView(HWND list, int row) {
+    RECT place{};
+    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&place)) == LB_ERR)
+        return RECT{};
+    RECT client{};
+    GetClientRect(list, &client);
+    if (place.top < client.top || place.bottom > client.bottom) {
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&place));
+    }
+    return place;
+}
+
+bool ClickListIndex(HWND list, int row, bool twice, unsigned modifiers) {
+    const RECT place = ListRowInView(list, row);
+    if (place.bottom <= place.top)
+        return false;
+    const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    if (twice)
+        DoubleClick(list, x, y);
+    else
+        Click(list, x, y, 1, modifiers);
+    return true;
 }
 
 void DoubleClick(HWND window, int x, int y) {

@@ -48,6 +48,13 @@ void ClickItem(HWND dialog, int id);
 // shows `text`, scrolled to the top first; false, and nothing clicked, when
 // no row shows it.
 bool ClickListRow(HWND list, std::string_view text, bool twice = false);
+// Clicks (or with `twice` double-clicks) row `row` of the list box, scrolled
+// into view first when it is not, with the modifier keys held; false when
+// the list has no such row.
+bool ClickListIndex(HWND list, int row, bool twice = false, unsigned modifiers = kNone);
+// The rectangle of row `row` of the list box in its client area, the row
+// scrolled into view first when it is not; empty when there is no such row.
+RECT ListRowInView(HWND list, int row);
 void MoveMouse(HWND window, int x, int y);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them

@@ -202,22 +202,6 @@ HWND ListOf(const Modal& modal, int id) {
     return window ? GetDlgItem(window, id) : nullptr;
 }
 
-// Brings entry `index` into view; answers its rectangle (empty when there
-// is no such entry).
-RECT ShowEntry(HWND list, int index) {
-    RECT r{};
-    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
-                    reinterpret_cast<LPARAM>(&r)) == LB_ERR)
-        return RECT{};
-    RECT client{};
-    GetClientRect(list, &client);
-    if (r.top < client.top || r.bottom > client.bottom) {
-        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
-        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
-    }
-    return r;
-}
-
 // Whether the entry, as the list shows it, holds a pixel of the grey text
 // colour. The list's picture is its frame with the rows drawn in its
 // viewport, whose origin it maps the entry's rectangle by.
@@ -266,7 +250,7 @@ std::vector<ListEntry> Modal::listEntries(int id) const {
             entry.text = text;
         }
         entry.selected = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
-        const RECT r = ShowEntry(list, i);
+        const RECT r = ListRowInView(list, i);
         UpdateWindow(list);
         Pump();
         entry.greyed = DrawnGreyed(list, r);
@@ -283,22 +267,16 @@ void Modal::selectEntries(int id, const std::vector<int>& indexes) {
     if (!list)
         return;
     bool first = true;
-    for (int index : indexes) {
-        const RECT r = ShowEntry(list, index);
-        if (r.bottom <= r.top)
-            continue;
-        Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 1, first ? kNone : kControl);
-        first = false;
-    }
+    for (int index : indexes)
+        if (ClickListIndex(list, index, false, first ? kNone : kControl))
+            first = false;
 }
 
 void Modal::doubleClickEntry(int id, int index) {
     const HWND list = ListOf(*this, id);
     if (!list)
         return;
-    const RECT r = ShowEntry(list, index);
-    if (r.bottom > r.top)
-        DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ClickListIndex(list, index, true);
 }
 
 int ModalDriver::waitsAfterEnd() const {
