@@ -274,26 +274,21 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
 }
 
 WORD cDesignDocument::SaveLayout() {
-    cDbFormTask* form = CurrentFormTask();
-    if (!form)
-        return 0;
-    if (!mTaskManager)
-        mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
-    mTaskManager->SetTask(form);
-    const WORD saved = mTaskManager->Save();
-    if (saved)
-        mChanged = 0;
-    return saved;
+    return SaveThrough(&cTaskManager::Save);
 }
 
 WORD cDesignDocument::SaveLayoutAs() {
+    return SaveThrough(&cTaskManager::SaveTaskAs);
+}
+
+WORD cDesignDocument::SaveThrough(WORD (cTaskManager::*save)()) {
     cDbFormTask* form = CurrentFormTask();
     if (!form)
         return 0;
     if (!mTaskManager)
         mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
     mTaskManager->SetTask(form);
-    const WORD saved = mTaskManager->SaveTaskAs();
+    const WORD saved = ((*mTaskManager).*save)();
     if (saved)
         mChanged = 0;
     return saved;

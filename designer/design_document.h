@@ -22,6 +22,7 @@ class cGraphicObject;
 class cToolPaneDirector;
 class cToolSelector;
 class cDesignTaskManager;
+class cTaskManager;
 class cDesignPanorama;
 class cGraphicList;
 struct cGridSettings;
@@ -118,6 +119,9 @@ private:
     // The rulers destroyed, and the view (null: none) told.
     void DropRulers(cDesignPanorama* panorama);
 
+    // Saves the form shown through the task manager's `save`; the form is
+    // unchanged after it saved.
+    WORD SaveThrough(WORD (cTaskManager::*save)());
     // The tool pane's selector of the tools, or null.
     cToolSelector* ToolSelector() const;
     // The tool made current, shown in the tool pane's selector.

@@ -9,12 +9,4 @@ class cHorizontalRuler : public cRulerPane {
 public:
     cHorizontalRuler(cVisual* parent, const cRect& frame, const cRulerScale* scale);
     ~cHorizontalRuler() override;
-
-    WORD Draw(const cRect& area) override;
-    void DrawMark() override;
-    void MoveMark(cPoint point) override;
-    WORD DoMouseMove(const cMouseEvent& event) override;
-
-protected:
-    void Scroll(cPoint units) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // cVerticalRuler: the ruler to the left of the design view: ticks from the
-// left towards the edge at 17, unit numbers above their ticks, the mark a
+// left towards the edge at 17, unit numbers below their ticks, the mark a
 // horizontal line at the pointer's height. It scrolls only vertically.
 
 #include "designer/ruler_pane.h"
@@ -9,14 +9,4 @@ class cVerticalRuler : public cRulerPane {
 public:
     cVerticalRuler(cVisual* parent, const cRect& frame, const cRulerScale* scale);
     ~cVerticalRuler() override;
-
-    WORD Draw(const cRect& area) override;
-    void DrawMark() override;
-    void MoveMark(cPoint point) override;
-    WORD DoMouseMove(const cMouseEvent& event) override;
-
-protected:
-    // The mark is taken off, the ruler scrolls vertically, the mark is
-    // drawn again.
-    void Scroll(cPoint units) override;
 };

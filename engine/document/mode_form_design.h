@@ -5,6 +5,10 @@
 
 #include "engine/document/mode_document.h"
 
+// The right form design needs: 5, or 15 while the database's restriction
+// protects its forms (bit 31 of the mask).
+WORD FormDesignRight(cDbAppSession& session);
+
 class cFormDesignStandIn : public cModeDocument {
 public:
     cFormDesignStandIn(cDatabaseDocBase* owner, cDbAppSession* session)
