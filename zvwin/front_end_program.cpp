@@ -15,6 +15,7 @@
 #include "query/registration.h"
 
 #include "designer/registration.h"
+#include "massops/registration.h"
 
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
@@ -68,6 +69,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterEntry(registry);
     RegisterQuery(registry);
     RegisterDesigner(registry);
+    RegisterMassOps(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
     RegisterStructure(registry);
