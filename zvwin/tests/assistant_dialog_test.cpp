@@ -9,15 +9,16 @@
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
+#include "query/assistant/ia_script_task.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
-#include "query/assistant/ia_script_task.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
@@ -288,16 +289,14 @@ TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
 }
 
 // Done on a question that deletes records asks first (8500/112): No keeps
-// the dialogue open as it was; Yes carries it out, which the mass-delete
-// mode (not built yet) leaves the records as they are.
+// the dialogue open as it was; Yes carries it out, and the mass delete then
+// asks its own question, whose No leaves the records as they are.
 TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
     std::vector<std::string> boxes;
-    int answer = IDNO;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         if (m.kind() != testkit::Modal::Kind::ClassDialog) {
             boxes.push_back(m.caption() + ": " + m.text());
-            m.press(answer);
-            answer = IDYES;
+            m.press(boxes.size() == 2 ? IDYES : IDNO);
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
@@ -314,13 +313,17 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
     });
     ChooseAssistant();
     EXPECT_EQ(driver.unanswered(), 0);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0], "Query Assistant: This question changes or deletes records. Do you want to "
                         "carry it out?");
     EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(boxes[2],
+              "Mass Delete: 3 records match the retrieve spec. Do you want to delete them?");
     EXPECT_EQ(App().GetStatusBar()->GetMessage().Str(), "The script has finished.");
-    ASSERT_NE(AddEdit(), nullptr);
-    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+    ASSERT_NE(Database(), nullptr);
+    DWORD total = 0;
+    EXPECT_EQ(DbGetDatabaseTotal(Database()->GetSession()->GetSessionNumber(), &total), 0);
+    EXPECT_EQ(total, 5u) << "No to the mass delete's question deleted records";
 }
 
 // A stored script of one step per question, each its choices as the
