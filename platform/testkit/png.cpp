@@ -1,6 +1,7 @@
 // Writing a window's picture as a PNG under the build tree.
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "platform/testkit/png.h"
@@ -49,20 +50,33 @@ std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
     return SaveImagePng(win::WindowPicture(window), name);
 }
 
+namespace {
+
+// The part of `image` inside `area` (all of it without one).
+QRect Within(const QImage& image, const RECT* area) {
+    const QRect all(0, 0, image.width(), image.height());
+    if (!area)
+        return all;
+    return all.intersected(
+        QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1)));
+}
+
+bool Ink(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+} // namespace
+
 int InkHeight(HWND window, const RECT* area) {
     const QImage image = win::WindowPicture(window);
     if (image.isNull())
         return 0;
-    const int left = area ? std::max(0, static_cast<int>(area->left)) : 0;
-    const int top = area ? std::max(0, static_cast<int>(area->top)) : 0;
-    const int right = area ? std::min(image.width(), static_cast<int>(area->right)) : image.width();
-    const int bottom =
-        area ? std::min(image.height(), static_cast<int>(area->bottom)) : image.height();
+    const QRect part = Within(image, area);
     int first = -1;
     int last = -1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (Ink(image, x, y)) {
                 if (first < 0)
                     first = y;
                 last = y;
@@ -71,11 +85,29 @@ int InkHeight(HWND window, const RECT* area) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-std::size_t PictureDigest(HWND window) {
+int InkWidth(HWND window, const RECT& area) {
+    const QImage image = win::WindowPicture(window);
+    if (image.isNull())
+        return 0;
+    const QRect part = Within(image, &area);
+    int first = -1;
+    int last = -1;
+    for (int x = part.left(); x <= part.right(); ++x)
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            if (Ink(image, x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+std::size_t PictureDigest(HWND window, const RECT* area) {
     QImage image = win::WindowPicture(window);
     if (image.isNull())
         return 0;
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    image = image.copy(Within(image, area)).convertToFormat(QImage::Format_ARGB32);
     std::size_t digest = std::hash<int>{}(image.width() * 65536 + image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const char*>(image.constScanLine(y));

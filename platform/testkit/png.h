@@ -24,8 +24,14 @@ std::filesystem::path ScreenshotDir();
 // there is none.
 int InkHeight(HWND window, const RECT* area = nullptr);
 
-// A digest of the window's picture (as SaveWindowPng takes it): two
-// pictures with the same pixels have the same digest. 0 when there is none.
-std::size_t PictureDigest(HWND window);
+// The width of the ink in the window's picture within `area`: the columns
+// from the first to the last that hold a pixel darker than mid grey. 0 when
+// there is none.
+int InkWidth(HWND window, const RECT& area);
+
+// A digest of the window's picture (as SaveWindowPng takes it), within
+// `area` when one is given: two pictures with the same pixels have the same
+// digest. 0 when there is none.
+std::size_t PictureDigest(HWND window, const RECT* area = nullptr);
 
 } // namespace testkit

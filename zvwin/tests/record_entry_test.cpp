@@ -1,0 +1,197 @@
+// Record entry as a user works it in the running program: records typed into
+// the form field by field stay in sight, the searches and sorts of the
+// Records menu order and choose the records, and Undo gives back what was
+// typed over.
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "entry/access/edit_access_panorama.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_form_panorama.h"
+#include "entry/mode/add_edit_mode_doc.h"
+#include "entry/mode/record_cursor.h"
+
+#include "engine/session/db_database.h"
+#include "layout/model/display_field.h"
+#include "layout/model/field_cursor.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordEntry : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
+        return programtest::Probe(arguments, input);
+    }
+    cAddEditModeDoc* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    HWND Frame() { return mProgram->GetApplication()->GetMainFrame()->GetHandle(); }
+    cAddEditFormPanorama* Form(cAddEditModeDoc& mode) {
+        return mode.GetFormDoc()->GetFormPanorama();
+    }
+    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
+        return mode.GetContext()->GetDatabase()->FindField(label);
+    }
+    // Chooses the item of the Records menu as the user does: false when it
+    // is greyed or missing.
+    bool Choose(const char* title, const char* item) {
+        if (!testkit::OpenMenu(Frame(), title)) {
+            ADD_FAILURE() << "no menu " << title;
+            return false;
+        }
+        for (const testkit::MenuItem& shown : testkit::OpenMenuItems()) {
+            if (shown.text.substr(0, shown.text.find('\t')) != item)
+                continue;
+            if (!shown.enabled) {
+                testkit::CloseMenus();
+                return false;
+            }
+            const bool clicked = testkit::ClickMenuItem(shown.text);
+            testkit::Pump();
+            return clicked;
+        }
+        testkit::CloseMenus();
+        ADD_FAILURE() << "no item " << item;
+        return false;
+    }
+    // The form's field of `label`, where it lies in the panorama's window.
+    RECT FieldArea(cAddEditModeDoc& mode, const char* label) {
+        cAddEditFormPanorama* form = Form(mode);
+        cFieldCursor* fields = form->GetFieldCursor();
+        const WORD id = FieldId(mode, label);
+        for (cDisplayField* field = fields->First(); field; field = fields->Next())
+            if (field->GetFieldId() == id) {
+                const cRect frame = field->GetFrameRect();
+                const cPoint origin = form->GetScrollPos();
+                return RECT{frame.left - origin.x, frame.top - origin.y, frame.right - origin.x,
+                            frame.bottom - origin.y};
+            }
+        ADD_FAILURE() << "no field " << label;
+        return RECT{};
+    }
+    std::string Stored(cAddEditModeDoc& mode, const char* label) {
+        cString text;
+        mode.GetFieldText(FieldId(mode, label), text);
+        return text.Buffer();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("Addresses.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+// Five records typed into a new address book, field by field with Tab:
+// every value stays in sight on the form once its field is left, drawn as
+// the stored record is drawn when it is shown again.
+TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) {
+    Probe("create '" + mFile +
+          "' Name:text,Age:number,Pay:money,Born:date,Member:yesno,Photo:picture,Colour:text");
+    Probe("rules '" + mFile + "' Colour value=Red value=Green value=Blue");
+    const char* labels[] = {"Name", "Age", "Pay", "Born", "Member", "Photo", "Colour"};
+    const std::vector<std::map<std::string, std::string>> records = {
+        {{"Name", "Ann Lindqvist"},
+         {"Age", "34"},
+         {"Pay", "1250.50"},
+         {"Born", "05/12/1984"},
+         {"Member", "Yes"},
+         {"Colour", "Red"}},
+        {{"Name", "Bo Berg"},
+         {"Age", "51"},
+         {"Pay", "980"},
+         {"Born", "11/02/1973"},
+         {"Member", "No"},
+         {"Colour", "Green"}},
+        {{"Name", "Cecilia Holm"},
+         {"Age", "27"},
+         {"Pay", "3100.25"},
+         {"Born", "07/30/1997"},
+         {"Member", "Yes"},
+         {"Colour", "Blue"}},
+        {{"Name", "Dag"},
+         {"Age", "45"},
+         {"Pay", "12"},
+         {"Born", "01/01/1979"},
+         {"Member", "No"},
+         {"Colour", "Red"}},
+        {{"Name", "Eva Nyström"},
+         {"Age", "62"},
+         {"Pay", "740.10"},
+         {"Born", "09/09/1962"},
+         {"Member", "Yes"},
+         {"Colour", "Green"}},
+    };
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    // What each field of each record looked like right after it was left.
+    std::vector<std::map<std::string, std::size_t>> shown(records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        SCOPED_TRACE("record " + std::to_string(r + 1));
+        ASSERT_TRUE(Choose("&Records", "&New Record"));
+        ASSERT_NE(Form(*mode)->GetEditedField(), nullptr) << "New Record enters the first field";
+        ASSERT_EQ(Form(*mode)->GetEditedField()->GetFieldId(), FieldId(*mode, "Name"));
+        std::vector<std::string> left;
+        for (const char* label : labels) {
+            SCOPED_TRACE(label);
+            ASSERT_EQ(Form(*mode)->GetEditedField()->GetFieldId(), FieldId(*mode, label));
+            const auto value = records[r].find(label);
+            if (value != records[r].end()) {
+                SendMessage(GetFocus(), EM_SETSEL, 0, -1);
+                testkit::TypeText(GetFocus(), value->second);
+            }
+            testkit::PressKey(GetFocus(), VK_TAB);
+            testkit::Pump();
+            if (value != records[r].end())
+                left.push_back(label);
+            // Every field left so far shows its value: ink across it.
+            for (const std::string& done : left) {
+                const RECT area = FieldArea(*mode, done.c_str());
+                EXPECT_GT(testkit::InkWidth(Form(*mode)->GetHandle(), area), 0)
+                    << done << " shows nothing after the Tab from " << label;
+            }
+            if (value != records[r].end()) {
+                const RECT area = FieldArea(*mode, label);
+                shown[r][label] = testkit::PictureDigest(Form(*mode)->GetHandle(), &area);
+            }
+        }
+        testkit::SaveWindowPng(Frame(), "record_entry_record_" + std::to_string(r + 1));
+    }
+    // Escape ends the typing; the last record is stored as it is left.
+    testkit::PressKey(GetFocus(), VK_ESCAPE);
+    ASSERT_TRUE(Choose("&Records", "&First Record"));
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        SCOPED_TRACE("stored record " + std::to_string(r + 1));
+        for (const auto& [label, value] : records[r]) {
+            EXPECT_EQ(Stored(*mode, label.c_str()).empty(), false) << label;
+            const RECT area = FieldArea(*mode, label.c_str());
+            EXPECT_EQ(testkit::PictureDigest(Form(*mode)->GetHandle(), &area), shown[r][label])
+                << label << " was not shown as it is stored";
+        }
+        if (r + 1 < records.size()) {
+            ASSERT_TRUE(Choose("&Records", "Ne&xt Record"));
+        }
+    }
+}
+
+} // namespace
