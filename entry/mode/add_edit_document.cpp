@@ -11,6 +11,7 @@
 #include "entry/mode/record_setting_dlg.h"
 
 #include "controls/edit/mask_edit_buffer.h"
+#include "controls/edit/vantor_mask_text.h"
 
 #include "layout/model/display_field.h"
 
@@ -19,6 +20,7 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
+#include "engine/session/engine_error.h"
 
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
@@ -104,6 +106,10 @@ private:
     cAddEditModeDoc& mMode;
 };
 
+// The Records menu's commands beyond kOfferedCommands, off without usable
+// records: Retrieve, Sort.
+constexpr WORD kAccessCommands[] = {kCmdShowRetrieveSpec, kCmdSortSpec};
+
 // The tool bar layout of add/edit, with the record moves.
 constexpr WORD kToolLayoutAddEdit = 701;
 
@@ -114,7 +120,7 @@ constexpr WORD kOfferedCommands[] = {
     kCmdRereadRecord, kCmdShowAllRecords, kCmdRecordSettings,     kCmdFormViewOptions,
     kCmdGoToRecord,   kCmdGoToField,      kCmdCopyPreviousRecord, kCmdCopyPreviousField,
     kCmdFieldHelp,    kCmdValueList,      kCmdFormView,           kCmdSaveTableLayout,
-    kCmdTableFont,    kCmdTableView};
+    kCmdTableFont,    kCmdTableView,      kCmdRemoveInputMask};
 
 } // namespace
 
@@ -167,7 +173,7 @@ WORD cAddEditDocument::PutPicture(WORD fieldId, const cPicture* picture) {
             return refused;
         return mOwner->PutPicture(fieldId, picture);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
 }
@@ -185,9 +191,51 @@ bool cAddEditDocument::RefusesCommand(WORD command) {
            !CommandState(command);
 }
 
+void cAddEditDocument::ReportFailure(const cException& failure) {
+    // An engine failure sets the record-access state; the owner says whether
+    // the user hears of it.
+    if (const auto* engine = dynamic_cast<const cEngineError*>(&failure))
+        if (mOwner->ClassifyEngineError(engine->GetStatus()) == kEngineErrorSilent)
+            return;
+    ReportException(failure);
+}
+
+bool cAddEditDocument::RefusedByRecordAccess(WORD command) const {
+    const WORD access = mOwner->GetRecordAccess();
+    if (access == kAccessUsable)
+        return false;
+    switch (command) {
+    // The moves, the field's help, reverting and copying a field wait for
+    // records that were let go.
+    case kCmdFirstRecord:
+    case kCmdLastRecord:
+    case kCmdNextRecord:
+    case kCmdPreviousRecord:
+    case kCmdFieldHelp:
+    case kCmdRevertRecord:
+    case kCmdCopyPreviousField:
+        return access == kAccessDropped;
+    case kCmdDeleteRecord:
+        return access == kAccessDropped || access == kAccessUnreachable;
+    default:
+        return false;
+    }
+}
+
 WORD cAddEditDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
-    if (RefusesCommand(command))
+    if (RefusedByRecordAccess(command) || RefusesCommand(command))
         return 1;
+    try {
+        return RunCommand(command, a, b, c);
+    } catch (const cException& failure) {
+        // The command counts as handled, the failure told (or not) as the
+        // record-access state says.
+        ReportFailure(failure);
+        return 1;
+    }
+}
+
+WORD cAddEditDocument::RunCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kCmdFirstRecord:
         FirstRecord();
@@ -240,6 +288,15 @@ WORD cAddEditDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         return 1;
     case kCmdValueList:
         ChooseFieldValue();
+        return 1;
+    case kCmdRemoveInputMask:
+        // The field being edited takes any text from now on (until it is
+        // entered again); what it shows stays.
+        if (auto* masked = dynamic_cast<cVantorMaskText*>(GetEditField())) {
+            const cString shown = masked->GetText();
+            masked->SetTemplate(nullptr);
+            masked->SetText(shown);
+        }
         return 1;
     default:
         return cEditAccessDocument::DoCommand(command, a, b, c);
@@ -295,6 +352,14 @@ WORD cAddEditDocument::CommandState(WORD command) {
     case kCmdValueList:
         // The values of the field being edited, when it has any.
         return OffersValues(edited);
+    case kCmdRemoveInputMask: {
+        // While the field being edited has a value and a template.
+        const auto* masked = dynamic_cast<const cVantorMaskText*>(GetEditField());
+        return masked && masked->IsMasked() &&
+                       !cMaskEditBuffer::SkipSpaces(masked->GetBuffer().GetData()).empty()
+                   ? 1
+                   : 0;
+    }
     default:
         return 1;
     }
@@ -304,6 +369,20 @@ void cAddEditDocument::UpdateMenus(cMenu* menu, WORD word) {
     cEditAccessDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
+    if (mOwner->GetRecordAccess() != kAccessUsable) {
+        // Without usable records the record commands are off (with no field
+        // edited the editing commands are already); records that were let
+        // go come back through Retrieve and Show All.
+        for (const WORD command : kOfferedCommands)
+            menu->SetEnabled(command, 0);
+        for (const WORD command : kAccessCommands)
+            menu->SetEnabled(command, 0);
+        if (mOwner->GetRecordAccess() == kAccessDropped) {
+            menu->SetEnabled(kCmdShowRetrieveSpec, 1);
+            menu->SetEnabled(kCmdShowAllRecords, 1);
+        }
+        return;
+    }
     for (const WORD command : kOfferedCommands)
         menu->SetEnabled(command, CommandState(command));
     // While a field or a cell is edited, Undo is its editor's.
@@ -513,7 +592,7 @@ void cAddEditDocument::ShowFieldHelp(WORD field) {
                 help->KeepClearOf(cRect{editor.left, editor.top, editor.right, editor.bottom});
         }
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
     }
 }
 
@@ -538,7 +617,7 @@ void cAddEditDocument::ChooseFieldValue() {
             return;
         SetEditorText(*panorama->GetEditField(), *dialog.GetChosenValue());
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
     }
 }
 
@@ -563,7 +642,7 @@ void cAddEditDocument::EditRecordSettings() {
             session->Check(DbSetSessionSetting(session->GetSessionNumber(), dialog.GetNumber()),
                            __LINE__);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
     }
 }
 
@@ -593,7 +672,7 @@ WORD cAddEditDocument::BeginFieldEdit(WORD fieldId) {
         }
         return refused;
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
 }
@@ -636,7 +715,7 @@ WORD cAddEditDocument::NamedField(cDbHandle& record) {
     try {
         return callbacks ? callbacks->GetStepField(record) : WORD{0};
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return 0;
     }
 }
@@ -725,7 +804,7 @@ WORD cAddEditDocument::RunRecordSteps(LONG recordNumber, WORD field, WORD& next)
         session->GetDatabase()->RecordOp1081(&again, &run);
         changed = mOwner->GetCursor()->GetRecordFlag();
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kStatusStepFailed;
     }
     // Only a record holding a change has steps to run.
@@ -786,7 +865,7 @@ WORD cAddEditDocument::RunCollected(LONG recordNumber, WORD, WORD& next, Choose&
                 fields.push_back(id);
         }
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kStatusStepFailed;
     }
     for (const WORD id : fields) {
@@ -950,7 +1029,7 @@ WORD cAddEditDocument::StoreFieldText(WORD fieldId, const cString& text) {
             return refused;
         return StoreTypedValue(*record, fieldId, text);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
 }
@@ -966,6 +1045,9 @@ WORD cAddEditDocument::LeaveRecord() {
 }
 
 WORD cAddEditDocument::SaveRecord() {
+    // Records that cannot be used have nothing to store.
+    if (mOwner->GetRecordAccess() != kAccessUsable)
+        return 0;
     cRecordCursor* cursor = mOwner->GetCursor();
     cDbHandle* record = cursor ? cursor->GetRecord() : nullptr;
     if (!record || record->GetLockCount() == 0)
@@ -979,7 +1061,7 @@ WORD cAddEditDocument::SaveRecord() {
     try {
         result = cursor->Commit();
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
     if (result != kCursorDone && result != kCursorNotLockedOnce && result != kCursorNothingToAdd)
@@ -1127,7 +1209,7 @@ WORD cAddEditDocument::NewRecord() {
         if (!MayChangeRecords())
             return kStatusNoRight;
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
     // The record shown before is kept for copying from the new one.
@@ -1138,10 +1220,14 @@ WORD cAddEditDocument::NewRecord() {
             copy->CopyValuesFrom(*shown);
             mOwner->SetPreviousRecord(std::move(copy));
         } catch (const cException& failure) {
-            ReportException(failure);
+            ReportFailure(failure);
         }
     }
-    mOwner->SetAllRecords(1);
+    // A new record is added to every record: on a found set the mode shows
+    // every record first, so that a record the search would not find is
+    // never shown as one of its records.
+    if (!mOwner->GetAllRecords())
+        return Moved(mOwner->OpenAllRecordsForNew());
     return Moved(cursor->NewRecord());
 }
 
@@ -1165,7 +1251,7 @@ WORD cAddEditDocument::CopyIntoRecord(cDbHandle& values) {
             return refused;
         mOwner->GetCursor()->GetRecord()->CopyFieldsFrom(values);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
     // The view and the field being edited show the copied values.
@@ -1185,7 +1271,7 @@ WORD cAddEditDocument::CopyPreviousField() {
         mOwner->GetPreviousRecord()->GetFieldTextInto(field->GetFieldId(), text);
         SetEditorText(*editor, text);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
     return 0;
@@ -1219,7 +1305,7 @@ WORD cAddEditDocument::StoreAndRunRecordStep() {
         if (const WORD step = RunEditStep())
             return step;
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
     // The record's programs may have changed what the fields show.
@@ -1228,7 +1314,12 @@ WORD cAddEditDocument::StoreAndRunRecordStep() {
 
 WORD cAddEditDocument::DeleteRecord() {
     cRecordCursor* cursor = mOwner->GetCursor();
-    if (!cursor || cursor->GetState() == kNoRecord)
+    if (!cursor)
+        return kCursorNoRecordSet;
+    // A found set with nothing in it has nothing to delete.
+    if (!mOwner->GetAllRecords() && mOwner->GetRecordSet() && mOwner->GetRecordCount() == 0)
+        return kStatusSetEmpty;
+    if (cursor->GetState() == kNoRecord)
         return kCursorNoRecordSet;
     const LONG position = cursor->GetPosition();
     const bool stored = cursor->GetState() == kStoredRecord;
@@ -1244,7 +1335,7 @@ WORD cAddEditDocument::DeleteRecord() {
             if (const WORD refused = LockRecord())
                 return refused;
         } catch (const cException& failure) {
-            ReportException(failure);
+            ReportFailure(failure);
             return kCursorMoveRefused;
         }
     }
@@ -1266,10 +1357,17 @@ WORD cAddEditDocument::DeleteRecord() {
             panorama->DropEditField();
         cursor->GetRecord()->DeleteRecord();
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
         return kCursorMoveRefused;
     }
+    // The help of a field of the record deleted closes with it.
+    mOwner->SetHelpWindow(nullptr);
     mOwner->OpenRecords(position > 0 ? position - 1 : 0);
+    // The only record of a found set gone: the set is empty.
+    if (!mOwner->GetAllRecords() && mOwner->GetRecordSet() && mOwner->GetRecordCount() == 0) {
+        Moved(kCursorDone);
+        return kStatusSetEmpty;
+    }
     return Moved(kCursorDone);
 }
 

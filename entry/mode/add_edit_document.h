@@ -24,6 +24,7 @@
 class cAddEditModeDoc;
 class cCommandParam;
 class cDbHandle;
+class cException;
 class cPicture;
 
 class cAddEditDocument : public cEditAccessDocument {
@@ -248,6 +249,17 @@ public:
     void Redisplay();
 
 protected:
+    // A failure of a record operation: an engine failure goes to the
+    // owner's ClassifyEngineError, reported only when it answers 26; any
+    // other failure is reported.
+    void ReportFailure(const cException& failure);
+    // The commands DoCommand carries out, without its guards.
+    WORD RunCommand(WORD command, WORD a, WORD b, WORD c);
+    // True when the record-access state refuses the command: while the
+    // records were let go (1) the moves, Field Help, Revert Record and Copy
+    // Previous Field; while they were let go or cannot be reached (2)
+    // Delete Record too.
+    bool RefusedByRecordAccess(WORD command) const;
     // True when the command does nothing now: a record command while a
     // record step waits to run (with a beep), or a command CommandState
     // greys.

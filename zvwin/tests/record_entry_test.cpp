@@ -195,3 +195,49 @@ TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) 
 }
 
 } // namespace
+
+namespace {
+
+// An engine failure sets the record-access state: records let go (an
+// Escape, 0x7005) grey every record command but Retrieve and Show All until
+// the records are opened again; records that cannot be reached keep them;
+// any other failure is the one reported.
+TEST_F(RecordEntry, AnEngineFailureGuardsTheRecordCommandsUntilTheRecordsOpenAgain) {
+    Probe("create '" + mFile + "' Name:text");
+    Probe("add '" + mFile + "'", "Ann\\nBob\\n");
+    struct Case {
+        WORD status;
+        WORD answer;
+        WORD state;
+        bool recordsKept;
+    };
+    const Case cases[] = {
+        {0x7100, entry::kEngineErrorSilent, entry::kAccessDropped, false},
+        {0x7005, entry::kEngineErrorSilent, entry::kAccessDropped, false},
+        {0x7001, entry::kEngineErrorSilent, entry::kAccessUnreachable, true},
+        {0x7002, entry::kEngineErrorSilent, entry::kAccessUnreachable, true},
+        {0x7105, entry::kEngineErrorReported, entry::kAccessFailed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        cAddEditModeDoc* mode = Open();
+        ASSERT_NE(mode, nullptr);
+        ASSERT_TRUE(Choose("&Records", "Ne&xt Record"));
+        EXPECT_EQ(mode->ClassifyEngineError(c.status), c.answer);
+        EXPECT_EQ(mode->GetRecordAccess(), c.state);
+        EXPECT_EQ(mode->GetRecordSet() != nullptr, c.recordsKept);
+        EXPECT_EQ(Stored(*mode, "Name"), "") << "the fields show nothing";
+        EXPECT_FALSE(Choose("&Records", "&First Record")) << "greyed";
+        EXPECT_FALSE(Choose("&Records", "&Delete Record"));
+        if (c.state == entry::kAccessDropped) {
+            ASSERT_TRUE(Choose("&Records", "Show &All Records"));
+            EXPECT_EQ(mode->GetRecordAccess(), entry::kAccessUsable);
+            EXPECT_EQ(Stored(*mode, "Name"), "Ann");
+            EXPECT_TRUE(Choose("&Records", "Ne&xt Record"));
+            EXPECT_EQ(Stored(*mode, "Name"), "Bob");
+        }
+        programtest::CloseProgram(mProgram);
+    }
+}
+
+} // namespace
