@@ -241,3 +241,55 @@ TEST_F(RecordEntry, AnEngineFailureGuardsTheRecordCommandsUntilTheRecordsOpenAga
 }
 
 } // namespace
+
+namespace {
+
+// Undo from the Edit menu after typing "Zed" gives back the text the field
+// had before, in a plain field and in one with a template alike; Undo again
+// brings the typing back.
+TEST_F(RecordEntry, UndoAfterTypingGivesBackTheTextBefore) {
+    Probe("create '" + mFile + "' Name:text,Code:text");
+    Probe("rules '" + mFile + "' Code template=@@@-99");
+    Probe("add '" + mFile + "'", "Ann\\tABC-12\\n");
+    struct Case {
+        const char* field;
+        int tabs;
+        const char* typed;
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"Name", 0, "Zed", "Ann", "Zed"},
+        {"Code", 1, "Zed", "ABC-12", "Zed-  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        cAddEditModeDoc* mode = Open();
+        ASSERT_NE(mode, nullptr);
+        testkit::PressKey(Form(*mode)->GetHandle(), VK_TAB);
+        for (int i = 0; i < c.tabs; ++i)
+            testkit::PressKey(GetFocus(), VK_TAB);
+        cFieldEditControl* editor = Form(*mode)->GetEditField();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(Form(*mode)->GetEditedField()->GetFieldId(), FieldId(*mode, c.field));
+        EXPECT_STREQ(editor->GetText().Buffer(), c.before);
+        EXPECT_FALSE(Choose("&Edit", "&Undo")) << "nothing typed yet";
+        // The whole text selected (Shift+End from its start), typed over.
+        testkit::PressKey(editor->GetHandle(), VK_HOME);
+        testkit::PressKey(editor->GetHandle(), VK_END, testkit::kShift);
+        testkit::TypeText(editor->GetHandle(), c.typed);
+        EXPECT_STREQ(editor->GetText().Buffer(), c.after);
+        ASSERT_TRUE(Choose("&Edit", "&Undo"));
+        EXPECT_STREQ(editor->GetText().Buffer(), c.before);
+        ASSERT_TRUE(Choose("&Edit", "&Undo")) << "a second Undo redoes";
+        EXPECT_STREQ(editor->GetText().Buffer(), c.after);
+        ASSERT_TRUE(Choose("&Edit", "&Undo"));
+        EXPECT_STREQ(editor->GetText().Buffer(), c.before);
+        // The field left, the text given back is what the record holds.
+        testkit::PressKey(editor->GetHandle(), VK_TAB);
+        EXPECT_EQ(Stored(*mode, c.field), c.before);
+        programtest::CloseProgram(mProgram);
+    }
+}
+
+} // namespace
