@@ -5,6 +5,7 @@
 #include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
 #include "foundation/core/error_reporter.h"
@@ -238,11 +239,27 @@ void cEditAccessDocument::GetTimeText(cString& text) {
         session->Op1135(date, text);
 }
 
-bool cEditAccessDocument::FindStoredScript(const cString&) {
-    return false;
+bool cEditAccessDocument::FindStoredScript(const cString& name) {
+    cDbAppSession* session = GetContext();
+    return session && session->IsOpen() &&
+           session->StoredItemExists(kItemKindScript, name.Buffer(), 0) == 0;
 }
 
-void cEditAccessDocument::RunStoredScript(DWORD, const cString&) {}
+void cEditAccessDocument::RunStoredScript(DWORD value, const cString& name) {
+    RunAssistantScript(value, name);
+}
+
+void cEditAccessDocument::RunAssistantScript(DWORD, const cString& name) {
+    // The query assistant that plays scripts is not there yet: the user is
+    // told the script was found and not run, never left wondering.
+    cVantorApp* app = cVantorApp::Current();
+    if (!app)
+        return;
+    cString text;
+    app->LoadGroupText(text, kTextScriptsNotYet, kScriptMessageGroup);
+    text.Substitute(name, 1);
+    app->SayNotYet(text);
+}
 
 void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {
     if (name.IsEmpty())
