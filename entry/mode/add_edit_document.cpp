@@ -467,6 +467,9 @@ WORD cAddEditDocument::LockForEdit(bool& taken) {
         ShowStatusMessage(kTextDatabaseLocked);
         return kStatusDatabaseHeld;
     }
+    // Any other refusal (a database open read-only) is told in the
+    // engine's words.
+    ReportException(cEngineError(record->GetSessionNumber(), status, __LINE__));
     return kStatusNotLocked;
 }
 
