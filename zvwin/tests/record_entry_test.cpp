@@ -12,6 +12,7 @@
 #include "entry/mode/record_cursor.h"
 
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "layout/model/display_field.h"
 #include "layout/model/field_cursor.h"
 
@@ -321,6 +322,38 @@ TEST_F(RecordEntry, AStoredScriptIsFoundByItsNameAndHandedToTheAssistant) {
         mode->GetFormDoc()->RunScriptByName(0, cString(c.name));
         EXPECT_EQ(std::string(bar->GetMessage().Buffer()), c.said) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A field's program asks for the field's help and names a form: the help the
+// database keeps for the field is shown, and the form's name becomes the
+// current form's.
+TEST_F(RecordEntry, AProgramsHelpAndFormRequestsReachTheFieldsHelpAndTheCurrentForm) {
+    Probe("create '" + mFile + "' Name:text,City:text");
+    Probe("rules '" + mFile +
+          "' Name 'help=Who the card is for' "
+          "'program=help \"see the help\"; layout \"Cards\"'");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    testkit::PressKey(Form(*mode)->GetHandle(), VK_TAB);
+    testkit::TypeText(GetFocus(), "e");
+    std::vector<std::string> helps;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            helps.push_back(m.itemText(entry::kFieldHelpText));
+            m.press(2);
+        });
+        testkit::PressKey(GetFocus(), VK_TAB);
+    }
+    EXPECT_EQ(helps, std::vector<std::string>{"Who the card is for"});
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    EXPECT_STREQ(database->GetFormTask()->GetRecord().name, "Cards");
+    testkit::PressKey(GetFocus(), VK_ESCAPE);
 }
 
 } // namespace
