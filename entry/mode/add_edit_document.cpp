@@ -194,10 +194,7 @@ bool cAddEditDocument::RefusesCommand(WORD command) {
 void cAddEditDocument::ReportFailure(const cException& failure) {
     // An engine failure sets the record-access state; the owner says whether
     // the user hears of it.
-    if (const auto* engine = dynamic_cast<const cEngineError*>(&failure))
-        if (mOwner->ClassifyEngineError(engine->GetStatus()) == kEngineErrorSilent)
-            return;
-    ReportException(failure);
+    mOwner->ReportFailure(failure);
 }
 
 bool cAddEditDocument::RefusedByRecordAccess(WORD command) const {

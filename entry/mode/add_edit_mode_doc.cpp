@@ -243,13 +243,17 @@ WORD cAddEditModeDoc::OpenAllRecordsForNew() {
         mRecordSet = std::move(set);
         mAllRecords = 1;
         return kCursorDone;
-    } catch (const cEngineError& failure) {
-        if (ClassifyEngineError(failure.GetStatus()) == kEngineErrorReported)
-            ReportException(failure);
     } catch (const cException& failure) {
-        ReportException(failure);
+        ReportFailure(failure);
     }
     return kCursorMoveRefused;
+}
+
+void cAddEditModeDoc::ReportFailure(const cException& failure) {
+    if (const auto* engine = dynamic_cast<const cEngineError*>(&failure))
+        if (ClassifyEngineError(engine->GetStatus()) == kEngineErrorSilent)
+            return;
+    ReportException(failure);
 }
 
 WORD cAddEditModeDoc::ClassifyEngineError(WORD status) {

@@ -32,6 +32,7 @@ class cAddEditFormDoc;
 class cAddEditTableDoc;
 class cDbHandle;
 class cDbRecordSet;
+class cException;
 class cFieldHelpDialog;
 class cPicture;
 class cRecordCursor;
@@ -121,6 +122,10 @@ public:
     // Escape, 0x7005, 0x7001, 0x7002). An Escape and 0x7005 let the records
     // go (DropRecordAccess).
     WORD ClassifyEngineError(WORD status);
+    // A failure of a record operation: an engine failure goes to
+    // ClassifyEngineError and is reported only when it answers 26; any other
+    // failure is reported.
+    void ReportFailure(const cException& failure);
     // Lets the records go: the cursor, the set and the record shown before a
     // new one deleted, the view shown empty. Answers 1.
     WORD DropRecordAccess();

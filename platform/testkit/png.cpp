@@ -67,40 +67,41 @@ bool Ink(const QImage& image, int x, int y) {
 
 } // namespace
 
-int InkHeight(HWND window, const RECT* area) {
+namespace {
+
+// The rows (or, `across`, the columns) of `area` from the first to the last
+// that hold ink.
+int InkExtent(HWND window, const RECT* area, bool across) {
     const QImage image = win::WindowPicture(window);
     if (image.isNull())
         return 0;
     const QRect part = Within(image, area);
+    const int lines = across ? part.width() : part.height();
+    const int length = across ? part.height() : part.width();
     int first = -1;
     int last = -1;
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
+    for (int line = 0; line < lines; ++line)
+        for (int at = 0; at < length; ++at) {
+            const int x = part.left() + (across ? line : at);
+            const int y = part.top() + (across ? at : line);
             if (Ink(image, x, y)) {
                 if (first < 0)
-                    first = y;
-                last = y;
+                    first = line;
+                last = line;
                 break;
             }
+        }
     return first < 0 ? 0 : last - first + 1;
 }
 
+} // namespace
+
+int InkHeight(HWND window, const RECT* area) {
+    return InkExtent(window, area, false);
+}
+
 int InkWidth(HWND window, const RECT& area) {
-    const QImage image = win::WindowPicture(window);
-    if (image.isNull())
-        return 0;
-    const QRect part = Within(image, &area);
-    int first = -1;
-    int last = -1;
-    for (int x = part.left(); x <= part.right(); ++x)
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            if (Ink(image, x, y)) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return first < 0 ? 0 : last - first + 1;
+    return InkExtent(window, &area, true);
 }
 
 std::size_t PictureDigest(HWND window, const RECT* area) {

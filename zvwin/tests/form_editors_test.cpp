@@ -46,16 +46,8 @@
 
 namespace {
 
-class FormEditors : public ::testing::Test {
+class FormEditors : public programtest::ProgramOnFile {
 protected:
-    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    std::string Probe(const std::string& arguments, const std::string& input = "") {
-        return programtest::Probe(arguments, input);
-    }
     // A new database of `fields` with `records`, its file the fixture's.
     void Create(const std::string& fields, const std::string& records) {
         mFile = mDir.file("db" + std::to_string(mRun++) + ".zdb");
@@ -67,9 +59,6 @@ protected:
     void Close() { programtest::CloseProgram(mProgram); }
     cAddEditFormPanorama* Form(cAddEditModeDoc& mode) {
         return mode.GetFormDoc()->GetFormPanorama();
-    }
-    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
-        return mode.GetContext()->GetDatabase()->FindField(label);
     }
     // Tab from the form into its first field that takes entry, then on
     // `more` times.
@@ -96,7 +85,6 @@ protected:
     testkit::TempDir mDir;
     std::string mFile;
     int mRun = 0;
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 // A blue square as a metafile picture on the clipboard.

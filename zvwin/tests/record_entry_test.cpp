@@ -38,23 +38,12 @@
 
 namespace {
 
-class RecordEntry : public ::testing::Test {
+class RecordEntry : public programtest::ProgramOnFile {
 protected:
-    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    std::string Probe(const std::string& arguments, const std::string& input = "") {
-        return programtest::Probe(arguments, input);
-    }
     cAddEditModeDoc* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
     HWND Frame() { return mProgram->GetApplication()->GetMainFrame()->GetHandle(); }
     cAddEditFormPanorama* Form(cAddEditModeDoc& mode) {
         return mode.GetFormDoc()->GetFormPanorama();
-    }
-    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
-        return mode.GetContext()->GetDatabase()->FindField(label);
     }
     // Chooses the item of the Records menu as the user does: false when it
     // is greyed or missing.
@@ -101,7 +90,6 @@ protected:
 
     testkit::TempDir mDir;
     std::string mFile = mDir.file("Addresses.zdb");
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 // Five records typed into a new address book, field by field with Tab:
