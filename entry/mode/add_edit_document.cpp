@@ -1254,8 +1254,13 @@ WORD cAddEditDocument::CopyIntoRecord(cDbHandle& values) {
         ReportFailure(failure);
         return kCursorMoveRefused;
     }
+    // The values came in from elsewhere: the programs of the fields that
+    // take part in the field steps run on them, as if each was typed.
+    WORD named = 0;
+    const WORD stepped = CollectFields(mOwner->GetCursor()->GetPosition(), 0, named);
     // The view and the field being edited show the copied values.
-    return Moved(kCursorDone);
+    Moved(kCursorDone);
+    return stepped;
 }
 
 WORD cAddEditDocument::CopyPreviousField() {

@@ -218,8 +218,9 @@ public:
     // the form showing what it changed: 0; 23 without right 6; the lock's
     // refusal (in a stop box); 20 or 27 for the step (status bar).
     WORD StoreAndRunRecordStep();
-    // `values` into the current record, taken for the change first: 0, or
-    // the refusal; the view shows the values.
+    // `values` into the current record, taken for the change first, the
+    // programs of the fields run on them (CollectFields): 0, or the
+    // refusal; the view shows the values.
     WORD CopyIntoRecord(cDbHandle& values);
 
     // ---- the field being edited -------------------------------------------------------
