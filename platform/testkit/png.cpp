@@ -104,6 +104,17 @@ int InkWidth(HWND window, const RECT& area) {
     return InkExtent(window, &area, true);
 }
 
+int PixelCount(HWND window, const RECT& area, COLORREF colour) {
+    const QImage image = win::WindowPicture(window);
+    const QRect within = Within(image, &area);
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) & RGB_MASK;
+    int count = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            count += (image.pixel(x, y) & RGB_MASK) == wanted;
+    return count;
+}
+
 std::size_t PictureDigest(HWND window, const RECT* area) {
     QImage image = win::WindowPicture(window);
     if (image.isNull())

@@ -29,6 +29,10 @@ int InkHeight(HWND window, const RECT* area = nullptr);
 // there is none.
 int InkWidth(HWND window, const RECT& area);
 
+// How many pixels of the window's picture (as SaveWindowPng takes it) within
+// `area` have the colour `colour`.
+int PixelCount(HWND window, const RECT& area, COLORREF colour);
+
 // A digest of the window's picture (as SaveWindowPng takes it), within
 // `area` when one is given: two pictures with the same pixels have the same
 // digest. 0 when there is none.
