@@ -14,6 +14,7 @@
 
 #include "query/registration.h"
 
+#include "designer/registration.h"
 #include "massops/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -67,6 +68,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterLayout(registry);
     RegisterEntry(registry);
     RegisterQuery(registry);
+    RegisterDesigner(registry);
     RegisterMassOps(registry);
     RegisterReports(registry);
     RegisterLabels(registry);

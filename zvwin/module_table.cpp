@@ -2,9 +2,11 @@
 
 #include "engine/session/db_stored_object.h"
 #include "entry/table/table_view_info.h"
+#include "labels/label_size_info.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
+#include "query/assistant/ia_script.h"
 #include "structure/document/view_settings.h"
 
 #include "foundation/core/error_reporter.h"
@@ -21,7 +23,7 @@ namespace {
 const std::array<ModuleRoutine, 29> kStartupTable = {
     &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
     &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup,
-    &TableViewStartup,    &StructureStartup};
+    &TableViewStartup,    &StructureStartup,   &AssistantScriptStartup, &LabelsStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace

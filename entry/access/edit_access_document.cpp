@@ -5,10 +5,13 @@
 #include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
+#include "engine/document/assistant_service.h"
+#include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
 #include "foundation/core/error_reporter.h"
+#include "shell/app/front_end_registry.h"
 #include "shell/app/vantor_app.h"
 #include "shell/menus/menu_table.h"
 
@@ -245,20 +248,12 @@ bool cEditAccessDocument::FindStoredScript(const cString& name) {
            session->StoredItemExists(kItemKindScript, name.Buffer(), 0) == 0;
 }
 
-void cEditAccessDocument::RunStoredScript(DWORD value, const cString& name) {
-    RunAssistantScript(value, name);
-}
-
-void cEditAccessDocument::RunAssistantScript(DWORD, const cString& name) {
-    // The query assistant that plays scripts is not there yet: the user is
-    // told the script was found and not run, never left wondering.
-    cVantorApp* app = cVantorApp::Current();
-    if (!app)
-        return;
-    cString text;
-    app->LoadGroupText(text, kTextScriptsNotYet, kScriptMessageGroup);
-    text.Substitute(name, 1);
-    app->SayNotYet(text);
+void cEditAccessDocument::RunStoredScript(DWORD, const cString& name) {
+    const cFrontEndRegistry* registry = cVantorApp::Current() ? &cVantorApp::Current()->GetRegistry()
+                                                              : nullptr;
+    cAssistantService* assistant = registry ? registry->GetService<cAssistantService>() : nullptr;
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()); database && assistant)
+        assistant->RunScript(*database, name);
 }
 
 void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {

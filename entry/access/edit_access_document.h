@@ -27,8 +27,6 @@ inline constexpr WORD kCmdInsertTime = 0x210F;
 // The status text of a script name with no stored script: 8500/110.
 inline constexpr WORD kScriptMessageGroup = 8500;
 inline constexpr WORD kTextNoSuchScript = 110;
-// The text of a stored script that cannot be played yet: 8500/111.
-inline constexpr WORD kTextScriptsNotYet = 111;
 
 class cEditAccessDocument : public cModeDocument {
 public:
@@ -121,13 +119,8 @@ protected:
     // Whether the database holds a stored script (an item of kind 25) of
     // that name.
     virtual bool FindStoredScript(const cString& name);
-    // Carries out the stored script found: the query assistant plays it
-    // (RunAssistantScript).
+    // Carries out the stored script found: the query assistant plays it.
     virtual void RunStoredScript(DWORD value, const cString& name);
-    // The query assistant plays the stored script `name`. Until it can, it
-    // says that scripts cannot be run yet (8500/111, the name in it), in the
-    // status bar or, while the bar is hidden, in a box.
-    virtual void RunAssistantScript(DWORD value, const cString& name);
     // The clipboard of the running program, or null.
     static cClipboardDocument* ProgramClipboard();
 };

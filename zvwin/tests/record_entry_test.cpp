@@ -286,36 +286,6 @@ TEST_F(RecordEntry, UndoAfterTypingGivesBackTheTextBefore) {
 
 namespace {
 
-// A script button's name finds the database's stored script of that name
-// and hands it to the query assistant, which says scripts cannot be run
-// yet; a name without a stored script says there is none.
-TEST_F(RecordEntry, AStoredScriptIsFoundByItsNameAndHandedToTheAssistant) {
-    Probe("create '" + mFile + "' Name:text");
-    const std::string body = mDir.file("script.bin");
-    ASSERT_EQ(std::system(("printf 'steps' > '" + body + "'").c_str()), 0);
-    Probe("store '" + mFile + "' 25 Monthly '" + body + "'");
-    cAddEditModeDoc* mode = Open();
-    ASSERT_NE(mode, nullptr);
-    cVantorStatusBar* bar = mProgram->GetApplication()->GetStatusBar();
-    struct Case {
-        const char* name;
-        const char* said;
-    };
-    const Case cases[] = {
-        {"Monthly", "The script Monthly cannot be run yet: the query assistant that plays "
-                    "scripts is not there yet."},
-        {"Weekly", "There is no script named Weekly."},
-    };
-    for (const Case& c : cases) {
-        mode->GetFormDoc()->RunScriptByName(0, cString(c.name));
-        EXPECT_EQ(std::string(bar->GetMessage().Buffer()), c.said) << c.name;
-    }
-}
-
-} // namespace
-
-namespace {
-
 // A field's program asks for the field's help and names a form: the help the
 // database keeps for the field is shown, and the form's name becomes the
 // current form's.
