@@ -28,13 +28,17 @@ inline constexpr WORD kStatusNotLocked = 1;    // the record was not locked for 
 inline constexpr WORD kStatusAlreadyFirst = 2; // First on the first record
 inline constexpr WORD kStatusNoDeleteRight = 3;
 inline constexpr WORD kStatusNothingToCopy = 4; // Copy Previous with no record shown before
+inline constexpr WORD kStatusSetEmpty = 5;      // a found set without records (Delete)
 inline constexpr WORD kStatusRecordInUse = 9;   // another user holds the record
 inline constexpr WORD kStatusDatabaseHeld = 10; // another program holds the database
 inline constexpr WORD kStatusNotStored = 13;    // a typed value the engine would not store
-inline constexpr WORD kStatusPictureRequired = 16;
+inline constexpr WORD kStatusPictureRequired = 16; // also a typed text the field does not take
+inline constexpr WORD kStatusCheckRefused = 17;    // a typed value outside the field's check
 inline constexpr WORD kStatusStopped = 20; // Escape before a step, or No to a question
 inline constexpr WORD kStatusNoRight = 23; // the user lacks the right
 inline constexpr WORD kStatusStepFailed = 27;
+inline constexpr WORD kStatusNoNextField = 29;     // Tab: no other field takes entry
+inline constexpr WORD kStatusNoPreviousField = 30; // Shift+Tab: the same
 
 // ---- states of the record cursor --------------------------------------------
 inline constexpr WORD kNoRecord = 0;
@@ -51,6 +55,19 @@ inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
 inline constexpr WORD kEngineLockHeld = 0x7402;   // counts as a lock
 inline constexpr WORD kEngineAddRefused = 0x7501; // the engine refused the new record
 inline constexpr WORD kEngineUserAbort = 0x7100;  // Escape before or during a step
+// The records can no longer be reached (with DBERR_CANTOPEN, 0x7001), and a
+// failure that drops the records as an Escape does.
+inline constexpr WORD kEngineRecordsGone = 0x7002;
+inline constexpr WORD kEngineRecordsDropped = 0x7005;
+
+// ---- the record-access state of add/edit mode -----------------------------------
+inline constexpr WORD kAccessUsable = 0;
+inline constexpr WORD kAccessDropped = 1;     // Escape or 0x7005: the records were let go
+inline constexpr WORD kAccessUnreachable = 2; // 0x7001, 0x7002: the records cannot be reached
+inline constexpr WORD kAccessFailed = 3;      // any other engine failure
+// ClassifyEngineError's answers: the caller stays silent, or reports.
+inline constexpr WORD kEngineErrorSilent = 25;
+inline constexpr WORD kEngineErrorReported = 26;
 
 } // namespace entry
 
@@ -67,6 +84,12 @@ inline constexpr WORD kCmdCopyPreviousField = 0x2114;
 inline constexpr WORD kCmdFieldHelp = 0x2903;
 inline constexpr WORD kCmdRecordSettings = 0x291A;
 inline constexpr WORD kCmdShowAllRecords = 0x290A;
+// Retrieve (the search form shown) and Sort, which the mode's manager
+// carries out.
+inline constexpr WORD kCmdShowRetrieveSpec = 0x4301;
+inline constexpr WORD kCmdSortSpec = 0x4302;
+// The field being edited loses its template (its input mask).
+inline constexpr WORD kCmdRemoveInputMask = 0x2113;
 inline constexpr WORD kCmdNextRecord = 0x290B;
 inline constexpr WORD kCmdPreviousRecord = 0x290C;
 inline constexpr WORD kCmdFirstRecord = 0x290D;
@@ -98,6 +121,8 @@ inline constexpr long kGroupEntry = 2500;        // messages and status texts of
 inline constexpr long kStringCaption = 1000;     // the caption of stop boxes and questions
 inline constexpr long kStringEveryRecord = 2501; // the form view's print choice
 inline constexpr long kTextBadSettingNumber = 141;
+// The help topic of the form view.
+inline constexpr DWORD kHelpContextFormView = 10040;
 
 // The field help dialog and window, and the command the window sends its
 // owner as it closes.

@@ -37,6 +37,8 @@ using namespace entry;
 namespace {
 
 constexpr long kTextNothingFound = 133;
+// The sort dialog's OK while the records are shown.
+constexpr long kTextSortNow = 109;
 
 // The query assistant's answers the mode carries out on its records: add a
 // record with values, delete the current one, a view action (item 9's
@@ -167,7 +169,7 @@ void cAddEditDocMgr::ReloadRecords() {
 }
 
 std::unique_ptr<cDbRecordSet> cAddEditDocMgr::MakeRecordSet(cDbAppSession* session) {
-    if (mShowAll || !mSpecsAccepted || !mRetrieveSpec)
+    if (!mSpecsAccepted || !mRetrieveSpec)
         return std::make_unique<cDbRecordSet>(session);
     // A search the user cancels ends here: the records shown before stay.
     // Any other refusal is told, the same one once.
@@ -200,11 +202,15 @@ std::unique_ptr<cDbRecordSet> cAddEditDocMgr::MakeRecordSet(cDbAppSession* sessi
     }
     // The criteria refused as well: they are dropped in the same way, and
     // every record is shown.
+    ClearRetrieveSpec();
+    return std::make_unique<cDbRecordSet>(session);
+}
+
+void cAddEditDocMgr::ClearRetrieveSpec() {
     mRetrieveSpec->Clear();
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         if (cDocRetrieveSpec* current = database->GetRetrieveSpec())
             current->Clear();
-    return std::make_unique<cDbRecordSet>(session);
 }
 
 // ---- the search and the sort in force -------------------------------------------------------
@@ -229,8 +235,15 @@ void cAddEditDocMgr::StoreSortSpec(cDbSortSpec& spec) {
         current->CopySpecFrom(spec);
 }
 
+void cAddEditDocMgr::PrepareSortDialog(cSortSpecDlg& dialog) {
+    // With the records shown, OK sorts them at once: its button says so.
+    if (!InSpecPhase())
+        dialog.SetItemText(kCommandOK, cAddEditModeDoc::EntryText(kTextSortNow));
+}
+
 WORD cAddEditDocMgr::RunSortDialog() {
     cSortSpecDlg dialog(this, GetContext(), *mSortSpec);
+    PrepareSortDialog(dialog);
     if (dialog.Execute() != 2)
         return 3;
     ApplySortDialog(dialog);
@@ -249,7 +262,6 @@ void cAddEditDocMgr::ApplySortDialog(cSortSpecDlg& dialog) {
 }
 
 WORD cAddEditDocMgr::ApplyRetrieveSpec() {
-    mShowAll = 0;
     if (!mWork)
         return 1;
     const WORD opened = mWork->OpenRecords(0);
@@ -282,7 +294,6 @@ WORD cAddEditDocMgr::RunStoredSpec(const cString& name) {
     if (!spec || !spec->RunStoredSpec(name))
         return 1;
     SetRetrieveSpec(*spec->GetSpec());
-    mShowAll = 0;
     // The records are shown, the search document holding the search run.
     SetPhase(1);
     mWork->OpenRecords(0);
@@ -313,8 +324,10 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         }
         return 1;
     case kCmdShowAllRecords:
-        // The view shown has left its record; every record is opened.
-        mShowAll = 1;
+        // The view shown has left its record. The criteria go, from the
+        // database's current search too; the sort in force stays, so every
+        // record is shown in its order.
+        ClearRetrieveSpec();
         if (mWork) {
             mWork->OpenRecords(0);
             mWork->SetAllRecords(1);
@@ -386,7 +399,6 @@ WORD cAddEditDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
     } catch (const cException& failure) {
         ReportException(failure);
     }
-    mShowAll = 0;
     // The search document shows them as a new search.
     if (spec)
         spec->ShowNewSpec(*mRetrieveSpec);

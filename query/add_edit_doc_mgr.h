@@ -96,6 +96,9 @@ public:
     // Runs the sort dialog: 2 with its sort accepted (ApplySortDialog), 3
     // cancelled.
     WORD RunSortDialog() override;
+    // The sort dialog before it runs: while the records are shown its OK
+    // reads "Sort" (2500/109), as OK sorts them at once.
+    void PrepareSortDialog(cSortSpecDlg& dialog);
     // `spec` becomes the sort in force and the database's current sort.
     void StoreSortSpec(cDbSortSpec& spec);
     // The sort the dialog accepted becomes the one in force; it orders the
@@ -150,6 +153,8 @@ private:
     // whose values cannot be read changes nothing.
     WORD AddRecordFromAnswer(const cAssistantAnswer& answer);
     void TakeViewAction(const cAssistantAnswer& answer);
+    // The criteria in force emptied, the database's current search too.
+    void ClearRetrieveSpec();
     // The form the answer names becomes current (none named: nothing).
     void ShowAnswerForm(const cAssistantAnswer& answer);
 
@@ -158,8 +163,6 @@ private:
     std::unique_ptr<cDbSortSpec> mSortSpec;
     // The view the mode opens in: 1 the table view.
     WORD mViewKind;
-    // Show All was chosen since the search was last run.
-    WORD mShowAll = 0;
     // A search or a sort was accepted: until then the mode shows every record.
     WORD mSpecsAccepted = 0;
 };

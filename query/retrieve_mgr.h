@@ -7,6 +7,8 @@
 // while the tool bar's Cancel is offered, the search in force coming back
 // into the search document when it is next shown.
 
+#include "entry/entry_ids.h"
+
 #include "platform/win/wintypes.h"
 
 #include <memory>
@@ -14,8 +16,8 @@
 class cDbRetrieveSpec;
 class cRetSortDoc;
 
-inline constexpr WORD kCmdShowRetrieveSpec = 0x4301;
-inline constexpr WORD kCmdSortSpec = 0x4302;
+// Show Retrieve Spec (kCmdShowRetrieveSpec, 0x4301) and Sort
+// (kCmdSortSpec, 0x4302) stand with record entry's commands.
 inline constexpr WORD kCmdRunSpec = 0x4303;
 inline constexpr WORD kCmdRunSpecTool = 0x4306;
 inline constexpr WORD kCmdCancelSpec = 0x4307;

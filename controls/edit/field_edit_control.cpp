@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// A saved range that runs to the end of the text, whatever its length.
+constexpr WORD kUndoToEnd = 0xFFFF;
+
+} // namespace
+
 cFieldUndoRecord::~cFieldUndoRecord() = default;
 
 cFieldEditControl::cFieldEditControl(cVisual* enclosing, cDirector* director,
@@ -21,7 +28,33 @@ cFieldEditControl::~cFieldEditControl() = default;
 
 void cFieldEditControl::SetText(const cString& text) {
     cEditText::SetText(text);
+    // Typing into the new text is an edit of its own.
+    mUndo.caretMovedByKey = 1;
     NotifyChange();
+}
+
+bool cFieldEditControl::TypesText(const cKeyEvent& event) {
+    const auto c = static_cast<unsigned char>(event.character);
+    return c == '\b' || c >= 0x20;
+}
+
+WORD cFieldEditControl::DoChar(const cKeyEvent& event) {
+    if (TypesText(event) && mUndo.caretMovedByKey && GetHandle()) {
+        // The whole text before the typing is kept: Undo puts it back over
+        // whatever the typing made of it.
+        mUndo.savedText = GetText().Buffer();
+        mUndo.savedStart = 0;
+        mUndo.savedEnd = kUndoToEnd;
+        mUndo.undoAvailable = 1;
+        mUndo.caretMovedByKey = 0;
+    }
+    return cEditText::DoChar(event);
+}
+
+WORD cFieldEditControl::DoMouseDown(const cMouseEvent& event) {
+    const WORD handled = cEditText::DoMouseDown(event);
+    mUndo.caretMovedByKey = 1;
+    return handled;
 }
 
 void cFieldEditControl::SetSelection(DWORD selection) {
@@ -62,6 +95,8 @@ template <class F> void cFieldEditControl::Recorded(F&& edit) {
     SelectionOf(ignored, caret);
     mUndo.savedEnd = std::max(start, caret);
     mUndo.undoAvailable = 1;
+    // Typing after it is an edit of its own.
+    mUndo.caretMovedByKey = 1;
     NotifyChange();
 }
 
@@ -119,6 +154,7 @@ void cFieldEditControl::Undo() {
     SendMessage(GetHandle(), EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(mUndo.savedText.c_str()));
     mUndo.savedEnd = static_cast<WORD>(start + mUndo.savedText.size());
     mUndo.savedText = taken;
+    mUndo.caretMovedByKey = 1;
     NotifyChange();
 }
 

@@ -80,8 +80,16 @@ public:
     // Page Up and Page Down do nothing; the arrows, Home and End mark the
     // caret as moved by a key; then the class library, then OnEditChange.
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
+    // A typed character (or Backspace) after the caret was moved starts a
+    // new edit for Undo: the text as it was before it is kept.
+    WORD DoChar(const cKeyEvent& event) override;
+    // A click moves the caret: the next typing is an edit of its own.
+    WORD DoMouseDown(const cMouseEvent& event) override;
 
 protected:
+    // Whether `event` types into the text (a printable character or
+    // Backspace) rather than being a control key.
+    static bool TypesText(const cKeyEvent& event);
     // OnEditChange with the caret where it is now.
     void NotifyChange();
     // The window's selection.

@@ -13,6 +13,8 @@ cVantorMaskText::cVantorMaskText(cVisual* enclosing, cDirector* director,
 cVantorMaskText::~cVantorMaskText() = default;
 
 void cVantorMaskText::SetTemplate(const char* mask) {
+    // What Undo kept belongs to the template before.
+    mMaskUndo = 0;
     // A template too long for the buffer leaves the control unmasked rather
     // than cut short.
     if (!mask || !*mask || !mBuffer.SetTemplate(mask)) {
@@ -77,12 +79,34 @@ void cVantorMaskText::ShowEdited() {
 }
 
 WORD cVantorMaskText::CanUndo() const {
-    return mUnmasked ? cFieldEditControl::CanUndo() : 0;
+    return mUnmasked ? cFieldEditControl::CanUndo() : mMaskUndo;
+}
+
+void cVantorMaskText::KeepForUndo() {
+    mUndoData = mBuffer.GetData();
+    mUndoCursor = mBuffer.GetCursor();
+    mMaskUndo = 1;
 }
 
 void cVantorMaskText::Undo() {
-    if (mUnmasked)
+    if (mUnmasked) {
         cFieldEditControl::Undo();
+        return;
+    }
+    if (!mMaskUndo)
+        return;
+    // The data kept goes back, and what it replaces is kept for a second
+    // Undo, which redoes.
+    std::string now = mBuffer.GetData();
+    const WORD cursor = mBuffer.GetCursor();
+    mBuffer.SetData(mUndoData);
+    mBuffer.SetCursor(mUndoCursor);
+    mBuffer.Rebuild();
+    mUndoData = std::move(now);
+    mUndoCursor = cursor;
+    GetUndoRecord()->caretMovedByKey = 1;
+    ShowEdited();
+    SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
 }
 
 void cVantorMaskText::Cut() {
@@ -102,6 +126,8 @@ void cVantorMaskText::Clear() {
         return;
     }
     const WORD start = GetSelectionStart();
+    KeepForUndo();
+    GetUndoRecord()->caretMovedByKey = 1;
     DeleteSelection();
     ShowEdited();
     SetCaret(start);
@@ -112,11 +138,15 @@ void cVantorMaskText::ReplaceSelection(const cString& text) {
         cFieldEditControl::ReplaceSelection(text);
         return;
     }
+    // The whole replacement is one edit for Undo.
+    KeepForUndo();
+    GetUndoRecord()->caretMovedByKey = 0;
     for (const char* p = text.Buffer(); *p; ++p) {
         cKeyEvent typed;
         typed.character = *p;
         DoChar(typed);
     }
+    GetUndoRecord()->caretMovedByKey = 1;
 }
 
 void cVantorMaskText::Paste() {
@@ -143,6 +173,11 @@ WORD cVantorMaskText::DoChar(const cKeyEvent& event) {
     const auto c = static_cast<unsigned char>(event.character);
     if (c == '\t' || mUnmasked)
         return cFieldEditControl::DoChar(event);
+    if (TypesText(event) && GetUndoRecord()->caretMovedByKey) {
+        // The typing from here on is one edit for Undo.
+        KeepForUndo();
+        GetUndoRecord()->caretMovedByKey = 0;
+    }
     if (HasSelection())
         DeleteSelection();
     if (c == '\n' || c == '\r')
@@ -150,6 +185,9 @@ WORD cVantorMaskText::DoChar(const cKeyEvent& event) {
     mBuffer.Execute(c == 8 ? cMaskEditBuffer::kBackspace : WORD{c});
     ShowEdited();
     SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+    // The caret placed after the character is the typing's own move: the
+    // next character goes on with the same edit.
+    GetUndoRecord()->caretMovedByKey = 0;
     return 1;
 }
 
@@ -172,12 +210,17 @@ WORD cVantorMaskText::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
         command = cMaskEditBuffer::kLeft;
         break;
     case VK_DELETE:
+        if (GetUndoRecord()->caretMovedByKey) {
+            KeepForUndo();
+            GetUndoRecord()->caretMovedByKey = 0;
+        }
         if (HasSelection())
             DeleteSelection();
         else
             mBuffer.Execute(cMaskEditBuffer::kDelete);
         ShowEdited();
         SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
+        GetUndoRecord()->caretMovedByKey = 0;
         return 1;
     default:
         return cFieldEditControl::DoKeyDown(event, virtualKey);
@@ -185,6 +228,7 @@ WORD cVantorMaskText::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     // With Shift the keys select, as in any edit.
     if (shift)
         return cFieldEditControl::DoKeyDown(event, virtualKey);
+    GetUndoRecord()->caretMovedByKey = 1;
     mBuffer.Execute(command);
     SetCaret(static_cast<WORD>(mBuffer.GetCaretColumn() - 1));
     return 1;

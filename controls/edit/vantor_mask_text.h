@@ -48,7 +48,9 @@ public:
     // Masked, the edit commands work on the template's places: Cut and
     // Clear empty the places selected, Paste types the clipboard's text into
     // the places from the caret on (what the template refuses is left out),
-    // and there is no Undo, which would have to keep the fixed characters.
+    // and Undo puts back the places' characters as they were before the
+    // last typing (the characters typed since the caret was last moved),
+    // cut, clear or paste; a second Undo redoes it.
     WORD CanUndo() const override;
     void Undo() override;
     void Cut() override;
@@ -66,7 +68,13 @@ public:
 private:
     // The window shows the shown text, marked as changed by the user.
     void ShowEdited();
+    // Keeps the data and the cursor as they are now for Undo.
+    void KeepForUndo();
 
     cMaskEditBuffer mBuffer;
     WORD mUnmasked = 1;
+    // Masked: what Undo puts back, while mMaskUndo is 1.
+    std::string mUndoData;
+    WORD mUndoCursor = 0;
+    WORD mMaskUndo = 0;
 };

@@ -240,8 +240,13 @@ TEST_F(MaskText, MaskedCommandsWorkOnTheTemplatesPlaces) {
     EXPECT_EQ(ClipboardText(), "123");
     // As the Delete key does: the data after the places moves up.
     EXPECT_EQ(Shown(), "456-   ");
-    EXPECT_EQ(control->CanUndo(), 0);
-    EXPECT_FALSE(EnabledIn(control, kEditUndo));
+    // Undo gives the places back; a second one cuts them again.
+    EXPECT_EQ(control->CanUndo(), 1);
+    EXPECT_TRUE(EnabledIn(control, kEditUndo));
+    control->DoCommand(kEditUndo, 0, 0, 0);
+    EXPECT_EQ(Shown(), "123-456");
+    control->DoCommand(kEditUndo, 0, 0, 0);
+    EXPECT_EQ(Shown(), "456-   ");
     // Pasted text is typed through the template: the letter is refused.
     PutOnClipboard("7a8");
     SelectIn(control, 0, 0);

@@ -116,10 +116,10 @@ protected:
     // below, no edit field open, a new field cursor (none without a
     // panorama).
     void FitPanoramaToLayout(cEditAccessPanorama* panorama);
-    // Whether a stored script of that name exists. None does until scripts
-    // can be stored; the derived documents and the script part answer more.
+    // Whether the database holds a stored script (an item of kind 25) of
+    // that name.
     virtual bool FindStoredScript(const cString& name);
-    // Carries out the stored script found; nothing can be run yet.
+    // Carries out the stored script found: the query assistant plays it.
     virtual void RunStoredScript(DWORD value, const cString& name);
     // The clipboard of the running program, or null.
     static cClipboardDocument* ProgramClipboard();

@@ -158,9 +158,21 @@ WORD cEditAccessPanorama::LeaveEditedField(WORD* named) {
             mFieldCursor->MoveTo(mEditedField);
         return refused;
     }
+    RemoveEditor();
+    return 0;
+}
+
+void cEditAccessPanorama::RemoveEditor() {
+    // The field shows its value again where the editor stood: in a new
+    // record as in a stored one, nothing else draws it there.
+    // (The editor's own frame: the field may have gone with its layout.)
+    if (mEditor && mEditor->GetHandle() && GetHandle()) {
+        const cRect frame = mEditor->GetFrame();
+        const RECT area{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+        InvalidateRect(GetHandle(), &area, TRUE);
+    }
     mEditor.reset();
     mEditedField = nullptr;
-    return 0;
 }
 
 void cEditAccessPanorama::SelectObject(cPersistent* object) {
@@ -176,8 +188,7 @@ std::unique_ptr<cVisual> cEditAccessPanorama::MakeEditor(cDisplayField&, const c
 }
 
 void cEditAccessPanorama::OpenFieldEditor(cPersistent* object) {
-    mEditor.reset();
-    mEditedField = nullptr;
+    RemoveEditor();
     auto* field = dynamic_cast<cDisplayField*>(object);
     if (!field)
         return;
@@ -225,8 +236,7 @@ void cEditAccessPanorama::CloseEditField() {
 }
 
 void cEditAccessPanorama::DropEditField() {
-    mEditor.reset();
-    mEditedField = nullptr;
+    RemoveEditor();
 }
 
 void cEditAccessPanorama::SelectFieldFor(const cGraphicObject* object) {

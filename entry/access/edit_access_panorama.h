@@ -157,6 +157,8 @@ private:
     // the panorama's layout surface.
     class ShowingDocument;
     void CancelPress();
+    // Deletes the open editor, the field it stood over drawn again.
+    void RemoveEditor();
     // Opens the edit field over `object` as SelectObject does, the field
     // being edited left already.
     void OpenFieldEditor(cPersistent* object);

@@ -10,6 +10,12 @@
 
 using namespace entry;
 
+namespace {
+
+constexpr long kTextFormViewName = 107;
+
+} // namespace
+
 cAddEditFormDoc::cAddEditFormDoc(cAddEditModeDoc* owner, cDbAppSession* session)
     : cAddEditDocument(owner, session) {}
 
@@ -17,6 +23,10 @@ cAddEditFormDoc::~cAddEditFormDoc() = default;
 
 cModePanorama* cAddEditFormDoc::MakePanorama(cVisual* parent, const cRect& frame) {
     return new cAddEditFormPanorama(parent, frame, this);
+}
+
+void cAddEditFormDoc::GetDocName(cString& name) {
+    name = cAddEditModeDoc::EntryText(kTextFormViewName);
 }
 
 cAddEditFormPanorama* cAddEditFormDoc::GetFormPanorama() const {
@@ -78,9 +88,9 @@ WORD cAddEditFormDoc::GoToNamedField(const cCommandParam& param) {
 
 WORD cAddEditFormDoc::NewRecord() {
     const WORD result = cAddEditDocument::NewRecord();
+    // The new record's first field of the entry order is entered.
     if (result == kCursorDone)
         if (cEditAccessPanorama* panorama = GetEditPanorama())
-            if (cFieldCursor* fields = panorama->GetFieldCursor())
-                panorama->SelectObject(fields->First());
+            panorama->FirstField();
     return result;
 }

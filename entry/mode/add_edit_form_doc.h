@@ -22,6 +22,10 @@ public:
     WORD CommandState(WORD command) override;
 
     cAddEditFormPanorama* GetFormPanorama() const;
+    // "Form View" (2500/107).
+    void GetDocName(cString& name) override;
+    // The help topic of the form view, 10040.
+    DWORD GetHelpContext() const { return entry::kHelpContextFormView; }
 
     // The editor comes back on the field that was being edited, now of the
     // record gone to.

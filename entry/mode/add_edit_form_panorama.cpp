@@ -134,9 +134,7 @@ WORD cAddEditFormPanorama::StoreEditorText() {
     if (!required && !editor->GetChanged())
         return 0;
     if (required && !editor->GetPicture()) {
-        cStopMessage(cVantorApp::Current(), kTextPictureRequired, entry::kGroupEntry,
-                     entry::kStringCaption, -1, MB_OK)
-            .Execute();
+        mForm->ShowFieldStop(kTextPictureRequired, id, cString());
         editor->SetFocus();
         return entry::kStatusPictureRequired;
     }

@@ -16,6 +16,7 @@
 #include "engine/session/db_handle.h"
 #include "engine/session/db_object_data_stream.h"
 #include "engine/session/db_record_set.h"
+#include "engine/session/engine_error.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -38,6 +39,7 @@ constexpr long kTextCountUnknown = 145;
 constexpr long kTextTotal = 130;
 constexpr long kTextNoRecordsInSet = 105;
 constexpr long kTextNoTableView = 142;
+constexpr long kTextModeTitle = 108;
 
 cString Decimal(DWORD value) {
     cString text;
@@ -210,13 +212,82 @@ WORD cAddEditModeDoc::OpenRecords(LONG recordNumber) {
         // The old cursor goes before the set it walks.
         mCursor = std::move(cursor);
         mRecordSet = std::move(set);
+        mAllRecords = 0;
+        // The records can be used again (a failure that left the mode
+        // without any stays).
+        if (mRecordAccess == kAccessDropped || mRecordAccess == kAccessUnreachable)
+            mRecordAccess = kAccessUsable;
         return 0;
+    } catch (const cEngineError& failure) {
+        // A search that was cancelled leaves the records shown before it,
+        // without a word; any other failure is classified.
+        if (failure.GetStatus() != kEngineUserAbort &&
+            ClassifyEngineError(failure.GetStatus()) == kEngineErrorReported)
+            ReportException(failure);
+        return 1;
     } catch (const cException& failure) {
-        // A search that was cancelled or refused leaves the records shown
-        // before it.
         ReportException(failure);
         return 1;
     }
+}
+
+WORD cAddEditModeDoc::OpenAllRecordsForNew() {
+    cDbAppSession* session = GetContext();
+    if (!session)
+        return kCursorNoRecordSet;
+    try {
+        auto set = std::make_unique<cDbRecordSet>(session);
+        auto cursor = std::make_unique<cRecordCursor>(session, set.get());
+        // The old cursor goes before the set it walks.
+        mCursor = std::move(cursor);
+        mRecordSet = std::move(set);
+        mAllRecords = 1;
+        return kCursorDone;
+    } catch (const cException& failure) {
+        ReportFailure(failure);
+    }
+    return kCursorMoveRefused;
+}
+
+void cAddEditModeDoc::ReportFailure(const cException& failure) {
+    if (const auto* engine = dynamic_cast<const cEngineError*>(&failure))
+        if (ClassifyEngineError(engine->GetStatus()) == kEngineErrorSilent)
+            return;
+    ReportException(failure);
+}
+
+WORD cAddEditModeDoc::ClassifyEngineError(WORD status) {
+    switch (status) {
+    case kEngineUserAbort:
+    case kEngineRecordsDropped:
+        DropRecordAccess();
+        mRecordAccess = kAccessDropped;
+        return kEngineErrorSilent;
+    case DBERR_CANTOPEN:
+    case kEngineRecordsGone:
+        mRecordAccess = kAccessUnreachable;
+        return kEngineErrorSilent;
+    default:
+        mRecordAccess = kAccessFailed;
+        return kEngineErrorReported;
+    }
+}
+
+WORD cAddEditModeDoc::DropRecordAccess() {
+    if (mRecordAccess == kAccessDropped)
+        return 1;
+    cAddEditDocument* view = GetActiveView();
+    if (cEditAccessPanorama* panorama = view ? view->GetEditPanorama() : nullptr)
+        panorama->DropEditField();
+    // The cursor's record belongs to the set: it goes first.
+    mCursor = std::make_unique<cRecordCursor>(GetContext());
+    mRecordSet.reset();
+    mPreviousRecord.reset();
+    mAllRecords = 0;
+    if (view)
+        view->Redisplay();
+    UpdateNavigationTools();
+    return 1;
 }
 
 void cAddEditModeDoc::UseRecordSet(std::unique_ptr<cDbRecordSet> records) {
@@ -274,6 +345,9 @@ void cAddEditModeDoc::SetPreviousRecord(std::unique_ptr<cDbHandle> record) {
 WORD cAddEditModeDoc::GetFieldText(WORD fieldId, cString& text) {
     text = "";
     cDbHandle* record = mCursor ? mCursor->GetRecord() : nullptr;
+    // Records that cannot be used show nothing.
+    if (mRecordAccess != kAccessUsable)
+        return 0;
     if (!record)
         return 1;
     try {
@@ -286,6 +360,8 @@ WORD cAddEditModeDoc::GetFieldText(WORD fieldId, cString& text) {
 }
 
 std::unique_ptr<cPicture> cAddEditModeDoc::GetPictureAt(WORD fieldId) {
+    if (mRecordAccess != kAccessUsable)
+        return nullptr;
     try {
         return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
     } catch (const cException& failure) {
@@ -296,6 +372,8 @@ std::unique_ptr<cPicture> cAddEditModeDoc::GetPictureAt(WORD fieldId) {
 
 std::unique_ptr<cPicture> cAddEditModeDoc::GetFieldPicture(WORD fieldId) {
     // Drawing reports nothing: a picture that cannot be read shows none.
+    if (mRecordAccess != kAccessUsable)
+        return nullptr;
     try {
         return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
     } catch (const cException&) {
@@ -311,6 +389,10 @@ WORD cAddEditModeDoc::PutPicture(WORD fieldId, const cPicture* picture) {
         picture ? WriteFieldPicture(GetContext(), *picture) : nullptr;
     GetContext()->Check(record->SetObjectData(fieldId, std::move(data)), __LINE__);
     return 0;
+}
+
+void cAddEditModeDoc::GetModeTitle(cString& text) const {
+    text = EntryText(kTextModeTitle);
 }
 
 void cAddEditModeDoc::ShowAssignedValue(WORD field, const cString& text) {

@@ -32,6 +32,7 @@ class cAddEditFormDoc;
 class cAddEditTableDoc;
 class cDbHandle;
 class cDbRecordSet;
+class cException;
 class cFieldHelpDialog;
 class cPicture;
 class cRecordCursor;
@@ -97,6 +98,10 @@ public:
     // `records` become the records shown, the cursor on the first; none
     // leaves an empty cursor.
     void UseRecordSet(std::unique_ptr<cDbRecordSet> records);
+    // Every record of the database in place of the records shown, the
+    // cursor on a new record after the last (the all-records flag set): 0;
+    // a failure is reported, the records shown before kept (3).
+    WORD OpenAllRecordsForNew();
     // The records handed over, an empty cursor left: what was typed is
     // stored first; the views show no record.
     std::unique_ptr<cDbRecordSet> ReleaseRecords();
@@ -104,6 +109,26 @@ public:
     // that its count is told.
     WORD GetAllRecords() const { return mAllRecords; }
     void SetAllRecords(WORD flag) { mAllRecords = flag; }
+
+    // ---- the record-access state ------------------------------------------------------
+    // 0 while the records can be used; after an engine failure 1 (an Escape
+    // or 0x7005: the records were let go), 2 (0x7001, 0x7002: they cannot be
+    // reached), 3 (any other). While it is not 0 the fields show nothing and
+    // the record commands refuse; opening the records again sets 1 and 2
+    // back to 0.
+    WORD GetRecordAccess() const { return mRecordAccess; }
+    // Sets the state for an engine failure's `status` and answers 26 when
+    // the caller is to report the failure, 25 when it stays silent (an
+    // Escape, 0x7005, 0x7001, 0x7002). An Escape and 0x7005 let the records
+    // go (DropRecordAccess).
+    WORD ClassifyEngineError(WORD status);
+    // A failure of a record operation: an engine failure goes to
+    // ClassifyEngineError and is reported only when it answers 26; any other
+    // failure is reported.
+    void ReportFailure(const cException& failure);
+    // Lets the records go: the cursor, the set and the record shown before a
+    // new one deleted, the view shown empty. Answers 1.
+    WORD DropRecordAccess();
 
     // ---- the current record's values --------------------------------------------------
     // The current record's text of the field; 0, or nonzero (`text` empty)
@@ -120,6 +145,9 @@ public:
     // record, which the caller has taken for the change. An engine failure
     // is thrown; 4 without a current record.
     WORD PutPicture(WORD fieldId, const cPicture* picture);
+    // The mode's title, string 2500/108 ("Add/Edit").
+    void GetModeTitle(cString& text) const;
+
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);
@@ -196,6 +224,7 @@ private:
     WORD mAcceptWord = 0;
     WORD mInStep = 0;
     WORD mAllRecords = 0;
+    WORD mRecordAccess = 0;
     // The help window open beside the form; one the user closed, kept until
     // it has returned from telling the mode.
     std::unique_ptr<cFieldHelpDialog> mHelpWindow;

@@ -1,6 +1,7 @@
 // Writing a window's picture as a PNG under the build tree.
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include "platform/testkit/png.h"
@@ -49,34 +50,63 @@ std::filesystem::path SaveWindowPng(HWND window, std::string_view name) {
     return SaveImagePng(win::WindowPicture(window), name);
 }
 
-int InkHeight(HWND window, const RECT* area) {
+namespace {
+
+// The part of `image` inside `area` (all of it without one).
+QRect Within(const QImage& image, const RECT* area) {
+    const QRect all(0, 0, image.width(), image.height());
+    if (!area)
+        return all;
+    return all.intersected(
+        QRect(QPoint(area->left, area->top), QPoint(area->right - 1, area->bottom - 1)));
+}
+
+bool Ink(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+} // namespace
+
+namespace {
+
+// The rows (or, `across`, the columns) of `area` from the first to the last
+// that hold ink.
+int InkExtent(HWND window, const RECT* area, bool across) {
     const QImage image = win::WindowPicture(window);
     if (image.isNull())
         return 0;
-    const int left = area ? std::max(0, static_cast<int>(area->left)) : 0;
-    const int top = area ? std::max(0, static_cast<int>(area->top)) : 0;
-    const int right = area ? std::min(image.width(), static_cast<int>(area->right)) : image.width();
-    const int bottom =
-        area ? std::min(image.height(), static_cast<int>(area->bottom)) : image.height();
+    const QRect part = Within(image, area);
+    const int lines = across ? part.width() : part.height();
+    const int length = across ? part.height() : part.width();
     int first = -1;
     int last = -1;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
+    for (int line = 0; line < lines; ++line)
+        for (int at = 0; at < length; ++at) {
+            const int x = part.left() + (across ? line : at);
+            const int y = part.top() + (across ? at : line);
+            if (Ink(image, x, y)) {
                 if (first < 0)
-                    first = y;
-                last = y;
+                    first = line;
+                last = line;
                 break;
             }
+        }
     return first < 0 ? 0 : last - first + 1;
+}
+
+} // namespace
+
+int InkHeight(HWND window, const RECT* area) {
+    return InkExtent(window, area, false);
+}
+
+int InkWidth(HWND window, const RECT& area) {
+    return InkExtent(window, &area, true);
 }
 
 int PixelCount(HWND window, const RECT& area, COLORREF colour) {
     const QImage image = win::WindowPicture(window);
-    const QRect within =
-        QRect(QPoint(static_cast<int>(area.left), static_cast<int>(area.top)),
-              QPoint(static_cast<int>(area.right) - 1, static_cast<int>(area.bottom) - 1))
-            .intersected(image.rect());
+    const QRect within = Within(image, &area);
     const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) & RGB_MASK;
     int count = 0;
     for (int y = within.top(); y <= within.bottom(); ++y)
@@ -85,11 +115,11 @@ int PixelCount(HWND window, const RECT& area, COLORREF colour) {
     return count;
 }
 
-std::size_t PictureDigest(HWND window) {
+std::size_t PictureDigest(HWND window, const RECT* area) {
     QImage image = win::WindowPicture(window);
     if (image.isNull())
         return 0;
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    image = image.copy(Within(image, area)).convertToFormat(QImage::Format_ARGB32);
     std::size_t digest = std::hash<int>{}(image.width() * 65536 + image.height());
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const char*>(image.constScanLine(y));

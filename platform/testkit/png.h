@@ -24,12 +24,18 @@ std::filesystem::path ScreenshotDir();
 // there is none.
 int InkHeight(HWND window, const RECT* area = nullptr);
 
+// The width of the ink in the window's picture within `area`: the columns
+// from the first to the last that hold a pixel darker than mid grey. 0 when
+// there is none.
+int InkWidth(HWND window, const RECT& area);
+
 // How many pixels of the window's picture (as SaveWindowPng takes it) within
 // `area` have the colour `colour`.
 int PixelCount(HWND window, const RECT& area, COLORREF colour);
 
-// A digest of the window's picture (as SaveWindowPng takes it): two
-// pictures with the same pixels have the same digest. 0 when there is none.
-std::size_t PictureDigest(HWND window);
+// A digest of the window's picture (as SaveWindowPng takes it), within
+// `area` when one is given: two pictures with the same pixels have the same
+// digest. 0 when there is none.
+std::size_t PictureDigest(HWND window, const RECT* area = nullptr);
 
 } // namespace testkit

@@ -16,8 +16,10 @@
 //                                     for each value offered, in order; values=
 //                                     alone takes the list away), required=0|1,
 //                                     skip=0|1, protect=0|1, program=TEXT (the
-//                                     field's program; blank removes it); in
-//                                     one session
+//                                     field's program; blank removes it),
+//                                     check=TEXT (the criteria each value
+//                                     must meet; empty removes it); in one
+//                                     session
 //   dbprobe items DB [KIND]           the stored items (of one kind): number,
 //                                     kind, subkind, name, access level, body size
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
@@ -342,6 +344,23 @@ WORD Flag(const std::string& name, const std::string& value) {
     return value == "1" ? 1 : 0;
 }
 
+// Puts the text `make` answers (from the field's text now) into the field's
+// place in a list of one text per field (`get` reads it, `put` stores it
+// whole), `what` naming the list in a failure.
+template <class Get, class Put, class Make>
+void PutListText(WORD n, WORD field, Get get, Put put, const std::string& what, Make make) {
+    WORD list = 0;
+    Check(get(n, &list), ("reading " + what).c_str());
+    char held[DB_MAXCRITERIA + 2] = {};
+    DbGetFieldText(n, list, field, held, sizeof held);
+    const std::string text = make(std::string(held));
+    WORD st = DbPutFieldText(n, list, field, text.c_str(), static_cast<WORD>(text.size()));
+    if (!st)
+        st = put(n, list);
+    DbFreeHandle(n, list);
+    Check(st, ("setting " + what).c_str());
+}
+
 // Every rule is read and checked before the first is set, so a mistyped one
 // changes nothing.
 int CommandRules(const std::string& file, const std::string& label,
@@ -376,14 +395,8 @@ int CommandRules(const std::string& file, const std::string& label,
         } else if (name == "template") {
             const std::string text = EngineText(value, "the template");
             changes.push_back([=] {
-                WORD list = 0;
-                Check(DbGetFieldSpec40(n, &list), "reading the templates");
-                WORD st =
-                    DbPutFieldText(n, list, field, text.c_str(), static_cast<WORD>(text.size()));
-                if (!st)
-                    st = DbPutFieldSpec40(n, list);
-                DbFreeHandle(n, list);
-                Check(st, "setting the template");
+                PutListText(n, field, DbGetFieldSpec40, DbPutFieldSpec40, "the templates",
+                            [&](const std::string&) { return text; });
             });
         } else if (name == "value") {
             values += EngineText(value, "a value") + '\0';
@@ -404,6 +417,15 @@ int CommandRules(const std::string& file, const std::string& label,
                                           nullptr, nullptr);
                 DbFreeHandle(n, list);
                 Check(st, "setting the program");
+            });
+        } else if (name == "check") {
+            const std::string text = EngineText(value, "the check");
+            changes.push_back([=] {
+                // The required mark ("!" before the check) stays as it is.
+                PutListText(n, field, DbGetFieldSpec24, DbPutFieldSpec24, "the checks",
+                            [&](const std::string& held) {
+                                return (held.empty() || held[0] != '!' ? "" : "!") + text;
+                            });
             });
         } else if (name == "required") {
             const WORD required = Flag(name, value);

@@ -354,7 +354,8 @@ const char kHelp[] = "&Help: +&About Zevra for Windows...\n";
 // edited, and while a text (the field's "Anns", the caret at its end) is.
 const char kEditTyping[] = "&Edit: -&Undo | -Cu&t -&Copy -&Paste -Cl&ear -Select &All | "
                            "-Insert Current &Date -Insert Current &Time\n";
-const char kEditText[] = "&Edit: -&Undo | -Cu&t -&Copy +&Paste -Cl&ear +Select &All | "
+// A field typed into: Undo takes the typing back.
+const char kEditText[] = "&Edit: +&Undo | -Cu&t -&Copy +&Paste -Cl&ear +Select &All | "
                          "+Insert Current &Date +Insert Current &Time\n";
 // An empty field of the retrieve spec: nothing to select.
 const char kEditEmpty[] = "&Edit: -&Undo | -Cu&t -&Copy +&Paste -Cl&ear -Select &All | "

@@ -11,6 +11,7 @@
 #include "entry/mode/add_edit_table_doc.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/session/db_database.h"
 
 #include "engine/engine_ids.h"
 
@@ -91,6 +92,26 @@ inline cAddEditTableDoc& Table(cAddEditModeDoc& mode) {
 inline cAddEditTableView* ShownTable(cAddEditModeDoc& mode) {
     return mode.GetTableViewFlag() ? mode.GetTableDoc()->GetTableView() : nullptr;
 }
+
+// A test of the running program on database files of its own: the window
+// system there, the database tool at hand, the program (when one was
+// started) closed at the end.
+class ProgramOnFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
+    void TearDown() override {
+        if (mProgram)
+            CloseProgram(mProgram);
+    }
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
+        return programtest::Probe(arguments, input);
+    }
+    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
+        return mode.GetContext()->GetDatabase()->FindField(label);
+    }
+
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
 
 // Logs in to the program as `user` with `password` at its first login; a
 // login asked again (for a right the user lacks) is given up. Message boxes

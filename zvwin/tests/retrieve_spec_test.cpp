@@ -437,6 +437,87 @@ TEST_F(RetrieveSpec, TheSortDialogOrdersTheRecordsAtOnceOrAtRunWhileTheSpecIsSho
     EXPECT_EQ(mDatabase->GetSortSpec()->GetSortAscending(FieldId("Age")), 1);
 }
 
+// The Records menu's item `item` chosen as the user chooses it; false when it
+// is greyed.
+bool ChooseRecordsItem(cFrontEndProgram& program, const std::string& item) {
+    const HWND frame = program.GetApplication()->GetMainFrame()->GetHandle();
+    if (!testkit::OpenMenu(frame, "&Records"))
+        return false;
+    for (const testkit::MenuItem& shown : testkit::OpenMenuItems()) {
+        if (shown.text.substr(0, shown.text.find('\t')) != item)
+            continue;
+        if (!shown.enabled)
+            break;
+        const bool clicked = testkit::ClickMenuItem(shown.text);
+        testkit::Pump();
+        return clicked;
+    }
+    testkit::CloseMenus();
+    return false;
+}
+
+// Show All drops the criteria, from the database's current search too, and
+// keeps the sort; a sort chosen afterwards from the menu orders every record,
+// its dialog's OK saying that it sorts them.
+TEST_F(RetrieveSpec, ShowAllThenSortFromTheMenuOrdersEveryRecord) {
+    Type(ShowSpec(), 0, "b*");
+    Run(*mMode->GetSpecDocument());
+    ASSERT_EQ(Names(), "Bob beth ");
+    ASSERT_TRUE(ChooseRecordsItem(*mProgram, "Show &All Records"));
+    EXPECT_EQ(Names(), "Ann Bob beth Cy ");
+    EXPECT_TRUE(
+        std::string(mDatabase->GetRetrieveSpec()->GetFieldText(FieldId("Name")).Buffer()).empty())
+        << "the database's current search is cleared";
+
+    std::string ok;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ok = m.itemText(kCommandOK);
+            const HWND fields = GetDlgItem(m.window(), kSortFieldList);
+            const std::vector<std::string> rows = Rows(fields);
+            const auto age = std::find(rows.begin(), rows.end(), "Age") - rows.begin();
+            SetFocus(fields);
+            testkit::PressKey(fields, VK_HOME);
+            for (int i = 0; i < age; ++i)
+                testkit::PressKey(fields, VK_DOWN);
+            m.press(kSortAdd);
+            const HWND keys = GetDlgItem(m.window(), kSortKeyList);
+            SetFocus(keys);
+            testkit::PressKey(keys, VK_HOME);
+            m.press(kSortDescending);
+            m.press(kCommandOK);
+        });
+        ASSERT_TRUE(ChooseRecordsItem(*mProgram, "S&ort..."));
+    }
+    EXPECT_EQ(ok, "Sort");
+    EXPECT_EQ(Names(), "Bob Cy Ann beth ");
+    // Show All again keeps the sort.
+    ASSERT_TRUE(ChooseRecordsItem(*mProgram, "Show &All Records"));
+    EXPECT_EQ(Names(), "Bob Cy Ann beth ");
+}
+
+// A record added while a search is shown is added to every record: the mode
+// shows every record for it, and the search run again does not find it.
+TEST_F(RetrieveSpec, ARecordAddedOnAFoundSetThatDoesNotMatchIsNotInTheSetAfterwards) {
+    Type(ShowSpec(), 0, "b*");
+    Run(*mMode->GetSpecDocument());
+    ASSERT_EQ(Names(), "Bob beth ");
+    ASSERT_TRUE(ChooseRecordsItem(*mProgram, "&New Record"));
+    cEditAccessPanorama* form = Shown().GetEditPanorama();
+    ASSERT_NE(form->GetEditedField(), nullptr);
+    EXPECT_EQ(form->GetEditedField()->GetFieldId(), FieldId("Name"));
+    testkit::TypeText(GetFocus(), "Zoe");
+    testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::TypeText(GetFocus(), "7");
+    testkit::PressKey(GetFocus(), VK_ESCAPE);
+    // Leaving the record stores it.
+    ASSERT_TRUE(ChooseRecordsItem(*mProgram, "&First Record"));
+    EXPECT_EQ(Names(), "Ann Bob beth Cy Zoe ") << "every record is shown";
+    EXPECT_EQ(Work().GetAllRecords(), 1);
+    Run(ShowSpec());
+    EXPECT_EQ(Names(), "Bob beth ") << "the search does not find Zoe";
+}
+
 TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
     const std::string untitled = "Untitled", current = "Current Spec";
     cRetSortDoc& spec = ShowSpec();
