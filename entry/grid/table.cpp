@@ -218,27 +218,47 @@ void cTable::ApplyFont(cFont* font) {
     PositionEditor();
 }
 
+bool cTable::EditorFrame(LONG row, LONG column, cRect& frame) {
+    if (GetCellRect(row, column, frame))
+        return false;
+    frame.Grow(1, 1);
+    const cPoint origin = GetScrollPos();
+    frame.Offset(-origin.x, -origin.y);
+    return true;
+}
+
+cTableEdit& cTable::OpenTextEditor(const cRect& frame, LONG columnId, const char* pattern,
+                                   const cString& text) {
+    auto editor = std::make_unique<cTableEdit>(*this, frame, static_cast<WORD>(columnId),
+                                               kEditStyle, kEditFlags);
+    editor->SetTemplate(pattern);
+    mEditor = editor.release();
+    mEditor->SetTextFont(GetFont());
+    mEditor->SetText(text);
+    mEditor->Show();
+    mEditor->SetFocus();
+    return *mEditor;
+}
+
 void cTable::BeginCellEdit(LONG row, LONG columnId) {
     const LONG column = GetColumnList()->FindById(static_cast<WORD>(columnId));
     ScrollCellIntoView(row, column);
     cRect cell;
-    if (GetCellRect(row, column, cell))
+    if (!EditorFrame(row, column, cell))
         return;
-    cell.Grow(1, 1);
-    const cPoint origin = GetScrollPos();
-    cell.Offset(-origin.x, -origin.y);
-    auto editor = std::make_unique<cTableEdit>(*this, cell, static_cast<WORD>(columnId), kEditStyle,
-                                               kEditFlags);
-    mEditor = editor.release();
-    mEditor->SetTextFont(GetFont());
     cString text;
     GetOwner().GetCellText(row, columnId, text);
-    mEditor->SetText(text);
-    mEditor->Show();
-    mEditor->SetFocus();
+    OpenTextEditor(cell, columnId, nullptr, text);
     mActiveRow = row;
     mActiveColumnId = columnId;
     mSelectionShown = 0;
+}
+
+void cTable::DropEdit() {
+    cTableView& view = GetOwner();
+    EndEdit();
+    SelectCell(view.GetCurrentRow(), view.GetCurrentColumn());
+    SetFocus();
 }
 
 void cTable::PositionEditor() {
@@ -362,7 +382,7 @@ WORD cTable::HideSelection() {
 WORD cTable::MoveToCell(LONG row, LONG column) {
     if (const WORD status = GetOwner().MaySelectCell(row, column))
         return status;
-    if (!mEditor) {
+    if (!IsEditing()) {
         HideSelection();
         SelectCell(row, column);
         return 0;
@@ -379,7 +399,7 @@ WORD cTable::MoveToCell(LONG row, LONG column) {
 
 WORD cTable::StepRow(LONG delta) {
     const LONG count = GetOwner().GetRowCount();
-    if (!mEditor && mSelectionShown) {
+    if (!IsEditing() && mSelectionShown) {
         const LONG row = mSelectedRow + delta;
         if (static_cast<DWORD>(row) >= static_cast<DWORD>(count))
             return 0;
@@ -404,7 +424,7 @@ WORD cTable::StepColumn(LONG delta) {
     if (count == 0)
         return kGridBadColumn;
     const auto wrap = [count](LONG c) { return c >= count ? 0 : c < 0 ? count - 1 : c; };
-    if (!mEditor && mSelectionShown) {
+    if (!IsEditing() && mSelectionShown) {
         const LONG column = wrap(mSelectedColumn + delta);
         const WORD status = MoveToCell(mSelectedRow, column);
         if (status == 0)
@@ -416,7 +436,9 @@ WORD cTable::StepColumn(LONG delta) {
     if (const WORD status = FinishEdit(row, column))
         return status;
     RedrawCell(row, column);
-    return StartEditAt(row, wrap(column + delta));
+    // Leaving the cell forward, the view may name the cell to go to.
+    const LONG named = delta > 0 ? GetOwner().TakeNamedColumn() : -1;
+    return StartEditAt(row, named >= 0 && named < count ? named : wrap(column + delta));
 }
 
 WORD cTable::OnClick(cPoint point, WORD flags) {

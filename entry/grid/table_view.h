@@ -65,6 +65,9 @@ public:
     virtual WORD MayEditCell(LONG, LONG) { return 0; }
     virtual WORD MayCancelEdit(LONG, LONG) { return 0; }
     virtual WORD MayLeaveCell(LONG, LONG) { return 0; }
+    // After a cell was left forward (Tab, Enter): the column whose cell of
+    // the row is edited next, or -1 for the next column. Asked once.
+    virtual LONG TakeNamedColumn() { return -1; }
     // Called before a font change and after a column drag; nothing here.
     virtual void OnLayoutChanging() {}
     virtual void OnColumnResizeStart(LONG, LONG) {}

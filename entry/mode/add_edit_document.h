@@ -25,6 +25,7 @@ class cAddEditModeDoc;
 class cCommandParam;
 class cDbHandle;
 class cPicture;
+class cPictureFieldEditor;
 
 class cAddEditDocument : public cEditAccessDocument {
 public:
@@ -153,6 +154,11 @@ public:
     // `values` into the current record, taken for the change first: 0, or
     // the refusal; the view shows the values.
     WORD CopyIntoRecord(cDbHandle& values);
+    // Leaving a picture field's editor: its picture stored when it was
+    // changed: 0; 16 (stop box 113, the editor given the focus again) when
+    // the field must hold a picture and the editor holds none; the refusal
+    // to store it.
+    WORD StorePictureEdit(cPictureFieldEditor& editor);
 
     // ---- the field being edited -------------------------------------------------------
     // The help the database keeps for the field being edited: with the

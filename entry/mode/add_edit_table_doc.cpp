@@ -2,6 +2,7 @@
 
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
@@ -202,7 +203,7 @@ void cAddEditTableDoc::UpdateMenus(cMenu* menu, WORD word) {
 
 cFieldEditControl* cAddEditTableDoc::GetTextEditor() const {
     cAddEditTableView* table = GetTableView();
-    return table && table->GetGrid() ? table->GetGrid()->GetEditor() : nullptr;
+    return table && table->GetAddEditGrid() ? table->GetAddEditGrid()->GetTextEditor() : nullptr;
 }
 
 void cAddEditTableDoc::ChooseFieldValue() {

@@ -9,9 +9,11 @@
 #include "entry/fields/field_help_dialog.h"
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_choice_field_editor.h"
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_view.h"
 #include "entry/grid/tests/record_set_view.h"
+#include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
@@ -1253,14 +1255,15 @@ TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) 
 namespace {
 
 // Value List on a table cell: the value chosen goes into the cell's editor
-// and is stored as the cell is left; Cancel changes nothing.
+// (the choice editor of a field offering several values) and is stored as
+// the cell is left; Cancel changes nothing.
 TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
     Probe("rules '" + mFile + "' City value=Lima value=Quito");
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
     cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
-    cTable& grid = *table->GetGrid();
+    cAddEditGrid& grid = *table->GetAddEditGrid();
     ClickCell(*table, 1, 1);
     ASSERT_EQ(mode->GetCursor()->GetPosition(), 1);
 
@@ -1279,9 +1282,9 @@ TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
         });
         EXPECT_EQ(View(*mode).DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
         EXPECT_EQ(prompt, "Values for City:") << c.what;
-        ASSERT_EQ(grid.GetEditor() != nullptr, c.edited) << c.what;
+        ASSERT_EQ(grid.GetChoiceEditor() != nullptr, c.edited) << c.what;
     }
-    EXPECT_EQ(std::string(grid.GetEditor()->GetText().Buffer()), "Quito");
+    EXPECT_EQ(std::string(grid.GetChoiceEditor()->GetText().Buffer()), "Quito");
     EXPECT_EQ(grid.GetActiveRow(), 1);
     ClickCell(*table, 0, 0);
     CloseProgram();
