@@ -385,6 +385,7 @@ WORD cTable::MoveToCell(LONG row, LONG column) {
     if (!IsEditing()) {
         HideSelection();
         SelectCell(row, column);
+        GetOwner().OnCellSelected(row, column);
         return 0;
     }
     const LONG editedRow = mActiveRow;
@@ -394,6 +395,7 @@ WORD cTable::MoveToCell(LONG row, LONG column) {
     EndEdit();
     RedrawCell(editedRow, editedColumn);
     SelectCell(row, column);
+    GetOwner().OnCellSelected(row, column);
     return 0;
 }
 

@@ -65,6 +65,8 @@ public:
     virtual WORD MayEditCell(LONG, LONG) { return 0; }
     virtual WORD MayCancelEdit(LONG, LONG) { return 0; }
     virtual WORD MayLeaveCell(LONG, LONG) { return 0; }
+    // A move (a click, an arrow key) selected the cell; nothing here.
+    virtual void OnCellSelected(LONG, LONG) {}
     // After a cell was left forward (Tab, Enter): the column whose cell of
     // the row is edited next, or -1 for the next column. Asked once.
     virtual LONG TakeNamedColumn() { return -1; }

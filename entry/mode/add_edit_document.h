@@ -197,8 +197,9 @@ protected:
     // The view shows the current record again.
     virtual void PlaceEditField() = 0;
 
-    // The field being edited, 0 for none.
-    WORD EditedFieldId() const;
+    // The field being edited (in the table, the field of the cell edited
+    // or selected), 0 for none.
+    virtual WORD EditedFieldId() const;
     // 1 when the database offers values for the field, else 0.
     WORD OffersValues(WORD field);
     // `text` into the editor, marked as typed.

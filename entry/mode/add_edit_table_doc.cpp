@@ -2,6 +2,7 @@
 
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/grid/table_picture_field_editor.h"
 #include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_panorama.h"
@@ -19,6 +20,8 @@
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
 #include "shell/app/vantor_app.h"
+
+#include "controls/controls_ids.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
@@ -153,9 +156,40 @@ WORD cAddEditTableDoc::RenderData(WORD kind, HGLOBAL block) {
 
 // ---- commands ------------------------------------------------------------------------------
 
+namespace {
+
+// The Edit menu's commands a picture cell's editor takes.
+bool IsEditCommand(WORD command) {
+    switch (command) {
+    case kEditUndo:
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste:
+    case kEditClear:
+    case kEditSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+WORD cAddEditTableDoc::EditedFieldId() const {
+    cAddEditTableView* table = GetTableView();
+    return table ? table->CellField() : WORD{0};
+}
+
+cTablePictureFieldEditor* cAddEditTableDoc::GetPictureEditor() const {
+    cAddEditTableView* table = GetTableView();
+    return table && table->GetAddEditGrid() ? table->GetAddEditGrid()->GetPictureEditor() : nullptr;
+}
+
 WORD cAddEditTableDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (RefusesCommand(command))
         return 1;
+    if (cTablePictureFieldEditor* picture = GetPictureEditor(); picture && IsEditCommand(command))
+        return picture->DoCommand(command, 0, 0, 0);
     switch (command) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
@@ -196,6 +230,10 @@ void cAddEditTableDoc::UpdateMenus(cMenu* menu, WORD word) {
     cAddEditDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
+    if (cTablePictureFieldEditor* picture = GetPictureEditor()) {
+        picture->SetEditStates(*menu);
+        return;
+    }
     // While a cell is edited, Undo is its editor's.
     if (cAddEditTableView* table = GetTableView(); table && !GetTextEditor())
         menu->SetEnabled(kEditUndo, table->CanUndoLayout() ? 1 : 0);

@@ -19,6 +19,7 @@
 class cAddEditTablePanorama;
 class cAddEditTablePrintView;
 class cAddEditTableView;
+class cTablePictureFieldEditor;
 class cTablePrintView;
 class cTableViewInfo;
 
@@ -28,13 +29,15 @@ public:
     ~cAddEditTableDoc() override;
 
     // The table's commands: Table Font, Save Table Layout, Undo of a
-    // column or font change; the rest as the document base does.
+    // column or font change; the Edit menu's commands on a picture cell go
+    // to its editor; the rest as the document base does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // The table's commands offered, Table View greyed (it is shown); Value
     // List follows the field of the cell edited or selected.
     WORD CommandState(WORD command) override;
     // The document base's states; Undo, while no cell is edited, as a column
-    // or font change can be taken back.
+    // or font change can be taken back; the Edit menu of a picture cell's
+    // editor as it is.
     void UpdateMenus(cMenu* menu, WORD word) override;
     // The editor of the cell being edited.
     cFieldEditControl* GetTextEditor() const override;
@@ -63,6 +66,8 @@ public:
     // The record table while the view stands, else null.
     cAddEditTableView* GetTableView() const;
     cAddEditTablePanorama* GetTablePanorama() const;
+    // The editor of the picture cell being edited, or null.
+    cTablePictureFieldEditor* GetPictureEditor() const;
     // The current form's table description, brought in line with its
     // layout; null when the form shows no field. An engine failure is
     // thrown.
@@ -96,6 +101,8 @@ public:
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+    // The field of the cell being edited, else of the selected cell.
+    WORD EditedFieldId() const override;
     WORD FinishFieldEdit() override;
     void RebuildEditors(WORD field) override;
     void PlaceEditField() override;

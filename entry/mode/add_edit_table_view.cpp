@@ -290,6 +290,12 @@ WORD cAddEditTableView::OnCellChanged(LONG row, LONG column) {
     return status;
 }
 
+void cAddEditTableView::OnCellSelected(LONG, LONG) {
+    // An open help window follows the field of the cell.
+    if (Mode().GetHelpWindow())
+        mDocument.ShowFieldHelp();
+}
+
 WORD cAddEditTableView::GoToRequestedCell(LONG row, LONG column) {
     if (static_cast<DWORD>(row) >= static_cast<DWORD>(GetRowCount()))
         return kGridBadRow;

@@ -50,6 +50,8 @@ public:
     // The column of the field the step of the cell left named.
     LONG TakeNamedColumn() override;
     WORD OnCellChanged(LONG row, LONG column) override;
+    // An open help window follows the field of the cell selected.
+    void OnCellSelected(LONG row, LONG column) override;
     // The cell's record becomes the current one first: 0, 5 or 6 for a
     // cell outside the table, or the mode's refusal.
     WORD GoToRequestedCell(LONG row, LONG column) override;
