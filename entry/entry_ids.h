@@ -31,10 +31,13 @@ inline constexpr WORD kStatusNothingToCopy = 4; // Copy Previous with no record 
 inline constexpr WORD kStatusRecordInUse = 9;   // another user holds the record
 inline constexpr WORD kStatusDatabaseHeld = 10; // another program holds the database
 inline constexpr WORD kStatusNotStored = 13;    // a typed value the engine would not store
-inline constexpr WORD kStatusPictureRequired = 16;
+inline constexpr WORD kStatusPictureRequired = 16; // also a typed text the field does not take
+inline constexpr WORD kStatusCheckRefused = 17;    // a typed value outside the field's check
 inline constexpr WORD kStatusStopped = 20; // Escape before a step, or No to a question
 inline constexpr WORD kStatusNoRight = 23; // the user lacks the right
 inline constexpr WORD kStatusStepFailed = 27;
+inline constexpr WORD kStatusNoNextField = 29;     // Tab: no other field takes entry
+inline constexpr WORD kStatusNoPreviousField = 30; // Shift+Tab: the same
 
 // ---- states of the record cursor --------------------------------------------
 inline constexpr WORD kNoRecord = 0;

@@ -1,5 +1,6 @@
 #include "entry/mode/add_edit_callbacks.h"
 
+#include "entry/mode/add_edit_document.h"
 #include "entry/mode/add_edit_mode_doc.h"
 
 #include "engine/session/db_session.h"
@@ -21,8 +22,21 @@ cAddEditCallbacks::~cAddEditCallbacks() {
 }
 
 void cAddEditCallbacks::OnAtMessage(const cString& text) {
+    ++mMessageCount;
+    mLastMessage = cString::cStringCopy(text);
     if (cVantorApp* app = cVantorApp::Current())
         app->ShowStatusText(text);
+}
+
+void cAddEditCallbacks::OnAtHelp(const cString&, WORD field) {
+    if (cAddEditDocument* view = mMode.GetActiveView())
+        view->ShowFieldHelp(field);
+}
+
+WORD cAddEditCallbacks::OnAtLayout(void* name) {
+    if (cAddEditDocument* view = mMode.GetActiveView())
+        view->SetFormName(cString(name ? static_cast<const char*>(name) : ""));
+    return 0;
 }
 
 void cAddEditCallbacks::OnProgAssign(WORD field, WORD, WORD length, void* text) {

@@ -11,10 +11,13 @@
 #include "entry/mode/record_cursor.h"
 #include "entry/mode/record_setting_dlg.h"
 
+#include "controls/edit/mask_edit_buffer.h"
+
 #include "layout/model/display_field.h"
 
 #include "engine/document/app_session.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
@@ -30,6 +33,7 @@
 #include "platform/ostrel/visual/window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 using namespace entry;
@@ -45,6 +49,7 @@ constexpr long kTextRecordHeldByEnd = 139;
 constexpr long kTextRecordChanged = 140;
 constexpr long kTextRecordNotAdded = 150;
 constexpr long kTextRequiredEmpty = 120;
+constexpr long kTextNothingEntered = 123;
 constexpr long kTextAskDelete = 118;
 constexpr long kTextAskRevert = 134;
 constexpr long kTextStopped = 147;
@@ -66,9 +71,24 @@ struct ValueAnswer {
     WORD refused;
 };
 constexpr ValueAnswer kValueAnswers[] = {
-    {1, true, 110, 14},  {2, true, 112, 15}, {3, false, 113, 16},
-    {4, false, 120, 17}, {5, true, 116, 18}, {6, true, 117, 19},
+    {1, true, 110, 14},
+    {2, true, 112, 15},
+    {5, true, 116, 18},
+    {6, true, 117, 19},
 };
+// The refusals of a typed value, each naming the field ("%%1") and what it
+// takes ("%%2"): its template, its type, the program's words, its check.
+constexpr long kTextCheckRefused = 161;
+constexpr long kTextTypeRefused = 162;
+constexpr long kTextTemplateRefused = 163;
+constexpr long kTextProgramRefused = 164;
+// What a field of each type takes, for kTextTypeRefused.
+constexpr long kTextTakesNumber = 170;
+constexpr long kTextTakesMoney = 171;
+constexpr long kTextTakesDate = 172;
+constexpr long kTextTakesTime = 173;
+constexpr long kTextTakesYesNo = 174;
+constexpr long kTextTakesText = 175;
 
 // The record commands (0x29nn).
 constexpr WORD kRecordCommandGroup = 0x2900;
@@ -329,7 +349,8 @@ void cAddEditDocument::Redisplay() {
 
 // ---- locking the record ----------------------------------------------------------------
 
-WORD cAddEditDocument::BeginRecordEdit() {
+WORD cAddEditDocument::LockForEdit(bool& taken) {
+    taken = false;
     cRecordCursor* cursor = mOwner->GetCursor();
     cDbHandle* record = cursor ? cursor->GetRecord() : nullptr;
     if (!record)
@@ -346,8 +367,10 @@ WORD cAddEditDocument::BeginRecordEdit() {
         ShowStatusMessage(kTextRecordChanged);
         return kStatusNotLocked;
     }
-    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED)
+    if (status == 0 || status == kEngineLockHeld || status == DBERR_ALREADYLOCKED) {
+        taken = true;
         return 0;
+    }
     if (status == DBERR_LOCKED) {
         // The status bar names whoever holds the record when the engine knows.
         const cString holder = record->GetRecordText();
@@ -392,10 +415,41 @@ bool cAddEditDocument::MayChangeRecords() {
     return session && session->CheckRight(kRightEditRecords) == 0;
 }
 
+WORD cAddEditDocument::BeginRecordEdit(LONG recordNumber, WORD& field) {
+    field = 0;
+    cRecordCursor* cursor = mOwner->GetCursor();
+    if (!cursor || !cursor->GetRecordSet())
+        return kCursorNoRecordSet;
+    if (const WORD moved = cursor->GoTo(recordNumber))
+        return moved;
+    bool taken = false;
+    if (const WORD refused = LockForEdit(taken))
+        return refused;
+    cDbHandle* record = cursor->GetRecord();
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    // The start step runs as the edit of the record begins, once a lock.
+    if (!taken || !record || !callbacks)
+        return 0;
+    WORD named = 0;
+    if (const WORD status =
+            RunStep([&] { return AbortableStartStep(*callbacks, *record, &named); }))
+        return status;
+    if (named == 0)
+        return 0;
+    field = named;
+    WORD next = 0;
+    const WORD status = RunFieldChain(recordNumber, named, next);
+    if (next)
+        field = next;
+    return status;
+}
+
 WORD cAddEditDocument::TakeRecordForChange() {
     if (!MayChangeRecords())
         return kStatusNoRight;
-    return BeginRecordEdit();
+    cRecordCursor* cursor = mOwner->GetCursor();
+    WORD named = 0;
+    return BeginRecordEdit(cursor ? cursor->GetPosition() : 0, named);
 }
 
 // ---- the field being edited ---------------------------------------------------------------
@@ -423,7 +477,10 @@ cString cAddEditDocument::FieldHelpText(WORD fieldId) {
 }
 
 void cAddEditDocument::ShowFieldHelp() {
-    const WORD field = EditedFieldId();
+    ShowFieldHelp(EditedFieldId());
+}
+
+void cAddEditDocument::ShowFieldHelp(WORD field) {
     cDbAppSession* session = GetContext();
     if (!field || !session || !session->GetDatabase())
         return;
@@ -459,6 +516,14 @@ void cAddEditDocument::ShowFieldHelp() {
     } catch (const cException& failure) {
         ReportException(failure);
     }
+}
+
+void cAddEditDocument::SetFormName(const cString& name) {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return;
+    std::strncpy(form->GetRecord().name, name.Buffer(), DB_MAXITEMNAME);
+    form->GetRecord().name[DB_MAXITEMNAME] = '\0';
 }
 
 void cAddEditDocument::ChooseFieldValue() {
@@ -535,43 +600,216 @@ WORD cAddEditDocument::BeginFieldEdit(WORD fieldId) {
 }
 
 WORD cAddEditDocument::ReportStepStatus(WORD status) {
-    if (status == 0)
-        return 0;
-    if (status == kEngineUserAbort) {
+    switch (status) {
+    case kStatusStopped:
         ShowStatusMessage(kTextStopped);
-        return kStatusStopped;
+        break;
+    case kStatusStepFailed:
+        ShowStatusMessage(kTextStepFailed);
+        break;
+    case kStatusNoNextField:
+        ShowStatusMessage(kTextOnlyFieldForward);
+        break;
+    case kStatusNoPreviousField:
+        ShowStatusMessage(kTextOnlyFieldBackward);
+        break;
+    default:
+        break;
     }
-    ShowStatusMessage(kTextStepFailed);
-    return kStatusStepFailed;
+    return status;
 }
 
-WORD cAddEditDocument::LeaveField(WORD fieldId, WORD& named) {
-    return RunFieldStep(fieldId, named);
-}
-
-WORD cAddEditDocument::RunFieldStep(WORD fieldId, WORD& named) {
-    named = 0;
-    cRecordCursor* cursor = mOwner->GetCursor();
-    cDbHandle* record = cursor ? cursor->GetRecord() : nullptr;
-    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
-    // Programs run only over a record taken for the edit.
-    if (!record || !callbacks || record->GetLockCount() == 0 || fieldId == 0)
-        return 0;
+template <class Step> WORD cAddEditDocument::RunStep(Step&& step) {
     if (const WORD refused = RefusedDuringStep())
         return refused;
     WORD status = 0;
     {
         const StepGuard guard(*mOwner);
-        status = AbortableFieldStep(*callbacks, *record, fieldId, 0, 0);
+        status = step();
     }
-    if (status == 0) {
-        try {
-            named = callbacks->GetStepField(*record);
-        } catch (const cException& failure) {
-            ReportException(failure);
+    if (status == 0)
+        return 0;
+    return ReportStepStatus(status == kEngineUserAbort ? kStatusStopped : kStatusStepFailed);
+}
+
+WORD cAddEditDocument::NamedField(cDbHandle& record) {
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    try {
+        return callbacks ? callbacks->GetStepField(record) : WORD{0};
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return 0;
+    }
+}
+
+cDbHandle* cAddEditDocument::StepRecord(LONG recordNumber) {
+    cRecordCursor* cursor = mOwner->GetCursor();
+    if (!cursor || !cursor->GetRecordSet() || !mOwner->GetCallbacks())
+        return nullptr;
+    if (cursor->GoTo(recordNumber) != 0)
+        return nullptr;
+    cDbHandle* record = cursor->GetRecord();
+    // Programs run only over a record taken for the edit.
+    return record && record->GetLockCount() > 0 ? record : nullptr;
+}
+
+WORD cAddEditDocument::LeaveField(WORD fieldId, WORD& named) {
+    return NextFieldToVisit(fieldId, named);
+}
+
+WORD cAddEditDocument::NextFieldToVisit(WORD field, WORD& next) {
+    cRecordCursor* cursor = mOwner->GetCursor();
+    next = 0;
+    return cursor ? CheckFieldKind(cursor->GetPosition(), field, next) : WORD{0};
+}
+
+WORD cAddEditDocument::CheckFieldKind(LONG recordNumber, WORD field, WORD& next) {
+    next = 0;
+    if (field == 0)
+        return 0;
+    WORD named = 0;
+    if (const WORD status = RunRecordSteps(recordNumber, field, named))
+        return status;
+    if (named != 0) {
+        next = named;
+        return 0;
+    }
+    return RunFieldChain(recordNumber, field, next);
+}
+
+WORD cAddEditDocument::RunFieldStep(LONG recordNumber, WORD field, WORD& next) {
+    next = 0;
+    if (field == 0)
+        return 0;
+    cDbHandle* record = StepRecord(recordNumber);
+    if (!record)
+        return 0;
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    if (cVantorApp* app = cVantorApp::Current())
+        app->ShowStatusText(cString());
+    if (const WORD status =
+            RunStep([&] { return AbortableFieldStep(*callbacks, *record, field, 0, 0); }))
+        return status;
+    next = NamedField(*record);
+    return 0;
+}
+
+WORD cAddEditDocument::RunFieldChain(LONG recordNumber, WORD field, WORD& next) {
+    next = 0;
+    // Two gotos naming each other would never end: each field runs once.
+    std::vector<WORD> visited;
+    WORD current = field;
+    while (current != 0 && std::find(visited.begin(), visited.end(), current) == visited.end()) {
+        visited.push_back(current);
+        WORD named = 0;
+        if (const WORD status = RunFieldStep(recordNumber, current, named))
+            return status;
+        if (named == 0)
+            break;
+        next = named;
+        current = named;
+    }
+    return 0;
+}
+
+WORD cAddEditDocument::RunRecordSteps(LONG recordNumber, WORD field, WORD& next) {
+    next = 0;
+    cDbAppSession* session = GetContext();
+    if (field == 0 || !session || !session->GetDatabase())
+        return 0;
+    cDbHandle* record = StepRecord(recordNumber);
+    if (!record)
+        return 0;
+    WORD again = 0, run = 0;
+    WORD changed = 0;
+    try {
+        session->GetDatabase()->RecordOp1081(&again, &run);
+        changed = mOwner->GetCursor()->GetRecordFlag();
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kStatusStepFailed;
+    }
+    // Only a record holding a change has steps to run.
+    if (run == 0 || changed != 1)
+        return 0;
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    if (const WORD status =
+            RunStep([&] { return AbortableFieldProgramStep(*callbacks, *record, field, 0, 0); }))
+        return status;
+    if (again != 0)
+        if (const WORD status = RunStep([&] { return AbortableEditStep(*callbacks, *record); }))
+            return status;
+    const WORD named = NamedField(*record);
+    return named ? RunFieldChain(recordNumber, named, next) : WORD{0};
+}
+
+WORD cAddEditDocument::CheckRecord(LONG recordNumber, WORD field, WORD& next) {
+    next = 0;
+    cRecordCursor* cursor = mOwner->GetCursor();
+    if (!cursor)
+        return kCursorNoRecordSet;
+    if (!cursor->GetRecordSet())
+        return 0;
+    if (!cursor->GetRecord())
+        return kStatusAlreadyFirst;
+    if (cursor->GetRecord()->GetLockCount() != 1)
+        return kCursorNotLockedOnce;
+    if (const WORD status = RunRecordSteps(recordNumber, field, next))
+        return status;
+    if (cursor->GetState() == kNewRecord) {
+        WORD named = 0;
+        if (const WORD status = CollectKeyFields(recordNumber, field, named))
+            return status;
+        if (named)
+            next = named;
+    }
+    cDbHandle* record = StepRecord(recordNumber);
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    if (!record || !callbacks)
+        return 0;
+    return RunStep([&] { return AbortableClosingStep(*callbacks, *record); });
+}
+
+template <class Choose>
+WORD cAddEditDocument::RunCollected(LONG recordNumber, WORD, WORD& next, Choose&& choose) {
+    next = 0;
+    cDbAppSession* session = GetContext();
+    cDbDatabase* database = session ? session->GetDatabase() : nullptr;
+    if (!database || !StepRecord(recordNumber))
+        return 0;
+    std::vector<WORD> fields;
+    try {
+        const WORD count = database->GetFieldCount();
+        for (WORD index = 0; index < count; ++index) {
+            const WORD id = database->GetFieldIdByIndex(index);
+            if (id != 0 && std::find(fields.begin(), fields.end(), id) == fields.end() &&
+                choose(*database, id))
+                fields.push_back(id);
         }
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kStatusStepFailed;
     }
-    return ReportStepStatus(status);
+    for (const WORD id : fields) {
+        WORD named = 0;
+        if (const WORD status = RunFieldStep(recordNumber, id, named))
+            return status;
+        if (named)
+            next = named;
+    }
+    return 0;
+}
+
+WORD cAddEditDocument::CollectFields(LONG recordNumber, WORD field, WORD& next) {
+    return RunCollected(recordNumber, field, next, [](cDbDatabase& database, WORD id) {
+        return database.GetFieldAttr1072(id) == 1;
+    });
+}
+
+WORD cAddEditDocument::CollectKeyFields(LONG recordNumber, WORD field, WORD& next) {
+    return RunCollected(recordNumber, field, next, [this](cDbDatabase& database, WORD id) {
+        return database.Op1140(id) == 1 || !FieldCheck(id).IsEmpty();
+    });
 }
 
 bool cAddEditDocument::AcceptsEntry(WORD fieldId) {
@@ -594,32 +832,107 @@ WORD cAddEditDocument::RunEditStep() {
     cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
     if (!record || !callbacks)
         return 0;
-    WORD status = 0;
-    {
-        const StepGuard guard(*mOwner);
-        status = AbortableEditStep(*callbacks, *record);
+    return RunStep([&] { return AbortableEditStep(*callbacks, *record); });
+}
+
+void cAddEditDocument::ShowFieldStop(long text, WORD fieldId, const cString& what) {
+    cStopMessage box(cVantorApp::Current(), text, kGroupEntry, kStringCaption, -1, MB_OK);
+    cString label;
+    try {
+        label = GetContext()->GetDatabase()->GetFieldLabelString(fieldId);
+    } catch (const cException&) {
+        // A box without the field's name still tells what was refused.
     }
-    return ReportStepStatus(status);
+    box.GetText().Substitute(label, 1);
+    box.GetText().Substitute(what, 2);
+    box.Execute();
+}
+
+cString cAddEditDocument::FieldTemplate(WORD fieldId) {
+    cString pattern;
+    if (const std::unique_ptr<cDbHandle> patterns =
+            GetContext()->GetDatabase()->GetFieldSpec40(nullptr))
+        patterns->GetFieldTextInto(fieldId, pattern);
+    return pattern;
+}
+
+cString cAddEditDocument::FieldCheck(WORD fieldId) {
+    cString check;
+    if (const std::unique_ptr<cDbHandle> checks =
+            GetContext()->GetDatabase()->GetFieldSpec24(nullptr))
+        checks->GetFieldTextInto(fieldId, check);
+    // A leading "!" is the required mark, not part of what the field takes.
+    std::string_view text = check.Buffer();
+    if (!text.empty() && text.front() == '!')
+        text.remove_prefix(1);
+    return cString(std::string(text));
+}
+
+cString cAddEditDocument::FieldTypeText(WORD fieldId) {
+    struct TypeText {
+        WORD type;
+        long text;
+    };
+    static constexpr TypeText kTypes[] = {
+        {DBTYPE_NUMBER, kTextTakesNumber}, {DBTYPE_MONEY, kTextTakesMoney},
+        {DBTYPE_DATE, kTextTakesDate},     {DBTYPE_TIME, kTextTakesTime},
+        {DBTYPE_YESNO, kTextTakesYesNo},
+    };
+    const WORD type = GetContext()->GetDatabase()->GetFieldInfo(fieldId);
+    for (const TypeText& known : kTypes)
+        if (known.type == type)
+            return cAddEditModeDoc::EntryText(known.text);
+    return cAddEditModeDoc::EntryText(kTextTakesText);
 }
 
 WORD cAddEditDocument::StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text) {
+    // The template holds what is typed wherever it is typed: a text that
+    // does not fit it (typed past the editor, or set there) is refused here.
+    const cString pattern = FieldTemplate(fieldId);
+    if (!pattern.IsEmpty() && !cMaskEditBuffer::SkipSpaces(text.Buffer()).empty()) {
+        std::string data;
+        std::string_view mask = pattern.Buffer();
+        if (!mask.empty() && mask.front() == '!')
+            mask.remove_prefix(1);
+        if (cMaskEditBuffer::ExtractData(data, text.Buffer(), mask) != 0) {
+            ShowFieldStop(kTextTemplateRefused, fieldId, pattern);
+            return kStatusPictureRequired;
+        }
+    }
+    cAddEditCallbacks* callbacks = mOwner->GetCallbacks();
+    const DWORD toldBefore = callbacks ? callbacks->GetMessageCount() : 0;
     const WORD answer = record.Op1049(fieldId, text, mOwner->GetAcceptWord());
     if (answer == DBACCEPT_STORED)
         return 0;
+    if (answer == DBACCEPT_CHECK) {
+        ShowFieldStop(kTextCheckRefused, fieldId, FieldCheck(fieldId));
+        return kStatusCheckRefused;
+    }
+    if (answer == DBACCEPT_REFUSED) {
+        // The program tells why it refuses in its own words; without them
+        // the text is not of the field's type.
+        if (callbacks && callbacks->GetMessageCount() != toldBefore)
+            ShowFieldStop(kTextProgramRefused, fieldId, callbacks->GetLastMessage());
+        else
+            ShowFieldStop(kTextTypeRefused, fieldId, FieldTypeText(fieldId));
+        return kStatusPictureRequired;
+    }
     for (const ValueAnswer& known : kValueAnswers) {
         if (known.answer != answer)
             continue;
         if (known.question) {
-            if (cQuestionMessage(cVantorApp::Current(), known.text, kGroupEntry, kStringCaption, -1,
-                                 MB_YESNO)
-                    .Execute() != IDYES)
+            cQuestionMessage question(cVantorApp::Current(), known.text, kGroupEntry,
+                                      kStringCaption, -1, MB_YESNO);
+            question.GetText().Substitute(GetContext()->GetDatabase()->GetFieldLabelString(fieldId),
+                                          1);
+            if (question.Execute() != IDYES)
                 return known.refused;
             // Kept: stored again, the engine told the user accepted it.
             if (answer == DBACCEPT_CONFIRM)
                 mOwner->SetAcceptWord(1);
             return record.Op1049(fieldId, text, 1) == DBACCEPT_STORED ? 0 : known.refused;
         }
-        ShowStop(known.text);
+        ShowFieldStop(known.text, fieldId, cString());
         return known.refused;
     }
     return kStatusNotStored;
@@ -658,6 +971,11 @@ WORD cAddEditDocument::SaveRecord() {
     cDbHandle* record = cursor ? cursor->GetRecord() : nullptr;
     if (!record || record->GetLockCount() == 0)
         return 0;
+    // The record steps and the closing step come before the store.
+    WORD named = 0;
+    const WORD checked = CheckRecord(cursor->GetPosition(), EditedFieldId(), named);
+    if (checked != 0 && checked != kCursorNotLockedOnce)
+        return checked;
     WORD result = kCursorMoveRefused;
     try {
         result = cursor->Commit();
@@ -673,13 +991,31 @@ WORD cAddEditDocument::SaveRecord() {
 
 WORD cAddEditDocument::ReportSaveStatus(WORD status) {
     if (status == kCursorAddRefused) {
-        ShowStop(kTextRequiredEmpty);
-        // The user is put on the empty field the engine named (on a form
-        // without it, on its first field to enter).
-        RebuildEditors(mOwner->GetCursor()->GetRequiredField());
+        // The engine names the field the record was refused for: one that
+        // must be filled in and is empty, or one whose value does not meet
+        // its check. The box says which and what it takes.
+        cRecordCursor* cursor = mOwner->GetCursor();
+        const WORD field = cursor ? cursor->GetRequiredField() : WORD{0};
+        cString value;
+        try {
+            if (field && cursor->GetRecord())
+                cursor->GetRecord()->GetFieldTextInto(field, value);
+        } catch (const cException&) {
+            // A value that cannot be read counts as empty.
+        }
+        if (cMaskEditBuffer::SkipSpaces(value.Buffer()).empty())
+            ShowFieldStop(kTextRequiredEmpty, field, cString());
+        else
+            ShowFieldStop(kTextCheckRefused, field, FieldCheck(field));
+        // The user is put on the field the engine named (on a form without
+        // it, on its first field to enter).
+        RebuildEditors(field);
         return status;
     }
-    ShowStop(kTextRecordNotAdded);
+    if (status == kCursorNothingToAdd)
+        ShowStop(kTextNothingEntered);
+    else if (status != kCursorNotLockedOnce)
+        ShowStop(kTextRecordNotAdded);
     return status;
 }
 
@@ -962,7 +1298,7 @@ WORD cAddEditDocument::StorePictureEdit(cPictureFieldEditor& editor) {
     if (!required && !editor.GetChanged())
         return 0;
     if (required && !editor.GetPicture()) {
-        ShowStop(kTextPictureRequired);
+        ShowFieldStop(kTextPictureRequired, id, cString());
         editor.SetFocus();
         return kStatusPictureRequired;
     }

@@ -69,12 +69,15 @@ public:
     WORD PutPicture(WORD fieldId, const cPicture* picture);
 
     // ---- entering and leaving a field ---------------------------------------------
-    // Locks the record for the edit unless this mode holds its lock already,
-    // then puts the text into the field, judged by the field's program: 0;
-    // nonzero (reported, the record unchanged) without right 6, when the
-    // record is held elsewhere or the text does not fit the field (16, stop
-    // box 113). A value the program asks to confirm brings question 110:
-    // Yes stores it, No answers 14.
+    // The typed value of a field (a cell), the first half of leaving it: the
+    // record taken for the edit (right 6, its lock), then the text judged as
+    // every view judges it: it must fit the field's template, its type, its
+    // program's conditions and its check, or it is refused in a stop box that
+    // names the field and says what it takes (its template, its type, the
+    // program's own words, its check): 16 for the template, the type or the
+    // program, 17 for the check; the record keeps its value. A value the
+    // program asks to confirm brings question 110: Yes stores it, No answers
+    // 14. 0 when stored.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
     // Entering a field takes the record for the edit: right 6 checked (23
     // without it), the record locked unless this mode holds its lock (9 when
@@ -82,7 +85,8 @@ public:
     // engine knows; 10 when another program holds the database; 1 when
     // another user changed it since it was read, the record read again).
     WORD BeginFieldEdit(WORD fieldId) override;
-    // Leaving a field runs its program on the record (RunFieldStep).
+    // Leaving a field is its field step (CheckFieldKind) on the current
+    // record.
     WORD LeaveField(WORD fieldId, WORD& named) override;
     // A field takes entry from Tab and Enter unless the database marks it
     // skipped or protected.
@@ -90,6 +94,69 @@ public:
     // "The only field that can be entered" in the status bar (152 for Tab,
     // 153 for Shift+Tab).
     void OnNoOtherField(bool forward) override;
+
+    // ---- the field step and the record steps ---------------------------------------
+    // Both views keep one set of rules by calling these: the form view as a
+    // field is left or entered and before a record is stored, the table view
+    // as a cell is left or entered and before a row is left. Each takes the
+    // record by its number (the cursor goes there) and a field; `next`
+    // receives the field a program's goto named for entry next (0: none,
+    // the view's entry order goes on). Each answers 0, or 20 for an Escape
+    // (message 147) and 27 for a step the engine could not run (message 146),
+    // told in the status bar already; 4 without a record set. Steps run only
+    // over a record taken for the edit (locked by this mode).
+    //
+    // The field step as `field` is left, its typed value stored first
+    // (StoreFieldText): the record steps the settings choose
+    // (RunRecordSteps), then the field's program (RunFieldStep), then each
+    // field a goto names in turn (RunFieldChain).
+    WORD CheckFieldKind(LONG record, WORD field, WORD& next);
+    // The field step of `field` on the current record (CheckFieldKind).
+    WORD NextFieldToVisit(WORD field, WORD& next);
+    // The field's program (the engine's field step) run on the record.
+    WORD RunFieldStep(LONG record, WORD field, WORD& next);
+    // RunFieldStep for `field`, then for each field a goto names, in turn,
+    // as long as a program names one (at most once each, so that two gotos
+    // naming each other end); the last named in `next`.
+    WORD RunFieldChain(LONG record, WORD field, WORD& next);
+    // The record steps the record-program settings (Record Settings 0x291A,
+    // the database's two words) choose, while the record holds a change:
+    // with the record programs run (the second word), the field-program step
+    // of `field`; when they also run again before a record is stored (the
+    // first word), the record's edit step after it. A field a step names
+    // goes to RunFieldChain.
+    WORD RunRecordSteps(LONG record, WORD field, WORD& next);
+    // Before a record is stored: 4 without a cursor, 0 without a record set,
+    // 2 without a current record, 8 (nothing to store) when this mode does
+    // not hold its lock once; else RunRecordSteps, then for a new record the
+    // programs of the fields it cannot be added without (CollectKeyFields),
+    // then the record's closing step. The first refusal is answered.
+    WORD CheckRecord(LONG record, WORD field, WORD& next);
+    // The programs of every field that takes part in the field steps (its
+    // program flag), each field once: after values came into the record
+    // from elsewhere (a record copied in).
+    WORD CollectFields(LONG record, WORD field, WORD& next);
+    // The programs of the fields the record is held against as it is
+    // stored (those that must be filled in, those with a check), each once.
+    WORD CollectKeyFields(LONG record, WORD field, WORD& next);
+    // Takes the record for an edit: its lock unless this mode holds it (9
+    // when another user holds it, the status bar naming the holder when the
+    // engine knows; 10 when another program holds the database; 1 when
+    // another user changed it since it was read, the record read again and
+    // message 140), then, when the lock was new, the record's start step,
+    // whose named field (in `field`) has its field step run in turn.
+    WORD BeginRecordEdit(LONG record, WORD& field);
+    // A step's status for the user: 20 (message 147), 27 (146), 29 (152),
+    // 30 (153) in the status bar; answers `status`.
+    WORD ReportStepStatus(WORD status);
+    // A refusal for the user: a stop box of string `text` of group 2500, its
+    // "%%1" the field's label and its "%%2" `what` (what the field takes).
+    void ShowFieldStop(long text, WORD fieldId, const cString& what);
+    // A refused store for the user: 21 (a field that must be filled in, or
+    // whose check a value does not meet) names the field and what it takes
+    // and puts the editor on it; 22 (nothing entered) and 28 their stop
+    // boxes. Answers `status`.
+    WORD ReportSaveStatus(WORD status);
 
     // ---- the record operations -------------------------------------------------------
     // The edited field's (or cell's) text stored and its program run, then
@@ -166,6 +233,11 @@ public:
     // window that stays open beside the form and follows the field entered
     // until the user closes it. Nothing without a field being edited.
     void ShowFieldHelp();
+    // The same for `field` (a program's help request names its field).
+    void ShowFieldHelp(WORD field);
+    // A program named the form `name`: it becomes the name of the database's
+    // current form (cut to the longest name a stored item takes).
+    void SetFormName(const cString& name);
     // The values the database offers for the field being edited, in a
     // dialog; the value chosen goes into the editor, stored as the field
     // is left.
@@ -209,11 +281,10 @@ protected:
     void ShowStatusMessage(long text);
 
 private:
-    // Locks the current record unless the mode holds its lock: 0; 9 when
-    // another user holds the record (the status bar names the holder when
-    // the engine knows it), 10 when another program holds the database, 1
-    // for any other refusal.
-    WORD BeginRecordEdit();
+    // Locks the current record unless the mode holds its lock: 0 (with
+    // `taken` true when the lock is new); 9, 10 or 1 as BeginRecordEdit
+    // tells them.
+    WORD LockForEdit(bool& taken);
     // Right 6 checked (23 without it), then BeginRecordEdit.
     WORD TakeRecordForChange();
     // The lock of a change asked for at once (a delete): 1 without right 6;
@@ -231,20 +302,25 @@ private:
     // While a record step waits to run, what the keys passed on by the
     // Escape pump ask is refused with a beep: 20; else 0.
     WORD RefusedDuringStep();
-    // A record step's status for the user: 0; 20 for an Escape (message
-    // 147), 27 for any other failure (message 146).
-    WORD ReportStepStatus(WORD status);
-    // A refused save for the user: the editor put on the empty field the
-    // engine named (21), else a stop box. Answers `status`.
-    WORD ReportSaveStatus(WORD status);
     // The text stored in the record's field as the engine judges it, the
     // user asked or told as its answer says: 0 stored, or 14 to 19.
     WORD StoreTypedValue(cDbHandle& record, WORD fieldId, const cString& text);
-    // The field's program run on the record under the Escape pump: 0, the
-    // field the program's goto named in `named`; 20 for an Escape (message
-    // 147), 27 for a program that could not run (message 146), the field
-    // kept open.
-    WORD RunFieldStep(WORD fieldId, WORD& named);
+    // What the field takes, for a refusal: its template when it has one
+    // (empty else), its check (without the required mark), its type.
+    cString FieldTemplate(WORD fieldId);
+    cString FieldCheck(WORD fieldId);
+    cString FieldTypeText(WORD fieldId);
+    // The cursor on `record` with a record taken for the edit: the record,
+    // or null (nothing to run a step on).
+    cDbHandle* StepRecord(LONG record);
+    // Runs `step` (an engine step under the Escape pump) as a record step:
+    // 0, or 20 or 27, told in the status bar.
+    template <class Step> WORD RunStep(Step&& step);
+    // The field steps of the fields `choose` (database, field) picks, each
+    // once, in the database's order (CollectFields, CollectKeyFields).
+    template <class Choose> WORD RunCollected(LONG record, WORD field, WORD& next, Choose&& choose);
+    // The field a step named (0 none); a failure to ask is reported.
+    WORD NamedField(cDbHandle& record);
     // The record's edit step under the Escape pump: 0; 20 for an Escape
     // (message 147), 27 for a failed step (message 146).
     WORD RunEditStep();

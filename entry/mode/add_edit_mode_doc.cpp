@@ -39,6 +39,7 @@ constexpr long kTextCountUnknown = 145;
 constexpr long kTextTotal = 130;
 constexpr long kTextNoRecordsInSet = 105;
 constexpr long kTextNoTableView = 142;
+constexpr long kTextModeTitle = 108;
 
 cString Decimal(DWORD value) {
     cString text;
@@ -312,6 +313,10 @@ WORD cAddEditModeDoc::PutPicture(WORD fieldId, const cPicture* picture) {
         picture ? WriteFieldPicture(GetContext(), *picture) : nullptr;
     GetContext()->Check(record->SetObjectData(fieldId, std::move(data)), __LINE__);
     return 0;
+}
+
+void cAddEditModeDoc::GetModeTitle(cString& text) const {
+    text = EntryText(kTextModeTitle);
 }
 
 void cAddEditModeDoc::ShowAssignedValue(WORD field, const cString& text) {

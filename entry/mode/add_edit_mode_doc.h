@@ -120,6 +120,9 @@ public:
     // record, which the caller has taken for the change. An engine failure
     // is thrown; 4 without a current record.
     WORD PutPicture(WORD fieldId, const cPicture* picture);
+    // The mode's title, string 2500/108 ("Add/Edit").
+    void GetModeTitle(cString& text) const;
+
     // A program set `field` to `text` in the record: the field being edited
     // shows it in its editor, any other field of the form is drawn again.
     void ShowAssignedValue(WORD field, const cString& text);

@@ -346,6 +346,16 @@ bool MeetsCriteria(DatabaseFile& file, const FieldDef& field, std::string_view c
     return st.step() && st.columnInt(0) != 0;
 }
 
+bool MeetsFieldCheck(DatabaseFile& file, const FieldDef& field, const Value& value) {
+    if (field.check.empty() || IsEmpty(value))
+        return true;
+    try {
+        return MeetsCriteria(file, field, field.check, value);
+    } catch (const expr::SyntaxError&) {
+        return true;
+    }
+}
+
 Condition CompileRetrieve(const DatabaseFile& file, const RetrieveSpec& spec) {
     Condition c;
     std::string joined;

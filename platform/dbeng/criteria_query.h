@@ -39,6 +39,11 @@ std::size_t CriteriaErrorPosition(const FieldDef& field, std::string_view text,
 bool MeetsCriteria(DatabaseFile& file, const FieldDef& field, std::string_view criteria,
                    const Value& value);
 
+// Whether `value` may stand in `field` by its check: true without a check,
+// for an empty value (left to the required mark) and for a check that no
+// longer fits the field's type (changed since), which holds no value back.
+bool MeetsFieldCheck(DatabaseFile& file, const FieldDef& field, const Value& value);
+
 // A search: criteria texts by field, joined by "and" (or, with
 // `anyField`, by "or"); `nonMatching` selects the records that do not meet
 // them.

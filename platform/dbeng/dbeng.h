@@ -588,7 +588,8 @@ DBSTATUS DbFormatNumberBy(const DBINTLSETTINGS* settings, WORD kind, double valu
 #define DBACCEPT_STORED 0  // the value was stored in the record in memory
 #define DBACCEPT_CONFIRM 1 // the field's program asks the user to confirm the value
 #define DBACCEPT_REFUSED 3 // the text does not fit the field, or its program refuses it
-// 2, 4, 5 and 6, which the front end also tells apart, are not answered.
+#define DBACCEPT_CHECK 4   // the value does not meet the field's check (DbGetFieldSpec24)
+// 2, 5 and 6, which the front end also tells apart, are not answered.
 
 extern "C" {
 
@@ -648,8 +649,9 @@ DBSTATUS DbGetRecordText(WORD session, WORD record, LPSTR buffer);
 // Stores a typed text in a field of the record in memory, as DbPutFieldText
 // does (the whole text up to its zero; a null text empties the field), and
 // answers in `result` DBACCEPT_STORED, or DBACCEPT_REFUSED with the record
-// unchanged when the text does not fit the field's type (the status is then
-// 0; DbGetSessionStatus is not changed). `fieldId` is a field's id
+// unchanged when the text does not fit the field's type, DBACCEPT_CHECK when
+// a value that is not empty does not meet the field's check (the status is
+// then 0; DbGetSessionStatus is not changed). `fieldId` is a field's id
 // (DBERR_NOFIELD otherwise). The field's program then judges the record with
 // the new value, running only its conditions, confirm and refuse: refuse
 // answers DBACCEPT_REFUSED, confirm DBACCEPT_CONFIRM while `acceptWord` is 0

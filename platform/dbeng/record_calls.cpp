@@ -96,16 +96,7 @@ void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
         if (!f || f->check.empty())
             continue;
         const Value* v = r.find(id);
-        if (!v || IsEmpty(*v))
-            continue;
-        bool met = true;
-        try {
-            met = MeetsCriteria(db, *f, f->check, *v);
-        } catch (const expr::SyntaxError&) {
-            // A check that no longer fits the field's type (changed since)
-            // holds no value back.
-        }
-        if (!met)
+        if (v && !MeetsFieldCheck(db, *f, *v))
             throw EngineError(DBERR_REQUIRED,
                               "The value of the field " + f->label + " does not meet its check " +
                                   f->check + ".",

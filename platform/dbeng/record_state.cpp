@@ -2,6 +2,7 @@
 // second handle, its changed flag, the holder of its lock, storing a typed
 // value with an answer, preparing a new entry.
 
+#include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/program_interpreter.h"
@@ -113,6 +114,12 @@ DBSTATUS DbRecordOp1049(WORD session, WORD record, WORD fieldId, LPCSTR text, WO
         std::string why;
         if (ValueFormat::Parse(f->format.type, in, s.database().settings(), v, why) != DB_OK)
             return; // refused: the answer says so, the record keeps its value
+        // The field's check is the same as the add's and the update's, held
+        // as the value is typed so that the user hears of it in the field.
+        if (!MeetsFieldCheck(s.database(), *f, v)) {
+            *result = DBACCEPT_CHECK;
+            return;
+        }
         *result = TakeTypedValue(s, r, *f, std::move(v), acceptWord);
         if (*result == DBACCEPT_STORED &&
             std::find(r.changed.begin(), r.changed.end(), fieldId) == r.changed.end())

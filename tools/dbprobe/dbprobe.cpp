@@ -16,8 +16,10 @@
 //                                     for each value offered, in order; values=
 //                                     alone takes the list away), required=0|1,
 //                                     skip=0|1, protect=0|1, program=TEXT (the
-//                                     field's program; blank removes it); in
-//                                     one session
+//                                     field's program; blank removes it),
+//                                     check=TEXT (the criteria each value
+//                                     must meet; empty removes it); in one
+//                                     session
 //   dbprobe items DB [KIND]           the stored items (of one kind): number,
 //                                     kind, subkind, name, access level, body size
 //   dbprobe find DB KIND NAME [hold]  look an item up; with hold, hold it until
@@ -396,6 +398,22 @@ int CommandRules(const std::string& file, const std::string& label,
                                           nullptr, nullptr);
                 DbFreeHandle(n, list);
                 Check(st, "setting the program");
+            });
+        } else if (name == "check") {
+            const std::string text = EngineText(value, "the check");
+            changes.push_back([=] {
+                WORD list = 0;
+                Check(DbGetFieldSpec24(n, &list), "reading the checks");
+                // The required mark ("!" before the check) stays as it is.
+                char held[DB_MAXCRITERIA + 2] = {};
+                DbGetFieldText(n, list, field, held, sizeof held);
+                const std::string kept = (held[0] == '!' ? "!" : "") + text;
+                WORD st =
+                    DbPutFieldText(n, list, field, kept.c_str(), static_cast<WORD>(kept.size()));
+                if (!st)
+                    st = DbPutFieldSpec24(n, list);
+                DbFreeHandle(n, list);
+                Check(st, "setting the check");
             });
         } else if (name == "required") {
             const WORD required = Flag(name, value);

@@ -536,7 +536,7 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
             testkit::PressKey(Form(*mode).GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
         }
         if (c.answer)
-            EXPECT_EQ(questions, std::vector<std::string>{"The field's program asks you to confirm "
+            EXPECT_EQ(questions, std::vector<std::string>{"The program of Name asks you to confirm "
                                                           "this value. Do you want to keep it?"})
                 << c.what;
         else

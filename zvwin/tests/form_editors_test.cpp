@@ -254,7 +254,7 @@ TEST_F(FormEditors, ARequiredPictureFieldLeftEmptyShowsItsStopBoxAndStays) {
         EXPECT_EQ(form->RefusesToClose(), entry::kStatusPictureRequired);
     }
     EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(shown, GroupText(113));
+    EXPECT_EQ(shown, "Photo cannot be left without a picture: paste or choose one.");
     ASSERT_NE(form->GetPictureEditor(), nullptr) << "the field is not left";
     EXPECT_EQ(form->GetEditedField()->GetFieldId(), FieldId(*mode, "Photo"));
 
@@ -330,6 +330,68 @@ TEST_F(FormEditors, TheEditorWritesInItsFieldsFont) {
         EXPECT_NEAR(edited, shown, 2);
         testkit::SaveWindowPng(form->GetHandle(),
                                c.choice ? "form_choice_editor_font" : "form_masked_editor_font");
+        Close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each rule a typed value is held to refuses it in a box that names the
+// field and says what it takes, never in another rule's words; the editor
+// stays on the field and the record keeps what it held.
+TEST_F(FormEditors, EachRefusalOfATypedValueNamesTheFieldAndWhatItTakes) {
+    Create("Name:text,Qty:number,Born:date", "Ann\\t5\\t05/12/1980\\n");
+    Probe("rules '" + mFile +
+          "' Qty 'check=>0' "
+          "'program=if Qty > 100 then refuse \"No more than 100\" end'");
+    struct Case {
+        const char* what;
+        int tabs; // from the form into the field
+        const char* field;
+        const char* typed;
+        const char* box;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"a value outside the check", 1, "Qty", "0",
+         "Qty takes only a value that meets its check: >0", "5"},
+        {"a value its program refuses", 1, "Qty", "500",
+         "Qty does not take this value: No more than 100", "5"},
+        {"a text that is no number", 1, "Qty", "many",
+         "Qty takes a number; the text typed is not one.", "5"},
+        {"a text that is no date", 2, "Born", "soon",
+         "Born takes a date; the text typed is not one.", "05/12/1980"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cAddEditModeDoc* mode = Open();
+        ASSERT_NE(mode, nullptr);
+        TabIn(*mode, c.tabs);
+        cFieldEditControl* editor = Form(*mode)->GetEditField();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(Form(*mode)->GetEditedField()->GetFieldId(), FieldId(*mode, c.field));
+        SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
+        testkit::TypeText(editor->GetHandle(), c.typed);
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(IDOK);
+            });
+            testkit::PressKey(editor->GetHandle(), VK_TAB);
+        }
+        EXPECT_EQ(boxes, std::vector<std::string>{c.box});
+        ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
+        EXPECT_EQ(Form(*mode)->GetEditedField()->GetFieldId(), FieldId(*mode, c.field))
+            << "the editor stays on the field";
+        EXPECT_STREQ(Form(*mode)->GetEditField()->GetText().Buffer(), c.typed);
+        cString stored;
+        mode->GetFieldText(FieldId(*mode, c.field), stored);
+        EXPECT_STREQ(stored.Buffer(), c.kept);
+        // Escape gives the typing up, so the program closes without a box.
+        testkit::PressKey(Form(*mode)->GetEditField()->GetHandle(), VK_ESCAPE);
         Close();
     }
 }

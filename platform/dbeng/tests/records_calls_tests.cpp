@@ -199,6 +199,34 @@ TEST_F(RecordCalls, StoringATypedValueAnswersStoredOrRefused) {
     EXPECT_EQ(DbRecordOp1089(s.n(), h), DBERR_BADHANDLE);
 }
 
+TEST_F(RecordCalls, ATypedValueOutsideItsFieldsCheckIsRefusedAsItIsTyped) {
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec24(s.n(), &list), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), list, qty, ">0", 2), 0);
+    ASSERT_EQ(DbPutFieldSpec24(s.n(), list), 0);
+    DbFreeHandle(s.n(), list);
+    WORD h = NewRecord();
+    struct Case {
+        const char* text;
+        WORD result;
+        const char* kept;
+    } cases[] = {
+        {"5", DBACCEPT_STORED, "5"},
+        {"0", DBACCEPT_CHECK, "5"}, // the check refuses it: the old value stays
+        {"-3", DBACCEPT_CHECK, "5"},
+        {"x", DBACCEPT_REFUSED, "5"}, // no number at all: the type refuses it first
+        {"", DBACCEPT_STORED, ""},    // an empty value is left to the required mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WORD result = 99;
+        ASSERT_EQ(DbRecordOp1049(s.n(), h, qty, c.text, &result, 0), 0);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(s.text(h, qty, false), c.kept);
+    }
+    DbFreeHandle(s.n(), h);
+}
+
 TEST_F(RecordCalls, DateAndTimeTextsFollowTheDatabaseSettings) {
     char date[DB_DATETIMETEXTSIZE], time[DB_DATETIMETEXTSIZE];
     ASSERT_EQ(DbOp1135(s.n(), date, time), 0);
