@@ -1,0 +1,320 @@
+// The rules of a field hold in the table view as they hold in the form
+// view, worked through the keys, the mouse and the menu bar as the user
+// works them: on a database of text, number, money, date, yes/no, text with
+// a value list and picture fields, each case is done once in the form and
+// once in the table, and both leave the same stored record.
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "entry/entry_ids.h"
+#include "entry/fields/field_editors.h"
+#include "entry/fields/picture_field_editor.h"
+#include "entry/grid/table_choice_field_editor.h"
+#include "entry/grid/table_edit.h"
+#include "entry/grid/table_picture_field_editor.h"
+#include "entry/mode/add_edit_form_panorama.h"
+#include "entry/mode/add_edit_grid.h"
+#include "entry/mode/add_edit_table_view.h"
+
+#include "engine/session/db_database.h"
+#include "layout/model/display_field.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/ostrel/visual/picture.h"
+#include "platform/ostrel/visual/picture_recorder.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The fields of the database, in the form's entry order and the table's
+// column order.
+constexpr const char* kFields =
+    "Name:text,Code:text,Age:number,Fee:money,Born:date,Member:yesno,City:text,Photo:picture";
+constexpr const char* kLabels = "Name\tCode\tAge\tFee\tBorn\tMember\tCity\tPhoto\n";
+constexpr const char* kRecord = "Ann\\t\\t30\\t12.50\\t05/12/1980\\tYes\\tOslo\\t\\n";
+constexpr const char* kStored = "Ann\t\t30\t$12.50\t05/12/1980\tYes\tOslo\t\n";
+
+// What the user does in the field (the cell) once its editor is open.
+enum class Action { Type, ChooseNext, PastePicture };
+
+struct Case {
+    const char* what;
+    const char* rules; // dbprobe rules for the field, "" for none
+    const char* user;  // logged in as this user (no right to change records), or null
+    int field;         // index in kFields
+    Action action;
+    const char* typed;  // Type: the text that replaces the field's
+    const char* shown;  // the editor's text before it is left (null: not asked)
+    bool kept;          // leaving is refused: the editor stays on the field
+    const char* record; // the stored record afterwards
+};
+
+// A blue square as a metafile picture on the clipboard.
+void PutPictureOnClipboard() {
+    cPictureRecorder recorder(cRect{0, 0, 40, 40});
+    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(0, 0, 255));
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+}
+
+class TableRules : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(win::EnsureWindowSystem()); }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    std::string Probe(const std::string& arguments, const std::string& input = "") {
+        return programtest::Probe(arguments, input);
+    }
+    // A new database of the one record, with the case's rules and user.
+    void Create(const Case& c) {
+        mFile = mDir.file("rules" + std::to_string(mRun++) + ".zdb");
+        Probe("create '" + mFile + "' " + kFields);
+        Probe("add '" + mFile + "'", kRecord);
+        if (*c.rules)
+            Probe("rules '" + mFile + "' " + c.rules);
+        if (c.user) {
+            Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
+            Probe("--user ADMIN users '" + mFile + "' add " + c.user + " 5", "secret\\ntiger\\n");
+        }
+    }
+    std::string Dump(const Case& c) {
+        return c.user ? Probe("--user ADMIN dump '" + mFile + "'", "secret\\n")
+                      : Probe("dump '" + mFile + "'");
+    }
+    HWND Frame() { return mProgram->GetApplication()->GetMainFrame()->GetHandle(); }
+    // The item of the menu `title` whose text begins with `item`, through
+    // the menu bar: chosen when `choose`; its state (nullopt: no such item).
+    std::optional<bool> MenuItem(const char* title, const std::string& item, bool choose) {
+        if (!testkit::OpenMenu(Frame(), title)) {
+            ADD_FAILURE() << title;
+            return std::nullopt;
+        }
+        std::optional<bool> state;
+        std::string text;
+        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+            if (!shown.separator && shown.text.rfind(item, 0) == 0) {
+                state = shown.enabled;
+                text = shown.text;
+            }
+        if (choose && state)
+            testkit::ClickMenuItem(text);
+        testkit::CloseMenus();
+        testkit::Pump();
+        return state;
+    }
+    WORD FieldId(cAddEditModeDoc& mode, int index) {
+        static const char* const labels[] = {"Name", "Code",   "Age",  "Fee",
+                                             "Born", "Member", "City", "Photo"};
+        return mode.GetContext()->GetDatabase()->FindField(labels[index]);
+    }
+    // The case's action in the open editor `editor` (the keyboard's window).
+    void Act(const Case& c, HWND editor) {
+        switch (c.action) {
+        case Action::Type:
+            testkit::PressKey(editor, VK_HOME);
+            testkit::PressKey(editor, VK_END, testkit::kShift);
+            testkit::TypeText(editor, c.typed);
+            break;
+        case Action::ChooseNext:
+            testkit::PressKey(editor, VK_DOWN);
+            break;
+        case Action::PastePicture:
+            PutPictureOnClipboard();
+            EXPECT_EQ(MenuItem("&Edit", "&Paste", true), std::optional<bool>(true))
+                << c.what << ": Paste is offered for the picture";
+            break;
+        }
+    }
+    // Whether the stored record's picture field holds a picture.
+    bool StoredPicture(const Case& c) {
+        if (c.user)
+            return false;
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        const bool held = mode && mode->GetPictureAt(FieldId(*mode, 7)) != nullptr;
+        programtest::CloseProgram(mProgram);
+        return held;
+    }
+
+    // The case in the form view: Tab into the first field, on to the case's
+    // field, the action, Tab out. The stored record.
+    std::string InForm(const Case& c, bool& picture) {
+        Create(c);
+        // The login answered, and every box (with OK).
+        std::optional<programtest::LoginAs> login;
+        std::optional<testkit::ModalDriver> boxes;
+        if (c.user)
+            login.emplace(c.user, "tiger");
+        else
+            boxes.emplace([](testkit::Modal& m) { m.press(IDOK); });
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        EXPECT_NE(mode, nullptr);
+        if (!mode)
+            return "";
+        cAddEditFormPanorama* form = mode->GetFormDoc()->GetFormPanorama();
+        testkit::PressKey(form->GetHandle(), VK_TAB);
+        for (int i = 0; i < c.field; ++i)
+            testkit::PressKey(GetFocus(), VK_TAB);
+        if (c.user) {
+            EXPECT_EQ(form->GetEditor(), nullptr) << c.what << ": the form opens no field";
+        } else {
+            cDisplayField* edited = form->GetEditedField();
+            EXPECT_TRUE(edited && edited->GetFieldId() == FieldId(*mode, c.field)) << c.what;
+            Act(c, GetFocus());
+            auto* text = dynamic_cast<cFieldEditControl*>(form->GetEditor());
+            if (c.shown && text) {
+                EXPECT_STREQ(text->GetText().Buffer(), c.shown) << c.what << " (form)";
+            }
+            testkit::PressKey(GetFocus(), VK_TAB);
+            edited = form->GetEditedField();
+            EXPECT_EQ(edited && edited->GetFieldId() == FieldId(*mode, c.field), c.kept)
+                << c.what << " (form)";
+            if (c.kept)
+                testkit::PressKey(GetFocus(), VK_ESCAPE);
+        }
+        programtest::CloseProgram(mProgram);
+        picture = StoredPicture(c);
+        return Dump(c);
+    }
+
+    // The case in the table view, shown through the Records menu: the cell
+    // clicked and opened, the action, Tab out. The stored record.
+    std::string InTable(const Case& c, bool& picture) {
+        Create(c);
+        // The login answered, and every box (with OK).
+        std::optional<programtest::LoginAs> login;
+        std::optional<testkit::ModalDriver> boxes;
+        if (c.user)
+            login.emplace(c.user, "tiger");
+        else
+            boxes.emplace([](testkit::Modal& m) { m.press(IDOK); });
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        EXPECT_NE(mode, nullptr);
+        if (!mode)
+            return "";
+        EXPECT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
+        cAddEditTableView* table = programtest::ShownTable(*mode);
+        EXPECT_NE(table, nullptr) << c.what;
+        if (!table)
+            return "";
+        cAddEditGrid& grid = *table->GetAddEditGrid();
+        const LONG column = table->GetColumns()->FindById(FieldId(*mode, c.field));
+        cRect cell;
+        EXPECT_EQ(grid.GetCellRect(0, column, cell), 0);
+        const cPoint origin = grid.GetScrollPos();
+        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
+                       (cell.top + cell.bottom) / 2 - origin.y);
+        // A click on the cell selected already opens it; on another, Enter
+        // does.
+        if (!grid.IsEditing())
+            testkit::PressKey(grid.GetHandle(), VK_RETURN);
+        if (c.user) {
+            EXPECT_FALSE(grid.IsEditing()) << c.what << ": the table opens no cell";
+            EXPECT_EQ(grid.StartEditAt(0, column), entry::kStatusCellNoRight) << c.what;
+            EXPECT_FALSE(grid.IsEditing()) << c.what;
+        } else {
+            EXPECT_TRUE(grid.IsEditing()) << c.what;
+            EXPECT_EQ(grid.GetActiveColumnId(), FieldId(*mode, c.field)) << c.what;
+            // The cell's editor is the field's, as in the form.
+            const bool picturesField = c.field == 7;
+            const bool choice = c.action == Action::ChooseNext;
+            EXPECT_EQ(grid.GetPictureEditor() != nullptr, picturesField) << c.what;
+            EXPECT_EQ(grid.GetChoiceEditor() != nullptr, choice) << c.what;
+            EXPECT_EQ(grid.GetEditor() != nullptr, !picturesField && !choice) << c.what;
+            Act(c, GetFocus());
+            cFieldEditControl* text = grid.GetTextEditor();
+            if (c.shown && text) {
+                EXPECT_STREQ(text->GetText().Buffer(), c.shown) << c.what << " (table)";
+            }
+            testkit::PressKey(GetFocus(), VK_TAB);
+            EXPECT_EQ(grid.IsEditing() && grid.GetActiveColumnId() == FieldId(*mode, c.field),
+                      c.kept != 0)
+                << c.what << " (table)";
+            if (c.kept)
+                testkit::PressKey(GetFocus(), VK_ESCAPE);
+            else
+                EXPECT_TRUE(grid.IsEditing()) << c.what << ": the next cell is edited";
+        }
+        mCellTexts.clear();
+        for (int i = 0; i < 8; ++i) {
+            cString text;
+            table->GetCellText(0, FieldId(*mode, i), text);
+            mCellTexts.push_back(text.Buffer());
+        }
+        programtest::CloseProgram(mProgram);
+        picture = StoredPicture(c);
+        return Dump(c);
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile;
+    int mRun = 0;
+    std::unique_ptr<cFrontEndProgram> mProgram;
+    // The row's cell texts as the table was left.
+    std::vector<std::string> mCellTexts;
+};
+
+TEST_F(TableRules, EachFieldRuleGivesTheSameStoredRecordInTheTableAsInTheForm) {
+    const Case cases[] = {
+        {"a template takes digits where it has them", "Code template=99-99", nullptr, 1,
+         Action::Type, "1a2b34", "12-34", false,
+         "Ann\t12-34\t30\t$12.50\t05/12/1980\tYes\tOslo\t\n"},
+        {"a check refuses a value outside it, the editor kept", "Age 'check=>0'", nullptr, 2,
+         Action::Type, "-5", "-5", true, kStored},
+        {"a program sets another field as its field is left", "Name 'program=City := UPPER(Name)'",
+         nullptr, 0, Action::Type, "zed", "zed", false,
+         "zed\t\t30\t$12.50\t05/12/1980\tYes\tZED\t\n"},
+        {"a value list gives the choice editor", "City value=Oslo value=Riga value=Lima", nullptr,
+         6, Action::ChooseNext, nullptr, "Riga", false,
+         "Ann\t\t30\t$12.50\t05/12/1980\tYes\tRiga\t\n"},
+        {"a picture field takes a pasted picture", "", nullptr, 7, Action::PastePicture, nullptr,
+         nullptr, false, kStored},
+        {"a number field refuses letters, the editor kept", "", nullptr, 2, Action::Type, "abc",
+         "abc", true, kStored},
+        {"without the right to change records no editor opens", "", "CLERK", 0, Action::Type, "zed",
+         nullptr, false, kStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool formPicture = false;
+        bool tablePicture = false;
+        const std::string form = InForm(c, formPicture);
+        const std::string table = InTable(c, tablePicture);
+        EXPECT_EQ(table, form) << c.what << ": the table stores what the form stores";
+        EXPECT_EQ(table, std::string(kLabels) + c.record) << c.what;
+        EXPECT_EQ(tablePicture, formPicture) << c.what;
+        EXPECT_EQ(tablePicture, c.action == Action::PastePicture) << c.what;
+        if (c.action == Action::PastePicture) {
+            EXPECT_EQ(mCellTexts[7], "[Picture]") << "a picture cell says it holds one";
+        }
+        if (std::string(c.rules).find("program") != std::string::npos) {
+            EXPECT_EQ(mCellTexts[6], "ZED") << "the cell the program set shows its value";
+        }
+    }
+}
+
+} // namespace
