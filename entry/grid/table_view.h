@@ -33,6 +33,9 @@ inline constexpr WORD kGridBadRow = 5;
 inline constexpr WORD kGridBadColumn = 6;
 inline constexpr WORD kGridOutsideCells = 13;
 
+// The rows the wheel scrolls a notch.
+inline constexpr LONG kWheelRows = 3;
+
 // Data requests of other documents to a table view.
 inline constexpr WORD kRenderColumnList = 5; // the columns, as WriteColumnList writes them
 inline constexpr WORD kRenderGoToCell = 6;   // a row and a column index, 32-bit each
@@ -190,6 +193,10 @@ private:
     void AdoptColumns(cColumnList* columns);
     void SetRowHeight(WORD height);
     void OnScrollBar(WORD axis, WORD code);
+    // The wheel turned by `delta` (WHEEL_DELTA a notch): down or up by
+    // kWheelRows rows a notch (a positive turn goes up), or across by a
+    // column a notch (a positive turn to the right).
+    void OnWheel(bool across, int delta);
 
     cTable* mGrid = nullptr;
     cMarker* mMarker = nullptr;
@@ -211,4 +218,6 @@ private:
     WORD mPrinting = 0;
     WORD mColumnsResizable = 1;
     WORD mColumnsMovable = 1;
+    // What the wheel turned short of a notch.
+    int mWheelRest = 0;
 };
