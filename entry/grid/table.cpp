@@ -632,14 +632,17 @@ void cTable::DrawCell(LONG row, LONG column, cString& text) {
     GetColumnList()->GetColumnId(column, id);
     // Emptied in place, so that the row's cells share the text's room.
     text.SetLength(0);
-    GetOwner().GetCellText(row, id, text);
+    GetOwner().GetShownCellText(row, id, text);
     cRect textRect = cell;
     textRect.left += GetOwner().GetCellMargin();
     textRect.top += 2;
     textRect.right -= 1;
     const cDrawContext context(*this);
     SetTextColor(GetPaneTextColor());
-    DrawText(text, GetCellAlignment(row, column) | DT_SINGLELINE | DT_NOPREFIX, textRect);
+    // A value wider than its cell ends in an ellipsis, so that a cut value
+    // never passes for a whole one.
+    DrawText(text, GetCellAlignment(row, column) | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
+             textRect);
     if (mSelectionShown && row == mSelectedRow && column == mSelectedColumn &&
         !GetOwner().IsPrinting())
         InvertCellRect(cell);

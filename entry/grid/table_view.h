@@ -57,6 +57,10 @@ public:
 
     // ---- what a concrete view supplies
     virtual void GetCellText(LONG row, LONG columnId, cString& text) = 0;
+    // The cell's text as the grid draws it on one line: here GetCellText's.
+    virtual void GetShownCellText(LONG row, LONG columnId, cString& text) {
+        GetCellText(row, columnId, text);
+    }
     // Around the cell reads of one paint, row by row from the top: a view
     // may keep what it read for a row until the paint ends. Nothing here.
     virtual void BeginCellReads() {}

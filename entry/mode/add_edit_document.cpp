@@ -1212,9 +1212,8 @@ WORD cAddEditDocument::StoreAndRunRecordStep() {
     try {
         if (!MayChangeRecords())
             return kStatusNoRight;
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
-            if (const WORD refused = panorama->StoreEditorText())
-                return refused;
+        if (const WORD refused = StoreTypedText())
+            return refused;
         if (const WORD refused = LockRecord())
             return refused;
         if (const WORD step = RunEditStep())
@@ -1308,4 +1307,9 @@ WORD cAddEditDocument::StorePictureEdit(cPictureFieldEditor& editor) {
         return refused;
     editor.SetChanged(0);
     return 0;
+}
+
+WORD cAddEditDocument::StoreTypedText() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    return panorama ? panorama->StoreEditorText() : WORD{0};
 }

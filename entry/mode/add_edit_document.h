@@ -269,6 +269,9 @@ protected:
     // The view shows the current record again.
     virtual void PlaceEditField() = 0;
 
+    // What was typed into the open editor (a picture changed) stored in
+    // the record, the editor kept open: 0, or the refusal (told already).
+    virtual WORD StoreTypedText();
     // The field being edited (in the table, the field of the cell edited
     // or selected), 0 for none.
     virtual WORD EditedFieldId() const;

@@ -10,7 +10,11 @@
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/command_param.h"
 #include "entry/mode/record_cursor.h"
+#include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
@@ -27,11 +31,15 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
 
+#include <algorithm>
+
 using namespace entry;
 
 namespace {
 
 constexpr long kTextNoTableView = 142;
+// The widest a column becomes from its field's width on the form.
+constexpr LONG kWidestFittedColumn = 400;
 constexpr long kTextTableLayoutDamaged = 160;
 // The caption of the engine's refusals.
 constexpr long kStringEngineCaption = 106;
@@ -86,7 +94,30 @@ cTableViewInfo* cAddEditTableDoc::TableDescription() {
     auto* description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
     if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0)
         return nullptr;
+    FitColumnsToFields(*description->GetColumns(), form->GetLayout());
     return description;
+}
+
+void cAddEditTableDoc::FitColumnsToFields(cColumnList& columns, cPersistent* layout) {
+    auto* list = dynamic_cast<cGraphicList*>(layout);
+    if (!list)
+        return;
+    bool widened = false;
+    for (cGraphicObject* object : list->CollectFieldObjects(0, 0)) {
+        const auto* field = static_cast<cDisplayField*>(object);
+        const LONG index = columns.FindById(field->GetFieldId());
+        cColumn* column = index >= 0 ? columns.ColumnAt(static_cast<std::size_t>(index)) : nullptr;
+        // A column the user sized keeps its width.
+        if (!column || column->IsCustomised())
+            continue;
+        const LONG shown = std::min<LONG>(field->GetFrameRect().Width(), kWidestFittedColumn);
+        if (shown > column->GetWidth()) {
+            column->SetDefaultWidth(static_cast<WORD>(shown));
+            widened = true;
+        }
+    }
+    if (widened)
+        columns.RecalcPositions();
 }
 
 bool cAddEditTableDoc::FormHasFields() {
@@ -178,6 +209,11 @@ bool IsEditCommand(WORD command) {
 WORD cAddEditTableDoc::EditedFieldId() const {
     cAddEditTableView* table = GetTableView();
     return table ? table->CellField() : WORD{0};
+}
+
+WORD cAddEditTableDoc::StoreTypedText() {
+    cAddEditTableView* table = GetTableView();
+    return table ? table->StoreCellText() : WORD{0};
 }
 
 cTablePictureFieldEditor* cAddEditTableDoc::GetPictureEditor() const {

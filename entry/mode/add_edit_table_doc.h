@@ -17,6 +17,8 @@
 #include <memory>
 
 class cAddEditTablePanorama;
+class cColumnList;
+class cPersistent;
 class cAddEditTablePrintView;
 class cAddEditTableView;
 class cTablePictureFieldEditor;
@@ -72,6 +74,10 @@ public:
     // layout; null when the form shows no field. An engine failure is
     // thrown.
     cTableViewInfo* TableDescription();
+    // Each column the user has not sized is at least as wide as its field
+    // on the form `layout` (at most 400 pixels), so that the values the
+    // form shows whole show whole in the table too.
+    static void FitColumnsToFields(cColumnList& columns, cPersistent* layout);
     // Whether the current form shows a field to make a column of.
     bool FormHasFields();
     // The open cell's text stored and its editor closed: 0, or the refusal
@@ -103,6 +109,8 @@ protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
     // The field of the cell being edited, else of the selected cell.
     WORD EditedFieldId() const override;
+    // The cell's typed text (its picture) stored, the editor kept.
+    WORD StoreTypedText() override;
     WORD FinishFieldEdit() override;
     void RebuildEditors(WORD field) override;
     void PlaceEditField() override;

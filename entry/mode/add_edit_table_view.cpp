@@ -25,6 +25,9 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"
 
+#include <string>
+#include <string_view>
+
 using namespace entry;
 
 OSTREL_DEFINE_CLASS(cAddEditTableView, cTableView)
@@ -33,6 +36,9 @@ namespace {
 
 // What a picture cell shows while its record holds a picture.
 constexpr long kTextPictureCell = 129;
+// The engine's line break inside a value, and the mark a cell shows for it.
+constexpr std::string_view kEngineLineBreak("\xFF\x01", 2);
+constexpr char kLineBreakMark = '\xB6';
 
 // A table over no records still shows one (empty) row.
 LONG RowsOf(const cAddEditModeDoc& mode) {
@@ -101,6 +107,24 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
         // it moves there.
         text.SetLength(0);
     }
+}
+
+void cAddEditTableView::GetShownCellText(LONG row, LONG columnId, cString& text) {
+    GetCellText(row, columnId, text);
+    const std::string_view shown = text.View();
+    if (shown.find(kEngineLineBreak) == std::string_view::npos)
+        return;
+    std::string marked;
+    marked.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown.substr(i, 2) == kEngineLineBreak) {
+            marked += kLineBreakMark;
+            ++i;
+        } else {
+            marked += shown[i];
+        }
+    }
+    text = cString(marked);
 }
 
 bool cAddEditTableView::IsPictureField(WORD field) {
@@ -213,23 +237,33 @@ WORD cAddEditTableView::MayEditCell(LONG row, LONG column) {
     return mDocument.BeginFieldEdit(static_cast<WORD>(id));
 }
 
+WORD cAddEditTableView::StoreCellText() {
+    cAddEditGrid* grid = GetAddEditGrid();
+    if (!grid || !grid->IsEditing())
+        return 0;
+    const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
+    if (cTablePictureFieldEditor* picture = grid->GetPictureEditor())
+        return mDocument.StorePictureEdit(*picture);
+    cFieldEditControl* editor = grid->GetTextEditor();
+    if (!editor || !editor->IsModified())
+        return 0;
+    if (const WORD refused = mDocument.StoreFieldText(field, editor->GetText())) {
+        editor->SetFocus();
+        return refused;
+    }
+    // Stored: nothing is left for the grid's commit.
+    SendMessage(editor->GetHandle(), EM_SETMODIFY, 0, 0);
+    return 0;
+}
+
 WORD cAddEditTableView::MayLeaveCell(LONG, LONG) {
     mNamedField = 0;
     cAddEditGrid* grid = GetAddEditGrid();
     if (!grid || !grid->IsEditing())
         return 0;
     const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
-    if (cTablePictureFieldEditor* picture = grid->GetPictureEditor()) {
-        if (const WORD refused = mDocument.StorePictureEdit(*picture))
-            return refused;
-    } else if (cFieldEditControl* editor = grid->GetTextEditor(); editor && editor->IsModified()) {
-        if (const WORD refused = mDocument.StoreFieldText(field, editor->GetText())) {
-            editor->SetFocus();
-            return refused;
-        }
-        // Stored: nothing is left for the grid's commit.
-        SendMessage(editor->GetHandle(), EM_SETMODIFY, 0, 0);
-    }
+    if (const WORD refused = StoreCellText())
+        return refused;
     WORD named = 0;
     if (const WORD refused = mDocument.LeaveField(field, named)) {
         if (cVisual* editor = grid->GetTextEditor())

@@ -28,6 +28,9 @@ public:
     ~cAddEditTableView() override;
 
     void GetCellText(LONG row, LONG columnId, cString& text) override;
+    // The value's text with each of the engine's line breaks shown as a
+    // mark (the pilcrow), as a cell is one line.
+    void GetShownCellText(LONG row, LONG columnId, cString& text) override;
     // During a paint the record count is read once and a row's record once
     // for all its cells, the row below from the one above; the set goes back
     // to the cursor's place before it next steps from there.
@@ -47,6 +50,10 @@ public:
     // step run. 0 lets the cell be left; a refusal (told already) keeps the
     // editor on the cell.
     WORD MayLeaveCell(LONG row, LONG column) override;
+    // What was typed into the cell being edited (its picture changed)
+    // stored in the current record, the editor kept: 0, or the refusal
+    // (told already, the editor given the focus).
+    WORD StoreCellText();
     // The column of the field the step of the cell left named.
     LONG TakeNamedColumn() override;
     WORD OnCellChanged(LONG row, LONG column) override;

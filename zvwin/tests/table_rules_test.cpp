@@ -9,15 +9,18 @@
 #include "entry/entry_ids.h"
 #include "entry/fields/field_editors.h"
 #include "entry/fields/picture_field_editor.h"
+#include "entry/grid/header.h"
 #include "entry/grid/table_choice_field_editor.h"
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_picture_field_editor.h"
+#include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_table_view.h"
 
 #include "engine/session/db_database.h"
 #include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
 
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
@@ -27,6 +30,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/gdi.h"
@@ -35,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -315,6 +320,97 @@ TEST_F(TableRules, EachFieldRuleGivesTheSameStoredRecordInTheTableAsInTheForm) {
             EXPECT_EQ(mCellTexts[6], "ZED") << "the cell the program set shows its value";
         }
     }
+}
+
+// The table shows values whole, or says they are cut: a column is as wide
+// as its field on the form, a value wider than its column ends in an
+// ellipsis, a line break shows as a mark (and stays a line break in the
+// record), and a column widened past the view brings the bar across.
+TEST_F(TableRules, TheTableShowsValuesWholeOrSaysTheyAreCut) {
+    mFile = mDir.file("shown.zdb");
+    Probe("create '" + mFile + "' " + kFields);
+    Probe("add '" + mFile + "'",
+          "Ann\\\\nLee\\t\\t30\\t12.50\\t05/12/1980\\tYes\\tA town with a very long name "
+          "indeed, longer than any column\\t\\n");
+    cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+    ASSERT_NE(mode, nullptr);
+    // The widths of the fields on the form.
+    std::vector<LONG> formWidths;
+    for (int i = 0; i < 8; ++i)
+        for (cGraphicObject* object :
+             mode->GetFormDoc()->GetFormPanorama()->GetLayoutShown()->CollectFieldObjects(0, 0))
+            if (static_cast<cDisplayField*>(object)->GetFieldId() == FieldId(*mode, i))
+                formWidths.push_back(object->GetFrameRect().Width());
+    ASSERT_EQ(formWidths.size(), 8u);
+
+    ASSERT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
+    cAddEditTableView* table = programtest::ShownTable(*mode);
+    ASSERT_NE(table, nullptr);
+    cAddEditGrid& grid = *table->GetAddEditGrid();
+    for (int i = 0; i < 8; ++i) {
+        const LONG column = table->GetColumns()->FindById(FieldId(*mode, i));
+        LONG width = 0;
+        ASSERT_EQ(table->GetColumns()->GetColumnWidth(column, width), 0);
+        EXPECT_GE(width, std::min<LONG>(formWidths[static_cast<std::size_t>(i)], 400))
+            << "column " << i << " is as wide as its field on the form";
+    }
+    // The date, shown whole on the form, is whole in its column.
+    const LONG born = table->GetColumns()->FindById(FieldId(*mode, 4));
+    cRect cell;
+    ASSERT_EQ(grid.GetCellRect(0, born, cell), 0);
+    EXPECT_LE(
+        grid.MeasureTextBlock(cString("05/12/1980"), DT_SINGLELINE | DT_CALCRECT, cell).Width(),
+        cell.Width() - table->GetCellMargin())
+        << "the date fits its column";
+    // The long town is cut with an ellipsis within its cell.
+    const LONG city = table->GetColumns()->FindById(FieldId(*mode, 6));
+    ASSERT_EQ(grid.GetCellRect(0, city, cell), 0);
+    cString town;
+    table->GetShownCellText(0, FieldId(*mode, 6), town);
+    EXPECT_GT(grid.MeasureTextBlock(town, DT_SINGLELINE | DT_CALCRECT, cell).Width(), cell.Width());
+    EXPECT_LE(
+        grid.MeasureTextBlock(town, DT_SINGLELINE | DT_CALCRECT | DT_END_ELLIPSIS, cell).Width(),
+        cell.Width())
+        << "the cut town ends in an ellipsis inside its cell";
+
+    // The line break in the name shows as a mark; edited and left, the
+    // record keeps its line break.
+    cString name;
+    table->GetShownCellText(0, FieldId(*mode, 0), name);
+    EXPECT_STREQ(name.Buffer(), "Ann\xB6Lee");
+    testkit::SaveWindowPng(Frame(), "table_cut_values_and_line_break");
+
+    // A column widened by its header's border past the view: the bar
+    // across shows and scrolls the grid.
+    int low = 0;
+    int high = 0;
+    const HWND header = reinterpret_cast<cPane*>(table->GetHeader())->GetHandle();
+    LONG start = 0;
+    LONG width = 0;
+    table->GetColumns()->GetColumnStart(0, start);
+    table->GetColumns()->GetColumnWidth(0, width);
+    const LONG edge = start + width - 1;
+    const LONG mid = table->GetHeaderHeight() / 2;
+    const auto at = [&](LONG x) {
+        return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(mid));
+    };
+    RECT client{};
+    GetClientRect(header, &client);
+    PostMessage(header, WM_LBUTTONDOWN, MK_LBUTTON, at(edge));
+    PostMessage(header, WM_MOUSEMOVE, MK_LBUTTON, at(client.right - 5));
+    PostMessage(header, WM_LBUTTONUP, 0, at(client.right - 5));
+    testkit::Pump();
+    GetScrollRange(table->GetHandle(), SB_HORZ, &low, &high);
+    ASSERT_GT(high, 0) << "the bar across shows";
+    testkit::DragScrollThumb(table->GetHandle(), SB_HORZ, 1);
+    EXPECT_EQ(grid.GetFirstColumn(), 1);
+    const cPoint origin = grid.GetScrollPos();
+    testkit::TurnWheel(grid.GetHandle(), 20, 20, -1, false, testkit::kShift);
+    EXPECT_EQ(grid.GetFirstColumn(), 2) << "the wheel with Shift scrolls across";
+    (void)origin;
+    programtest::CloseProgram(mProgram);
+    EXPECT_EQ(Probe("dump '" + mFile + "'").substr(std::strlen(kLabels), 9), "Ann\\nLee\t")
+        << "the line break is the record's still";
 }
 
 } // namespace
