@@ -8,6 +8,7 @@
 
 #include "entry/entry_ids.h"
 #include "entry/fields/field_editors.h"
+#include "entry/fields/field_help_dialog.h"
 #include "entry/fields/picture_field_editor.h"
 #include "entry/grid/header.h"
 #include "entry/grid/table_choice_field_editor.h"
@@ -25,8 +26,10 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/picture.h"
 #include "platform/ostrel/visual/picture_recorder.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
@@ -411,6 +414,86 @@ TEST_F(TableRules, TheTableShowsValuesWholeOrSaysTheyAreCut) {
     programtest::CloseProgram(mProgram);
     EXPECT_EQ(Probe("dump '" + mFile + "'").substr(std::strlen(kLabels), 9), "Ann\\nLee\t")
         << "the line break is the record's still";
+}
+
+// Field Help, the help window, Value List and the Edit menu follow the
+// table's cell, selected or edited, each item offered exactly when it acts:
+// chosen through the menu bar, as the user chooses them.
+TEST_F(TableRules, TheRecordsAndEditMenusFollowTheCell) {
+    mFile = mDir.file("menus.zdb");
+    Probe("create '" + mFile + "' Name:text,City:text");
+    Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
+    Probe("rules '" + mFile + "' Name help=Who");
+    Probe("rules '" + mFile + "' City value=Oslo value=Riga value=Lima");
+    cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
+    cAddEditTableView* table = programtest::ShownTable(*mode);
+    ASSERT_NE(table, nullptr);
+    cAddEditGrid& grid = *table->GetAddEditGrid();
+    const auto click = [&](LONG row, LONG column) {
+        cRect cell;
+        ASSERT_EQ(grid.GetCellRect(row, column, cell), 0);
+        const cPoint origin = grid.GetScrollPos();
+        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
+                       (cell.top + cell.bottom) / 2 - origin.y);
+    };
+    const auto states = [&] {
+        std::string out;
+        for (const char* item : {"Field &Help", "&Value List..."})
+            out += MenuItem("&Records", item, false) == std::optional<bool>(true) ? '1' : '0';
+        return out;
+    };
+
+    // Selected cells: the help of Name, the values of City.
+    click(1, 0);
+    EXPECT_EQ(states(), "10") << "Name: help, no values";
+    click(1, 1);
+    EXPECT_EQ(states(), "01") << "City: values, no help";
+
+    // Value List on the selected City cell: the value goes into its editor.
+    {
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            SendMessage(GetDlgItem(m.window(), entry::kValueListBox), LB_SETCURSEL, 2, 0);
+            m.press(2);
+        });
+        ASSERT_EQ(MenuItem("&Records", "&Value List...", true), std::optional<bool>(true));
+    }
+    ASSERT_NE(grid.GetChoiceEditor(), nullptr);
+    EXPECT_STREQ(grid.GetChoiceEditor()->GetText().Buffer(), "Lima");
+
+    // The Edit menu on the cell being edited: Copy and Cut with a
+    // selection, Paste with text on the clipboard.
+    const HWND editor = grid.GetChoiceEditor()->GetHandle();
+    testkit::PressKey(editor, VK_HOME);
+    EXPECT_EQ(MenuItem("&Edit", "&Copy", false), std::optional<bool>(false)) << "nothing selected";
+    testkit::PressKey(editor, VK_END, testkit::kShift);
+    EXPECT_EQ(MenuItem("&Edit", "&Copy", true), std::optional<bool>(true));
+    testkit::PressKey(editor, VK_END);
+    EXPECT_EQ(MenuItem("&Edit", "&Paste", true), std::optional<bool>(true));
+    EXPECT_STREQ(grid.GetChoiceEditor()->GetText().Buffer(), "LimaLima") << "pasted at the end";
+    testkit::PressKey(editor, VK_ESCAPE);
+    EXPECT_FALSE(grid.IsEditing()) << "Escape drops what was typed";
+
+    // Field Help in a window beside the table, which follows the cell.
+    ASSERT_EQ(DbOp1156(mode->GetContext()->GetSessionNumber(), 1), 0);
+    click(0, 0);
+    ASSERT_EQ(MenuItem("&Records", "Field &Help", true), std::optional<bool>(true));
+    ASSERT_NE(mode->GetHelpWindow(), nullptr);
+    const HWND window = mode->GetHelpWindow()->GetWindow()->GetHandle();
+    const auto helpText = [&] {
+        char text[64] = {};
+        GetWindowText(GetDlgItem(window, entry::kFieldHelpText), text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(helpText(), "Who");
+    EXPECT_EQ(states(), "00") << "Name: the window is open already";
+    click(0, 1);
+    EXPECT_EQ(helpText(), "") << "the window follows the cell to City, which has none";
+    click(0, 0);
+    EXPECT_EQ(helpText(), "Who");
+    programtest::CloseProgram(mProgram);
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\n");
 }
 
 } // namespace
