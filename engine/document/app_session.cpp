@@ -99,25 +99,32 @@ void KeepAndSetStatusText(const cString& text) {
 cDbAppSession::cDbAppSession(const char* fileName, cObject* application, cDatabaseDoc* document)
     : cDbSession(fileName), mApplication(application), mDocument(document) {}
 
-std::unique_ptr<cDbFormTask> cDbAppSession::CreateDefaultForm() {
+std::unique_ptr<cDbFormTask> cDbAppSession::MakeDefaultForm() {
     cFormLayoutServices* layouts = FormLayoutServices();
     cDbDatabase* db = GetDatabase();
     if (!layouts || !db)
         return nullptr;
+    auto form = std::make_unique<cDbFormTask>(this);
+    std::vector<WORD> ids;
+    std::vector<cString> labels;
+    const WORD count = db->GetFieldCount();
+    for (WORD index = 0; index < count; ++index) {
+        const WORD id = db->GetFieldIdByIndex(index);
+        ids.push_back(id);
+        labels.push_back(db->GetFieldLabelString(id));
+    }
+    std::unique_ptr<cPersistent> layout = layouts->PlaceFieldsDefault(ids, labels);
+    if (!layout)
+        return nullptr;
+    form->SetLayout(std::move(layout));
+    return form;
+}
+
+std::unique_ptr<cDbFormTask> cDbAppSession::CreateDefaultForm() {
     try {
-        auto form = std::make_unique<cDbFormTask>(this);
-        std::vector<WORD> ids;
-        std::vector<cString> labels;
-        const WORD count = db->GetFieldCount();
-        for (WORD index = 0; index < count; ++index) {
-            const WORD id = db->GetFieldIdByIndex(index);
-            ids.push_back(id);
-            labels.push_back(db->GetFieldLabelString(id));
-        }
-        std::unique_ptr<cPersistent> layout = layouts->PlaceFieldsDefault(ids, labels);
-        if (!layout)
+        std::unique_ptr<cDbFormTask> form = MakeDefaultForm();
+        if (!form)
             return nullptr;
-        form->SetLayout(std::move(layout));
         const cString name = AppResourceModule().LoadString(kStringDefaultForm);
         CheckEngineStatus(GetSessionNumber(), form->StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
                           0);
@@ -251,6 +258,18 @@ void cDbAppSession::ShowLoginRefused() {
     box.Execute();
 }
 
+void cDbAppSession::ShowLoginWait() {
+    DBSTATUSRECORD record{};
+    DbGetSessionStatus(GetSessionNumber(), &record);
+    const WORD seconds = record.status == DBERR_LOGINWAIT ? record.subject : 0;
+    const cResourceModule& resources = AppResourceModule();
+    cString text = resources.LoadGroupString(
+        kGroupLoginMessages, seconds > 1 ? kTextLoginWaitSeconds : kTextLoginWaitASecond);
+    text.Substitute(std::string_view(std::to_string(seconds)), 1);
+    cStopMessage box(mApplication, text, resources.LoadString(kStringFatalCaption), MB_OK);
+    box.Execute();
+}
+
 WORD cDbAppSession::CheckStandardUser() {
     const cString name =
         AppResourceModule().LoadGroupString(kGroupSessionQuestions, kTextStandardUser);
@@ -269,27 +288,41 @@ WORD cDbAppSession::CheckStandardUser() {
 WORD cDbAppSession::GetPassword(LPSTR user, LPSTR password, WORD kind, WORD* changeRequest) {
     LoginTexts texts;
     bool ask = true;
+    // A right check, or a request that did not start with the default login,
+    // asks first whether to log in.
+    auto mayAsk = [this] {
+        const cResourceModule& resources = AppResourceModule();
+        cQuestionMessage question(
+            mApplication, resources.LoadGroupString(kGroupLoginMessages, kTextLoginQuestion),
+            resources.LoadString(kStringLoginCaption), MB_YESNO);
+        return question.Execute() == IDYES;
+    };
     if (!mLoginDialog && kind == 0) {
         // The first request: the preferences' default login, without a word.
         // One longer than the login takes is never cut: the dialog comes.
+        // Without a default user there is nothing to try: it is not sent to
+        // be refused, which would count against the next login tried as if a
+        // wrong password had been typed, but taken as refused at once.
         DefaultLogin(mApplication, texts.user, texts.password);
-        if (texts.Fit()) {
+        if (texts.Fit() && !texts.user.IsEmpty()) {
             mDefaultLogin = 1;
             ask = false;
+        } else if (texts.user.IsEmpty() && mRightCheck && !mayAsk()) {
+            return kCallbackStop;
         }
     } else if (!mLoginDialog) {
-        // Asked again without the default login just refused (a right check,
-        // or a request that did not start with one): first whether to log in.
-        if (mRightCheck || !mDefaultLogin) {
-            const cResourceModule& resources = AppResourceModule();
-            cQuestionMessage question(
-                mApplication, resources.LoadGroupString(kGroupLoginMessages, kTextLoginQuestion),
-                resources.LoadString(kStringLoginCaption), MB_YESNO);
-            if (question.Execute() != IDYES)
-                return kCallbackStop;
-        }
-    } else if (kind == 1) {
+        // Asked again without the default login just refused.
+        if ((mRightCheck || !mDefaultLogin) && !mayAsk())
+            return kCallbackStop;
+        // The default login came too soon after refused passwords.
+        if (kind == DB_ASK_AFTER_HELD)
+            ShowLoginWait();
+    } else if (kind == DB_ASK_AFTER_REFUSAL) {
         ShowLoginRefused();
+    } else if (kind == DB_ASK_AFTER_HELD) {
+        // Nothing was checked: the dialog comes again with what was typed,
+        // for the user to try once the wait has passed.
+        ShowLoginWait();
     } else if (kind != 0) {
         return kCallbackStop;
     }
