@@ -254,6 +254,22 @@ void cTable::BeginCellEdit(LONG row, LONG columnId) {
     mSelectionShown = 0;
 }
 
+bool cTable::DoEditorKey(const cKeyEvent& event, WORD virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        DropEdit();
+        return true;
+    case VK_TAB:
+        if (event.modifiers & kModShift)
+            PreviousColumn();
+        else
+            NextColumn();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void cTable::DropEdit() {
     cTableView& view = GetOwner();
     EndEdit();

@@ -67,6 +67,10 @@ public:
     // Escape: the edit ends, what was typed dropped, and the view's current
     // cell shows selected, the grid with the focus.
     void DropEdit();
+    // The keys every cell editor leaves to the grid: Escape (DropEdit), Tab
+    // and Shift+Tab (the next and the previous column). True when the key
+    // was one of them; the editor may be gone then.
+    bool DoEditorKey(const cKeyEvent& event, WORD virtualKey);
     WORD EditCell(LONG row, LONG column);
     WORD StartEditAt(LONG row, LONG column);
     WORD CancelEdit(LONG row, LONG column);

@@ -24,23 +24,13 @@ LRESULT cTableEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void cTableEdit::OnEditChange(cPoint, WORD) {}
 
 WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
-    switch (virtualKey) {
-    case VK_ESCAPE:
-        // The typed text is dropped; the view's current cell shows selected.
-        mGrid.DropEdit(); // destroys this editor
+    if (virtualKey == VK_RETURN && !(event.modifiers & kModControl)) {
+        mGrid.NextColumn(); // destroys this editor
         return 1;
-    case VK_RETURN:
-        if (event.modifiers & kModControl)
-            return cMaskFieldEditor::DoKeyDown(event, virtualKey);
-        mGrid.NextColumn();
-        return 1;
-    case VK_TAB:
-        if (event.modifiers & kModShift)
-            mGrid.PreviousColumn();
-        else
-            mGrid.NextColumn();
-        return 1;
-    default:
-        return cMaskFieldEditor::DoKeyDown(event, virtualKey);
     }
+    // Escape drops the typed text, the view's current cell shown selected;
+    // Tab moves the edit.
+    if (mGrid.DoEditorKey(event, virtualKey))
+        return 1;
+    return cMaskFieldEditor::DoKeyDown(event, virtualKey);
 }

@@ -11,17 +11,7 @@ cTablePictureFieldEditor::cTablePictureFieldEditor(cTable& grid, const cRect& fr
 cTablePictureFieldEditor::~cTablePictureFieldEditor() = default;
 
 WORD cTablePictureFieldEditor::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
-    switch (virtualKey) {
-    case VK_ESCAPE:
-        mGrid.DropEdit(); // destroys this editor
-        return 1;
-    case VK_TAB:
-        if (event.modifiers & kModShift)
-            mGrid.PreviousColumn();
-        else
-            mGrid.NextColumn();
-        return 1;
-    default:
-        return cPictureFieldEditor::DoKeyDown(event, virtualKey);
-    }
+    if (mGrid.DoEditorKey(event, virtualKey))
+        return 1; // this editor may be gone
+    return cPictureFieldEditor::DoKeyDown(event, virtualKey);
 }

@@ -94,20 +94,10 @@ bool cAddEditFormPanorama::SetEditorMenuStates(cMenu& menu) {
 
 bool cAddEditFormPanorama::DoEditorCommand(WORD command) {
     cPictureFieldEditor* editor = GetPictureEditor();
-    if (!editor)
+    if (!editor || !cPictureFieldEditor::TakesEditCommand(command))
         return false;
-    switch (command) {
-    case kEditUndo:
-    case kEditCut:
-    case kEditCopy:
-    case kEditPaste:
-    case kEditClear:
-    case kEditSelectAll:
-        editor->DoCommand(command, 0, 0, 0);
-        return true;
-    default:
-        return false;
-    }
+    editor->DoCommand(command, 0, 0, 0);
+    return true;
 }
 
 WORD cAddEditFormPanorama::StoreEditorText() {

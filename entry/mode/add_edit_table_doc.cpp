@@ -187,25 +187,6 @@ WORD cAddEditTableDoc::RenderData(WORD kind, HGLOBAL block) {
 
 // ---- commands ------------------------------------------------------------------------------
 
-namespace {
-
-// The Edit menu's commands a picture cell's editor takes.
-bool IsEditCommand(WORD command) {
-    switch (command) {
-    case kEditUndo:
-    case kEditCut:
-    case kEditCopy:
-    case kEditPaste:
-    case kEditClear:
-    case kEditSelectAll:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 WORD cAddEditTableDoc::EditedFieldId() const {
     cAddEditTableView* table = GetTableView();
     return table ? table->CellField() : WORD{0};
@@ -224,7 +205,8 @@ cTablePictureFieldEditor* cAddEditTableDoc::GetPictureEditor() const {
 WORD cAddEditTableDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (RefusesCommand(command))
         return 1;
-    if (cTablePictureFieldEditor* picture = GetPictureEditor(); picture && IsEditCommand(command))
+    if (cTablePictureFieldEditor* picture = GetPictureEditor();
+        picture && cPictureFieldEditor::TakesEditCommand(command))
         return picture->DoCommand(command, 0, 0, 0);
     switch (command) {
     case kCmdSaveTableLayout:

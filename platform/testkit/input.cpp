@@ -220,15 +220,8 @@ void TurnWheel(HWND window, int x, int y, int notches, bool across, unsigned mod
     constexpr int kNotch = 120;
     // Qt's turn across is positive to the left.
     const QPoint turn = across ? QPoint(-notches * kNotch, 0) : QPoint(0, notches * kNotch);
-    Qt::KeyboardModifiers held = Qt::NoModifier;
-    if (modifiers & kShift)
-        held |= Qt::ShiftModifier;
-    if (modifiers & kControl)
-        held |= Qt::ControlModifier;
-    if (modifiers & kAlt)
-        held |= Qt::AltModifier;
     QWheelEvent event(QPointF(x, y), QPointF(widget->mapToGlobal(QPoint(x, y))), QPoint(), turn,
-                      HeldButtons(), held, Qt::NoScrollPhase, false);
+                      HeldButtons(), QtModifiers(modifiers), Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(widget, &event);
     Drain();

@@ -51,6 +51,8 @@
 
 namespace {
 
+using programtest::PutPictureOnClipboard;
+
 // The fields of the database, in the form's entry order and the table's
 // column order.
 constexpr const char* kFields =
@@ -73,20 +75,6 @@ struct Case {
     bool kept;          // leaving is refused: the editor stays on the field
     const char* record; // the stored record afterwards
 };
-
-// A blue square as a metafile picture on the clipboard.
-void PutPictureOnClipboard() {
-    cPictureRecorder recorder(cRect{0, 0, 40, 40});
-    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(0, 0, 255));
-    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
-    std::memcpy(GlobalLock(block), &picture, sizeof picture);
-    GlobalUnlock(block);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_METAFILEPICT, block);
-    CloseClipboard();
-}
 
 class TableRules : public ::testing::Test {
 protected:
@@ -168,19 +156,26 @@ protected:
         return held;
     }
 
+    // The program on a new database of the case, the login answered (and
+    // every box, with OK, for as long as the case runs); its mode, or null
+    // (the test failed).
+    cAddEditModeDoc* OpenCase(const Case& c) {
+        Create(c);
+        mLogin.reset();
+        mBoxes.reset();
+        if (c.user)
+            mLogin.emplace(c.user, "tiger");
+        else
+            mBoxes.emplace([](testkit::Modal& m) { m.press(IDOK); });
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        EXPECT_NE(mode, nullptr) << c.what;
+        return mode;
+    }
+
     // The case in the form view: Tab into the first field, on to the case's
     // field, the action, Tab out. The stored record.
     std::string InForm(const Case& c, bool& picture) {
-        Create(c);
-        // The login answered, and every box (with OK).
-        std::optional<programtest::LoginAs> login;
-        std::optional<testkit::ModalDriver> boxes;
-        if (c.user)
-            login.emplace(c.user, "tiger");
-        else
-            boxes.emplace([](testkit::Modal& m) { m.press(IDOK); });
-        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
-        EXPECT_NE(mode, nullptr);
+        cAddEditModeDoc* mode = OpenCase(c);
         if (!mode)
             return "";
         cAddEditFormPanorama* form = mode->GetFormDoc()->GetFormPanorama();
@@ -212,16 +207,7 @@ protected:
     // The case in the table view, shown through the Records menu: the cell
     // clicked and opened, the action, Tab out. The stored record.
     std::string InTable(const Case& c, bool& picture) {
-        Create(c);
-        // The login answered, and every box (with OK).
-        std::optional<programtest::LoginAs> login;
-        std::optional<testkit::ModalDriver> boxes;
-        if (c.user)
-            login.emplace(c.user, "tiger");
-        else
-            boxes.emplace([](testkit::Modal& m) { m.press(IDOK); });
-        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
-        EXPECT_NE(mode, nullptr);
+        cAddEditModeDoc* mode = OpenCase(c);
         if (!mode)
             return "";
         EXPECT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
@@ -282,6 +268,8 @@ protected:
     std::string mFile;
     int mRun = 0;
     std::unique_ptr<cFrontEndProgram> mProgram;
+    std::optional<programtest::LoginAs> mLogin;
+    std::optional<testkit::ModalDriver> mBoxes;
     // The row's cell texts as the table was left.
     std::vector<std::string> mCellTexts;
 };
