@@ -18,6 +18,7 @@
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/record_cursor.h"
 
 #include "engine/session/db_database.h"
 #include "layout/model/display_field.h"
@@ -482,6 +483,63 @@ TEST_F(TableRules, TheRecordsAndEditMenusFollowTheCell) {
     EXPECT_EQ(helpText(), "Who");
     programtest::CloseProgram(mProgram);
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\n");
+}
+
+// A value refused as its cell is left by a click on another row keeps the
+// editor on the cell and the record current; Escape drops it, and the
+// click then moves to the row, the record stored through its steps.
+TEST_F(TableRules, ARefusedValueKeepsTheEditorWhenAnotherRowIsClicked) {
+    mFile = mDir.file("rows.zdb");
+    Probe("create '" + mFile + "' Name:text,Age:number,City:text");
+    Probe("add '" + mFile + "'", "Ann\\t30\\tOslo\\nBob\\t40\\tRiga\\n");
+    Probe("rules '" + mFile + "' Age 'check=>0'");
+    Probe("rules '" + mFile + "' Name 'program=City := UPPER(Name)'");
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        boxes.push_back(m.text());
+        m.press(IDOK);
+    });
+    cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
+    cAddEditTableView* table = programtest::ShownTable(*mode);
+    ASSERT_NE(table, nullptr);
+    cAddEditGrid& grid = *table->GetAddEditGrid();
+    const auto click = [&](LONG row, LONG column) {
+        cRect cell;
+        ASSERT_EQ(grid.GetCellRect(row, column, cell), 0);
+        const cPoint origin = grid.GetScrollPos();
+        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
+                       (cell.top + cell.bottom) / 2 - origin.y);
+    };
+    click(0, 1);
+    if (!grid.IsEditing())
+        testkit::PressKey(grid.GetHandle(), VK_RETURN);
+    ASSERT_NE(grid.GetEditor(), nullptr);
+    testkit::PressKey(GetFocus(), VK_HOME);
+    testkit::PressKey(GetFocus(), VK_END, testkit::kShift);
+    testkit::TypeText(GetFocus(), "-5");
+    click(1, 0);
+    EXPECT_EQ(boxes.size(), 1u) << "the refusal is told";
+    ASSERT_TRUE(grid.IsEditing()) << "the editor stays";
+    EXPECT_EQ(grid.GetActiveRow(), 0);
+    EXPECT_EQ(grid.GetActiveColumnId(), mode->GetContext()->GetDatabase()->FindField("Age"));
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 0) << "the record stays current";
+
+    // The name changed instead: the row left stores the record, its
+    // program's value with it.
+    testkit::PressKey(GetFocus(), VK_ESCAPE);
+    click(0, 0);
+    if (!grid.IsEditing())
+        testkit::PressKey(grid.GetHandle(), VK_RETURN);
+    ASSERT_NE(grid.GetEditor(), nullptr);
+    testkit::PressKey(GetFocus(), VK_HOME);
+    testkit::PressKey(GetFocus(), VK_END, testkit::kShift);
+    testkit::TypeText(GetFocus(), "Ada");
+    click(1, 0);
+    EXPECT_EQ(mode->GetCursor()->GetPosition(), 1) << "the move goes on";
+    programtest::CloseProgram(mProgram);
+    EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tAge\tCity\nAda\t30\tADA\nBob\t40\tRiga\n");
 }
 
 } // namespace
