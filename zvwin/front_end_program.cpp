@@ -14,6 +14,8 @@
 
 #include "query/registration.h"
 
+#include "massops/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -65,6 +67,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterLayout(registry);
     RegisterEntry(registry);
     RegisterQuery(registry);
+    RegisterMassOps(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
     RegisterStructure(registry);
