@@ -124,6 +124,33 @@ protected:
         testkit::Pump();
         return state;
     }
+    // The table view shown through the Records menu: its table, or null.
+    cAddEditTableView* ShowTable(cAddEditModeDoc& mode) {
+        EXPECT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
+        return programtest::ShownTable(mode);
+    }
+    // A click in the middle of the cell.
+    void ClickCell(cAddEditGrid& grid, LONG row, LONG column) {
+        cRect cell;
+        ASSERT_EQ(grid.GetCellRect(row, column, cell), 0);
+        const cPoint origin = grid.GetScrollPos();
+        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
+                       (cell.top + cell.bottom) / 2 - origin.y);
+    }
+    // The cell clicked and opened (a click on the cell selected already
+    // opens it, on another Enter does), its text replaced by typing `text`:
+    // false when no text editor opened.
+    bool TypeIntoCell(cAddEditGrid& grid, LONG row, LONG column, const char* text) {
+        ClickCell(grid, row, column);
+        if (!grid.IsEditing())
+            testkit::PressKey(grid.GetHandle(), VK_RETURN);
+        if (!grid.GetEditor())
+            return false;
+        testkit::PressKey(GetFocus(), VK_HOME);
+        testkit::PressKey(GetFocus(), VK_END, testkit::kShift);
+        testkit::TypeText(GetFocus(), text);
+        return true;
+    }
     WORD FieldId(cAddEditModeDoc& mode, int index) {
         static const char* const labels[] = {"Name", "Code",   "Age",  "Fee",
                                              "Born", "Member", "City", "Photo"};
@@ -416,17 +443,10 @@ TEST_F(TableRules, TheRecordsAndEditMenusFollowTheCell) {
     Probe("rules '" + mFile + "' City value=Oslo value=Riga value=Lima");
     cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
-    cAddEditTableView* table = programtest::ShownTable(*mode);
+    cAddEditTableView* table = ShowTable(*mode);
     ASSERT_NE(table, nullptr);
     cAddEditGrid& grid = *table->GetAddEditGrid();
-    const auto click = [&](LONG row, LONG column) {
-        cRect cell;
-        ASSERT_EQ(grid.GetCellRect(row, column, cell), 0);
-        const cPoint origin = grid.GetScrollPos();
-        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
-                       (cell.top + cell.bottom) / 2 - origin.y);
-    };
+    const auto click = [&](LONG row, LONG column) { ClickCell(grid, row, column); };
     const auto states = [&] {
         std::string out;
         for (const char* item : {"Field &Help", "&Value List..."})
@@ -501,24 +521,11 @@ TEST_F(TableRules, ARefusedValueKeepsTheEditorWhenAnotherRowIsClicked) {
     });
     cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(MenuItem("&Records", "&Table View", true), std::optional<bool>(true));
-    cAddEditTableView* table = programtest::ShownTable(*mode);
+    cAddEditTableView* table = ShowTable(*mode);
     ASSERT_NE(table, nullptr);
     cAddEditGrid& grid = *table->GetAddEditGrid();
-    const auto click = [&](LONG row, LONG column) {
-        cRect cell;
-        ASSERT_EQ(grid.GetCellRect(row, column, cell), 0);
-        const cPoint origin = grid.GetScrollPos();
-        testkit::Click(grid.GetHandle(), (cell.left + cell.right) / 2 - origin.x,
-                       (cell.top + cell.bottom) / 2 - origin.y);
-    };
-    click(0, 1);
-    if (!grid.IsEditing())
-        testkit::PressKey(grid.GetHandle(), VK_RETURN);
-    ASSERT_NE(grid.GetEditor(), nullptr);
-    testkit::PressKey(GetFocus(), VK_HOME);
-    testkit::PressKey(GetFocus(), VK_END, testkit::kShift);
-    testkit::TypeText(GetFocus(), "-5");
+    const auto click = [&](LONG row, LONG column) { ClickCell(grid, row, column); };
+    ASSERT_TRUE(TypeIntoCell(grid, 0, 1, "-5"));
     click(1, 0);
     EXPECT_EQ(boxes.size(), 1u) << "the refusal is told";
     ASSERT_TRUE(grid.IsEditing()) << "the editor stays";
@@ -529,13 +536,7 @@ TEST_F(TableRules, ARefusedValueKeepsTheEditorWhenAnotherRowIsClicked) {
     // The name changed instead: the row left stores the record, its
     // program's value with it.
     testkit::PressKey(GetFocus(), VK_ESCAPE);
-    click(0, 0);
-    if (!grid.IsEditing())
-        testkit::PressKey(grid.GetHandle(), VK_RETURN);
-    ASSERT_NE(grid.GetEditor(), nullptr);
-    testkit::PressKey(GetFocus(), VK_HOME);
-    testkit::PressKey(GetFocus(), VK_END, testkit::kShift);
-    testkit::TypeText(GetFocus(), "Ada");
+    ASSERT_TRUE(TypeIntoCell(grid, 0, 0, "Ada"));
     click(1, 0);
     EXPECT_EQ(mode->GetCursor()->GetPosition(), 1) << "the move goes on";
     programtest::CloseProgram(mProgram);
