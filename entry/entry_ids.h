@@ -50,6 +50,15 @@ inline constexpr WORD kNotLocked = 0;
 inline constexpr WORD kLockFailed = 1;
 inline constexpr WORD kLocked = 2;
 
+// ---- rights --------------------------------------------------------------------
+// Adding and changing records.
+inline constexpr WORD kRightEditRecords = 6;
+
+// ---- statuses of the record table ------------------------------------------------
+// A cell is not opened for the edit: the user lacks the right to change
+// records (the session said so).
+inline constexpr WORD kStatusCellNoRight = 17;
+
 // ---- engine statuses record entry tells apart ---------------------------------
 inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
 inline constexpr WORD kEngineLockHeld = 0x7402;   // counts as a lock

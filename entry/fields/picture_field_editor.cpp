@@ -58,6 +58,20 @@ bool cPictureFieldEditor::PastePicture(cClipboardDocument& clipboard) {
     return true;
 }
 
+bool cPictureFieldEditor::TakesEditCommand(WORD command) {
+    switch (command) {
+    case kEditUndo:
+    case kEditCut:
+    case kEditCopy:
+    case kEditPaste:
+    case kEditClear:
+    case kEditSelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
 WORD cPictureFieldEditor::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
         switch (command) {

@@ -28,6 +28,9 @@ public:
     // every other command goes on. A failure is reported; the editor
     // stays as it was.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // Whether `command` is one of the Edit menu's that the editor takes
+    // (Undo, Cut, Copy, Paste, Clear, Select All).
+    static bool TakesEditCommand(WORD command);
     // The states of the handlers after it, then SetEditStates.
     void UpdateMenus(cMenu* menu, WORD word) override;
     // Paste while the clipboard holds a picture, Clear while one is shown,

@@ -218,27 +218,63 @@ void cTable::ApplyFont(cFont* font) {
     PositionEditor();
 }
 
+bool cTable::EditorFrame(LONG row, LONG column, cRect& frame) {
+    if (GetCellRect(row, column, frame))
+        return false;
+    frame.Grow(1, 1);
+    const cPoint origin = GetScrollPos();
+    frame.Offset(-origin.x, -origin.y);
+    return true;
+}
+
+cTableEdit& cTable::OpenTextEditor(const cRect& frame, LONG columnId, const char* pattern,
+                                   const cString& text) {
+    auto editor = std::make_unique<cTableEdit>(*this, frame, static_cast<WORD>(columnId),
+                                               kEditStyle, kEditFlags);
+    editor->SetTemplate(pattern);
+    mEditor = editor.release();
+    mEditor->SetTextFont(GetFont());
+    mEditor->SetText(text);
+    mEditor->Show();
+    mEditor->SetFocus();
+    return *mEditor;
+}
+
 void cTable::BeginCellEdit(LONG row, LONG columnId) {
     const LONG column = GetColumnList()->FindById(static_cast<WORD>(columnId));
     ScrollCellIntoView(row, column);
     cRect cell;
-    if (GetCellRect(row, column, cell))
+    if (!EditorFrame(row, column, cell))
         return;
-    cell.Grow(1, 1);
-    const cPoint origin = GetScrollPos();
-    cell.Offset(-origin.x, -origin.y);
-    auto editor = std::make_unique<cTableEdit>(*this, cell, static_cast<WORD>(columnId), kEditStyle,
-                                               kEditFlags);
-    mEditor = editor.release();
-    mEditor->SetTextFont(GetFont());
     cString text;
     GetOwner().GetCellText(row, columnId, text);
-    mEditor->SetText(text);
-    mEditor->Show();
-    mEditor->SetFocus();
+    OpenTextEditor(cell, columnId, nullptr, text);
     mActiveRow = row;
     mActiveColumnId = columnId;
     mSelectionShown = 0;
+}
+
+bool cTable::DoEditorKey(const cKeyEvent& event, WORD virtualKey) {
+    switch (virtualKey) {
+    case VK_ESCAPE:
+        DropEdit();
+        return true;
+    case VK_TAB:
+        if (event.modifiers & kModShift)
+            PreviousColumn();
+        else
+            NextColumn();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cTable::DropEdit() {
+    cTableView& view = GetOwner();
+    EndEdit();
+    SelectCell(view.GetCurrentRow(), view.GetCurrentColumn());
+    SetFocus();
 }
 
 void cTable::PositionEditor() {
@@ -362,9 +398,10 @@ WORD cTable::HideSelection() {
 WORD cTable::MoveToCell(LONG row, LONG column) {
     if (const WORD status = GetOwner().MaySelectCell(row, column))
         return status;
-    if (!mEditor) {
+    if (!IsEditing()) {
         HideSelection();
         SelectCell(row, column);
+        GetOwner().OnCellSelected(row, column);
         return 0;
     }
     const LONG editedRow = mActiveRow;
@@ -374,12 +411,13 @@ WORD cTable::MoveToCell(LONG row, LONG column) {
     EndEdit();
     RedrawCell(editedRow, editedColumn);
     SelectCell(row, column);
+    GetOwner().OnCellSelected(row, column);
     return 0;
 }
 
 WORD cTable::StepRow(LONG delta) {
     const LONG count = GetOwner().GetRowCount();
-    if (!mEditor && mSelectionShown) {
+    if (!IsEditing() && mSelectionShown) {
         const LONG row = mSelectedRow + delta;
         if (static_cast<DWORD>(row) >= static_cast<DWORD>(count))
             return 0;
@@ -404,7 +442,7 @@ WORD cTable::StepColumn(LONG delta) {
     if (count == 0)
         return kGridBadColumn;
     const auto wrap = [count](LONG c) { return c >= count ? 0 : c < 0 ? count - 1 : c; };
-    if (!mEditor && mSelectionShown) {
+    if (!IsEditing() && mSelectionShown) {
         const LONG column = wrap(mSelectedColumn + delta);
         const WORD status = MoveToCell(mSelectedRow, column);
         if (status == 0)
@@ -416,7 +454,9 @@ WORD cTable::StepColumn(LONG delta) {
     if (const WORD status = FinishEdit(row, column))
         return status;
     RedrawCell(row, column);
-    return StartEditAt(row, wrap(column + delta));
+    // Leaving the cell forward, the view may name the cell to go to.
+    const LONG named = delta > 0 ? GetOwner().TakeNamedColumn() : -1;
+    return StartEditAt(row, named >= 0 && named < count ? named : wrap(column + delta));
 }
 
 WORD cTable::OnClick(cPoint point, WORD flags) {
@@ -608,14 +648,17 @@ void cTable::DrawCell(LONG row, LONG column, cString& text) {
     GetColumnList()->GetColumnId(column, id);
     // Emptied in place, so that the row's cells share the text's room.
     text.SetLength(0);
-    GetOwner().GetCellText(row, id, text);
+    GetOwner().GetShownCellText(row, id, text);
     cRect textRect = cell;
     textRect.left += GetOwner().GetCellMargin();
     textRect.top += 2;
     textRect.right -= 1;
     const cDrawContext context(*this);
     SetTextColor(GetPaneTextColor());
-    DrawText(text, GetCellAlignment(row, column) | DT_SINGLELINE | DT_NOPREFIX, textRect);
+    // A value wider than its cell ends in an ellipsis, so that a cut value
+    // never passes for a whole one.
+    DrawText(text, GetCellAlignment(row, column) | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
+             textRect);
     if (mSelectionShown && row == mSelectedRow && column == mSelectedColumn &&
         !GetOwner().IsPrinting())
         InvertCellRect(cell);

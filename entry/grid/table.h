@@ -55,17 +55,29 @@ public:
     void DrawRowTrackingLine(LONG y);
 
     // ---- editing
-    void BeginCellEdit(LONG row, LONG columnId);
-    void PositionEditor();
+    // Opens the cell's editor (here a text editor without a template) over
+    // the cell, showing the cell's text, with the focus.
+    virtual void BeginCellEdit(LONG row, LONG columnId);
+    // Keeps the open editor over its cell.
+    virtual void PositionEditor();
     // Ends the edit without committing it.
-    void EndEdit();
+    virtual void EndEdit();
     // Hands a changed editor text to the view's SetCellText.
-    void CommitEdit();
+    virtual void CommitEdit();
+    // Escape: the edit ends, what was typed dropped, and the view's current
+    // cell shows selected, the grid with the focus.
+    void DropEdit();
+    // The keys every cell editor leaves to the grid: Escape (DropEdit), Tab
+    // and Shift+Tab (the next and the previous column). True when the key
+    // was one of them; the editor may be gone then.
+    bool DoEditorKey(const cKeyEvent& event, WORD virtualKey);
     WORD EditCell(LONG row, LONG column);
     WORD StartEditAt(LONG row, LONG column);
     WORD CancelEdit(LONG row, LONG column);
     WORD FinishEdit(LONG row, LONG column);
-    WORD IsEditing() const { return mEditor ? 1 : 0; }
+    // 1 while a cell is edited (in any kind of editor).
+    virtual WORD IsEditing() const { return mEditor ? 1 : 0; }
+    // The text editor of the cell being edited, or null.
     cTableEdit* GetEditor() const { return mEditor; }
 
     // ---- selection and moves
@@ -108,6 +120,17 @@ public:
     // 0, 5 for a bad row, 6 for a bad column.
     WORD GetCellRect(LONG row, LONG column, cRect& rect) const;
     WORD GetCellAlignment(LONG row, LONG column) const;
+
+protected:
+    // The text editor over `frame` (grid coordinates) for the column
+    // `columnId`, with `pattern` as its template (none: null or empty) and
+    // `text`, shown with the focus; the grid owns it.
+    cTableEdit& OpenTextEditor(const cRect& frame, LONG columnId, const char* pattern,
+                               const cString& text);
+    // The editor's frame over the cell (`row`, `column`): the cell grown by
+    // a pixel each way, in the grid's client coordinates; false for a cell
+    // outside the table.
+    bool EditorFrame(LONG row, LONG column, cRect& frame);
 
 private:
     WORD StepRow(LONG delta);

@@ -5,9 +5,8 @@
 
 OSTREL_DEFINE_CLASS(cTableEdit, cEditText)
 
-cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD columnId, WORD, WORD)
-    : cFieldEditControl(&grid, frame, columnId, WS_VISIBLE | ES_AUTOHSCROLL, cString()),
-      mGrid(grid) {}
+cTableEdit::cTableEdit(cTable& grid, const cRect& frame, WORD, WORD, WORD)
+    : cMaskFieldEditor(&grid, nullptr, frame, ES_AUTOHSCROLL), mGrid(grid) {}
 
 cTableEdit::~cTableEdit() = default;
 
@@ -16,35 +15,22 @@ LRESULT cTableEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // they are not the dialog's keys. Their character codes are the keys'.
     const bool gridKey = wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB;
     if (message == WM_GETDLGCODE)
-        return cEditText::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+        return cMaskFieldEditor::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
     if ((message == WM_KEYDOWN || message == WM_CHAR) && gridKey)
         return cVisual::WindowProc(message, wParam, lParam);
-    return cEditText::WindowProc(message, wParam, lParam);
+    return cMaskFieldEditor::WindowProc(message, wParam, lParam);
 }
 
+void cTableEdit::OnEditChange(cPoint, WORD) {}
+
 WORD cTableEdit::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
-    switch (virtualKey) {
-    case VK_ESCAPE: {
-        // The typed text is dropped; the view's current cell shows selected.
-        cTable& grid = mGrid;
-        cTableView& view = grid.GetOwner();
-        grid.EndEdit(); // destroys this editor
-        grid.SelectCell(view.GetCurrentRow(), view.GetCurrentColumn());
-        grid.SetFocus();
+    if (virtualKey == VK_RETURN && !(event.modifiers & kModControl)) {
+        mGrid.NextColumn(); // destroys this editor
         return 1;
     }
-    case VK_RETURN:
-        if (event.modifiers & kModControl)
-            return cFieldEditControl::DoKeyDown(event, virtualKey);
-        mGrid.NextColumn();
+    // Escape drops the typed text, the view's current cell shown selected;
+    // Tab moves the edit.
+    if (mGrid.DoEditorKey(event, virtualKey))
         return 1;
-    case VK_TAB:
-        if (event.modifiers & kModShift)
-            mGrid.PreviousColumn();
-        else
-            mGrid.NextColumn();
-        return 1;
-    default:
-        return cFieldEditControl::DoKeyDown(event, virtualKey);
-    }
+    return cMaskFieldEditor::DoKeyDown(event, virtualKey);
 }

@@ -184,8 +184,34 @@ void cTableView::OnScrollBar(WORD axis, WORD code) {
     mGrid->PositionEditor();
 }
 
+void cTableView::OnWheel(bool across, int delta) {
+    if (!mGrid)
+        return;
+    // Turns smaller than a notch add up until they make one.
+    mWheelRest += delta;
+    const int notches = mWheelRest / WHEEL_DELTA;
+    mWheelRest -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return;
+    if (across)
+        mGrid->ScrollByUnits(notches, 0);
+    else
+        mGrid->ScrollByUnits(0, -notches * kWheelRows);
+    mGrid->PositionEditor();
+}
+
 LRESULT cTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_MOUSEWHEEL:
+        // With Shift the wheel goes across, away from the user to the left.
+        if (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT)
+            OnWheel(true, -GET_WHEEL_DELTA_WPARAM(wParam));
+        else
+            OnWheel(false, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
+    case WM_MOUSEHWHEEL:
+        OnWheel(true, GET_WHEEL_DELTA_WPARAM(wParam));
+        return 0;
     case WM_VSCROLL:
         OnScrollBar(1, LOWORD(wParam));
         return 0;

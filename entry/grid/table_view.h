@@ -33,6 +33,9 @@ inline constexpr WORD kGridBadRow = 5;
 inline constexpr WORD kGridBadColumn = 6;
 inline constexpr WORD kGridOutsideCells = 13;
 
+// The rows the wheel scrolls a notch.
+inline constexpr LONG kWheelRows = 3;
+
 // Data requests of other documents to a table view.
 inline constexpr WORD kRenderColumnList = 5; // the columns, as WriteColumnList writes them
 inline constexpr WORD kRenderGoToCell = 6;   // a row and a column index, 32-bit each
@@ -54,6 +57,10 @@ public:
 
     // ---- what a concrete view supplies
     virtual void GetCellText(LONG row, LONG columnId, cString& text) = 0;
+    // The cell's text as the grid draws it on one line: here GetCellText's.
+    virtual void GetShownCellText(LONG row, LONG columnId, cString& text) {
+        GetCellText(row, columnId, text);
+    }
     // Around the cell reads of one paint, row by row from the top: a view
     // may keep what it read for a row until the paint ends. Nothing here.
     virtual void BeginCellReads() {}
@@ -65,6 +72,11 @@ public:
     virtual WORD MayEditCell(LONG, LONG) { return 0; }
     virtual WORD MayCancelEdit(LONG, LONG) { return 0; }
     virtual WORD MayLeaveCell(LONG, LONG) { return 0; }
+    // A move (a click, an arrow key) selected the cell; nothing here.
+    virtual void OnCellSelected(LONG, LONG) {}
+    // After a cell was left forward (Tab, Enter): the column whose cell of
+    // the row is edited next, or -1 for the next column. Asked once.
+    virtual LONG TakeNamedColumn() { return -1; }
     // Called before a font change and after a column drag; nothing here.
     virtual void OnLayoutChanging() {}
     virtual void OnColumnResizeStart(LONG, LONG) {}
@@ -185,6 +197,10 @@ private:
     void AdoptColumns(cColumnList* columns);
     void SetRowHeight(WORD height);
     void OnScrollBar(WORD axis, WORD code);
+    // The wheel turned by `delta` (WHEEL_DELTA a notch): down or up by
+    // kWheelRows rows a notch (a positive turn goes up), or across by a
+    // column a notch (a positive turn to the right).
+    void OnWheel(bool across, int delta);
 
     cTable* mGrid = nullptr;
     cMarker* mMarker = nullptr;
@@ -206,4 +222,6 @@ private:
     WORD mPrinting = 0;
     WORD mColumnsResizable = 1;
     WORD mColumnsMovable = 1;
+    // What the wheel turned short of a notch.
+    int mWheelRest = 0;
 };

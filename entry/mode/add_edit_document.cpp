@@ -2,6 +2,7 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/fields/field_help_dialog.h"
+#include "entry/fields/picture_field_editor.h"
 #include "entry/fields/value_list_dlg.h"
 #include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_mode_doc.h"
@@ -57,8 +58,8 @@ constexpr long kTextStopped = 147;
 constexpr long kTextStepFailed = 146;
 constexpr long kTextOnlyFieldForward = 152;
 constexpr long kTextOnlyFieldBackward = 153;
-// The rights to change records and to delete them.
-constexpr WORD kRightEditRecords = 6;
+constexpr long kTextPictureRequired = 113;
+// The right to delete records.
 constexpr WORD kRightDeleteRecords = 3;
 // The right to change the record-program settings.
 constexpr WORD kRightRecordSettings = 1;
@@ -1302,9 +1303,8 @@ WORD cAddEditDocument::StoreAndRunRecordStep() {
     try {
         if (!MayChangeRecords())
             return kStatusNoRight;
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
-            if (const WORD refused = panorama->StoreEditorText())
-                return refused;
+        if (const WORD refused = StoreTypedText())
+            return refused;
         if (const WORD refused = LockRecord())
             return refused;
         if (const WORD step = RunEditStep())
@@ -1389,4 +1389,30 @@ WORD cAddEditDocument::RevertRecord() {
     if (cursor->GetRecord()->GetLockCount() > 0)
         cursor->Unlock();
     return Moved(cursor->Revert());
+}
+
+WORD cAddEditDocument::StorePictureEdit(cPictureFieldEditor& editor) {
+    const WORD id = editor.GetFieldId();
+    cDbAppSession* session = GetContext();
+    if (!session || !session->GetDatabase())
+        return 0;
+    const WORD required = session->GetDatabase()->Op1140(id);
+    if (!required && !editor.GetChanged())
+        return 0;
+    if (required && !editor.GetPicture()) {
+        ShowFieldStop(kTextPictureRequired, id, cString());
+        editor.SetFocus();
+        return kStatusPictureRequired;
+    }
+    if (!editor.GetChanged())
+        return 0;
+    if (const WORD refused = PutPicture(id, editor.GetPicture()))
+        return refused;
+    editor.SetChanged(0);
+    return 0;
+}
+
+WORD cAddEditDocument::StoreTypedText() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
+    return panorama ? panorama->StoreEditorText() : WORD{0};
 }

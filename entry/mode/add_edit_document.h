@@ -26,6 +26,7 @@ class cCommandParam;
 class cDbHandle;
 class cException;
 class cPicture;
+class cPictureFieldEditor;
 
 class cAddEditDocument : public cEditAccessDocument {
 public:
@@ -222,6 +223,11 @@ public:
     // programs of the fields run on them (CollectFields): 0, or the
     // refusal; the view shows the values.
     WORD CopyIntoRecord(cDbHandle& values);
+    // Leaving a picture field's editor: its picture stored when it was
+    // changed: 0; 16 (stop box 113, the editor given the focus again) when
+    // the field must hold a picture and the editor holds none; the refusal
+    // to store it.
+    WORD StorePictureEdit(cPictureFieldEditor& editor);
 
     // ---- the field being edited -------------------------------------------------------
     // The help the database keeps for the field being edited: with the
@@ -276,8 +282,12 @@ protected:
     // The view shows the current record again.
     virtual void PlaceEditField() = 0;
 
-    // The field being edited, 0 for none.
-    WORD EditedFieldId() const;
+    // What was typed into the open editor (a picture changed) stored in
+    // the record, the editor kept open: 0, or the refusal (told already).
+    virtual WORD StoreTypedText();
+    // The field being edited (in the table, the field of the cell edited
+    // or selected), 0 for none.
+    virtual WORD EditedFieldId() const;
     // 1 when the database offers values for the field, else 0.
     WORD OffersValues(WORD field);
     // `text` into the editor, marked as typed.

@@ -4,6 +4,7 @@
 
 #include "controls/controls_ids.h"
 #include "entry/fields/field_editors.h"
+#include "entry/fields/field_entry_rules.h"
 #include "entry/fields/picture_field_editor.h"
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_mode_doc.h"
@@ -24,12 +25,6 @@
 #include "platform/ostrel/visual/picture.h"
 
 #include <vector>
-
-namespace {
-
-constexpr long kTextPictureRequired = 113;
-
-} // namespace
 
 cAddEditFormPanorama::cAddEditFormPanorama(cVisual* parent, const cRect& frame,
                                            cAddEditFormDoc* document)
@@ -80,16 +75,9 @@ std::unique_ptr<cVisual> cAddEditFormPanorama::MakeEditor(cDisplayField& field, 
         editor->Show(1);
         return editor;
     }
-    std::vector<cString> values;
-    if (const std::unique_ptr<cOrderedCollection> list = database->GetFieldValueList(id))
-        for (std::size_t i = 0; i < list->Count(); ++i)
-            if (const auto* value = list->AtAs<cString>(i))
-                values.push_back(*value);
-    cString pattern;
-    if (const std::unique_ptr<cDbHandle> patterns = database->GetFieldSpec40(nullptr))
-        patterns->GetFieldTextInto(id, pattern);
+    const cFieldEntryRules rules = ReadFieldEntryRules(*database, id);
     std::unique_ptr<cMaskFieldEditor> editor =
-        MakeFieldEditor(this, this, frame, values, pattern.Buffer(), text);
+        MakeFieldEditor(this, this, frame, rules.values, rules.pattern.Buffer(), text);
     // The editor writes in the font the form draws the field's text in.
     if (const cFontRef* font = field.GetFontRef())
         editor->SetFieldFont(font->CreateFont());
@@ -106,44 +94,17 @@ bool cAddEditFormPanorama::SetEditorMenuStates(cMenu& menu) {
 
 bool cAddEditFormPanorama::DoEditorCommand(WORD command) {
     cPictureFieldEditor* editor = GetPictureEditor();
-    if (!editor)
+    if (!editor || !cPictureFieldEditor::TakesEditCommand(command))
         return false;
-    switch (command) {
-    case kEditUndo:
-    case kEditCut:
-    case kEditCopy:
-    case kEditPaste:
-    case kEditClear:
-    case kEditSelectAll:
-        editor->DoCommand(command, 0, 0, 0);
-        return true;
-    default:
-        return false;
-    }
+    editor->DoCommand(command, 0, 0, 0);
+    return true;
 }
 
 WORD cAddEditFormPanorama::StoreEditorText() {
     cPictureFieldEditor* editor = GetPictureEditor();
     if (!editor)
         return cEditAccessPanorama::StoreEditorText();
-    const WORD id = editor->GetFieldId();
-    cDbAppSession* session = mForm ? mForm->GetContext() : nullptr;
-    if (!session || !session->GetDatabase())
-        return 0;
-    const WORD required = session->GetDatabase()->Op1140(id);
-    if (!required && !editor->GetChanged())
-        return 0;
-    if (required && !editor->GetPicture()) {
-        mForm->ShowFieldStop(kTextPictureRequired, id, cString());
-        editor->SetFocus();
-        return entry::kStatusPictureRequired;
-    }
-    if (!editor->GetChanged())
-        return 0;
-    if (const WORD refused = mForm->PutPicture(id, editor->GetPicture()))
-        return refused;
-    editor->SetChanged(0);
-    return 0;
+    return mForm ? mForm->StorePictureEdit(*editor) : WORD{0};
 }
 
 WORD cAddEditFormPanorama::ReloadEditorText() {

@@ -6,6 +6,7 @@
 #include "entry/mode/add_edit_callbacks.h"
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_table_doc.h"
+#include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/field_picture.h"
 #include "entry/mode/record_cursor.h"
 
@@ -396,6 +397,10 @@ void cAddEditModeDoc::GetModeTitle(cString& text) const {
 }
 
 void cAddEditModeDoc::ShowAssignedValue(WORD field, const cString& text) {
+    if (mTableViewFlag && mTableView && mTableView->GetTableView()) {
+        mTableView->GetTableView()->ShowAssignedValue(field, text);
+        return;
+    }
     cAddEditDocument* view = GetActiveView();
     cEditAccessPanorama* panorama = view ? view->GetEditPanorama() : nullptr;
     if (!panorama)

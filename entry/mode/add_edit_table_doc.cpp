@@ -2,13 +2,19 @@
 
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/grid/table_picture_field_editor.h"
+#include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_panorama.h"
 #include "entry/mode/add_edit_table_print_view.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/command_param.h"
 #include "entry/mode/record_cursor.h"
+#include "entry/table/column.h"
 #include "entry/table/table_view_info.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
@@ -19,15 +25,21 @@
 #include "foundation/core/message_dialog.h"
 #include "shell/app/vantor_app.h"
 
+#include "controls/controls_ids.h"
+
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+
+#include <algorithm>
 
 using namespace entry;
 
 namespace {
 
 constexpr long kTextNoTableView = 142;
+// The widest a column becomes from its field's width on the form.
+constexpr LONG kWidestFittedColumn = 400;
 constexpr long kTextTableLayoutDamaged = 160;
 // The caption of the engine's refusals.
 constexpr long kStringEngineCaption = 106;
@@ -82,7 +94,30 @@ cTableViewInfo* cAddEditTableDoc::TableDescription() {
     auto* description = dynamic_cast<cTableViewInfo*>(form->GetTableViewInfo());
     if (!description || !description->GetColumns() || description->GetColumns()->Count() == 0)
         return nullptr;
+    FitColumnsToFields(*description->GetColumns(), form->GetLayout());
     return description;
+}
+
+void cAddEditTableDoc::FitColumnsToFields(cColumnList& columns, cPersistent* layout) {
+    auto* list = dynamic_cast<cGraphicList*>(layout);
+    if (!list)
+        return;
+    bool widened = false;
+    for (cGraphicObject* object : list->CollectFieldObjects(0, 0)) {
+        const auto* field = static_cast<cDisplayField*>(object);
+        const LONG index = columns.FindById(field->GetFieldId());
+        cColumn* column = index >= 0 ? columns.ColumnAt(static_cast<std::size_t>(index)) : nullptr;
+        // A column the user sized keeps its width.
+        if (!column || column->IsCustomised())
+            continue;
+        const LONG shown = std::min<LONG>(field->GetFrameRect().Width(), kWidestFittedColumn);
+        if (shown > column->GetWidth()) {
+            column->SetDefaultWidth(static_cast<WORD>(shown));
+            widened = true;
+        }
+    }
+    if (widened)
+        columns.RecalcPositions();
 }
 
 bool cAddEditTableDoc::FormHasFields() {
@@ -152,9 +187,27 @@ WORD cAddEditTableDoc::RenderData(WORD kind, HGLOBAL block) {
 
 // ---- commands ------------------------------------------------------------------------------
 
+WORD cAddEditTableDoc::EditedFieldId() const {
+    cAddEditTableView* table = GetTableView();
+    return table ? table->CellField() : WORD{0};
+}
+
+WORD cAddEditTableDoc::StoreTypedText() {
+    cAddEditTableView* table = GetTableView();
+    return table ? table->StoreCellText() : WORD{0};
+}
+
+cTablePictureFieldEditor* cAddEditTableDoc::GetPictureEditor() const {
+    cAddEditTableView* table = GetTableView();
+    return table && table->GetAddEditGrid() ? table->GetAddEditGrid()->GetPictureEditor() : nullptr;
+}
+
 WORD cAddEditTableDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     if (RefusesCommand(command))
         return 1;
+    if (cTablePictureFieldEditor* picture = GetPictureEditor();
+        picture && cPictureFieldEditor::TakesEditCommand(command))
+        return picture->DoCommand(command, 0, 0, 0);
     switch (command) {
     case kCmdSaveTableLayout:
         SaveTableLayout();
@@ -195,6 +248,10 @@ void cAddEditTableDoc::UpdateMenus(cMenu* menu, WORD word) {
     cAddEditDocument::UpdateMenus(menu, word);
     if (!menu)
         return;
+    if (cTablePictureFieldEditor* picture = GetPictureEditor()) {
+        picture->SetEditStates(*menu);
+        return;
+    }
     // While a cell is edited, Undo is its editor's.
     if (cAddEditTableView* table = GetTableView(); table && !GetTextEditor())
         menu->SetEnabled(kEditUndo, table->CanUndoLayout() ? 1 : 0);
@@ -202,7 +259,7 @@ void cAddEditTableDoc::UpdateMenus(cMenu* menu, WORD word) {
 
 cFieldEditControl* cAddEditTableDoc::GetTextEditor() const {
     cAddEditTableView* table = GetTableView();
-    return table && table->GetGrid() ? table->GetGrid()->GetEditor() : nullptr;
+    return table && table->GetAddEditGrid() ? table->GetAddEditGrid()->GetTextEditor() : nullptr;
 }
 
 void cAddEditTableDoc::ChooseFieldValue() {

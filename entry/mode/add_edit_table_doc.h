@@ -17,8 +17,11 @@
 #include <memory>
 
 class cAddEditTablePanorama;
+class cColumnList;
+class cPersistent;
 class cAddEditTablePrintView;
 class cAddEditTableView;
+class cTablePictureFieldEditor;
 class cTablePrintView;
 class cTableViewInfo;
 
@@ -28,13 +31,15 @@ public:
     ~cAddEditTableDoc() override;
 
     // The table's commands: Table Font, Save Table Layout, Undo of a
-    // column or font change; the rest as the document base does.
+    // column or font change; the Edit menu's commands on a picture cell go
+    // to its editor; the rest as the document base does.
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // The table's commands offered, Table View greyed (it is shown); Value
     // List follows the field of the cell edited or selected.
     WORD CommandState(WORD command) override;
     // The document base's states; Undo, while no cell is edited, as a column
-    // or font change can be taken back.
+    // or font change can be taken back; the Edit menu of a picture cell's
+    // editor as it is.
     void UpdateMenus(cMenu* menu, WORD word) override;
     // The editor of the cell being edited.
     cFieldEditControl* GetTextEditor() const override;
@@ -63,10 +68,16 @@ public:
     // The record table while the view stands, else null.
     cAddEditTableView* GetTableView() const;
     cAddEditTablePanorama* GetTablePanorama() const;
+    // The editor of the picture cell being edited, or null.
+    cTablePictureFieldEditor* GetPictureEditor() const;
     // The current form's table description, brought in line with its
     // layout; null when the form shows no field. An engine failure is
     // thrown.
     cTableViewInfo* TableDescription();
+    // Each column the user has not sized is at least as wide as its field
+    // on the form `layout` (at most 400 pixels), so that the values the
+    // form shows whole show whole in the table too.
+    static void FitColumnsToFields(cColumnList& columns, cPersistent* layout);
     // Whether the current form shows a field to make a column of.
     bool FormHasFields();
     // The open cell's text stored and its editor closed: 0, or the refusal
@@ -96,6 +107,10 @@ public:
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+    // The field of the cell being edited, else of the selected cell.
+    WORD EditedFieldId() const override;
+    // The cell's typed text (its picture) stored, the editor kept.
+    WORD StoreTypedText() override;
     WORD FinishFieldEdit() override;
     void RebuildEditors(WORD field) override;
     void PlaceEditField() override;

@@ -3,28 +3,42 @@
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
+#include "entry/grid/table_picture_field_editor.h"
+#include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "controls/fonts/font_chooser.h"
 
+#include "layout/model/display_field.h"
+
 #include "engine/document/app_session.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
 
+#include "foundation/core/error_reporter.h"
 #include "foundation/persist/font_ref.h"
 #include "shell/app/vantor_app.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/visual/dialog.h"
 
+#include <string>
+#include <string_view>
+
 using namespace entry;
 
 OSTREL_DEFINE_CLASS(cAddEditTableView, cTableView)
 
 namespace {
+
+// What a picture cell shows while its record holds a picture.
+constexpr long kTextPictureCell = 129;
+// The engine's line break inside a value, and the mark a cell shows for it.
+constexpr std::string_view kEngineLineBreak("\xFF\x01", 2);
+constexpr char kLineBreakMark = '\xB6';
 
 // A table over no records still shows one (empty) row.
 LONG RowsOf(const cAddEditModeDoc& mode) {
@@ -58,8 +72,12 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
     if (!cursor || !records || columnId <= 0)
         return;
     const WORD field = static_cast<WORD>(columnId);
+    const bool picture = IsPictureField(field);
     if (cursor->GetState() != kNoRecord && row == cursor->GetPosition()) {
-        Mode().GetFieldText(field, text);
+        if (picture)
+            PictureCellText(cursor->GetRecord(), field, text);
+        else
+            Mode().GetFieldText(field, text);
         return;
     }
     // A paint asks the engine for the count once, as its reads begin.
@@ -67,13 +85,19 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
         return;
     try {
         if (mPainting) {
-            if (cDbHandle* record = PaintRecord(row))
-                record->GetFieldDisplayTextInto(field, text);
+            if (cDbHandle* record = PaintRecord(row)) {
+                if (picture)
+                    PictureCellText(record, field, text);
+                else
+                    record->GetFieldDisplayTextInto(field, text);
+            }
             return;
         }
         WORD status = 0;
         std::unique_ptr<cDbHandle> record = records->GotoRecord(row, &status);
-        if (record)
+        if (picture)
+            PictureCellText(record.get(), field, text);
+        else if (record)
             record->GetFieldDisplayTextInto(field, text);
         // The set's place is the cursor's: the next record moves on from it.
         if (cursor->GetState() == kStoredRecord)
@@ -83,6 +107,43 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
         // it moves there.
         text.SetLength(0);
     }
+}
+
+void cAddEditTableView::GetShownCellText(LONG row, LONG columnId, cString& text) {
+    GetCellText(row, columnId, text);
+    const std::string_view shown = text.View();
+    if (shown.find(kEngineLineBreak) == std::string_view::npos)
+        return;
+    std::string marked;
+    marked.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown.substr(i, 2) == kEngineLineBreak) {
+            marked += kLineBreakMark;
+            ++i;
+        } else {
+            marked += shown[i];
+        }
+    }
+    text = cString(marked);
+}
+
+bool cAddEditTableView::IsPictureField(WORD field) {
+    if (field >= mFieldKinds.size())
+        mFieldKinds.resize(field + 1u, 0);
+    if (mFieldKinds[field] == 0) {
+        cDbAppSession* session = mDocument.GetContext();
+        cDbDatabase* database = session ? session->GetDatabase() : nullptr;
+        // A field whose kind cannot be read shows its text, asked again.
+        if (!database)
+            return false;
+        mFieldKinds[field] = database->GetFieldInfo(field) == kFieldInfoPicture ? 1 : 2;
+    }
+    return mFieldKinds[field] == 1;
+}
+
+void cAddEditTableView::PictureCellText(cDbHandle* record, WORD field, cString& text) {
+    text = record && record->HasObjectData(field) ? cAddEditModeDoc::EntryText(kTextPictureCell)
+                                                  : cString(" ");
 }
 
 cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
@@ -155,6 +216,94 @@ WORD cAddEditTableView::MaySelectCell(LONG row, LONG) {
     return moved == kCursorDone ? 0 : moved;
 }
 
+WORD cAddEditTableView::MayEditCell(LONG row, LONG column) {
+    LONG id = 0;
+    if (GetColumns()->GetColumnId(column, id) != 0)
+        return kGridBadColumn;
+    cDbAppSession* session = mDocument.GetContext();
+    if (!session)
+        return kCursorNoRecordSet;
+    try {
+        // Asked before any editor opens: nothing is typed that cannot be
+        // kept.
+        if (session->CheckRight(kRightEditRecords) != 0)
+            return kStatusCellNoRight;
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+    if (const WORD refused = MaySelectCell(row, column))
+        return refused;
+    return mDocument.BeginFieldEdit(static_cast<WORD>(id));
+}
+
+WORD cAddEditTableView::StoreCellText() {
+    cAddEditGrid* grid = GetAddEditGrid();
+    if (!grid || !grid->IsEditing())
+        return 0;
+    const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
+    if (cTablePictureFieldEditor* picture = grid->GetPictureEditor())
+        return mDocument.StorePictureEdit(*picture);
+    cFieldEditControl* editor = grid->GetTextEditor();
+    if (!editor || !editor->IsModified())
+        return 0;
+    if (const WORD refused = mDocument.StoreFieldText(field, editor->GetText())) {
+        editor->SetFocus();
+        return refused;
+    }
+    // Stored: nothing is left for the grid's commit.
+    SendMessage(editor->GetHandle(), EM_SETMODIFY, 0, 0);
+    return 0;
+}
+
+WORD cAddEditTableView::MayLeaveCell(LONG, LONG) {
+    mNamedField = 0;
+    cAddEditGrid* grid = GetAddEditGrid();
+    if (!grid || !grid->IsEditing())
+        return 0;
+    const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
+    if (const WORD refused = StoreCellText())
+        return refused;
+    WORD named = 0;
+    if (const WORD refused = mDocument.LeaveField(field, named)) {
+        if (cVisual* editor = grid->GetTextEditor())
+            editor->SetFocus();
+        return refused;
+    }
+    mNamedField = named;
+    return 0;
+}
+
+LONG cAddEditTableView::TakeNamedColumn() {
+    const WORD named = mNamedField;
+    mNamedField = 0;
+    return named != 0 ? GetColumns()->FindById(named) : -1;
+}
+
+cAddEditGrid* cAddEditTableView::GetAddEditGrid() const {
+    return dynamic_cast<cAddEditGrid*>(GetGrid());
+}
+
+cTable* cAddEditTableView::CreateGrid() {
+    return new cAddEditGrid(*this, this, GetColumns(), mDocument);
+}
+
+void cAddEditTableView::ShowAssignedValue(WORD field, const cString& text) {
+    cAddEditGrid* grid = GetAddEditGrid();
+    cRecordCursor* cursor = Mode().GetCursor();
+    if (!grid || !cursor)
+        return;
+    if (grid->IsEditing() && grid->GetActiveColumnId() == field) {
+        if (cFieldEditControl* editor = grid->GetTextEditor())
+            editor->SetText(text);
+        return;
+    }
+    // The value is the record's already: its cell is drawn again.
+    const LONG column = GetColumns()->FindById(field);
+    if (column >= 0 && cursor->GetPosition() < GetRowCount())
+        grid->RedrawCell(cursor->GetPosition(), column);
+}
+
 WORD cAddEditTableView::FinishCellEdit() {
     cTable* grid = GetGrid();
     if (!grid || !grid->IsEditing())
@@ -173,6 +322,12 @@ WORD cAddEditTableView::OnCellChanged(LONG row, LONG column) {
     const WORD status = cTableView::OnCellChanged(row, column);
     Mode().RefreshStatus();
     return status;
+}
+
+void cAddEditTableView::OnCellSelected(LONG, LONG) {
+    // An open help window follows the field of the cell.
+    if (Mode().GetHelpWindow())
+        mDocument.ShowFieldHelp();
 }
 
 WORD cAddEditTableView::GoToRequestedCell(LONG row, LONG column) {
@@ -273,7 +428,8 @@ WORD cAddEditTableView::ShowValueDialog() {
     if (!grid->IsEditing())
         if (const WORD refused = grid->StartEditAt(row, column))
             return refused;
-    cTableEdit* editor = grid->GetEditor();
+    cFieldEditControl* editor =
+        GetAddEditGrid() ? GetAddEditGrid()->GetTextEditor() : grid->GetEditor();
     if (!editor)
         return kCommandCancel;
     editor->SetText(*chosen);

@@ -11,7 +11,9 @@
 #include "entry/grid/table_view.h"
 
 #include <memory>
+#include <vector>
 
+class cAddEditGrid;
 class cAddEditModeDoc;
 class cAddEditTableDoc;
 class cDbHandle;
@@ -26,6 +28,9 @@ public:
     ~cAddEditTableView() override;
 
     void GetCellText(LONG row, LONG columnId, cString& text) override;
+    // The value's text with each of the engine's line breaks shown as a
+    // mark (the pilcrow), as a cell is one line.
+    void GetShownCellText(LONG row, LONG columnId, cString& text) override;
     // During a paint the record count is read once and a row's record once
     // for all its cells, the row below from the one above; the set goes back
     // to the cursor's place before it next steps from there.
@@ -35,8 +40,25 @@ public:
     // Another row becomes the mode's current record first: 0, or the
     // mode's refusal.
     WORD MaySelectCell(LONG row, LONG column) override;
-    WORD MayEditCell(LONG row, LONG column) override { return MaySelectCell(row, column); }
+    // A cell opens for the edit only for a user who may change records
+    // (17, the session telling them, without right 6); its row becomes the
+    // current record first and the record is taken for the edit (the
+    // refusal answered, no editor opened).
+    WORD MayEditCell(LONG row, LONG column) override;
+    // Leaving the cell being edited is leaving its field, as in the form
+    // view: what was typed (a picture changed) stored, then the field's
+    // step run. 0 lets the cell be left; a refusal (told already) keeps the
+    // editor on the cell.
+    WORD MayLeaveCell(LONG row, LONG column) override;
+    // What was typed into the cell being edited (its picture changed)
+    // stored in the current record, the editor kept: 0, or the refusal
+    // (told already, the editor given the focus).
+    WORD StoreCellText();
+    // The column of the field the step of the cell left named.
+    LONG TakeNamedColumn() override;
     WORD OnCellChanged(LONG row, LONG column) override;
+    // An open help window follows the field of the cell selected.
+    void OnCellSelected(LONG row, LONG column) override;
     // The cell's record becomes the current one first: 0, 5 or 6 for a
     // cell outside the table, or the mode's refusal.
     WORD GoToRequestedCell(LONG row, LONG column) override;
@@ -70,7 +92,22 @@ public:
     // take back.
     WORD UndoLayout() { return RestoreSettings(); }
 
+    // The grid, while it stands.
+    cAddEditGrid* GetAddEditGrid() const;
+    // A program set `field` to `text` in the current record: the cell being
+    // edited shows it in its editor, any other cell of the row is drawn
+    // again.
+    void ShowAssignedValue(WORD field, const cString& text);
+
+protected:
+    cTable* CreateGrid() override;
+
 private:
+    // 1 when `field` is a picture field (its cells show text 129 for a
+    // picture, else a blank).
+    bool IsPictureField(WORD field);
+    // The cell's text of picture field `field` in `record` (may be null).
+    void PictureCellText(cDbHandle* record, WORD field, cString& text);
     // CellField, with the cell's row and column index.
     WORD CellField(LONG& row, LONG& column) const;
 
@@ -88,4 +125,9 @@ private:
     LONG mPaintCount = 0;
     // The paint moved the set off the cursor's place.
     bool mSetMoved = false;
+    // What the fields are, by field number: 0 not yet asked, 1 a picture
+    // field, 2 another.
+    std::vector<BYTE> mFieldKinds;
+    // The field the step of the cell left last named, 0 for none.
+    WORD mNamedField = 0;
 };

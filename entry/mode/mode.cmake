@@ -1,5 +1,6 @@
 # Add/edit mode and its documents: the mode document, the document base of
-# its two views, the form view and the table view with their panoramas; the
+# its two views, the form view and the table view with their panoramas and
+# the table's grid; the
 # record cursor, the record-entry context, the keyboard abort pump and the
 # engine steps it guards, the record-settings dialog.
 target_sources(zv_entry PRIVATE
@@ -15,6 +16,7 @@ target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/field_picture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_print_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/keyboard_abort_pump.cpp
   ${CMAKE_CURRENT_LIST_DIR}/record_setting_dlg.cpp)
 

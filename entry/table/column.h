@@ -54,6 +54,8 @@ public:
         mWidth = width;
         mCustomised = 1;
     }
+    // The width of a column the user has not sized: it stays uncustomised.
+    void SetDefaultWidth(WORD width) { mWidth = width; }
 
     WORD GetClassID() const override { return kClassIdColumn; }
     void Write(cObjectStream& stream) const override;

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 #include <qtestspontaneevent.h>
@@ -246,6 +247,20 @@ void DoubleClick(HWND window, int x, int y) {
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
         SendMouse(widget, type, Qt::LeftButton, QPoint(x, y));
+    Drain();
+}
+
+void TurnWheel(HWND window, int x, int y, int notches, bool across, unsigned modifiers) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget)
+        return;
+    constexpr int kNotch = 120;
+    // Qt's turn across is positive to the left.
+    const QPoint turn = across ? QPoint(-notches * kNotch, 0) : QPoint(0, notches * kNotch);
+    QWheelEvent event(QPointF(x, y), QPointF(widget->mapToGlobal(QPoint(x, y))), QPoint(), turn,
+                      HeldButtons(), QtModifiers(modifiers), Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
     Drain();
 }
 

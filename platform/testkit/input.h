@@ -56,6 +56,11 @@ bool ClickListIndex(HWND list, int row, bool twice = false, unsigned modifiers =
 // scrolled into view first when it is not; empty when there is no such row.
 RECT ListRowInView(HWND list, int row);
 void MoveMouse(HWND window, int x, int y);
+// The wheel turned by `notches` with the pointer at client point (x, y):
+// away from the user positive; across (a tilt) when `across` is set, to
+// the right positive.
+void TurnWheel(HWND window, int x, int y, int notches, bool across = false,
+               unsigned modifiers = kNone);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them
 // carries the held button.

@@ -276,6 +276,9 @@ using LPBITMAPINFOHEADER = BITMAPINFOHEADER*;
 #define DT_CALCRECT 0x0400
 #define DT_NOPREFIX 0x0800
 #define DT_INTERNAL 0x1000
+// A line wider than the rectangle ends in "..." where it is cut (not with
+// DT_TABSTOP, whose high byte is the tab length).
+#define DT_END_ELLIPSIS 0x8000
 
 // ---- raster operations -----------------------------------------------------------
 #define SRCCOPY 0x00CC0020

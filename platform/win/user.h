@@ -275,6 +275,15 @@ using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 #define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSELAST 0x0209
+// The wheel turned: the key state in the low word of wParam, the signed
+// distance in its high word (WHEEL_DELTA a notch, away from the user
+// positive), the pointer's screen point in lParam. A window that does not
+// take it (DefWindowProc) passes it to its parent.
+#define WM_MOUSEWHEEL 0x020A
+#define WM_MOUSEHWHEEL 0x020E
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(wParam) ((short)HIWORD(wParam))
+#define GET_KEYSTATE_WPARAM(wParam) (LOWORD(wParam))
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CUT 0x0300
 #define WM_COPY 0x0301

@@ -9,9 +9,11 @@
 #include "entry/fields/field_help_dialog.h"
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
+#include "entry/grid/table_choice_field_editor.h"
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_view.h"
 #include "entry/grid/tests/record_set_view.h"
+#include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
@@ -51,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -120,6 +123,20 @@ protected:
 
     WORD FieldId(cAddEditModeDoc& mode, const char* label) {
         return mode.GetContext()->GetDatabase()->FindField(label);
+    }
+    // The width a new table column of the field takes: its field's on the
+    // form, at least 80 and at most 400.
+    LONG NewColumnWidth(cAddEditModeDoc& mode, const char* label) {
+        auto* database =
+            dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+        auto* layout =
+            database ? dynamic_cast<cGraphicList*>(database->GetFormTask()->GetLayout()) : nullptr;
+        LONG width = 0;
+        if (layout)
+            for (cGraphicObject* object : layout->CollectFieldObjects(0, 0))
+                if (static_cast<cDisplayField*>(object)->GetFieldId() == FieldId(mode, label))
+                    width = object->GetFrameRect().Width();
+        return std::max<LONG>(80, std::min<LONG>(width, 400));
     }
     std::string Value(cAddEditModeDoc& mode, const char* label) {
         cString text;
@@ -953,7 +970,8 @@ TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     ASSERT_EQ(ShownTable(*mode), nullptr);
 
     // The toggle shows the table, a form never shown as one getting a
-    // column per field in layout order, 80 wide, titled with its label.
+    // column per field in layout order, as wide as the field on the form,
+    // titled with its label.
     View(*mode).DoCommand(kCmdFormViewOptions, 0, 0, 0);
     testkit::Pump();
     cAddEditTableView* table = ShownTable(*mode);
@@ -965,7 +983,7 @@ TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     for (std::size_t i = 0; i < 2; ++i) {
         const cColumn* column = table->GetColumns()->ColumnAt(i);
         EXPECT_EQ(column->GetId(), FieldId(*mode, labels[i])) << labels[i];
-        EXPECT_EQ(column->GetWidth(), 80) << labels[i];
+        EXPECT_EQ(column->GetWidth(), NewColumnWidth(*mode, labels[i])) << labels[i];
         EXPECT_EQ(std::string(column->GetName().Buffer()), labels[i]);
         EXPECT_EQ(column->GetAlignment(), 0) << labels[i];
     }
@@ -1052,7 +1070,7 @@ TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
     EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), city);
     EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetId(), name);
     EXPECT_EQ(table->GetColumns()->ColumnAt(1)->GetWidth(), 130);
-    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetWidth(), 80);
+    EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetWidth(), NewColumnWidth(*mode, "City"));
 }
 
 TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
@@ -1253,14 +1271,15 @@ TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) 
 namespace {
 
 // Value List on a table cell: the value chosen goes into the cell's editor
-// and is stored as the cell is left; Cancel changes nothing.
+// (the choice editor of a field offering several values) and is stored as
+// the cell is left; Cancel changes nothing.
 TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
     Probe("rules '" + mFile + "' City value=Lima value=Quito");
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
     cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
-    cTable& grid = *table->GetGrid();
+    cAddEditGrid& grid = *table->GetAddEditGrid();
     ClickCell(*table, 1, 1);
     ASSERT_EQ(mode->GetCursor()->GetPosition(), 1);
 
@@ -1279,9 +1298,9 @@ TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
         });
         EXPECT_EQ(View(*mode).DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
         EXPECT_EQ(prompt, "Values for City:") << c.what;
-        ASSERT_EQ(grid.GetEditor() != nullptr, c.edited) << c.what;
+        ASSERT_EQ(grid.GetChoiceEditor() != nullptr, c.edited) << c.what;
     }
-    EXPECT_EQ(std::string(grid.GetEditor()->GetText().Buffer()), "Quito");
+    EXPECT_EQ(std::string(grid.GetChoiceEditor()->GetText().Buffer()), "Quito");
     EXPECT_EQ(grid.GetActiveRow(), 1);
     ClickCell(*table, 0, 0);
     CloseProgram();
@@ -1328,9 +1347,11 @@ TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
     // The columns: id, start and width words and the title, then 0xFFFF.
     const WORD name = FieldId(*mode, "Name");
     const WORD city = FieldId(*mode, "City");
-    const std::vector<BYTE> expected = {BYTE(name), 0,   0,   0,          80,  0,  'N',  'a',
-                                        'm',        'e', 0,   BYTE(city), 0,   80, 0,    80,
-                                        0,          'C', 'i', 't',        'y', 0,  0xFF, 0xFF};
+    const BYTE first = static_cast<BYTE>(NewColumnWidth(*mode, "Name"));
+    const BYTE second = static_cast<BYTE>(NewColumnWidth(*mode, "City"));
+    const std::vector<BYTE> expected = {BYTE(name), 0,   0,      0, first, 0, 'N', 'a', 'm', 'e', 0,
+                                        BYTE(city), 0,   second, 0, first, 0, 'C', 'i', 't', 'y', 0,
+                                        0xFF,       0xFF};
     HGLOBAL small = block(expected.size() - 1);
     EXPECT_EQ(View(*mode).RenderData(kRenderColumnList, small), 0)
         << "a block too small for the list";
@@ -1388,7 +1409,7 @@ TEST_F(AddEditMode, TheTableColumnsFollowTheLayoutAndTheDatabaseAtTheNextRefresh
     const struct {
         const char* label;
         WORD width;
-    } expected[] = {{"Name", 120}, {"Zip", 80}};
+    } expected[] = {{"Name", 120}, {"Zip", 140}}; // Zip as wide as its new field
     ASSERT_EQ(table->GetColumns()->Count(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const cColumn* column = table->GetColumns()->ColumnAt(i);
@@ -1447,7 +1468,8 @@ TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
     EXPECT_EQ(shown[0], "The table layout stored with this form could not be read. The table "
                         "shows a column for each field of the form.");
     ASSERT_EQ(table->GetColumns()->Count(), 2u);
-    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80}));
+    EXPECT_EQ(Widths(*table),
+              (std::vector<LONG>{NewColumnWidth(*mode, "Name"), NewColumnWidth(*mode, "City")}));
     EXPECT_EQ(Value(*mode, "Name"), "Ann") << "the form's layout is there";
 
     // Shown again, or stored and opened again, nothing more is said.
@@ -1549,7 +1571,9 @@ TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewh
     boxes.clear();
     table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(Widths(*table), (std::vector<LONG>{80, 80})) << "nothing was stored";
+    EXPECT_EQ(Widths(*table),
+              (std::vector<LONG>{NewColumnWidth(*mode, "Name"), NewColumnWidth(*mode, "City")}))
+        << "nothing was stored";
 
     auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
     ASSERT_NE(database, nullptr);

@@ -46,6 +46,8 @@
 
 namespace {
 
+using programtest::PutPictureOnClipboard;
+
 class FormEditors : public programtest::ProgramOnFile {
 protected:
     // A new database of `fields` with `records`, its file the fixture's.
@@ -86,20 +88,6 @@ protected:
     std::string mFile;
     int mRun = 0;
 };
-
-// A blue square as a metafile picture on the clipboard.
-void PutPictureOnClipboard() {
-    cPictureRecorder recorder(cRect{0, 0, 40, 40});
-    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(0, 0, 255));
-    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
-    std::memcpy(GlobalLock(block), &picture, sizeof picture);
-    GlobalUnlock(block);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_METAFILEPICT, block);
-    CloseClipboard();
-}
 
 TEST_F(FormEditors, ATemplateFromTheRulesTakesDigitsWhereItHasThem) {
     Create("Code:text,Name:text", "\\tAnn\\n");

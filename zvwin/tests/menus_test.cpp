@@ -412,7 +412,7 @@ TEST_F(ProgramMenus, EachStateShowsItsMenusWithTheItemsItsHandlersAnswer) {
         {Where::FormView, kEditTyping + addEdit + RecordsMenu(false, false)},
         {Where::FieldEdited, kEditText + addEdit + RecordsMenu(true, false)},
         {Where::TableView, kEditTyping + addEdit + RecordsMenu(false, true)},
-        {Where::CellEdited, kEditText + addEdit + RecordsMenu(false, true)},
+        {Where::CellEdited, kEditText + addEdit + RecordsMenu(true, true)},
         {Where::RetrieveSpec, kEditTyping + ModeMenu(kModeAddEdit, false) + RetrieveMenu(false)},
         {Where::SpecFieldEdited, kEditEmpty + ModeMenu(kModeAddEdit, false) + RetrieveMenu(true)},
         {Where::FormDesign, kEditDesign + ModeMenu(kModeFormDesign) +

@@ -18,14 +18,18 @@
 #include "shell/app/main_frame.h"
 #include "shell/app/vantor_app.h"
 
+#include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/gdi.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -112,6 +116,20 @@ protected:
 
     std::unique_ptr<cFrontEndProgram> mProgram;
 };
+
+// A blue square, 40 by 40, as a metafile picture on the clipboard.
+inline void PutPictureOnClipboard() {
+    cPictureRecorder recorder(cRect{0, 0, 40, 40});
+    recorder.FillRect(cRect{0, 0, 40, 40}, RGB(0, 0, 255));
+    const METAFILEPICT picture{MM_ANISOTROPIC, 1058, 1058, recorder.TakeMetaFile()};
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof picture);
+    std::memcpy(GlobalLock(block), &picture, sizeof picture);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_METAFILEPICT, block);
+    CloseClipboard();
+}
 
 // Logs in to the program as `user` with `password` at its first login; a
 // login asked again (for a right the user lacks) is given up. Message boxes

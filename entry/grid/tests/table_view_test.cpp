@@ -640,3 +640,63 @@ TEST_F(TableView, TheCellEditorDrawsItsTextInTheCellsFont) {
 }
 
 } // namespace
+
+namespace {
+
+// A column widened past the view's right edge brings the bar across, which
+// scrolls by columns; the wheel scrolls by rows, with Shift or a tilt
+// across; turns short of a notch add up.
+TEST_F(TableView, TheGridScrollsAcrossByItsBarAndByTheWheel) {
+    Make(100, 4);
+    int low = 0;
+    int high = 0;
+    GetScrollRange(view->GetHandle(), SB_HORZ, &low, &high);
+    EXPECT_EQ(high, 0) << "four columns of 80 fit: no bar across";
+
+    // Column 1's right border dragged right, as the user widens it.
+    const LONG mid = view->GetHeaderHeight() / 2;
+    const auto at = [&](LONG x) {
+        return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(mid));
+    };
+    PostMessage(Header(), WM_LBUTTONDOWN, MK_LBUTTON, at(159));
+    PostMessage(Header(), WM_MOUSEMOVE, MK_LBUTTON, at(300));
+    PostMessage(Header(), WM_MOUSEMOVE, MK_LBUTTON, at(450));
+    PostMessage(Header(), WM_LBUTTONUP, 0, at(450));
+    testkit::Pump();
+    ASSERT_EQ(Widths(*view)[1], 80 + 450 - 159);
+    GetScrollRange(view->GetHandle(), SB_HORZ, &low, &high);
+    EXPECT_GT(high, 0) << "the widened column reaches past the view: the bar across shows";
+    testkit::DragScrollThumb(view->GetHandle(), SB_HORZ, high);
+    EXPECT_EQ(grid().GetFirstColumn(), high) << "the bar scrolls across";
+    testkit::DragScrollThumb(view->GetHandle(), SB_HORZ, 0);
+    EXPECT_EQ(grid().GetFirstColumn(), 0);
+
+    const cPoint p = CellPoint(1, 0);
+    struct Turn {
+        int notches;
+        bool across;
+        unsigned modifiers;
+        LONG firstRow;
+        LONG firstColumn;
+        const char* why;
+    } turns[] = {
+        {-1, false, testkit::kNone, kWheelRows, 0, "toward the user: down by the rows of a notch"},
+        {-2, false, testkit::kNone, 3 * kWheelRows, 0, "two notches: twice as far"},
+        {1, false, testkit::kNone, 2 * kWheelRows, 0, "away from the user: up"},
+        {5, false, testkit::kNone, 0, 0, "never above the first row"},
+        {1, true, testkit::kNone, 0, 1, "tilted right: a column across"},
+        {-1, true, testkit::kNone, 0, 0, "tilted left: back"},
+        {-1, false, testkit::kShift, 0, 1, "with Shift, toward the user: right"},
+        {1, false, testkit::kShift, 0, 0, "with Shift, away from the user: left"},
+    };
+    for (const Turn& t : turns) {
+        testkit::TurnWheel(Grid(), p.x, p.y, t.notches, t.across, t.modifiers);
+        EXPECT_EQ(grid().GetFirstRow(), t.firstRow) << t.why;
+        EXPECT_EQ(grid().GetFirstColumn(), t.firstColumn) << t.why;
+    }
+    GetScrollRange(view->GetHandle(), SB_VERT, &low, &high);
+    testkit::TurnWheel(Grid(), p.x, p.y, -1);
+    EXPECT_EQ(GetScrollPos(view->GetHandle(), SB_VERT), kWheelRows) << "the bar follows the wheel";
+}
+
+} // namespace

@@ -535,6 +535,7 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
     const int tabWidth =
         (flags & DT_EXPANDTABS) ? tabChars * std::max(1, metrics.averageCharWidth()) : 0;
     bool single = (flags & DT_SINGLELINE) != 0;
+    const bool ellipsis = !tabStop && (format & DT_END_ELLIPSIS) != 0;
 
     std::vector<TextLine> lines;
     auto addParagraph = [&](QString paragraph) {
@@ -555,8 +556,10 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
             int at = static_cast<int>(source.indexOf(piece, offset));
             if (at < 0)
                 at = offset;
-            TextLine line{piece, -1};
-            if (underline >= at && underline < at + piece.size())
+            // A cut line says so: it ends in an ellipsis within the box.
+            TextLine line{ellipsis ? metrics.elidedText(piece, Qt::ElideRight, box.width()) : piece,
+                          -1};
+            if (underline >= at && underline < at + line.text.size())
                 line.underline = underline - at;
             lines.push_back(line);
             offset = at + static_cast<int>(piece.size());

@@ -1194,6 +1194,12 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 1;
     }
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // A child that does not scroll hands the wheel to its parent.
+        if ((w->style & WS_CHILD) && GetParent(window))
+            return SendMessage(GetParent(window), message, wParam, lParam);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;

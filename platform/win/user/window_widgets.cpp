@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/win/user/window_widgets.h"
 
@@ -382,6 +383,24 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
     EventScope scope;
     QueueMouseEvent(mHandle, this, event, WM_MOUSEMOVE);
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event) {
+    EventScope scope;
+    NoteModifiers(event->modifiers());
+    const QPoint turn = event->angleDelta();
+    const bool across = turn.y() == 0 && turn.x() != 0;
+    // Across, the window system's positive turn is to the right, Qt's to
+    // the left.
+    const int delta = across ? -turn.x() : turn.y();
+    if (delta == 0)
+        return;
+    const QPoint screen = event->globalPosition().toPoint();
+    const WPARAM keys = MouseKeys(event->buttons(), event->modifiers());
+    QueueInputMessage(mHandle, across ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                      MAKEWPARAM(LOWORD(keys), static_cast<WORD>(static_cast<SHORT>(delta))),
+                      MAKELPARAM(static_cast<SHORT>(screen.x()), static_cast<SHORT>(screen.y())));
+    event->accept();
 }
 
 void ClientArea::focusInEvent(QFocusEvent* event) {
