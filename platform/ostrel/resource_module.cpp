@@ -75,16 +75,16 @@ cString cResourceModule::LoadString(UINT id) const {
     return text;
 }
 
-void cResourceModule::LoadGroupString(long group, long index, cString& target) const {
-    const std::string name =
-        "text " + std::to_string(index) + " of message group " + std::to_string(group);
-    if (group < 0 || group > 0xFFFF || index < 0 || index > 0xFFFF)
+std::vector<cResourceModule::GroupEntry> cResourceModule::LoadGroupEntries(long group) const {
+    if (group < 0 || group > 0xFFFF)
         throw cResourceException(cResourceException::Cause::NotFound,
-                                 name + " is not in " + mName.Str());
+                                 "message group " + std::to_string(group) + " is not in " +
+                                     mName.Str());
     cResourceData data(*this, kMessageGroupType, static_cast<UINT>(group));
     const BYTE* p = data.Data();
     const std::size_t size = data.Size();
     std::size_t at = 0;
+    std::vector<GroupEntry> entries;
     // Items: WORD index, UTF-16 text, a zero unit; read until the bytes end.
     while (at < size) {
         if (size - at < 2)
@@ -104,11 +104,22 @@ void cResourceModule::LoadGroupString(long group, long index, cString& target) c
         }
         if (!ended)
             Damaged(*this, "message group " + std::to_string(group));
-        if (itemIndex == static_cast<WORD>(index)) {
-            target.Assign(win::Utf16ToCp1252(text));
+        entries.push_back(GroupEntry{itemIndex, cString(win::Utf16ToCp1252(text))});
+    }
+    return entries;
+}
+
+void cResourceModule::LoadGroupString(long group, long index, cString& target) const {
+    const std::string name =
+        "text " + std::to_string(index) + " of message group " + std::to_string(group);
+    if (group < 0 || group > 0xFFFF || index < 0 || index > 0xFFFF)
+        throw cResourceException(cResourceException::Cause::NotFound,
+                                 name + " is not in " + mName.Str());
+    for (const GroupEntry& entry : LoadGroupEntries(group))
+        if (entry.index == static_cast<WORD>(index)) {
+            target.Assign(entry.text.View());
             return;
         }
-    }
     throw cResourceException(cResourceException::Cause::NotFound,
                              name + " is not in " + mName.Str());
 }

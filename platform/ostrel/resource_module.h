@@ -54,6 +54,13 @@ public:
     // (Damaged). `target` is unchanged when it throws.
     void LoadGroupString(long group, long index, cString& target) const;
     cString LoadGroupString(long group, long index) const;
+    // Every text of message group `group`, in the group's order, with its
+    // index; the same refusals as LoadGroupString.
+    struct GroupEntry {
+        WORD index;
+        cString text;
+    };
+    std::vector<GroupEntry> LoadGroupEntries(long group) const;
 
     // A copy of the bytes of custom resource `id` of `type`.
     std::string LoadCustom(LPCSTR type, UINT id) const;

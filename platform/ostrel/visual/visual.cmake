@@ -30,8 +30,11 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/font.cpp
   ${ZV_OSTREL_VISUAL_DIR}/font_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/grid_pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/header_helper.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/icon.cpp
   ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/list_box_loader.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_item_helper.cpp
   ${ZV_OSTREL_VISUAL_DIR}/menu.cpp
   ${ZV_OSTREL_VISUAL_DIR}/painter.cpp
