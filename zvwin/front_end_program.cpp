@@ -8,6 +8,7 @@
 
 #include "labels/registration.h"
 #include "layout/registration.h"
+#include "print/registration.h"
 #include "reports/registration.h"
 
 #include "structure/registration.h"
@@ -65,6 +66,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterLayout(registry);
     RegisterEntry(registry);
     RegisterQuery(registry);
+    RegisterPrint(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
     RegisterStructure(registry);

@@ -5,6 +5,7 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
+#include "print/print_info.h"
 #include "structure/document/view_settings.h"
 
 #include "foundation/core/error_reporter.h"
@@ -21,7 +22,7 @@ namespace {
 const std::array<ModuleRoutine, 29> kStartupTable = {
     &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
     &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup,
-    &TableViewStartup,    &StructureStartup};
+    &TableViewStartup,    &StructureStartup,   &PrintInfoStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace
