@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include "print/page_setup_dialog.h"
 #include "print/print_ids.h"
 #include "print/print_info.h"
 #include "print/print_job_dialog.h"
@@ -131,7 +132,16 @@ void cPrintJob::PrinterSetup() {
         mDocument.OnPrinterChanged();
 }
 
-void cPrintJob::PageSetup() {}
+void cPrintJob::PageSetup() {
+    if (!mPrintInfo->CheckPrinter(&mDocument))
+        return;
+    cPageSetupDlg dialog(&mDocument, *mPrintInfo);
+    if (!dialog.LoadValues())
+        return;
+    dialog.RunModal();
+    if (dialog.GetResult() == kPrintResultOk)
+        mDocument.OnPageSetupChanged();
+}
 
 // ---- the steps ---------------------------------------------------------------------
 

@@ -424,6 +424,46 @@ PICTURES = {
 }
 
 
+def page_sample(width, height):
+    """The page set-up's picture of a sheet in one orientation: a sheet with
+    lines of text, on the dialog's face."""
+    c = Canvas(32, 32)
+    left, top = (32 - width) // 2, (32 - height) // 2
+    c.fill(left, top, left + width, top + height, WHITE)
+    c.frame(left, top, left + width, top + height, BLACK)
+    c.fill(left + width, top + 2, left + width + 1, top + height + 1, SHADOW)
+    c.fill(left + 2, top + height, left + width + 1, top + height + 1, SHADOW)
+    for y in range(top + 4, top + height - 3, 3):
+        c.line(left + 3, y, left + width - 4, y, NAVY)
+    return c
+
+
+ICONS = {
+    "page_portrait.ico": lambda: page_sample(20, 26),
+    "page_landscape.ico": lambda: page_sample(26, 20),
+}
+
+
+def ico_bytes(canvas):
+    """An icon file of one 24-bit image: its picture and an empty mask."""
+    row_bytes = (canvas.width * 3 + 3) & ~3
+    mask_row = ((canvas.width + 31) // 32) * 4
+    image = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray()
+        for r, g, b in canvas.pixels[y]:
+            row += bytes((b, g, r))
+        row += b"\0" * (row_bytes - len(row))
+        image += row
+    image += b"\0" * (mask_row * canvas.height)
+    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height * 2, 1, 24, 0,
+                         len(image), 0, 0, 0, 0)
+    data = header + bytes(image)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 0, 0, 1, 24, len(data), 22)
+    return directory + entry + data
+
+
 def bmp_bytes(canvas):
     row_bytes = (canvas.width * 3 + 3) & ~3
     image = bytearray()
@@ -450,6 +490,11 @@ def main(argv):
         path = os.path.join(directory, name)
         with open(path + ".tmp", "wb") as out:
             out.write(bmp_bytes(draw()))
+        os.replace(path + ".tmp", path)
+    for name, draw in ICONS.items():
+        path = os.path.join(directory, name)
+        with open(path + ".tmp", "wb") as out:
+            out.write(ico_bytes(draw()))
         os.replace(path + ".tmp", path)
     return 0
 

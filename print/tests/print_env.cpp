@@ -7,6 +7,7 @@
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 #include "foundation/persist/value_types.h"
+#include "foundation/units/length_units.h"
 
 #include "shell/app/main_frame.h"
 
@@ -77,11 +78,14 @@ void PrintTest::SetUp() {
     mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));
     SetAppResourceModule(mResources.get());
     InitErrorReporter(mResources.get());
+    InitLengthUnits(kUnitInches);
     ValueTypesStartup();
     PrintInfoStartup();
     mApp = std::make_unique<cVantorApp>(nullptr, mResources.get());
     mApp->InitInstance();
     ASSERT_NE(mApp->GetMainFrame(), nullptr);
+    // Lengths are typed in inches, whatever the locale measures in.
+    SetLengthUnit(kUnitInches);
     RegisterPrint(mApp->GetRegistry());
     mDatabase = std::make_unique<NoDatabase>(mApp.get());
 }

@@ -166,6 +166,13 @@ HGLOBAL BlockOf(const DEVMODE& mode) {
     return block;
 }
 
+// Whether the printer has any entry in the list (a printer may have no
+// paper sources to choose).
+bool HasList(const std::string& device, WORD list) {
+    const DWORD count = DeviceCapabilities(device.c_str(), nullptr, list, nullptr, nullptr);
+    return count != static_cast<DWORD>(-1) && count != 0;
+}
+
 // Whether the code is one of the printer's list (DC_PAPERS, DC_BINS).
 bool IsListed(const std::string& device, WORD list, SHORT code) {
     const DWORD count = DeviceCapabilities(device.c_str(), nullptr, list, nullptr, nullptr);
@@ -330,7 +337,8 @@ bool cPrintSettings::FitDevModeToPrinter() {
             std::strncmp(held.dmDeviceName, device.c_str(), CCHDEVICENAME - 1) == 0 &&
             (held.dmOrientation == DMORIENT_PORTRAIT || held.dmOrientation == DMORIENT_LANDSCAPE) &&
             IsListed(device, DC_PAPERS, held.dmPaperSize) &&
-            IsListed(device, DC_BINS, held.dmDefaultSource) && held.dmCopies >= 1;
+            (!HasList(device, DC_BINS) || IsListed(device, DC_BINS, held.dmDefaultSource)) &&
+            held.dmCopies >= 1;
     }
     if (fits)
         return true;
