@@ -3,6 +3,8 @@
 // information, the resources of the print dialogs, the status window and
 // the preview, and the preview's commands.
 
+#include "controls/controls_ids.h"
+
 #include "platform/win/wintypes.h"
 
 // Persistable classes.
@@ -61,3 +63,31 @@ inline constexpr WORD kNoPrintChoice = 0xFFFF;
 // The page range "every page".
 inline constexpr WORD kFirstPageOfAll = 1;
 inline constexpr WORD kLastPageOfAll = 0xFFFF;
+
+// The preview's commands.
+inline constexpr WORD kCmdPreviewPreviousPage = 0x4101;
+inline constexpr WORD kCmdPreviewNextPage = 0x4102;
+inline constexpr WORD kCmdPreviewOnePage = 0x4103;
+inline constexpr WORD kCmdPreviewTwoPages = 0x4104;
+inline constexpr WORD kCmdPreviewZoomIn = 0x4105;
+inline constexpr WORD kCmdPreviewZoomOut = 0x4106;
+inline constexpr WORD kCmdPreviewFitInWindow = 0x4107;
+inline constexpr WORD kCmdPreviewClose = 0x4108;
+inline constexpr WORD kCmdPreviewPrint = 0x4109;
+// The document command Print, and the application's command that stays on.
+inline constexpr WORD kCmdDocumentPrint = 0x2012;
+inline constexpr WORD kCmdApplicationStaysOn = 0x1F0;
+// The preview's menu group, and the groups it switches off.
+inline constexpr WORD kPreviewMenuGroup = 0x4100;
+inline constexpr WORD kFileMenuGroup = 0x2000;
+inline constexpr WORD kViewMenuGroup = 0x2100;
+inline constexpr WORD kEditMenuGroup = 0x3200;
+// The preview's tool bar: the zoom modes, the pages shown (the list of what
+// is previewed, kPreviewListPane, is the controls'), and its layout.
+inline constexpr WORD kPreviewZoomGroup = 0x4837;
+inline constexpr WORD kPreviewPagesGroup = 0x4836;
+inline constexpr WORD kPreviewToolLayout = 720;
+// The preview's mode number and the cursors of its zoom modes.
+inline constexpr WORD kPreviewMode = 900;
+inline constexpr WORD kZoomInCursor = 510;
+inline constexpr WORD kZoomOutCursor = 520;

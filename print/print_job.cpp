@@ -1,6 +1,7 @@
 #include "print/print_job.h"
 
 #include "print/page_setup_dialog.h"
+#include "print/preview_doc.h"
 #include "print/print_ids.h"
 #include "print/print_info.h"
 #include "print/print_job_dialog.h"
@@ -119,7 +120,9 @@ void cPrintJob::Preview() {
 WORD cPrintJob::PrintFromPreview() {
     if (RunDialog(1, 1, 0, nullptr) != 1)
         return 0;
+    const cPoint previewOffset = mParameters.pageOffset;
     PrintPages();
+    mParameters.pageOffset = previewOffset;
     return 1;
 }
 
@@ -372,7 +375,8 @@ void cPrintJob::DrawPage(const cRect& page, DWORD column, DWORD row) {
         const cDrawContext context(*mPane);
         const cPoint origin = surface ? surface->GetOrigin() : cPoint{};
         if (surface) {
-            const cPoint offset = surface->ToDeviceUnits(mParameters.pageOffset);
+            // The preview's offset is drawn at its zoom, like the page.
+            const cPoint offset = mPane->ToDeviceUnits(mParameters.pageOffset);
             surface->SetOrigin(cPoint{origin.x + offset.x, origin.y + offset.y});
             surface->UpdateContext();
         }
@@ -396,4 +400,36 @@ void cPrintJob::DrawPage(const cRect& page, DWORD column, DWORD row) {
     mPane->ScrollTo(scroll);
 }
 
-void cPrintJob::OpenPreview() {}
+void cPrintJob::OpenPreview() {
+    try {
+        auto* database = dynamic_cast<cDatabaseDoc*>(mDocument.GetDatabase());
+        cVantorApp* app = cVantorApp::Current();
+        if (!database || !app)
+            return;
+        mParameters.pageOffset = cPoint{mParameters.margins.left, mParameters.margins.top};
+        cPreviewDoc preview(database, *this, mParameters.paperSize);
+        if (!database->BeginTemporaryView(&preview))
+            return;
+        while (preview.GetEndingCode() == 0) {
+            // A quit, or a preview whose window went without an ending, ends
+            // it as closed.
+            if (!app->ProcessMessages() || !preview.IsShown()) {
+                if (preview.GetEndingCode() == 0)
+                    preview.SetEndingCode(cPreviewDoc::kEndClosed);
+                break;
+            }
+            if (preview.GetEndingCode() == 0)
+                WaitMessage();
+        }
+        database->EndTemporaryView();
+        preview.DestroyViews();
+        const WORD ending = preview.GetEndingCode();
+        if (ending == kPendingCloseProgram)
+            cEventHandler::PostCommand(std::make_unique<cPostedWindowCommand>(app), app);
+        else if (ending == kPendingCloseDatabase)
+            cEventHandler::PostCommand(std::make_unique<cDeferredAppCommand>(app, database), app);
+    } catch (const cException& exception) {
+        Report(exception);
+    }
+    mParameters.pageOffset = cPoint{};
+}

@@ -147,6 +147,19 @@ TABLE = ["#########", "#########", "#..#..#.#", "#########", "#..#..#.#", "#####
 NAV_FIRST = ["#....#", "#...##", "#..###", "#.####", "#..###", "#...##", "#....#"]
 NAV_PREVIOUS = ["...#", "..##", ".###", "####", ".###", "..##", "...#"]
 NAV_NEXT = ["#...", "##..", "###.", "####", "###.", "##..", "#..."]
+# The preview's buttons: zoom in (a magnifier with a plus), zoom out (with a
+# minus), fit in window (a sheet in corners), one page, two pages, print.
+ZOOM_IN = ["..####...", ".#....#..", "#..##..#.", "#.####.#.", "#..##..#.", ".#....#..",
+           "..####...", "......##.", ".......##"]
+ZOOM_OUT = ["..####...", ".#....#..", "#......#.", "#.####.#.", "#......#.", ".#....#..",
+            "..####...", "......##.", ".......##"]
+FIT = ["##.....##", "#.......#", "..#####..", "..#...#..", "..#...#..", "..#####..",
+       "#.......#", "##.....##"]
+ONE_PAGE = ["######", "#....#", "#.##.#", "#....#", "#.##.#", "#....#", "######"]
+TWO_PAGES = ["######.######", "#....#.#....#", "#.##.#.#.##.#", "#....#.#....#",
+             "#.##.#.#.##.#", "#....#.#....#", "######.######"]
+PRINTER = ["..#####..", "..#...#..", "#########", "#.......#", "#.....#.#", "#########",
+           "..#...#..", "..#####.."]
 NAV_LAST = ["#....#", "##...#", "###..#", "####.#", "###..#", "##...#", "#....#"]
 DESIGN = ["#........", "##.......", "#.#......", "#..#.....", "#...#....", "#....#...",
           "#.....#..", "#########"]
@@ -395,6 +408,12 @@ PICTURES = {
     "nav_previous.bmp": lambda: push_button(NAV_PREVIOUS, 22, 22),
     "nav_next.bmp": lambda: push_button(NAV_NEXT, 22, 22),
     "nav_last.bmp": lambda: push_button(NAV_LAST, 22, 22),
+    "preview_zoom_in.bmp": lambda: five_states(ZOOM_IN, 24, 22),
+    "preview_zoom_out.bmp": lambda: five_states(ZOOM_OUT, 24, 22),
+    "preview_fit.bmp": lambda: five_states(FIT, 24, 22),
+    "preview_one_page.bmp": lambda: five_states(ONE_PAGE, 24, 22),
+    "preview_two_pages.bmp": lambda: five_states(TWO_PAGES, 24, 22),
+    "preview_print.bmp": lambda: push_button(PRINTER, 22, 22),
     "face_pattern.bmp": lambda: selector_face(HATCH, None),
     "face_color.bmp": lambda: selector_face(None, RED),
     "face_pendash.bmp": lambda: selector_face(DASHES, None),
