@@ -1,14 +1,16 @@
 // Refused passwords for a user and for a name that is no user's, on the same
 // database in the same run: each attempt's time from the password's answer to
-// the engine's next question (its wait after refusals, the check of the
-// password, the count of the refusal). The two should take the same time, so
-// that the time does not tell a user's name from another. Each wrong attempt
-// is made on a fresh count (the user logs in right after it; the other name
-// is a new one each time), so that no attempt waits.
+// the engine's next question (the check of the password, the count of the
+// refusal). The two should take the same time, so that the time does not
+// tell a user's name from another. Each wrong attempt is made on a fresh
+// count (the user logs in right after it; the other name is a new one each
+// time), so that no attempt is held back. The wait the right login after a
+// refusal must keep passes on the engine's hand-driven clock, at once.
 //   login_bench [ATTEMPTS] [DIRECTORY]     (defaults: 20, $TMPDIR)
 // Prints the median and the fastest attempt of each, and their ratio.
 
 #include "platform/dbeng/dbeng.h"
+#include "platform/win/kernel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -50,9 +52,17 @@ struct Script {
 };
 Script gScript;
 
-WORD OnGetPassword(WORD, LPSTR user, LPSTR password, WORD, WORD* change) {
+WORD OnGetPassword(WORD session, LPSTR user, LPSTR password, WORD kind, WORD* change) {
     gScript.asked.push_back(Clock::now());
     *change = 0;
+    if (kind == DB_ASK_AFTER_HELD && gScript.next > 0) {
+        // Held back for the wait after the refusal: it passes, and the same
+        // answer is given again.
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session, &record);
+        win::AdvanceClockForTesting(1000u * record.subject);
+        --gScript.next;
+    }
     if (gScript.next >= gScript.answers.size())
         return 2;
     const auto& [name, typed] = gScript.answers[gScript.next++];
@@ -125,6 +135,7 @@ int main(int argc, char** argv) {
                                                                      : "/tmp") /
                                       ("login_bench." + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    win::UseManualClockForTesting(true);
     const std::string file = (dir / "login.zdb").string();
     MakeDatabase(file);
     std::vector<double> known, unknown;

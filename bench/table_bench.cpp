@@ -15,9 +15,9 @@
 // growth of the peak resident size while the table is scrolled (the
 // reference's page cache, at most SQLite's default 2 MB, counted in it).
 
+#include "entry/entry_ids.h"
 #include "entry/grid/table.h"
 #include "entry/grid/tests/record_set_view.h"
-#include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/table/column.h"
 #include "zvwin/front_end_program.h"

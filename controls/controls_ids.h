@@ -15,6 +15,12 @@ inline constexpr WORD kEditCopy = 0x202;
 inline constexpr WORD kEditPaste = 0x203;
 inline constexpr WORD kEditClear = 0x204;
 inline constexpr WORD kEditSelectAll = 0x2110;
+// The characters of the keys an edit acts on itself (Ctrl+C, Ctrl+V, Ctrl+X,
+// Ctrl+Z), which an edit that filters what is typed lets through.
+inline constexpr char kCtrlC = 0x03;
+inline constexpr char kCtrlV = 0x16;
+inline constexpr char kCtrlX = 0x18;
+inline constexpr char kCtrlZ = 0x1A;
 
 // ---- the tool bar
 // Its dialog template, and its window's child id in the main window (the one

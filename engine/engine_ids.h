@@ -74,6 +74,8 @@ inline constexpr long kTextNoFieldPrograms = 81;    // a screen form stored with
 inline constexpr long kTextLoginRefused = 20;
 inline constexpr long kTextLoginQuestion = 30;
 inline constexpr long kTextFatalError = 40;
+inline constexpr long kTextLoginWaitSeconds = 50; // %1 the seconds to wait
+inline constexpr long kTextLoginWaitASecond = 51;
 // Texts of group 6500 that the session shows itself.
 inline constexpr long kTextSecurityLocked = 23;
 inline constexpr long kTextRightRefused = 25;

@@ -23,6 +23,19 @@ inline constexpr WORD kCursorNothingToAdd = 22; // a new record with nothing to 
 inline constexpr WORD kCursorNoSuchRecord = 24; // end or beginning of the set
 inline constexpr WORD kCursorAddRefusedOther = 28;
 
+// ---- statuses of the record operations beyond the cursor's ---------------------
+inline constexpr WORD kStatusNotLocked = 1;    // the record was not locked for the change
+inline constexpr WORD kStatusAlreadyFirst = 2; // First on the first record
+inline constexpr WORD kStatusNoDeleteRight = 3;
+inline constexpr WORD kStatusNothingToCopy = 4; // Copy Previous with no record shown before
+inline constexpr WORD kStatusRecordInUse = 9;   // another user holds the record
+inline constexpr WORD kStatusDatabaseHeld = 10; // another program holds the database
+inline constexpr WORD kStatusNotStored = 13;    // a typed value the engine would not store
+inline constexpr WORD kStatusPictureRequired = 16;
+inline constexpr WORD kStatusStopped = 20; // Escape before a step, or No to a question
+inline constexpr WORD kStatusNoRight = 23; // the user lacks the right
+inline constexpr WORD kStatusStepFailed = 27;
+
 // ---- states of the record cursor --------------------------------------------
 inline constexpr WORD kNoRecord = 0;
 inline constexpr WORD kNewRecord = 1;
@@ -38,6 +51,47 @@ inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
 inline constexpr WORD kEngineLockHeld = 0x7402;   // counts as a lock
 inline constexpr WORD kEngineAddRefused = 0x7501; // the engine refused the new record
 inline constexpr WORD kEngineUserAbort = 0x7100;  // Escape before or during a step
+
+} // namespace entry
+
+// ---- add/edit mode's commands ---------------------------------------------------
+// The record commands.
+inline constexpr WORD kCmdNewRecord = 0x2901;
+inline constexpr WORD kCmdDeleteRecord = 0x2902;
+inline constexpr WORD kCmdRevertRecord = 0x2904;
+inline constexpr WORD kCmdCopyPreviousRecord = 0x2907;
+inline constexpr WORD kCmdRereadRecord = 0x2908;
+inline constexpr WORD kCmdStoreRecord = 0x2909;
+inline constexpr WORD kCmdCopyPreviousField = 0x2114;
+// The field being edited: its help; the record-program settings.
+inline constexpr WORD kCmdFieldHelp = 0x2903;
+inline constexpr WORD kCmdRecordSettings = 0x291A;
+inline constexpr WORD kCmdShowAllRecords = 0x290A;
+inline constexpr WORD kCmdNextRecord = 0x290B;
+inline constexpr WORD kCmdPreviousRecord = 0x290C;
+inline constexpr WORD kCmdFirstRecord = 0x290D;
+inline constexpr WORD kCmdLastRecord = 0x290E;
+// Go To Record and Go To Field carry their record and field in a
+// cCommandParam; the field moves of the form view.
+inline constexpr WORD kCmdGoToRecord = 0x291F;
+inline constexpr WORD kCmdGoToField = 0x291E;
+inline constexpr WORD kCmdNextField = 0x291C;
+inline constexpr WORD kCmdPreviousField = 0x291D;
+inline constexpr WORD kCmdFirstField = 0x2920;
+inline constexpr WORD kCmdLastField = 0x2921;
+// The views: the form view, the table view and the form view's options.
+inline constexpr WORD kCmdFormViewOptions = 0x2915;
+inline constexpr WORD kCmdFormView = 0x2917;
+inline constexpr WORD kCmdTableView = 0x2918;
+// The value dialog of the current field (in the table, of the cell).
+inline constexpr WORD kCmdValueList = 0x2910;
+// The table view's font chooser.
+inline constexpr WORD kCmdTableFont = 0x290F;
+// Stores the table view's layout (columns, widths, order, fonts) with the
+// form.
+inline constexpr WORD kCmdSaveTableLayout = 0x2919;
+
+namespace entry {
 
 // ---- resources ------------------------------------------------------------------
 inline constexpr long kGroupEntry = 2500;        // messages and status texts of add/edit mode

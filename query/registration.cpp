@@ -1,6 +1,6 @@
 #include "query/registration.h"
 
-#include "query/add_edit_retrieve_mgr.h"
+#include "query/add_edit_doc_mgr.h"
 #include "query/owner_draw_ia_list_box.h"
 #include "query/owner_draw_sort_list_box.h"
 #include "query/spec_list_pane.h"
@@ -28,8 +28,7 @@ public:
     WORD GetRight(cDbAppSession&) const override { return 0; }
     std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
                                                 cDbAppSession& session) const override {
-        return std::make_unique<cAddEditRetrieveMgr>(&database, &session,
-                                                     database.GetAddEditViewKind());
+        return std::make_unique<cAddEditDocMgr>(&database, &session, database.GetAddEditViewKind());
     }
 };
 
@@ -51,8 +50,7 @@ cVisual* MakeRequestField(cDialogTemplateItem& item) {
 } // namespace
 
 void RegisterQuery(cFrontEndRegistry& registry) {
-    // Record entry runs through its search, in place of the mode that
-    // shows every record.
+    // Record entry runs through its search.
     registry.SetModeManager(kModeAddEdit, std::make_unique<AddEditRetrieveModeManager>());
     // The sort dialogs' key list is built from their templates as the
     // program's own list.

@@ -1,6 +1,5 @@
 #include "query/ret_sort_doc.h"
 
-#include "query/missing_fields_dialog.h"
 #include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/ret_sort_panorama.h"
@@ -10,11 +9,8 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/mode/add_edit_doc_mgr.h"
 
 #include "layout/model/display_field.h"
-#include "layout/model/display_text.h"
-#include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -22,10 +18,7 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
-#include "engine/session/db_stored_object.h"
 #include "engine/session/db_task.h"
-#include "engine/session/engine_error.h"
-#include "engine/session/form_services.h"
 
 #include "controls/tools/tool_director.h"
 
@@ -39,35 +32,12 @@
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
-#include "platform/win/user.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
-namespace {
-
-cString TaskText(long text) {
-    return AppResourceModule().LoadGroupString(kGroupQueryTasks, text);
-}
-
-bool SameName(const cString& a, const cString& b) {
-    cString left = a;
-    cString right = b;
-    left.ToUpper();
-    right.ToUpper();
-    return left == right;
-}
-
-cString Caption() {
-    return AppResourceModule().LoadString(kStringQueryCaption);
-}
-
-} // namespace
-
 cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session)
-    : cEditAccessDocument(owner, session, 1, {0x2100, 0x5000, 0x5100, kGroupRetrieveSpec},
-                          {0x2111}),
+    : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, kGroupRetrieveSpec}, {0x2111}),
       mManager(manager), mTask(std::make_unique<cDbRetrieveTask>(session)) {
     SetSpecName(DefaultName());
     mTaskManager = std::make_unique<cRetrieveTaskMgr>(this, session, mTask.get());
@@ -75,22 +45,16 @@ cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppS
 
 cRetSortDoc::~cRetSortDoc() = default;
 
-cString cRetSortDoc::DefaultName() {
-    return TaskText(kTextNameNew);
-}
-
 cDbRetrieveSpec* cRetSortDoc::GetSpec() const {
     return &mTask->GetRetrieveSpec();
 }
 
-cString cRetSortDoc::GetSpecName() const {
-    return cString(mTask->GetRecord().name);
+cDbTask* cRetSortDoc::GetStoredTask() const {
+    return mTask.get();
 }
 
-void cRetSortDoc::SetSpecName(const cString& name) {
-    DBITEMRECORD& record = mTask->GetRecord();
-    std::strncpy(record.name, name.Str().c_str(), DB_MAXITEMNAME);
-    record.name[DB_MAXITEMNAME] = '\0';
+cString cRetSortDoc::BuildTitle() {
+    return BuildRetrieveTitle(*GetSpec());
 }
 
 cDbRetrieveSpec* cRetSortDoc::GetOwnerRetrieveSpec() {
@@ -102,58 +66,11 @@ cDbRetrieveSpec* cRetSortDoc::GetDatabaseRetrieveSpec() {
     return database ? database->GetRetrieveSpec() : nullptr;
 }
 
-WORD cRetSortDoc::GetFieldValueText(WORD fieldId, cString& text) {
-    text = "";
-    try {
-        return GetSpec()->GetFieldTextInto(fieldId, text);
-    } catch (const cException& failure) {
-        text = "";
-        ReportException(failure);
-        return 1;
-    }
-}
-
 WORD cRetSortDoc::StoreFieldText(WORD fieldId, const cString& text) {
-    mErrorPosition = 0;
-    try {
-        cDbRetrieveSpec* spec = GetSpec();
-        WORD position = 0;
-        const WORD status = spec->CheckText(fieldId, text.Buffer(), &position);
-        if (status != 0) {
-            ReportException(cEngineError(spec->GetSessionNumber(), status));
-            return status;
-        }
-        if (position != 0) {
-            mErrorPosition = position;
-            ShowCriteriaError(position);
-            return 1;
-        }
-        const WORD stored = spec->PutFieldText(fieldId, text.Buffer());
-        if (stored == 0) {
-            mSpecAccepted = 1;
-            mModified = 1;
-        }
-        return stored;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return 1;
-    }
-}
-
-void cRetSortDoc::ShowCriteriaError(WORD position) {
-    MessageBeep(0);
-    cStopMessage box(cVantorApp::Current(), kTextCriteriaFault, kGroupQueryTexts,
-                     entry::kStringCaption, -1, MB_OK);
-    cString at;
-    at.SetUnsigned(position);
-    box.GetText().Substitute(at, 1);
-    box.Execute();
-    // The caret goes before the faulty character.
-    if (cFieldEditControl* field = GetEditField()) {
-        const WORD caret = position > 0 ? position - 1 : 0;
-        field->SetFocus();
-        SendMessage(field->GetHandle(), EM_SETSEL, caret, caret);
-    }
+    const WORD stored = cSpecDoc::StoreFieldText(fieldId, text);
+    if (stored == 0)
+        mSpecAccepted = 1;
+    return stored;
 }
 
 cDbRetrieveSpec* cRetSortDoc::GetCommittedSpec() {
@@ -173,13 +90,6 @@ void cRetSortDoc::LoadSpec(cDbRetrieveSpec& spec) {
     Redraw();
 }
 
-void cRetSortDoc::Redraw() {
-    if (cEditAccessPanorama* panorama = GetEditPanorama()) {
-        panorama->DropEditField();
-        panorama->Invalidate();
-    }
-}
-
 void cRetSortDoc::OpenFirstField() {
     if (auto* panorama = dynamic_cast<cRetSortPanorama*>(GetEditPanorama()))
         panorama->OpenFirstField();
@@ -189,57 +99,14 @@ cModePanorama* cRetSortDoc::MakePanorama(cVisual* parent, const cRect& frame) {
     return new cRetSortPanorama(parent, frame, this);
 }
 
-// ---- the whole search's check and saving -------------------------------------------------
-
-cSpecCheck cRetSortDoc::CheckPrograms(cDbRetrieveSpec& spec) {
-    struct Message {
-        WORD code;
-        long text;
-    };
-    static constexpr Message kMessages[] = {
-        {DBPROGCHECK_PICTURE, kTextCheckPicture}, {DBPROGCHECK_ACCESS, kTextCheckAccess},
-        {DBPROGCHECK_ERROR, kTextCheckError},     {DBPROGCHECK_TOOLONG, kTextCheckTooLong},
-        {DBPROGCHECK_NOFIELD, kTextCheckNoField}, {DBPROGCHECK_UNCHECKED, kTextCheckUnchecked},
-    };
-    const cString title = TaskText(kTextTitleRetrieve);
-    auto warn = [&](long text, WORD second) {
-        cWarningMessage warning(cVantorApp::Current(),
-                                AppResourceModule().LoadGroupString(kGroupCheckMessages, text),
-                                Caption(), MB_OK);
-        warning.GetText().Substitute(title, 1);
-        cString number;
-        number.SetUnsigned(second);
-        warning.GetText().Substitute(number, 2);
-        warning.Execute();
-    };
-    WORD result = 0;
-    WORD fieldId = 0;
-    WORD second = 0;
-    char message[DB_PROGRAMTEXTSIZE] = {};
-    const WORD status =
-        DbPutProgramSpec(spec.GetSessionNumber(), spec.GetHandle(), kSpecCheckRetrieve, &result,
-                         &fieldId, &second, 0, 0, nullptr, message);
-    if (status != 0) {
-        warn(kTextCheckFailed, 0);
-        return {false, 0};
-    }
-    if (result == DBPROGCHECK_PASSED)
-        return {true, 0};
-    // Every failing answer is said: the ones the engine does not give too.
-    long text = kTextCheckOther;
-    for (const Message& m : kMessages)
-        if (m.code == result)
-            text = m.text;
-    warn(text, second);
-    return {false, fieldId};
-}
+// ---- saving ------------------------------------------------------------------------------------
 
 WORD cRetSortDoc::SaveSpec(WORD command) {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return 0;
     cDbRetrieveSpec* spec = GetSpec();
-    const cSpecCheck check = CheckPrograms(*spec);
+    const cSpecCheck check = CheckPrograms(kSpecCheckRetrieve, *spec);
     if (!check.passed) {
         if (check.fieldId && panorama)
             panorama->SelectFieldById(check.fieldId);
@@ -249,11 +116,6 @@ WORD cRetSortDoc::SaveSpec(WORD command) {
     if (cDbFormTask* form = CurrentFormTask())
         spec->SetLinkWord(form->GetRecord().number);
     return command == kCmdSaveSpec ? mTaskManager->Save() : mTaskManager->SaveTaskAs();
-}
-
-bool cRetSortDoc::IsChanged() const {
-    const cFieldEditControl* field = GetEditField();
-    return mModified || (field && field->IsModified());
 }
 
 bool cRetSortDoc::HoldsChanges() const {
@@ -270,188 +132,25 @@ int cRetSortDoc::AskSaveOrDiscard(WORD) {
     return question.Execute();
 }
 
-bool cRetSortDoc::SaveChanges() {
-    return SaveSpec(kCmdSaveSpec) != 0;
-}
-
-void cRetSortDoc::DiscardChanges() {
-    mModified = 0;
-}
-
-WORD cRetSortDoc::QuerySave() {
-    if (!IsChanged())
-        return IDNO;
-    switch (AskSaveOrDiscard(0)) {
-    case IDYES:
-        // A save that did not happen keeps the search as it is.
-        return SaveChanges() ? IDYES : IDCANCEL;
-    case IDNO:
-        DiscardChanges();
-        return IDNO;
-    default:
-        return IDCANCEL;
-    }
-}
-
 WORD cRetSortDoc::Close(WORD a, WORD ask) {
     // The typed text of the open field counts as a change of the search.
     if (ask && GetEditField() && GetEditField()->IsModified())
-        mModified = 1;
-    const WORD closed = cEditAccessDocument::Close(a, ask);
+        SetModified(1);
+    const WORD closed = cSpecDoc::Close(a, ask);
     if (closed && ask)
         if (cSpecListPane* list = GetSpecList())
             list->DeleteAllItems();
     return closed;
 }
 
-// ---- the search and the form --------------------------------------------------------------
-
-WORD cRetSortDoc::CollectMissingFields(cOrderedCollection& names, const cPersistent* layout) {
-    cDbRetrieveSpec* spec = GetSpec();
-    if (spec->IsEmpty())
-        return 1;
-    cDbDatabase* database = GetContext()->GetDatabase();
-    cFormLayoutServices* services = FormLayoutServices();
-    std::vector<WORD> shown;
-    if (layout && services)
-        shown = services->FieldIds(*layout);
-    WORD none = 1;
-    const WORD count = database->GetFieldCount();
-    for (WORD index = 0; index < count; ++index) {
-        const WORD id = database->GetFieldIdByIndex(index);
-        if (spec->GetItem(id) == 0 || std::find(shown.begin(), shown.end(), id) != shown.end())
-            continue;
-        names.Add(std::make_unique<cString>(database->GetFieldLabelString(id)));
-        none = 0;
-    }
-    return none;
-}
-
-WORD cRetSortDoc::CheckFormForSpec(WORD chosen, std::unique_ptr<cDbFormTask>& form) {
-    if (!chosen)
-        form.reset();
-    cDbFormTask* current = CurrentFormTask();
-    if (cEditAccessPanorama* panorama = GetEditPanorama())
-        if (panorama->StoreEditorText() != 0) {
-            form.reset();
-            return 0;
-        }
-    const cPersistent* layout = chosen && form ? form->GetLayout()
-                                : current      ? current->GetLayout()
-                                               : nullptr;
-    cOrderedCollection names(cCollection::Ownership::Owns, 10);
-    if (CollectMissingFields(names, layout))
-        return form ? 1 : 0;
-    const int answer = chosen ? cMissingFieldsFromFormDlg(cVantorApp::Current(), &names).Execute()
-                              : cMissingFieldsDlg(cVantorApp::Current(), &names).Execute();
-    if (answer == kCommandKeepForm) {
-        form.reset();
-        return 0;
-    }
-    if (answer != kCommandSwitchForm)
-        return form ? 1 : 0;
-    // The search's own form, unless the form in use shows the search
-    // already.
-    cOrderedCollection missing(cCollection::Ownership::Owns, 10);
-    const WORD number = GetSpec()->GetLinkWord();
-    if (current && (number == current->GetRecord().number ||
-                    (chosen && CollectMissingFields(missing, current->GetLayout())))) {
-        form.reset();
-        return 0;
-    }
-    auto other = std::make_unique<cDbFormTask>(GetContext());
-    bool found = false;
-    if (number != 0 && other->FindByNumber(number) == 0) {
-        missing.DeleteAll();
-        found = CollectMissingFields(missing, other->GetLayout()) != 0;
-    }
-    if (!found) {
-        other = std::make_unique<cDbFormTask>(GetContext());
-        found = other->FindByKey(kDefaultFormKey) == 0;
-    }
-    if (found && current && other->GetRecord().number == current->GetRecord().number) {
-        form.reset();
-        return 0;
-    }
-    if (found)
-        form = std::move(other);
-    return form ? 1 : 0;
-}
-
-void cRetSortDoc::MakeFormCurrent(std::unique_ptr<cDbFormTask> form) {
-    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
-    if (!database || !form)
-        return;
-    // The form in use goes with its layout: a title band in it goes first.
-    RemovePrintTitle();
-    cDbFormTask* shown = form.get();
-    database->SetCurrentForm(std::move(form));
-    SetLayout(shown);
-    RebuildLayoutList(1);
-}
-
-WORD cRetSortDoc::ReloadFormForSpec() {
-    std::unique_ptr<cDbFormTask> form;
-    if (!CheckFormForSpec(0, form))
-        return 0;
-    MakeFormCurrent(std::move(form));
-    return 1;
-}
-
-WORD cRetSortDoc::OpenStoredLayout(const cString& name, WORD number) {
-    std::unique_ptr<cDbFormTask> form;
-    const WORD status = LoadStoredItem(form, name, DWORD{number} << 16, 1);
-    if (status != 0 || !form)
-        return status;
-    if (CheckFormForSpec(1, form))
-        MakeFormCurrent(std::move(form));
-    if (cEditAccessPanorama* panorama = GetEditPanorama())
-        panorama->CloseEditField();
-    return 0;
-}
-
-void cRetSortDoc::ValidateAllCriteria() {
-    cDbRetrieveSpec* spec = GetSpec();
-    cDbDatabase* database = GetContext()->GetDatabase();
-    const WORD count = database->GetFieldCount();
-    for (WORD index = 0; index < count; ++index) {
-        const WORD id = database->GetFieldIdByIndex(index);
-        const cString text = spec->GetFieldText(id);
-        if (text.IsEmpty())
-            continue;
-        WORD position = 0;
-        if (spec->CheckText(id, text.Buffer(), &position) != 0 || position == 0)
-            continue;
-        cEditAccessPanorama* panorama = GetEditPanorama();
-        if (panorama && panorama->SelectFieldById(id))
-            ShowCriteriaError(position);
-        return;
-    }
-}
-
 // ---- the tool bar's list of stored searches --------------------------------------------
 
-cSpecListPane* cRetSortDoc::GetSpecList() const {
-    cVantorApp* app = cVantorApp::Current();
-    cToolDirector* tools = app ? app->GetToolDirector() : nullptr;
-    if (!tools || tools->GetTarget() != this)
-        return nullptr;
-    return ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice));
-}
-
 void cRetSortDoc::FillStoredSpecList() {
+    cSpecDoc::FillStoredSpecList();
     cSpecListPane* list = GetSpecList();
     if (!list)
         return;
     try {
-        list->DeleteAllItems();
-        std::unique_ptr<cOrderedCollection> names =
-            GetContext()->ListStoredItems(kTaskRetrieve, mTask->GetRecord().subkind);
-        if (names && !names->IsEmpty()) {
-            names->Sort();
-            for (std::size_t i = 0; i < names->Count(); ++i)
-                list->InsertName(-1, *names->AtAs<cString>(i));
-        }
         const cString current = TaskText(kTextNameCurrent);
         if (list->FindName(current) < 0)
             list->InsertName(0, current);
@@ -460,37 +159,11 @@ void cRetSortDoc::FillStoredSpecList() {
     }
 }
 
-void cRetSortDoc::AddDefaultListEntry() {
-    cSpecListPane* list = GetSpecList();
-    if (!list)
-        return;
-    try {
-        if (list->FindName(DefaultName()) < 0)
-            list->InsertName(0, DefaultName());
-    } catch (const cException& failure) {
-        ReportException(failure);
-    }
-}
-
-void cRetSortDoc::SyncSpecList() {
-    cSpecListPane* list = GetSpecList();
-    if (!list)
-        return;
-    const cString name = GetSpecName();
-    if (SameName(name, DefaultName())) {
-        list->SetSelection(list->FindName(DefaultName()));
-        return;
-    }
-    if (const int entry = list->FindName(DefaultName()); entry >= 0)
-        list->DeleteItem(entry);
-    list->SetSelection(list->FindName(name));
-}
-
 void cRetSortDoc::Activate(cToolDirector* tools) {
     if (tools)
         for (const WORD command : mDisabled)
             tools->HideControl(command);
-    cEditAccessDocument::Activate(tools);
+    cSpecDoc::Activate(tools);
     FillStoredSpecList();
     AddDefaultListEntry();
     SyncSpecList();
@@ -500,7 +173,7 @@ void cRetSortDoc::Activate(cToolDirector* tools) {
 
 void cRetSortDoc::StartNewSpec() {
     mSpecAccepted = 1;
-    mModified = 0;
+    SetModified(0);
     SetSpecName(DefaultName());
     AddDefaultListEntry();
     SyncSpecList();
@@ -514,7 +187,7 @@ void cRetSortDoc::ApplyLoadedSpec() {
     // The form may change to one that shows every field with criteria.
     ReloadFormForSpec();
     mSpecAccepted = 1;
-    mModified = 0;
+    SetModified(0);
     SyncSpecList();
     ValidateAllCriteria();
     OpenFirstField();
@@ -525,7 +198,7 @@ WORD cRetSortDoc::RunStoredSpec(const cString& name) {
     if (mTaskManager->RunTask(0, name)) {
         Redraw();
         mSpecAccepted = 1;
-        mModified = 0;
+        SetModified(0);
         SyncSpecList();
         UpdateTitle();
         return 1;
@@ -547,7 +220,7 @@ void cRetSortDoc::ShowNewSpec(cDbRetrieveSpec& spec) {
     GetSpec()->CopySpecFrom(spec);
     SetSpecName(DefaultName());
     mSpecAccepted = 1;
-    mModified = 0;
+    SetModified(0);
     Redraw();
     UpdateTitle();
 }
@@ -632,7 +305,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         switch (command) {
         case kCmdOpenFirstField:
             // The form chosen in the tool bar, then its first field opened.
-            cEditAccessDocument::DoCommand(command, a, b, c);
+            cSpecDoc::DoCommand(command, a, b, c);
             OpenFirstField();
             return 1;
         case kCmdProgrammingHelper:
@@ -645,7 +318,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             cEditAccessPanorama* panorama = GetEditPanorama();
             if (panorama)
                 panorama->CloseEditField();
-            const cSpecCheck check = CheckPrograms(*GetSpec());
+            const cSpecCheck check = CheckPrograms(kSpecCheckRetrieve, *GetSpec());
             if (!check.passed) {
                 if (check.fieldId && panorama)
                     panorama->SelectFieldById(check.fieldId);
@@ -686,7 +359,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdSaveSpec:
         case kCmdSaveSpecAs:
             if (SaveSpec(command)) {
-                mModified = 0;
+                SetModified(0);
                 FillStoredSpecList();
                 AddDefaultListEntry();
                 SyncSpecList();
@@ -715,13 +388,13 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             cRetrieveOptionsDlg dialog(cVantorApp::Current(), GetSpec());
             if (dialog.Execute() == 2) {
                 mSpecAccepted = 1;
-                mModified = 1;
+                SetModified(1);
                 UpdateTitle();
             }
             return 1;
         }
         default:
-            return cEditAccessDocument::DoCommand(command, a, b, c);
+            return cSpecDoc::DoCommand(command, a, b, c);
         }
     } catch (const cException& failure) {
         ReportException(failure);
@@ -730,7 +403,7 @@ WORD cRetSortDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
-    cEditAccessDocument::UpdateMenus(menu, word);
+    cSpecDoc::UpdateMenus(menu, word);
     if (!menu)
         return;
     for (const WORD command :
@@ -751,53 +424,7 @@ void cRetSortDoc::UpdateMenus(cMenu* menu, WORD word) {
             menu->SetEnabled(command, 0);
 }
 
-WORD cRetSortDoc::SetPrintArea(WORD word, WORD left, WORD top) {
-    cEditAccessDocument::SetPrintArea(word, left, top);
-    RemovePrintTitle();
-    auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
-    if (!layout)
-        return 1;
-    try {
-        // A band 30 units high just below the form, as wide as it.
-        const cRect bounds = layout->GetBounds();
-        const cRect band{bounds.left, bounds.Height(), bounds.right, bounds.Height() + 30};
-        auto title = std::make_unique<cDisplayText>(layout, cDrawingAttributes{}, band,
-                                                    BuildRetrieveTitle(*GetSpec()));
-        cGraphicObject* added = title.get();
-        layout->Append(std::move(title));
-        mPrintTitle = added;
-        mPrintTitleLayout = layout;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return 0;
-    }
-    return 1;
-}
-
-void cRetSortDoc::RemovePrintTitle() {
-    if (mPrintTitle && mPrintTitleLayout)
-        mPrintTitleLayout->UnlinkObject(mPrintTitle);
-    mPrintTitle = nullptr;
-    mPrintTitleLayout = nullptr;
-}
-
-void cRetSortDoc::AfterPrint() {
-    RemovePrintTitle();
-    cEditAccessDocument::AfterPrint();
-}
-
 void cRetSortDoc::Refresh() {
-    cEditAccessDocument::Refresh();
+    cSpecDoc::Refresh();
     UpdateTitle();
-}
-
-void cRetSortDoc::UpdateTitle() {
-    cVantorApp* app = cVantorApp::Current();
-    if (!app)
-        return;
-    try {
-        app->ShowStatusText(BuildRetrieveTitle(*GetSpec()));
-    } catch (const cException& failure) {
-        ReportException(failure);
-    }
 }

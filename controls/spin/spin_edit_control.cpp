@@ -1,5 +1,6 @@
 #include "controls/spin/spin_edit_control.h"
 
+#include "controls/controls_ids.h"
 #include "controls/spin/spin_button.h"
 
 #include "platform/gkr/char_class.h"
@@ -84,6 +85,10 @@ WORD cSpinEditControl::DoChar(const cKeyEvent& event) {
     if (c == '\t')
         return 1;
     if (c == '\b' || gkr::CharIsInClasses(static_cast<unsigned char>(c), gkr::kCharClassNumber))
+        return cEditText::DoChar(event);
+    // The edit itself acts on Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z (copy,
+    // paste, cut, undo); their characters are no typing to refuse.
+    if (c == kCtrlC || c == kCtrlV || c == kCtrlX || c == kCtrlZ)
         return cEditText::DoChar(event);
     MessageBeep(0);
     return 1;

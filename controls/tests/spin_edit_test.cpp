@@ -19,11 +19,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 
 namespace {
+
+void PutOnClipboard(const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text.size() + 1));
+    std::memcpy(GlobalLock(data), text.c_str(), text.size() + 1);
+    GlobalUnlock(data);
+    SetClipboardData(CF_TEXT, data);
+    CloseClipboard();
+}
 
 class SpinEdit : public ::testing::Test {
 protected:
@@ -334,7 +345,8 @@ TEST_F(SpinButton, HeldItRepeatsAfterTheDelayAndTheNextRepaint) {
 // A press on a field's spin button as the user makes it, with the field
 // holding the focus: an empty field stays empty (it is not left, so the
 // length field does not fill in its minimum), a text that is no number beeps
-// once and stays. Letters are refused as they are typed.
+// once and stays. Letters are refused as they are typed, but the field takes
+// them pasted (Ctrl+V), as an edit takes what the clipboard holds.
 TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
     InitLengthUnits(kUnitInches);
     cDialogItemBlock block = Block(50, 110);
@@ -349,10 +361,12 @@ TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
         unsigned typingBeeps;
         const char* shown;
         unsigned pressBeeps;
+        const char* pasted = "";
     };
     const Case cases[] = {
         {"an empty field", "", 0, "", 0},
         {"letters are refused as they are typed", "abc", 3, "", 0},
+        {"letters pasted", "", 0, "abc", 1, "abc"},
         {"a text of number characters that is no number", "1-2", 0, "1-2", 1},
         {"a number steps", "2", 0, "2.125\"", 0},
     };
@@ -365,6 +379,11 @@ TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
         ASSERT_EQ(Text(length), "");
         unsigned long beeps = win::BeepCount();
         testkit::TypeText(field, c.typed);
+        if (*c.pasted) {
+            PutOnClipboard(c.pasted);
+            testkit::PressKey(field, 'V', testkit::kControl);
+            ASSERT_EQ(Text(length), c.pasted) << "the paste reached the field";
+        }
         EXPECT_EQ(win::BeepCount() - beeps, c.typingBeeps);
         beeps = win::BeepCount();
         testkit::Click(spin, upper.x, upper.y);

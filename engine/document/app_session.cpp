@@ -251,6 +251,18 @@ void cDbAppSession::ShowLoginRefused() {
     box.Execute();
 }
 
+void cDbAppSession::ShowLoginWait() {
+    DBSTATUSRECORD record{};
+    DbGetSessionStatus(GetSessionNumber(), &record);
+    const WORD seconds = record.status == DBERR_LOGINWAIT ? record.subject : 0;
+    const cResourceModule& resources = AppResourceModule();
+    cString text = resources.LoadGroupString(
+        kGroupLoginMessages, seconds > 1 ? kTextLoginWaitSeconds : kTextLoginWaitASecond);
+    text.Substitute(std::string_view(std::to_string(seconds)), 1);
+    cStopMessage box(mApplication, text, resources.LoadString(kStringFatalCaption), MB_OK);
+    box.Execute();
+}
+
 WORD cDbAppSession::CheckStandardUser() {
     const cString name =
         AppResourceModule().LoadGroupString(kGroupSessionQuestions, kTextStandardUser);
@@ -269,27 +281,41 @@ WORD cDbAppSession::CheckStandardUser() {
 WORD cDbAppSession::GetPassword(LPSTR user, LPSTR password, WORD kind, WORD* changeRequest) {
     LoginTexts texts;
     bool ask = true;
+    // A right check, or a request that did not start with the default login,
+    // asks first whether to log in.
+    auto mayAsk = [this] {
+        const cResourceModule& resources = AppResourceModule();
+        cQuestionMessage question(
+            mApplication, resources.LoadGroupString(kGroupLoginMessages, kTextLoginQuestion),
+            resources.LoadString(kStringLoginCaption), MB_YESNO);
+        return question.Execute() == IDYES;
+    };
     if (!mLoginDialog && kind == 0) {
         // The first request: the preferences' default login, without a word.
         // One longer than the login takes is never cut: the dialog comes.
+        // Without a default user there is nothing to try: it is not sent to
+        // be refused, which would count against the next login tried as if a
+        // wrong password had been typed, but taken as refused at once.
         DefaultLogin(mApplication, texts.user, texts.password);
-        if (texts.Fit()) {
+        if (texts.Fit() && !texts.user.IsEmpty()) {
             mDefaultLogin = 1;
             ask = false;
+        } else if (texts.user.IsEmpty() && mRightCheck && !mayAsk()) {
+            return kCallbackStop;
         }
     } else if (!mLoginDialog) {
-        // Asked again without the default login just refused (a right check,
-        // or a request that did not start with one): first whether to log in.
-        if (mRightCheck || !mDefaultLogin) {
-            const cResourceModule& resources = AppResourceModule();
-            cQuestionMessage question(
-                mApplication, resources.LoadGroupString(kGroupLoginMessages, kTextLoginQuestion),
-                resources.LoadString(kStringLoginCaption), MB_YESNO);
-            if (question.Execute() != IDYES)
-                return kCallbackStop;
-        }
-    } else if (kind == 1) {
+        // Asked again without the default login just refused.
+        if ((mRightCheck || !mDefaultLogin) && !mayAsk())
+            return kCallbackStop;
+        // The default login came too soon after refused passwords.
+        if (kind == DB_ASK_AFTER_HELD)
+            ShowLoginWait();
+    } else if (kind == DB_ASK_AFTER_REFUSAL) {
         ShowLoginRefused();
+    } else if (kind == DB_ASK_AFTER_HELD) {
+        // Nothing was checked: the dialog comes again with what was typed,
+        // for the user to try once the wait has passed.
+        ShowLoginWait();
     } else if (kind != 0) {
         return kCallbackStop;
     }

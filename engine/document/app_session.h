@@ -108,6 +108,12 @@ public:
     WORD CheckRight(WORD right) override;
     WORD LookupErrorMessage(LPCSTR text) override;
 
+    // The stop message of a login or restriction password the engine held
+    // back because it came before the wait after refused passwords had
+    // passed: how many seconds are left (the engine's status record), text
+    // 50 or 51 of group 4530.
+    void ShowLoginWait();
+
 protected:
     // Makes the progress dialog for a start (-2), lets an end (-1) delete
     // it, and hands any other value to its Update.

@@ -524,7 +524,7 @@ WORD cDatabaseDoc::ReplaceMode(WORD mode, const cAssistantAnswer* answer) {
 
 void cDatabaseDoc::ShowNotYet(const char* what) {
     if (cVantorApp* app = cVantorApp::Current())
-        app->ShowStatusText(cString(what));
+        app->SayNotYet(cString(what));
 }
 
 WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {

@@ -134,6 +134,12 @@ cModeDocument::cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WO
                              std::initializer_list<WORD> commandsOff)
     : cVantorViewDoc(owner, session), mMode(mode), mGroups(groups), mCommandsOff(commandsOff) {}
 
+cModeDocument::cModeDocument(cDocument* owner, cDbAppSession* session, WORD mode,
+                             std::initializer_list<WORD> groups,
+                             std::initializer_list<WORD> commandsOff, NoDatabase tag)
+    : cVantorViewDoc(owner, session, tag), mMode(mode), mGroups(groups), mCommandsOff(commandsOff) {
+}
+
 cModeDocument::~cModeDocument() {
     DestroyViews();
 }

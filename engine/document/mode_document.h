@@ -63,6 +63,11 @@ public:
     // in `commandsOff` are switched off after that.
     cModeDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
                   std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff);
+    // The same as a sub-document of `owner` (a mode's own document), which
+    // finds the database document through its owners.
+    cModeDocument(cDocument* owner, cDbAppSession* session, WORD mode,
+                  std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff,
+                  NoDatabase);
     ~cModeDocument() override;
 
     cMenuTable* SetMenuStates(cMenuTable* table) override;

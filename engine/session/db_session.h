@@ -204,8 +204,10 @@ public:
     // as a made-up mask would change the restriction.
     WORD Op1114(const cString& text, const DWORD* mask);
     // Whether `password` is the restriction's (DbCheckRestriction): 0, after
-    // which the restriction may be changed, or DBERR_SECURITY a second
-    // later; any other failure is thrown.
+    // which the restriction may be changed, DBERR_SECURITY a second later,
+    // or DBERR_LOGINWAIT at once when it came before the wait after refused
+    // passwords had passed (the seconds left in the status record); any
+    // other failure is thrown.
     WORD CheckRestriction(const cString& password);
     // The engine's three-way option (the first word of DbGetOptions1124's
     // block); checked.

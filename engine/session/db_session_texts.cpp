@@ -82,7 +82,7 @@ WORD cDbSession::CheckRestriction(const cString& password) {
     const WORD status =
         DbCheckRestriction(mSessionNumber, password.Buffer() ? password.Buffer() : "");
     ThrowIfFailed();
-    if (status == DBERR_SECURITY)
+    if (status == DBERR_SECURITY || status == DBERR_LOGINWAIT)
         return status;
     return Check(status, __LINE__);
 }

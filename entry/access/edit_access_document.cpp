@@ -31,6 +31,11 @@ cEditAccessDocument::cEditAccessDocument(cDatabaseDocBase* owner, cDbAppSession*
                                          std::initializer_list<WORD> commandsOff)
     : cModeDocument(owner, session, mode, groups, commandsOff) {}
 
+cEditAccessDocument::cEditAccessDocument(cDocument* owner, cDbAppSession* session, WORD mode,
+                                         std::initializer_list<WORD> groups,
+                                         std::initializer_list<WORD> commandsOff, NoDatabase tag)
+    : cModeDocument(owner, session, mode, groups, commandsOff, tag) {}
+
 cEditAccessDocument::~cEditAccessDocument() = default;
 
 cModePanorama* cEditAccessDocument::MakePanorama(cVisual* parent, const cRect& frame) {

@@ -33,6 +33,10 @@ public:
     cEditAccessDocument(cDatabaseDocBase* owner, cDbAppSession* session, WORD mode,
                         std::initializer_list<WORD> groups,
                         std::initializer_list<WORD> commandsOff);
+    // The same as a sub-document of `owner`.
+    cEditAccessDocument(cDocument* owner, cDbAppSession* session, WORD mode,
+                        std::initializer_list<WORD> groups, std::initializer_list<WORD> commandsOff,
+                        NoDatabase);
     ~cEditAccessDocument() override;
 
     // The commands above, each answering 1 (a failure is reported and ends

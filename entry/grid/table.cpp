@@ -541,8 +541,15 @@ void cTable::DrawGridLines(const cRect& rect, LONG firstRow, LONG lastRow, LONG 
     if (rowsBottom == 0)
         rowsBottom = GetOwner().GetRowHeight();
     const LONG y0 = (rect.top >= 0 ? rect.top : -1) - 1;
+    // A vertical line never runs below the rows: a block redrawn on its own
+    // leaves no stub under the bottom border.
     const LONG y1 = firstColumn == 0 ? std::min(rowsBottom, rect.bottom)
-                                     : std::min(rowsBottom, rect.bottom) + 1;
+                                     : std::min(rowsBottom, std::min(rowsBottom, rect.bottom) + 1);
+    // The border colour is the grid's edge (its last column and row), not the
+    // edge of the part drawn: a column or a cell redrawn on its own draws the
+    // same lines as the whole grid drawn.
+    const LONG finalColumn = static_cast<LONG>(columns->Count()) - 1;
+    const LONG finalRow = GetOwner().GetRowCount() - 1;
     for (LONG c = firstColumn; c <= lastColumn; ++c) {
         LONG start = 0;
         LONG width = 0;
@@ -551,21 +558,25 @@ void cTable::DrawGridLines(const cRect& rect, LONG firstRow, LONG lastRow, LONG 
         const LONG x = start + width - 1;
         if (c == 0)
             DrawColorLine({-1, y0}, {-1, std::min(rowsBottom, rect.bottom)}, kTableBorderLine);
-        DrawColorLine({x, y0}, {x, y1}, c == lastColumn ? kTableBorderLine : kTableGridLine);
+        DrawColorLine({x, y0}, {x, y1}, c == finalColumn ? kTableBorderLine : kTableGridLine);
     }
     LONG lastStart = 0;
     LONG lastWidth = 0;
     columns->GetColumnStart(lastColumn, lastStart);
     columns->GetColumnWidth(lastColumn, lastWidth);
     const LONG x0 = rect.left;
-    const LONG x1 = std::min(rect.right, lastStart + lastWidth) - 1;
+    // The row lines run through the last vertical line drawn, so that where
+    // it meets the bottom border the border shows, as in the whole grid; the
+    // grid's own right border stays whole.
+    const LONG x1 =
+        std::min(rect.right, lastStart + lastWidth - (lastColumn == finalColumn ? 1 : 0));
     if (GetOwner().GetRowCount() == 0)
         return;
     for (LONG k = firstRow; k <= lastRow; ++k) {
         if (k == 0)
             DrawColorLine({rect.left, -1}, {x1, -1}, kTableBorderLine);
         const LONG y = RowTopUniform(k + 1) - 1;
-        DrawColorLine({x0, y}, {x1, y}, k == lastRow ? kTableBorderLine : kTableGridLine);
+        DrawColorLine({x0, y}, {x1, y}, k == finalRow ? kTableBorderLine : kTableGridLine);
     }
 }
 

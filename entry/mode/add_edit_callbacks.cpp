@@ -1,6 +1,6 @@
 #include "entry/mode/add_edit_callbacks.h"
 
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_mode_doc.h"
 
 #include "engine/session/db_session.h"
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-cAddEditCallbacks::cAddEditCallbacks(cDbSession* session, cAddEditDocMgr& mode)
+cAddEditCallbacks::cAddEditCallbacks(cDbSession* session, cAddEditModeDoc& mode)
     : cDbRecordStepper(session), mMode(mode) {
     if (session)
         session->SetRecordContext(this);

@@ -7,13 +7,13 @@
 
 #include "engine/session/db_record_stepper.h"
 
-class cAddEditDocMgr;
+class cAddEditModeDoc;
 
 class cAddEditCallbacks : public cDbRecordStepper {
 public:
     // Puts itself in the session's record-entry slot; the destructor takes
     // it out again when it is still there.
-    cAddEditCallbacks(cDbSession* session, cAddEditDocMgr& mode);
+    cAddEditCallbacks(cDbSession* session, cAddEditModeDoc& mode);
     ~cAddEditCallbacks() override;
     cAddEditCallbacks(const cAddEditCallbacks&) = delete;
     cAddEditCallbacks& operator=(const cAddEditCallbacks&) = delete;
@@ -27,6 +27,6 @@ public:
     void ClearAssigned() { mAssigned = 0; }
 
 private:
-    cAddEditDocMgr& mMode;
+    cAddEditModeDoc& mMode;
     WORD mAssigned = 0;
 };

@@ -5,8 +5,8 @@
 #include "controls/controls_ids.h"
 #include "entry/fields/field_editors.h"
 #include "entry/fields/picture_field_editor.h"
-#include "entry/mode/add_edit_doc_mgr.h"
-#include "entry/mode/add_edit_table_view.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 
 #include "layout/model/display_field.h"
 
@@ -32,8 +32,8 @@ constexpr long kTextPictureRequired = 113;
 } // namespace
 
 cAddEditFormPanorama::cAddEditFormPanorama(cVisual* parent, const cRect& frame,
-                                           cAddEditDocMgr* mode)
-    : cEditAccessPanorama(parent, frame, mode), mMode(mode) {}
+                                           cAddEditFormDoc* document)
+    : cEditAccessPanorama(parent, frame, document), mForm(document) {}
 
 cAddEditFormPanorama::~cAddEditFormPanorama() {
     // The editor is a child window that asks this panorama as it goes;
@@ -67,26 +67,16 @@ WORD cAddEditFormPanorama::RebuildEditors(WORD fieldId) {
     return HasEditField() ? 0 : 1;
 }
 
-LRESULT cAddEditFormPanorama::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    const LRESULT result = cEditAccessPanorama::WindowProc(message, wParam, lParam);
-    if (message == WM_SIZE && mMode)
-        if (cAddEditTableView* table = mMode->GetTableView()) {
-            const cRect area = GetBounds();
-            table->SetFrame(cRect{0, 0, area.Width(), area.Height()});
-        }
-    return result;
-}
-
 std::unique_ptr<cVisual> cAddEditFormPanorama::MakeEditor(cDisplayField& field, const cRect& frame,
                                                           const cString& text) {
     const WORD id = field.GetFieldId();
-    cDbAppSession* session = mMode ? mMode->GetContext() : nullptr;
+    cDbAppSession* session = mForm ? mForm->GetContext() : nullptr;
     cDbDatabase* database = session ? session->GetDatabase() : nullptr;
     if (!database)
         return cEditAccessPanorama::MakeEditor(field, frame, text);
     if (database->GetFieldInfo(id) == kFieldInfoPicture) {
-        auto editor =
-            std::make_unique<cPictureFieldEditor>(this, this, frame, id, mMode->GetPictureAt(id));
+        auto editor = std::make_unique<cPictureFieldEditor>(this, this, frame, id,
+                                                            mForm->GetOwnerDoc().GetPictureAt(id));
         editor->Show(1);
         return editor;
     }
@@ -137,7 +127,7 @@ WORD cAddEditFormPanorama::StoreEditorText() {
     if (!editor)
         return cEditAccessPanorama::StoreEditorText();
     const WORD id = editor->GetFieldId();
-    cDbAppSession* session = mMode ? mMode->GetContext() : nullptr;
+    cDbAppSession* session = mForm ? mForm->GetContext() : nullptr;
     if (!session || !session->GetDatabase())
         return 0;
     const WORD required = session->GetDatabase()->Op1140(id);
@@ -148,11 +138,11 @@ WORD cAddEditFormPanorama::StoreEditorText() {
                      entry::kStringCaption, -1, MB_OK)
             .Execute();
         editor->SetFocus();
-        return kPictureRequired;
+        return entry::kStatusPictureRequired;
     }
     if (!editor->GetChanged())
         return 0;
-    if (const WORD refused = mMode->PutPicture(id, editor->GetPicture()))
+    if (const WORD refused = mForm->PutPicture(id, editor->GetPicture()))
         return refused;
     editor->SetChanged(0);
     return 0;
@@ -162,7 +152,7 @@ WORD cAddEditFormPanorama::ReloadEditorText() {
     cPictureFieldEditor* editor = GetPictureEditor();
     if (!editor)
         return cEditAccessPanorama::ReloadEditorText();
-    editor->SetPicture(mMode->GetPictureAt(editor->GetFieldId()));
+    editor->SetPicture(mForm->GetOwnerDoc().GetPictureAt(editor->GetFieldId()));
     editor->SetChanged(0);
     return 0;
 }

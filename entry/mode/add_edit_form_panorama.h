@@ -8,21 +8,18 @@
 //
 // Leaving a picture field stores its picture when it was changed; a
 // required picture field without a picture cannot be left (stop box
-// 2500/113, 16).
+// 2500/113, status 16).
 
 #include "entry/access/edit_access_panorama.h"
 
-class cAddEditDocMgr;
+class cAddEditFormDoc;
 class cChoiceFieldEditor;
 class cMaskFieldEditor;
 class cPictureFieldEditor;
 
-// A required picture field left without a picture.
-inline constexpr WORD kPictureRequired = 16;
-
 class cAddEditFormPanorama : public cEditAccessPanorama {
 public:
-    cAddEditFormPanorama(cVisual* parent, const cRect& frame, cAddEditDocMgr* mode);
+    cAddEditFormPanorama(cVisual* parent, const cRect& frame, cAddEditFormDoc* document);
     ~cAddEditFormPanorama() override;
 
     // 1 while a field is being edited, else 0.
@@ -48,9 +45,6 @@ public:
     bool DoEditorCommand(WORD command) override;
 
     WORD StoreEditorText() override;
-    // The table, while it is shown, keeps filling the view as the view's
-    // size changes.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // A picture editor shows the record's stored picture again (nothing
     // counts as changed); a text editor as the base does.
     WORD ReloadEditorText() override;
@@ -60,5 +54,5 @@ protected:
                                         const cString& text) override;
 
 private:
-    cAddEditDocMgr* mMode;
+    cAddEditFormDoc* mForm;
 };

@@ -1,9 +1,9 @@
 // Printing add/edit mode's form view: the form for the record shown, or for
 // every record of the set, each record's pages in turn.
 
-#include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "engine/session/db_handle.h"
@@ -19,27 +19,7 @@
 
 using namespace entry;
 
-cVantorDoc* cAddEditDocMgr::BeginPrint(WORD everyRecord) {
-    mPrintingEveryRecord = 0;
-    if (!everyRecord) {
-        // The page shows what the user typed, not only what is stored.
-        if (cEditAccessPanorama* panorama = GetEditPanorama())
-            if (panorama->StoreEditorText() != 0)
-                return nullptr;
-        return this;
-    }
-    // The other records are read through the cursor: the record shown is
-    // stored first, so that nothing typed into it is lost.
-    if (LeaveRecord() != 0)
-        return nullptr;
-    mPrintingEveryRecord = 1;
-    mRememberedRecord = mCursor ? mCursor->GetPosition() : 0;
-    if (mCursor)
-        mCursor->GoTo(0);
-    return this;
-}
-
-void cAddEditDocMgr::AddPrintChoices(std::vector<cString>& choices) {
+void cAddEditFormDoc::AddPrintChoices(std::vector<cString>& choices) {
     try {
         choices.push_back(AppResourceModule().LoadString(kStringEveryRecord));
     } catch (const cException& failure) {
@@ -47,24 +27,27 @@ void cAddEditDocMgr::AddPrintChoices(std::vector<cString>& choices) {
     }
 }
 
-void cAddEditDocMgr::CountPages(DWORD& pages, const cRect& page) {
+void cAddEditFormDoc::CountPages(DWORD& pages, const cRect& page) {
+    cAddEditModeDoc& mode = GetOwnerDoc();
     pages = 0;
-    if (GetTableView())
-        return;
-    cEditAccessDocument::CountPages(mPagesPerRecord, page);
-    if (!mPrintingEveryRecord) {
-        pages = mPagesPerRecord;
+    DWORD perRecord = 0;
+    cAddEditDocument::CountPages(perRecord, page);
+    mode.SetPagesPerRecord(perRecord);
+    if (!mode.GetPrintingFlag()) {
+        pages = perRecord;
         return;
     }
     mPageInRecord = 1;
-    if (!mRecordSet || !mCursor)
+    cDbRecordSet* records = mode.GetRecordSet();
+    cRecordCursor* cursor = mode.GetCursor();
+    if (!records || !cursor)
         return;
     try {
         // The set's own position starts on the first record, where the
         // cursor stands, so that stepping on reads each record in turn.
-        mRecordSet->PrevRecord();
-        mRecordSet->GotoRecord(0);
-        mCursor->SetPosition(0);
+        records->PrevRecord();
+        records->GotoRecord(0);
+        cursor->SetPosition(0);
     } catch (const cException& failure) {
         ReportException(failure);
         return;
@@ -72,40 +55,29 @@ void cAddEditDocMgr::CountPages(DWORD& pages, const cRect& page) {
     // Counted wide: a long set of many-page records must not wrap round to
     // a few pages.
     const unsigned long long total =
-        static_cast<unsigned long long>(mPagesPerRecord) * static_cast<DWORD>(GetRecordCount());
+        static_cast<unsigned long long>(perRecord) * static_cast<DWORD>(mode.GetRecordCount());
     pages = total > std::numeric_limits<DWORD>::max() ? std::numeric_limits<DWORD>::max()
                                                       : static_cast<DWORD>(total);
 }
 
-void cAddEditDocMgr::GetPageRect(DWORD page, const cRect& pageRect) {
-    if (GetTableView())
-        return;
-    if (!mPrintingEveryRecord) {
-        cEditAccessDocument::GetPageRect(page, pageRect);
+void cAddEditFormDoc::GetPageRect(DWORD page, const cRect& pageRect) {
+    cAddEditModeDoc& mode = GetOwnerDoc();
+    if (!mode.GetPrintingFlag()) {
+        cAddEditDocument::GetPageRect(page, pageRect);
         return;
     }
-    if (mPagesPerRecord == 0)
+    const DWORD perRecord = mode.GetPagesPerRecord();
+    if (perRecord == 0)
         return;
-    cEditAccessDocument::GetPageRect(mPageInRecord, pageRect);
-    if (page % mPagesPerRecord != 0) {
+    cAddEditDocument::GetPageRect(mPageInRecord, pageRect);
+    if (page % perRecord != 0) {
         ++mPageInRecord;
         return;
     }
     // The record's last page: the next record's pages follow.
-    if (mCursor && mCursor->Next() == kCursorDone)
+    cRecordCursor* cursor = mode.GetCursor();
+    if (cursor && cursor->Next() == kCursorDone)
         mPageInRecord = 1;
     else
         ++mPageInRecord;
-}
-
-void cAddEditDocMgr::EndPrint(WORD everyRecord) {
-    if (!everyRecord || !mPrintingEveryRecord)
-        return;
-    mPrintingEveryRecord = 0;
-    if (!mCursor)
-        return;
-    const WORD result = mCursor->GoTo(mRememberedRecord);
-    // An empty new record was given up when printing began: the last record
-    // stays current, and there is nothing to say.
-    Moved(result == kCursorNoSuchRecord ? kCursorDone : result);
 }

@@ -5,17 +5,17 @@
 
 #include "entry/grid/table_print_view.h"
 
-class cAddEditDocMgr;
+class cAddEditTableDoc;
 
 class cAddEditTablePrintView : public cTablePrintView {
     OSTREL_DECLARE_CLASS()
 public:
-    cAddEditTablePrintView(cVisual* enclosure, cAddEditDocMgr& mode);
+    cAddEditTablePrintView(cVisual* enclosure, cAddEditTableDoc& document);
 
     // A table view of the mode's records over `source`'s description; a
     // set without records has no rows to print.
     std::unique_ptr<cTableView> CreatePrintView(cTableView& source) override;
 
 private:
-    cAddEditDocMgr& mMode;
+    cAddEditTableDoc& mDocument;
 };

@@ -3,7 +3,8 @@
 #include "entry/fields/value_list_dlg.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_mode_doc.h"
+#include "entry/mode/add_edit_table_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "controls/fonts/font_chooser.h"
@@ -26,16 +27,20 @@ OSTREL_DEFINE_CLASS(cAddEditTableView, cTableView)
 namespace {
 
 // A table over no records still shows one (empty) row.
-LONG RowsOf(const cAddEditDocMgr& mode) {
+LONG RowsOf(const cAddEditModeDoc& mode) {
     LONG rows = mode.GetRecordCount() + (mode.GetAddingRecord() ? 1 : 0);
     return rows > 0 ? rows : 1;
 }
 
 } // namespace
 
-cAddEditTableView::cAddEditTableView(cVisual* parent, const cRect& frame, cAddEditDocMgr& mode,
-                                     cTableViewInfo& description)
-    : cTableView(parent, frame, RowsOf(mode), description), mMode(mode) {}
+cAddEditTableView::cAddEditTableView(cVisual* parent, const cRect& frame,
+                                     cAddEditTableDoc& document, cTableViewInfo& description)
+    : cTableView(parent, frame, RowsOf(document.GetOwnerDoc()), description), mDocument(document) {}
+
+cAddEditModeDoc& cAddEditTableView::Mode() const {
+    return mDocument.GetOwnerDoc();
+}
 
 cAddEditTableView::~cAddEditTableView() {
     // The record read last belongs to the set: it goes first, before the
@@ -48,17 +53,17 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
     // Emptied in place: a paint passes one text for all its cells, and its
     // room serves them all.
     text.SetLength(0);
-    cRecordCursor* cursor = mMode.GetCursor();
-    cDbRecordSet* records = mMode.GetRecordSet();
+    cRecordCursor* cursor = Mode().GetCursor();
+    cDbRecordSet* records = Mode().GetRecordSet();
     if (!cursor || !records || columnId <= 0)
         return;
     const WORD field = static_cast<WORD>(columnId);
     if (cursor->GetState() != kNoRecord && row == cursor->GetPosition()) {
-        mMode.GetFieldValueText(field, text);
+        Mode().GetFieldText(field, text);
         return;
     }
     // A paint asks the engine for the count once, as its reads begin.
-    if (row >= (mPainting ? mPaintCount : mMode.GetRecordCount()))
+    if (row >= (mPainting ? mPaintCount : Mode().GetRecordCount()))
         return;
     try {
         if (mPainting) {
@@ -83,7 +88,7 @@ void cAddEditTableView::GetCellText(LONG row, LONG columnId, cString& text) {
 cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
     if (mPaintRecord && row == mPaintRow)
         return mPaintRecord.get();
-    cDbRecordSet* records = mMode.GetRecordSet();
+    cDbRecordSet* records = Mode().GetRecordSet();
     WORD status = 0;
     // The row below is stepped to, and so is the one below the current
     // record's row, which the mode's record shows: a step reads on in what
@@ -107,7 +112,7 @@ cDbHandle* cAddEditTableView::PaintRecord(LONG row) {
 }
 
 void cAddEditTableView::BeginCellReads() {
-    mPaintCount = mMode.GetRecordCount();
+    mPaintCount = Mode().GetRecordCount();
     mPainting = true;
     mSetMoved = false;
 }
@@ -122,22 +127,22 @@ void cAddEditTableView::EndCellReads() {
     // The set's place is the cursor's: the next record moves on from it.
     // The set goes back there only when it next steps from its place, so
     // paints that follow one another (a scroll) go there not at all.
-    cRecordCursor* cursor = mMode.GetCursor();
-    cDbRecordSet* records = mMode.GetRecordSet();
+    cRecordCursor* cursor = Mode().GetCursor();
+    cDbRecordSet* records = Mode().GetRecordSet();
     if (!cursor || !records || cursor->GetState() != kStoredRecord)
         return;
     records->ReturnLater(cursor->GetPosition());
 }
 
 void cAddEditTableView::SetCellText(LONG row, LONG columnId, const cString& text) {
-    cRecordCursor* cursor = mMode.GetCursor();
+    cRecordCursor* cursor = Mode().GetCursor();
     if (!cursor || row != cursor->GetPosition() || columnId <= 0)
         return;
-    mMode.StoreFieldText(static_cast<WORD>(columnId), text);
+    mDocument.StoreFieldText(static_cast<WORD>(columnId), text);
 }
 
 WORD cAddEditTableView::MaySelectCell(LONG row, LONG) {
-    cRecordCursor* cursor = mMode.GetCursor();
+    cRecordCursor* cursor = Mode().GetCursor();
     if (!cursor)
         return kCursorNoRecordSet;
     if (cursor->GetState() != kNoRecord && row == cursor->GetPosition())
@@ -146,7 +151,7 @@ WORD cAddEditTableView::MaySelectCell(LONG row, LONG) {
     // into it before the record is stored.
     if (const WORD refused = FinishCellEdit())
         return refused;
-    const WORD moved = mMode.GoToRecordNumber(row);
+    const WORD moved = mDocument.GoToRecord(row);
     return moved == kCursorDone ? 0 : moved;
 }
 
@@ -166,7 +171,7 @@ WORD cAddEditTableView::FinishCellEdit() {
 
 WORD cAddEditTableView::OnCellChanged(LONG row, LONG column) {
     const WORD status = cTableView::OnCellChanged(row, column);
-    mMode.RefreshStatus();
+    Mode().RefreshStatus();
     return status;
 }
 
@@ -185,10 +190,10 @@ WORD cAddEditTableView::GoToRequestedCell(LONG row, LONG column) {
 }
 
 void cAddEditTableView::ShowRecordRow() {
-    const LONG rows = RowsOf(mMode);
+    const LONG rows = RowsOf(Mode());
     if (rows != GetRowCount())
         AddRows(rows - GetRowCount());
-    cRecordCursor* cursor = mMode.GetCursor();
+    cRecordCursor* cursor = Mode().GetCursor();
     const LONG row = cursor ? cursor->GetPosition() : 0;
     if (cTable* grid = GetGrid(); grid && row < GetRowCount()) {
         grid->ScrollCellIntoView(row, GetCurrentColumn());
@@ -201,7 +206,7 @@ void cAddEditTableView::ShowRecordRow() {
 
 void cAddEditTableView::EditCurrentRecordField(WORD field) {
     cTable* grid = GetGrid();
-    cRecordCursor* cursor = mMode.GetCursor();
+    cRecordCursor* cursor = Mode().GetCursor();
     if (!grid || !cursor || cursor->GetState() == kNoRecord)
         return;
     const LONG column = field != 0 ? GetColumns()->FindById(field) : -1;
@@ -245,7 +250,7 @@ WORD cAddEditTableView::CellField() const {
 
 WORD cAddEditTableView::ShowValueDialog() {
     cTable* grid = GetGrid();
-    cDbAppSession* session = mMode.GetContext();
+    cDbAppSession* session = mDocument.GetContext();
     if (!grid || !session || !session->GetDatabase())
         return kCommandCancel;
     LONG row = 0;

@@ -5,20 +5,23 @@
 // current row: the row being edited shows the record's unsaved values, the
 // others what the engine holds. Selecting a cell of another row stores the
 // record first and moves the mode there; a move the mode refuses keeps the
-// cell. A cell's edit is stored through the mode, into the current record.
+// cell. A cell's edit is stored through the table view's document
+// (cAddEditTableDoc), into the current record.
 
 #include "entry/grid/table_view.h"
 
 #include <memory>
 
-class cAddEditDocMgr;
+class cAddEditModeDoc;
+class cAddEditTableDoc;
 class cDbHandle;
 
 class cAddEditTableView : public cTableView {
     OSTREL_DECLARE_CLASS()
 public:
-    // Over the form's description, which stays the form's.
-    cAddEditTableView(cVisual* parent, const cRect& frame, cAddEditDocMgr& mode,
+    // The records of `document`'s mode over the form's description, which
+    // stays the form's.
+    cAddEditTableView(cVisual* parent, const cRect& frame, cAddEditTableDoc& document,
                       cTableViewInfo& description);
     ~cAddEditTableView() override;
 
@@ -74,7 +77,10 @@ private:
     // The record of the row the paint read last.
     cDbHandle* PaintRecord(LONG row);
 
-    cAddEditDocMgr& mMode;
+    // The mode's records and record state.
+    cAddEditModeDoc& Mode() const;
+
+    cAddEditTableDoc& mDocument;
     bool mPainting = false;
     std::unique_ptr<cDbHandle> mPaintRecord;
     LONG mPaintRow = -1;

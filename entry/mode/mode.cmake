@@ -1,8 +1,14 @@
-# The mode's own machinery: the record cursor, its record-entry context, the keyboard abort pump and the
+# Add/edit mode and its documents: the mode document, the document base of
+# its two views, the form view and the table view with their panoramas; the
+# record cursor, the record-entry context, the keyboard abort pump and the
 # engine steps it guards, the record-settings dialog.
 target_sources(zv_entry PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/record_cursor.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/add_edit_doc_mgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_mode_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_doc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/add_edit_table_panorama.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_callbacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_panorama.cpp
   ${CMAKE_CURRENT_LIST_DIR}/add_edit_form_print.cpp

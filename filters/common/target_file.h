@@ -1,8 +1,11 @@
 #pragma once
-// The target file of an export: the platform's file the user chose to write
-// (platform/win/target_file.h), its reasons naming the export.
+// The target file of an export: the file the user chose, written beside it
+// and put in its place only when the export has ended well, by the rules of
+// win::TargetFile (platform/win/target_file.h), which every writer of a file
+// the user names follows; its reasons name the export.
 
 #include "platform/win/target_file.h"
+#include "platform/win/wintypes.h"
 
 #include <string>
 

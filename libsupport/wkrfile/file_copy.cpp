@@ -6,10 +6,13 @@
 #include "platform/gkr/counted_text.h"
 #include "platform/win/file_names.h"
 #include "platform/win/kernel.h"
+#include "platform/win/target_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 using namespace wkrfile;
 
@@ -17,6 +20,11 @@ namespace {
 
 constexpr char kTempPrefix[] = "OST";
 constexpr DWORD kCopyBufferSize = 16384;
+
+// The code of a target file's failure.
+WORD TargetCode(const win::TargetFile& file) {
+    return CodeFromDosError(DosErrorFromErrno(file.error() != 0 ? file.error() : EIO));
+}
 
 // Whether the two counted paths name one existing file, so that a copy would
 // read what it writes.
@@ -27,16 +35,8 @@ bool IsSameFile(const char* source, const char* target) {
     return !ec && same;
 }
 
-// Closes both files of a copy; the target's close can still fail to write
-// the last bytes out, which the copy must report.
-WORD CloseBoth(OSTHANDLE source, OSTHANDLE target, WORD code) {
-    OSTCLOSE(source);
-    const WORD closed = OSTCLOSE(target);
-    return code == OST_OK ? closed : code;
-}
-
-// The copy loop of an open source and target.
-WORD CopyContents(OSTHANDLE source, OSTHANDLE target) {
+// The copy loop of an open source into the target file made for it.
+WORD CopyContents(OSTHANDLE source, win::TargetFile& target) {
     DWORD size = kCopyBufferSize;
     VYHANDLE buffer = 0;
     while (size != 0 && (buffer = VYALLOC(size)) == 0)
@@ -55,8 +55,8 @@ WORD CopyContents(OSTHANDLE source, OSTHANDLE target) {
         code = OSTREAD(source, bytes, size, &read);
         if (code != OST_OK)
             break;
-        DWORD written = 0;
-        code = OSTWRITE(target, bytes, read, &written);
+        if (!target.Write(std::string_view(static_cast<const char*>(bytes), read)))
+            code = TargetCode(target);
     }
     if (bytes != nullptr)
         VYUNLOCK(buffer);
@@ -116,27 +116,22 @@ WKRFILE_API WORD OSTCOPYFILE(const char* source, const char* target, WORD mode) 
             OSTCLOSE(in);
             return OST_EXISTS;
         }
-        OSTHANDLE out = kOstNoHandle;
-        code = OSTOPEN(&out, target, 4, OF_WRITE, OF_SHARE_DENY_NONE, 2, 0);
-        if (code == OST_OK) {
-            if (mode == OST_COPY_NEW) {
-                OSTCLOSE(in);
-                OSTCLOSE(out);
-                return OST_EXISTS;
-            }
-            // Appending starts at the end; any other mode replaces the old
-            // contents, so nothing of a longer old file is left after the copy.
-            code = mode == OST_COPY_APPEND ? OSTSEEKPOS(out, 0, 2, nullptr) : OSTSETEOF(out, 0);
-            if (code != OST_OK)
-                return CloseBoth(in, out, code);
-        } else {
-            code = OSTOPEN(&out, target, 0x1004, OF_WRITE, OF_SHARE_DENY_NONE, 2, 0);
-            if (code != OST_OK) {
-                OSTCLOSE(in);
-                return code;
-            }
+        // The copy is made beside the target and put in its place as every
+        // file the user names is (win::TargetFile): a copy that fails leaves
+        // the target as it was, and no link planted at its name is written
+        // through. An append starts from the target's contents.
+        win::TargetFile out(gkr::StrChars(target), "the copy",
+                            mode == OST_COPY_NEW ? win::TargetFile::Kind::New
+                                                 : win::TargetFile::Kind::Replace);
+        if (!out.Create() || (mode == OST_COPY_APPEND && !out.KeepContents())) {
+            OSTCLOSE(in);
+            return TargetCode(out);
         }
-        return CloseBoth(in, out, CopyContents(in, out));
+        code = CopyContents(in, out);
+        OSTCLOSE(in);
+        if (code == OST_OK && !out.Commit())
+            code = TargetCode(out);
+        return code;
     } catch (...) {
         return OST_NO_RESOURCES;
     }

@@ -8,6 +8,8 @@
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/criteria_query.h"
 
+#include "platform/win/target_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -74,6 +76,12 @@ bool JournalNames(const std::filesystem::path& journal, const std::filesystem::p
 bool detail::FileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
+}
+
+void detail::MakeIndexFile(const std::string& path) {
+    if (const int error = win::MakeNewFile(path))
+        throw EngineError(DBERR_STORAGE, "The index file " + path +
+                                             " cannot be made: " + std::strerror(error) + ".");
 }
 
 // The start time of a process (field 22 of /proc/PID/stat), 0 when it is gone.
@@ -172,8 +180,15 @@ void DatabaseFile::RemoveFiles(const std::string& databaseFile) {
 
 std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
                                                    const LockIdentity& who) {
-    if (FileExists(fileName))
-        throw EngineError(DBERR_FILEEXISTS, "The file " + fileName + " already exists.");
+    // The file is made here, empty, in its folder and never through a link:
+    // SQLite, given a link to nowhere at the name, would make the file the
+    // link names, wherever that is.
+    if (const int error = win::MakeNewFile(fileName)) {
+        if (error == EEXIST)
+            throw EngineError(DBERR_FILEEXISTS, "The file " + fileName + " already exists.");
+        throw EngineError(DBERR_STORAGE,
+                          "creating the database: " + fileName + ": " + std::strerror(error) + ".");
+    }
     std::unique_ptr<DatabaseFile> file(new DatabaseFile(fileName, who));
     // A creation that fails part-way leaves no file behind.
     struct Cleanup {
@@ -192,6 +207,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Create(const std::string& fileName,
         std::error_code ignored;
         std::filesystem::remove(file->mIndexFileName, ignored);
         std::filesystem::remove(file->mIndexFileName + "-journal", ignored);
+        MakeIndexFile(file->mIndexFileName);
         file->attachIndex();
         file->mStamp = RandomStamp();
         Transaction t(*file->mDb);

@@ -106,8 +106,9 @@ void DatabaseFile::rebuildIndex(OpenHooks& hooks) {
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     std::filesystem::remove(temp + "-journal", ignored);
-    // The connection opens only existing files, so the new file is made by a
-    // connection of its own and then attached.
+    MakeIndexFile(temp);
+    // The connection opens only existing files, so the new file is filled by
+    // a connection of its own and then attached.
     Guarded("making the index file", [&] {
         SqliteDb fresh(temp, true);
         fresh.exec("PRAGMA journal_mode=DELETE;" + IndexTables("main"));

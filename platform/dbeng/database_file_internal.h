@@ -99,4 +99,10 @@ inline Value ColumnValue(const Statement& st, int column) {
 
 bool FileExists(const std::string& path);
 
+// Makes an empty index file (or the one a rebuild fills) at `path`, in its
+// folder and never through a link or over what another user left at the
+// name, which the removal before could not take away: DBERR_STORAGE naming
+// it then.
+void MakeIndexFile(const std::string& path);
+
 } // namespace dbeng::detail

@@ -71,9 +71,16 @@ using DBAGGRCELLPROC = WORD (*)(WORD session, WORD v1, WORD v2, WORD v3, WORD v4
 // through `address`; answers 0 when the block kept its handle, else 1.
 using DBEXPANDHANDLEPROC = WORD (*)(DWORD block, WORD wanted, void** address);
 // The password callbacks fill buffers of DB_PASSWORDBUFFER bytes (31
-// characters and the zero); kind 0 asks for the first time, 1 after a
-// refusal. The engine wipes them once used.
+// characters and the zero); the engine wipes them once used. Their kind is
+// DB_ASK_FIRST for the first request, DB_ASK_AFTER_REFUSAL after a refusal,
+// DB_ASK_AFTER_HELD after an attempt held back because it came before the
+// wait after its name's refusals had passed (the session's status record
+// then holds DBERR_LOGINWAIT, with the seconds left at +4 and a text saying
+// so).
 #define DB_PASSWORDBUFFER 32
+#define DB_ASK_FIRST 0
+#define DB_ASK_AFTER_REFUSAL 1
+#define DB_ASK_AFTER_HELD 2
 using DBGETPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, WORD kind,
                                    WORD* changeRequest);
 using DBGETNEWPASSWORDPROC = WORD (*)(WORD session, LPSTR user, LPSTR password, LPSTR newPassword,
@@ -246,8 +253,11 @@ DBSTATUS DbGetDiagnostics(WORD* block);
 // ---- opening, creating, closing, locking ------------------------------------------
 // Creates the database named in the start block (both files) with no fields
 // and the fixed international settings, and leaves it open. An existing
-// database file is never overwritten (DBERR_FILEEXISTS); a creation that fails
-// part-way removes what it made. A caller that cannot finish what it makes
+// database file is never overwritten (DBERR_FILEEXISTS, for a symbolic link
+// at the name too, even one to nowhere); both files are made in their folder
+// and never through a link, and an index file name another user holds in a
+// folder everyone may write to fails the creation (DBERR_STORAGE). A
+// creation that fails part-way removes what it made. A caller that cannot finish what it makes
 // of the new database gives it up with DbDiscardNewDatabase.
 DBSTATUS DbCreateDatabase(WORD session);
 // Opens the database named in the start block. `how` is not used. The mode
@@ -263,9 +273,10 @@ DBSTATUS DbCreateDatabase(WORD session);
 // refusal; an answer asking for a change brings _GETNEWPASSWORD, whose new
 // password is kept once the old one is right; success calls
 // _REMOVEPASSWORDPROMPT and enters the session in the lock table under the
-// user's name; an answer of 2 or a fifth refusal in a row ends the open with
-// DBERR_LOGIN, the database closed; each attempt after a refusal waits first
-// (Logins, with the users below). Answers DBERR_CANTOPEN for a
+// user's name; an answer of 2, a fifth refusal or a fifth attempt held back
+// in a row ends the open with DBERR_LOGIN, the database closed; an attempt that comes
+// before the wait after refusals has passed is held back at once, its
+// password not checked (Logins, with the users below). Answers DBERR_CANTOPEN for a
 // missing file or one that is no database, DBERR_LOCKED when another session
 // holds the database lock (DbOp1122 then names the holder), DBERR_NOINDEX when
 // the index file is missing or damaged and the user declined its rebuild
@@ -307,8 +318,8 @@ DBSTATUS DbUnlockDatabase(WORD session);
 // 0, or DBERR_SECURITY. With `ask` 1 a right not held is asked for through
 // _GETPASSWORD: the password of a user who holds it logs that user in
 // (_CHANGEDRIGHTS follows); a user who does not hold it is refused as a
-// wrong password is, until the fifth refusal or an answer of 2; with 0
-// nothing is asked.
+// wrong password is, until the fifth refusal, the fifth attempt held back
+// in a row or an answer of 2; with 0 nothing is asked.
 DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
 // The holders of the database as a text list in the block, "NAME on HOST"
 // each, ending with an empty text. `kind` 0 lists everyone who has the
@@ -1005,8 +1016,10 @@ DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask);
 DBSTATUS DbOp1114(WORD session, LPCSTR password, DWORD mask);
 // Whether `password` is the restriction's: 0 (also when none is kept), and
 // the session may then change the restriction; else, after a pause of a
-// second, DBERR_SECURITY. Each check after a refusal also waits first, as a
-// login does (Logins, with the users below), so that guessing is slow.
+// second, DBERR_SECURITY. A check that comes before the wait after its
+// refusals has passed answers DBERR_LOGINWAIT at once, as a login is held
+// back (Logins, with the users below), the seconds left at +4 of the status
+// record.
 DBSTATUS DbCheckRestriction(WORD session, LPCSTR password);
 // The orders in which the engine compares texts, as a list of `count`
 // texts one after the other in the block, each with its zero, and the one
@@ -1363,25 +1376,31 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 // call, reloads its user's rights and calls _CHANGEDRIGHTS.
 //
 // Logins. After each refused password the next attempt for that name on that
-// database waits before its password is checked: 0.5 s, doubling up to 30 s,
-// counted from the attempt before. The count is kept in the database file, so
-// that neither a new open nor another program starts it again, and a right
-// login clears it (a read-only database keeps it in the process). A name that
-// is no user's counts the same way (under a keyed hash, never as typed) and
-// its password is checked against a hash as slow as a user's, so that neither
-// the time nor the words of the refusal tell which of the two was wrong.
-// DbCheckRestriction waits after its refusals the same way. The waits follow
-// the engine's clock: while a test drives the clock by hand
-// (win::UseManualClockForTesting), a wait moves that clock on instead of
-// sleeping.
+// database must wait: 0.5 s, doubling up to 30 s, counted from the attempt
+// before. One that comes sooner is held back at once, without its password
+// being checked or counted: the engine does not sleep, and asks again with
+// kind 2 (DBERR_LOGINWAIT in the status record, the seconds left at +4), so
+// that the front end can say how long to wait. The count is kept in the
+// database file, so that neither a new open nor another program starts it
+// again, and a right login clears it (a read-only database keeps it in the
+// process). A name that is no user's counts the same way (under a keyed
+// hash, never as typed) and its password is checked against a hash as slow
+// as a user's, so that neither the time nor the words of the refusal tell
+// which of the two was wrong. DbCheckRestriction must wait after its
+// refusals the same way, and each of its refusals also costs a second. The
+// time is the engine's clock: while a test drives the clock by hand
+// (win::UseManualClockForTesting), it moves only as the test moves that
+// clock, and the engine's pause moves that clock on instead of sleeping.
 //
 // What the security protects. Users, groups, rights and access levels bind
 // every program that opens the database through the engine. They do not
 // protect the files: both are SQLite databases, so anyone who can read them
 // reads every value (only the passwords are kept, as Argon2id hashes), and
-// anyone who can write them can remove the users; a database whose users
-// table was removed or emptied by hand opens as one without users (dbprobe
-// check notes one whose settings say it had users). The files' own
+// anyone who can write them can remove the users: a database whose users
+// table was removed or emptied by hand, by a writer that keeps the pages'
+// checksums, opens as one without users (dbprobe check notes one whose
+// settings say it had users); one changed by a plain SQLite tool fails its
+// pages' checksums and is refused as damaged. The files' own
 // permissions, and their folder's, are what keeps other people out.
 //
 // DbRequest carries a family of requests in one 100-byte block that the

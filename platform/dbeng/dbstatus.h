@@ -63,3 +63,4 @@ using DBSTATUS = WORD;
 #define DBERR_NOADMIN 0x7F19         // users would be left but none with privilege flag A
 #define DBERR_READONLY 0x7F1A        // the database is open read-only: nothing may be changed
 #define DBERR_BADPROGRAM 0x7F1B      // a program has an error; its field and position are given
+#define DBERR_LOGINWAIT 0x7F1C       // a password tried before the wait after refusals ended

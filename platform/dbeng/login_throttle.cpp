@@ -45,6 +45,14 @@ std::int64_t LoginThrottle::WaitAfter(std::int64_t refusals) {
     return std::min(wait, kLongestWaitMs);
 }
 
+EngineError LoginThrottle::HeldBack(std::int64_t leftMs) {
+    const std::int64_t seconds = std::clamp<std::int64_t>((leftMs + 999) / 1000, 1, 0xFFFF);
+    return EngineError(DBERR_LOGINWAIT,
+                       "Too many wrong passwords were tried; wait " + std::to_string(seconds) +
+                           (seconds == 1 ? " second" : " seconds") + ", then try again.",
+                       static_cast<WORD>(seconds));
+}
+
 std::string LoginThrottle::unknownNameKey(std::string_view name) const {
     const std::string folded = NameKey(UpperCase(name));
     // Keyed by the database's stamp, made as long as the hash's shortest key.
@@ -134,28 +142,32 @@ template <typename F> void LoginThrottle::change(const std::string& key, F&& f) 
         gKept.erase(kept);
 }
 
-void LoginThrottle::hold(const std::string& key) {
+std::int64_t LoginThrottle::admit(const std::string& key) {
     mCharged = false;
     const std::optional<Count> seen = read(key);
     if (!seen || seen->refusals <= 0)
-        return;
+        return 0;
     const std::int64_t now = WallClockMs();
-    std::int64_t allowed = now;
+    std::int64_t left = 0;
     bool charged = false;
     change(key, [&](std::optional<Count>& count) {
         // Cleared meanwhile by a right login elsewhere: nothing to wait for.
         if (!count)
             return;
-        charged = true;
-        const std::int64_t wait = WaitAfter(count->refusals);
         // The wait runs from the attempt before; a moment ahead of this
-        // clock (another machine's) waits no longer than the wait itself.
-        allowed = std::clamp(count->at + wait, now, now + wait);
+        // clock (another machine's) is taken as now, so that it holds an
+        // attempt back no longer than the wait itself.
+        count->at = std::min(count->at, now);
+        left = count->at + WaitAfter(count->refusals) - now;
+        if (left > 0)
+            return;
+        left = 0;
+        charged = true;
         count->refusals += 1;
-        count->at = allowed;
+        count->at = now;
     });
     mCharged = charged;
-    WaitMs(allowed - now);
+    return left;
 }
 
 void LoginThrottle::settle(const std::string& key, bool right) {

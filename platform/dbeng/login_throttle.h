@@ -2,17 +2,19 @@
 // How quickly passwords may be tried: the refusals of each name tried on a
 // database are kept in its file (the table login_refusals), so that neither a
 // new open nor another program starts them again. After each refusal the
-// next attempt for that name waits longer: 0.5 s, doubling up to 30 s,
-// counted from the attempt before; a right password clears the name's count.
+// next attempt for that name must wait longer: 0.5 s, doubling up to 30 s,
+// counted from the attempt before; one that comes sooner is held back at
+// once, its password not checked and nothing counted, and the caller is told
+// how long is left. A right password clears the name's count.
 //
 // A name that is no user's counts the same way, under one of 65,536 groups a
 // hash of the name keyed by the database's stamp picks: an attempt for it
-// waits and takes as long as one for a user, and no typed name (which may be
-// a password typed in the wrong box) is kept. Attempts made at once by
-// several programs are each charged before their password is checked, so
-// they wait their turns. A database the session may not write keeps the
-// count in the process instead. The waits follow the engine's clock
-// (engine_clock.h).
+// is held back and takes as long as one for a user, and no typed name (which
+// may be a password typed in the wrong box) is kept. An attempt let through
+// is charged before its password is checked, so that attempts made at once
+// by several programs cannot share one turn. A database the session may not
+// write keeps the count in the process instead. The time is the engine's
+// clock (engine_clock.h).
 
 #include "platform/dbeng/database_file.h"
 
@@ -33,12 +35,18 @@ public:
     std::string unknownNameKey(std::string_view name) const;
     static std::string RestrictionKey();
 
-    // Before the password for `key` is checked: charges the attempt when the
-    // key has refusals, and waits for as long as they say.
-    void hold(const std::string& key);
-    // After it: a right password clears the count; a refusal counts one
-    // (unless hold charged it already).
+    // Before the password for `key` is checked: 0 when the attempt may go
+    // on (charged when the key has refusals), else the milliseconds left
+    // before it may, the attempt held back and nothing counted.
+    std::int64_t admit(const std::string& key);
+    // After an attempt admit let through: a right password clears the
+    // count; a refusal counts one (unless admit charged it already).
     void settle(const std::string& key, bool right);
+
+    // The failure of an attempt held back `leftMs` milliseconds before its
+    // turn: DBERR_LOGINWAIT, its text saying how long to wait and its word
+    // at +4 of the status record (the error's field) the seconds, rounded up.
+    static EngineError HeldBack(std::int64_t leftMs);
 
     // The wait after `refusals` refusals in a row, in milliseconds.
     static std::int64_t WaitAfter(std::int64_t refusals);

@@ -18,6 +18,7 @@ namespace dbeng {
 namespace {
 
 constexpr int kMostRefusals = 5;
+constexpr int kMostHeld = 5;
 constexpr std::size_t kCallbackText = DB_PASSWORDBUFFER;
 constexpr WORD kRightAll = 0;
 constexpr WORD kRightUnprivileged = 13;
@@ -102,14 +103,19 @@ template <class F> WORD Ask(F&& call) {
 
 // Asks for a user and password until one is right, with a change of the
 // password when the front end asks for one; answers the user's key, or
-// empty after an answer of 2 or a fifth refusal in a row. `accept` decides
-// whether a user whose password was right is taken; one who is not counts as
-// a refusal.
-template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accept) {
+// empty after an answer of 2, a fifth refusal or a fifth attempt held back
+// in a row. `accept` decides whether a user whose password was right is taken; one who
+// is not counts as a refusal. An attempt that comes before the wait after
+// its name's refusals has passed is held back at once: the status record
+// says how long is left, and the next request is of kind 2. `heldLeft` is
+// the milliseconds the last attempt was held back before its turn, 0 when it
+// was not held back.
+template <class Accept>
+std::string AskForLogin(EngineSession& s, Accept&& accept, std::int64_t& heldLeft) {
     SessionSecurity& sec = s.security();
     const DBCALLBACKS& cb = s.block().callbacks;
-    WORD kind = 0;
-    for (int refusals = 0; refusals < kMostRefusals; ++refusals, kind = 1) {
+    WORD kind = DB_ASK_FIRST;
+    for (int refusals = 0, held = 0; refusals < kMostRefusals && held < kMostHeld;) {
         char user[kCallbackText] = {};
         char typed[kCallbackText] = {};
         char fresh[kCallbackText] = {};
@@ -135,21 +141,32 @@ template <class Accept> std::string AskForLogin(EngineSession& s, Accept&& accep
         const std::string name(user, strnlen(user, kCallbackText - 1));
         auto it = LoginUser(sec.committed, name);
         const bool known = it != sec.committed.users.end();
-        // Each attempt waits after the name's refusals, and a name that is
-        // no user's is checked as long as a user's password: neither the
+        // Each attempt must wait after the name's refusals, and a name that
+        // is no user's is checked as long as a user's password: neither the
         // time nor the answer tells which of the two was wrong.
         LoginThrottle throttle(s.database());
         const std::string counted =
             known ? LoginThrottle::UserKey(it->first) : throttle.unknownNameKey(name);
-        throttle.hold(counted);
+        heldLeft = throttle.admit(counted);
+        if (heldLeft > 0) {
+            const EngineError wait = LoginThrottle::HeldBack(heldLeft);
+            s.fail(wait.status(), wait.what(), wait.fieldId());
+            ++held;
+            kind = DB_ASK_AFTER_HELD;
+            continue;
+        }
+        held = 0;
         const bool right = PasswordMatches(known ? it->second.hash : std::string(), password);
         // A user who may not be taken is refused as a wrong password is, so
         // that the front end can offer another login; nothing is changed.
         const bool taken = known && right && accept(it->second) &&
                            (!change || newPassword.text().size() <= kMostPassword);
         throttle.settle(counted, taken);
-        if (!taken)
+        if (!taken) {
+            ++refusals;
+            kind = DB_ASK_AFTER_REFUSAL;
             continue;
+        }
         const std::string key = it->first;
         if (change) {
             const std::string hash = HashPassword(newPassword);
@@ -188,9 +205,15 @@ BYTE OpenSecurity(EngineSession& s) {
     sec.fileChange = s.database().db().fileChangeBytes();
     sec.committed = store.load();
     if (Protected(s)) {
-        const std::string key = AskForLogin(s, [](const SecurityUser&) { return true; });
-        if (key.empty())
-            throw EngineError(DBERR_LOGIN, "The login to the database was refused.");
+        std::int64_t heldLeft = 0;
+        const std::string key = AskForLogin(
+            s, [](const SecurityUser&) { return true; }, heldLeft);
+        if (key.empty()) {
+            std::string text = "The login to the database was refused.";
+            if (heldLeft > 0)
+                text = text + " " + LoginThrottle::HeldBack(heldLeft).what();
+            throw EngineError(DBERR_LOGIN, text);
+        }
         Tell(s, &DBCALLBACKS::removePasswordPrompt);
         EnterLogin(s, key);
     }
@@ -285,8 +308,10 @@ void CheckRight(EngineSession& s, WORD right, WORD ask) {
     if (HasRight(s, right))
         return;
     if (ask == 1) {
+        std::int64_t heldLeft = 0;
         const std::string key = AskForLogin(
-            s, [&](const SecurityUser& u) { return UserMayUse(s.security().committed, u, right); });
+            s, [&](const SecurityUser& u) { return UserMayUse(s.security().committed, u, right); },
+            heldLeft);
         Tell(s, &DBCALLBACKS::removePasswordPrompt);
         if (!key.empty()) {
             EnterLogin(s, key);

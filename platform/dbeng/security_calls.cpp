@@ -414,10 +414,12 @@ DBSTATUS DbCheckRestriction(WORD session, LPCSTR password) {
         ClearText given(password ? std::string_view(password, strnlen(password, DB_TEXTPAIRSIZE))
                                  : std::string_view());
         if (!sec.committed.restrictionHash.empty()) {
-            // Tried again and again, it waits after its refusals as a login
-            // does; and each wrong answer costs a second at once.
+            // Tried again and again, it must wait after its refusals as a
+            // login must: one tried sooner is not checked. Each wrong answer
+            // also costs a second at once.
             LoginThrottle throttle(s.database());
-            throttle.hold(LoginThrottle::RestrictionKey());
+            if (const std::int64_t left = throttle.admit(LoginThrottle::RestrictionKey()))
+                throw LoginThrottle::HeldBack(left);
             const bool right = PasswordMatches(sec.committed.restrictionHash, given);
             throttle.settle(LoginThrottle::RestrictionKey(), right);
             if (!right) {

@@ -267,6 +267,10 @@ void cVantorApp::ApplyPreferences() {
             mStatusBar->Show(1);
         else
             mStatusBar->Hide();
+        // The database window takes the room the bar gave up, or gives it
+        // back to the bar.
+        if (cMainFrame* frame = GetMainFrame())
+            frame->AdjustFrame();
     }
     SetLengthUnit(static_cast<WORD>(mPreferences->mUnits));
     if (cMainFrame* frame = GetMainFrame())
@@ -274,6 +278,15 @@ void cVantorApp::ApplyPreferences() {
     if (cDatabaseServices* services = mRegistry.GetDatabaseServices())
         for (cDocument* document : mDocuments)
             services->ApplyNetworkID(*document);
+}
+
+void cVantorApp::SayNotYet(const cString& text) {
+    if (mStatusBar && mStatusBar->IsVisible()) {
+        mStatusBar->SetMessage(text);
+        return;
+    }
+    cInfoMessage box(this, text, cString(kProgramTitle), MB_OK);
+    box.Execute();
 }
 
 void cVantorApp::ShowNotAvailable(const char* what) {

@@ -178,6 +178,10 @@ public:
     // Shows the text in the status bar's message field (nothing without a
     // status bar); answers 1.
     WORD ShowStatusText(const cString& text) override;
+    // Says that a command the user chose is not there yet: in the status
+    // bar's message field while the bar is shown, else in a message box, so
+    // that the choice never seems to do nothing.
+    void SayNotYet(const cString& text);
 
     // Puts menus and tools into the state in which no database is open.
     void ResetToNoDatabase(WORD flag);

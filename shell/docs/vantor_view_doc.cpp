@@ -15,15 +15,11 @@
 #include "platform/ostrel/visual/picture.h"
 #include "platform/ostrel/visual/visual.h"
 
-#include "platform/win/file_names.h"
+#include "platform/win/target_file.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 OSTREL_DEFINE_CLASS(cVantorViewDoc, cVantorDoc)
 
@@ -282,26 +278,6 @@ WORD cVantorViewDoc::RenderRecordSetText(HGLOBAL block) {
 
 namespace {
 
-// Removes the file on every way out unless it was kept.
-class TempFile {
-public:
-    explicit TempFile(std::filesystem::path path) : mPath(std::move(path)) {}
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (!mKept) {
-            std::error_code ignored;
-            std::filesystem::remove(mPath, ignored);
-        }
-    }
-    const std::filesystem::path& Path() const { return mPath; }
-    void Keep() { mKept = true; }
-
-private:
-    std::filesystem::path mPath;
-    bool mKept = false;
-};
-
 void AppendQuoted(std::string& out, const std::string& text) {
     out += '"';
     for (char c : text) {
@@ -336,32 +312,11 @@ bool cVantorViewDoc::WriteRecordSetText(cRecordTextSource& source, const cString
     }
     source.Rewind();
 
-    // Written beside the target and renamed over it, so a failure leaves
-    // the file the user had (or none), never a part of the records.
-    const std::filesystem::path target(win::FileSystemName(path.View()));
-    TempFile temp(target.parent_path() /
-                  (target.filename().string() + ".part" + std::to_string(::getpid())));
-    {
-        std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out)
-            return false;
-    }
-    std::error_code error;
-    // The file is read-only, as a copy of records that is not to be edited.
-    std::filesystem::permissions(temp.Path(),
-                                 std::filesystem::perms::owner_read |
-                                     std::filesystem::perms::group_read |
-                                     std::filesystem::perms::others_read,
-                                 error);
-    if (error)
-        return false;
-    std::filesystem::rename(temp.Path(), target, error);
-    if (error)
-        return false;
-    temp.Keep();
-    return true;
+    // Written beside the target and put in its place as every file the user
+    // names is (win::TargetFile): a failure leaves the file the user had (or
+    // none), never a part of the records, and no link planted at the name
+    // is written through. The file is read-only, as a copy of records that
+    // is not to be edited.
+    win::TargetFile file(std::string(path.View()), "the records' text");
+    return file.Create() && file.SetPermissions(0444) && file.Write(text) && file.Commit();
 }

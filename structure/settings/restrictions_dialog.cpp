@@ -53,6 +53,11 @@ bool cRestrictionsDialog::ProvePassword() {
         typed.Wipe();
         if (status == 0)
             return true;
+        // Not checked: tried too soon after wrong ones.
+        if (status == DBERR_LOGINWAIT) {
+            session.ShowLoginWait();
+            continue;
+        }
         cWarningMessage box(GetRequester(),
                             AppResourceModule().LoadGroupString(kGroupSecurity, kTextWrongPassword),
                             AppResourceModule().LoadString(kStringCaption), MB_OK);

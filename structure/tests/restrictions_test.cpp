@@ -14,6 +14,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/clock.h"
 #include "platform/testkit/modal_script.h"
 #include "platform/testkit/png.h"
 #include "platform/win/user.h"
@@ -158,6 +159,31 @@ TEST_F(Restrictions, ProtectionNeedsAPasswordTypedTwiceAndIsAskedForFirst) {
     // No file or journal holds the password, as typed or upper-cased.
     for (const char* text : {"seal", "SEAL", "seam", "SEAM"})
         EXPECT_EQ(Occurrences(text), 0) << text;
+}
+
+// Wrong passwords for the protection must wait after them as logins do: one
+// typed before the wait has passed is not checked, the prompt says how long
+// is left and comes again, and the right one then opens the dialog.
+TEST_F(Restrictions, APasswordTypedBeforeTheWaitAfterWrongOnesSaysSoAndIsAskedForAgain) {
+    {
+        structtest::OpenDatabase open(app, file, "admin", "secret");
+        const DWORD mask = DB_RESTRICTIONPROTECTED;
+        ASSERT_EQ(open.doc().GetSession()->Op1114(cString("seal"), &mask), 0);
+    }
+    // Each wrong one costs a second on this clock; after the third the wait
+    // is two seconds, one of them left.
+    testkit::ManualClock clock;
+    Step later = [](testkit::Modal& m) {
+        win::AdvanceClockForTesting(1000);
+        Prompt("seal")(m);
+    };
+    const std::string wrong = Box(kGroupSecurity, kTextWrongPassword);
+    EXPECT_EQ(
+        RunAsAdmin({Prompt("rose"), Answer(IDOK), Prompt("lily"), Answer(IDOK), Prompt("iris"),
+                    Answer(IDOK), Prompt("seal"), Answer(IDOK), later, Answer(kCommandCancel)}),
+        (std::vector<std::string>{kPrompt, wrong, kPrompt, wrong, kPrompt, wrong, kPrompt,
+                                  Box(kGroupLoginMessages, kTextLoginWaitASecond), kPrompt,
+                                  kDialog}));
 }
 
 TEST_F(Restrictions, LockedBitsRefuseTheirRightsAndBitsWithoutABoxSurvive) {

@@ -13,10 +13,12 @@
 #include "platform/win/kernel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 namespace dbprobe {
 
@@ -91,18 +93,30 @@ WORD AnswerUpgrade(WORD, void* answer) {
 }
 
 // The login: the user and password given, once; a refusal is not answered
-// again, so the open ends.
-WORD AnswerPassword(WORD, LPSTR user, LPSTR password, WORD kind, WORD* change) {
+// again, so the open ends. An attempt the engine held back, because it came
+// before the wait after refused passwords had passed, is made again once the
+// seconds it tells have passed, as a user would, saying so.
+WORD AnswerPassword(WORD session, LPSTR user, LPSTR password, WORD kind, WORD* change) {
     if (change)
         *change = 0;
-    if (gUser.empty() || kind != 0)
+    if (kind == DB_ASK_AFTER_HELD) {
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session, &record);
+        if (record.status != DBERR_LOGINWAIT)
+            return 2;
+        std::cerr << "dbprobe: too many wrong passwords were tried: waiting " << record.subject
+                  << (record.subject == 1 ? " second\n" : " seconds\n");
+        std::this_thread::sleep_for(std::chrono::seconds(record.subject));
+    } else if (kind != DB_ASK_FIRST) {
+        return 2;
+    }
+    if (gUser.empty())
         return 2;
     std::memset(user, 0, DB_PASSWORDBUFFER);
     std::memset(password, 0, DB_PASSWORDBUFFER);
     std::memcpy(user, gUser.data(), std::min<std::size_t>(gUser.size(), DB_PASSWORDBUFFER - 1));
     std::memcpy(password, gPassword.data(),
                 std::min<std::size_t>(gPassword.size(), DB_PASSWORDBUFFER - 1));
-    Wipe(gPassword);
     return 0;
 }
 
@@ -179,6 +193,7 @@ void Open(const std::string& file) {
     WORD mode = 0;
     BYTE arg = 0, security = 0;
     WORD status = DbOpenDatabase(Session().n(), 1, &mode, &arg, &security);
+    Wipe(gPassword);
     if (status == DBERR_LOCKED) {
         HGLOBAL block = GlobalAlloc(GHND, 256);
         DWORD value = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(block));

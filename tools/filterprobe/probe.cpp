@@ -6,6 +6,7 @@
 #include "platform/win/kernel.h"
 #include "tools/common/probe_session.h"
 #include "tools/common/record_text.h"
+#include "tools/common/remove_at_end.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -139,9 +140,10 @@ HGLOBAL MakeOptionString(const std::string& text) {
 }
 
 // A temporary directory of the process's own, removed with everything in it
-// when the run ends: under TMPDIR when it is set, otherwise in memory
-// (/dev/shm) where the system has that, since what the run keeps there is
-// thrown away at its end and need not wait for the disk, else under /tmp.
+// when the run ends, however it ends (a signal too: tools::RemoveAtEnd):
+// under TMPDIR when it is set, otherwise in memory (/dev/shm) where the
+// system has that, since what the run keeps there is thrown away at its end
+// and need not wait for the disk, else under /tmp.
 class cTemporaryDirectory {
 public:
     cTemporaryDirectory() {
@@ -162,9 +164,13 @@ public:
 private:
     bool Make(const std::filesystem::path& base) {
         std::string pattern = base / "filterprobe.XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr)
-            mPath = pattern;
-        return !mPath.empty();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return false;
+        mPath = pattern;
+        // Where no process can be started to remove it, the destructor
+        // still does at a normal end.
+        tools::RemoveAtEnd(pattern);
+        return true;
     }
 
     std::filesystem::path mPath;

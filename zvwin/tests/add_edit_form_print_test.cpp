@@ -6,7 +6,8 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "layout/model/display_field.h"
@@ -53,7 +54,9 @@ protected:
         for (const Person& person : kPeople)
             records += person.name + "\\t" + person.city + "\\n";
         programtest::Probe("add '" + mFile + "'", records);
-        mMode = programtest::OpenInAddEditMode(mProgram, mFile);
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        ASSERT_NE(mode, nullptr);
+        mMode = mode->GetFormDoc();
         ASSERT_NE(mMode, nullptr);
         cEditAccessPanorama* panorama = mMode->GetEditPanorama();
         ASSERT_NE(panorama, nullptr);
@@ -79,10 +82,10 @@ protected:
         return cRect{0, 0, width, mBounds.bottom + 10};
     }
     using Page = std::vector<std::string>;
-    // Prints the mode through a print job onto the PDF printer, on pages
-    // TwoPages() wide: with `everyRecord` through the print dialog, its
-    // choice "Every Record" picked; otherwise without a dialog (the record
-    // shown). The words of each page.
+    // Prints the form view through a print job onto the PDF printer, on
+    // pages TwoPages() wide: with `everyRecord` through the print dialog,
+    // its choice "Every Record" picked; otherwise without a dialog (the
+    // record shown). The words of each page.
     std::vector<Page> Print(bool everyRecord) {
         auto* info = ObjectCast<cPrintInfo>(mMode->GetPrintInfo());
         EXPECT_NE(info, nullptr);
@@ -123,26 +126,28 @@ protected:
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
-    cAddEditDocMgr* mMode = nullptr;
+    // The form view of add/edit mode, which prints.
+    cAddEditFormDoc* mMode = nullptr;
     cDisplayField* mName = nullptr;
     cDisplayField* mCity = nullptr;
     cRect mBounds;
 };
 
 TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     const std::vector<Page> pages = Print(false);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(Shows(pages[0], "Bob"));
     EXPECT_FALSE(Shows(pages[0], "Rome"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordShown) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     const std::vector<Page> pages = Print(true);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1) << "the record shown before is current again";
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1)
+        << "the record shown before is current again";
     EXPECT_EQ(mChoiceShown, "Every Record");
     ASSERT_EQ(pages.size(), 6u);
     for (std::size_t record = 0; record < kPeople.size(); ++record) {
@@ -157,10 +162,10 @@ TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordSho
 }
 
 TEST_F(FormPrinting, TheCursorMovesOnAfterEachRecordsLastPage) {
-    ASSERT_EQ(mMode->GoToRecordNumber(2), 0);
+    ASSERT_EQ(mMode->GoToRecord(2), 0);
     const cRect page = TwoPages();
     ASSERT_EQ(mMode->BeginPrint(1), mMode);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 0);
     DWORD pages = 0;
     mMode->CountPages(pages, page);
     ASSERT_EQ(pages, 6u) << "two pages for each of three records";
@@ -169,14 +174,15 @@ TEST_F(FormPrinting, TheCursorMovesOnAfterEachRecordsLastPage) {
     const std::vector<LONG> after = {0, 1, 1, 2, 2, 2};
     for (DWORD p = 1; p <= pages; ++p) {
         mMode->GetPageRect(p, page);
-        EXPECT_EQ(mMode->GetCursor()->GetPosition(), after[p - 1]) << "after page " << p;
+        EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), after[p - 1])
+            << "after page " << p;
     }
     mMode->EndPrint(1);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 2);
 }
 
 TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     cEditAccessPanorama* panorama = mMode->GetEditPanorama();
     panorama->SelectObject(mName);
     ASSERT_NE(panorama->GetEditField(), nullptr);
@@ -187,34 +193,34 @@ TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(Shows(pages[0], "Bea"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 TEST_F(FormPrinting, AnEmptyNewRecordIsGivenUpForTheLastOne) {
     ASSERT_EQ(mMode->NewRecord(), 0);
-    ASSERT_EQ(mMode->GetCursor()->GetState(), entry::kNewRecord);
+    ASSERT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kNewRecord);
     EXPECT_EQ(Print(true).size(), 6u) << "the stored records only";
-    EXPECT_EQ(mMode->GetCursor()->GetState(), entry::kStoredRecord);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 2);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kStoredRecord);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 2);
     EXPECT_STREQ(cVantorApp::Current()->GetStatusBar()->GetMessage().Buffer(), "Record: 3 of 3");
 }
 
 TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
-    ASSERT_EQ(mMode->GoToRecordNumber(1), 0);
+    ASSERT_EQ(mMode->GoToRecord(1), 0);
     // A record that takes no page gives no page for any record.
     ASSERT_EQ(mMode->BeginPrint(1), mMode);
     DWORD pages = 99;
     mMode->CountPages(pages, cRect{});
     EXPECT_EQ(pages, 0u);
     mMode->GetPageRect(1, cRect{});
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 0) << "no page, no move";
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 0) << "no page, no move";
     mMode->EndPrint(1);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 
     // The table prints through its own print view, not page by page here.
-    ASSERT_EQ(mMode->ShowTableView(), 0);
+    ASSERT_EQ(mMode->GetOwnerDoc().ShowTableView(), 0);
     EXPECT_EQ(Print(true).size(), 0u);
-    EXPECT_EQ(mMode->GetCursor()->GetPosition(), 1);
+    EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 
 } // namespace

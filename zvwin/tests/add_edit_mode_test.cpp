@@ -12,7 +12,6 @@
 #include "entry/grid/table_edit.h"
 #include "entry/grid/table_view.h"
 #include "entry/grid/tests/record_set_view.h"
-#include "entry/mode/add_edit_doc_mgr.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
@@ -60,6 +59,11 @@
 
 namespace {
 
+using programtest::Form;
+using programtest::ShownTable;
+using programtest::Table;
+using programtest::View;
+
 class AddEditMode : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,34 +81,36 @@ protected:
     void CloseProgram() { programtest::CloseProgram(mProgram); }
     // Tab into the first field, its text replaced by typing `text` (a field
     // being edited is left first).
-    void TypeIntoFirstField(cAddEditDocMgr& mode, const std::string& text) {
-        if (mode.GetEditPanorama()->GetEditField()) {
-            ASSERT_EQ(mode.GetEditPanorama()->LeaveEditedField(nullptr), 0);
-            mode.GetEditPanorama()->SetFocus();
+    void TypeIntoFirstField(cAddEditModeDoc& mode, const std::string& text) {
+        if (Form(mode).GetEditPanorama()->GetEditField()) {
+            ASSERT_EQ(Form(mode).GetEditPanorama()->LeaveEditedField(nullptr), 0);
+            Form(mode).GetEditPanorama()->SetFocus();
         }
-        testkit::PressKey(mode.GetEditPanorama()->GetHandle(), VK_TAB);
-        cFieldEditControl* field = mode.GetEditPanorama()->GetEditField();
+        testkit::PressKey(Form(mode).GetEditPanorama()->GetHandle(), VK_TAB);
+        cFieldEditControl* field = Form(mode).GetEditPanorama()->GetEditField();
         ASSERT_NE(field, nullptr) << Pane(1);
         SendMessage(field->GetHandle(), EM_SETSEL, 0, -1);
         testkit::TypeText(field->GetHandle(), text);
     }
 
     // The program started on the database, in add/edit mode.
-    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    cAddEditModeDoc* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    // The mode's manager, which the database document asks for its records.
+    cAddEditDocMgr& Manager() { return *programtest::AddEditManager(*mProgram); }
 
     // The program started on the database, in add/edit mode's table view:
     // the table, null (the test failed) when it is not shown.
-    cAddEditTableView* OpenTable(cAddEditDocMgr*& mode) {
+    cAddEditTableView* OpenTable(cAddEditModeDoc*& mode) {
         mode = Open();
         if (!mode || mode->ShowTableView() != 0) {
             ADD_FAILURE() << "no table view";
             return nullptr;
         }
-        return mode->GetTableView();
+        return ShownTable(*mode);
     }
 
     // The same over `count` records P1, P2, ... of people in Oslo.
-    cAddEditTableView* OpenTableOfPeople(int count, cAddEditDocMgr*& mode) {
+    cAddEditTableView* OpenTableOfPeople(int count, cAddEditModeDoc*& mode) {
         std::string lines;
         for (int i = 1; i <= count; ++i)
             lines += "P" + std::to_string(i) + "\\tOslo\\n";
@@ -112,12 +118,12 @@ protected:
         return OpenTable(mode);
     }
 
-    WORD FieldId(cAddEditDocMgr& mode, const char* label) {
+    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
         return mode.GetContext()->GetDatabase()->FindField(label);
     }
-    std::string Value(cAddEditDocMgr& mode, const char* label) {
+    std::string Value(cAddEditModeDoc& mode, const char* label) {
         cString text;
-        mode.GetFieldValueText(FieldId(mode, label), text);
+        mode.GetFieldText(FieldId(mode, label), text);
         return text.Buffer();
     }
     std::string Pane(int which) {
@@ -134,9 +140,9 @@ protected:
                        (cell.top + cell.bottom) / 2 - origin.y);
         testkit::Pump();
     }
-    std::string Cell(cAddEditDocMgr& mode, LONG row, const char* label) {
+    std::string Cell(cAddEditModeDoc& mode, LONG row, const char* label) {
         cString text;
-        mode.GetTableView()->GetCellText(row, FieldId(mode, label), text);
+        ShownTable(mode)->GetCellText(row, FieldId(mode, label), text);
         return text.Buffer();
     }
 
@@ -147,7 +153,7 @@ protected:
 
 TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->GetCursor(), nullptr);
     EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
@@ -158,7 +164,7 @@ TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
     EXPECT_EQ(Pane(2), "Total: 3");
 
     // Tab enters the first field: its editor shows the record's value.
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     ASSERT_NE(panorama, nullptr);
     ASSERT_NE(panorama->GetFieldCursor(), nullptr);
     EXPECT_EQ(panorama->GetFieldCursor()->Count(), 2u);
@@ -171,40 +177,40 @@ TEST_F(AddEditMode, OpensOnTheFirstRecordInTheFormWithItsValuesAndPosition) {
 
 TEST_F(AddEditMode, TheRecordCommandsWalkTheRecordsAndStopAtEitherEnd) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
 
     struct Step {
         const char* what;
-        WORD (cAddEditDocMgr::*command)();
+        WORD (cAddEditDocument::*command)();
         WORD answer;
         const char* name;
         const char* message;
     };
     const Step steps[] = {
-        {"First on the first record", &cAddEditDocMgr::FirstRecord, 2, "Ann",
+        {"First on the first record", &cAddEditDocument::FirstRecord, 2, "Ann",
          "This is the first record."},
-        {"Previous on the first record", &cAddEditDocMgr::PreviousRecord, 24, "Ann",
+        {"Previous on the first record", &cAddEditDocument::PreviousRecord, 24, "Ann",
          "There are no more records."},
-        {"Next", &cAddEditDocMgr::NextRecord, 0, "Bob", "Record: 2 of ?"},
-        {"Last", &cAddEditDocMgr::LastRecord, 0, "Cy", "Record: 3 of ?"},
-        {"Next on the last record", &cAddEditDocMgr::NextRecord, 24, "Cy",
+        {"Next", &cAddEditDocument::NextRecord, 0, "Bob", "Record: 2 of ?"},
+        {"Last", &cAddEditDocument::LastRecord, 0, "Cy", "Record: 3 of ?"},
+        {"Next on the last record", &cAddEditDocument::NextRecord, 24, "Cy",
          "There are no more records."},
-        {"Previous", &cAddEditDocMgr::PreviousRecord, 0, "Bob", "Record: 2 of ?"},
-        {"First", &cAddEditDocMgr::FirstRecord, 0, "Ann", "Record: 1 of ?"},
+        {"Previous", &cAddEditDocument::PreviousRecord, 0, "Bob", "Record: 2 of ?"},
+        {"First", &cAddEditDocument::FirstRecord, 0, "Ann", "Record: 1 of ?"},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ((mode->*step.command)(), step.answer) << step.what;
+        EXPECT_EQ((View(*mode).*step.command)(), step.answer) << step.what;
         EXPECT_EQ(Value(*mode, "Name"), step.name) << step.what;
         EXPECT_EQ(Pane(1), step.message) << step.what;
     }
-    EXPECT_EQ(mode->GoToRecordNumber(2), 0);
+    EXPECT_EQ(View(*mode).GoToRecord(2), 0);
     EXPECT_EQ(mode->GetCursor()->GetPosition(), 2);
 }
 
 TEST_F(AddEditMode, TheRecordCommandsArriveThroughTheMainWindow) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
     SendMessage(frame, WM_COMMAND, kCmdLastRecord, 0);
@@ -217,11 +223,11 @@ TEST_F(AddEditMode, TheRecordCommandsArriveThroughTheMainWindow) {
 }
 
 TEST_F(AddEditMode, AnEmptyDatabaseShowsNoPositionAndLastDoesNothing) {
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(Pane(1), " ");
     EXPECT_EQ(Pane(2), "Total: 0");
-    EXPECT_EQ(mode->LastRecord(), 0);
+    EXPECT_EQ(View(*mode).LastRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "");
 }
 
@@ -242,15 +248,15 @@ TEST_F(AddEditMode, WhatIsTypedIsStoredWhenTheRecordIsLeftOrTheProgramCloses) {
         mFile = mDir.file("typed" + std::to_string(run++) + ".zdb");
         Probe("create '" + mFile + "' Name:text,City:text");
         Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr) << c.what;
         TypeIntoFirstField(*mode, "Annie");
         if (c.moveOn) {
-            EXPECT_EQ(mode->NextRecord(), 0) << c.what;
+            EXPECT_EQ(View(*mode).NextRecord(), 0) << c.what;
             EXPECT_EQ(Value(*mode, "Name"), "Bob") << c.what;
             // The record left gave its lock back: another program locks it.
             Probe("lock '" + mFile + "' 0 </dev/null");
-            EXPECT_EQ(mode->PreviousRecord(), 0) << c.what;
+            EXPECT_EQ(View(*mode).PreviousRecord(), 0) << c.what;
             EXPECT_EQ(Value(*mode, "Name"), "Annie") << c.what;
         }
         if (c.editAgain)
@@ -268,10 +274,10 @@ namespace {
 // typed into: the next key goes on into it.
 TEST_F(AddEditMode, AClickOnTheToolBarLeavesTheFocusInTheFieldBeingTyped) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TypeIntoFirstField(*mode, "Ann");
-    cFieldEditControl* field = mode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* field = Form(*mode).GetEditPanorama()->GetEditField();
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(GetFocus(), field->GetHandle());
     cToolBar* bar = mProgram->GetApplication()->GetToolDirector()->GetToolBar();
@@ -288,7 +294,7 @@ TEST_F(AddEditMode, AClickOnTheToolBarLeavesTheFocusInTheFieldBeingTyped) {
 
 TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
 
     // Revert answered Yes drops what was typed.
@@ -298,37 +304,37 @@ TEST_F(AddEditMode, AddingStoresTheNewRecordAndRevertBringsBackTheStoredValues) 
             EXPECT_EQ(m.text(), "Do you want to undo the changes to this record?");
             m.press(IDYES);
         });
-        EXPECT_EQ(mode->RevertRecord(), 0);
+        EXPECT_EQ(View(*mode).RevertRecord(), 0);
     }
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
 
     // A new record is the last one; nothing entered in it, First gives it up
     // for the last record stored.
-    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(View(*mode).NewRecord(), 0);
     EXPECT_EQ(Pane(1), "Record: 4 of 4");
-    EXPECT_EQ(mode->NextRecord(), 24);
-    EXPECT_EQ(mode->LastRecord(), 24);
-    EXPECT_NE(mode->GetEditPanorama()->GetEditField(), nullptr) << "the editor stays";
-    EXPECT_EQ(mode->FirstRecord(), 0);
+    EXPECT_EQ(View(*mode).NextRecord(), 24);
+    EXPECT_EQ(View(*mode).LastRecord(), 24);
+    EXPECT_NE(Form(*mode).GetEditPanorama()->GetEditField(), nullptr) << "the editor stays";
+    EXPECT_EQ(View(*mode).FirstRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Cy");
     EXPECT_EQ(Pane(1), "Record: 3 of 3");
 
-    EXPECT_EQ(mode->NewRecord(), 0);
+    EXPECT_EQ(View(*mode).NewRecord(), 0);
     EXPECT_EQ(Pane(1), "Record: 4 of 4");
-    cFieldEditControl* field = mode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* field = Form(*mode).GetEditPanorama()->GetEditField();
     ASSERT_NE(field, nullptr);
     testkit::TypeText(field->GetHandle(), "Dee");
-    EXPECT_EQ(mode->FirstRecord(), 0);
+    EXPECT_EQ(View(*mode).FirstRecord(), 0);
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tLima\nDee\t\n");
 }
 
 TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField) {
     Probe("rules '" + mFile + "' City required=1");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->NewRecord(), 0);
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    EXPECT_EQ(View(*mode).NewRecord(), 0);
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     ASSERT_NE(panorama->GetEditField(), nullptr);
     testkit::TypeText(panorama->GetEditField()->GetHandle(), "Dee");
     std::string shown;
@@ -337,7 +343,7 @@ TEST_F(AddEditMode, ANewRecordLeavingARequiredFieldEmptyPutsTheEditorOnThatField
             shown = m.text();
             m.press(IDOK);
         });
-        EXPECT_EQ(mode->FirstRecord(), entry::kCursorAddRefused);
+        EXPECT_EQ(View(*mode).FirstRecord(), entry::kCursorAddRefused);
     }
     EXPECT_FALSE(shown.empty());
     ASSERT_NE(panorama->GetEditField(), nullptr);
@@ -360,7 +366,7 @@ TEST_F(AddEditMode, ARecordHeldElsewhereRefusesChangesUntilItIsGivenBack) {
     auto holder = std::make_unique<testkit::ChildProcess>(
         std::vector<std::string>{(testkit::BinDir() / "dbprobe").string(), "hold", mFile, "0"});
     ASSERT_EQ(holder->ReadLine(), "held");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
 
     std::vector<std::string> boxes;
@@ -369,12 +375,12 @@ TEST_F(AddEditMode, ARecordHeldElsewhereRefusesChangesUntilItIsGivenBack) {
             boxes.push_back(m.text());
             m.press((m.style() & MB_YESNO) ? IDYES : IDOK);
         });
-        EXPECT_EQ(mode->DeleteRecord(), 9);
+        EXPECT_EQ(View(*mode).DeleteRecord(), 9);
     }
     EXPECT_EQ(boxes,
               std::vector<std::string>{"The record is in use by another user. Try again later."});
 
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     testkit::PressKey(panorama->GetHandle(), VK_TAB);
     EXPECT_EQ(panorama->GetEditField(), nullptr);
     const std::string pane = Pane(1), start = "The record is in use by ",
@@ -386,7 +392,7 @@ TEST_F(AddEditMode, ARecordHeldElsewhereRefusesChangesUntilItIsGivenBack) {
 
     holder.reset(); // its input closes: it gives the lock back and ends
     TypeIntoFirstField(*mode, "Annie");
-    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(View(*mode).NextRecord(), 0);
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n");
 }
@@ -398,27 +404,27 @@ TEST_F(AddEditMode, AUserWithoutTheEditRightIsRefusedEveryChange) {
     Probe("users '" + mFile + "' add ADMIN A", "secret\\n");
     Probe("--user ADMIN users '" + mFile + "' add CLERK 5", "secret\\ntiger\\n");
     programtest::LoginAs clerk("CLERK", "tiger");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
     const int afterStart = clerk.logins;
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     testkit::PressKey(panorama->GetHandle(), VK_TAB);
     EXPECT_EQ(panorama->GetEditField(), nullptr);
     EXPECT_GT(clerk.logins, afterStart) << "the refusal is told";
-    EXPECT_EQ(mode->NewRecord(), 23);
-    EXPECT_NE(mode->DeleteRecord(), 0);
+    EXPECT_EQ(View(*mode).NewRecord(), 23);
+    EXPECT_NE(View(*mode).DeleteRecord(), 0);
     EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
     CloseProgram();
     EXPECT_EQ(Probe("--user ADMIN dump '" + mFile + "'", "secret\\n"), "Name\tCity\nAnn\tOslo\n");
 }
 
 // The states of `commands` in the mode's menu, one '1' or '0' each.
-std::string MenuStates(cAddEditDocMgr& mode, std::initializer_list<WORD> commands) {
+std::string MenuStates(cAddEditModeDoc& mode, std::initializer_list<WORD> commands) {
     cMenu menu;
     for (WORD c : commands)
         menu.Append(cString("x"), c);
-    mode.UpdateMenus(&menu, 0);
+    View(mode).UpdateMenus(&menu, 0);
     std::string out;
     for (WORD c : commands)
         out += menu.IsEnabled(c) ? '1' : '0';
@@ -430,34 +436,34 @@ std::string MenuStates(cAddEditDocMgr& mode, std::initializer_list<WORD> command
 // is nothing to copy from.
 TEST_F(AddEditMode, CopyPreviousFillsANewRecordFromTheRecordShownBeforeIt) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     const auto copyStates = [&] {
         return MenuStates(*mode, {kCmdCopyPreviousRecord, kCmdCopyPreviousField});
     };
     EXPECT_EQ(copyStates(), "00") << "a stored record";
-    EXPECT_EQ(mode->CopyPreviousRecord(), 4);
+    EXPECT_EQ(View(*mode).CopyPreviousRecord(), 4);
 
     // All of the record shown before.
-    ASSERT_EQ(mode->NextRecord(), 0);
-    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(View(*mode).NextRecord(), 0);
+    ASSERT_EQ(View(*mode).NewRecord(), 0);
     EXPECT_EQ(copyStates(), "11");
     EXPECT_EQ(Value(*mode, "Name"), "");
-    mode->DoCommand(kCmdCopyPreviousRecord, 0, 0, 0);
+    View(*mode).DoCommand(kCmdCopyPreviousRecord, 0, 0, 0);
     EXPECT_EQ(Value(*mode, "Name"), "Bob");
     EXPECT_EQ(Value(*mode, "City"), "Riga");
-    cFieldEditControl* editor = mode->GetEditPanorama()->GetEditField();
+    cFieldEditControl* editor = Form(*mode).GetEditPanorama()->GetEditField();
     ASSERT_NE(editor, nullptr);
     EXPECT_STREQ(editor->GetText().Buffer(), "Bob") << "the field being edited shows the copy";
     SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
     testkit::TypeText(editor->GetHandle(), "Cy");
-    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(View(*mode).NewRecord(), 0);
 
     // One field: the new record before it was "Cy Riga".
-    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
-    editor = mode->GetEditPanorama()->GetEditField();
+    testkit::PressKey(Form(*mode).GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    editor = Form(*mode).GetEditPanorama()->GetEditField();
     ASSERT_NE(editor, nullptr);
-    mode->DoCommand(kCmdCopyPreviousField, 0, 0, 0);
+    View(*mode).DoCommand(kCmdCopyPreviousField, 0, 0, 0);
     EXPECT_STREQ(editor->GetText().Buffer(), "Riga");
     EXPECT_EQ(Value(*mode, "Name"), "") << "only the field being edited";
     CloseProgram();
@@ -470,16 +476,16 @@ TEST_F(AddEditMode, CopyPreviousFillsANewRecordFromTheRecordShownBeforeIt) {
 // record saved as it is left.
 TEST_F(AddEditMode, RereadAndStoreRecordKeepWhatWasTyped) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(MenuStates(*mode, {kCmdRereadRecord}), "1");
     TypeIntoFirstField(*mode, "Annie");
-    mode->DoCommand(kCmdRereadRecord, 0, 0, 0);
+    View(*mode).DoCommand(kCmdRereadRecord, 0, 0, 0);
     EXPECT_EQ(Value(*mode, "Name"), "Annie");
     EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 0) << "the record given back";
 
     TypeIntoFirstField(*mode, "Anna");
-    EXPECT_EQ(mode->StoreRecordEdit(), 0);
+    EXPECT_EQ(View(*mode).StoreAndRunRecordStep(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Anna");
     EXPECT_EQ(mode->GetCursor()->GetRecord()->GetLockCount(), 1) << "kept for the edit";
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnnie\tOslo\nBob\tRiga\n")
@@ -516,7 +522,7 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
         Probe("create '" + mFile + "' Name:text,City:text,Note:text");
         Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
         Probe("rules '" + mFile + "' Name 'program=" + c.program + "'");
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr) << c.what;
         std::vector<std::string> questions;
         {
@@ -525,7 +531,7 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
                 m.press(c.answer ? c.answer : IDOK);
             });
             TypeIntoFirstField(*mode, c.typed);
-            testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+            testkit::PressKey(Form(*mode).GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
         }
         if (c.answer)
             EXPECT_EQ(questions, std::vector<std::string>{"The field's program asks you to confirm "
@@ -533,7 +539,7 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
                 << c.what;
         else
             EXPECT_TRUE(questions.empty()) << c.what;
-        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
         ASSERT_NE(panorama->GetEditedField(), nullptr) << c.what;
         EXPECT_EQ(panorama->GetEditedField()->GetFieldId(), FieldId(*mode, c.next)) << c.what;
         EXPECT_STREQ(panorama->GetEditField()->GetText().Buffer(), c.nextText) << c.what;
@@ -551,7 +557,7 @@ TEST_F(AddEditMode, LeavingAFieldRunsItsProgram) {
 // the first.
 TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecordsAreAside) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     cToolDirector* tools = mProgram->GetApplication()->GetToolDirector();
     ASSERT_NE(tools, nullptr);
@@ -569,20 +575,20 @@ TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecords
     EXPECT_EQ(Value(*mode, "Name"), "Bob") << "the tool moves";
     EXPECT_EQ(states(), "1111");
 
-    std::unique_ptr<cDbRecordSet> aside = mode->ReleaseRecords();
+    std::unique_ptr<cDbRecordSet> aside = Manager().ReleaseRecords();
     ASSERT_NE(aside, nullptr);
     EXPECT_EQ(Pane(1), " ");
     EXPECT_EQ(Pane(2), "");
     EXPECT_EQ(states(), "0000");
     EXPECT_EQ(Value(*mode, "Name"), "");
-    EXPECT_NE(mode->NextRecord(), 0) << "no records to move through";
+    EXPECT_NE(View(*mode).NextRecord(), 0) << "no records to move through";
 
-    mode->ReloadRecordsFrom(std::move(aside));
+    Manager().ReloadRecordsFrom(std::move(aside));
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
     EXPECT_EQ(Pane(1), "Record: 1 of ?");
     EXPECT_EQ(states(), "0011");
-    EXPECT_NE(mode->ReleaseRecords(), nullptr);
-    mode->ReloadRecordsFrom(nullptr);
+    EXPECT_NE(Manager().ReleaseRecords(), nullptr);
+    Manager().ReloadRecordsFrom(nullptr);
     EXPECT_EQ(Value(*mode, "Name"), "Ann") << "every record read anew";
     testkit::Pump();
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
@@ -595,10 +601,10 @@ TEST_F(AddEditMode, TheToolBarsRecordMovesFollowTheRecordAndGoOffWhileTheRecords
 TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
     Probe("rules '" + mFile + "' Name 'program=City := UPPER(Name)'");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TypeIntoFirstField(*mode, "ann");
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     const HWND editor = panorama->GetEditField()->GetHandle();
     const unsigned long beeps = win::BeepCount();
     PostMessage(editor, WM_KEYDOWN, VK_TAB, 0);
@@ -621,7 +627,7 @@ TEST_F(AddEditMode, EscapeBeforeAFieldsProgramStopsItAndKeysTypedBeforeOnlyBeep)
     mode = Open();
     ASSERT_NE(mode, nullptr);
     TypeIntoFirstField(*mode, "bo");
-    EXPECT_EQ(mode->NextRecord(), 24);
+    EXPECT_EQ(View(*mode).NextRecord(), 24);
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nbo\tBO\n");
 }
@@ -633,7 +639,7 @@ TEST_F(AddEditMode, FieldHelpComesInADialogOrAWindowThatFollowsTheField) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
     Probe("rules '" + mFile + "' Name help=Who");
     Probe("rules '" + mFile + "' City help=Where");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TypeIntoFirstField(*mode, "Ann");
     EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "1");
@@ -643,14 +649,14 @@ TEST_F(AddEditMode, FieldHelpComesInADialogOrAWindowThatFollowsTheField) {
             shown.push_back(m.itemText(101));
             m.press(2);
         });
-        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
-        mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+        View(*mode).DoCommand(kCmdFieldHelp, 0, 0, 0);
+        View(*mode).DoCommand(kCmdFieldHelp, 0, 0, 0);
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"Who", "Who"})) << "a dialog each time";
     EXPECT_EQ(mode->GetHelpWindow(), nullptr);
 
     ASSERT_EQ(DbOp1156(mode->GetContext()->GetSessionNumber(), 1), 0);
-    mode->DoCommand(kCmdFieldHelp, 0, 0, 0);
+    View(*mode).DoCommand(kCmdFieldHelp, 0, 0, 0);
     ASSERT_NE(mode->GetHelpWindow(), nullptr);
     const HWND window = mode->GetHelpWindow()->GetWindow()->GetHandle();
     const auto helpText = [&] {
@@ -660,7 +666,7 @@ TEST_F(AddEditMode, FieldHelpComesInADialogOrAWindowThatFollowsTheField) {
     };
     EXPECT_EQ(helpText(), "Who");
     EXPECT_EQ(MenuStates(*mode, {kCmdFieldHelp}), "0") << "the window is open";
-    testkit::PressKey(mode->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    testkit::PressKey(Form(*mode).GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
     EXPECT_EQ(helpText(), "Where") << "the window follows the field";
     SendMessage(window, WM_COMMAND, 3, 0);
     testkit::Pump();
@@ -691,7 +697,7 @@ TEST_F(AddEditMode, TheValueListPutsTheChosenValueIntoTheField) {
         for (const std::string& value : c.values)
             rules += " value=" + value;
         Probe("rules '" + mFile + "' Name" + rules);
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr) << c.what;
         TypeIntoFirstField(*mode, "Ann");
         EXPECT_EQ(MenuStates(*mode, {kCmdValueList}), "1") << c.what;
@@ -703,7 +709,7 @@ TEST_F(AddEditMode, TheValueListPutsTheChosenValueIntoTheField) {
                     SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, c.select, 0);
                 m.press(2);
             });
-            mode->DoCommand(kCmdValueList, 0, 0, 0);
+            View(*mode).DoCommand(kCmdValueList, 0, 0, 0);
         }
         EXPECT_EQ(dialogs, 1) << c.what;
         CloseProgram();
@@ -716,7 +722,7 @@ TEST_F(AddEditMode, TheValueListPutsTheChosenValueIntoTheField) {
 // The record-program settings: OK writes back what was changed, Cancel
 // nothing.
 TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     const WORD session = mode->GetContext()->GetSessionNumber();
     struct Case {
@@ -730,7 +736,7 @@ TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
             m.setItemText(1002, c.number);
             m.press(c.button);
         });
-        mode->DoCommand(kCmdRecordSettings, 0, 0, 0);
+        View(*mode).DoCommand(kCmdRecordSettings, 0, 0, 0);
         DWORD number = 99;
         ASSERT_EQ(DbGetSessionSetting(session, &number), 0);
         EXPECT_EQ(number, c.expected) << c.what;
@@ -742,29 +748,29 @@ TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
 // shown again at the end; for the record shown, its pages only.
 TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->GoToRecordNumber(1), 0);
-    cGraphicList* layout = mode->GetEditPanorama()->GetLayoutShown();
+    ASSERT_EQ(View(*mode).GoToRecord(1), 0);
+    cGraphicList* layout = Form(*mode).GetEditPanorama()->GetLayoutShown();
     ASSERT_NE(layout, nullptr);
     // Pages as wide as the form and half as tall: two pages a record.
     const cRect bounds = layout->GetBounds();
     const cRect page{10, 10, 10 + bounds.right + 4, 10 + (bounds.bottom + 1) / 2};
     const auto print = [&](WORD every, std::vector<LONG>& positions) {
         cPrinter printer(win::CreatePageImageDC(page.right + 10, page.bottom + 10, 96));
-        EXPECT_EQ(mode->BeginPrint(every), mode);
+        EXPECT_EQ(mode->BeginPrint(every), static_cast<cVantorDoc*>(&Form(*mode)));
         DWORD pages = 0;
-        mode->CountPages(pages, page);
-        mode->GetEditPanorama()->SetPrinter(&printer);
+        Form(*mode).CountPages(pages, page);
+        Form(*mode).GetEditPanorama()->SetPrinter(&printer);
         printer.BeginDocument(cString("Form"));
         for (DWORD number = 1; number <= pages; ++number) {
             printer.BeginPage(static_cast<LONG>(number));
-            mode->GetPageRect(number, page);
+            Form(*mode).GetPageRect(number, page);
             printer.EndPage();
             positions.push_back(mode->GetCursor()->GetPosition());
         }
         printer.EndDocument(1);
-        mode->GetEditPanorama()->SetPrinter(nullptr);
+        Form(*mode).GetEditPanorama()->SetPrinter(nullptr);
         mode->EndPrint(every);
         std::vector<std::vector<COLORREF>> printed;
         for (int index = 0;; ++index) {
@@ -802,7 +808,7 @@ TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
 
 TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     struct Step {
         const char* what;
@@ -817,12 +823,12 @@ TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
         {"record 0 shows the new record 0", 0, IDYES, 0, "Bob"},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(mode->GoToRecordNumber(step.at), 0) << step.what;
+        EXPECT_EQ(View(*mode).GoToRecord(step.at), 0) << step.what;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             EXPECT_EQ(m.text(), "Do you want to delete this record?") << step.what;
             m.press(step.answer);
         });
-        EXPECT_EQ(mode->DeleteRecord(), step.result) << step.what;
+        EXPECT_EQ(View(*mode).DeleteRecord(), step.result) << step.what;
         EXPECT_EQ(Value(*mode, "Name"), step.shown) << step.what;
     }
     CloseProgram();
@@ -830,10 +836,10 @@ TEST_F(AddEditMode, DeleteAsksFirstAndShowsTheRecordBefore) {
 }
 
 TEST_F(AddEditMode, TheTableViewOfAnEmptyDatabaseShowsOneEmptyRow) {
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
-    cAddEditTableView* table = mode->GetTableView();
+    EXPECT_EQ(View(*mode).DoCommand(kCmdTableView, 0, 0, 0), 1);
+    cAddEditTableView* table = ShownTable(*mode);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetRowCount(), 1);
     cString text("x");
@@ -847,9 +853,9 @@ TEST_F(AddEditMode, TheTableViewOfAnEmptyDatabaseShowsOneEmptyRow) {
 // has the focus once the database is open, its editors take it in turn.
 TEST_F(AddEditMode, RealTabAndShiftTabWalkTheFieldsWrappingAtEitherEnd) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    cEditAccessPanorama* panorama = mode->GetEditPanorama();
+    cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
     ASSERT_NE(panorama, nullptr);
     EXPECT_EQ(GetFocus(), panorama->GetHandle());
     const struct {
@@ -908,9 +914,9 @@ TEST_F(AddEditMode, TheEntryOrderSkipsMarkedFieldsAndSaysWhenThereIsNoOther) {
         Probe("add '" + mFile + "'", "Ann\\tOslo\\tx\\n");
         for (const std::string& label : c.skipped)
             Probe("rules '" + mFile + "' " + label + " skip=1");
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr) << c.what;
-        cEditAccessPanorama* panorama = mode->GetEditPanorama();
+        cEditAccessPanorama* panorama = Form(*mode).GetEditPanorama();
         for (const Step& step : c.steps) {
             const HWND target = panorama->GetEditField() ? panorama->GetEditField()->GetHandle()
                                                          : panorama->GetHandle();
@@ -942,17 +948,17 @@ TEST_F(AddEditMode, TheEntryOrderSkipsMarkedFieldsAndSaysWhenThereIsNoOther) {
 
 TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->GetTableView(), nullptr);
+    ASSERT_EQ(ShownTable(*mode), nullptr);
 
     // The toggle shows the table, a form never shown as one getting a
     // column per field in layout order, 80 wide, titled with its label.
-    mode->DoCommand(kCmdFormViewOptions, 0, 0, 0);
+    View(*mode).DoCommand(kCmdFormViewOptions, 0, 0, 0);
     testkit::Pump();
-    cAddEditTableView* table = mode->GetTableView();
+    cAddEditTableView* table = ShownTable(*mode);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(mode->GetPresentViewKind(), 1);
+    EXPECT_EQ(mode->GetTableViewFlag(), 1);
     EXPECT_EQ(table->GetRowCount(), 3);
     ASSERT_EQ(table->GetColumns()->Count(), 2u);
     const char* labels[] = {"Name", "City"};
@@ -973,7 +979,7 @@ TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     // record is still the second.
     table->Redraw();
     testkit::Pump();
-    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(View(*mode).NextRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Bob");
     EXPECT_EQ(table->GetCurrentRow(), 1);
 
@@ -997,10 +1003,10 @@ TEST_F(AddEditMode, TheTableViewShowsARowPerRecordAndAColumnPerLayoutField) {
     EXPECT_EQ(Cell(*mode, 2, "City"), "Quito");
 
     // The form view comes back on the current record.
-    mode->DoCommand(kCmdFormView, 0, 0, 0);
+    View(*mode).DoCommand(kCmdFormView, 0, 0, 0);
     testkit::Pump();
-    EXPECT_EQ(mode->GetTableView(), nullptr);
-    EXPECT_EQ(mode->GetPresentViewKind(), 0);
+    EXPECT_EQ(ShownTable(*mode), nullptr);
+    EXPECT_EQ(mode->GetTableViewFlag(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Ann");
     CloseProgram();
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tCity\nAnn\tOslo\nBob\tRiga\nCy\tQuito\n");
@@ -1010,7 +1016,7 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
     mFile = mDir.file("Stock.zdb");
     Probe("create '" + mFile + "' Item:text,Count:number,Price:money");
     Probe("add '" + mFile + "'", "Pen\\t3\\t1.50\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     const struct {
@@ -1027,20 +1033,20 @@ TEST_F(AddEditMode, NumberAndMoneyColumnsLineUpOnTheRight) {
 
 TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
     ASSERT_EQ(table->MoveColumn(0, 1), 0);
     const WORD city = FieldId(*mode, "City");
     const WORD name = FieldId(*mode, "Name");
-    EXPECT_EQ(mode->DoCommand(kCmdSaveTableLayout, 0, 0, 0), 1);
+    EXPECT_EQ(View(*mode).DoCommand(kCmdSaveTableLayout, 0, 0, 0), 1);
     CloseProgram();
 
     mode = Open();
     ASSERT_NE(mode, nullptr);
     ASSERT_EQ(mode->ShowTableView(), 0);
-    table = mode->GetTableView();
+    table = ShownTable(*mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetColumns()->Count(), 2u);
     EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), city);
@@ -1050,14 +1056,14 @@ TEST_F(AddEditMode, ATableLayoutStoredWithTheFormReadsBackAfterReopening) {
 }
 
 TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
     ASSERT_NE(database, nullptr);
     cDbFormTask* form = database->GetFormTask();
     ASSERT_NE(form, nullptr);
     form->SetLayout(std::make_unique<cGraphicList>(nullptr));
-    mode->SetLayout(form);
+    View(*mode).SetLayout(form);
 
     std::string shown;
     {
@@ -1065,11 +1071,11 @@ TEST_F(AddEditMode, AFormWithoutFieldsRefusesTheTableAndKeepsTheFormView) {
             shown = m.text();
             m.press(IDOK);
         });
-        EXPECT_EQ(mode->DoCommand(kCmdTableView, 0, 0, 0), 1);
+        EXPECT_EQ(View(*mode).DoCommand(kCmdTableView, 0, 0, 0), 1);
     }
     EXPECT_EQ(shown, "This form has no fields to show in a table.");
-    EXPECT_EQ(mode->GetTableView(), nullptr);
-    EXPECT_EQ(mode->GetPresentViewKind(), 0);
+    EXPECT_EQ(ShownTable(*mode), nullptr);
+    EXPECT_EQ(mode->GetTableViewFlag(), 0);
 }
 
 namespace {
@@ -1090,7 +1096,7 @@ WORD CellFontSize(const cAddEditTableView& table) {
 // puts back fonts, colour, row height and widths; Cancel changes nothing.
 TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(1, 45), 0);
@@ -1118,7 +1124,7 @@ TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack
             m.setItemText(cmb4, "Blue");
             m.press(c.button);
         });
-        EXPECT_EQ(mode->DoCommand(kCmdTableFont, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(View(*mode).DoCommand(kCmdTableFont, 0, 0, 0), 1) << c.what;
         EXPECT_EQ(driver.count(), 1) << c.what;
         EXPECT_EQ(Widths(*table), c.widths) << c.what;
         EXPECT_EQ(CellFontSize(*table), c.size) << c.what;
@@ -1129,7 +1135,7 @@ TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack
     testkit::SaveWindowPng(mProgram->GetApplication()->GetMainFrame()->GetHandle(),
                            "add_edit_table_font");
 
-    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(View(*mode).DoCommand(kEditUndo, 0, 0, 0), 1);
     EXPECT_EQ(Widths(*table), before);
     EXPECT_EQ(CellFontSize(*table), size);
     EXPECT_EQ(table->GetDescription().GetTextColor(), color);
@@ -1140,7 +1146,7 @@ TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack
     // Two column changes: Undo takes back the second only.
     ASSERT_EQ(table->SetColumnWidth(0, 100), 0);
     ASSERT_EQ(table->MoveColumn(0, 1), 0);
-    EXPECT_EQ(mode->DoCommand(kEditUndo, 0, 0, 0), 1);
+    EXPECT_EQ(View(*mode).DoCommand(kEditUndo, 0, 0, 0), 1);
     EXPECT_EQ(table->GetColumns()->ColumnAt(0)->GetId(), FieldId(*mode, "Name"));
     EXPECT_EQ(Widths(*table), (std::vector<LONG>{100, before[1]}));
 }
@@ -1149,32 +1155,33 @@ TEST_F(AddEditMode, TableFontScalesTheColumnsAndUndoTakesTheLastLayoutChangeBack
 // fields, and without a word when it has none.
 TEST_F(AddEditMode, TheModeOpensInTheTableViewItWasLeftIn) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
     ASSERT_NE(database, nullptr);
     // Leaves add/edit mode for form design, `prepare` runs there, and comes
     // back.
-    const auto leaveAndReturn = [&](const std::function<void()>& prepare) -> cAddEditDocMgr* {
+    const auto leaveAndReturn = [&](const std::function<void()>& prepare) -> cAddEditModeDoc* {
         EXPECT_EQ(database->EnterMode(kModeFormDesign, 1), 1);
         testkit::Pump();
         prepare();
         EXPECT_EQ(database->EnterMode(kModeAddEdit, 1), 1);
         testkit::Pump();
-        return dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+        auto* manager = dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument());
+        return manager ? manager->GetWorkDocument() : nullptr;
     };
 
     ASSERT_EQ(mode->ShowTableView(), 0);
     mode = leaveAndReturn([] {});
     ASSERT_NE(mode, nullptr);
-    ASSERT_NE(mode->GetTableView(), nullptr) << "left in the table view, it opens there";
-    EXPECT_EQ(mode->GetTableView()->GetRowCount(), 2);
-    EXPECT_EQ(mode->GetPresentViewKind(), 1);
+    ASSERT_NE(ShownTable(*mode), nullptr) << "left in the table view, it opens there";
+    EXPECT_EQ(ShownTable(*mode)->GetRowCount(), 2);
+    EXPECT_EQ(mode->GetTableViewFlag(), 1);
 
     ASSERT_EQ(mode->ShowFormView(), 0);
     mode = leaveAndReturn([] {});
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->GetTableView(), nullptr) << "left in the form view, it opens there";
+    EXPECT_EQ(ShownTable(*mode), nullptr) << "left in the form view, it opens there";
 
     // A form without fields opens in the form view, no box shown.
     ASSERT_EQ(mode->ShowTableView(), 0);
@@ -1188,7 +1195,7 @@ TEST_F(AddEditMode, TheModeOpensInTheTableViewItWasLeftIn) {
         form->SetLayout(std::make_unique<cGraphicList>(nullptr));
     });
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->GetTableView(), nullptr);
+    EXPECT_EQ(ShownTable(*mode), nullptr);
 }
 
 } // namespace
@@ -1200,12 +1207,12 @@ namespace {
 TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) {
     Probe("rules '" + mFile + "' City required=1");
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     cTable& grid = *table->GetGrid();
 
-    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(View(*mode).NewRecord(), 0);
     EXPECT_EQ(table->GetRowCount(), 3) << "a row for the new record";
     EXPECT_EQ(table->GetCurrentRow(), 2);
     ClickCell(*table, 0, 0);
@@ -1213,7 +1220,7 @@ TEST_F(AddEditMode, TheTableDropsAnEmptyNewRowAndPutsTheEditorOnARequiredField) 
     EXPECT_EQ(mode->GetCursor()->GetPosition(), 0);
     EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
 
-    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(View(*mode).NewRecord(), 0);
     ASSERT_EQ(grid.StartEditAt(2, 0), 0);
     ASSERT_NE(grid.GetEditor(), nullptr);
     testkit::TypeText(grid.GetEditor()->GetHandle(), "Cy");
@@ -1250,7 +1257,7 @@ namespace {
 TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
     Probe("rules '" + mFile + "' City value=Lima value=Quito");
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     cTable& grid = *table->GetGrid();
@@ -1270,7 +1277,7 @@ TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
             SendMessage(GetDlgItem(m.window(), 101), LB_SETCURSEL, 1, 0);
             m.press(c.button);
         });
-        EXPECT_EQ(mode->DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
+        EXPECT_EQ(View(*mode).DoCommand(kCmdValueList, 0, 0, 0), 1) << c.what;
         EXPECT_EQ(prompt, "Values for City:") << c.what;
         ASSERT_EQ(grid.GetEditor() != nullptr, c.edited) << c.what;
     }
@@ -1285,7 +1292,7 @@ TEST_F(AddEditMode, TheValueDialogOfACellPutsTheChosenValueIntoIt) {
 // move to a cell, each checked against the block's size and the table.
 TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     ASSERT_NE(OpenTable(mode), nullptr);
     const auto block = [](std::size_t size) { return GlobalAlloc(GMEM_MOVEABLE, size); };
     const auto cell = [&](LONG row, LONG column, std::size_t size) {
@@ -1296,7 +1303,7 @@ TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
         for (int i = 0; i < 4 && 4 + i < int(size); ++i)
             bytes[4 + i] = static_cast<BYTE>(static_cast<DWORD>(column) >> (8 * i));
         GlobalUnlock(h);
-        const WORD answer = mode->RenderData(kRenderGoToCell, h);
+        const WORD answer = View(*mode).RenderData(kRenderGoToCell, h);
         GlobalFree(h);
         return answer;
     };
@@ -1315,7 +1322,7 @@ TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
     for (const Case& c : cases) {
         EXPECT_EQ(cell(c.row, c.column, c.size), c.answer) << c.what;
         EXPECT_EQ(mode->GetCursor()->GetPosition(), c.current) << c.what;
-        EXPECT_EQ(mode->GetTableView()->GetCurrentRow(), c.current) << c.what;
+        EXPECT_EQ(ShownTable(*mode)->GetCurrentRow(), c.current) << c.what;
     }
 
     // The columns: id, start and width words and the title, then 0xFFFF.
@@ -1325,10 +1332,11 @@ TEST_F(AddEditMode, TheTableAnswersColumnAndCellRequestsCheckingTheBlock) {
                                         'm',        'e', 0,   BYTE(city), 0,   80, 0,    80,
                                         0,          'C', 'i', 't',        'y', 0,  0xFF, 0xFF};
     HGLOBAL small = block(expected.size() - 1);
-    EXPECT_EQ(mode->RenderData(kRenderColumnList, small), 0) << "a block too small for the list";
+    EXPECT_EQ(View(*mode).RenderData(kRenderColumnList, small), 0)
+        << "a block too small for the list";
     GlobalFree(small);
     HGLOBAL list = block(expected.size());
-    ASSERT_EQ(mode->RenderData(kRenderColumnList, list), 1);
+    ASSERT_EQ(View(*mode).RenderData(kRenderColumnList, list), 1);
     const auto* bytes = static_cast<const BYTE*>(GlobalLock(list));
     EXPECT_EQ(std::vector<BYTE>(bytes, bytes + expected.size()), expected);
     GlobalUnlock(list);
@@ -1346,7 +1354,7 @@ TEST_F(AddEditMode, TheTableColumnsFollowTheLayoutAndTheDatabaseAtTheNextRefresh
     mFile = mDir.file("Four.zdb");
     Probe("create '" + mFile + "' Name:text,City:text,Phone:text");
     Probe("add '" + mFile + "'", "Ann\\tOslo\\t555\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetColumns()->Count(), 3u);
@@ -1373,9 +1381,9 @@ TEST_F(AddEditMode, TheTableColumnsFollowTheLayoutAndTheDatabaseAtTheNextRefresh
     layout->Append(std::make_unique<cDisplayField>(layout, DefaultDrawingAttributes(),
                                                    cRect{10, 200, 150, 220}, zip));
 
-    mode->Refresh();
+    View(*mode).Refresh();
     testkit::Pump();
-    table = mode->GetTableView();
+    table = ShownTable(*mode);
     ASSERT_NE(table, nullptr) << "the table stays";
     const struct {
         const char* label;
@@ -1409,11 +1417,11 @@ public:
 // table with a column per field, and the user is told once.
 TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
-    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    ASSERT_EQ(Table(*mode).SaveTableLayout(), 0);
     CloseProgram();
     {
         cDbSession session(mFile.c_str());
@@ -1445,7 +1453,7 @@ TEST_F(AddEditMode, ADamagedTableLayoutOpensWithDefaultColumnsAndSaysSo) {
     // Shown again, or stored and opened again, nothing more is said.
     ASSERT_EQ(mode->ShowFormView(), 0);
     ASSERT_EQ(mode->ShowTableView(), 0);
-    ASSERT_EQ(mode->SaveTableLayout(), 0);
+    ASSERT_EQ(Table(*mode).SaveTableLayout(), 0);
     CloseProgram();
     ASSERT_NE(OpenTable(mode), nullptr);
     EXPECT_EQ(shown.size(), 1u);
@@ -1461,7 +1469,7 @@ namespace {
 TEST_F(AddEditMode, AClickAnywhereInAMillionRecordsMakesThatRecordCurrent) {
     mFile = mDir.file("Million.zdb");
     gridtest::FillDatabase(mFile, 1000000);
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->GetRowCount(), 1000000);
@@ -1525,11 +1533,11 @@ TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewh
             m.press(3);
         }
     });
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SetColumnWidth(0, 130), 0);
-    EXPECT_EQ(mode->SaveTableLayout(), kNoRight);
+    EXPECT_EQ(Table(*mode).SaveTableLayout(), entry::kStatusNoRight);
     // The session offers a login with the right first; refused, it says so.
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "This function is locked by the database's security.");
@@ -1553,12 +1561,12 @@ TEST_F(AddEditMode, SaveTableLayoutIsRefusedWithoutTheRightAndForAFormHeldElsewh
         ASSERT_EQ(holder.ReadLine(), "status 0000");
         holder.ReadLine();
         ASSERT_EQ(holder.ReadLine(), "held");
-        EXPECT_EQ(mode->SaveTableLayout(), 1);
+        EXPECT_EQ(Table(*mode).SaveTableLayout(), 1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].rfind(name + " is in use by another user", 0), 0u) << boxes[0];
         holder.Stop();
     }
-    EXPECT_EQ(mode->SaveTableLayout(), 0) << "once the holder is gone, the layout is stored";
+    EXPECT_EQ(Table(*mode).SaveTableLayout(), 0) << "once the holder is gone, the layout is stored";
 }
 
 } // namespace
@@ -1572,11 +1580,11 @@ namespace {
 TEST_F(AddEditMode, APaintReadsEveryRowsRecordAndLeavesTheCursorsPlace) {
     Probe("add '" + mFile + "'",
           "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\nDee\\tBern\\nEve\\tKiev\\n");
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTable(mode);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(mode->GoToRecordNumber(2), 0);
-    ASSERT_EQ(mode->StoreFieldText(FieldId(*mode, "Name"), cString("Cyd")), 0);
+    ASSERT_EQ(View(*mode).GoToRecord(2), 0);
+    ASSERT_EQ(View(*mode).StoreFieldText(FieldId(*mode, "Name"), cString("Cyd")), 0);
     const WORD name = FieldId(*mode, "Name");
     const WORD city = FieldId(*mode, "City");
     const struct {
@@ -1593,9 +1601,9 @@ TEST_F(AddEditMode, APaintReadsEveryRowsRecordAndLeavesTheCursorsPlace) {
         EXPECT_STREQ(text.Buffer(), read.text) << read.row;
     }
     table->EndCellReads();
-    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(View(*mode).NextRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Dee");
-    EXPECT_EQ(mode->NextRecord(), 0);
+    EXPECT_EQ(View(*mode).NextRecord(), 0);
     EXPECT_EQ(Value(*mode, "Name"), "Eve");
 }
 
@@ -1608,7 +1616,7 @@ namespace {
 // after or before the current one, after a jump, and after a new record is
 // stored (which the set then stands on).
 TEST_F(AddEditMode, PaintsFarFromTheCurrentRecordLeaveEveryMoveAsItWas) {
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTableOfPeople(60, mode);
     ASSERT_NE(table, nullptr);
     const WORD name = FieldId(*mode, "Name");
@@ -1621,30 +1629,30 @@ TEST_F(AddEditMode, PaintsFarFromTheCurrentRecordLeaveEveryMoveAsItWas) {
         }
         table->EndCellReads();
     };
-    ASSERT_EQ(mode->GoToRecordNumber(10), 0);
+    ASSERT_EQ(View(*mode).GoToRecord(10), 0);
     const struct {
         const char* what;
         std::function<WORD()> move;
         WORD answer;
         const char* name;
     } steps[] = {
-        {"next", [&] { return mode->NextRecord(); }, 0, "P12"},
-        {"next again", [&] { return mode->NextRecord(); }, 0, "P13"},
-        {"previous", [&] { return mode->PreviousRecord(); }, 0, "P12"},
-        {"a jump", [&] { return mode->GoToRecordNumber(30); }, 0, "P31"},
-        {"next after the jump", [&] { return mode->NextRecord(); }, 0, "P32"},
+        {"next", [&] { return View(*mode).NextRecord(); }, 0, "P12"},
+        {"next again", [&] { return View(*mode).NextRecord(); }, 0, "P13"},
+        {"previous", [&] { return View(*mode).PreviousRecord(); }, 0, "P12"},
+        {"a jump", [&] { return View(*mode).GoToRecord(30); }, 0, "P31"},
+        {"next after the jump", [&] { return View(*mode).NextRecord(); }, 0, "P32"},
         {"a new record made and stored",
          [&] {
-             WORD refused = mode->NewRecord();
+             WORD refused = View(*mode).NewRecord();
              if (!refused)
-                 refused = mode->StoreFieldText(name, cString("Fay"));
-             return refused ? refused : mode->LeaveRecord();
+                 refused = View(*mode).StoreFieldText(name, cString("Fay"));
+             return refused ? refused : View(*mode).LeaveRecord();
          },
          0, "Fay"},
-        {"next after the new record", [&] { return mode->NextRecord(); },
+        {"next after the new record", [&] { return View(*mode).NextRecord(); },
          entry::kCursorNoSuchRecord, "Fay"},
-        {"previous after the new record", [&] { return mode->PreviousRecord(); }, 0, "P60"},
-        {"next back to the new record", [&] { return mode->NextRecord(); }, 0, "Fay"},
+        {"previous after the new record", [&] { return View(*mode).PreviousRecord(); }, 0, "P60"},
+        {"next back to the new record", [&] { return View(*mode).NextRecord(); }, 0, "Fay"},
     };
     for (const auto& step : steps) {
         paint();
@@ -1657,7 +1665,7 @@ TEST_F(AddEditMode, PaintsFarFromTheCurrentRecordLeaveEveryMoveAsItWas) {
 // The user makes the main window larger and smaller: the table fills the
 // mode's view each time and shows as many rows as fit.
 TEST_F(AddEditMode, TheTableFollowsTheWindowsSize) {
-    cAddEditDocMgr* mode = nullptr;
+    cAddEditModeDoc* mode = nullptr;
     cAddEditTableView* table = OpenTableOfPeople(60, mode);
     ASSERT_NE(table, nullptr);
     const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
@@ -1668,7 +1676,7 @@ TEST_F(AddEditMode, TheTableFollowsTheWindowsSize) {
         MoveWindow(frame, start.left, start.top, start.right - start.left + grow,
                    start.bottom - start.top + grow, TRUE);
         testkit::Pump();
-        const cRect area = mode->GetPanorama()->GetBounds();
+        const cRect area = View(*mode).GetPanorama()->GetBounds();
         const cRect shown = table->GetFrame();
         EXPECT_EQ(shown.Width(), area.Width()) << grow;
         EXPECT_EQ(shown.Height(), area.Height()) << grow;

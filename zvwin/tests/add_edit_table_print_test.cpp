@@ -8,7 +8,8 @@
 #include "entry/grid/table_print_view.h"
 #include "entry/grid/tests/page_text.h"
 #include "entry/grid/tests/print_pages.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_mode_doc.h"
+#include "entry/mode/add_edit_table_doc.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
@@ -25,6 +26,11 @@
 #include <vector>
 
 namespace {
+
+using programtest::Form;
+using programtest::ShownTable;
+using programtest::Table;
+using programtest::View;
 
 std::string Name(int record) {
     char text[16];
@@ -48,22 +54,22 @@ protected:
             records += Name(i) + "\\tOslo\\n";
         programtest::Probe("add '" + mFile + "'", records);
     }
-    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    cAddEditModeDoc* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
     // The mode's print steps as a print job calls them, every counted page
     // printed into `printer`; answers the counts, (-1, -1) when the mode
     // made no print view.
-    std::pair<LONG, LONG> Print(cAddEditDocMgr& mode, cPrinter& printer, const cRect& page) {
-        cTablePrintView* view = mode.PreparePrinting();
+    std::pair<LONG, LONG> Print(cAddEditModeDoc& mode, cPrinter& printer, const cRect& page) {
+        cTablePrintView* view = Table(mode).PreparePrinting();
         if (!view)
             return {-1, -1};
         view->SetPrinter(&printer);
-        EXPECT_EQ(mode.CopyRect(page), 1);
+        EXPECT_EQ(Table(mode).CopyRect(page), 1);
         LONG across = 0;
         LONG down = 0;
-        mode.CountPages(page, across, down);
+        Table(mode).CountPages(page, across, down);
         gridtest::PrintPages(printer, across, down,
-                             [&](LONG a, LONG d) { mode.GetPageRect(page, a, d); });
-        mode.EndPrinting();
+                             [&](LONG a, LONG d) { Table(mode).GetPageRect(page, a, d); });
+        Table(mode).EndPrinting();
         return {across, down};
     }
 
@@ -74,11 +80,11 @@ protected:
 
 TEST_F(TablePrinting, EachOfAHundredRecordsIsOnExactlyOnePageUnderTheHeader) {
     AddRecords(100);
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     ASSERT_EQ(mode->ShowTableView(), 0);
-    ASSERT_EQ(mode->GoToRecordNumber(41), 0);
-    cAddEditTableView* table = mode->GetTableView();
+    ASSERT_EQ(View(*mode).GoToRecord(41), 0);
+    cAddEditTableView* table = ShownTable(*mode);
     ASSERT_NE(table, nullptr);
 
     cPrinter printer(win::CreatePageImageDC(440, 660, 96));
@@ -129,7 +135,7 @@ TEST_F(TablePrinting, EachOfAHundredRecordsIsOnExactlyOnePageUnderTheHeader) {
 }
 
 TEST_F(TablePrinting, NoRecordsPrintNoPageAndTheFormViewPrintsNoTable) {
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     cPrinter printer(win::CreatePageImageDC(400, 600, 96));
     const cRect page{0, 0, 400, 600};
@@ -137,11 +143,11 @@ TEST_F(TablePrinting, NoRecordsPrintNoPageAndTheFormViewPrintsNoTable) {
     EXPECT_EQ(Print(*mode, printer, page), (std::pair<LONG, LONG>{-1, -1}));
     LONG across = -1;
     LONG down = -1;
-    mode->CountPages(page, across, down);
+    Table(*mode).CountPages(page, across, down);
     EXPECT_EQ(across + down, 0) << "nothing counted without a print view";
 
     ASSERT_EQ(mode->ShowTableView(), 0);
-    ASSERT_EQ(mode->GetTableView()->GetRowCount(), 1) << "the screen shows an empty row";
+    ASSERT_EQ(ShownTable(*mode)->GetRowCount(), 1) << "the screen shows an empty row";
     EXPECT_EQ(Print(*mode, printer, page), (std::pair<LONG, LONG>{1, 0}));
     EXPECT_EQ(win::GetPrintedPageCount(printer.GetDC()), 0);
 }

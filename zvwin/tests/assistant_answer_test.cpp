@@ -5,7 +5,7 @@
 #include "zvwin/front_end_program.h"
 #include "zvwin/tests/program_on_file.h"
 
-#include "query/add_edit_retrieve_mgr.h"
+#include "query/add_edit_doc_mgr.h"
 #include "query/ret_sort_doc.h"
 #include "query/retrieve_mgr.h"
 #include "query/spec_answer.h"
@@ -13,7 +13,8 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_document.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
 
 #include "engine/document/database_doc.h"
@@ -154,8 +155,13 @@ protected:
     }
     std::string FirstName(cAddEditDocMgr& mode) {
         cString text;
-        mode.GetFieldValueText(mode.GetContext()->GetDatabase()->FindField("Name"), text);
+        mode.GetWorkDocument()->GetFieldText(mode.GetContext()->GetDatabase()->FindField("Name"),
+                                             text);
         return text.Buffer();
+    }
+    // The view that shows the records.
+    static cAddEditDocument& Records(cAddEditDocMgr& mode) {
+        return *mode.GetWorkDocument()->GetActiveView();
     }
 
     testkit::TempDir mDir;
@@ -180,11 +186,11 @@ TEST_F(AssistantAnswers, ShowingAnswersInAddEditModeShowTheMatchingRecords) {
         EXPECT_EQ(CarryOut(*database, block), 1);
         cAddEditDocMgr* mode = AddEdit(*database);
         ASSERT_NE(mode, nullptr);
-        EXPECT_EQ(mode->GetRecordCount(), 3);
+        EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 3);
         EXPECT_EQ(FirstName(*mode), "Ann");
-        EXPECT_EQ(mode->PositionText().Str(), "Record: 1 of 3");
+        EXPECT_EQ(mode->GetWorkDocument()->PositionText().Str(), "Record: 1 of 3");
         // The next answer starts from every record again.
-        ASSERT_EQ(mode->ShowAllRecords(), 0);
+        ASSERT_EQ(Records(*mode).DoCommand(kCmdShowAllRecords, 0, 0, 0), 1);
     }
     EXPECT_EQ(Total(*database), 5u) << "the marked delete answer deleted nothing";
 }
@@ -228,9 +234,9 @@ TEST_F(AssistantAnswers, AnswersMoveDeleteAndAddInTheRecordsShown) {
     AnswerBlock add(5);
     add.Item(kSpecItemKind4, Values(*database, "Zed", "Rome"));
     EXPECT_EQ(CarryOut(*database, add), 1);
-    EXPECT_EQ(mode->GetCursor()->GetState(), entry::kNewRecord);
+    EXPECT_EQ(mode->GetWorkDocument()->GetCursor()->GetState(), entry::kNewRecord);
     EXPECT_EQ(FirstName(*mode), "Zed");
-    EXPECT_EQ(mode->PositionText().Str(), "Record: 5 of 5");
+    EXPECT_EQ(mode->GetWorkDocument()->PositionText().Str(), "Record: 5 of 5");
     programtest::CloseProgram(mProgram);
     EXPECT_EQ(programtest::Probe("dump '" + mFile + "'"),
               "Name\tCity\nAnn\tOslo\nCy\tOslo\nDi\tLima\nEd\tOslo\nZed\tRome\n");
@@ -260,7 +266,7 @@ TEST_F(AssistantAnswers, AnAddAnswerCutShortOrRefusedAddsNothing) {
         AnswerBlock add(5);
         add.Item(kSpecItemKind4, values);
         Notify(*mode, add);
-        EXPECT_EQ(mode->GetCursor()->GetState(), entry::kStoredRecord);
+        EXPECT_EQ(mode->GetWorkDocument()->GetCursor()->GetState(), entry::kStoredRecord);
         EXPECT_EQ(FirstName(*mode), "Ann");
         EXPECT_FALSE(login.boxes.empty() && login.logins < 2) << "the refusal is told";
         programtest::CloseProgram(mProgram);
@@ -283,15 +289,15 @@ TEST_F(AssistantAnswers, AViewActionNamingAFormSelectsItWithoutReloading) {
         second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
         ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
     }
-    ASSERT_EQ(mode->GoToRecordNumber(2), 0);
-    const cRecordCursor* cursor = mode->GetCursor();
+    ASSERT_EQ(Records(*mode).GoToRecord(2), 0);
+    const cRecordCursor* cursor = mode->GetWorkDocument()->GetCursor();
     AnswerBlock block(10);
     block.Item(kSpecItemText, Text("Second"));
     block.Item(kSpecItemTask, Task(0, 0));
     EXPECT_EQ(CarryOut(*database, block), 1);
     ASSERT_NE(database->GetFormTask(), nullptr);
     EXPECT_STREQ(database->GetFormTask()->GetRecord().name, "Second");
-    EXPECT_EQ(mode->GetCursor(), cursor) << "the records were not read again";
+    EXPECT_EQ(mode->GetWorkDocument()->GetCursor(), cursor) << "the records were not read again";
     EXPECT_EQ(FirstName(*mode), "Cy");
 }
 
@@ -305,7 +311,7 @@ TEST_F(AssistantAnswers, FromAnotherModeThatModeClosesAndAddEditModeShowsTheReco
     EXPECT_EQ(CarryOut(*database, block), 1);
     cAddEditDocMgr* mode = AddEdit(*database);
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(mode->GetRecordCount(), 1);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 1);
     EXPECT_EQ(FirstName(*mode), "Bob");
     EXPECT_EQ(Status(), "Record: 1 of 1");
 }
@@ -386,13 +392,13 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
         const std::string item = std::string("\x08", 1) + '\0' + name + '\0';
         return std::vector<BYTE>(item.begin(), item.end());
     };
-    auto* mode = dynamic_cast<cAddEditRetrieveMgr*>(AddEdit(*database));
+    auto* mode = AddEdit(*database);
     ASSERT_NE(mode, nullptr);
 
     // A name in any letter case finds the stored search: it is run and is
     // the search in force, in the search document under its name.
     EXPECT_EQ(CarryOut(*database, AnswerBlock(12).Item(kSpecItemTask, named("in oslo"))), 1);
-    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 3);
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Oslo");
     EXPECT_EQ(std::string(mode->GetSpecDocument()->GetSpecName().Buffer()), "In Oslo");
     EXPECT_EQ(mode->InSpecPhase(), 0);
@@ -408,13 +414,13 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Nowhere"), std::string::npos) << boxes[0];
-    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 3);
 
     // An answer finding records makes its search the one in force:
     // the search form shows it.
     EXPECT_EQ(
         CarryOut(*database, AnswerBlock(3).Item(kSpecItemRetrieve, CityIs(*database, "Riga"))), 1);
-    EXPECT_EQ(mode->GetRecordCount(), 1);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 1);
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "Riga");
     EXPECT_EQ(mode->DoCommand(kCmdShowRetrieveSpec, 0, 0, 0), 1);
     cRetSortDoc& spec = *mode->GetSpecDocument();
@@ -439,7 +445,7 @@ TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {
     }
     EXPECT_EQ(boxes, (std::vector<std::string>{"The retrieve spec In Oslo has changed. Save it "
                                                "first?"}));
-    EXPECT_EQ(mode->GetRecordCount(), 3);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 3);
     EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "In Oslo");
 }
 
@@ -456,7 +462,7 @@ TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecor
     cDbRetrieveTask stored(session);
     ASSERT_EQ(stored.GetRetrieveSpec().PutFieldText(city, "\"Os"), 0);
     ASSERT_EQ(stored.StoreEntry("Broken", 0, 0), 0);
-    auto* mode = dynamic_cast<cAddEditRetrieveMgr*>(AddEdit(*database));
+    auto* mode = AddEdit(*database);
     ASSERT_NE(mode, nullptr);
     // A sort in force, names descending.
     mode->GetOwnerSortSpec()->PutSortEntry(name, 1, false);
@@ -473,7 +479,7 @@ TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecor
     }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("City"), std::string::npos) << boxes[0];
-    EXPECT_EQ(mode->GetRecordCount(), 5);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 5);
     EXPECT_EQ(FirstName(*mode), "Ann");
     EXPECT_EQ(std::string(database->GetRetrieveSpec()->GetFieldText(city).Buffer()), "");
     EXPECT_EQ(database->GetSortSpec()->GetFieldText(name).Length(), 0u);
@@ -489,7 +495,7 @@ TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecor
         EXPECT_EQ(mode->DoCommand(kCmdSortSpec, 0, 0, 0), 1);
     }
     EXPECT_EQ(boxes.size(), 1u) << "the sort dialog alone";
-    EXPECT_EQ(mode->GetRecordCount(), 5);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 5);
 }
 
 TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {
@@ -569,8 +575,8 @@ TEST_F(AssistantAnswers, ViewActionsMoveBetweenFieldsOrDoNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(mode->GoToRecordNumber(1), 0);
-        ASSERT_TRUE(mode->GetEditPanorama()->SelectFieldById(city));
+        ASSERT_EQ(Records(*mode).GoToRecord(1), 0);
+        ASSERT_TRUE(Records(*mode).GetEditPanorama()->SelectFieldById(city));
         mProgram->GetApplication()->ShowStatusText(cString(""));
         AnswerBlock block(10);
         if (!c.columns.empty())
@@ -586,7 +592,7 @@ TEST_F(AssistantAnswers, ViewActionsMoveBetweenFieldsOrDoNothing) {
         }
         EXPECT_EQ(boxes.size(), c.boxes);
         EXPECT_EQ(FirstName(*mode), "Bob");
-        cDisplayField* edited = mode->GetEditPanorama()->GetEditedField();
+        cDisplayField* edited = Records(*mode).GetEditPanorama()->GetEditedField();
         EXPECT_EQ(edited ? edited->GetFieldId() : WORD{0}, c.edited);
         EXPECT_EQ(Status(), c.status ? c.status : "");
     }

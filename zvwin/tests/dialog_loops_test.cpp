@@ -11,10 +11,15 @@
 #include "structure/document/structure_mode.h"
 #include "structure/grid/field_grid.h"
 
+#include "query/add_edit_doc_mgr.h"
+
 #include "entry/grid/table.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/table/column.h"
 
 #include "engine/document/database_doc.h"
+#include "engine/document/database_window.h"
 #include "engine/document/mode_document.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
@@ -33,6 +38,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -103,6 +109,13 @@ void ClickLine(HWND list, const std::string& text) {
     ADD_FAILURE() << "no line " << text;
 }
 
+std::string TextOf(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 LONG CentreX(const RECT& r) {
     return (r.left + r.right) / 2;
 }
@@ -159,6 +172,18 @@ public:
         second.SetLayout(FormLayoutServices()->PlaceFieldsDefault({name}, {cString("Only")}));
         ASSERT_EQ(second.StoreEntry("Second", 0, 0), 0);
     }
+    // The database window reaches down to the status bar while it is shown,
+    // and to the frame's bottom edge while it is hidden: no band is left
+    // between them.
+    void ExpectDatabaseWindowReachesTheBar() {
+        ASSERT_NE(Database(), nullptr);
+        RECT frame{};
+        GetClientRect(Frame(), &frame);
+        cVantorStatusBar* bar = App().GetStatusBar();
+        const LONG bottom = bar->IsVisible() ? bar->GetFrame().top : frame.bottom;
+        EXPECT_EQ(Database()->GetWindow()->GetFrame().bottom, bottom)
+            << "the database window's bottom edge";
+    }
     std::string CurrentForm() {
         return Database() && Database()->GetFormTask() ? Database()->GetFormTask()->GetRecord().name
                                                        : std::string();
@@ -183,6 +208,19 @@ public:
             return;
         }
         ADD_FAILURE() << "the checks' column is not shown";
+    }
+    // The grid's picture after the dialog is the picture of the whole grid
+    // painted again: the cell the dialog changed was repainted with the
+    // grid's own lines.
+    void ExpectGridAsPaintedWhole() {
+        cStructureFieldGrid* grid = Grid();
+        ASSERT_NE(grid, nullptr);
+        const HWND cells = grid->GetGrid()->GetHandle();
+        testkit::Pump();
+        const std::size_t shown = testkit::PictureDigest(cells);
+        grid->Redraw();
+        testkit::Pump();
+        EXPECT_EQ(shown, testkit::PictureDigest(cells)) << "the grid as the dialog left it";
     }
     std::string CheckOfFirstField() {
         cStructureFieldGrid* grid = Grid();
@@ -241,6 +279,7 @@ TEST_F(DialogLoops, AClickOnOkOrCancelEndsTheDialogAndItsChoiceTakesEffectAtOnce
          [](testkit::Modal& m, testkit::ChildProcess*) { TypeInto(m.window(), kPageText, "A*"); },
          [](DialogLoops& t, int button) {
              EXPECT_EQ(t.CheckOfFirstField(), button == kOk ? "A*" : "");
+             t.ExpectGridAsPaintedWhole();
          }},
         {"Field Check in structure mode, from a click on the chosen cell", EnterStructureMode,
          [](DialogLoops& t) {
@@ -327,6 +366,74 @@ TEST_F(DialogLoops, AClickOnOkOrCancelEndsTheDialogAndItsChoiceTakesEffectAtOnce
             EXPECT_EQ(driver.waitsAfterEnd(), 0) << "the dialog stayed after the click";
             c.check(*this, button);
         }
+    }
+}
+
+// The status bar hidden through the preferences gives its room to the
+// database window, and shown again takes it back, each at once.
+TEST_F(DialogLoops, TheDatabaseWindowFollowsTheStatusBarAsThePreferencesHideAndShowIt) {
+    Start(true);
+    ExpectDatabaseWindowReachesTheBar();
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown again" : "hidden");
+        testkit::ModalDriver driver([](testkit::Modal& m) {
+            ClickBox(m.window(), kIdStatusBarCheck);
+            m.whenWaiting(
+                [](testkit::Modal& waiting) { testkit::ClickItem(waiting.window(), kOk); });
+        });
+        Choose({"&File", "P&references..."});
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(App().GetStatusBar()->IsVisible(), shown);
+        ExpectDatabaseWindowReachesTheBar();
+    }
+}
+
+// The field being typed into has the keyboard again as soon as a dialog over
+// it ends, whichever kind of loop ran the dialog: the next key the user types
+// goes on into the field.
+TEST_F(DialogLoops, AfterADialogEndsTheNextKeyReachesTheFieldBeingTyped) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> menu;
+        std::function<void(testkit::Modal&)> end;
+    };
+    const Case cases[] = {
+        {"Preferences, cancelled with a click",
+         {"&File", "P&references..."},
+         [](testkit::Modal& m) { testkit::ClickItem(m.window(), kCancel); }},
+        {"the About box, ended with Escape",
+         {"&Help", "&About Zevra for Windows..."},
+         [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }},
+        {"a message box, ended with Enter",
+         {"&File", "&Import..."},
+         [](testkit::Modal&) { testkit::PressKey(nullptr, VK_RETURN); }},
+    };
+    Start(true);
+    cAddEditDocMgr* manager = programtest::AddEditManager(*mProgram);
+    ASSERT_NE(manager, nullptr);
+    cAddEditModeDoc* mode = manager->GetWorkDocument();
+    ASSERT_NE(mode, nullptr);
+    cModePanorama* view = mode->GetFormDoc()->GetPanorama();
+    ASSERT_NE(view, nullptr);
+    testkit::PressKey(view->GetHandle(), VK_TAB);
+    const HWND field = GetFocus();
+    ASSERT_NE(field, view->GetHandle()) << "Tab put a field's editor over the first field";
+    SendMessage(field, EM_SETSEL, 0, -1);
+    testkit::TypeText(field, "A");
+    std::string typed = "A";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::ModalDriver driver([&c](testkit::Modal& m) {
+            m.whenWaiting([&c](testkit::Modal& waiting) { c.end(waiting); });
+        });
+        Choose(c.menu);
+        EXPECT_EQ(driver.count(), 1);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(GetFocus(), field);
+        // The key goes where the keyboard is now, as the user's key does.
+        testkit::PressKey(nullptr, 'B');
+        typed += 'b';
+        EXPECT_EQ(TextOf(field), typed);
     }
 }
 

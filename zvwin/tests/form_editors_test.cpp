@@ -10,8 +10,9 @@
 #include "entry/entry_ids.h"
 #include "entry/fields/field_editors.h"
 #include "entry/fields/picture_field_editor.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_form_panorama.h"
+#include "entry/mode/add_edit_mode_doc.h"
 
 #include "engine/session/db_database.h"
 #include "layout/model/display_field.h"
@@ -61,17 +62,17 @@ protected:
         if (!records.empty())
             Probe("add '" + mFile + "'", records);
     }
-    cAddEditDocMgr* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
+    cAddEditModeDoc* Open() { return programtest::OpenInAddEditMode(mProgram, mFile); }
     void Close() { programtest::CloseProgram(mProgram); }
-    cAddEditFormPanorama* Form(cAddEditDocMgr& mode) {
-        return dynamic_cast<cAddEditFormPanorama*>(mode.GetEditPanorama());
+    cAddEditFormPanorama* Form(cAddEditModeDoc& mode) {
+        return mode.GetFormDoc()->GetFormPanorama();
     }
-    WORD FieldId(cAddEditDocMgr& mode, const char* label) {
+    WORD FieldId(cAddEditModeDoc& mode, const char* label) {
         return mode.GetContext()->GetDatabase()->FindField(label);
     }
     // Tab from the form into its first field that takes entry, then on
     // `more` times.
-    void TabIn(cAddEditDocMgr& mode, int more = 0) {
+    void TabIn(cAddEditModeDoc& mode, int more = 0) {
         testkit::PressKey(Form(mode)->GetHandle(), VK_TAB);
         for (int i = 0; i < more; ++i)
             testkit::PressKey(GetFocus(), VK_TAB);
@@ -114,7 +115,7 @@ void PutPictureOnClipboard() {
 TEST_F(FormEditors, ATemplateFromTheRulesTakesDigitsWhereItHasThem) {
     Create("Code:text,Name:text", "\\tAnn\\n");
     Probe("rules '" + mFile + "' Code template=99-99");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TabIn(*mode);
     cMaskFieldEditor* editor = Form(*mode)->GetMaskEditor();
@@ -140,7 +141,7 @@ TEST_F(FormEditors, TheValueListDecidesTheEditorAndTheChoiceIsStored) {
         for (int i = 1; i <= c.values; ++i)
             rules += " 'value=Town " + std::to_string(i) + "'";
         Probe("rules '" + mFile + "' City" + rules);
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr);
         TabIn(*mode);
         cAddEditFormPanorama* form = Form(*mode);
@@ -177,7 +178,7 @@ TEST_F(FormEditors, TheValueListDecidesTheEditorAndTheChoiceIsStored) {
 
 TEST_F(FormEditors, APictureFieldTakesAPastedPictureKeepsItAndUndoesItsChanges) {
     Create("Name:text,Photo:picture", "Ann\\t\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     const WORD photo = FieldId(*mode, "Photo");
     TabIn(*mode, 1);
@@ -215,9 +216,9 @@ TEST_F(FormEditors, APictureFieldTakesAPastedPictureKeepsItAndUndoesItsChanges) 
 
 TEST_F(FormEditors, ANewRecordWithOnlyAPictureIsAdded) {
     Create("Name:text,Photo:picture", "Ann\\t\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    ASSERT_EQ(mode->NewRecord(), 0);
+    ASSERT_EQ(mode->GetActiveView()->NewRecord(), 0);
     testkit::PressKey(GetFocus(), VK_TAB);
     cPictureFieldEditor* editor = Form(*mode)->GetPictureEditor();
     ASSERT_NE(editor, nullptr);
@@ -230,14 +231,14 @@ TEST_F(FormEditors, ANewRecordWithOnlyAPictureIsAdded) {
     mode = Open();
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->GetRecordCount(), 2);
-    ASSERT_EQ(mode->LastRecord(), 0);
+    ASSERT_EQ(mode->GetActiveView()->LastRecord(), 0);
     EXPECT_NE(mode->GetPictureAt(FieldId(*mode, "Photo")), nullptr);
 }
 
 TEST_F(FormEditors, ARequiredPictureFieldLeftEmptyShowsItsStopBoxAndStays) {
     Create("Name:text,Photo:picture", "Ann\\t\\n");
     Probe("rules '" + mFile + "' Photo required=1");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TabIn(*mode, 1);
     cAddEditFormPanorama* form = Form(*mode);
@@ -250,7 +251,7 @@ TEST_F(FormEditors, ARequiredPictureFieldLeftEmptyShowsItsStopBoxAndStays) {
             shown = m.text();
             m.press(IDOK);
         });
-        EXPECT_EQ(form->RefusesToClose(), kPictureRequired);
+        EXPECT_EQ(form->RefusesToClose(), entry::kStatusPictureRequired);
     }
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(shown, GroupText(113));
@@ -265,7 +266,7 @@ TEST_F(FormEditors, ARequiredPictureFieldLeftEmptyShowsItsStopBoxAndStays) {
 
 TEST_F(FormEditors, UndoAfterCutRestoresAndAgainRedoes) {
     Create("Name:text,City:text", "Ann\\tOslo\\n");
-    cAddEditDocMgr* mode = Open();
+    cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
     TabIn(*mode);
     cMaskFieldEditor* editor = Form(*mode)->GetMaskEditor();
@@ -292,7 +293,7 @@ TEST_F(FormEditors, TheEditorWritesInItsFieldsFont) {
         Create("City:text", "Hg Wy\\n");
         if (*c.rules)
             Probe("rules '" + mFile + "' City" + c.rules);
-        cAddEditDocMgr* mode = Open();
+        cAddEditModeDoc* mode = Open();
         ASSERT_NE(mode, nullptr);
         TabIn(*mode);
         cAddEditFormPanorama* form = Form(*mode);

@@ -9,7 +9,9 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/grid/table.h"
 #include "entry/grid/table_edit.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
+#include "entry/mode/add_edit_table_doc.h"
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/command_param.h"
 #include "entry/mode/record_cursor.h"
@@ -51,7 +53,7 @@ protected:
     WORD FieldId(const char* label) { return mMode->GetContext()->GetDatabase()->FindField(label); }
     std::string Value(const char* label) {
         cString text;
-        mMode->GetFieldValueText(FieldId(label), text);
+        mMode->GetFieldText(FieldId(label), text);
         return text.Buffer();
     }
     std::string Status() {
@@ -59,11 +61,12 @@ protected:
     }
     // The field whose editor is open in the form, 0 for none.
     WORD Edited() {
-        cDisplayField* field = mMode->GetEditPanorama()->GetEditedField();
+        cDisplayField* field = mMode->GetFormDoc()->GetEditPanorama()->GetEditedField();
         return field ? field->GetFieldId() : WORD{0};
     }
     WORD GoTo(LONG number) {
-        const WORD result = mMode->ForwardToView(cCommandParam(kCmdGoToRecord, 0, number));
+        const WORD result = programtest::AddEditManager(*mProgram)->ForwardToView(
+            cCommandParam(kCmdGoToRecord, 0, number));
         testkit::Pump();
         return result;
     }
@@ -71,13 +74,13 @@ protected:
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
-    cAddEditDocMgr* mMode = nullptr;
+    cAddEditModeDoc* mMode = nullptr;
 };
 
 // Each number in turn, from the record the one before left current, with
 // City being edited throughout.
 TEST_F(GoToRecord, RecordNIsPositionNMinusOneAndTheEditorFollows) {
-    ASSERT_TRUE(mMode->GetEditPanorama()->SelectFieldById(FieldId("City")));
+    ASSERT_TRUE(mMode->GetFormDoc()->GetEditPanorama()->SelectFieldById(FieldId("City")));
     struct Case {
         const char* what;
         LONG number;
@@ -102,9 +105,10 @@ TEST_F(GoToRecord, RecordNIsPositionNMinusOneAndTheEditorFollows) {
         EXPECT_EQ(Value("Name"), c.name) << c.what;
         EXPECT_EQ(Status(), c.status) << c.what;
         EXPECT_EQ(Edited(), FieldId("City")) << c.what << ": the editor stays on the field";
-        ASSERT_NE(mMode->GetEditPanorama()->GetEditField(), nullptr) << c.what;
-        EXPECT_EQ(std::string(mMode->GetEditPanorama()->GetEditField()->GetText().Buffer()),
-                  Value("City"))
+        ASSERT_NE(mMode->GetFormDoc()->GetEditPanorama()->GetEditField(), nullptr) << c.what;
+        EXPECT_EQ(
+            std::string(mMode->GetFormDoc()->GetEditPanorama()->GetEditField()->GetText().Buffer()),
+            Value("City"))
             << c.what;
     }
 }
@@ -112,14 +116,14 @@ TEST_F(GoToRecord, RecordNIsPositionNMinusOneAndTheEditorFollows) {
 // What was typed is stored before the move, and no editor opens when none
 // was open.
 TEST_F(GoToRecord, TheRecordLeftIsStoredFirst) {
-    ASSERT_TRUE(mMode->GetEditPanorama()->SelectFieldById(FieldId("Name")));
-    cFieldEditControl* editor = mMode->GetEditPanorama()->GetEditField();
+    ASSERT_TRUE(mMode->GetFormDoc()->GetEditPanorama()->SelectFieldById(FieldId("Name")));
+    cFieldEditControl* editor = mMode->GetFormDoc()->GetEditPanorama()->GetEditField();
     ASSERT_NE(editor, nullptr);
     SendMessage(editor->GetHandle(), EM_SETSEL, 0, -1);
     testkit::TypeText(editor->GetHandle(), "Zoe");
     EXPECT_EQ(GoTo(3), 0);
     EXPECT_EQ(Value("Name"), "Cy");
-    ASSERT_EQ(mMode->GetEditPanorama()->LeaveEditedField(nullptr), 0);
+    ASSERT_EQ(mMode->GetFormDoc()->GetEditPanorama()->LeaveEditedField(nullptr), 0);
     EXPECT_EQ(GoTo(2), 0);
     EXPECT_EQ(Edited(), 0) << "no field was being edited";
     programtest::CloseProgram(mProgram);
@@ -130,7 +134,7 @@ TEST_F(GoToRecord, TheRecordLeftIsStoredFirst) {
 // In the table the row of the record gone to is selected, the column kept.
 TEST_F(GoToRecord, InTheTableTheRowOfTheRecordIsSelected) {
     ASSERT_EQ(mMode->ShowTableView(), 0);
-    cAddEditTableView* table = mMode->GetTableView();
+    cAddEditTableView* table = programtest::ShownTable(*mMode);
     ASSERT_NE(table, nullptr);
     // A click on the City cell of the first row.
     cRect cell;
@@ -175,13 +179,17 @@ TEST_F(GoToRecord, TheFieldMovesWalkTheFormsEntryOrder) {
     };
     for (const Step& step : steps) {
         const WORD value = step.command == kCmdGoToField ? FieldId("Name") : step.value;
-        EXPECT_EQ(mMode->ForwardToView(cCommandParam(step.command, value)), 0);
+        EXPECT_EQ(programtest::AddEditManager(*mProgram)->ForwardToView(
+                      cCommandParam(step.command, value)),
+                  0);
         testkit::Pump();
         const WORD expected = step.command == kCmdGoToField ? FieldId("Name") : FieldId(step.field);
         EXPECT_EQ(Edited(), expected) << "after command " << step.command;
     }
     // A field the form does not show: the field being edited stays.
-    EXPECT_EQ(mMode->ForwardToView(cCommandParam(kCmdGoToField, 999)), 0);
+    EXPECT_EQ(
+        programtest::AddEditManager(*mProgram)->ForwardToView(cCommandParam(kCmdGoToField, 999)),
+        0);
     EXPECT_EQ(Edited(), FieldId("Name"));
 }
 
@@ -190,7 +198,7 @@ TEST_F(GoToRecord, TheMenuItemsAreGrey) {
     cMenu menu;
     menu.Append(cString("Go to Record"), kCmdGoToRecord);
     menu.Append(cString("Go to Field"), kCmdGoToField);
-    mMode->UpdateMenus(&menu, 0);
+    mMode->GetActiveView()->UpdateMenus(&menu, 0);
     EXPECT_FALSE(menu.IsEnabled(kCmdGoToRecord));
     EXPECT_FALSE(menu.IsEnabled(kCmdGoToField));
 }

@@ -12,7 +12,7 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/grid/table.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_view.h"
 
 #include "engine/document/about_box.h"
@@ -57,6 +57,11 @@
 #include <vector>
 
 namespace {
+
+using programtest::Form;
+using programtest::ShownTable;
+using programtest::Table;
+using programtest::View;
 
 // The text of an item as the table below writes it: without its key text,
 // and a recent file's entry without the path.
@@ -153,8 +158,10 @@ protected:
     cVantorApp& App() { return *mProgram->GetApplication(); }
     HWND Frame() { return App().GetMainFrame()->GetHandle(); }
     cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    cAddEditDocMgr* AddEdit() {
-        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+    cAddEditModeDoc* AddEdit() {
+        auto* manager =
+            Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+        return manager ? manager->GetWorkDocument() : nullptr;
     }
     void Open() {
         ASSERT_NE(App().OpenDatabase(cFilePath(cString(mFile)), 0), nullptr);
@@ -258,33 +265,33 @@ protected:
             ChooseItem("&Mode", mode->second);
             return;
         }
-        cAddEditDocMgr* addEdit = AddEdit();
+        cAddEditModeDoc* addEdit = AddEdit();
         ASSERT_NE(addEdit, nullptr) << state.name;
         switch (state.where) {
         case Where::FormView:
             ChangedElsewhere();
             break;
         case Where::FieldEdited:
-            testkit::PressKey(addEdit->GetEditPanorama()->GetHandle(), VK_TAB);
-            ASSERT_NE(addEdit->GetTextEditor(), nullptr) << state.name;
-            testkit::TypeText(addEdit->GetTextEditor()->GetHandle(), "s");
+            testkit::PressKey(Form(*addEdit).GetEditPanorama()->GetHandle(), VK_TAB);
+            ASSERT_NE(View(*addEdit).GetTextEditor(), nullptr) << state.name;
+            testkit::TypeText(View(*addEdit).GetTextEditor()->GetHandle(), "s");
             break;
         case Where::TableView:
         case Where::CellEdited:
             ChooseItem("&Records", "&Table View");
-            ASSERT_NE(addEdit->GetTableView(), nullptr) << state.name;
+            ASSERT_NE(ShownTable(*addEdit), nullptr) << state.name;
             if (state.where == Where::TableView) {
                 ChangedElsewhere();
                 break;
             }
-            testkit::PressKey(addEdit->GetTableView()->GetGrid()->GetHandle(), VK_RETURN);
-            ASSERT_NE(addEdit->GetTextEditor(), nullptr) << state.name;
-            testkit::TypeText(addEdit->GetTextEditor()->GetHandle(), "s");
+            testkit::PressKey(ShownTable(*addEdit)->GetGrid()->GetHandle(), VK_RETURN);
+            ASSERT_NE(View(*addEdit).GetTextEditor(), nullptr) << state.name;
+            testkit::TypeText(View(*addEdit).GetTextEditor()->GetHandle(), "s");
             break;
         case Where::RetrieveSpec:
         case Where::SpecFieldEdited:
             ChooseItem("&Records", "&Retrieve...");
-            ASSERT_NE(Database()->GetActiveView(), addEdit) << state.name;
+            ASSERT_NE(Database()->GetActiveView(), &View(*addEdit)) << state.name;
             if (state.where == Where::SpecFieldEdited) {
                 auto* spec = dynamic_cast<cEditAccessDocument*>(Database()->GetActiveView());
                 ASSERT_NE(spec, nullptr) << state.name;
@@ -521,12 +528,12 @@ protected:
             if (cVantorViewDoc* view = database->GetActiveView())
                 seen.view = view->GetSerial();
         }
-        if (cAddEditDocMgr* addEdit = AddEdit()) {
-            seen.viewKind = addEdit->GetPresentViewKind();
+        if (cAddEditModeDoc* addEdit = AddEdit()) {
+            seen.viewKind = addEdit->GetTableViewFlag();
             cDbDatabase* fields = addEdit->GetContext()->GetDatabase();
             for (WORD i = 0; fields && i < fields->GetFieldCount(); ++i) {
                 cString value;
-                addEdit->GetFieldValueText(fields->GetFieldIdByIndex(i), value);
+                addEdit->GetFieldText(fields->GetFieldIdByIndex(i), value);
                 seen.record += std::string(value.Str()) + "|";
             }
         }
@@ -821,6 +828,45 @@ TEST_F(ProgramMenuChoices, HelpAboutShowsTheAboutBox) {
     for (const auto& [id, text] : texts)
         EXPECT_FALSE(text.empty()) << id;
     EXPECT_EQ(texts[kAboutMemoryId].rfind("Free memory: ", 0), 0u) << texts[kAboutMemoryId];
+}
+
+// A command that is not there yet says so as it is chosen: in the status
+// bar while the bar is shown, in a box while the preferences hide the bar,
+// so that no choice seems to do nothing.
+TEST_F(ProgramMenuChoices, ACommandNotThereYetSaysSoInTheStatusBarOrInABoxWithoutIt) {
+    struct Case {
+        const char* title;
+        const char* item;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"&Mode", "&Query Assistant...",
+         "The query assistant is not available in this version yet."},
+        {"&Mode", "&Print Report...",
+         "Printing a stored report is not available in this version yet."},
+    };
+    for (const bool barShown : {true, false}) {
+        SCOPED_TRACE(barShown ? "the status bar shown" : "the status bar hidden");
+        mProgram.reset();
+        Start();
+        Open();
+        App().GetPreferences()->mShowStatusBar = barShown ? 1 : 0;
+        App().ApplyPreferences();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.item);
+            App().ShowStatusText(cString(""));
+            const int boxes = mBoxes;
+            ChooseItem(c.title, c.item);
+            const std::string status = App().GetStatusBar()->GetMessage().Str();
+            if (barShown) {
+                EXPECT_EQ(status, c.text);
+                EXPECT_EQ(mBoxes, boxes);
+            } else {
+                EXPECT_EQ(mBoxes, boxes + 1);
+                EXPECT_EQ(mLastBox, std::string("Zevra for Windows: ") + c.text);
+            }
+        }
+    }
 }
 
 TEST_F(ProgramMenuChoices, FileExitClosesTheDatabaseAndEndsTheProgram) {

@@ -6,7 +6,7 @@
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "entry/mode/add_edit_form_doc.h"
 
 #include "layout/collections/layout_collection.h"
 #include "layout/model/graphic_list.h"
@@ -87,7 +87,9 @@ protected:
         ASSERT_TRUE(win::EnsureWindowSystem());
         programtest::Probe("create '" + mFile + "' Name:text,Age:number");
         programtest::Probe("add '" + mFile + "'", "Ann\\t30\\nBob\\t41\\nbeth\\t12\\n");
-        mMode = programtest::OpenInAddEditMode(mProgram, mFile);
+        cAddEditModeDoc* mode = programtest::OpenInAddEditMode(mProgram, mFile);
+        ASSERT_NE(mode, nullptr);
+        mMode = mode->GetFormDoc();
         ASSERT_NE(mMode, nullptr);
         mDatabase = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
         ASSERT_NE(mDatabase, nullptr);
@@ -116,7 +118,8 @@ protected:
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
-    cAddEditDocMgr* mMode = nullptr;
+    // The form view of add/edit mode.
+    cAddEditFormDoc* mMode = nullptr;
     cDatabaseDoc* mDatabase = nullptr;
     HWND mView = nullptr;
 };

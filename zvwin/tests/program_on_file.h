@@ -4,7 +4,11 @@
 
 #include "zvwin/front_end_program.h"
 
-#include "entry/mode/add_edit_doc_mgr.h"
+#include "query/add_edit_doc_mgr.h"
+
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
+#include "entry/mode/add_edit_table_doc.h"
 
 #include "engine/document/database_doc.h"
 
@@ -53,15 +57,39 @@ inline void CloseProgram(std::unique_ptr<cFrontEndProgram>& program) {
     program.reset();
 }
 
-// Starts the program on `file` into `program`; its add/edit mode, or null
-// when the program did not open the database in it.
-inline cAddEditDocMgr* OpenInAddEditMode(std::unique_ptr<cFrontEndProgram>& program,
-                                         const std::string& file) {
+// The add/edit mode of the program's database, or null when it is in
+// another mode.
+inline cAddEditDocMgr* AddEditManager(cFrontEndProgram& program) {
+    auto* database = dynamic_cast<cDatabaseDoc*>(program.GetApplication()->GetActiveDocument());
+    return database ? dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument()) : nullptr;
+}
+
+// Starts the program on `file` into `program`; the work document of its
+// add/edit mode (the records and their two views), or null when the
+// program did not open the database in it.
+inline cAddEditModeDoc* OpenInAddEditMode(std::unique_ptr<cFrontEndProgram>& program,
+                                          const std::string& file) {
     program = std::make_unique<cFrontEndProgram>(std::vector<std::string>{file});
     EXPECT_TRUE(program->Start());
     testkit::Pump();
-    auto* database = dynamic_cast<cDatabaseDoc*>(program->GetApplication()->GetActiveDocument());
-    return database ? dynamic_cast<cAddEditDocMgr*>(database->GetModeDocument()) : nullptr;
+    cAddEditDocMgr* manager = AddEditManager(*program);
+    return manager ? manager->GetWorkDocument() : nullptr;
+}
+
+// The view of the mode's records shown now, its form view and its table
+// view.
+inline cAddEditDocument& View(cAddEditModeDoc& mode) {
+    return *mode.GetActiveView();
+}
+inline cAddEditFormDoc& Form(cAddEditModeDoc& mode) {
+    return *mode.GetFormDoc();
+}
+inline cAddEditTableDoc& Table(cAddEditModeDoc& mode) {
+    return *mode.GetTableDoc();
+}
+// The record table while the table view is shown, else null.
+inline cAddEditTableView* ShownTable(cAddEditModeDoc& mode) {
+    return mode.GetTableViewFlag() ? mode.GetTableDoc()->GetTableView() : nullptr;
 }
 
 // Logs in to the program as `user` with `password` at its first login; a

@@ -3,7 +3,7 @@
 // gives record entry exactly the records they choose.
 #include "zvwin/tests/program_on_file.h"
 
-#include "query/add_edit_retrieve_mgr.h"
+#include "query/add_edit_doc_mgr.h"
 #include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 #include "query/spec_list_pane.h"
@@ -63,7 +63,7 @@ protected:
         testkit::Pump();
         mDatabase = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
         ASSERT_NE(mDatabase, nullptr);
-        mMode = dynamic_cast<cAddEditRetrieveMgr*>(mDatabase->GetModeDocument());
+        mMode = dynamic_cast<cAddEditDocMgr*>(mDatabase->GetModeDocument());
         ASSERT_NE(mMode, nullptr);
     }
     virtual std::string Fields() { return "Name:text,Age:number"; }
@@ -81,6 +81,9 @@ protected:
         document.GetFieldValueText(FieldId(label), text);
         return text.Buffer();
     }
+    // The records the mode shows, and the view they are shown in.
+    cAddEditModeDoc& Work() { return *mMode->GetWorkDocument(); }
+    cAddEditDocument& Shown() { return *Work().GetActiveView(); }
     std::string Pane() { return mProgram->GetApplication()->GetStatusBar()->GetMessage().Buffer(); }
     // The search shown, on its form.
     cRetSortDoc& ShowSpec() {
@@ -117,11 +120,11 @@ protected:
     // The names of the records shown, in their order.
     std::string Names() {
         std::string names;
-        if (mMode->FirstRecord() > 2)
+        if (Shown().FirstRecord() > 2)
             return names;
         do
-            names += Text(*mMode, "Name") + " ";
-        while (mMode->NextRecord() == 0 && names.size() < 80);
+            names += Text(Shown(), "Name") + " ";
+        while (Shown().NextRecord() == 0 && names.size() < 80);
         return names;
     }
     // Runs `command`, the sort dialog it opens given the key Age, turned
@@ -237,7 +240,7 @@ protected:
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
     cDatabaseDoc* mDatabase = nullptr;
-    cAddEditRetrieveMgr* mMode = nullptr;
+    cAddEditDocMgr* mMode = nullptr;
 };
 
 TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackTheSpecInForce) {
@@ -247,12 +250,12 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
     Type(spec, 0, "b*");
     Run(spec);
     EXPECT_EQ(mMode->InSpecPhase(), 0);
-    EXPECT_EQ(mDatabase->GetActiveView(), mMode);
+    EXPECT_EQ(mDatabase->GetActiveView(), &Shown());
     EXPECT_EQ(Pane(), "Record: 1 of 2");
     std::string names;
     do
-        names += Text(*mMode, "Name") + " ";
-    while (mMode->NextRecord() == 0 && names.size() < 40);
+        names += Text(Shown(), "Name") + " ";
+    while (Shown().NextRecord() == 0 && names.size() < 40);
     EXPECT_EQ(names, "Bob beth ");
     // What was run is the database's current search too.
     EXPECT_EQ(std::string(mDatabase->GetRetrieveSpec()->GetFieldText(FieldId("Name")).Buffer()),
@@ -265,7 +268,7 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
     testkit::Pump();
     EXPECT_EQ(again.DoCommand(kCmdCancelSpec, 0, 0, 0), 1);
     EXPECT_EQ(mMode->InSpecPhase(), 0);
-    EXPECT_EQ(mMode->GetRecordCount(), 2);
+    EXPECT_EQ(Work().GetRecordCount(), 2);
     EXPECT_EQ(Text(ShowSpec(), "Age"), "");
     EXPECT_EQ(Text(*mMode->GetSpecDocument(), "Name"), "b*");
 
@@ -273,11 +276,11 @@ TEST_F(RetrieveSpec, RunGivesRecordEntryTheMatchingRecordsAndCancelBringsBackThe
     Type(*mMode->GetSpecDocument(), 1, ">40");
     Run(*mMode->GetSpecDocument());
     EXPECT_EQ(Pane(), "Record: 1 of 1");
-    EXPECT_EQ(Text(*mMode, "Name"), "Bob");
+    EXPECT_EQ(Text(Shown(), "Name"), "Bob");
 
     // Show All gives every record.
-    EXPECT_EQ(mMode->DoCommand(kCmdShowAllRecords, 0, 0, 0), 1);
-    EXPECT_EQ(mMode->GetRecordCount(), 4);
+    EXPECT_EQ(Shown().DoCommand(kCmdShowAllRecords, 0, 0, 0), 1);
+    EXPECT_EQ(Work().GetRecordCount(), 4);
     EXPECT_EQ(Pane(), "Record: 1 of 4");
 }
 
@@ -411,7 +414,7 @@ TEST_F(RetrieveSpec, ARetrieveFindingNothingAsksWhetherToChangeIt) {
             Run(*mMode->GetSpecDocument());
         }
         EXPECT_EQ(mMode->InSpecPhase(), c.specShown) << c.what;
-        EXPECT_EQ(mMode->GetRecordCount(), 0) << c.what;
+        EXPECT_EQ(Work().GetRecordCount(), 0) << c.what;
         EXPECT_EQ(Text(*mMode->GetSpecDocument(), "Name"), "Zed") << c.what;
     }
     EXPECT_EQ(Pane(), "No records in this set");
@@ -487,7 +490,7 @@ TEST_F(RetrieveSpec, SpecsAreSavedLoadedAndDeletedByNameAndListedInTheToolBar) {
     ASSERT_TRUE(ChooseRow(SpecList()->GetHandle(), "Bees"));
     EXPECT_EQ(Text(spec, "Name"), "c*");
     Run(spec);
-    EXPECT_EQ(mMode->GetRecordCount(), 1);
+    EXPECT_EQ(Work().GetRecordCount(), 1);
 
     // Delete asks, removes the stored search and keeps its criteria on the
     // form under the default name.
@@ -576,7 +579,7 @@ TEST_F(RetrieveSpec, FileCloseAsksToSaveAChangedSearchAndTheAnswerDecides) {
             mDatabase =
                 dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
             ASSERT_NE(mDatabase, nullptr);
-            mMode = dynamic_cast<cAddEditRetrieveMgr*>(mDatabase->GetModeDocument());
+            mMode = dynamic_cast<cAddEditDocMgr*>(mDatabase->GetModeDocument());
             ASSERT_NE(mMode, nullptr);
         }
         cRetSortDoc& spec = ShowSpec();
@@ -692,9 +695,9 @@ TEST_F(RetrieveSpec, TheCurrentSpecIsTheLastOneRunWithBothOptions) {
         EXPECT_EQ(Pane(), c.title) << c.what;
         EXPECT_EQ(ChosenInList(), "Current Spec") << c.what;
         // Run again, it chooses what it chose before.
-        const LONG before = mMode->GetRecordCount();
+        const LONG before = Work().GetRecordCount();
         Run(again);
-        EXPECT_EQ(mMode->GetRecordCount(), before) << c.what;
+        EXPECT_EQ(Work().GetRecordCount(), before) << c.what;
     }
 }
 
@@ -754,7 +757,7 @@ TEST_F(RetrieveSpec, ASpecCheckFailingWithNoFieldStopsRunAndSaveWithAMessage) {
         EXPECT_EQ(mMode->InSpecPhase(), 1) << command;
         EXPECT_EQ(spec.GetEditPanorama()->GetEditField(), nullptr) << command;
     }
-    EXPECT_EQ(mMode->GetRecordCount(), 4) << "nothing was run";
+    EXPECT_EQ(Work().GetRecordCount(), 4) << "nothing was run";
     spec.GetTask()->SetData(std::make_unique<cDbRetrieveSpec>(mMode->GetContext()));
 }
 
@@ -901,7 +904,7 @@ WORD StopEverySearch(WORD) {
 TEST_F(RetrieveSpecOfMany, ACancelledSearchKeepsTheRecordsShownBeforeAndTheSpecTyped) {
     Type(ShowSpec(), 1, "<100");
     Run(*mMode->GetSpecDocument());
-    ASSERT_EQ(mMode->GetRecordCount(), 100);
+    ASSERT_EQ(Work().GetRecordCount(), 100);
     cRetSortDoc& spec = ShowSpec();
     Type(spec, 1, ">=100");
     // The user cancels the search: the session's answer to the engine's
@@ -922,13 +925,13 @@ TEST_F(RetrieveSpecOfMany, ACancelledSearchKeepsTheRecordsShownBeforeAndTheSpecT
     }
     ASSERT_EQ(DbSetSessionBlock(session, &kept), 0);
     EXPECT_EQ(boxes, 0) << "a cancel is not reported";
-    EXPECT_EQ(mMode->GetRecordCount(), 100);
+    EXPECT_EQ(Work().GetRecordCount(), 100);
     EXPECT_EQ(mMode->InSpecPhase(), 1);
     EXPECT_EQ(Text(spec, "Age"), ">=100");
     // Run again, it is searched to its end.
     Run(spec);
     EXPECT_EQ(mMode->InSpecPhase(), 0);
-    EXPECT_EQ(mMode->GetRecordCount(), 2900);
+    EXPECT_EQ(Work().GetRecordCount(), 2900);
 }
 
 // With forms that show some of the fields.
@@ -963,7 +966,7 @@ TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsForm
     ASSERT_EQ(names.GetRetrieveSpec().PutFieldText(FieldId("Name"), "B*"), 0);
     ASSERT_EQ(names.StoreEntry("Names", 0, 0), 0);
     // A search saved on the form Wide, with criteria for Town.
-    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    ASSERT_EQ(Shown().SelectLayout(0, cString("Wide"), 1), 1);
     ASSERT_EQ(CurrentForm(), "Wide");
     cRetSortDoc& spec = ShowSpec();
     Type(spec, 2, "B*");
@@ -1013,14 +1016,14 @@ TEST_F(RetrieveSpecOnForms, FieldsMissingFromTheFormBringTheDialogWhoseSpecsForm
     // Run on the form switched to shows the records on it.
     Run(spec);
     EXPECT_EQ(mMode->InSpecPhase(), 0);
-    EXPECT_EQ(mMode->GetLayout(), mDatabase->GetFormTask()->GetLayout());
+    EXPECT_EQ(Shown().GetLayout(), mDatabase->GetFormTask()->GetLayout());
 }
 
 TEST_F(RetrieveSpecOnForms, AFormChosenForTheSpecIsCheckedAgainstItFirst) {
     StoreForm("Wide", {"Name", "Age", "Town"});
     StoreForm("Short", {"Name"});
     StoreForm("Shorter", {"Name", "Age"});
-    ASSERT_EQ(mMode->SelectLayout(0, cString("Wide"), 1), 1);
+    ASSERT_EQ(Shown().SelectLayout(0, cString("Wide"), 1), 1);
     cRetSortDoc& spec = ShowSpec();
     Type(spec, 2, "B*");
     ASSERT_TRUE(SaveAs(spec, "Towns").empty());
@@ -1137,7 +1140,7 @@ TEST_F(RetrieveSpecWithPicture, ARefusedSortIsReportedAndDroppedTheSpecStillChoo
         Run(ShowSpec());
     }
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(mMode->GetRecordCount(), 2);
+    EXPECT_EQ(Work().GetRecordCount(), 2);
 }
 
 } // namespace

@@ -224,7 +224,8 @@ TEST_F(StoredForms, ChooseLayoutListsTheFormsWithTheCurrentOneSelectedAndSwitche
     cVantorApp* app = program.GetApplication();
     cDbAppSession* session = document->GetSession();
     StoreSecondForm(session);
-    cModeDocument* mode = document->GetModeDocument();
+    // The mode document shown: add/edit mode's form view.
+    auto* mode = dynamic_cast<cModeDocument*>(document->GetActiveView());
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(mode->GetPanorama(), nullptr) << "the mode shows the form in the database window";
     ASSERT_NE(document->GetWindow(), nullptr);
@@ -319,7 +320,8 @@ TEST_F(StoredForms, TheToolBarsFormListSwitchesTheFormWithAClickAndFollowsTheSto
     ASSERT_NE(document, nullptr);
     cVantorApp* app = program.GetApplication();
     cDbAppSession* session = document->GetSession();
-    cModeDocument* mode = document->GetModeDocument();
+    // The mode document shown: add/edit mode's form view.
+    auto* mode = dynamic_cast<cModeDocument*>(document->GetActiveView());
     ASSERT_NE(mode, nullptr);
     cLayoutListPane* pane = app->GetToolDirector()->GetToolPane(kFormListPane);
     ASSERT_NE(pane, nullptr) << "the tool bar has the form list";

@@ -1,7 +1,9 @@
 // Logging in to a database with users, driven headless on the real engine:
 // the default login of the preferences opens it without a word; a wrong
 // default brings the login dialog at once, a wrong typed password the stop
-// message and the dialog again; Cancel ends the open without a message; the
+// message and the dialog again; a login tried before the wait after refused
+// passwords has passed says how long to wait and brings the dialog again;
+// Cancel ends the open without a message; the
 // change of the password sets the one the next open needs; the standard
 // user's choice is offered only when the database has that user; a right
 // check asks first whether to log in. No password reaches the INI file, the
@@ -28,6 +30,7 @@
 #include "platform/testkit/modal_script.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +66,14 @@ struct User {
 
 using Script = testkit::ModalScript;
 
+// How long a user takes to type a login here: longer than the longest wait
+// after refused passwords, so that no attempt of these steps comes too soon.
+constexpr DWORD kTypingMs = 30000;
+
 // The login dialog's steps: the typed user, optionally a new password.
 Step TypeLogin(const char* user, const char* password, const char* newPassword = nullptr) {
     return [=](testkit::Modal& m) {
+        win::AdvanceClockForTesting(kTypingMs);
         EXPECT_TRUE(m.isChecked(kLoginNamedUser));
         m.setItemText(kLoginUserId, user);
         m.setItemText(kLoginPassword, password);
@@ -86,8 +94,8 @@ class Login : public ::testing::Test {
 protected:
     void SetUp() override { mProgram = std::make_unique<doctest::ProgramApp>(); }
 
-    // The engine's waits after refused passwords move this clock on, so no
-    // test here waits for them in real time.
+    // The time the waits after refused passwords count by: it moves only as
+    // a test moves it, never in real time.
     testkit::ManualClock mClock;
 
     cPreferences& Preferences() { return *(*mProgram)->GetPreferences(); }
@@ -219,6 +227,94 @@ TEST_F(Login, TheDefaultLoginOpensSilentlyAndAWrongOneBringsTheDialogAtOnce) {
         EXPECT_EQ(script.seen, c.seen);
         if (c.loggedIn) {
             EXPECT_EQ(HolderOf(file), std::string(c.loggedIn) + " on " + doctest::HostName());
+        }
+    }
+}
+
+// A login tried before the wait after refused passwords has passed is not
+// checked: the engine answers at once, the user is told how long to wait,
+// and the dialog comes again with what was typed, to be tried once the wait
+// has passed. The held attempts do not count. Typed and clicked as a user
+// does; the program itself waits for nothing: the test's clock moves only as
+// the user here waits.
+TEST_F(Login, ALoginTriedTooSoonAfterRefusalsSaysHowLongToWaitAndOpensOnceItHasPassed) {
+    const std::string file = MakeStaff();
+    cString waitText =
+        AppResourceModule().LoadGroupString(kGroupLoginMessages, kTextLoginWaitSeconds);
+    waitText.Substitute("2", 1);
+    const std::string wait = "box " + waitText.Str();
+    // The user's steps, with keys and clicks.
+    auto typeLogin = [](const char* user, const char* password) -> Step {
+        return [=](testkit::Modal& m) {
+            // Each as the loop waits for the next input, as a user's come.
+            for (const auto& [id, text] :
+                 {std::pair<int, const char*>{kLoginUserId, user}, {kLoginPassword, password}})
+                m.whenWaiting([id, text](testkit::Modal& w) {
+                    const HWND field = GetDlgItem(w.window(), id);
+                    testkit::Click(field, 4, 4);
+                    testkit::TypeText(field, text);
+                });
+            m.whenWaiting([](testkit::Modal& w) {
+                EXPECT_EQ(w.itemText(kLoginUserId), "clerk");
+                testkit::ClickItem(w.window(), kCommandOK);
+            });
+        };
+    };
+    auto clickOk = [](testkit::Modal& m) {
+        EXPECT_EQ(m.itemText(kLoginUserId), "clerk") << "what was typed stays";
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kCommandOK); });
+    };
+    // Enter on the message box, after the user has waited `ms`.
+    auto enterAfter = [](DWORD ms) -> Step {
+        return [ms](testkit::Modal& m) {
+            m.whenWaiting([ms](testkit::Modal&) {
+                win::AdvanceClockForTesting(ms);
+                testkit::PressKey(nullptr, VK_RETURN);
+            });
+        };
+    };
+    struct Case {
+        const char* name;
+        const char* defaultUser;
+        const char* defaultPassword;
+        std::vector<Step> steps;
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"typed too soon, tried again too soon, then after the wait",
+         "",
+         "",
+         {typeLogin("clerk", "tiger7"), enterAfter(0), clickOk, enterAfter(2000), clickOk},
+         {"dialog Log In", wait, "dialog Log In", wait, "dialog Log In"}},
+        {"the default login too soon: told, then the dialog",
+         "clerk",
+         "tiger7",
+         {enterAfter(2000), typeLogin("clerk", "tiger7")},
+         {wait, "dialog Log In"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Three opens whose wrong default login is refused, each given up at
+        // the dialog: the clerk's next attempt must wait 2 s.
+        SetDefault("clerk", "wrong");
+        for (int i = 0; i < 3; ++i) {
+            mClock.Advance(kTypingMs);
+            Script given({Press(3)});
+            cDatabaseDoc doc(&mProgram->app());
+            const cString name(file);
+            ASSERT_EQ(doc.Open(&name), 0);
+            ASSERT_EQ(given.seen, std::vector<std::string>{"dialog Log In"});
+        }
+        SetDefault(c.defaultUser, c.defaultPassword);
+        const DWORD before = mClock.Now();
+        {
+            Script script(c.steps);
+            cDatabaseDoc doc(&mProgram->app());
+            const cString name(file);
+            EXPECT_EQ(doc.Open(&name), 1);
+            EXPECT_EQ(script.seen, c.seen);
+            EXPECT_EQ(mClock.Now() - before, 2000u) << "only the user waited";
+            EXPECT_EQ(HolderOf(file), "CLERK on " + doctest::HostName());
         }
     }
 }
@@ -399,7 +495,9 @@ TEST_F(Login, ARightCheckAsksFirstWhetherToLogIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The clerk logs in through the dialog (or the default login); the
-        // default login is what the check tries first.
+        // default login is what the check tries first. A while after the
+        // case before, whose refusals it need not wait for.
+        mClock.Advance(kTypingMs);
         SetDefault("clerk", c.defaultPassword);
         cDatabaseDoc doc(&mProgram->app());
         const cString name(file);

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -280,6 +281,37 @@ TEST_F(TableView, PaintingReadsOnlyTheVisibleCellsAndMovesNothing) {
     EXPECT_LE(view->reads, visibleRows * 5);
     EXPECT_EQ(view->GetCurrentRow(), 2);
     EXPECT_EQ(grid().GetSelectedColumn(), 1);
+}
+
+// A cell, a row, a column or a block repainted on its own (as a changed
+// value is shown) leaves the grid's picture as the whole grid painted: the
+// lines inside it keep the grid's colour and only the grid's outer edge gets
+// the border's, and no line runs below the rows.
+TEST_F(TableView, APartRepaintedOnItsOwnLeavesThePictureOfTheWholeGrid) {
+    Make(3, 4);
+    view->Redraw();
+    testkit::Pump();
+    const std::size_t whole = testkit::PictureDigest(Grid());
+    ASSERT_NE(whole, 0u);
+    const struct {
+        const char* what;
+        std::function<void(cTable&)> repaint;
+    } cases[] = {
+        {"a cell inside", [](cTable& g) { g.RedrawCell(1, 1); }},
+        {"the last row's cell of a middle column", [](cTable& g) { g.RedrawCell(2, 2); }},
+        {"a middle column", [](cTable& g) { g.RedrawColumn(1); }},
+        {"a row", [](cTable& g) { g.RedrawRow(1); }},
+        {"a block in the middle", [](cTable& g) { EXPECT_EQ(g.RedrawCells(0, 1, 1, 2), 0); }},
+        {"the last column", [](cTable& g) { g.RedrawColumn(3); }},
+    };
+    for (const auto& c : cases) {
+        c.repaint(grid());
+        testkit::Pump();
+        EXPECT_EQ(testkit::PictureDigest(Grid()), whole) << c.what;
+        // The next case starts from the whole grid again.
+        view->Redraw();
+        testkit::Pump();
+    }
 }
 
 TEST_F(TableView, HeaderCursorsFollowTheMouse) {

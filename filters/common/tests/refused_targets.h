@@ -3,6 +3,7 @@
 // export: each leaves no file and names its reason in the filter's message.
 // For the tests of TXTOUT, DBFOUT and WKSOUT.
 
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,25 +60,19 @@ struct RefusedTarget {
 inline std::vector<RefusedTarget> RefusedTargets(const testkit::TempDir& dir) {
     mkfifo(dir.file("pipe").c_str(), 0600);
     const std::string shared = dir.file("shared");
-    mkdir(shared.c_str(), 0700);
-    chmod(shared.c_str(), 01777);
+    testkit::MakeSharedFolder(shared);
     std::vector<RefusedTarget> cases = {
         {"a folder that is not there", dir.file("no/such/dir/out"), "No such file or directory"},
         {"a pipe", dir.file("pipe"), "it is a pipe"},
         {"a folder", dir.path().string(), "it is a folder"},
         {"a write that fails", dir.file("full"), "File too large", true},
     };
-    if (geteuid() == 0) {
+    if (testkit::MayPlantLinks("the refusal of another user's link in a sticky folder")) {
         const std::string kept = dir.write("shared/kept", "secret");
         const std::string link = shared + "/planted";
-        symlink(kept.c_str(), link.c_str());
-        constexpr uid_t kOtherUser = 65534;
-        lchown(link.c_str(), kOtherUser, kOtherUser);
+        testkit::PlantLink(kept, link);
         cases.push_back({"another user's link in a sticky folder", link,
                          "symbolic link that another user made", false, kept, "secret"});
-    } else {
-        std::printf("[   NOTE   ] not a superuser: no link of another user can be made, so "
-                    "the refusal of one in a sticky folder is not tried\n");
     }
     return cases;
 }

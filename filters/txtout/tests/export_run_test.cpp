@@ -4,6 +4,7 @@
 
 #include "filters/common/filter_message.h"
 #include "filters/txtout/export_run.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
@@ -226,9 +227,8 @@ struct stat StatOf(const std::string& path) {
     return st;
 }
 
-// The owner the tests give files of "another user", where they may.
-constexpr uid_t kOtherUser = 65534;
-constexpr gid_t kOtherGroup = 65534;
+using testkit::kOtherGroup;
+using testkit::kOtherUser;
 
 TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
     const bool root = geteuid() == 0;
@@ -268,15 +268,13 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
     auto SharedFolder = [&](const char* name, mode_t mode = 01777) {
         const std::string path = dir.file(name);
         if (!std::filesystem::exists(path)) {
-            EXPECT_TRUE(std::filesystem::create_directory(path));
-            EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+            EXPECT_TRUE(testkit::MakeSharedFolder(path, mode));
         }
         return path;
     };
     // A link to the victim owned by another user, where the test may make one.
     auto TheirLink = [&](const std::string& path) {
-        std::filesystem::create_symlink(Victim(), path);
-        EXPECT_EQ(::lchown(path.c_str(), kOtherUser, kOtherGroup), 0);
+        EXPECT_TRUE(testkit::PlantLink(Victim(), path));
         return path;
     };
     std::vector<Case> cases = {
@@ -416,7 +414,8 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
     // Only a superuser can give a link to another user, so the cases of a
     // link someone else made are made only then; the user's own link in a
     // sticky folder is tried either way.
-    if (root) {
+    if (testkit::MayPlantLinks("the links of another user, refused in a sticky folder and "
+                               "let through elsewhere")) {
         cases.push_back(
             {"another user's link in a sticky folder is refused; the link and what it names stay",
              [&] { return TheirLink(SharedFolder("sticky") + "/planted"); }, IEERR_CANNOT_OPEN,
@@ -447,9 +446,6 @@ TEST_F(ExportRun, HarmsNothingButTheFileTheUserChose) {
                  EXPECT_EQ(testkit::ReadFileBytes(path), written);
                  ExpectVictimAsItWas();
              }});
-    } else {
-        std::cout << "[   NOTE   ] not a superuser: the links of another user (refused in a "
-                     "sticky folder, let through elsewhere) cannot be made and are not tried\n";
     }
     source.rows = {{"Smith", "12"}};
     const mode_t umaskBefore = ::umask(027);

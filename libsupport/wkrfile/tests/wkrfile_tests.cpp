@@ -4,12 +4,14 @@
 #include "libsupport/wkrfile/dos_error.h"
 #include "platform/gkr/counted_text.h"
 #include "platform/testkit/loaded_libraries.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -499,6 +501,57 @@ TEST(WkrFileCopy, RefusesWhatWouldLoseData) {
     EXPECT_EQ(OSTCOPYFILE(Counted(source).data(), Counted(dir.file("no/dir/t")).data(), 1),
               OST_NOT_FOUND);
     EXPECT_EQ(OSTCOPYFILE(nullptr, Counted(source).data(), 1), OST_INVALID_REQUEST);
+}
+
+// A copy goes to the name given and nowhere else: in a folder everyone may
+// write to with the sticky bit (as /tmp), a link another user put at the
+// name is refused in every mode, and what it names stays as it was; the
+// user's own link is replaced by the copy (an append starts from nothing
+// then), and a link to nowhere is no new name.
+TEST(WkrFileCopy, NeverWritesThroughALinkPlantedAtTheTarget) {
+    testkit::TempDir dir;
+    const std::string source = dir.write("source.txt", "copied");
+    const fs::path shared = dir.path() / "shared";
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
+    const std::string victim = dir.write("victim.txt", "secret");
+    struct Case {
+        const char* name;
+        WORD mode;
+        bool theirs; // the link is another user's
+        WORD code;
+        const char* after; // the target's contents when it is a file after the copy
+    };
+    std::vector<Case> cases = {
+        {"own1", OST_COPY_OVERWRITE, false, OST_OK, "copied"},
+        {"own2", OST_COPY_APPEND, false, OST_OK, "copied"},
+        {"own0", OST_COPY_NEW, false, OST_EXISTS, nullptr},
+    };
+    if (testkit::MayPlantLinks("the refusal of another user's link")) {
+        cases.push_back({"their1", OST_COPY_OVERWRITE, true, OST_ACCESS_DENIED, nullptr});
+        cases.push_back({"their2", OST_COPY_APPEND, true, OST_ACCESS_DENIED, nullptr});
+        cases.push_back({"their0", OST_COPY_NEW, true, OST_EXISTS, nullptr});
+    }
+    for (const bool dangling : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (dangling ? " to nowhere" : " to a file"));
+            const fs::path target = shared / (std::string(c.name) + (dangling ? "d" : ""));
+            const fs::path named =
+                dangling ? dir.path() / (std::string(c.name) + ".new") : fs::path(victim);
+            if (c.theirs) {
+                ASSERT_TRUE(testkit::PlantLink(named, target));
+            } else {
+                fs::create_symlink(named, target);
+            }
+            EXPECT_EQ(OSTCOPYFILE(Counted(source).data(), Counted(target.string()).data(), c.mode),
+                      c.code);
+            EXPECT_EQ(fs::is_symlink(target), c.after == nullptr);
+            if (c.after) {
+                EXPECT_EQ(testkit::ReadFileBytes(target), c.after);
+            }
+            EXPECT_EQ(testkit::ReadFileBytes(victim), "secret");
+            EXPECT_FALSE(fs::exists(named) && dangling) << "nothing made where it pointed";
+        }
+    }
 }
 
 TEST(WkrFileDelete, DeletesOrSaysWhy) {

@@ -1,6 +1,7 @@
 // The engine on real files in a temporary directory.
 
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 using dbtest::Log;
@@ -794,6 +796,67 @@ TEST_F(Engine, OpeningWhatIsNoDatabaseAnswers7001) {
         EXPECT_FALSE(s.statusText().empty());
         EXPECT_EQ(Log().recoverWarnings, 0);
     }
+}
+
+// The files are made in their folder and never through a symbolic link, as
+// SQLite left to itself would make the file a link to nowhere names: a link
+// at the database's name is a file there. What stands at the index file's
+// name, or at the name its rebuild fills, and cannot be taken away (another
+// user's entry in a folder everyone may write to with the sticky bit, as
+// /tmp; a folder here) fails the creation or the rebuild with a message
+// naming it, and nothing is made through it.
+TEST_F(Engine, TheFilesAreMadeInTheirFolderAndNeverThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path shared = dir.path() / "shared";
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
+    const fs::path elsewhere = dir.path() / "elsewhere.zdb";
+    const std::string db = (shared / "new.zdb").string();
+    const std::string index = (shared / "new.zdx").string();
+    fs::create_symlink(elsewhere, db);
+    {
+        Session s(db);
+        EXPECT_EQ(DbCreateDatabase(s.n()), DBERR_FILEEXISTS) << s.statusText();
+    }
+    EXPECT_TRUE(fs::is_symlink(db));
+    EXPECT_FALSE(fs::exists(elsewhere)) << "nothing made where the link points";
+    fs::remove(db);
+
+    auto blocked = [&](const std::string& name) {
+        fs::create_directories(fs::path(name) / "held");
+    };
+    blocked(index);
+    {
+        Session s(db);
+        EXPECT_EQ(DbCreateDatabase(s.n()), DBERR_STORAGE);
+        EXPECT_NE(s.statusText().find(index), std::string::npos) << s.statusText();
+    }
+    EXPECT_FALSE(fs::exists(db)) << "the failed creation removed what it made";
+    fs::remove_all(index);
+    // A superuser may take another user's link away: it is, and nothing is
+    // made where it pointed.
+    if (testkit::MayPlantLinks("another user's link at the index file's name")) {
+        ASSERT_TRUE(testkit::PlantLink(elsewhere, index));
+    }
+    {
+        Session s(db);
+        ASSERT_EQ(DbCreateDatabase(s.n()), 0) << s.statusText();
+        ASSERT_EQ(s.addRecord({{s.addField("Name", DBTYPE_TEXT), "Ann"}}), 0);
+    }
+    EXPECT_FALSE(fs::is_symlink(index));
+    EXPECT_FALSE(fs::exists(elsewhere));
+
+    fs::remove(index);
+    blocked(index + ".rebuild");
+    {
+        Session s(db);
+        EXPECT_EQ(s.open(), DBERR_STORAGE);
+        EXPECT_NE(s.statusText().find(index + ".rebuild"), std::string::npos) << s.statusText();
+    }
+    EXPECT_FALSE(fs::exists(index));
+    fs::remove_all(index + ".rebuild");
+    Session s(db);
+    EXPECT_EQ(s.open(), 0) << s.statusText();
+    EXPECT_EQ(s.count(), 1u);
 }
 
 class IndexRecovery : public Engine {

@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/tests/test_session.h"
+#include "platform/win/kernel.h"
 
 #include <cstring>
 #include <memory>
@@ -85,19 +86,25 @@ inline WORD SetLevel(WORD s, BYTE group, WORD field, BYTE level) {
 // ---- the password callbacks, answered from a script -------------------------------------
 
 struct LoginAnswer {
-    LoginAnswer(std::string u, std::string p, WORD a = 0, std::string n = {})
-        : user(std::move(u)), password(std::move(p)), answer(a), newPassword(std::move(n)) {}
+    LoginAnswer(std::string u, std::string p, WORD a = 0, std::string n = {}, DWORD t = 0)
+        : user(std::move(u)), password(std::move(p)), answer(a), newPassword(std::move(n)),
+          think(t) {}
     std::string user;
     std::string password;
     WORD answer = 0;         // 2 stops
     std::string newPassword; // not empty: a change is asked for
+    DWORD think = 0;         // milliseconds the test's clock moves on before the answer
 };
 
 struct SecurityLog {
     std::vector<LoginAnswer> answers;
     std::size_t next = 0;
     std::vector<WORD> kinds;  // of each _GETPASSWORD and _GETNEWPASSWORD
-    std::vector<DWORD> ticks; // the tick count at each _GETPASSWORD
+    // After an attempt held back (kind 2), the user waits the seconds the
+    // status record tells, moving the test's clock on, and gives the same
+    // answer again; not patient, the script goes on with its next answer.
+    bool patient = true;
+    std::vector<WORD> told;   // the seconds told at each attempt held back
     int removed = 0;          // _REMOVEPASSWORDPROMPT
     int changedRights = 0;    // _CHANGEDRIGHTS
     std::vector<WORD> recalcs;
@@ -116,13 +123,25 @@ inline void Fill(LPSTR buffer, const std::string& text) {
     std::memcpy(buffer, text.data(), std::min<std::size_t>(text.size(), DB_PASSWORDBUFFER - 1));
 }
 
-inline WORD OnGetPassword(WORD, LPSTR user, LPSTR password, WORD kind, WORD* change) {
+inline WORD OnGetPassword(WORD session, LPSTR user, LPSTR password, WORD kind, WORD* change) {
     SecurityLog& log = Security();
     log.kinds.push_back(kind);
-    log.ticks.push_back(GetTickCount());
+    bool again = false;
+    if (kind == 2) {
+        DBSTATUSRECORD record{};
+        DbGetSessionStatus(session, &record);
+        log.told.push_back(record.status == DBERR_LOGINWAIT ? record.subject : 0);
+        if (log.patient && log.next > 0) {
+            win::AdvanceClockForTesting(1000u * record.subject);
+            --log.next;
+            again = true;
+        }
+    }
     if (log.next >= log.answers.size())
         return 2;
     const LoginAnswer& a = log.answers[log.next];
+    if (a.think && !again)
+        win::AdvanceClockForTesting(a.think);
     if (!a.newPassword.empty()) {
         *change = 1;
         return a.answer; // the new-password callback takes this answer

@@ -48,8 +48,8 @@ std::string Status(WORD st) {
 
 class Protection : public ::testing::Test {
 protected:
-    // The engine's waits after refused passwords move this clock on, so no
-    // test here waits for them in real time.
+    // The time the waits after refused passwords count by: it moves only as
+    // a test moves it (or its scripted user waits), never in real time.
     testkit::ManualClock clock;
 
     void SetUp() override {
@@ -257,7 +257,9 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
         std::vector<WORD> kinds;
     } cases[] = {
         {"right at once", {{"ADMIN", "secret"}}, 0, {0}},
-        {"wrong, then right", {{"ADMIN", "wrong"}, {"admin", "secret"}}, 0, {0, 1}},
+        // Tried at once, the second is held back for the wait after the refusal
+        // (kind 2), and the user tries again after it.
+        {"wrong, then right", {{"ADMIN", "wrong"}, {"admin", "secret"}}, 0, {0, 1, 2}},
         {"an unknown user, then right", {{"NOBODY", "x"}, {"ADMIN", "secret"}}, 0, {0, 1}},
         {"Cancel", {{"ADMIN", "", 2}}, DBERR_LOGIN, {0}},
         {"five refusals",
@@ -268,7 +270,7 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
           {"ADMIN", "5"},
           {"ADMIN", "secret"}},
          DBERR_LOGIN,
-         {0, 1, 1, 1, 1}},
+         {0, 1, 2, 1, 2, 1, 2, 1, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -317,76 +319,123 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
     GlobalFree(holders);
 }
 
-// After each refused password the next attempt for that name waits longer
-// (0.5 s doubling to 30 s), across new opens, until a right login clears the
-// count; a name that is no user's waits the same way and is refused with the
-// same words; the restriction's password waits after its refusals too. The
-// waits are read off the test's clock, which only the engine's waits move.
-TEST_F(Protection, RefusedPasswordsWaitLongerAcrossOpensUntilARightLogin) {
-    // The clock's moves during one open: from each password asked for to the
-    // next, and from the last to the open's end.
-    auto open = [&](std::vector<LoginAnswer> answers, std::string* text = nullptr) {
+namespace {
+
+// An open's login as the scripted user saw it.
+struct Open {
+    WORD status;
+    std::vector<WORD> kinds;
+    std::vector<WORD> told; // the seconds told at each attempt held back
+    std::string text{};     // the open's status text (not compared)
+    bool operator==(const Open& o) const {
+        return status == o.status && kinds == o.kinds && told == o.told;
+    }
+};
+
+void PrintTo(const Open& o, std::ostream* out) {
+    *out << "status " << o.status << " kinds " << ::testing::PrintToString(o.kinds) << " told "
+         << ::testing::PrintToString(o.told) << ": " << o.text;
+}
+
+} // namespace
+
+// After each refused password the next attempt for that name must wait
+// longer (0.5 s doubling to 30 s), across new opens, until a right login
+// clears the count. An attempt that comes sooner is held back at once: its
+// password is not checked, it does not count, and the engine asks again with
+// kind 2, the seconds left in the status record. A name that is no user's
+// waits the same way and is refused with the same words; the restriction's
+// password must wait after its refusals too. The user here waits what the
+// engine tells (dbtest::SecurityLog::patient) on the test's clock, which only
+// the test moves.
+TEST_F(Protection, AttemptsBeforeTheWaitAfterRefusalsAreHeldBackAcrossOpensUntilARightLogin) {
+    auto open = [&](std::vector<LoginAnswer> answers, bool patient = true) {
         Security() = dbtest::SecurityLog{};
         Security().answers = std::move(answers);
+        Security().patient = patient;
         Session s(file);
         dbtest::AnswerSecurity(s.n());
-        WORD status = s.open();
-        const DWORD end = clock.Now();
-        std::vector<DWORD> waits;
-        const std::vector<DWORD>& ticks = Security().ticks;
-        for (std::size_t i = 0; i < ticks.size(); ++i)
-            waits.push_back((i + 1 < ticks.size() ? ticks[i + 1] : end) - ticks[i]);
-        if (text)
-            *text = s.statusText();
-        return std::make_pair(status, waits);
+        const WORD status = s.open();
+        return Open{status, Security().kinds, Security().told, s.statusText()};
     };
-    std::vector<DWORD> waited;
+    // 20 wrong passwords in four opens, each tried as soon as it may be.
+    std::vector<WORD> told;
     std::string knownText;
     for (int round = 0; round < 4; ++round) {
         std::vector<LoginAnswer> wrong;
         for (int i = 0; i < 5; ++i)
             wrong.emplace_back("CLERK", "wrong" + std::to_string(round * 5 + i));
-        const auto [status, waits] = open(wrong, &knownText);
-        ASSERT_EQ(status, DBERR_LOGIN);
-        waited.insert(waited.end(), waits.begin(), waits.end());
+        const Open o = open(wrong);
+        ASSERT_EQ(o.status, DBERR_LOGIN) << ::testing::PrintToString(o);
+        if (round == 0) {
+            EXPECT_EQ(o.kinds, (std::vector<WORD>{0, 1, 2, 1, 2, 1, 2, 1, 2}))
+                << ::testing::PrintToString(o);
+            knownText = o.text;
+        }
+        told.insert(told.end(), o.told.begin(), o.told.end());
     }
-    const std::vector<DWORD> schedule = {0,     500,   1000,  2000,  4000,  8000,  16000,
-                                         30000, 30000, 30000, 30000, 30000, 30000, 30000,
-                                         30000, 30000, 30000, 30000, 30000, 30000};
-    EXPECT_EQ(waited, schedule);
-    // The 21st attempt is held for the longest wait, and the right password
-    // opens; the right login clears the count.
-    EXPECT_EQ(open({{"CLERK", "tiger7"}}), std::make_pair(WORD{0}, std::vector<DWORD>{30000}));
-    EXPECT_EQ(open({{"CLERK", "wrong"}, {"CLERK", "tiger7"}}),
-              std::make_pair(WORD{0}, std::vector<DWORD>{0, 500}));
-    EXPECT_EQ(open({{"CLERK", "tiger7"}}), std::make_pair(WORD{0}, std::vector<DWORD>{0}));
+    const std::vector<WORD> schedule = {1,  1,  2,  4,  8,  16, 30, 30, 30, 30,
+                                        30, 30, 30, 30, 30, 30, 30, 30, 30};
+    EXPECT_EQ(told, schedule);
+
+    // The 21st attempt, with the right password, at once: held back for the
+    // longest wait, and so is every attempt until it has passed; five held
+    // back end the open. Held back, none counts: the wait stays 30 s.
+    const std::vector<LoginAnswer> right(5, LoginAnswer("CLERK", "tiger7"));
+    EXPECT_EQ(open(right, false), (Open{DBERR_LOGIN, {0, 2, 2, 2, 2}, {30, 30, 30, 30}}));
+    const Open held = open({{"CLERK", "tiger7"}, {"CLERK", "tiger7", 0, {}, 29000}}, false);
+    EXPECT_EQ(held, (Open{DBERR_LOGIN, {0, 2, 2}, {30, 1}})) << ::testing::PrintToString(held);
+    EXPECT_EQ(open({{"CLERK", "tiger7", 0, {}, 1000}}, false), (Open{0, {0}, {}}));
+    // The right login cleared the count: a wrong password waits 0.5 s again.
+    EXPECT_EQ(open({{"CLERK", "wrong"}, {"CLERK", "tiger7"}}), (Open{0, {0, 1, 2}, {1}}));
+    EXPECT_EQ(open({{"CLERK", "tiger7"}}), (Open{0, {0}, {}}));
     // Another user's count is its own.
-    EXPECT_EQ(open({{"ADMIN", "secret"}}), std::make_pair(WORD{0}, std::vector<DWORD>{0}));
+    EXPECT_EQ(open({{"CLERK", "wrong"}}, false).status, DBERR_LOGIN);
+    EXPECT_EQ(open({{"ADMIN", "secret"}}), (Open{0, {0}, {}}));
 
     // A name that is no user's waits as a user's does, and the open is
     // refused in the same words.
-    std::string unknownText;
-    const std::vector<LoginAnswer> unknown(5, LoginAnswer("NOBODY", "wrong"));
-    EXPECT_EQ(open(unknown, &unknownText),
-              std::make_pair(WORD{DBERR_LOGIN},
-                             std::vector<DWORD>(schedule.begin(), schedule.begin() + 5)));
-    EXPECT_EQ(unknownText, knownText);
+    const Open unknown = open(std::vector<LoginAnswer>(5, LoginAnswer("NOBODY", "wrong")));
+    EXPECT_EQ(unknown, (Open{DBERR_LOGIN, {0, 1, 2, 1, 2, 1, 2, 1, 2}, {1, 1, 2, 4}}))
+        << ::testing::PrintToString(unknown);
+    EXPECT_EQ(unknown.text, knownText);
     EXPECT_EQ(knownText.find("CLERK"), std::string::npos) << knownText;
 
-    // The restriction's password waits after its refusals too: each wrong
-    // answer costs a second at once, and a try after refusals waits for the
-    // rest of the schedule's wait, counted from the try before.
+    // The restriction's password must wait after its refusals too: one tried
+    // sooner is not checked and says how long is left, while each wrong
+    // answer costs a second at once.
     auto admin = As("ADMIN", "secret");
     ASSERT_EQ(DbOp1114(admin->n(), "tulip", DB_RESTRICTIONPROTECTED | 1), 0);
-    for (DWORD expected : {1000u, 1000u, 1000u, 2000u, 4000u}) {
+    struct Try {
+        const char* password;
+        DWORD after; // ms the test moves the clock on first
+        WORD status;
+        WORD seconds; // left, when held back
+        DWORD costs;  // ms the engine moved the clock on
+    } tries[] = {
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // waits 0.5 s after, passed in the pause
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // then 1 s
+        {"rose", 0, DBERR_SECURITY, 0, 1000},  // then 2 s: 1 s left after the pause
+        {"TULIP", 0, DBERR_LOGINWAIT, 1, 0},   // held back, not checked
+        {"TULIP", 999, DBERR_LOGINWAIT, 1, 0}, // 1 ms left is a second
+        {"TULIP", 1, 0, 0, 0},                 // case does not count
+        {"tulip", 0, 0, 0, 0},
+    };
+    for (const Try& t : tries) {
+        SCOPED_TRACE(std::string(t.password) + " after " + std::to_string(t.after) + " ms");
+        win::AdvanceClockForTesting(t.after);
         const DWORD before = clock.Now();
-        EXPECT_EQ(DbCheckRestriction(admin->n(), "rose"), DBERR_SECURITY);
-        EXPECT_EQ(clock.Now() - before, expected);
+        EXPECT_EQ(DbCheckRestriction(admin->n(), t.password), t.status);
+        EXPECT_EQ(clock.Now() - before, t.costs);
+        if (t.status == DBERR_LOGINWAIT) {
+            DBSTATUSRECORD record{};
+            DbGetSessionStatus(admin->n(), &record);
+            EXPECT_EQ(record.subject, t.seconds);
+            EXPECT_NE(admin->statusText().find("wait " + std::to_string(t.seconds) + " second"),
+                      std::string::npos)
+                << admin->statusText();
+        }
     }
-    const DWORD before = clock.Now();
-    EXPECT_EQ(DbCheckRestriction(admin->n(), "TULIP"), 0) << "case does not count";
-    EXPECT_EQ(clock.Now() - before, 7000u);
-    EXPECT_EQ(DbCheckRestriction(admin->n(), "tulip"), 0);
 }
 
 TEST_F(Protection, RightsFollowTheTableInEveryCall) {
@@ -534,7 +583,8 @@ TEST_F(Protection, RightsFollowTheTableInEveryCall) {
     Security().kinds.clear();
     Security().answers = {{"CLERK", "tiger7"}, {"ADMIN", "secret"}};
     EXPECT_EQ(DbCheckRight(s->n(), 0, 1), 0);
-    EXPECT_EQ(Security().kinds, (std::vector<WORD>{0, 1}));
+    EXPECT_EQ(Security().kinds, (std::vector<WORD>{0, 2, 1}))
+        << "the clerk, refused just before, is held back for the wait first";
     EXPECT_EQ(DbCheckRight(s->n(), 0, 0), 0) << "the administrator is logged in";
 }
 
@@ -1046,6 +1096,7 @@ TEST_F(Protection, TheRestrictionKeepsItsPasswordAsAHashAndLocksFormDesign) {
     EXPECT_EQ(DbOp1114(again->n(), "other", 0), DBERR_SECURITY);
     EXPECT_EQ(DbCheckRestriction(again->n(), "wrong"), DBERR_SECURITY);
     EXPECT_EQ(std::string(again->statusText()).find("wrong"), std::string::npos);
+    win::AdvanceClockForTesting(500); // the wait after the refusal
     ASSERT_EQ(DbCheckRestriction(again->n(), "LOCK"), 0);
     // With bit 31 set a form needs right 15, which flag B holds.
     auto designer = As("DESIGNER", "eagle3");

@@ -27,7 +27,32 @@ std::string Quoted(const std::string& path) {
 }
 
 std::string Reason(int error) {
-    return win::Utf8ToCp1252(std::strerror(error));
+    return Utf8ToCp1252(std::strerror(error));
+}
+
+// The folder of `path` opened as a handle for the calls made in it (O_PATH:
+// it need not be readable), and its last component into `name` ("" when the
+// path ends in a slash); -1 with errno on failure.
+int OpenFolderOf(const std::string& path, std::string& name) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Writes all the bytes (the kernel's _hwrite, which takes a short write for
+// a failure); false with errno.
+bool WriteAll(HFILE file, const char* bytes, std::size_t size) {
+    errno = 0;
+    if (size == 0) // _hwrite of nothing would cut the file
+        return true;
+    if (_hwrite(file, bytes, static_cast<long>(size)) == static_cast<long>(size))
+        return true;
+    if (errno == 0)
+        errno = EIO;
+    return false;
 }
 
 // What a file that is no ordinary file is, in the user's words.
@@ -96,8 +121,8 @@ bool KeepOwner(int fd, const struct stat& old) {
 
 } // namespace
 
-TargetFile::TargetFile(std::string target, std::string writing)
-    : mTarget(std::move(target)), mWriting(std::move(writing)), mWriter(mWriting) {
+TargetFile::TargetFile(std::string target, std::string writing, Kind kind)
+    : mTarget(std::move(target)), mWriting(std::move(writing)), mWriter(mWriting), mKind(kind) {
     if (!mWriter.empty() && mWriter[0] >= 'a' && mWriter[0] <= 'z')
         mWriter[0] = static_cast<char>(mWriter[0] - 'a' + 'A');
 }
@@ -111,56 +136,58 @@ TargetFile::~TargetFile() {
         ::close(mFolder);
 }
 
-bool TargetFile::Refuse(std::string why) {
+bool TargetFile::Refuse(int error, std::string why) {
+    mError = error;
     mFailure = std::move(why);
     return false;
 }
 
 bool TargetFile::Create() {
     mFailure.clear();
-    const std::string path = win::FileSystemName(mTarget);
+    mError = 0;
+    const std::string path = FileSystemName(mTarget);
     if (path.empty())
-        return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(ENOENT) + ".");
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    mName = slash == std::string::npos ? path : path.substr(slash + 1);
-
+        return Refuse(ENOENT, "Can't reach " + Quoted(mTarget) + ": " + Reason(ENOENT) + ".");
     // The one handle on the folder through which the file is made, checked
     // and put in place: the folder's path is not looked at again.
-    mFolder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    mFolder = OpenFolderOf(path, mName);
     if (mFolder < 0)
-        return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+        return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
     if (mName.empty()) // the path ends in a slash
-        return Refuse(mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
-                      KindOf(S_IFDIR) + ", not an ordinary file.");
+        return Refuse(EISDIR, mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
+                                  KindOf(S_IFDIR) + ", not an ordinary file.");
 
     struct stat st {};
     if (::fstatat(mFolder, mName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+            return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
         mFound = Found::Nothing;
+    } else if (mKind == Kind::New) {
+        return Refuse(EEXIST,
+                      mWriter + " does not replace " + Quoted(mTarget) + ": it already exists.");
     } else if (S_ISLNK(st.st_mode)) {
         struct stat dir {};
         if (::fstat(mFolder, &dir) != 0)
-            return Refuse("Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+            return Refuse(errno, "Can't reach " + Quoted(mTarget) + ": " + Reason(errno) + ".");
         if (PlantedLink(dir, st))
-            return Refuse(mWriter + " does not write to " + Quoted(mTarget) +
-                          ": it is a symbolic link that another user made in a folder everyone "
-                          "may write to, and it may lead to a file you did not choose.");
+            return Refuse(EACCES, mWriter + " does not write to " + Quoted(mTarget) +
+                                      ": it is a symbolic link that another user made in a "
+                                      "folder everyone may write to, and it may lead to a file "
+                                      "you did not choose.");
         mFound = Found::Link;
     } else {
         if (!S_ISREG(st.st_mode))
-            return Refuse(mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
-                          KindOf(st.st_mode) + ", not an ordinary file.");
+            return Refuse(S_ISDIR(st.st_mode) ? EISDIR : EACCES,
+                          mWriter + " does not write to " + Quoted(mTarget) + ": it is " +
+                              KindOf(st.st_mode) + ", not an ordinary file.");
         if (st.st_nlink > 1)
-            return Refuse(mWriter + " does not replace " + Quoted(mTarget) + ": the file has " +
-                          std::to_string(st.st_nlink) +
-                          " names (hard links), and the others would keep the old contents.");
+            return Refuse(EACCES, mWriter + " does not replace " + Quoted(mTarget) +
+                                      ": the file has " + std::to_string(st.st_nlink) +
+                                      " names (hard links), and the others would keep the old "
+                                      "contents.");
         if (!MayWrite(mFolder, mName, st))
-            return Refuse(mWriter + " does not replace " + Quoted(mTarget) +
-                          ": you may not write to it.");
+            return Refuse(EACCES, mWriter + " does not replace " + Quoted(mTarget) +
+                                      ": you may not write to it.");
         mFound = Found::File;
     }
     mDevice = st.st_dev;
@@ -187,39 +214,87 @@ bool TargetFile::Create() {
     if (fd < 0) {
         const int error = errno;
         mTemporary.clear();
-        return Refuse("Can't create " + Quoted(mTarget) + ": " + Reason(error) + ".");
+        return Refuse(error, "Can't create " + Quoted(mTarget) + ": " + Reason(error) + ".");
     }
     mFile = fd;
     if (mFound == Found::File) {
         KeepOwner(fd, st);
         // After the owner, as a change of owner clears the set-id bits.
         if (::fchmod(fd, st.st_mode & 07777) != 0)
-            return Refuse("Can't give the new " + Quoted(mTarget) +
-                          " the old file's mode: " + Reason(errno) + ".");
+            return Refuse(errno, "Can't give the new " + Quoted(mTarget) +
+                                     " the old file's mode: " + Reason(errno) + ".");
     }
+    return true;
+}
+
+bool TargetFile::KeepContents() {
+    if (mFile == HFILE_ERROR)
+        return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
+    if (mFound != Found::File)
+        return true;
+    // The file that was checked, read through the folder's handle and never
+    // through a link put at its name since.
+    const int old =
+        ::openat(mFolder, mName.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0)
+        return Refuse(errno, "Can't read " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+    struct stat st {};
+    if (::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != mDevice ||
+        st.st_ino != mInode) {
+        ::close(old);
+        return Refuse(EBUSY, Quoted(mTarget) + " was changed by someone else while " + mWriting +
+                                 " was written; it was not replaced.");
+    }
+    std::vector<char> buffer(65536);
+    int error = 0;
+    for (;;) {
+        const ssize_t n = ::read(old, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            break;
+        }
+        if (!WriteAll(mFile, buffer.data(), static_cast<std::size_t>(n))) {
+            error = errno != 0 ? errno : EIO;
+            break;
+        }
+    }
+    ::close(old);
+    if (error != 0)
+        return Refuse(error, "Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
+    return true;
+}
+
+bool TargetFile::SetPermissions(mode_t mode) {
+    if (mFile == HFILE_ERROR)
+        return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
+    if (::fchmod(mFile, mode & 07777) != 0)
+        return Refuse(errno, "Can't give " + Quoted(mTarget) + " its mode: " + Reason(errno) + ".");
     return true;
 }
 
 bool TargetFile::Write(std::string_view bytes) {
     if (mFile == HFILE_ERROR)
-        return Refuse("Can't write " + Quoted(mTarget) + ": it is not open.");
-    errno = 0;
-    if (_lwrite(mFile, bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size())
+        return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
+    if (WriteAll(mFile, bytes.data(), bytes.size()))
         return true;
-    return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno != 0 ? errno : EIO) + ".");
+    const int error = errno;
+    return Refuse(error, "Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
 }
 
 bool TargetFile::Commit() {
     mFailure.clear();
+    mError = 0;
     if (mFile == HFILE_ERROR)
-        return Refuse("Can't write " + Quoted(mTarget) + ": it is not open.");
+        return Refuse(EBADF, "Can't write " + Quoted(mTarget) + ": it is not open.");
     // On the disk before it takes the target's place.
     int error = ::fsync(mFile) == 0 ? 0 : errno;
     if (::close(mFile) != 0 && error == 0)
         error = errno;
     mFile = HFILE_ERROR;
     if (error != 0)
-        return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
+        return Refuse(error, "Can't write " + Quoted(mTarget) + ": " + Reason(error) + ".");
     if (!PutInPlace())
         return false;
     mCommitted = true;
@@ -233,14 +308,14 @@ bool TargetFile::PutInPlace() {
     const bool same = there && st.st_dev == mDevice && st.st_ino == mInode;
     if ((mFound == Found::File && (!same || !S_ISREG(st.st_mode) || st.st_nlink > 1)) ||
         (mFound == Found::Link && (!same || !S_ISLNK(st.st_mode))))
-        return Refuse(Quoted(mTarget) + " was changed by someone else while " + mWriting +
-                      " was written; it was not replaced.");
+        return Refuse(EBUSY, Quoted(mTarget) + " was changed by someone else while " + mWriting +
+                                 " was written; it was not replaced.");
     const char* from = mTemporary.c_str();
     const char* to = mName.c_str();
     if (mFound != Found::Nothing) {
         // A rename never follows a link at its new name: it takes the name.
         if (::renameat(mFolder, from, mFolder, to) != 0)
-            return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+            return Refuse(errno, "Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
         return true;
     }
     // Put in place only if nothing has taken the name meanwhile.
@@ -262,9 +337,26 @@ bool TargetFile::PutInPlace() {
     if (result == 0)
         return true;
     if (errno == EEXIST)
-        return Refuse(Quoted(mTarget) + " was made by someone else while " + mWriting +
-                      " was written; it was not replaced.");
-    return Refuse("Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+        return Refuse(EEXIST, Quoted(mTarget) + " was made by someone else while " + mWriting +
+                                  " was written; it was not replaced.");
+    return Refuse(errno, "Can't write " + Quoted(mTarget) + ": " + Reason(errno) + ".");
+}
+
+int MakeNewFile(const std::string& path) {
+    std::string name;
+    const int folder = OpenFolderOf(path, name);
+    if (folder < 0)
+        return errno;
+    int error = EISDIR;
+    if (!name.empty()) {
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        error = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::close(folder);
+    return error;
 }
 
 } // namespace win

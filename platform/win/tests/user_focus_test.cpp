@@ -1,7 +1,8 @@
 // Windows that never take the keyboard focus: a window answering
 // MA_NOACTIVATE to WM_MOUSEACTIVATE keeps the focus where it is when it is
 // clicked, and the dialog manager's Tab and mnemonics pass it by; a window
-// that does not refuse takes the focus as before.
+// that does not refuse takes the focus as before. A window that had the
+// focus gets it back when a dialog over its window ends.
 #include <gtest/gtest.h>
 
 #include "platform/testkit/input.h"
@@ -178,6 +179,39 @@ TEST_F(RefusedFocus, TabAndMnemonicsPassByAWindowThatRefuses) {
     EXPECT_EQ(order, (std::vector<int>{kTaking, kLastEdit, kEdit}));
     EXPECT_EQ(afterLetter, kEdit) << "the button's letter presses it and leaves the focus";
     EXPECT_EQ(ButtonClicks(), 1);
+}
+
+// A window that had the focus inside its top-level window gets it back as
+// soon as a dialog over that window ends, when it is still there to take it;
+// gone meanwhile, the focus is not given to a stale handle.
+TEST_F(RefusedFocus, TheFocusGoesBackToTheWindowThatHadItWhenADialogOverItEnds) {
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the edit went while the dialog was up" : "the edit is still there");
+        const HWND top = CreateWindow(kTakingClass, "Typing", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                      0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+        const HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 5, 5, 80, 20,
+                                       top, nullptr, nullptr, nullptr);
+        testkit::Pump();
+        SetFocus(edit);
+        ASSERT_EQ(GetFocus(), edit);
+        HWND focusInDialog = nullptr;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            focusInDialog = GetFocus();
+            if (gone)
+                DestroyWindow(edit);
+            m.whenWaiting(
+                [](testkit::Modal& waiting) { testkit::PressKey(waiting.window(), VK_ESCAPE); });
+        });
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, FocusDialog(), top, FocusDialogProc, 0),
+                  IDCANCEL);
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_NE(focusInDialog, edit) << "the dialog had the focus";
+        if (gone)
+            EXPECT_NE(GetFocus(), edit);
+        else
+            EXPECT_EQ(GetFocus(), edit);
+        DestroyWindow(top);
+    }
 }
 
 } // namespace

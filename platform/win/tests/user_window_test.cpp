@@ -8,6 +8,7 @@
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/windows.h"
 
@@ -158,6 +159,12 @@ TEST_F(WindowTest, KeysBecomeKeyDownAndChar) {
     testkit::TypeText(window, "aB\xe9");
     EXPECT_EQ(gLog.chars, "aB\xe9");
     EXPECT_GE(Count(WM_KEYDOWN), 2);
+    // Ctrl and a letter types the letter's control character.
+    gLog.chars.clear();
+    testkit::PressKey(window, 'V', testkit::kControl);
+    testkit::PressKey(window, 'A', testkit::kControl);
+    testkit::PressKey(window, 'Z', testkit::kControl | testkit::kShift);
+    EXPECT_EQ(gLog.chars, "\x16\x01\x1a");
     DestroyWindow(window);
 }
 
@@ -500,6 +507,27 @@ TEST(ProcessWindows, OnlyProcessesThatStillRunCount) {
         EXPECT_EQ(std::filesystem::exists(file), c.counts);
         std::filesystem::remove(file);
     }
+}
+
+// A publication folder that others may write to (another user's, made first
+// below /tmp where there is no runtime directory) is not used: what it holds
+// is not read, and nothing is written there.
+TEST(ProcessWindows, AFolderOthersMayWriteToIsNotUsed) {
+    testkit::TempDir runtime;
+    const std::filesystem::path dir = runtime.path() / "zevra" / "windows";
+    std::filesystem::create_directories(dir);
+    std::filesystem::permissions(runtime.path() / "zevra", std::filesystem::perms::all);
+    const pid_t parent = getppid();
+    std::ofstream(dir / std::to_string(parent))
+        << StartTimeOf(parent) << "\n10 20 210 170 Frame Class\n";
+    const std::string kept = std::getenv("XDG_RUNTIME_DIR");
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    EXPECT_TRUE(win::OtherProcessWindowPlaces("Frame Class").empty());
+    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    std::filesystem::permissions(runtime.path() / "zevra", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    EXPECT_EQ(win::OtherProcessWindowPlaces("Frame Class").size(), 1u) << "the user's own is";
+    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
 }
 
 TEST_F(WindowTest, ShownCaptionedWindowsArePublishedForTheOtherProcesses) {

@@ -70,14 +70,26 @@ HWND SetActiveWindow(HWND window) {
     Window* w = FindWindowEntry(TopLevelOf(window));
     if (!w)
         return nullptr;
-    gActive = w->handle;
+    const HWND handle = w->handle;
+    gActive = handle;
     if (w->frame && w->frame->isVisible())
         w->frame->activateWindow();
-    if (old != w->handle) {
+    if (old != handle) {
         if (old)
-            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w->handle));
-        SendMessage(w->handle, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+            SendMessage(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(handle));
+        SendMessage(handle, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     }
+    // The focus goes back to the window inside that had it last (the field
+    // being typed into before a dialog opened over it), as the dialog
+    // manager gives a dialog's focus back, when that window is still there
+    // to take it.
+    w = FindWindowEntry(handle);
+    const HWND focus = CurrentFocus();
+    if (w && w->lastFocus && focus != w->lastFocus &&
+        (!focus || focus == handle || TopLevelOf(focus) != handle) && IsWindow(w->lastFocus) &&
+        IsWindowVisible(w->lastFocus) && IsWindowEnabled(w->lastFocus) &&
+        TopLevelOf(w->lastFocus) == handle)
+        SetFocus(w->lastFocus);
     return old;
 }
 

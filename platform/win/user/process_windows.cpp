@@ -33,17 +33,30 @@ struct Published {
     RECT place;
 };
 
-// The directory the processes publish in; made 0700 on first use.
+// Makes the folder (0700) unless it is there; whether it is then the user's
+// own and no one else may write to it. Without a runtime directory the
+// folders are made below /tmp, where another user may have made one of that
+// name first, or a link, to have this process write where it did not mean
+// to: such a folder is not used.
+bool OwnFolder(const std::string& path) {
+    ::mkdir(path.c_str(), 0700);
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The directory the processes publish in, made on first use; "" when it is
+// not the user's own, and nothing is published or read then.
 std::string PublicationDirectory() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string base = runtime && runtime[0] == '/'
                            ? std::string(runtime)
                            : "/tmp/zevra-" + std::to_string(static_cast<unsigned long>(getuid()));
-    ::mkdir(base.c_str(), 0700);
-    base += "/zevra";
-    ::mkdir(base.c_str(), 0700);
-    base += "/windows";
-    ::mkdir(base.c_str(), 0700);
+    for (const char* below : {"", "/zevra", "/windows"}) {
+        base += below;
+        if (!OwnFolder(base))
+            return {};
+    }
     return base;
 }
 
@@ -100,6 +113,8 @@ private:
     void Write() {
         if (mFile.empty()) {
             mDirectory = PublicationDirectory();
+            if (mDirectory.empty())
+                return;
             mFile = mDirectory + "/" + std::to_string(getpid());
         }
         if (mWindows.empty()) {
@@ -112,7 +127,8 @@ private:
                     " " + std::to_string(window.place.right) + " " +
                     std::to_string(window.place.bottom) + " " + window.className + "\n";
         const std::string temporary = mFile + ".new";
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int fd = ::open(temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return;
         const bool written =
@@ -158,7 +174,7 @@ void NoteTopLevelPlace(HWND window) {
 std::vector<RECT> OtherProcessWindowPlaces(LPCSTR className) {
     std::vector<RECT> places;
     const std::string directory = PublicationDirectory();
-    DIR* dir = ::opendir(directory.c_str());
+    DIR* dir = directory.empty() ? nullptr : ::opendir(directory.c_str());
     if (!dir)
         return places;
     const pid_t own = getpid();

@@ -120,6 +120,9 @@ struct Window {
     std::unique_ptr<DialogState> dialog;
     std::unique_ptr<ControlState> control;
     std::vector<HWND> children; // in creation (Z and Tab) order
+    // A top-level window: the window inside it that had the focus last, to
+    // which the focus goes back when the window is activated again.
+    HWND lastFocus = nullptr;
 };
 
 // The live window of a handle, or null for null, stale or foreign handles.

@@ -174,7 +174,12 @@ bool QueueKeyEvent(HWND handle, QKeyEvent* event, bool down) {
     const bool system = alt || vk == VK_F10;
     const UINT message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const QString text = down ? event->text() : QString();
+    QString text = down ? event->text() : QString();
+    // Ctrl and a letter types the letter's control character (Ctrl+A 0x01 to
+    // Ctrl+Z 0x1A), as the Windows keyboard translates it, whatever text the
+    // toolkit gave the key.
+    if (down && !alt && (event->modifiers() & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z')
+        text = QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
     QueueInputMessage(handle, message, static_cast<WPARAM>(vk), KeyLParam(event, down, alt),
                       std::u16string(reinterpret_cast<const char16_t*>(text.utf16()),
                                      static_cast<std::size_t>(text.size())));
@@ -186,6 +191,8 @@ void MoveFocusTo(HWND window) {
         return;
     const HWND old = gFocus;
     gFocus = window;
+    if (Window* top = FindWindowEntry(TopLevelOf(window)))
+        top->lastFocus = window;
     if (old && FindWindowEntry(old))
         SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window && FindWindowEntry(window) && gFocus == window)

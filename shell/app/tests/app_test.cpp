@@ -377,6 +377,10 @@ TEST_F(AppTest, AltF4ClosesTheMainWindowAndWritesThePreferences) {
     testkit::PressKey(frame, VK_F4, testkit::kAlt);
     testkit::Pump();
     EXPECT_FALSE(IsWindow(frame));
+    // The main window's end asked the loop to end; the test takes that
+    // request itself, so that it ends no loop of a later test.
+    MSG quit{};
+    EXPECT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     // Closing asked CloseAll, which wrote the preferences.
     cString value;
     ASSERT_TRUE(mApp->GetIniFile()->GetString(cString("Zevra"), cString("ShowStatusBar"), value));

@@ -15,16 +15,19 @@
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using menutest::Definition;
@@ -544,4 +547,50 @@ TEST_F(DocTest, RecordSetTextAnswersFailureWhenTheFileCannotBeWritten) {
     const std::string path = (dir.path() / "missing" / "records.txt").string();
     EXPECT_FALSE(cVantorViewDoc::WriteRecordSetText(records, cString(path)));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// The records go to the name the user confirmed and nowhere else: in a
+// folder everyone may write to with the sticky bit (as /tmp), a link another
+// user put at the name is refused, and what it names stays as it was; the
+// user's own link is replaced by the file; an earlier file is replaced by
+// the new read-only one.
+TEST_F(DocTest, RecordSetTextNeverWritesThroughALinkPlantedAtItsName) {
+    namespace fs = std::filesystem;
+    testkit::TempDir dir;
+    ModelRecords records;
+    records.rows = {{"A", "B", "C"}};
+    const std::string written = "\"A\",\"B\",\"C\"\r\n";
+    const fs::path shared = dir.path() / "shared";
+    ASSERT_TRUE(testkit::MakeSharedFolder(shared));
+    const std::string victim = dir.write("victim.txt", "secret");
+    struct Case {
+        const char* name;
+        std::string target;
+        bool written;
+    };
+    std::vector<Case> cases = {
+        {"an earlier file", dir.write("shared/earlier.txt", "old"), true},
+        {"the user's own link", (shared / "mine.txt").string(), true},
+    };
+    fs::create_symlink(victim, shared / "mine.txt");
+    if (testkit::MayPlantLinks("the refusal of another user's link")) {
+        const fs::path planted = shared / "planted.txt";
+        ASSERT_TRUE(testkit::PlantLink(victim, planted));
+        cases.push_back({"another user's link", planted.string(), false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        records.position = 0;
+        EXPECT_EQ(cVantorViewDoc::WriteRecordSetText(records, cString(c.target)), c.written);
+        EXPECT_EQ(fs::is_symlink(c.target), !c.written);
+        if (c.written) {
+            EXPECT_EQ(testkit::ReadFileBytes(c.target), written);
+            EXPECT_EQ(fs::status(c.target).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        EXPECT_EQ(testkit::ReadFileBytes(victim), "secret");
+    }
+    for (const auto& entry : fs::directory_iterator(shared))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos)
+            << "a temporary file stayed behind: " << entry.path();
 }

@@ -1,5 +1,6 @@
 // filterprobe run as the child process a user would start.
 
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/temp_dir.h"
 #include "tools/filterprobe/probe.h"
 
@@ -7,11 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -174,6 +178,36 @@ TEST(FilterProbe, KeepsItsTemporaryDatabaseUnderTmpdirWhenSet) {
         const Result r = Probe("import txtin.so '" + file + "'", dir.file("err"), c.tmpdir);
         EXPECT_EQ(r.code, c.code) << testkit::ReadFileBytes(dir.file("err"));
         EXPECT_EQ(r.out, c.out);
+        EXPECT_TRUE(std::filesystem::is_empty(scratch));
+    }
+}
+
+// Ended by a signal in the middle of its work, even one no program can
+// catch, the run's temporary database is gone again all the same: a process
+// of its own removes it once the run has ended.
+TEST(FilterProbe, ItsTemporaryDatabaseGoesWhenASignalEndsTheRun) {
+    testkit::TempDir dir;
+    std::string lines;
+    for (int i = 0; i < 50000; ++i)
+        lines += "a" + std::to_string(i) + ",b\r\n";
+    const std::string file = dir.write("in.csv", lines);
+    const std::string scratch = dir.file("scratch");
+    std::filesystem::create_directory(scratch);
+    const std::string tmpdir = std::getenv("TMPDIR");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        setenv("TMPDIR", scratch.c_str(), 1);
+        // Its output unread, it waits once the pipe is full.
+        testkit::ChildProcess probe(
+            {(testkit::BinDir() / "filterprobe").string(), "import", "txtin.so", file});
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        ASSERT_EQ(probe.ReadLine(), "a0\tb");
+        EXPECT_FALSE(std::filesystem::is_empty(scratch)) << "its database is there meanwhile";
+        ASSERT_EQ(kill(probe.Pid(), signal), 0);
+        EXPECT_EQ(probe.Wait(), -1);
+        // The removing process ends soon after the run.
+        for (int wait = 0; wait < 500 && !std::filesystem::is_empty(scratch); ++wait)
+            usleep(10000);
         EXPECT_TRUE(std::filesystem::is_empty(scratch));
     }
 }
