@@ -12,6 +12,7 @@
 #include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ public:
     win::DialogTemplate LoadDialogTemplate(UINT id) const;
 
 private:
+    // Hands each item of message group `group` to `take` in order until it
+    // answers true (then true); false when none did. Damage is refused at
+    // the item it is found in.
+    bool ScanGroup(long group, const std::function<bool(WORD, std::u16string&)>& take) const;
+
     HINSTANCE mInstance = nullptr;
     bool mOwnsInstance = false;
     cString mName;

@@ -7,13 +7,16 @@
 #include "print/print_ids.h"
 #include "print/print_info.h"
 #include "print/print_job.h"
+#include "print/print_job_dialog.h"
 #include "print/print_status_dialog.h"
 #include "print/printer_info.h"
 
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/pdf_pages.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/dialog_ids.h"
 
 #include <filesystem>
 
@@ -179,6 +182,8 @@ TEST_F(PrintTest, CancelInTheStatusWindowLeavesNoFileAndNoErrorBox) {
             ASSERT_NE(status, nullptr);
             ASSERT_NE(status->GetWindow(), nullptr);
             documentText = status->GetItemText(kStatusDocumentText).Buffer();
+            if (row == 2)
+                testkit::SaveWindowPng(status->GetWindow()->GetHandle(), "print_status_window");
             if (row != 3)
                 return;
             EXPECT_EQ(std::string(status->GetItemText(kStatusPageText).Buffer()), "Page 3");
@@ -195,4 +200,77 @@ TEST_F(PrintTest, CancelInTheStatusWindowLeavesNoFileAndNoErrorBox) {
     EXPECT_TRUE(answers.messages.empty()) << "no error box follows a cancel";
     EXPECT_TRUE(std::filesystem::is_empty(Dir().path())) << "no file, no temporary file";
     EXPECT_EQ(document.steps.back(), "OnPrintEnd") << "the end operations still run";
+}
+
+TEST_F(PrintTest, ThePrintDialogOffersTheDocumentsChoicesAndKeepsTheOneClicked) {
+    const struct {
+        const char* what;
+        std::vector<std::string> choices;
+        const char* pick; // null: leave the first
+        bool listShown;
+        WORD choice;
+    } cases[] = {
+        {"two choices, the second picked",
+         {"Every Record", "Current Record"},
+         "Current Record",
+         true,
+         1},
+        {"two choices, the first left", {"Every Record", "Current Record"}, nullptr, true, 0},
+        {"no choices: no list, no choice", {}, nullptr, false, kNoPrintChoice},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PagesDoc document(mDatabase.get(), App().GetMainFrame());
+        PdfInfo(document);
+        document.choices = c.choices;
+        const std::string pdf = File("dialog" + std::to_string(++number) + ".pdf");
+        bool listShown = !c.listShown;
+        bool previewShown = false;
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::FileDialog) {
+                modal.setItemText(edt1, pdf);
+                modal.press(IDOK);
+                return;
+            }
+            ASSERT_EQ(modal.caption(), "Print");
+            modal.whenWaiting([&](testkit::Modal& dialog) {
+                listShown = IsWindowVisible(GetDlgItem(dialog.window(), kPrintChoiceList)) &&
+                            IsWindowVisible(GetDlgItem(dialog.window(), kPrintChoiceLabel));
+                previewShown = IsWindowVisible(GetDlgItem(dialog.window(), kPrintPreviewButton));
+                if (c.pick)
+                    dialog.setItemText(kPrintChoiceList, c.pick);
+                if (number == 1)
+                    testkit::SaveWindowPng(dialog.window(), "print_dialog");
+                testkit::ClickItem(dialog.window(), IDOK);
+            });
+        });
+        {
+            cPrintJob job(document);
+            job.Print(1, 1);
+        }
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(listShown, c.listShown);
+        EXPECT_TRUE(previewShown);
+        EXPECT_EQ(document.choiceAsked, c.choice);
+        EXPECT_EQ(document.choiceEnded, c.choice);
+        EXPECT_EQ(document.printed, (Pages{"C1R1"}));
+        EXPECT_EQ(CurrentPrintJobDialog(), nullptr) << "the dialog's pointer goes with it";
+    }
+}
+
+TEST_F(PrintTest, CancellingThePrintDialogPrintsNothing) {
+    PagesDoc document(mDatabase.get(), App().GetMainFrame());
+    PdfInfo(document);
+    testkit::ModalDriver driver([](testkit::Modal& modal) {
+        modal.whenWaiting(
+            [](testkit::Modal& dialog) { testkit::ClickItem(dialog.window(), IDCANCEL); });
+    });
+    {
+        cPrintJob job(document);
+        job.Print(1, 1);
+    }
+    EXPECT_EQ(driver.count(), 1) << "no file dialog follows";
+    EXPECT_TRUE(document.printed.empty());
+    EXPECT_TRUE(document.steps.empty()) << "the document is not asked for pages";
 }

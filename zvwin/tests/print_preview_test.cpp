@@ -5,6 +5,9 @@
 // database while it shows.
 #include "zvwin/tests/program_on_file.h"
 
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_mode_doc.h"
+
 #include "print/preview_doc.h"
 #include "print/preview_page_view.h"
 #include "print/preview_panorama.h"
@@ -69,11 +72,16 @@ protected:
         programtest::Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRome\\n");
         mMode = programtest::OpenInAddEditMode(mProgram, mFile);
         ASSERT_NE(mMode, nullptr);
-        auto* info = ObjectCast<cPrintInfo>(mMode->GetPrintInfo());
-        ASSERT_NE(info, nullptr);
-        ASSERT_NE(info->GetPrinterInfo(), nullptr);
-        info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
-        info->GetPrinterInfo()->FitDevModeToPrinter();
+        // Whichever of add/edit's documents the command reaches prints on
+        // the PDF printer.
+        for (cVantorDoc* document :
+             {static_cast<cVantorDoc*>(mMode), static_cast<cVantorDoc*>(mMode->GetFormDoc())}) {
+            auto* info = document ? ObjectCast<cPrintInfo>(document->GetPrintInfo()) : nullptr;
+            ASSERT_NE(info, nullptr);
+            ASSERT_NE(info->GetPrinterInfo(), nullptr);
+            info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
+            info->GetPrinterInfo()->FitDevModeToPrinter();
+        }
     }
     void TearDown() override {
         if (mProgram)
@@ -121,7 +129,7 @@ protected:
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
-    cAddEditDocMgr* mMode = nullptr;
+    cAddEditModeDoc* mMode = nullptr;
 };
 
 TEST_F(PrintPreview, OnePageFitsTheWindowAndItsMenuShowsTheStates) {
@@ -213,6 +221,10 @@ TEST_F(PrintPreview, PrintingFromThePreviewClosesItAndCancellingItsDialogKeepsIt
         }
         ++dialogs;
         EXPECT_EQ(modal.caption(), "Print");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal.window(), kPrintPreviewButton)))
+            << "no Preview from the preview";
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal.window(), kPrintSetupButton)));
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal.window(), kPrintChoiceList)));
         modal.press(cancel ? IDCANCEL : IDOK);
     });
     bool stayed = false;
