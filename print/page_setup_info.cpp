@@ -6,31 +6,14 @@
 #include "foundation/units/length_units.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <string>
 
 OSTREL_DEFINE_CLASS(cPageSetupInfo, cObject)
 
 namespace {
 
-void WriteDouble(cObjectStream& stream, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    stream.WriteDword(static_cast<DWORD>(bits & 0xFFFFFFFFu));
-    stream.WriteDword(static_cast<DWORD>(bits >> 32));
-}
-
-double ReadDouble(cObjectStream& stream) {
-    const std::uint64_t low = stream.ReadDword();
-    const std::uint64_t high = stream.ReadDword();
-    const std::uint64_t bits = low | (high << 32);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 double ReadMargin(cObjectStream& stream, const char* which) {
-    const double inches = ReadDouble(stream);
+    const double inches = stream.ReadDouble();
     if (!std::isfinite(inches) || inches < 0.0)
         stream.Refuse(std::string("the page set-up's ") + which + " margin is no length");
     return inches;
@@ -86,10 +69,10 @@ void cPageSetupInfo::Write(cObjectStream& stream) const {
     stream.WriteWord(mOrientation);
     stream.WriteLong(ScreenToLayout(mPaperSize.x, kAxisHorizontal).GetValue());
     stream.WriteLong(ScreenToLayout(mPaperSize.y, kAxisVertical).GetValue());
-    WriteDouble(stream, mLeft.GetValue());
-    WriteDouble(stream, mRight.GetValue());
-    WriteDouble(stream, mTop.GetValue());
-    WriteDouble(stream, mBottom.GetValue());
+    stream.WriteDouble(mLeft.GetValue());
+    stream.WriteDouble(mRight.GetValue());
+    stream.WriteDouble(mTop.GetValue());
+    stream.WriteDouble(mBottom.GetValue());
 }
 
 void cPageSetupInfo::Read(cObjectStream& stream) {

@@ -17,8 +17,10 @@
 
 #include "foundation/core/error_reporter.h"
 
+#include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/view_loop.h"
 
 OSTREL_DEFINE_CLASS(cPreviewDoc, cVantorViewDoc)
 
@@ -120,12 +122,16 @@ WORD cPreviewDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             SetPagesShown(2);
             break;
         case kCmdPreviewClose:
+        case kCommandCancel:
             mEndingCode = kEndClosed;
+            cViewLoop::Wake();
             return 1;
         case kCmdDocumentPrint:
         case kCmdPreviewPrint:
-            if (mJob.PrintFromPreview())
+            if (mJob.PrintFromPreview()) {
                 mEndingCode = kEndClosed;
+                cViewLoop::Wake();
+            }
             return 1;
         default:
             return cVantorViewDoc::DoCommand(command, a, b, c);

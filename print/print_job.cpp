@@ -26,6 +26,7 @@
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/pane.h"
 #include "platform/ostrel/visual/region.h"
+#include "platform/ostrel/visual/view_loop.h"
 
 #include <algorithm>
 #include <limits>
@@ -410,17 +411,16 @@ void cPrintJob::OpenPreview() {
         cPreviewDoc preview(database, *this, mParameters.paperSize);
         if (!database->BeginTemporaryView(&preview))
             return;
-        while (preview.GetEndingCode() == 0) {
-            // A quit, or a preview whose window went without an ending, ends
-            // it as closed.
-            if (!app->ProcessMessages() || !preview.IsShown()) {
-                if (preview.GetEndingCode() == 0)
-                    preview.SetEndingCode(cPreviewDoc::kEndClosed);
-                break;
-            }
+        // The preview runs until it ends; where it cannot run (nobody could
+        // answer it), or a quit comes, it ends as closed.
+        cVisual* view = preview.GetView();
+        if (!view || !cViewLoop(*view, preview, cString("Preview"), [&preview] {
+                          return preview.GetEndingCode() != 0 || !preview.IsShown();
+                      }).Run())
             if (preview.GetEndingCode() == 0)
-                WaitMessage();
-        }
+                preview.SetEndingCode(cPreviewDoc::kEndClosed);
+        if (preview.GetEndingCode() == 0)
+            preview.SetEndingCode(cPreviewDoc::kEndClosed);
         database->EndTemporaryView();
         preview.DestroyViews();
         const WORD ending = preview.GetEndingCode();

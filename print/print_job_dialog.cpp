@@ -2,19 +2,16 @@
 
 #include "print/print_ids.h"
 #include "print/print_info.h"
+#include "print/print_template.h"
 #include "print/printer_info.h"
 #include "print/printer_setup_dialog.h"
 
-#include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
 
 #include "shell/docs/vantor_doc.h"
 
 #include "platform/ostrel/collection.h"
-#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/string.h"
-#include "platform/ostrel/visual/application.h"
-#include "platform/ostrel/visual/window.h"
 
 #include <cstdio>
 
@@ -26,28 +23,6 @@ cPrintJobDlg* gCurrentDialog = nullptr;
 
 // SetWindowPos flags: no size and no z-order change.
 constexpr UINT kPlaceOnly = SWP_NOSIZE | SWP_NOZORDER;
-
-// A dialog template of the resource library, held for the common dialog.
-class Template {
-public:
-    explicit Template(WORD id) {
-        const cResourceModule* module = GetAppResourceModule();
-        if (!module)
-            return;
-        if (HRSRC found = FindResource(module->GetInstance(), MAKEINTRESOURCE(id), RT_DIALOG))
-            mHandle = LoadResource(module->GetInstance(), found);
-    }
-    ~Template() {
-        if (mHandle)
-            FreeResource(mHandle);
-    }
-    Template(const Template&) = delete;
-    Template& operator=(const Template&) = delete;
-    HGLOBAL Get() const { return mHandle; }
-
-private:
-    HGLOBAL mHandle = nullptr;
-};
 
 // Clears the current dialog however the common dialog ends.
 class Current {
@@ -113,16 +88,15 @@ void cPrintJobDlg::RunModal() {
         return;
     }
     PRINTDLG& record = printer->GetPrintDlg();
-    const Template print(kPrintDialogTemplate);
-    const Template setup(kPrinterSetupTemplate);
+    const cPrintTemplate print(kPrintDialogTemplate);
+    const cPrintTemplate setup(kPrinterSetupTemplate);
     record.lStructSize = sizeof record;
     record.hPrintTemplate = print.Get();
     record.hSetupTemplate = setup.Get();
     record.lpfnPrintHook = &PRINTJOBHOOKFN;
     record.lpfnSetupHook = &PRINTSETUPHOOKFN;
     record.lCustData = reinterpret_cast<LPARAM>(this);
-    const cApplication* app = cApplication::Current();
-    record.hwndOwner = app && app->GetMainWindow() ? app->GetMainWindow()->GetHandle() : nullptr;
+    record.hwndOwner = cPrintTemplate::Owner();
     record.Flags = PD_NOSELECTION | PD_COLLATE | PD_ENABLEPRINTHOOK | PD_ENABLESETUPHOOK |
                    PD_ENABLEPRINTTEMPLATEHANDLE | PD_ENABLESETUPTEMPLATEHANDLE;
     SetResult(kPrintResultFailed);

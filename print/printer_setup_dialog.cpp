@@ -3,16 +3,12 @@
 #include "print/print_ids.h"
 #include "print/print_info.h"
 #include "print/print_job_dialog.h"
+#include "print/print_template.h"
 #include "print/printer_info.h"
 
-#include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
 
 #include "shell/docs/vantor_doc.h"
-
-#include "platform/ostrel/resource_module.h"
-#include "platform/ostrel/visual/application.h"
-#include "platform/ostrel/visual/window.h"
 
 cPrinterSetupDlg::cPrinterSetupDlg(cVantorDoc* document, cPrintInfo& printInfo)
     : cBaseDialog(document, 1), mPrintInfo(printInfo) {}
@@ -31,17 +27,12 @@ void cPrinterSetupDlg::RunModal() {
     const HGLOBAL namesBefore = record.hDevNames;
     printer->ClearDefaultFlag();
 
-    HGLOBAL setupTemplate = nullptr;
-    if (const cResourceModule* module = GetAppResourceModule())
-        if (HRSRC found = FindResource(module->GetInstance(),
-                                       MAKEINTRESOURCE(kPrinterSetupTemplate), RT_DIALOG))
-            setupTemplate = LoadResource(module->GetInstance(), found);
+    const cPrintTemplate setupTemplate(kPrinterSetupTemplate);
     record.lStructSize = sizeof record;
-    record.hSetupTemplate = setupTemplate;
+    record.hSetupTemplate = setupTemplate.Get();
     record.lpfnSetupHook = &PRINTSETUPHOOKFN;
     record.lCustData = reinterpret_cast<LPARAM>(this);
-    const cApplication* app = cApplication::Current();
-    record.hwndOwner = app && app->GetMainWindow() ? app->GetMainWindow()->GetHandle() : nullptr;
+    record.hwndOwner = cPrintTemplate::Owner();
     record.Flags = PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLESETUPTEMPLATEHANDLE;
 
     if (PrintDlg(&record)) {
@@ -57,8 +48,6 @@ void cPrinterSetupDlg::RunModal() {
     record.hSetupTemplate = nullptr;
     record.lCustData = 0;
     record.Flags &= ~(PD_PRINTSETUP | PD_ENABLESETUPHOOK | PD_ENABLESETUPTEMPLATEHANDLE);
-    if (setupTemplate)
-        FreeResource(setupTemplate);
     if (GetResult() == kPrintResultFailed)
         cStopMessage(nullptr, cString(PrintDialogFailureText(mExtendedError)),
                      cString(kPrintCaption), MB_OK)

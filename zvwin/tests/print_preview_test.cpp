@@ -19,7 +19,6 @@
 
 #include "shell/app/status_bar.h"
 
-#include "platform/ostrel/visual/command.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/pdf_pages.h"
@@ -29,37 +28,6 @@
 #include <functional>
 
 namespace {
-
-// A posted command that runs the test's steps inside the preview's loop:
-// posted again until the preview shows (the menu's own pumping runs it
-// first), then the steps; a preview the steps left open is closed, so that
-// a failing test does not wait for ever.
-class Steps : public cCommand {
-public:
-    Steps(std::function<cPreviewDoc*()> preview, std::function<void()> steps, int tries = 0)
-        : mPreview(std::move(preview)), mSteps(std::move(steps)), mTries(tries) {}
-    WORD Execute() override {
-        cPreviewDoc* preview = mPreview();
-        if (!preview) {
-            if (mTries < kMostTries)
-                cEventHandler::PostCommand(std::make_unique<Steps>(mPreview, mSteps, mTries + 1),
-                                           cVantorApp::Current());
-            return 1;
-        }
-        mSteps();
-        if (cPreviewDoc* left = mPreview(); left && left->GetEndingCode() == 0) {
-            ADD_FAILURE() << "the steps left the preview open";
-            left->SetEndingCode(cPreviewDoc::kEndClosed);
-        }
-        return 1;
-    }
-
-private:
-    static constexpr int kMostTries = 200000;
-    std::function<cPreviewDoc*()> mPreview;
-    std::function<void()> mSteps;
-    int mTries;
-};
 
 constexpr const char* kFileMenu = "&File";
 constexpr const char* kPreviewMenu = "Pre&view";
@@ -112,12 +80,34 @@ protected:
         ASSERT_TRUE(testkit::ClickMenuItem(item.text));
         testkit::Pump();
     }
-    // Opens the preview through File > Print Preview and runs `steps` in it.
+    // Opens the preview through File > Print Preview and runs `steps` in it
+    // once it shows; a preview the steps left open is closed.
     void InPreview(std::function<void()> steps) {
-        cEventHandler::PostCommand(
-            std::make_unique<Steps>([this] { return Preview(); }, std::move(steps)), &App());
+        mPreviewSteps = std::move(steps);
         Choose(kFileMenu, 0x2010);
+        mPreviewSteps = nullptr;
     }
+    // The modal loops: the preview runs the test's steps; the others go to
+    // `others` (null: a file dialog is answered with Cancel, the rest with
+    // OK).
+    std::function<void(testkit::Modal&)> others;
+    std::function<void()> mPreviewSteps;
+    testkit::ModalDriver mDriver{[this](testkit::Modal& modal) {
+        if (modal.caption() == "Preview") {
+            if (mPreviewSteps)
+                mPreviewSteps();
+            if (!modal.ended()) {
+                ADD_FAILURE() << "the steps left the preview open";
+                modal.press(kCmdPreviewClose);
+            }
+            return;
+        }
+        if (others) {
+            others(modal);
+            return;
+        }
+        modal.press(modal.kind() == testkit::Modal::Kind::FileDialog ? IDCANCEL : IDOK);
+    }};
     std::string ZoomText() const {
         return App().GetStatusBar() ? App().GetStatusBar()->GetField2().Buffer() : "";
     }
@@ -213,7 +203,7 @@ TEST_F(PrintPreview, PrintingFromThePreviewClosesItAndCancellingItsDialogKeepsIt
     const std::string pdf = mDir.file("from_preview.pdf");
     int dialogs = 0;
     bool cancel = true;
-    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+    others = [&](testkit::Modal& modal) {
         if (modal.kind() == testkit::Modal::Kind::FileDialog) {
             modal.setItemText(edt1, pdf);
             modal.press(IDOK);
@@ -226,7 +216,7 @@ TEST_F(PrintPreview, PrintingFromThePreviewClosesItAndCancellingItsDialogKeepsIt
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal.window(), kPrintSetupButton)));
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(modal.window(), kPrintChoiceList)));
         modal.press(cancel ? IDCANCEL : IDOK);
-    });
+    };
     bool stayed = false;
     InPreview([&] {
         Choose(kFileMenu, 0x2012);

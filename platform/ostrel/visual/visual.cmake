@@ -55,6 +55,7 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_window.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/view_loop.cpp
   ${ZV_OSTREL_VISUAL_DIR}/view_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/visual.cpp
   ${ZV_OSTREL_VISUAL_DIR}/window.cpp)
