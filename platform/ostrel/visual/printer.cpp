@@ -112,18 +112,17 @@ void cPrinter::Fail(const char* step) {
     std::string reason = win::LastErrorText();
     if (reason.empty())
         reason = std::string("the printer refused to ") + step;
-    if (mInDocument && mDC)
-        AbortDoc(mDC);
-    mInDocument = false;
-    mInPage = false;
-    if (gPrinting == this)
-        gPrinting = nullptr;
-    if (mSettings)
-        ReleaseDC();
+    StopDocument();
     throw cPrinterException(cPrinterException::Kind::Failed, PrinterName(), reason);
 }
 
 void cPrinter::Abandon() {
+    StopDocument();
+    throw cPrinterException(cPrinterException::Kind::UserAbort, PrinterName(),
+                            "the printing was cancelled");
+}
+
+void cPrinter::StopDocument() {
     if (mInDocument && mDC)
         AbortDoc(mDC);
     mInDocument = false;
@@ -132,8 +131,6 @@ void cPrinter::Abandon() {
         gPrinting = nullptr;
     if (mSettings)
         ReleaseDC();
-    throw cPrinterException(cPrinterException::Kind::UserAbort, PrinterName(),
-                            "the printing was cancelled");
 }
 
 BOOL cPrinter::AbortProcedure(HDC dc, int) {

@@ -103,6 +103,8 @@ private:
     std::string PrinterName() const;
     [[noreturn]] void Fail(const char* step);
     [[noreturn]] void Abandon();
+    // The document abandoned (nothing of it printed) and its DC given back.
+    void StopDocument();
     void ReleaseDC();
     static BOOL AbortProcedure(HDC dc, int code);
 
