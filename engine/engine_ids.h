@@ -84,6 +84,10 @@ inline constexpr long kTextNoAccess = 7;
 inline constexpr long kTextDamaged = 30;
 inline constexpr long kTextNotClosedProperly = 40;
 inline constexpr long kTextInUseBy = 50;
+// Texts of group 6500 after a start form that could not be shown as stored.
+inline constexpr long kTextFormShownAsStored = 200; // held elsewhere, read as last stored
+inline constexpr long kTextDefaultFormShown = 210;  // a default form made for this session
+inline constexpr long kTextScreenFormShown = 220;   // the screens' form, not stored
 inline constexpr long kTextCannotBeChecked = 60;
 inline constexpr long kTextNotADatabase = 110;
 inline constexpr long kTextFileChecked = 10000; // of group 6510

@@ -1,6 +1,7 @@
 #include "layout/form_layout_services.h"
 
 #include "layout/model/display_field.h"
+#include "layout/model/field_collection.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/layout_view.h"
 #include "layout/model/line_shape.h"
@@ -93,8 +94,12 @@ public:
                     cPoint{planned.frame.right, planned.frame.bottom});
                 break;
             }
-            if (plan.font && planned.kind != cFormPlanObject::Kind::Line)
-                object->SetFont(*plan.font);
+            if (planned.kind != cFormPlanObject::Kind::Line) {
+                if (plan.noSideMargins)
+                    static_cast<cDisplayText&>(*object).SetSideMargins(0);
+                if (plan.font)
+                    object->SetFont(*plan.font);
+            }
             list.Append(std::move(object));
         }
         if (!plan.placeIds.empty())
@@ -127,6 +132,21 @@ public:
     std::string WriteStoredForm(const cPersistent& layout) override {
         const cGraphicList* list = AsLayout(layout);
         return list ? WriteStoredLayout(*list) : std::string();
+    }
+
+    WORD StoreFieldPrograms(cPersistent& layout, cDbSession& session, cDbHandle& programs,
+                            WORD value) override {
+        cGraphicList* list = AsLayout(layout);
+        if (!list || !session.GetDatabase())
+            return DBERR_BADARGUMENT;
+        cFieldCollection fields(list->CollectFieldObjects(1, 0));
+        fields.LoadFieldTexts(programs, kProgramCode1);
+        const WORD status = list->StoreFieldPrograms(*session.GetDatabase(), nullptr);
+        if (status == 0)
+            list->SetOnRecordEntryValue(value);
+        else
+            fields.ClearProgramTexts();
+        return status;
     }
 };
 

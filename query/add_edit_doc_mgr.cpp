@@ -107,6 +107,16 @@ void cAddEditDocMgr::RefreshContents() {
         shown->RefreshContents();
 }
 
+void cAddEditDocMgr::OnSpecsDropped(bool search, bool sort) {
+    if (search && mRetrieveSpec) {
+        mRetrieveSpec->Clear();
+        if (cRetSortDoc* spec = GetSpecDocument(); spec && !InSpecPhase())
+            spec->ShowNewSpec(*mRetrieveSpec);
+    }
+    if (sort)
+        mSortSpec = std::make_unique<cDbSortSpec>(GetContext());
+}
+
 void cAddEditDocMgr::RefreshFonts() {
     if (cRetSortDoc* spec = GetSpecDocument())
         spec->RefreshFonts();

@@ -64,6 +64,9 @@ public:
     WORD Close(WORD a, WORD ask) override;
     void RefreshContents() override;
     void RefreshFonts() override;
+    // The search and the sort in force are dropped with the database's; the
+    // search shown next starts empty unless one is being typed.
+    void OnSpecsDropped(bool search, bool sort) override;
 
     cAddEditModeDoc* GetWorkDocument() const { return mWork.get(); }
 

@@ -99,25 +99,32 @@ void KeepAndSetStatusText(const cString& text) {
 cDbAppSession::cDbAppSession(const char* fileName, cObject* application, cDatabaseDoc* document)
     : cDbSession(fileName), mApplication(application), mDocument(document) {}
 
-std::unique_ptr<cDbFormTask> cDbAppSession::CreateDefaultForm() {
+std::unique_ptr<cDbFormTask> cDbAppSession::MakeDefaultForm() {
     cFormLayoutServices* layouts = FormLayoutServices();
     cDbDatabase* db = GetDatabase();
     if (!layouts || !db)
         return nullptr;
+    auto form = std::make_unique<cDbFormTask>(this);
+    std::vector<WORD> ids;
+    std::vector<cString> labels;
+    const WORD count = db->GetFieldCount();
+    for (WORD index = 0; index < count; ++index) {
+        const WORD id = db->GetFieldIdByIndex(index);
+        ids.push_back(id);
+        labels.push_back(db->GetFieldLabelString(id));
+    }
+    std::unique_ptr<cPersistent> layout = layouts->PlaceFieldsDefault(ids, labels);
+    if (!layout)
+        return nullptr;
+    form->SetLayout(std::move(layout));
+    return form;
+}
+
+std::unique_ptr<cDbFormTask> cDbAppSession::CreateDefaultForm() {
     try {
-        auto form = std::make_unique<cDbFormTask>(this);
-        std::vector<WORD> ids;
-        std::vector<cString> labels;
-        const WORD count = db->GetFieldCount();
-        for (WORD index = 0; index < count; ++index) {
-            const WORD id = db->GetFieldIdByIndex(index);
-            ids.push_back(id);
-            labels.push_back(db->GetFieldLabelString(id));
-        }
-        std::unique_ptr<cPersistent> layout = layouts->PlaceFieldsDefault(ids, labels);
-        if (!layout)
+        std::unique_ptr<cDbFormTask> form = MakeDefaultForm();
+        if (!form)
             return nullptr;
-        form->SetLayout(std::move(layout));
         const cString name = AppResourceModule().LoadString(kStringDefaultForm);
         CheckEngineStatus(GetSessionNumber(), form->StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
                           0);

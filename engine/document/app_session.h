@@ -46,15 +46,23 @@ public:
     WORD TakeLastAlert();
 
     cObject* GetApplication() const { return mApplication; }
-    // A new form holding every field of the database in its order, stored
-    // as the default form (string 109, replacing an item of that name); null
-    // when no layout could be made (the layout model registered none, or
-    // the memory ran out, which is reported).
+    // A new form holding every field of the database in its order, not
+    // stored; null without the layout model. Failures are thrown.
+    std::unique_ptr<cDbFormTask> MakeDefaultForm();
+    // MakeDefaultForm's form stored as the default form (string 109,
+    // replacing an item of that name); null when no layout could be made
+    // (the layout model registered none, or the memory ran out, which is
+    // reported). A store the engine refuses is thrown (cEngineError).
     std::unique_ptr<cDbFormTask> CreateDefaultForm();
     // The input form of a database the engine keeps character screens for,
-    // stored as the default form (an open's mode 2). Answers 0; storing it
-    // can throw cEngineError.
+    // stored as the default form (an open's mode 2). Answers 0. A store the
+    // engine refuses (a database open read-only) keeps the form, unstored,
+    // for the document (TakeUnstoredInputForm) and lets the open go on.
     WORD CreateInputForm(WORD value) override;
+    // The input form this open made but could not store, and the engine's
+    // words for the refusal (empty when there is none); null when there is
+    // none. The caller owns it.
+    std::unique_ptr<cDbFormTask> TakeUnstoredInputForm(cString& why);
     // The default form given every field it does not show yet, under a
     // heading when `flags` asks for one, and stored again (an open's mode
     // 1). A database without a default form is left as it is. Answers 0,
@@ -134,4 +142,6 @@ private:
     WORD mLastAlert = 0;
     std::unique_ptr<cStatusDlg> mStatusDialog;
     std::unique_ptr<cLoginDialog> mLoginDialog;
+    std::unique_ptr<cDbFormTask> mUnstoredInputForm;
+    cString mUnstoredWhy;
 };

@@ -7,6 +7,7 @@
 
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
+#include "engine/session/db_handle.h"
 #include "engine/session/db_layout_builder.h"
 #include "engine/session/engine_error.h"
 #include "engine/session/form_services.h"
@@ -67,21 +68,32 @@ std::unique_ptr<cPersistent> cDbAppSession::BuildScreenForm() {
 }
 
 WORD cDbAppSession::CreateInputForm(WORD) {
-    cDbFormTask form(this);
+    auto form = std::make_unique<cDbFormTask>(this);
     std::unique_ptr<cPersistent> layout = BuildScreenForm();
     if (!layout)
         return 0;
-    form.SetLayout(std::move(layout));
+    form->SetLayout(std::move(layout));
     WORD list = 0;
     BYTE flag = 0;
     WORD value = 0;
-    DbOp1139(GetSessionNumber(), &list, &flag, &value);
+    // Field programs the screens carried (or kept damaged) go to the form's
+    // fields, and the engine stores them as the fields' programs; when they
+    // cannot be had or are refused, the form is stored without them after
+    // the warning.
+    WORD status = DbOp1139(GetSessionNumber(), &list, &flag, &value);
     ThrowIfFailed();
-    if (flag != 0) {
-        // The screens' field programs have no place in the layout model's
-        // forms yet: the form is stored without them, after the warning.
-        if (list != 0)
-            DbFreeHandle(GetSessionNumber(), list);
+    if (status == 0 && flag != 0) {
+        auto programs = std::make_unique<cDbHandle>(list, this);
+        status = DBERR_BADARGUMENT;
+        try {
+            if (cFormLayoutServices* layouts = FormLayoutServices())
+                status = layouts->StoreFieldPrograms(*form->GetLayout(), *this, *programs, value);
+        } catch (const cEngineError& e) {
+            if (e.GetStatus() != DBERR_RIGHTWARNING)
+                throw;
+        }
+    }
+    if (status != 0) {
         const cResourceModule& resources = AppResourceModule();
         cWarningMessage box(mApplication,
                             resources.LoadGroupString(kGroupSessionQuestions, kTextNoFieldPrograms),
@@ -89,8 +101,23 @@ WORD cDbAppSession::CreateInputForm(WORD) {
         box.Execute();
     }
     const cString name = DefaultFormName();
-    CheckEngineStatus(GetSessionNumber(), form.StoreEntry(name.Str().c_str(), 1, 0), __LINE__, 0);
+    try {
+        CheckEngineStatus(GetSessionNumber(), form->StoreEntry(name.Str().c_str(), 1, 0), __LINE__,
+                          0);
+    } catch (const cEngineError& e) {
+        // A database that may not be written (opened read-only) still opens
+        // on the form its screens make: the document takes it, unstored,
+        // and tells why.
+        mUnstoredInputForm = std::move(form);
+        mUnstoredWhy = EngineFailureDetail(e);
+    }
     return 0;
+}
+
+std::unique_ptr<cDbFormTask> cDbAppSession::TakeUnstoredInputForm(cString& why) {
+    why = mUnstoredWhy;
+    mUnstoredWhy = cString();
+    return std::move(mUnstoredInputForm);
 }
 
 WORD cDbAppSession::UpdateToLatest(WORD flags) {

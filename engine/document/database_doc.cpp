@@ -13,10 +13,12 @@
 #include "engine/document/mode_document.h"
 #include "engine/document/mode_switch_command.h"
 #include "engine/document/status_message.h"
+#include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_item_array.h"
+#include "engine/session/db_item_data.h"
 #include "engine/session/engine_error.h"
 
 #include "platform/ostrel/ordered_collection.h"
@@ -34,13 +36,16 @@
 #include "shell/app/vantor_app.h"
 #include "shell/menus/menu_table.h"
 
+#include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/exception.h"
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/visual.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/win/file_names.h"
 #include "platform/win/user.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -338,19 +343,123 @@ WORD cDatabaseDoc::LoadStartForm() {
     if (!mFormTask)
         mFormTask = std::make_unique<cDbFormTask>(mSession.get());
     const WORD startForm = static_cast<WORD>(mUserSettings[24] | (mUserSettings[25] << 8));
-    if (startForm != 0 && mFormTask->FindByNumber(startForm) == 0)
-        return 1;
-    // The default form is the oldest stored form.
-    const WORD status = mFormTask->FindByKey(kDefaultFormKey);
+    WORD status = DBERR_NOFORM;
+    try {
+        // A start form that is gone or cannot be read gives way to the
+        // default form, as a missing one does.
+        if (startForm != 0) {
+            try {
+                status = mFormTask->FindByNumber(startForm);
+            } catch (const cException&) {
+                status = DBERR_DAMAGEDOBJECT;
+            }
+            if (status == 0)
+                return 1;
+            if (status == DBERR_LOCKED)
+                return ReadHeldForm();
+        }
+        // The default form is the oldest stored form.
+        status = mFormTask->FindByKey(kDefaultFormKey);
+    } catch (const cException& e) {
+        if (const auto* coded = dynamic_cast<const cCodedException*>(&e);
+            coded && coded->GetKind() == kCodedKindNoMemory) {
+            ReportException(e);
+            return ShowDefaultFormInstead(cString());
+        }
+        status = DBERR_DAMAGEDOBJECT;
+    }
     if (status == 0)
         return 1;
+    if (status == DBERR_LOCKED)
+        return ReadHeldForm();
+    if (status == DBERR_DAMAGEDOBJECT || status == DBERR_STORAGE || status == kStatusNoObject) {
+        cString damaged = AppResourceModule().LoadGroupString(kGroupOpenMessages, kTextDamaged);
+        damaged.Substitute(CurrentFormName(), 1);
+        return ShowDefaultFormInstead(damaged);
+    }
     if (status != DBERR_NOFORM)
-        return 0;
-    std::unique_ptr<cDbFormTask> made = mSession->CreateDefaultForm();
+        return ShowDefaultFormInstead(TaskStatusText(mSession.get(), status, CurrentFormName()));
+    // The form this open built from the database's screens and could not
+    // store is the one to show.
+    cString why;
+    if (std::unique_ptr<cDbFormTask> input = mSession->TakeUnstoredInputForm(why)) {
+        NameAsDefaultForm(*input);
+        SetCurrentForm(std::move(input));
+        TellAboutForm(why, kTextScreenFormShown);
+        return 1;
+    }
+    try {
+        std::unique_ptr<cDbFormTask> made = mSession->CreateDefaultForm();
+        if (!made)
+            return 0;
+        SetCurrentForm(std::move(made));
+        return 1;
+    } catch (const cException& e) {
+        // The new form could not be stored (a read-only database): it is
+        // shown all the same, after the engine's words for the refusal.
+        const cString why = EngineFailureDetail(e);
+        if (why.IsEmpty())
+            ReportException(e);
+        return ShowDefaultFormInstead(why);
+    }
+}
+
+cString cDatabaseDoc::CurrentFormName() const {
+    if (mFormTask && mFormTask->GetRecord().name[0] != '\0')
+        return cString(mFormTask->GetRecord().name);
+    return AppResourceModule().LoadString(kStringDefaultForm);
+}
+
+WORD cDatabaseDoc::ReadHeldForm() {
+    // Who holds it, while the engine still names the holder of the item
+    // its lookup refused.
+    cString held = AppResourceModule().LoadGroupString(kGroupOpenMessages, kTextTaskInUse);
+    const cString holder = mSession->Op1122();
+    held.Substitute(CurrentFormName(), 1);
+    held.Substitute(holder.IsEmpty() ? cString() : cString(":  " + holder.Str()), 2);
+    WORD status = 0;
+    try {
+        status = mFormTask->ReadHeldEntry();
+    } catch (const cException&) {
+        status = DBERR_DAMAGEDOBJECT;
+    }
+    if (status != 0)
+        return ShowDefaultFormInstead(held);
+    TellAboutForm(held, kTextFormShownAsStored);
+    return 1;
+}
+
+WORD cDatabaseDoc::ShowDefaultFormInstead(const cString& why) {
+    std::unique_ptr<cDbFormTask> made;
+    try {
+        made = mSession->MakeDefaultForm();
+    } catch (const cException& e) {
+        ReportException(e);
+    }
     if (!made)
         return 0;
+    // Not stored, so the stored one is left as it is.
+    NameAsDefaultForm(*made);
     SetCurrentForm(std::move(made));
+    TellAboutForm(why, kTextDefaultFormShown);
     return 1;
+}
+
+void cDatabaseDoc::NameAsDefaultForm(cDbFormTask& form) {
+    const cString name = AppResourceModule().LoadString(kStringDefaultForm);
+    DBITEMRECORD& record = form.GetRecord();
+    std::memset(record.name, 0, sizeof record.name);
+    std::memcpy(record.name, name.Buffer(), std::min<std::size_t>(name.Length(), DB_MAXITEMNAME));
+}
+
+void cDatabaseDoc::TellAboutForm(const cString& why, long shown) {
+    const cResourceModule& resources = AppResourceModule();
+    cString text = why;
+    if (!text.IsEmpty())
+        text.Append('\n');
+    text.Append(resources.LoadGroupString(kGroupOpenMessages, shown).View());
+    cWarningMessage box(this, text, resources.LoadString(kStrProgramCaption), MB_OK);
+    box.Execute();
 }
 
 cObject* cDatabaseDoc::GetCurrentForm() const {
@@ -842,10 +951,14 @@ WORD cDatabaseDoc::IsUpdating() const {
 void cDatabaseDoc::OnRightsChanged() {
     // A search or sort on a field the user may no longer use would fail at
     // its next run: it is dropped now.
-    if (mRetrieveSpec && mRetrieveSpec->CheckValidity() != 0)
+    const bool search = mRetrieveSpec && mRetrieveSpec->CheckValidity() != 0;
+    if (search)
         mRetrieveSpec->Clear();
-    if (mSortSpec && mSortSpec->CheckValidity() != 0)
+    const bool sort = mSortSpec && mSortSpec->CheckValidity() != 0;
+    if (sort)
         mSortSpec->ClearFields();
+    if (mModeDocument && (search || sort))
+        mModeDocument->OnSpecsDropped(search, sort);
     // The form shows only the fields the user may see.
     if (mFormTask)
         mFormTask->OnSaved();

@@ -104,6 +104,13 @@ public:
     // not be made even after its retries.
     bool CreateDocumentObjects();
     void LoadUserSettings();
+    // The form the document shows first: the user's start form, else the
+    // default form, else a new default form of every field, stored. A form
+    // another program holds is read as last stored, without the hold; a
+    // form that cannot be read, or a new one that cannot be stored, gives
+    // way to a default form made for this session only (the form built
+    // from the database's screens, when this open built one). The user is told
+    // which, after the reason. 0 only when no form could be made at all.
     WORD LoadStartForm();
     // Makes the database window, titled `title`, in the application's main
     // frame (none without a frame: the title is kept all the same).
@@ -236,6 +243,20 @@ private:
     static void ShowNotYet(const char* what);
     // Sets the mode palette back to the current mode's button.
     void ResetModePalette();
+    // The name of the form task's item, else of the default form.
+    cString CurrentFormName() const;
+    // After the lookup of the start form was refused for another program's
+    // hold: the form read as last stored (the user told so), else the
+    // default form made for this session.
+    WORD ReadHeldForm();
+    // A default form of every field made for this session (not stored)
+    // becomes the current form, after `why` (when not empty) and the text
+    // that says so; 0 when none could be made.
+    WORD ShowDefaultFormInstead(const cString& why);
+    // A form made for this session takes the default form's name.
+    static void NameAsDefaultForm(cDbFormTask& form);
+    // A warning: `why` (when not empty), then text `shown` of group 6500.
+    void TellAboutForm(const cString& why, long shown);
     // The application forgets whose menus it shows, unless they are `view`'s,
     // so that the next view activated installs its own.
     static void ForgetMenusUnlessOf(const cVantorViewDoc* view);

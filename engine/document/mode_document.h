@@ -123,6 +123,13 @@ public:
     virtual void ReloadLayout();
     // Forms were stored or deleted: the list is read again and shown.
     virtual void OnLayoutListChanged();
+    // The database's current search (`search`) or sort (`sort`) was dropped,
+    // naming a field the user may no longer use: the mode drops the copies
+    // it keeps in force. Nothing here.
+    virtual void OnSpecsDropped(bool search, bool sort) {
+        static_cast<void>(search);
+        static_cast<void>(sort);
+    }
     virtual void OnLayoutListChanged2() { OnLayoutListChanged(); }
     // An entry of the current form's name, in use; null (reported) when
     // it cannot be made.

@@ -260,15 +260,21 @@ void cDbHandle::ClearFields() {
 }
 
 WORD cDbHandle::IsEmpty() {
-    // Attached objects are not walked yet: a record here holds values only
-    // in its fields.
     FieldDictionary fields(mSession);
     const WORD count = fields->GetFieldCount();
     for (WORD index = count; index-- > 0;) {
         if (GetItem(fields->GetFieldIdByIndex(index)) != 0)
             return 0;
     }
-    return 1;
+    // A picture is content too: an object in memory, or a stored body the
+    // record names and has not given up.
+    DBOBJECTRECORD record{};
+    for (;;) {
+        if (DbGetObjectData(mSessionNumber, mHandle, 0, &record) != 0 || record.slot == 0)
+            return 1;
+        if (record.state != 0 ? record.object != nullptr : record.reference != 0)
+            return 0;
+    }
 }
 
 namespace {
@@ -318,17 +324,27 @@ void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied, bool wholeBlocks
     if (wholeBlocks && CopyBlockFrom(source))
         return;
     ClearFields();
+    const bool records = mKind <= kKindRecord && source.mKind <= kKindRecord;
     FieldDictionary fields(mSession);
     const WORD count = fields->GetFieldCount();
     for (WORD index = count; index-- > 0;) {
         const WORD id = fields->GetFieldIdByIndex(index);
-        if (source.GetItem(id) == 0)
+        const bool object = (fields->GetFieldInfo(id) & kFieldInfoAttachedObject) != 0;
+        // Only records hold attached objects: a stored object (a search or a
+        // sort) has no picture to copy for a picture field.
+        if (object && !records)
+            continue;
+        // A picture field's text says nothing of its picture: its object is
+        // asked for below.
+        if (!object && source.GetItem(id) == 0)
             continue;
         if (skipNotCopied && fields->GetAttr1118(id) != 0)
             continue;
-        // Attached objects travel with the stored-data stream, not as text.
-        if (fields->GetFieldInfo(id) & kFieldInfoAttachedObject)
+        // Attached objects travel as their data, not as text.
+        if (object) {
+            CopyObjectFrom(source, id);
             continue;
+        }
         cString text;
         WORD status = source.GetFieldTextInto(id, text);
         if (status && source.GetSession())
@@ -337,6 +353,25 @@ void cDbHandle::CopyFrom(cDbHandle& source, bool skipNotCopied, bool wholeBlocks
         if (status && mSession)
             mSession->Check(status, __LINE__);
     }
+}
+
+void cDbHandle::CopyObjectFrom(cDbHandle& source, WORD fieldId) {
+    std::unique_ptr<cDbObjectDataStream> copy;
+    if (source.HasObjectData(fieldId)) {
+        cDbObjectDataStream* object = nullptr;
+        const WORD status = source.LoadObjectData(fieldId, object, 0);
+        if (status && source.GetSession())
+            source.GetSession()->Check(status, __LINE__);
+        if (object) {
+            copy = object->CopyData();
+            if (!copy)
+                throw cCodedException::NoMemory(object->GetStream().GetLength());
+        }
+    }
+    // None in the source: none in the copy either.
+    const WORD status = SetObjectData(fieldId, std::move(copy));
+    if (status && mSession)
+        mSession->Check(status, __LINE__);
 }
 
 bool cDbHandle::CopyBlockFrom(cDbHandle& source) {

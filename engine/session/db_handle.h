@@ -85,7 +85,8 @@ public:
     WORD FirstFailingField(const std::function<WORD(WORD fieldId)>& check);
     // Empties every field that is not an attached object, highest index first.
     void ClearFields();
-    // 1 when no field holds a value.
+    // 1 when no field holds a value and no picture field a picture (in
+    // memory, or stored and not given up).
     WORD IsEmpty();
     // Copies the source's values into this record: a source that holds one
     // block of data (DbGetDataKind) gives this handle a copy of the block;
@@ -96,7 +97,9 @@ public:
     // so nothing of the front end unlocks it meanwhile. Locks are released
     // on the failure path too; every lock, read and write is checked, so a
     // failing copy throws cEngineError instead of leaving a half copy
-    // unnoticed. Attached-object fields are skipped.
+    // unnoticed. A picture field gets a copy of the source's picture (the
+    // source's stored body read whole), or loses its own when the source
+    // has none.
     void CopyValuesFrom(cDbHandle& source);
     // As CopyValuesFrom, always field by field, skipping also the fields
     // marked not to be copied.
@@ -182,6 +185,9 @@ private:
     // Copies the source's block of data when it holds one; false when it
     // holds field values.
     bool CopyBlockFrom(cDbHandle& source);
+    // The picture field's attached object made the source's: a copy of its
+    // data, or none; failures are thrown.
+    void CopyObjectFrom(cDbHandle& source, WORD fieldId);
     // Drops the attached objects kept in memory for this record, for a path
     // that may not throw.
     void DropAttachedObjects() noexcept;

@@ -218,6 +218,9 @@ void cDbLayoutBuilder::ConvertScreen(const BYTE* screen, std::size_t size, WORD 
         mGrid = std::make_unique<Grid>();
     mGrid->fill(0);
     mPage = page;
+    // Each frame is as wide as its characters in the font: the objects
+    // take no inner margins at their sides, which would cut the text.
+    plan.noSideMargins = true;
     if (!screen || size < kScreenHeaderBytes)
         return;
     mReader.Start(screen, size);

@@ -96,8 +96,10 @@ public:
     // The field calls' failures are thrown (cEngineError); a field area
     // beyond the database's fields ends the conversion with it.
     std::unique_ptr<cPersistent> BuildFromStoredForm();
-    // The objects of one screen, at page `page`, added to `plan`; field
-    // areas take the database's fields from the field counter on.
+    // The objects of one screen, at page `page`, added to `plan` (which
+    // then asks for objects without side margins, each frame being as wide
+    // as its text); field areas take the database's fields from the field
+    // counter on.
     void ConvertScreen(const BYTE* screen, std::size_t size, WORD page, cFormPlan& plan);
     // Adds to `layout` every database field it does not show, with its
     // label, below what it holds; with a flag bit other than 0x0002, under

@@ -71,6 +71,23 @@ WORD cDbTask::FindEntry(const char* name, DWORD key) {
     status = data.LoadBody(0, nullptr, 0);
     if (status != 0)
         return status;
+    return TakeBody(data);
+}
+
+WORD cDbTask::ReadHeldEntry() {
+    if (mRecord.reference == 0)
+        return DBERR_NOFORM;
+    // Not this session's to give back: the other one holds it.
+    mRecord.held = 0;
+    cDbItemData data(mSession);
+    const DWORD reference = mRecord.reference;
+    const WORD status = data.LoadBody(mRecord.kind, &reference, 0);
+    if (status != 0)
+        return status;
+    return TakeBody(data);
+}
+
+WORD cDbTask::TakeBody(cDbItemData& data) {
     bool found = false;
     try {
         cDbStoredItemStream stream(data, mSession);

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+class cDbItemData;
 class cDbSession;
 class cDbStoredItemStream;
 
@@ -75,6 +76,11 @@ public:
     WORD FindByName(const char* name);
     WORD FindByKey(DWORD key);
     WORD FindByNameAndNumber(const char* name, WORD number);
+    // After a lookup another session's hold refused (DBERR_LOCKED, the
+    // record filled all the same): the item's body as it was last stored,
+    // read into the task without the hold, which stays the other
+    // session's. Answers as FindEntry does.
+    WORD ReadHeldEntry();
     // Stores the body under `name`: a name over DB_MAXITEMNAME characters is
     // refused (DBERR_ITEMNAMETOOLONG) before anything is written; a body the
     // engine did not take answers kStatusNotStored. A refused store puts the
@@ -104,6 +110,9 @@ protected:
     }
 
 private:
+    // Reads the body `data` holds into the task (FindEntry's loading).
+    WORD TakeBody(cDbItemData& data);
+
     cDbSession* mSession;
     WORD mSessionNumber;
     DBITEMRECORD mRecord{};

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class cDbHandle;
 class cDbSession;
 class cFont;
 class cPane;
@@ -45,6 +46,10 @@ struct cFormPlanObject {
 struct cFormPlan {
     // The font of every object (null: the layout's default font).
     const cFont* font = nullptr;
+    // Texts, labels and fields without inner margins at their left and
+    // right, so that a frame made as wide as its text in the font holds it
+    // whole (else the layout model's default margins).
+    bool noSideMargins = false;
     std::vector<cFormPlanObject> objects;
     // After the objects: these fields, each with its label, placed in
     // `placeArea` (nothing when the list is empty).
@@ -87,6 +92,12 @@ public:
     // The layout's stored form, the bytes a stored form and the clipboard's
     // layout blocks hold.
     virtual std::string WriteStoredForm(const cPersistent& layout) = 0;
+    // Gives the layout's fields the programs `programs` holds by field id
+    // and stores them as the fields' programs with the engine: its status, 0
+    // when every program was taken; the layout then keeps `value` as its
+    // record-entry word. On any other answer the fields keep no program.
+    virtual WORD StoreFieldPrograms(cPersistent& layout, cDbSession& session, cDbHandle& programs,
+                                    WORD value) = 0;
 };
 
 class cTableViewServices {

@@ -16,6 +16,7 @@
 #include "engine/session/db_database.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_set.h"
+#include "engine/session/engine_error.h"
 
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
@@ -365,6 +366,9 @@ WORD cAddEditDocument::BeginRecordEdit() {
         ShowStatusMessage(kTextDatabaseLocked);
         return kStatusDatabaseHeld;
     }
+    // Any other refusal (a database open read-only) is told in the
+    // engine's words.
+    ReportException(cEngineError(record->GetSessionNumber(), status, __LINE__));
     return kStatusNotLocked;
 }
 

@@ -202,8 +202,14 @@ struct DBINTLSETTINGS {
     BYTE timeFormat;         // +17: the default format of time fields, 1-based in string list 202
     BYTE reserved[14];
 };
-// +16 and +17 are kept for the forms, whose format choices start from them;
-// the engine's own texts of dates and times follow +11 to +15.
+// Values shown for display (DbGetFieldDisplayText) take the default formats
+// +16 and +17: dates 1 "12/31/1999" and 2 "12/31/99" in the order +12 with
+// the separator +11, 3 "Dec 31, 1999", 4 "December 31, 1999", 5 "Fri, Dec
+// 31, 1999", 6 "Friday, December 31, 1999", 7 "31 December 1999"; times 1
+// "13:45", 2 "13:45:30", 3 "1:45 PM", 4 "1:45:30 PM" with the separator
+// +15, seconds that are not zero shown by every format. A format outside
+// those numbers shows values as they are typed. The typed form (plain texts)
+// follows +11 to +15.
 
 // The handle kinds of DbCreateHandle.
 #define DBHANDLE_RECORD 1
@@ -1132,6 +1138,9 @@ DBSTATUS DbDiscardNewDatabase(WORD session);
 // Item kinds with a meaning of the engine's own.
 #define DBITEM_SCREEN 2     // a stored character screen (DbQueryStoredItems 2)
 #define DBITEM_REPORTSPEC 3 // a report's definition record (DbQueryStoredItems 3)
+// The field programs the stored character screens carry: a stored object's
+// texts (owner kind DBITEM_SCREENPROGRAMS) by field id, one program each.
+#define DBITEM_SCREENPROGRAMS 4
 #define DBITEM_OBJECTBODY 5 // the body of an attached object: a body of no item
 #define DBITEM_FORM 20
 #define DBITEM_KINDLIST 24 // DbQueryStoredItems: the table of the kinds' lists
@@ -1211,7 +1220,10 @@ extern "C" {
 // DBERR_NOFORM when no item fits, DBERR_LOCKED (its text naming the holder,
 // as DbOp1122 does after it) when another session holds the item,
 // DBERR_ITEMNAMETOOLONG for a name over DB_MAXITEMNAME. The record's held
-// flag is set when this session holds the item.
+// flag is set when this session holds the item. After DBERR_LOCKED the
+// record is filled all the same, its held flag 0, and no body is started:
+// the item can be read as last stored through its reference
+// (DbStoredItemOp1207), without the hold.
 DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DWORD key,
                           DWORD reserved, DBITEMRECORD* record, DBBODYRECORD* body);
 // Stores the body `reference` (written through DbStoredItemOp1209) as the
@@ -1221,7 +1233,8 @@ DBSTATUS DbFindStoredItem(WORD session, LPCSTR name, WORD kind, WORD subkind, DW
 // holds the item's number and reference; for kinds DBITEM_FIRSTHELD to
 // DBITEM_LASTHELD a held flag asks that this session hold the item until
 // DbFreeStoredItem or its end. DBERR_LOCKED when another session holds it;
-// a body of kind DBITEM_SCREEN must be one whole screen (DBERR_DAMAGEDOBJECT).
+// a body of kind DBITEM_SCREEN must be one whole screen, one of kind
+// DBITEM_SCREENPROGRAMS a whole stored object's texts (DBERR_DAMAGEDOBJECT).
 // Storing or removing a form, report, label, script or mass update needs its
 // right (DBERR_SECURITY), and an item hidden from the user is neither
 // replaced (DBERR_SECURITY) nor removed (DBERR_NOFORM) by that user.
@@ -1332,8 +1345,14 @@ DBSTATUS DbGetObjectData(WORD session, WORD handle, WORD slot, DBOBJECTRECORD* r
 DBSTATUS DbSetObjectData(WORD session, WORD handle, WORD slot, const DBOBJECTRECORD* record);
 
 // ---- the input form's field programs ---------------------------------------------------
-// The field programs that stored character screens carry: none here, so the
-// handle and the value are 0 and the flag byte 0.
+// The field programs that stored character screens carry, from the first item
+// of kind DBITEM_SCREENPROGRAMS: while it holds a program, the flag byte is 1
+// and `list` a new handle holding the programs by field id (DbGetFieldText
+// reads them, DbPutProgramSpec of kind 3 takes them), the value 0; else the
+// handle, the value and the flag byte are 0. A damaged item answers
+// DBERR_DAMAGEDOBJECT. During the work an open of mode 2 asks for (until
+// DbAfterOpen), storing exactly those programs as the fields' programs
+// (DbPutProgramSpec of kind 3) needs no right, as storing the form does.
 DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value);
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #include "platform/dbeng/program_interpreter.h"
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/start_values.h"
+#include "platform/dbeng/stored_items.h"
 #include "platform/dbeng/structure_change.h"
 
 #include <cstring>
@@ -324,9 +325,27 @@ void CheckProgramList(EngineSession& s, const RecordObject& list, WORD* fieldId,
     }
 }
 
+// Whether the list holds exactly the programs of the stored screens, while
+// the open that asked for the screens' form has its work to do: what the
+// database itself holds is then taken, as the form is, without a right.
+bool AreTheScreensPrograms(EngineSession& s, const RecordObject& list) {
+    const ItemSessionState& items = s.items();
+    if (!items.afterOpenPending || items.openMode != 2)
+        return false;
+    const std::map<WORD, std::string> screens = ItemStore(s.database()).screenPrograms();
+    for (const auto& [id, text] : list.texts) {
+        const auto it = screens.find(id);
+        const std::string& theirs = it == screens.end() ? std::string() : it->second;
+        if (Blank(text.c_str()) ? !Blank(theirs.c_str()) : text != theirs)
+            return false;
+    }
+    return true;
+}
+
 // Every text of the list becomes its field's program; a blank text removes
-// the program. Nothing changed needs no right.
-void StorePrograms(EngineSession& s, const RecordObject& list) {
+// the program. Nothing changed needs no right, nor do the screens' programs
+// the open asked for.
+void StorePrograms(EngineSession& s, const RecordObject& list, bool openAskedFor = false) {
     std::map<WORD, std::string> programs;
     for (const auto& [id, text] : list.texts)
         if (s.database().field(id))
@@ -336,7 +355,8 @@ void StorePrograms(EngineSession& s, const RecordObject& list) {
         changes = changes || s.database().field(id)->program != text;
     if (!changes)
         return;
-    RequireRight(s, kRightFormats, "Changing the programs");
+    if (!openAskedFor)
+        RequireRight(s, kRightFormats, "Changing the programs");
     s.database().setFieldAttributes(FieldAttribute::Program, programs, {});
 }
 
@@ -428,7 +448,7 @@ DBSTATUS DbPutProgramSpec(WORD session, WORD handle, WORD kind, WORD* result, WO
             if (list.textsOf != Texts::Object && list.textsOf != Texts::Programs)
                 throw EngineError(DBERR_BADHANDLE, "The handle holds no texts of fields.");
             CheckProgramList(s, list, fieldId, position);
-            StorePrograms(s, list);
+            StorePrograms(s, list, AreTheScreensPrograms(s, list));
             *result = DBPROGRAM_ACCEPTED;
             // The programs as the database keeps them, for the form's fields.
             if (made && FirstWithText(list)) {

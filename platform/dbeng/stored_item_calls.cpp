@@ -358,12 +358,15 @@ DBSTATUS DbStoreItem(WORD session, DBITEMRECORD* record, DWORD reference, WORD r
             throw EngineError(DBERR_BADARGUMENT,
                               "The body was not written by this session for items of " +
                                   KindText(kind) + ", or is stored already.");
-        if (kind == DBITEM_SCREEN) {
+        if (kind == DBITEM_SCREEN || kind == DBITEM_SCREENPROGRAMS) {
             const std::string bytes = store.body(reference, kind).value_or(std::string());
+            const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
             try {
-                if (ScreenLength(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                 bytes.size()) != bytes.size())
-                    throw DamagedData("Bytes follow the screen's end byte.");
+                const std::size_t used = kind == DBITEM_SCREEN
+                                             ? ScreenLength(at, bytes.size())
+                                             : ReadObjectData(at, bytes.size(), kind).used;
+                if (used != bytes.size())
+                    throw DamagedData("Bytes follow the end of the body's form.");
             } catch (const DamagedData& e) {
                 throw EngineError(DBERR_DAMAGEDOBJECT, e.what());
             }
@@ -750,7 +753,18 @@ DBSTATUS DbOp1139(WORD session, WORD* list, BYTE* flag, WORD* value) {
         *flag = 0;
     if (value)
         *value = 0;
-    return Call(session, [&](EngineSession& s) { s.database(); });
+    return Call(session, [&](EngineSession& s) {
+        Require(list != nullptr && flag != nullptr, "No place for the list or the flag was given.");
+        std::map<WORD, std::string> programs = Items(s).screenPrograms();
+        if (programs.empty())
+            return;
+        auto texts = std::make_unique<RecordObject>();
+        texts->kind = RecordObject::Kind::FieldTexts;
+        texts->textsOf = RecordObject::Texts::Object;
+        texts->texts = std::move(programs);
+        *list = s.addRecord(std::move(texts));
+        *flag = 1;
+    });
 }
 
 } // extern "C"

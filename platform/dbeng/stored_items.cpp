@@ -3,6 +3,7 @@
 #include "platform/dbeng/stored_items.h"
 
 #include "platform/dbeng/database_file_internal.h"
+#include "platform/dbeng/object_data.h"
 #include "platform/dbeng/own_tables.h"
 
 namespace dbeng {
@@ -210,6 +211,21 @@ void ItemStore::setAccess(WORD number, BYTE access) {
         Statement put(mFile.db(), "UPDATE items SET access = ?1 WHERE number = ?2");
         put.bind(1, std::int64_t{access}).bind(2, std::int64_t{number}).run();
     });
+}
+
+std::map<WORD, std::string> ItemStore::screenPrograms() {
+    const std::vector<StoredItem> found = items(DBITEM_SCREENPROGRAMS);
+    if (found.empty())
+        return {};
+    const std::string bytes = body(found.front().body, DBITEM_SCREENPROGRAMS).value_or("");
+    try {
+        return ReadObjectData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                              DBITEM_SCREENPROGRAMS)
+            .texts;
+    } catch (const DamagedData& e) {
+        throw EngineError(DBERR_DAMAGEDOBJECT, "The field programs of the screens are damaged: " +
+                                                   std::string(e.what()));
+    }
 }
 
 std::optional<std::string> ItemStore::body(std::int64_t reference, WORD kind) {

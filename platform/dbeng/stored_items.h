@@ -87,6 +87,11 @@ public:
     // and removes those that are no longer named.
     void adopt(const std::vector<std::int64_t>& named, const std::vector<std::int64_t>& dropped);
 
+    // The field programs the stored screens carry, by field id (the first
+    // item of kind DBITEM_SCREENPROGRAMS; none without one). A damaged body
+    // throws EngineError (DBERR_DAMAGEDOBJECT).
+    std::map<WORD, std::string> screenPrograms();
+
     // ---- blocks
     std::optional<std::string> block(WORD kind);
     void storeBlock(WORD kind, const std::string& bytes);

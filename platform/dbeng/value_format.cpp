@@ -497,7 +497,21 @@ bool IsPlainKeptTime(std::string_view kept) {
     return true;
 }
 
-std::string FormatTime(std::string_view kept, const DBINTLSETTINGS& settings) {
+// How a time is written: the clock, whether seconds that are zero are
+// written too, and whether a twelve-hour time's hour takes a leading zero.
+struct TimeStyle {
+    bool clock24 = true;
+    bool allSeconds = false;
+    bool hourZero = true;
+};
+
+// The typed form: the settings' clock, seconds only where there are some.
+TimeStyle PlainTimeStyle(const DBINTLSETTINGS& settings) {
+    return {settings.clock24 == 1, false, true};
+}
+
+std::string FormatTime(std::string_view kept, const DBINTLSETTINGS& settings,
+                       const TimeStyle& style) {
     int hour = 0, minute = 0, second = 0;
     const char sep = settings.timeSeparator;
     // The usual form is read and written digit by digit; anything else goes
@@ -514,31 +528,110 @@ std::string FormatTime(std::string_view kept, const DBINTLSETTINGS& settings) {
     char buffer[64];
     const char* suffix = "";
     int shown = hour;
-    if (settings.clock24 != 1) {
+    if (!style.clock24) {
         suffix = hour < 12 ? " AM" : " PM";
         shown = hour % 12 == 0 ? 12 : hour % 12;
     }
+    const bool hourZero = style.clock24 || style.hourZero;
+    const bool seconds = second != 0 || style.allSeconds;
     if (plain) {
         std::string out;
         auto put = [&](int value) {
             out += static_cast<char>('0' + value / 10);
             out += static_cast<char>('0' + value % 10);
         };
-        put(shown);
+        if (hourZero || shown >= 10)
+            put(shown);
+        else
+            out += static_cast<char>('0' + shown);
         out += sep;
         put(minute);
-        if (second) {
+        if (seconds) {
             out += sep;
             put(second);
         }
         return out + suffix;
     }
-    if (second)
-        std::snprintf(buffer, sizeof buffer, "%02d%c%02d%c%02d%s", shown, sep, minute, sep, second,
+    const char* hourForm = hourZero ? "%02d" : "%d";
+    int n = std::snprintf(buffer, sizeof buffer, hourForm, shown);
+    if (seconds)
+        std::snprintf(buffer + n, sizeof buffer - n, "%c%02d%c%02d%s", sep, minute, sep, second,
                       suffix);
     else
-        std::snprintf(buffer, sizeof buffer, "%02d%c%02d%s", shown, sep, minute, suffix);
+        std::snprintf(buffer + n, sizeof buffer - n, "%c%02d%s", sep, minute, suffix);
     return buffer;
+}
+
+// The default formats of the settings (+16, +17), 1-based as the forms'
+// lists of date and time formats give them.
+constexpr BYTE kDateNumeric = 1;      // 12/31/1999, in the settings' order
+constexpr BYTE kDateNumericShort = 2; // 12/31/99
+constexpr BYTE kDateShortMonth = 3;   // Dec 31, 1999
+constexpr BYTE kDateLongMonth = 4;    // December 31, 1999
+constexpr BYTE kDateShortWeekday = 5; // Fri, Dec 31, 1999
+constexpr BYTE kDateLongWeekday = 6;  // Friday, December 31, 1999
+constexpr BYTE kDateDayFirst = 7;     // 31 December 1999
+constexpr BYTE kTimeMinutes = 1;      // 13:45
+constexpr BYTE kTimeSeconds = 2;      // 13:45:30
+constexpr BYTE kTimeMinutes12 = 3;    // 1:45 PM
+constexpr BYTE kTimeSeconds12 = 4;    // 1:45:30 PM
+
+// The weekday of a date of the proleptic Gregorian calendar, 0 for Sunday.
+int Weekday(int year, int month, int day) {
+    static constexpr int offsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (month < 3)
+        --year;
+    return (year + year / 4 - year / 100 + year / 400 + offsets[month - 1] + day) % 7;
+}
+
+// A kept date shown in the settings' default format; a format the lists do
+// not hold shows it by the settings' order and year bytes.
+std::string FormatDisplayDate(std::string_view iso, const DBINTLSETTINGS& settings) {
+    const BYTE style = settings.dateFormat;
+    if (style < kDateNumeric || style > kDateDayFirst)
+        return FormatDate(iso, settings);
+    int year = 0, month = 0, day = 0;
+    if (!ReadIsoDate(iso, year, month, day) || month < 1 || month > 12 || day < 1 || day > 31)
+        return ValueFormat::TextFromUtf8(iso);
+    if (style == kDateNumeric || style == kDateNumericShort) {
+        DBINTLSETTINGS numeric = settings;
+        numeric.fullYear = style == kDateNumeric ? 1 : 0;
+        return ValueFormat::DateText(year, month, day, numeric);
+    }
+    static constexpr const char* months[12] = {"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
+    static constexpr const char* weekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                "Thursday", "Friday", "Saturday"};
+    const std::string monthName = months[month - 1];
+    const std::string dayText = std::to_string(day), yearText = std::to_string(year);
+    switch (style) {
+    case kDateShortMonth:
+        return monthName.substr(0, 3) + " " + dayText + ", " + yearText;
+    case kDateLongMonth:
+        return monthName + " " + dayText + ", " + yearText;
+    case kDateShortWeekday:
+        return std::string(weekdays[Weekday(year, month, day)]).substr(0, 3) + ", " +
+               monthName.substr(0, 3) + " " + dayText + ", " + yearText;
+    case kDateLongWeekday:
+        return std::string(weekdays[Weekday(year, month, day)]) + ", " + monthName + " " + dayText +
+               ", " + yearText;
+    default:
+        return dayText + " " + monthName + " " + yearText;
+    }
+}
+
+// A kept time shown in the settings' default format: the format's clock,
+// and seconds wherever the value has some (a format of minutes never hides
+// them) or the format always shows them; a format the lists do not hold
+// shows it as it is typed.
+std::string FormatDisplayTime(std::string_view kept, const DBINTLSETTINGS& settings) {
+    const BYTE style = settings.timeFormat;
+    if (style < kTimeMinutes || style > kTimeSeconds12)
+        return FormatTime(kept, settings, PlainTimeStyle(settings));
+    const bool twelve = style == kTimeMinutes12 || style == kTimeSeconds12;
+    return FormatTime(kept, settings,
+                      {!twelve, style == kTimeSeconds || style == kTimeSeconds12, false});
 }
 
 // An amount of money kept in ten-thousandths, worked in whole numbers so
@@ -788,7 +881,7 @@ std::string ValueFormat::PlainText(WORD type, const DBFIELDFORMAT& format, Value
         break;
     case DBTYPE_TIME:
         if (auto* s = std::get_if<std::string_view>(&value))
-            return FormatTime(*s, settings);
+            return FormatTime(*s, settings, PlainTimeStyle(settings));
         break;
     case DBTYPE_YESNO:
         if (auto* i = std::get_if<std::int64_t>(&value))
@@ -849,11 +942,11 @@ std::string ValueFormat::DisplayText(WORD type, const DBFIELDFORMAT& format, Val
         break;
     case DBTYPE_DATE:
         if (auto* s = std::get_if<std::string_view>(&value))
-            return FormatDate(*s, settings);
+            return FormatDisplayDate(*s, settings);
         break;
     case DBTYPE_TIME:
         if (auto* s = std::get_if<std::string_view>(&value))
-            return FormatTime(*s, settings);
+            return FormatDisplayTime(*s, settings);
         break;
     default:
         break;

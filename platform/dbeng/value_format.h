@@ -47,7 +47,8 @@ public:
                           Value& out, std::string& error);
 
     // The value as text in code page 1252: plain (the form it is typed in) or
-    // for display (grouping, currency, fixed decimals by the format).
+    // for display (grouping, currency, fixed decimals by the format, dates and
+    // times in the settings' default formats).
     static std::string PlainText(WORD type, const DBFIELDFORMAT& format, ValueView value,
                                  const DBINTLSETTINGS& settings);
     static std::string DisplayText(WORD type, const DBFIELDFORMAT& format, ValueView value,

@@ -75,6 +75,30 @@ void Drain() {
         Pump();
 }
 
+// One 1252 character as a key event carries it: letters, digits and the
+// space with their keys (Shift for a capital), any other (the Linefeed
+// key's "\n" among them) with no key the window layer knows, only its text.
+struct TypedCharacter {
+    explicit TypedCharacter(char byte) {
+        const char16_t unit = win::Cp1252CharToUtf16(static_cast<unsigned char>(byte));
+        text = QString(QChar(unit));
+        int code = 0;
+        if (unit >= 'a' && unit <= 'z')
+            code = Qt::Key_A + (unit - 'a');
+        else if (unit >= 'A' && unit <= 'Z')
+            code = Qt::Key_A + (unit - 'A');
+        else if (unit >= '0' && unit <= '9')
+            code = Qt::Key_0 + (unit - '0');
+        else if (unit == ' ')
+            code = Qt::Key_Space;
+        key = static_cast<Qt::Key>(code);
+        modifiers = (unit >= 'A' && unit <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    }
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers;
+};
+
 // Mouse input of a list or a multi-line edit goes to its viewport.
 QWidget* MouseTarget(HWND window) {
     QWidget* widget = win::ClientWidget(window);
@@ -116,23 +140,25 @@ void TypeText(HWND window, std::string_view text) {
         QWidget* target = KeyTarget(window);
         if (!target)
             return;
-        const char16_t unit = win::Cp1252CharToUtf16(static_cast<unsigned char>(byte));
-        const QString character(QChar(static_cast<char16_t>(unit)));
-        int key = 0;
-        if (unit >= 'a' && unit <= 'z')
-            key = Qt::Key_A + (unit - 'a');
-        else if (unit >= 'A' && unit <= 'Z')
-            key = Qt::Key_A + (unit - 'A');
-        else if (unit >= '0' && unit <= '9')
-            key = Qt::Key_0 + (unit - '0');
-        else if (unit == ' ')
-            key = Qt::Key_Space;
-        const Qt::KeyboardModifiers mods =
-            (unit >= 'A' && unit <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::sendKeyEvent(QTest::KeyAction::Click, target, static_cast<Qt::Key>(key), character,
-                            mods);
+        const TypedCharacter typed(byte);
+        QTest::sendKeyEvent(QTest::KeyAction::Click, target, typed.key, typed.text,
+                            typed.modifiers);
         Drain();
     }
+}
+
+void TypeTextAtFrame(HWND window, std::string_view text, bool drain) {
+    QWidget* frame = win::FrameWidget(win::TopLevelOf(window));
+    QWindow* handle = frame ? frame->windowHandle() : nullptr;
+    if (!handle)
+        return;
+    for (char byte : text) {
+        const TypedCharacter typed(byte);
+        QTest::sendKeyEvent(QTest::KeyAction::Click, handle, typed.key, typed.text,
+                            typed.modifiers);
+    }
+    if (drain)
+        Drain();
 }
 
 void Click(HWND window, int x, int y, int button) {
@@ -152,6 +178,26 @@ void ClickItem(HWND dialog, int id) {
     RECT r{};
     GetClientRect(item, &r);
     Click(item, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+bool ClickListRow(HWND list, std::string_view text, bool twice) {
+    const auto count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::string shown(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
+        SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(shown.data()));
+        if (shown != text)
+            continue;
+        SendMessage(list, LB_SETTOPINDEX, row, 0);
+        RECT place{};
+        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
+        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+        if (twice)
+            DoubleClick(list, x, y);
+        else
+            Click(list, x, y);
+        return true;
+    }
+    return false;
 }
 
 void DoubleClick(HWND window, int x, int y) {

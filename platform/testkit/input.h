@@ -29,6 +29,12 @@ void PressKey(HWND window, int virtualKey, unsigned modifiers = kNone);
 void PressKeyAtFrame(HWND window, int virtualKey, unsigned modifiers = kNone, bool drain = true);
 // Types the 1252 text character by character.
 void TypeText(HWND window, std::string_view text);
+// Types the text as the window system delivers it to the window's
+// top-level frame, as PressKeyAtFrame presses keys: a character that has no
+// key of its own (the Linefeed key's "\n") comes as its text alone. With
+// `drain` false the key messages are left queued, for the program's own
+// loop to take.
+void TypeTextAtFrame(HWND window, std::string_view text, bool drain = true);
 // A click (press and release) of the left button at client point (x, y);
 // `button` 1 left, 2 right.
 void Click(HWND window, int x, int y, int button = 1);
@@ -36,6 +42,10 @@ void DoubleClick(HWND window, int x, int y);
 // A click at the middle of control `id` of the dialog (a button, as the
 // user clicks it); nothing when the dialog has no such control.
 void ClickItem(HWND dialog, int id);
+// A click (a double click when `twice`) on the row of list box `list` that
+// shows `text`, scrolled to the top first; false, and nothing clicked, when
+// no row shows it.
+bool ClickListRow(HWND list, std::string_view text, bool twice = false);
 void MoveMouse(HWND window, int x, int y);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them

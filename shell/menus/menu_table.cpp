@@ -233,6 +233,11 @@ WORD cMenuTable::IsChecked(WORD command) const {
 }
 
 WORD cMenuTable::FindCommandByKey(cEventHandler* target, WORD modifiers, WORD key) {
+    // Every entry without a shortcut has key 0: matching it would run the
+    // first of them (File > Close) for any key the window layer gives no
+    // virtual key.
+    if (key == 0)
+        return 0;
     UpdateItems(target);
     for (std::size_t i = 0; i < mEntries.size(); ++i) {
         const cMenuEntry& e = mEntries[i];

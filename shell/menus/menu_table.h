@@ -104,7 +104,9 @@ public:
     // the items are brought up to date for the target (the main frame's
     // current target; may be null, UpdateItems); then the first leaf entry
     // with these modifiers and key, in state 1, whose command is enabled in
-    // the menu, gives its command.
+    // the menu, gives its command. Key 0 is an entry's "no shortcut", never
+    // a key: a key-down without a virtual key (the Linefeed key, whose
+    // character has none) finds no command.
     WORD FindCommandByKey(cEventHandler* target, WORD modifiers, WORD key);
 
     // The text shown for an entry: its text, and when it has a shortcut, "="

@@ -89,6 +89,8 @@ WORD cFieldDefinitionDialog::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     try {
         switch (command) {
         case kCommandOK:
+            if (Defining() && !TakeTypedName())
+                return 1;
             if (!ValidateAll())
                 return 1;
             if (Defining()) {
@@ -177,7 +179,14 @@ void cFieldDefinitionDialog::UpdateButtons() {
                     Defining() && newName ? kAddButton : kCommandOK, 0);
 }
 
-void cFieldDefinitionDialog::Add() {
+bool cFieldDefinitionDialog::TakeTypedName() {
+    const cString name = TypedName();
+    if (name.IsEmpty() || name == mShownName)
+        return true;
+    return Add();
+}
+
+bool cFieldDefinitionDialog::Add() {
     const cString name = TypedName();
     cListBox* list = FieldListControl();
     auto refuse = [&] {
@@ -187,17 +196,12 @@ void cFieldDefinitionDialog::Add() {
     };
     if (!ValidateName(name, 0)) {
         refuse();
-        return;
-    }
-    if (KeyInUse(name)) {
-        Warn(kGroupStructure, kTextDuplicateName);
-        refuse();
-        return;
+        return false;
     }
     if (mFieldsLeft == 0) {
         Warn(kGroupStructure, kTextNoMoreFields);
         refuse();
-        return;
+        return false;
     }
     DBFIELDFORMAT format{};
     format.type = ChosenType() ? ChosenType() : kFieldTypeText;
@@ -215,6 +219,7 @@ void cFieldDefinitionDialog::Add() {
     if (GetItem(kFieldNameEdit))
         SendMessage(GetItem(kFieldNameEdit)->GetHandle(), EM_SETSEL, 0, -1);
     UpdateButtons();
+    return true;
 }
 
 void cFieldDefinitionDialog::Delete() {
@@ -230,6 +235,8 @@ void cFieldDefinitionDialog::Delete() {
     fields.SetPendingText(id, MakeDeletedName(id));
     RemoveLine(id);
     SetCurrentField(-1);
+    // The deleted field's name stays in sight, not typed.
+    mShownName = TypedName();
     if (cVisual* edit = GetItem(kFieldNameEdit))
         edit->SetFocus();
     UpdateButtons();
@@ -254,6 +261,7 @@ void cFieldDefinitionDialog::LoadField(WORD fieldId) {
     ChooseType(mLoadedType);
     mLoadedName = fields.GetCurrentText(fieldId, eFieldText::Name);
     SetItemText(kFieldNameEdit, mLoadedName);
+    mShownName = TypedName();
     const bool patterned = fields.HasPatternText(fieldId) != 0;
     for (WORD type : kTypes)
         EnableControl(kFieldTypeButtonBase + type, !patterned || type == kFieldTypeText);

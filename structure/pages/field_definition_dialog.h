@@ -52,7 +52,15 @@ protected:
 private:
     bool Defining() const { return mDefining != 0; }
     bool IsStored(WORD fieldId) const { return fieldId != 0 && fieldId < kNewIdStart; }
-    void Add();
+    // Adds a field of the typed name and the chosen type; false when the
+    // name is refused (with its message) or no field may be added.
+    bool Add();
+    // Before OK closes the defining dialog: a name typed since the dialog
+    // last showed one (a field loaded, added or deleted) is added as Add
+    // adds it. False when it is refused, with Add's message: the dialog
+    // stays, whichever key or button ended it, so no field the user typed
+    // is left out without a word.
+    bool TakeTypedName();
     void Delete();
     WORD ValidateName(const cString& name, WORD fieldId);
     void ChooseType(WORD type);
@@ -66,6 +74,9 @@ private:
     std::multiset<std::string> mNames;
     cString mLoadedName;
     WORD mLoadedType = 0;
+    // The name control's text (trimmed, collapsed) as the dialog last left
+    // it; any other text was typed by the user.
+    cString mShownName;
     WORD mNewDatabase;
     WORD mDefining;
     WORD mFieldsLeft = 0;

@@ -10,6 +10,7 @@
 
 #include "structure/document/structure_mode.h"
 #include "structure/grid/field_grid.h"
+#include "structure/structure_ids.h"
 
 #include "query/add_edit_doc_mgr.h"
 
@@ -59,6 +60,7 @@ constexpr int kCancel = 3;
 constexpr int kPageText = 200;   // the Field Check's criterion, Define Fields' name
 constexpr int kTextType = 116;   // Define Fields' "Text" type
 constexpr int kAddField = 150;   // Define Fields' "Add"
+constexpr int kFieldList = 201;  // Define Fields' list of the fields
 constexpr int kFormList = 100;   // the form chooser's list
 constexpr int kChooseForm = 120; // the form chooser's "Choose"
 constexpr LONG kCheckColumn = 3; // the structure grid's column of checks
@@ -93,20 +95,20 @@ void TypeInto(HWND dialog, int id, const std::string& text) {
     testkit::TypeText(edit, text);
 }
 
+// The edit's whole text replaced by `text` typed, as the user selects it
+// with Home and Shift+End and types over it.
+void ReplaceText(HWND dialog, int id, const std::string& text) {
+    const HWND edit = FindItem(dialog, id);
+    ASSERT_NE(edit, nullptr) << id;
+    SetFocus(edit);
+    testkit::PressKey(edit, VK_HOME);
+    testkit::PressKey(edit, VK_END, testkit::kShift);
+    testkit::TypeText(edit, text);
+}
+
 // A click on the line of a list that reads `text`.
 void ClickLine(HWND list, const std::string& text) {
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        std::string line(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, i, 0)), '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        if (line != text)
-            continue;
-        RECT r{};
-        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
-        testkit::Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return;
-    }
-    ADD_FAILURE() << "no line " << text;
+    EXPECT_TRUE(testkit::ClickListRow(list, text)) << "no line " << text;
 }
 
 std::string TextOf(HWND window) {
@@ -479,6 +481,125 @@ TEST_F(DialogLoops, EscapeEndsTheAboutBoxAndThePreferencesCentredOnTheMainWindow
         EXPECT_LE(shown.bottom, main.bottom);
     }
     EXPECT_TRUE(App().GetStatusBar()->IsVisible()) << "Escape changed the preferences";
+}
+
+// In Define Fields a name another field has is refused with its message
+// whichever key or click ends the dialog, and the dialog stays: Enter in the
+// name box, Enter in the field list, a click on OK, Space on OK. A new name
+// typed and not yet added is added when OK ends the dialog, so the database
+// is never made without a field the user typed.
+TEST_F(DialogLoops, DefineFieldsRefusesADuplicateNameWhicheverKeyEndsItAndKeepsATypedOne) {
+    // Each way to end the dialog as steps of the user's, one each time the
+    // dialog waits for input, after the duplicate name is typed.
+    struct End {
+        const char* what;
+        std::vector<std::function<void(HWND dialog)>> steps;
+    };
+    const End ends[] = {
+        {"Enter in the name box",
+         {[](HWND dialog) { testkit::PressKey(FindItem(dialog, kPageText), VK_RETURN); }}},
+        {"Enter in the field list", {[](HWND dialog) {
+             const HWND list = FindItem(dialog, kFieldList);
+             SetFocus(list);
+             testkit::PressKey(list, VK_RETURN);
+         }}},
+        {"a click on OK", {[](HWND dialog) { testkit::ClickItem(dialog, kOk); }}},
+        {"Space on OK, reached with Shift+Tab from the name box past Cancel",
+         {[](HWND) { testkit::PressKey(GetFocus(), VK_TAB, testkit::kShift); },
+          [](HWND) { testkit::PressKey(GetFocus(), VK_TAB, testkit::kShift); },
+          [](HWND dialog) {
+              const HWND ok = FindItem(dialog, kOk);
+              ASSERT_EQ(GetFocus(), ok) << "Shift+Tab did not reach OK";
+              testkit::PressKey(ok, VK_SPACE);
+          }}},
+    };
+    Start(false);
+    const std::string file = mDir.file("New.zdb");
+    const std::string duplicate = cResourceModule(cString("ZVWinRes.dll"))
+                                      .LoadGroupString(kGroupStructure, kTextDuplicateName)
+                                      .Str();
+    std::vector<std::string> boxes;
+    std::vector<int> linesAfter;
+    int dialogs = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::FileDialog) {
+            m.setItemText(edt1, file);
+            m.press(IDOK);
+            return;
+        }
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+            return;
+        }
+        ASSERT_EQ(m.caption(), "Define Fields");
+        ++dialogs;
+        // The first field, added with Enter (Add is the default button for
+        // a new name).
+        m.whenWaiting([](testkit::Modal& w) {
+            TypeInto(w.window(), kPageText, "Name");
+            testkit::PressKey(FindItem(w.window(), kPageText), VK_RETURN);
+        });
+        for (const End& e : ends) {
+            m.whenWaiting([](testkit::Modal& w) { ReplaceText(w.window(), kPageText, "name"); });
+            for (const auto& step : e.steps)
+                m.whenWaiting([&step](testkit::Modal& w) { step(w.window()); });
+            // After the refusal's box the dialog waits again, still open.
+            m.whenWaiting([&](testkit::Modal& w) {
+                EXPECT_FALSE(w.ended()) << e.what;
+                linesAfter.push_back(static_cast<int>(
+                    SendMessage(FindItem(w.window(), kFieldList), LB_GETCOUNT, 0, 0)));
+            });
+        }
+        // A new name typed and OK clicked: the field is made with the rest.
+        m.whenWaiting([](testkit::Modal& w) { ReplaceText(w.window(), kPageText, "City"); });
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kOk); });
+    });
+    Choose({"&File", "&New...\tCtrl+N"});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>(std::size(ends), duplicate));
+    EXPECT_EQ(linesAfter, std::vector<int>(std::size(ends), 1)) << "one field, Name, each time";
+    ASSERT_NE(Database(), nullptr) << "the database was made";
+    cDbDatabase* db = Database()->GetSession()->GetDatabase();
+    ASSERT_EQ(db->GetFieldCount(), 2);
+    EXPECT_EQ(db->GetFieldLabelString(db->GetFieldIdByIndex(0)).Str(), "Name");
+    EXPECT_EQ(db->GetFieldLabelString(db->GetFieldIdByIndex(1)).Str(), "City");
+}
+
+// The labels of Define Fields take the keyboard to their controls: Alt+F
+// to the list of the fields, Alt+N back to the name box.
+TEST_F(DialogLoops, DefineFieldsLabelsTakeAltAndTheirLetterToTheirControls) {
+    Start(false);
+    const std::string file = mDir.file("Keys.zdb");
+    std::vector<HWND> focused;
+    HWND list = nullptr, name = nullptr;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::FileDialog) {
+            m.setItemText(edt1, file);
+            m.press(IDOK);
+            return;
+        }
+        ASSERT_EQ(m.caption(), "Define Fields");
+        list = FindItem(m.window(), kFieldList);
+        name = FindItem(m.window(), kPageText);
+        m.whenWaiting([](testkit::Modal&) { testkit::PressKey(GetFocus(), 'F', testkit::kAlt); });
+        m.whenWaiting([&](testkit::Modal&) {
+            focused.push_back(GetFocus());
+            testkit::PressKey(GetFocus(), 'N', testkit::kAlt);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            focused.push_back(GetFocus());
+            TypeInto(w.window(), kPageText, "Name");
+            testkit::PressKey(FindItem(w.window(), kPageText), VK_RETURN);
+        });
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kOk); });
+    });
+    Choose({"&File", "&New...\tCtrl+N"});
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(focused, (std::vector<HWND>{list, name}));
+    ASSERT_NE(Database(), nullptr);
+    EXPECT_EQ(Database()->GetSession()->GetDatabase()->GetFieldCount(), 1);
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "platform/ostrel/visual/picture.h"
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
@@ -331,6 +332,67 @@ TEST_F(FormEditors, TheEditorWritesInItsFieldsFont) {
         testkit::SaveWindowPng(form->GetHandle(),
                                c.choice ? "form_choice_editor_font" : "form_masked_editor_font");
         Close();
+    }
+}
+
+// Copy Previous Record chosen from the menu bar fills a new record with the
+// record shown before it, its picture too; the record stored holds the
+// picture. The user pastes a picture into a record, asks for a new record,
+// copies the previous one into it and leaves it, each through the menus.
+TEST_F(FormEditors, CopyPreviousRecordCopiesAPictureField) {
+    Create("Name:text,Photo:picture", "Ann\\t\\n");
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    const auto choose = [&](const char* title, const char* item) {
+        ASSERT_TRUE(testkit::OpenMenu(frame, title)) << title;
+        // The item as shown, its key after a tab.
+        std::string text;
+        bool enabled = false;
+        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+            if (shown.text.substr(0, shown.text.find('\t')) == item) {
+                text = shown.text;
+                enabled = shown.enabled;
+            }
+        EXPECT_TRUE(enabled) << item << " is greyed";
+        ASSERT_TRUE(testkit::ClickMenuItem(text)) << item;
+        testkit::CloseMenus();
+        for (int round = 0; round < 4; ++round)
+            mProgram->GetApplication()->ProcessMessages();
+    };
+    const WORD photo = FieldId(*mode, "Photo");
+    // The picture pasted into the first record's picture field.
+    TabIn(*mode, 1);
+    cPictureFieldEditor* editor = Form(*mode)->GetPictureEditor();
+    ASSERT_NE(editor, nullptr);
+    PutPictureOnClipboard();
+    choose("&Edit", "&Paste");
+    ASSERT_NE(editor->GetPicture(), nullptr);
+
+    choose("&Records", "&New Record");
+    ASSERT_EQ(mode->GetRecordCount(), 1);
+    choose("&Records", "Copy Previous Re&cord");
+    cString name;
+    programtest::View(*mode).GetFieldValueText(FieldId(*mode, "Name"), name);
+    EXPECT_EQ(name.Str(), "Ann");
+    EXPECT_NE(mode->GetPictureAt(photo), nullptr) << "the new record shows the picture";
+    // Leaving the new record adds it.
+    choose("&Records", "&First Record");
+    EXPECT_EQ(mode->GetRecordCount(), 2);
+
+    Close();
+    mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(mode->GetRecordCount(), 2);
+    // The program opens on the first record.
+    for (LONG record : {0, 1}) {
+        SCOPED_TRACE(record);
+        if (record > 0) {
+            ASSERT_EQ(programtest::View(*mode).NextRecord(), 0);
+        }
+        std::unique_ptr<cPicture> stored = mode->GetPictureAt(photo);
+        ASSERT_NE(stored, nullptr) << "the stored record holds the picture";
+        EXPECT_NE(stored->GetMetaFile(), nullptr);
     }
 }
 

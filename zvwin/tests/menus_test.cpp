@@ -958,3 +958,43 @@ TEST_F(ProgramMenus, AltAndALetterOpensItsMenuEveryTime) {
     EXPECT_EQ(presses, 30);
     EXPECT_EQ(opened, 30);
 }
+
+// A key that no menu entry binds runs no command: the Linefeed key (whose
+// character the window layer gives no virtual key) and combinations the
+// menus do not name leave the open database open, in the form and in a
+// field being edited.
+TEST_F(ProgramMenus, TheLinefeedKeyAndUnboundKeysLeaveTheDatabaseOpen) {
+    Start();
+    Open();
+    ASSERT_NE(AddEdit(), nullptr);
+    const struct {
+        const char* what;
+        std::function<void(HWND frame)> press;
+    } cases[] = {
+        {"the Linefeed key", [](HWND frame) { testkit::TypeTextAtFrame(frame, "\n", false); }},
+        {"Ctrl+Shift+F11",
+         [](HWND frame) {
+             testkit::PressKeyAtFrame(frame, VK_F11, testkit::kControl | testkit::kShift, false);
+         }},
+        {"Alt+Shift+Insert",
+         [](HWND frame) {
+             testkit::PressKeyAtFrame(frame, VK_INSERT, testkit::kAlt | testkit::kShift, false);
+         }},
+    };
+    for (bool editing : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (editing ? ", a field edited" : ", the form"));
+            if (editing) {
+                if (!View(*AddEdit()).GetTextEditor())
+                    testkit::PressKey(Form(*AddEdit()).GetEditPanorama()->GetHandle(), VK_TAB);
+                ASSERT_NE(View(*AddEdit()).GetTextEditor(), nullptr);
+            }
+            c.press(Frame());
+            Settle();
+            ASSERT_NE(Database(), nullptr) << "the database was closed";
+            EXPECT_TRUE(Database()->GetSession()->IsOpen());
+            EXPECT_EQ(Database()->GetCurrentMode(), kModeAddEdit);
+            EXPECT_NE(AddEdit(), nullptr);
+        }
+    }
+}

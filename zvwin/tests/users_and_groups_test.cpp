@@ -9,7 +9,15 @@
 #include "structure/fields/field_list.h"
 #include "structure/structure_ids.h"
 
+#include "query/add_edit_doc_mgr.h"
+#include "query/ret_sort_doc.h"
+
+#include "entry/access/edit_access_panorama.h"
+#include "entry/mode/add_edit_document.h"
+#include "entry/mode/add_edit_mode_doc.h"
+
 #include "engine/document/database_doc.h"
+#include "engine/document/doc_retrieve_spec.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
 
@@ -128,20 +136,7 @@ std::vector<std::string> Chosen(const testkit::Modal& m, int id) {
 
 // A click (or a double click) on the row with that text, scrolled to first.
 void ClickRow(const testkit::Modal& m, int id, const std::string& text, bool twice = false) {
-    HWND list = Item(m, id);
-    const std::vector<std::string> rows = Rows(list);
-    const auto found = std::find(rows.begin(), rows.end(), text);
-    ASSERT_NE(found, rows.end()) << text;
-    const auto row = static_cast<WPARAM>(found - rows.begin());
-    SendMessage(list, LB_SETTOPINDEX, row, 0);
-    RECT place{};
-    SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
-    const int x = (place.left + place.right) / 2;
-    const int y = (place.top + place.bottom) / 2;
-    if (twice)
-        testkit::DoubleClick(list, x, y);
-    else
-        testkit::Click(list, x, y);
+    EXPECT_TRUE(testkit::ClickListRow(Item(m, id), text, twice)) << "no row " << text;
 }
 
 // OK or Cancel clicked: the dialog's loop has ended by the time the click
@@ -243,9 +238,8 @@ protected:
         return doc ? dynamic_cast<cStructureModeDoc*>(doc->GetModeDocument()) : nullptr;
     }
 
-    // The program started on the database (logging in when `user` is given)
-    // and structure mode chosen from the Mode menu.
-    void StartInStructureMode(const std::string& user = "", const std::string& password = "") {
+    // The program started on the database, logging in when `user` is given.
+    void Start(const std::string& user = "", const std::string& password = "") {
         Script login;
         if (!user.empty())
             login.then([&](testkit::Modal& m) {
@@ -257,6 +251,12 @@ protected:
         ASSERT_TRUE(mProgram->Start());
         testkit::Pump();
         ASSERT_NE(Document(), nullptr);
+    }
+    // The program started so, and structure mode chosen from the Mode menu.
+    void StartInStructureMode(const std::string& user = "", const std::string& password = "") {
+        Start(user, password);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
         ASSERT_TRUE(testkit::ClickMenuItem("Change &Structure"));
         testkit::Pump();
@@ -757,6 +757,54 @@ TEST_F(StaffUsers, AFieldTheGroupMayNotSeeReadsEmptyForItsUsers) {
     EXPECT_EQ(
         Lines(AsAdmin({"dump", mFile})),
         (std::vector<std::string>{"Name\tSalary\tNotes", "Ann\t1200\tfirst", "Bob\t900\tsecond"}));
+}
+
+// A user's current search on a field that the user's group may no longer
+// read (level 3, "no access", as the group dialogs set it) is dropped at the
+// user's next step: the search shown next is empty, and the field reads
+// empty.
+TEST_F(StaffUsers, ACurrentSearchOnAFieldTheGroupMayNoLongerReadIsDropped) {
+    Start("CLERK", "tiger7");
+    const auto choose = [&](const char* title, const char* item) {
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), title)) << title;
+        ASSERT_TRUE(testkit::ClickMenuItem(item)) << item;
+        testkit::CloseMenus();
+        testkit::Pump();
+    };
+    auto* manager = dynamic_cast<cAddEditDocMgr*>(Document()->GetModeDocument());
+    ASSERT_NE(manager, nullptr);
+    const WORD salary = Document()->GetSession()->GetDatabase()->FindField("Salary");
+    // Retrieve the records of a salary over 1000: Tab to the second field,
+    // type, and run.
+    choose("&Records", "&Retrieve...\tCtrl+R");
+    cRetSortDoc* spec = manager->GetSpecDocument();
+    ASSERT_NE(spec, nullptr);
+    ASSERT_EQ(manager->InSpecPhase(), 1);
+    testkit::PressKey(spec->GetEditPanorama()->GetHandle(), VK_TAB);
+    ASSERT_NE(spec->GetEditPanorama()->GetEditField(), nullptr);
+    testkit::PressKey(spec->GetEditPanorama()->GetEditField()->GetHandle(), VK_TAB);
+    cFieldEditControl* criteria = spec->GetEditPanorama()->GetEditField();
+    ASSERT_NE(criteria, nullptr);
+    testkit::TypeText(criteria->GetHandle(), ">1000");
+    choose("&Retrieve", "&Show Records");
+    ASSERT_EQ(manager->InSpecPhase(), 0);
+    EXPECT_EQ(manager->GetWorkDocument()->GetRecordCount(), 1);
+    EXPECT_EQ(std::string(Document()->GetRetrieveSpec()->GetFieldText(salary).Buffer()), ">1000");
+
+    // The administrator, in another program, gives Sales no access to the
+    // salary; the clerk's next step finds it.
+    AsAdmin({"groups", mFile, "level", "Sales", "Salary", "3"});
+    choose("&Records", "&First Record\tCtrl+Home");
+    EXPECT_NE(Document()->GetRetrieveSpec()->IsEmpty(), 0) << "the search is dropped";
+    cString shown;
+    manager->GetWorkDocument()->GetActiveView()->GetFieldValueText(salary, shown);
+    EXPECT_EQ(shown.Str(), "") << "the salary reads empty";
+    choose("&Records", "&Retrieve...\tCtrl+R");
+    ASSERT_NE(manager->GetSpecDocument(), nullptr);
+    cString typed;
+    manager->GetSpecDocument()->GetFieldValueText(salary, typed);
+    EXPECT_EQ(typed.Str(), "") << "the search shown next holds nothing of it";
+    choose("&Retrieve", "&Cancel Retrieve");
 }
 
 TEST_F(StaffUsers, CancelClickedClosesEveryDialogAtOnce) {

@@ -148,6 +148,66 @@ TEST_F(FieldObjects, ObjectsAHolderAttachedGoWithItsClearedFields) {
     }
 }
 
+// A record whose only content is a picture is not empty, its picture in
+// memory or stored; copies of a record take its picture as a copy of their
+// own, stored with them, and a copy from a record without one gives its
+// own up.
+TEST_F(FieldObjects, CopiesKeepThePictureAndAPictureAloneIsContent) {
+    auto record = mSession->NewRecordHandle();
+    EXPECT_EQ(record->IsEmpty(), 1);
+    ASSERT_EQ(record->SetObjectData(mPhoto, nullptr), 0);
+    EXPECT_EQ(record->IsEmpty(), 1) << "a field given no picture holds nothing";
+    ASSERT_EQ(record->SetObjectData(mPhoto, Picture("head", "tail")), 0);
+    EXPECT_EQ(record->IsEmpty(), 0) << "a picture in memory";
+    const std::string written = Bytes(*Picture("head", "tail"));
+    record->AddRecord();
+    record.reset();
+    auto stored = Record(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->IsEmpty(), 0) << "a stored picture";
+
+    for (const bool fieldsOnly : {false, true}) {
+        SCOPED_TRACE(fieldsOnly ? "CopyFieldsFrom" : "CopyValuesFrom");
+        auto copy = mSession->NewRecordHandle();
+        if (fieldsOnly)
+            copy->CopyFieldsFrom(*stored);
+        else
+            copy->CopyValuesFrom(*stored);
+        EXPECT_EQ(copy->IsEmpty(), 0);
+        cDbObjectDataStream* data = nullptr;
+        ASSERT_EQ(copy->LoadObjectData(mPhoto, data, 0), 0);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(Bytes(*data), written);
+        cDbObjectDataStream* original = nullptr;
+        ASSERT_EQ(stored->LoadObjectData(mPhoto, original, 0), 0);
+        EXPECT_NE(data, original) << "the copy's own";
+        copy->AddRecord();
+    }
+    // Each copy stored its own body: the first record's picture stays when
+    // a copy goes.
+    ASSERT_EQ(Record(1)->DeleteRecord(), 0);
+    auto first = Record(0);
+    cDbObjectDataStream* kept = nullptr;
+    ASSERT_EQ(first->LoadObjectData(mPhoto, kept, 0), 0);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(Bytes(*kept), written);
+    auto last = Record(1);
+    cDbObjectDataStream* copied = nullptr;
+    ASSERT_EQ(last->LoadObjectData(mPhoto, copied, 0), 0);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(Bytes(*copied), written);
+
+    // From a record without a picture, the copy has none either.
+    auto plain = mSession->NewRecordHandle();
+    ASSERT_EQ(plain->PutFieldText(mName, "Cy"), 0);
+    ASSERT_EQ(last->Lock(), 0);
+    last->CopyValuesFrom(*plain);
+    EXPECT_EQ(last->HasObjectData(mPhoto), 0);
+    EXPECT_EQ(last->UpdateRecord(), 0);
+    EXPECT_EQ(Record(1)->HasObjectData(mPhoto), 0);
+    EXPECT_EQ(Record(1)->GetFieldText(mName).Str(), "Cy");
+}
+
 TEST_F(FieldObjects, DeletingTheRecordRemovesItsBody) {
     auto record = mSession->NewRecordHandle();
     ASSERT_EQ(record->SetObjectData(mPhoto, Picture("head", "tail")), 0);

@@ -124,6 +124,7 @@ TEST_F(EngineFixture, ScreensBecomeTextsLabelsFieldsAndLines) {
         builder.ConvertScreen(reinterpret_cast<const BYTE*>(c.screen.data()), c.screen.size(), 0,
                               plan);
         EXPECT_EQ(Describe(plan), c.plan);
+        EXPECT_TRUE(plan.noSideMargins) << "each frame holds its text in the font, no more";
     }
 }
 

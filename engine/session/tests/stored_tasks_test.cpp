@@ -200,9 +200,14 @@ TEST_F(StoredTasks, TheDirectoryRefusesAndKeepsTheRecord) {
 TEST_F(StoredTasks, AnItemHeldByAnotherProgramIsRefusedNamingItsHolder) {
     // A form whose body is one byte block.
     StoreBody(kTaskForm, "Entry", std::string("\x0C\x01\x00x\x00", 5));
-    cDbTask form(mSession.get());
+    struct Counting : cDbTask {
+        using cDbTask::cDbTask;
+        void AttachObject(WORD, std::unique_ptr<cPersistent>) override { ++taken; }
+        int taken = 0;
+    } form(mSession.get());
     form.GetRecord().kind = kTaskForm;
     ASSERT_EQ(form.FindByName("Entry"), 0);
+    EXPECT_EQ(form.taken, 1);
     form.Reset();
 
     auto holder = std::make_unique<testkit::ChildProcess>(std::vector<std::string>{
@@ -214,7 +219,13 @@ TEST_F(StoredTasks, AnItemHeldByAnotherProgramIsRefusedNamingItsHolder) {
     EXPECT_EQ(form.FindByName("Entry"), DBERR_LOCKED);
     const std::string holderText = mSession->Op1122().Str();
     EXPECT_NE(holderText, "") << "the message names the holder";
+    // It is read as stored all the same, without the hold.
+    EXPECT_EQ(form.ReadHeldEntry(), 0);
+    EXPECT_EQ(form.taken, 2);
+    EXPECT_STREQ(form.GetRecord().name, "Entry");
+    EXPECT_EQ(form.GetRecord().held, 0);
     EXPECT_EQ(form.StoreEntry("Entry", 1, 1), DBERR_LOCKED);
+    EXPECT_EQ(form.FindByName("Entry"), DBERR_LOCKED) << "the holder keeps it";
 
     holder->KillHard();
     holder.reset();
@@ -278,6 +289,46 @@ TEST_F(StoredTasks, TheRecalculationsByteChoosesTheKindsItRefreshes) {
         EXPECT_EQ(mSession->RecalcSecurity(c.byte), 0);
         EXPECT_EQ(AccessOf(kTaskRetrieve, "Stale"), c.after);
     }
+}
+
+// The report definitions' list is a stored object several users share: a
+// level put in the low byte of an entry's access word is written back
+// through the shared update; a shared update of any other list is refused
+// with its own status.
+TEST_F(StoredTasks, TheReportDefinitionsListWritesItsLevelsBackShared) {
+    // The list's entries: 58 bytes each from offset 8, the access word at 55.
+    constexpr DWORD kEntries = 8;
+    constexpr DWORD kAccess = 55;
+    constexpr BYTE kLevel = 0x02;
+    DBITEMRECORD record{};
+    record.kind = DBITEM_REPORTSPEC;
+    record.subkind = 1;
+    std::strcpy(record.name, "Summary");
+    cDbItemData data(mSession.get());
+    data.GetStream().WriteBytes("r", 1);
+    ASSERT_EQ(
+        DbStoreItem(mSession->GetSessionNumber(), &record, data.SaveBody(DBITEM_REPORTSPEC), 1), 0);
+    ASSERT_EQ(AccessOf(DBITEM_REPORTSPEC, "Summary"), 0);
+
+    auto list = mSession->QueryStoredItems(DBITEM_REPORTSPEC, 0, nullptr);
+    ASSERT_TRUE(list);
+    std::string bytes;
+    {
+        cLockedHandleData held(*list);
+        ASSERT_TRUE(held.Ok());
+        bytes.assign(reinterpret_cast<const char*>(held.Data()), held.Size());
+    }
+    ASSERT_STREQ(bytes.c_str() + kEntries, "Summary");
+    bytes[kEntries + kAccess] = static_cast<char>(kLevel);
+    ASSERT_EQ(DbSetData(mSession->GetSessionNumber(), list->GetHandle(), bytes.data(),
+                        static_cast<DWORD>(bytes.size())),
+              0);
+    EXPECT_EQ(list->UpdateRecord(), 0);
+    EXPECT_EQ(AccessOf(DBITEM_REPORTSPEC, "Summary"), kLevel);
+
+    auto kinds = mSession->QueryStoredItems(DBITEM_KINDLIST, 0, nullptr);
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(ThrownStatus([&] { kinds->UpdateRecord(); }), DBERR_NOTYET);
 }
 
 // ---- the record walker -------------------------------------------------------------------

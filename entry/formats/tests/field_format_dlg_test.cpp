@@ -13,6 +13,7 @@
 
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/png.h"
+#include "platform/testkit/shown_text.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
 
@@ -299,23 +300,36 @@ TEST_F(FieldFormatDialog, WithoutTheCommonOptionsTheirBitsStayAsTheyWere) {
     EXPECT_EQ(field->GetFormatWord(), 0xD000);
 }
 
+// The pictures of the number and the time dialogs, for looking at them:
+// each is written, shows its template's texts, and every text of its
+// controls stands whole in its control.
 TEST_F(FieldFormatDialog, Pictures) {
+    const auto look = [](testkit::Modal& m, const char* name) {
+        EXPECT_FALSE(testkit::SaveWindowPng(m.window(), name).empty()) << name;
+        EXPECT_GT(testkit::InkHeight(m.window()), 0) << name << " draws nothing";
+        int texts = 0;
+        for (HWND c = GetWindow(m.window(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            char text[128] = "";
+            if (!IsWindowVisible(c) || GetWindowText(c, text, sizeof text) == 0)
+                continue;
+            ++texts;
+            EXPECT_TRUE(testkit::ShowsWholeText(c)) << name << ": \"" << text << "\" is cut";
+        }
+        EXPECT_GT(texts, 2) << name << " shows its template's texts";
+        m.press(3);
+    };
     {
         auto field = Field(mNumber, 0, 0);
         cFieldOptionsDlg31820 dialog(&mProgram.app(), 1, field.get(), &Database());
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            testkit::SaveWindowPng(m.window(), "number_format_dialog");
-            m.press(3);
-        });
+        testkit::ModalDriver driver([&](testkit::Modal& m) { look(m, "number_format_dialog"); });
         dialog.Execute();
+        EXPECT_EQ(driver.count(), 1);
     }
     auto field = Field(mTime, 0, 0);
     cFieldOptionsDlg31850 dialog(&mProgram.app(), 1, field.get(), &Database());
-    testkit::ModalDriver driver([&](testkit::Modal& m) {
-        testkit::SaveWindowPng(m.window(), "time_format_dialog");
-        m.press(3);
-    });
+    testkit::ModalDriver driver([&](testkit::Modal& m) { look(m, "time_format_dialog"); });
     dialog.Execute();
+    EXPECT_EQ(driver.count(), 1);
 }
 
 } // namespace

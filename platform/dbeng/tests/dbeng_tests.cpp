@@ -1072,7 +1072,8 @@ TEST_F(Engine, SettingsAreFixedAtCreationAndKeptInTheDatabase) {
     WORD rs = 0, rec = 0;
     ASSERT_EQ(DbOpenAllRecords(s.n(), &rs), 0);
     ASSERT_EQ(DbNextRecord(s.n(), rs, &rec), 0);
-    EXPECT_EQ(s.text(rec, d), "04.07.2024");
+    EXPECT_EQ(s.text(rec, d), "July 4, 2024") << "shown in the default format 4";
+    EXPECT_EQ(s.text(rec, d, false), "04.07.2024") << "typed in the order and separator";
     EXPECT_EQ(s.text(rec, m), "1.234,50 \x80");
     DBINTLSETTINGS back{};
     ASSERT_EQ(DbGetIntlSettings(s.n(), &back), 0);

@@ -5,6 +5,7 @@
 
 #include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/dbeng.h"
+#include "platform/dbeng/object_data.h"
 #include "platform/dbeng/tests/item_helpers.h"
 #include "platform/dbeng/tests/security_helpers.h"
 #include "platform/dbeng/tests/test_session.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -874,6 +876,60 @@ TEST_F(Protection, TheAccessOfItemsIsWrittenByTheRecalculationOrWithRight0) {
     EXPECT_EQ(SetItemAccess(s, kSortTask, "Open order", 0), DBERR_SECURITY);
     EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Secret order"), 0x01);
     EXPECT_EQ(ItemAccess(admin->n(), kSortTask, "Open order"), 0x02);
+}
+
+// The field programs of a database's character screens are the database's
+// own: the open that makes the screens' form stores exactly them without a
+// right, as it stores the form; any other program, or the same after
+// DbAfterOpen, needs right 1.
+TEST_F(Protection, TheScreensProgramsNeedNoRightOnlyWhileTheOpenMakesTheirForm) {
+    {
+        auto admin = As("ADMIN", "secret");
+        ASSERT_EQ(DbStoredItemOp1205(admin->n(), DBITEM_FORM, "Input"), 0);
+        ASSERT_EQ(dbtest::StoreItem(admin->n(), DBITEM_SCREEN, "Screen 1",
+                                    std::string(26, '\0') + "\xFF"),
+                  0);
+        ASSERT_EQ(dbtest::StoreItem(admin->n(), DBITEM_SCREENPROGRAMS, "Programs",
+                                    dbeng::WriteObjectData(DBITEM_SCREENPROGRAMS,
+                                                           {{name, "Name := UPPER(Name)"}})),
+                  0);
+    }
+    // The programs of the screens, or another.
+    const auto programs = [&](WORD s, const char* text) {
+        WORD list = 0, value = 0;
+        BYTE flag = 0;
+        EXPECT_EQ(DbOp1139(s, &list, &flag, &value), 0);
+        EXPECT_EQ(flag, 1);
+        if (text) {
+            EXPECT_EQ(DbPutFieldText(s, list, name, text, static_cast<WORD>(std::strlen(text))), 0);
+        }
+        return list;
+    };
+    const auto store = [](WORD s, WORD list) {
+        WORD result = 0;
+        const WORD st =
+            DbPutProgramSpec(s, list, 3, &result, nullptr, nullptr, 0, 0, nullptr, nullptr);
+        DbFreeHandle(s, list);
+        return st;
+    };
+    {
+        WORD mode = 0;
+        auto viewer = As("VIEWER", "lion5", &mode);
+        ASSERT_EQ(mode, 2) << "screens and no form";
+        EXPECT_EQ(store(viewer->n(), programs(viewer->n(), "Name := Name")), DBERR_SECURITY)
+            << "another program";
+        ASSERT_EQ(DbAfterOpen(viewer->n()), 0);
+        EXPECT_EQ(store(viewer->n(), programs(viewer->n(), nullptr)), DBERR_SECURITY)
+            << "after DbAfterOpen";
+    }
+    auto viewer = As("VIEWER", "lion5");
+    EXPECT_EQ(store(viewer->n(), programs(viewer->n(), nullptr)), 0);
+    WORD kept = 0;
+    ASSERT_EQ(DbGetProgramSpec(viewer->n(), &kept, nullptr, nullptr), 0);
+    char text[64] = {};
+    ASSERT_EQ(DbGetFieldText(viewer->n(), kept, name, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Name := UPPER(Name)");
+    DbFreeHandle(viewer->n(), kept);
 }
 
 TEST_F(Protection, ALevelTheEngineNeverWritesIsTakenAsNoAccess) {

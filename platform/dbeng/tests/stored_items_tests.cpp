@@ -287,6 +287,21 @@ TEST_F(StoredItems, AHeldItemIsRefusedToOthersAndNamed) {
     DBITEMRECORD theirs{};
     EXPECT_EQ(FindItem(other.n(), kForm, "Layout", bytes, &theirs), DBERR_LOCKED);
     EXPECT_NE(other.statusText().find("DESIGNER"), std::string::npos) << other.statusText();
+    // The refused lookup fills the record all the same, not held, so the
+    // item can be read as last stored through its reference.
+    EXPECT_STREQ(theirs.name, "Layout");
+    EXPECT_EQ(theirs.reference, mine.reference);
+    EXPECT_EQ(theirs.held, 0);
+    {
+        DBBODYRECORD body{};
+        ASSERT_EQ(DbStoredItemOp1207(other.n(), kForm, &theirs.reference, &body), 0);
+        std::string read;
+        do {
+            ASSERT_EQ(DbStoredItemOp1208(other.n(), &body), 0);
+            read.append(reinterpret_cast<const char*>(body.chunk), body.length);
+        } while (body.length != 0);
+        EXPECT_EQ(read, "design");
+    }
     HGLOBAL text = GlobalAlloc(GHND, 64);
     ASSERT_EQ(DbOp1122(other.n(), static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(text))), 0);
     EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(text))).rfind("DESIGNER on ", 0), 0u);
@@ -400,6 +415,45 @@ TEST_F(StoredItems, ScreensAreListedAndOpenInMode2) {
     BYTE flag = 9;
     EXPECT_EQ(DbOp1139(again.n(), &list1139, &flag, &value), 0);
     EXPECT_EQ(list1139 + flag + value, 0);
+}
+
+TEST_F(StoredItems, TheScreensFieldProgramsAreHandedOutByFieldId) {
+    const std::string programs = dbeng::WriteObjectData(
+        DBITEM_SCREENPROGRAMS, {{name, "Name := UPPER(Name)"}, {qty, "Qty := Qty + 1"}});
+    // Only a whole stored object's texts of the kind is kept.
+    struct Refused {
+        const char* what;
+        std::string bytes;
+    } refused[] = {
+        {"cut short", programs.substr(0, programs.size() - 1)},
+        {"followed by more", programs + "x"},
+        {"of another kind", dbeng::WriteObjectData(kSortOwner, {{name, "Name"}})},
+    };
+    for (const Refused& r : refused)
+        EXPECT_EQ(StoreItem(s.n(), DBITEM_SCREENPROGRAMS, "Programs", r.bytes), DBERR_DAMAGEDOBJECT)
+            << r.what;
+    WORD list = 9, value = 9;
+    BYTE flag = 9;
+    ASSERT_EQ(DbOp1139(s.n(), &list, &flag, &value), 0);
+    EXPECT_EQ(list + flag + value, 0) << "no programs stored";
+
+    ASSERT_EQ(StoreItem(s.n(), DBITEM_SCREENPROGRAMS, "Programs", programs), 0);
+    ASSERT_EQ(DbOp1139(s.n(), &list, &flag, &value), 0);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(value, 0);
+    ASSERT_NE(list, 0);
+    EXPECT_EQ(Get(list, name), "Name := UPPER(Name)");
+    EXPECT_EQ(Get(list, qty), "Qty := Qty + 1");
+    // Taken as the form's programs, they become the fields' programs.
+    WORD result = 9, field = 9, position = 9;
+    ASSERT_EQ(DbPutProgramSpec(s.n(), list, 3, &result, &field, &position, 0, 0, nullptr, nullptr),
+              0);
+    EXPECT_EQ(result, DBPROGRAM_ACCEPTED);
+    ASSERT_EQ(DbFreeHandle(s.n(), list), 0);
+    WORD kept = 0;
+    ASSERT_EQ(DbGetProgramSpec(s.n(), &kept, nullptr, nullptr), 0);
+    EXPECT_EQ(Get(kept, qty), "Qty := Qty + 1");
+    ASSERT_EQ(DbFreeHandle(s.n(), kept), 0);
 }
 
 TEST_F(StoredItems, BlocksKeepTheirBytesAndItemArraysTheirLevels) {

@@ -295,6 +295,11 @@ TEST(ValueFormat, DatesFollowTheSettingsOrderAndYear) {
         settings.dateOrder = c.order;
         settings.fullYear = c.fullYear;
         settings.dateSeparator = c.separator;
+        // The typed form, and the display without a default format.
+        EXPECT_EQ(
+            ValueFormat::PlainText(DBTYPE_DATE, f, Value(std::string("0999-03-07")), settings),
+            c.shown);
+        settings.dateFormat = 0;
         EXPECT_EQ(
             ValueFormat::DisplayText(DBTYPE_DATE, f, Value(std::string("0999-03-07")), settings),
             c.shown);
@@ -304,6 +309,58 @@ TEST(ValueFormat, DatesFollowTheSettingsOrderAndYear) {
     EXPECT_EQ(ValueFormat::DisplayText(DBTYPE_DATE, f, Value(std::string("1999-6-1")),
                                        ValueFormat::DefaultSettings()),
               "1999-6-1");
+}
+
+// Dates and times shown for display take the settings' default formats,
+// those the forms' lists of formats name; the typed form keeps the order,
+// year and clock bytes.
+TEST(ValueFormat, DisplayedDatesAndTimesTakeTheDefaultFormats) {
+    struct Case {
+        WORD type;
+        BYTE format;
+        const char* kept;
+        const char* shown;
+    } cases[] = {
+        {DBTYPE_DATE, 1, "1999-12-31", "31.12.1999"},
+        {DBTYPE_DATE, 2, "1999-12-31", "31.12.99"},
+        {DBTYPE_DATE, 3, "1999-12-31", "Dec 31, 1999"},
+        {DBTYPE_DATE, 4, "1999-12-31", "December 31, 1999"},
+        {DBTYPE_DATE, 5, "1999-12-31", "Fri, Dec 31, 1999"},
+        {DBTYPE_DATE, 6, "1999-12-31", "Friday, December 31, 1999"},
+        {DBTYPE_DATE, 7, "1999-12-31", "31 December 1999"},
+        {DBTYPE_DATE, 5, "2000-02-29", "Tue, Feb 29, 2000"},
+        {DBTYPE_DATE, 6, "1900-03-01", "Thursday, March 1, 1900"},
+        {DBTYPE_DATE, 8, "1999-12-31", "31.12.99"},
+        {DBTYPE_DATE, 4, "1999-6-1", "1999-6-1"},
+        {DBTYPE_TIME, 1, "13:45:00", "13-45"},
+        {DBTYPE_TIME, 1, "13:45:30", "13-45-30"},
+        {DBTYPE_TIME, 2, "13:45:00", "13-45-00"},
+        {DBTYPE_TIME, 3, "13:45:00", "1-45 PM"},
+        {DBTYPE_TIME, 3, "00:05:00", "12-05 AM"},
+        {DBTYPE_TIME, 4, "09:05:00", "9-05-00 AM"},
+        {DBTYPE_TIME, 4, "12:00:07", "12-00-07 PM"},
+        {DBTYPE_TIME, 0, "13:45:00", "13-45"},
+    };
+    DBINTLSETTINGS settings = ValueFormat::DefaultSettings();
+    settings.dateOrder = 2;
+    settings.dateSeparator = '.';
+    settings.fullYear = 0;
+    settings.timeSeparator = '-';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kept) + " in format " + std::to_string(c.format));
+        DBINTLSETTINGS shownBy = settings;
+        (c.type == DBTYPE_DATE ? shownBy.dateFormat : shownBy.timeFormat) = c.format;
+        DBFIELDFORMAT f{};
+        f.type = c.type;
+        EXPECT_EQ(ValueFormat::DisplayText(c.type, f, Value(std::string(c.kept)), shownBy),
+                  c.shown);
+    }
+    DBFIELDFORMAT date{};
+    date.type = DBTYPE_DATE;
+    settings.dateFormat = 4;
+    EXPECT_EQ(ValueFormat::PlainText(DBTYPE_DATE, date, Value(std::string("1999-12-31")), settings),
+              "31.12.99")
+        << "the typed form";
 }
 
 TEST(ValueFormat, RefusesTextThatDoesNotFitTheType) {

@@ -318,6 +318,10 @@ TEST(MenuDefinition, ShortcutsFollowTheMode) {
         {"print preview", Preview, 0, VK_ESCAPE, 0x4108},
         {"print preview", Preview, kCtrl, 'C', 0},
         {"add/edit", AddEdit, 0, VK_ESCAPE, 0},
+        // A key without a virtual key is no entry's "no shortcut".
+        {"add/edit", AddEdit, 0, 0, 0},
+        {"add/edit", AddEdit, kCtrl, 0, 0},
+        {"form design", FormDesign, 0, 0, 0},
     };
     Fixture f;
     // Each mode's documents handle every command of their menus.
