@@ -15,6 +15,14 @@ namespace {
 // merged rather than masked in.
 constexpr WORD kMergeColour = 4;
 
+// Whether an image drawn on `ground` is merged (its black drawn light), not
+// masked in: on the merge colour, and on a selected line's highlight, where
+// black would vanish.
+bool MergesOn(COLORREF ground) {
+    return ground == cColor::ToRGB(StandardColor(kMergeColour)) ||
+           ground == GetSysColor(COLOR_HIGHLIGHT);
+}
+
 } // namespace
 
 cOwnerDrawSortObject::cOwnerDrawSortObject(const cString& text, const cCellBitmap* images,
@@ -38,8 +46,7 @@ void cOwnerDrawSortObject::DrawItem(cPane& pane, const cRect& rect, WORD indent)
         bool merge = false;
         {
             cDrawContext context(pane);
-            merge = GetPixel(context.GetDC(), rect.left + 1, rect.top + 1) ==
-                    cColor::ToRGB(StandardColor(kMergeColour));
+            merge = MergesOn(GetPixel(context.GetDC(), rect.left + 1, rect.top + 1));
         }
         const LONG left = rect.left + indent;
         pane.DrawBitmapIn(*mImages, cell, cRect{left, rect.top, left + width, rect.top + height},

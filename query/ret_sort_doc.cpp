@@ -36,8 +36,9 @@
 #include <algorithm>
 #include <vector>
 
-cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session)
-    : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, kGroupRetrieveSpec}, {0x2111}),
+cRetSortDoc::cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session,
+                         WORD menuGroup)
+    : cSpecDoc(owner, session, {0x2100, 0x5000, 0x5100, menuGroup}, {0x2111}),
       mManager(manager), mTask(std::make_unique<cDbRetrieveTask>(session)) {
     SetSpecName(DefaultName());
     mTaskManager = std::make_unique<cRetrieveTaskMgr>(this, session, mTask.get());

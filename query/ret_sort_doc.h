@@ -10,6 +10,7 @@
 // database's current search (6000/47) heads that list. Run, cancel and the
 // other phase commands go to the owning manager.
 
+#include "query/query_ids.h"
 #include "query/retrieve_task_manager.h"
 #include "query/spec_doc.h"
 
@@ -26,7 +27,10 @@ inline constexpr WORD kSpecToolBarLayout = 710;
 
 class cRetSortDoc : public cSpecDoc, public cRetrieveSpecOwner {
 public:
-    cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session);
+    // `menuGroup` is the command group of the menu of the mode the search
+    // serves.
+    cRetSortDoc(cRetrieveMgr* manager, cDatabaseDocBase* owner, cDbAppSession* session,
+                WORD menuGroup = kGroupRetrieveSpec);
     ~cRetSortDoc() override;
 
     // Run (0x4303, 0x4306): the open field's text is checked first, a

@@ -15,6 +15,8 @@
 
 #include "query/registration.h"
 
+#include "massops/registration.h"
+
 #include "shell/app/vantor_app.h"
 #include "shell/registration.h"
 
@@ -66,6 +68,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterLayout(registry);
     RegisterEntry(registry);
     RegisterQuery(registry);
+    RegisterMassOps(registry);
     RegisterPrint(registry);
     RegisterReports(registry);
     RegisterLabels(registry);

@@ -1,5 +1,7 @@
 #include "engine/document/app_session.h"
 
+#include "engine/document/copy_database_service.h"
+
 #include "engine/document/app_database.h"
 #include "engine/document/database_doc.h"
 #include "engine/document/lock_dialog.h"
@@ -211,6 +213,8 @@ WORD cDbAppSession::OnPercentRecovery(SHORT value) {
 }
 
 WORD cDbAppSession::CheckForUserAbort() {
+    if (mCopyDesignPhases && mCopyDesignPhases->Cancelled())
+        return kCallbackStop;
     if (mStatusDialog && mStatusDialog->GetCancelFlag()) {
         mStatusDialog.reset();
         return kCallbackStop;
@@ -395,6 +399,12 @@ WORD cDbAppSession::GetNewPassword(LPSTR user, LPSTR password, LPSTR newPassword
 WORD cDbAppSession::RemovePasswordPrompt() {
     mLoginDialog.reset();
     mDefaultLogin = 0;
+    return 0;
+}
+
+WORD cDbAppSession::OnCopyDesignPhase(WORD phase) {
+    if (mCopyDesignPhases)
+        mCopyDesignPhases->OnPhase(phase);
     return 0;
 }
 

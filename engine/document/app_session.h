@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class cCopyDesignPhases;
 class cDatabaseDoc;
 class cDbFormTask;
 class cLoginDialog;
@@ -90,6 +91,9 @@ public:
     // taken); when other users have it (0x7400), the lock dialog's answer,
     // the query form's when `formFlag` is not 0.
     WORD ShowLockHolder(WORD formFlag);
+    // The observer of a design copy's phases while one runs (borrowed), or
+    // null.
+    void SetCopyDesignPhases(cCopyDesignPhases* phases) { mCopyDesignPhases = phases; }
 
     // ---- callback answers ----------------------------------------------------
     WORD OnPercentIndex(SHORT value) override;
@@ -115,6 +119,8 @@ public:
     WORD InUpdate() override;
     WORD CheckRight(WORD right) override;
     WORD LookupErrorMessage(LPCSTR text) override;
+    // Tells the design copy's observer, when there is one.
+    WORD OnCopyDesignPhase(WORD phase) override;
 
     // The stop message of a login or restriction password the engine held
     // back because it came before the wait after refused passwords had
@@ -136,6 +142,7 @@ private:
 
     cObject* mApplication;
     cDatabaseDoc* mDocument;
+    cCopyDesignPhases* mCopyDesignPhases = nullptr;
     WORD mRightCheck = 0;
     WORD mDefaultLogin = 0;
     WORD mDeclined = 0;

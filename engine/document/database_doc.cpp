@@ -1,5 +1,7 @@
 #include "engine/document/database_doc.h"
 
+#include "engine/document/copy_database_service.h"
+
 #include "engine/document/record_set_text.h"
 #include "engine/session/db_record_set.h"
 
@@ -687,18 +689,38 @@ WORD cDatabaseDoc::ShowRecordsForAnswer(const cAssistantAnswer& answer) {
     return ActivateCurrentMode(mModeDocument.get());
 }
 
-WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer&) {
-    if (!HasRight(kRightMassDelete))
-        return 0;
-    ShowNotYet("Mass delete is not available in this version yet.");
-    return 0;
+WORD cDatabaseDoc::RunCopyDatabase() {
+    const cFrontEndRegistry* registry = Registry();
+    cCopyDatabaseService* service =
+        registry ? registry->GetService<cCopyDatabaseService>() : nullptr;
+    if (!mSession || !mSession->IsOpen() || !service)
+        return 1;
+    service->RunCopyDatabase(*this, *mSession);
+    return 1;
 }
 
-WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer&) {
-    if (!HasRight(kRightMassUpdate))
+WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer& answer) {
+    return MassOperationForAnswer(kModeMassDelete, kRightMassDelete, answer);
+}
+
+WORD cDatabaseDoc::MassUpdateForAnswer(const cAssistantAnswer& answer) {
+    return MassOperationForAnswer(kModeMassUpdate, kRightMassUpdate, answer);
+}
+
+WORD cDatabaseDoc::MassOperationForAnswer(WORD mode, WORD right, const cAssistantAnswer& answer) {
+    if (!mSession || !mSession->IsOpen())
         return 0;
-    ShowNotYet("Mass update is not available in this version yet.");
-    return 0;
+    if (mCurrentMode == mode) {
+        if (!mModeDocument || mModeDocument->TakeAnswer(answer) != 0 ||
+            !ActivateCurrentMode(mModeDocument.get()))
+            return 0;
+    } else if (!HasRight(right) || !ReplaceMode(mode, &answer)) {
+        return 0;
+    }
+    // The mode runs at once, its question first.
+    if (mModeDocument)
+        mModeDocument->StartOperation();
+    return 1;
 }
 
 WORD cDatabaseDoc::ReportForAnswer(const cAssistantAnswer&) {

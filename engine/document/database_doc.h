@@ -155,11 +155,17 @@ public:
     // takes them; in another mode that mode is closed and add/edit mode
     // entered with them. 1 when shown; 0 leaves the current mode.
     WORD ShowRecordsForAnswer(const cAssistantAnswer& answer);
-    // The right (2, 4) checked first, the session's message shown and 0
-    // answered when it is missing; the modes are not built yet, which the
-    // status bar says (0).
+    // Mass delete (mode 6, right 2) and mass update (mode 5, right 4) on
+    // the answer: MassOperationForAnswer.
     WORD MassDeleteForAnswer(const cAssistantAnswer& answer);
+    // Copy Database on the open database, through the service the mass
+    // operations register. Answers 1.
+    WORD RunCopyDatabase();
     WORD MassUpdateForAnswer(const cAssistantAnswer& answer);
+    // The mode, entered after `right` when it is not current (the right's
+    // message shown and 0 answered when it is missing), takes the answer and
+    // runs at once, its question first. 1 when carried out.
+    WORD MassOperationForAnswer(WORD mode, WORD right, const cAssistantAnswer& answer);
     // Not built yet: the status bar says so (0).
     WORD ReportForAnswer(const cAssistantAnswer& answer);
     WORD ExportForAnswer(const cAssistantAnswer& answer);

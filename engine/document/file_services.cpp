@@ -147,6 +147,10 @@ WORD cFileServices::RunFileUtility(cVantorApp& application, const cFilePath& pat
     return status;
 }
 
+WORD cFileServices::RunCopyDatabase(cDocument& document) {
+    return AsDatabaseDoc(document).RunCopyDatabase();
+}
+
 std::unique_ptr<cUserFormSettings> cFileServices::OpenUserFormSettings(cDocument& document) {
     cDbAppSession* session = AsDatabaseDoc(document).GetSession();
     if (!session)

@@ -22,6 +22,7 @@ public:
     // DbOp1131 on a session of its own, then one message for its status
     // (see file_services.cpp), captioned with the program's caption.
     WORD RunFileUtility(cVantorApp& application, const cFilePath& path) override;
+    WORD RunCopyDatabase(cDocument& document) override;
     // The forms and settings of the document's session; null while it has
     // no database open.
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument& document) override;

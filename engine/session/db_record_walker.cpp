@@ -28,8 +28,17 @@ void cDbRecordWalker::Start(cDbRetrieveSpec& retrieve, cDbSortSpec& sort, cDbSto
     mStepper = std::make_unique<cDbRecordStepper>(mSession);
     mSession->SetRecordContext(mStepper.get());
     try {
+        // The engine binds each field's update program for the run, which
+        // RunDone ends.
+        mSession->Check(DbBeginUpdateRun(mSession->GetSessionNumber(), options.GetHandle()),
+                        __LINE__);
         mCurrent = mRecordSet->NextRecord();
     } catch (...) {
+        try {
+            mStepper->RunDone();
+        } catch (...) {
+            mSession->ForgetCallbackFailure();
+        }
         mSession->SetRecordContext(nullptr);
         throw;
     }
@@ -71,8 +80,11 @@ WORD cDbRecordWalker::UpdateCurrent() {
     cDbHandle& record = *mCurrent;
     // A record another program holds is not changed: its steps would run on
     // a record the update cannot write.
-    if (record.Lock() != 0) {
+    // A handle this program has locked already (0x7403) counts as held.
+    const WORD locked = record.Lock();
+    if (locked != 0 && locked != DBERR_ALREADYLOCKED) {
         mNotUpdated.push_back(mPosition);
+        mLastRefusal = locked;
         NextRecord();
         return 0;
     }
@@ -85,8 +97,9 @@ WORD cDbRecordWalker::UpdateCurrent() {
         mStepper->Step1083(record);
     if (mRun1085)
         mStepper->Step1085(record);
-    if (record.UpdateRecord() != 0) {
+    if (const WORD written = record.UpdateRecord(); written != 0) {
         mNotUpdated.push_back(mPosition);
+        mLastRefusal = written;
         record.Unlock();
     }
     NextRecord();

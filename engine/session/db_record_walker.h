@@ -51,6 +51,9 @@ public:
     // The records that could not be updated: their number and positions.
     DWORD GetNotUpdatedCount() const { return static_cast<DWORD>(mNotUpdated.size()); }
     const std::vector<DWORD>& GetNotUpdated() const { return mNotUpdated; }
+    // The engine's status for the last record not updated; 0 while there
+    // is none.
+    WORD GetLastRefusal() const { return mLastRefusal; }
 
 private:
     void Start(cDbRetrieveSpec& retrieve, cDbSortSpec& sort, cDbStoredKind4& options);
@@ -66,4 +69,5 @@ private:
     WORD mRun1083 = 0;
     WORD mDone = 0;
     std::vector<DWORD> mNotUpdated;
+    WORD mLastRefusal = 0;
 };

@@ -348,6 +348,39 @@ DBSTATUS DbOp1122(WORD session, DWORD block);
 // _CHECKFORUSERABORT: DBERR_USERABORT, the old index file kept). The
 // database is let go again at the end; 0 when it is in order.
 DBSTATUS DbOp1131(WORD session);
+// The design copy: makes the database named in the start block of session
+// `target` (which has none open) as a copy of the design of the database
+// session `source` has open: its fields with their ids, formats and every
+// attribute (help, pattern, choice, program flag, values offered, required,
+// skip and protect marks, program, check, start value), its international
+// and record-entry settings, its structure table and texts; with
+// `withItems` not 0 also its stored items (forms, screens, reports, labels,
+// specifications, tasks) and their blocks (the users' settings, the task
+// table); with `withoutSecurity` 0 also its users, groups, the groups' access
+// to fields and the restriction. No record is copied, nor any record's
+// picture. The copy is left open in `target`, logged in as `source` is.
+// Progress goes to `source`'s _COPYDESIGNPHASE: 0 at the start, then each
+// of the DB_COPYDESIGNPHASES phases by its code, 1 to 25 in this order
+// (every one told, also those the options leave out), then
+// DB_COPYDESIGNEND, also after a failure:
+//   1 reading the design, 2 making the files, 3 the fields, 4 the records'
+//   room for them, 5 help texts, 6 entry patterns, 7 entry choices,
+//   8 program flags, 9 values offered, 10 required marks, 11 skip marks,
+//   12 protect marks, 13 programs, 14 checks, 15 start values,
+//   16 international settings, 17 record-entry settings, 18 the structure
+//   table and the database's texts, 19 forms and screens, 20 reports and
+//   labels, 21 the other stored items, 22 the items' blocks, 23 users,
+//   24 groups and their access to fields, 25 writing the new database.
+// _CHECKFORUSERABORT is asked after each phase is told: 2 ends the call with
+// DBERR_USERABORT. A copy that fails or is stopped leaves no file of the new
+// database behind and `target` without a database. Refusals: DBERR_FILEEXISTS
+// when the new database file exists (or is the source's), DBERR_ALREADYOPEN
+// when `target` has a database open, DBERR_BADSESSION when `target` is no
+// other session; on a database with users, a copy without them needs right
+// 0 (DBERR_SECURITY), as turning the security off does.
+#define DB_COPYDESIGNPHASES 25
+#define DB_COPYDESIGNEND 0xFFFF
+DBSTATUS DbCopyDesign(WORD source, WORD target, WORD withItems, WORD withoutSecurity);
 // Groups additions (and changes and deletions) into few transactions until
 // DbEndBulkUpdate (for imports and copies of many records): a group is
 // committed once it has run about one second (steady clock, looked at every
@@ -611,8 +644,29 @@ extern "C" {
 
 // ---- record steps -------------------------------------------------------------------
 // Each takes a record handle of the session (DBERR_BADHANDLE for any other
-// handle). Only the field steps run programs; the others answer 0 without
-// changing the record.
+// handle). Outside an update run only the field steps run programs; the
+// others answer 0 without changing the record.
+//
+// An update run (a mass update: DbBeginUpdateRun until DbNavStep1088 with
+// `run` 1) gives the record's steps the meanings of the three update
+// options, each run on a stored record before DbUpdateRecord writes it, in
+// this order (the texts of message group 1590, entries 1 to 3, name them):
+// - DbNavStep1084, the start step (option 1): each empty field that has a
+//   start value (DbPutFieldSpec28) takes it, a value code's value as of now;
+// - DbNavStep1088 with `run` 0: each field's update program runs, in the
+//   order of fields, over the record as the programs before it left it
+//   (below);
+// - DbNavStep1083, the closing step (option 2): the program of each field
+//   changed so far runs once, in the order of fields, as leaving the field
+//   would run it;
+// - DbNavStep1085, the edit step (option 3): the record is held to every
+//   entry rule, as an addition is: a required field left empty or a value
+//   that does not meet its field's check refuses it (DBERR_REQUIRED, naming
+//   the field).
+// An update run tells the front end nothing through the callbacks: no
+// message, help, form or assignment of a program reaches it. A step that
+// fails (a program that cannot run, a field the user may not write: the
+// status names the field) leaves the record as it was before the step.
 //
 // The entry mode word of the record's steps (the form's setting word).
 DBSTATUS DbOp1132(WORD session, WORD record, WORD value);
@@ -638,10 +692,25 @@ DBSTATUS DbNavStep1087(WORD session, WORD record, WORD a, WORD b, WORD c);
 // goto run), 0 for none; reading it forgets it.
 DBSTATUS DbGetStepField(WORD session, WORD record, WORD* fieldId);
 // Ends the steps: `run` 0 ends those of one record (`record` must be a record
-// handle; the next leave of a field runs its program again), `run` 1 ends a
-// run over many records (`record` is not used and may be 0). Any other `run`
-// answers DBERR_BADARGUMENT.
+// handle; the next leave of a field runs its program again; in an update run
+// the update programs run first), `run` 1 ends a run over many records and
+// the update run, if any (`record` is not used and may be 0). Any other
+// `run` answers DBERR_BADARGUMENT.
 DBSTATUS DbNavStep1088(WORD session, WORD record, WORD run);
+// Starts an update run (above) from `spec`, a stored object (DBHANDLE_OBJECT)
+// of one update program per field: the text typed into the field of the
+// update form, in the program language. In a field's update program an
+// expression standing alone is the field's new value ("Salary * 1.1", a text in quotes,
+// "TODAY()"); the other statements work as in any program (a field set
+// with := is set too; goto, message, help, layout, confirm and refuse do
+// nothing). A field without a text (or with blanks only) is left as it is.
+// Every text is checked now: one in error answers DBERR_BADPROGRAM, one for
+// a picture field DBERR_BADARGUMENT, one for a field the user may not write
+// or naming a field the user may not see DBERR_SECURITY, each naming the
+// field, and no run starts. Needs right 6. A run already started is
+// replaced; the run ends with DbNavStep1088 (`run` 1) or when the database
+// closes.
+DBSTATUS DbBeginUpdateRun(WORD session, WORD spec);
 
 // ---- record state ---------------------------------------------------------------------
 // Copies the state of the stored record `from` to `to`:

@@ -4,6 +4,7 @@
 
 #include "platform/dbeng/security.h"
 #include "platform/dbeng/stored_items.h"
+#include "platform/dbeng/update_run.h"
 
 #include "platform/win/codepage.h"
 #include "platform/win/file_names.h"
@@ -527,6 +528,7 @@ void EngineSession::closeDatabase() {
     mHandles.clear();
     mHandles.shrink_to_fit();
     previousRecord.reset();
+    updateRun.reset();
     mItems.reset();
     mSecurity.reset(); // a round open drops its changes
     if (mDatabase) {

@@ -20,6 +20,7 @@ namespace dbeng {
 
 struct ItemSessionState;
 struct SessionSecurity;
+struct UpdateRun;
 
 // What a record handle keeps of an attached object of one picture field:
 // the front end's object record (DBOBJECTRECORD) but for its slot.
@@ -277,6 +278,9 @@ public:
     // The front end's record-settings value (DbGetSessionSetting), 0 at
     // the start.
     DWORD entrySetting = 0;
+    // The mass update's run (DbBeginUpdateRun), until it ends or the
+    // database closes; null outside a run.
+    std::unique_ptr<UpdateRun> updateRun;
     // The session's state of stored items (its bodies in transfer, the open's
     // mode), made at first use and dropped with the database.
     ItemSessionState& items();

@@ -121,7 +121,7 @@ private:
     }
 
     bool statement(const ProgramStatement& s) {
-        const bool entry = mMode == ProgramMode::Entry;
+        const bool entry = mMode != ProgramMode::Check;
         switch (s.kind) {
         case StatementKind::If:
             return statements(Truth(evaluate(*s.expression)) ? s.then : s.otherwise);
@@ -133,8 +133,11 @@ private:
                                                                 : ProgramOutcome::Verdict::Refuse;
             mOutcome.text = text(evaluate(*s.expression));
             return false;
-        case StatementKind::Order:
         case StatementKind::Value:
+            if (mMode == ProgramMode::Update)
+                assign(mOwn, evaluate(*s.expression), s.position);
+            return true;
+        case StatementKind::Order:
             return true;
         default:
             break;

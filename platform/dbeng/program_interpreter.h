@@ -44,8 +44,10 @@ public:
 
 // How a program runs. Entry runs every statement but confirm and refuse, as
 // the field is left; Check runs only the conditions, confirm and refuse, as
-// a value is typed: it changes nothing and tells nobody.
-enum class ProgramMode { Entry, Check };
+// a value is typed: it changes nothing and tells nobody. Update runs a mass
+// update's program of a field as Entry does, and its value (a statement
+// that is an expression) becomes the value of the field it is the program of.
+enum class ProgramMode { Entry, Check, Update };
 
 struct ProgramOutcome {
     enum class Verdict { Accept, Confirm, Refuse };

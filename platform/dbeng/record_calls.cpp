@@ -5,6 +5,7 @@
 #include "platform/dbeng/criteria_query.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
+#include "platform/dbeng/record_checks.h"
 #include "platform/dbeng/security.h"
 
 #include <algorithm>
@@ -12,6 +13,70 @@
 #include <memory>
 
 using namespace dbeng;
+
+namespace dbeng {
+
+// A new record with a required field empty is refused, naming the first such
+// field in database order.
+void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
+    if (!s.database().fieldFacts().required)
+        return;
+    for (const FieldDef& f : s.database().fields()) {
+        if (!f.required)
+            continue;
+        const Value* v = r.find(f.id);
+        if (!v || IsEmpty(*v))
+            throw EngineError(DBERR_REQUIRED,
+                              "The field " + f.label +
+                                  " must be filled in before the record "
+                                  "is added.",
+                              f.id);
+    }
+}
+
+// A value entered into a field with a check must meet it; an empty value
+// is left to the required mark. `fields` are those entered: all on an add,
+// the changed ones on an update, so that a check added later does not stop
+// changes to other fields of an older record.
+void RequireChecks(EngineSession& s, const RecordObject& r, const std::vector<WORD>& fields) {
+    DatabaseFile& db = s.database();
+    if (!db.fieldFacts().check)
+        return;
+    for (WORD id : fields) {
+        const FieldDef* f = db.field(id);
+        if (!f || f->check.empty())
+            continue;
+        const Value* v = r.find(id);
+        if (!v || IsEmpty(*v))
+            continue;
+        bool met = true;
+        try {
+            met = MeetsCriteria(db, *f, f->check, *v);
+        } catch (const expr::SyntaxError&) {
+            // A check that no longer fits the field's type (changed since)
+            // holds no value back.
+        }
+        if (!met)
+            throw EngineError(DBERR_REQUIRED,
+                              "The value of the field " + f->label + " does not meet its check " +
+                                  f->check + ".",
+                              f->id);
+    }
+}
+
+// The ids of the fields that have a check, in database order: those an
+// added record's values are held against.
+std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
+    std::vector<WORD> ids;
+    if (!db.fieldFacts().check)
+        return ids;
+    for (const FieldDef& f : db.fields())
+        if (!f.check.empty())
+            ids.push_back(f.id);
+    return ids;
+}
+
+} // namespace dbeng
 
 namespace {
 
@@ -62,67 +127,6 @@ std::string ValueText(EngineSession& s, WORD handle, WORD fieldId, bool display)
     DatabaseFile& db = s.database();
     return display ? ValueFormat::DisplayText(f.format.type, f.format, v, db.settings())
                    : ValueFormat::PlainText(f.format.type, f.format, v, db.settings());
-}
-
-// A new record with a required field empty is refused, naming the first such
-// field in database order.
-void RequireRequiredFields(EngineSession& s, const RecordObject& r) {
-    if (!s.database().fieldFacts().required)
-        return;
-    for (const FieldDef& f : s.database().fields()) {
-        if (!f.required)
-            continue;
-        const Value* v = r.find(f.id);
-        if (!v || IsEmpty(*v))
-            throw EngineError(DBERR_REQUIRED,
-                              "The field " + f.label +
-                                  " must be filled in before the record "
-                                  "is added.",
-                              f.id);
-    }
-}
-
-// A value entered into a field with a check must meet it; an empty value
-// is left to the required mark. `fields` are those entered: all on an add,
-// the changed ones on an update, so that a check added later does not stop
-// changes to other fields of an older record.
-template <class Ids>
-void RequireChecks(EngineSession& s, const RecordObject& r, const Ids& fields) {
-    DatabaseFile& db = s.database();
-    if (!db.fieldFacts().check)
-        return;
-    for (WORD id : fields) {
-        const FieldDef* f = db.field(id);
-        if (!f || f->check.empty())
-            continue;
-        const Value* v = r.find(id);
-        if (!v || IsEmpty(*v))
-            continue;
-        bool met = true;
-        try {
-            met = MeetsCriteria(db, *f, f->check, *v);
-        } catch (const expr::SyntaxError&) {
-            // A check that no longer fits the field's type (changed since)
-            // holds no value back.
-        }
-        if (!met)
-            throw EngineError(DBERR_REQUIRED,
-                              "The value of the field " + f->label + " does not meet its check " +
-                                  f->check + ".",
-                              f->id);
-    }
-}
-
-// The ids of the fields that have a check, in database order: those an
-// added record's values are held against.
-std::vector<WORD> FieldsWithChecks(const DatabaseFile& db) {
-    std::vector<WORD> ids;
-    if (!db.fieldFacts().check)
-        return ids;
-    for (const FieldDef& f : db.fields())
-        if (!f.check.empty())
-            ids.push_back(f.id);
-    return ids;
 }
 
 // Keeps `r` as the record stored last, for the fields' programs (ditto).

@@ -9,6 +9,7 @@
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/engine_call.h"
 #include "platform/dbeng/program_interpreter.h"
+#include "platform/dbeng/update_run.h"
 
 using namespace dbeng;
 
@@ -155,20 +156,30 @@ DBSTATUS DbOp1132(WORD session, WORD record, WORD) {
 }
 
 DBSTATUS DbNavStep1083(WORD session, WORD record) {
-    return Step(session, record);
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = RecordOf(s, record);
+        if (s.updateRun)
+            UpdateRunFieldPrograms(s, r);
+    });
 }
 
 DBSTATUS DbNavStep1084(WORD session, WORD record, void* answer) {
     return Call(session, [&](EngineSession& s) {
-        RecordOf(s, record);
+        RecordObject& r = RecordOf(s, record);
         // The record's start runs no program, so it names no field.
         if (answer)
             *static_cast<WORD*>(answer) = 0;
+        if (s.updateRun)
+            UpdateRunStartValues(s, r);
     });
 }
 
 DBSTATUS DbNavStep1085(WORD session, WORD record) {
-    return Step(session, record);
+    return Call(session, [&](EngineSession& s) {
+        RecordObject& r = RecordOf(s, record);
+        if (s.updateRun)
+            UpdateRunEntryRules(s, r);
+    });
 }
 
 DBSTATUS DbNavStep1086(WORD session, WORD record, WORD fieldId, WORD, WORD) {
@@ -183,10 +194,13 @@ DBSTATUS DbNavStep1088(WORD session, WORD record, WORD run) {
     return Call(session, [&](EngineSession& s) {
         if (run == 1) {
             s.database();
+            s.updateRun.reset();
             return;
         }
         Require(run == 0, "The end of steps is 0 for a record or 1 for a run.");
         RecordObject& r = RecordOf(s, record);
+        if (s.updateRun)
+            UpdateRunPrograms(s, r);
         r.stepField = 0;
         r.programRan.clear();
     });

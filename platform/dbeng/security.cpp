@@ -220,6 +220,21 @@ BYTE OpenSecurity(EngineSession& s) {
     return store.recalcPending() ? 0xFF : 0;
 }
 
+void OpenCopiedSecurity(EngineSession& s, const EngineSession& source) {
+    SecurityStore store(s.database());
+    store.ensureTables();
+    SessionSecurity& sec = s.security();
+    sec.version = store.version();
+    sec.fileChange = s.database().db().fileChangeBytes();
+    sec.committed = store.load();
+    const SessionSecurity* from = source.madeSecurity();
+    if (!from)
+        return;
+    sec.everyone = from->everyone;
+    if (!from->userKey.empty() && sec.committed.users.count(from->userKey))
+        EnterLogin(s, from->userKey);
+}
+
 void PollSecurityNow(EngineSession& s) noexcept {
     try {
         if (!s.hasDatabase())

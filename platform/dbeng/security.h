@@ -82,6 +82,11 @@ struct SessionSecurity {
 // or a fifth refusal in a row throws DBERR_LOGIN. Answers the open's
 // security byte: 0xFF after a recalculation that did not end, else 0.
 BYTE OpenSecurity(EngineSession& s);
+// The security of a database just made as a copy of `source`'s design: the
+// session takes the login of `source` (its user, or every right when
+// `source` holds every right) without asking, the copy holding the same
+// users when their design was copied too.
+void OpenCopiedSecurity(EngineSession& s, const EngineSession& source);
 // Finds a change another program made to the security, reloads the user's
 // rights and calls _CHANGEDRIGHTS; nothing fails here. Every check of a
 // right, a field's access or an item's access looks once in its call; the

@@ -71,6 +71,20 @@ int InkHeight(HWND window, const RECT* area) {
     return first < 0 ? 0 : last - first + 1;
 }
 
+int PixelCount(HWND window, const RECT& area, COLORREF colour) {
+    const QImage image = win::WindowPicture(window);
+    const QRect within =
+        QRect(QPoint(static_cast<int>(area.left), static_cast<int>(area.top)),
+              QPoint(static_cast<int>(area.right) - 1, static_cast<int>(area.bottom) - 1))
+            .intersected(image.rect());
+    const QRgb wanted = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)) & RGB_MASK;
+    int count = 0;
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            count += (image.pixel(x, y) & RGB_MASK) == wanted;
+    return count;
+}
+
 std::size_t PictureDigest(HWND window) {
     QImage image = win::WindowPicture(window);
     if (image.isNull())

@@ -24,6 +24,10 @@ std::filesystem::path ScreenshotDir();
 // there is none.
 int InkHeight(HWND window, const RECT* area = nullptr);
 
+// How many pixels of the window's picture (as SaveWindowPng takes it) within
+// `area` have the colour `colour`.
+int PixelCount(HWND window, const RECT& area, COLORREF colour);
+
 // A digest of the window's picture (as SaveWindowPng takes it): two
 // pictures with the same pixels have the same digest. 0 when there is none.
 std::size_t PictureDigest(HWND window);

@@ -13,6 +13,7 @@
 #include "platform/ostrel/visual/cell_bitmap.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/input.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
@@ -120,6 +121,28 @@ TEST_F(SortList, SelectedKeyMovesInsideTheList) {
     }
     EXPECT_EQ(list->FillFromStrings({cString("plain")}), 0);
     EXPECT_EQ(list->GetCount(), 3);
+}
+
+// A key's direction image shows on its line: dark on a plain line, light on
+// the selected line's highlight, where dark ink would vanish.
+TEST_F(SortList, TheDirectionImageShowsOnTheSelectedLineToo) {
+    Fill({"Name", "City"}, images.get());
+    struct Case {
+        const char* what;
+        int entry;
+        COLORREF ground, ink;
+    } cases[] = {
+        {"the selected key", 0, GetSysColor(COLOR_HIGHLIGHT), RGB(255, 255, 255)},
+        {"a key not selected", 1, GetSysColor(COLOR_WINDOW), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RECT image = list->GetKeyAt(c.entry)->GetImageRect().ToRECT();
+        ASSERT_LT(image.left, image.right);
+        EXPECT_GT(testkit::PixelCount(list->GetHandle(), image, c.ground), 0)
+            << "the line's own colour around the image";
+        EXPECT_GT(testkit::PixelCount(list->GetHandle(), image, c.ink), 0) << "the image's ink";
+    }
 }
 
 TEST(SortObject, CollectionSortsByLevel) {

@@ -330,10 +330,12 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             OnRecentFile(static_cast<WORD>(command - kCmdRecentFile1));
             return 1;
         case kCmdCopyDatabase:
+            OnCopyDatabase();
+            return 1;
         case kCmdImport:
         case kCmdExport:
-            ShowNotAvailable("Copying, importing and exporting databases are not available in "
-                             "this version yet.");
+            ShowNotAvailable("Importing and exporting databases are not available in this "
+                             "version yet.");
             return 1;
         case kCmdFileUtility:
             OnFileUtility();
@@ -697,6 +699,14 @@ void cVantorApp::OnOpen() {
     } catch (const cException& exception) {
         ReportException(exception);
     }
+}
+
+void cVantorApp::OnCopyDatabase() {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    if (services && document)
+        services->RunCopyDatabase(*document);
 }
 
 void cVantorApp::OnClose() {

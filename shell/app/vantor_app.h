@@ -135,6 +135,9 @@ public:
     // The file utility on a database that is not open: the open dialog, then
     // RunFileUtility on the chosen file.
     void OnFileUtility();
+    // File > Copy Database on the active database (the command is offered
+    // only with one open).
+    void OnCopyDatabase();
     void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.

@@ -59,6 +59,9 @@ public:
     // open, for the preferences' database page; null when it has none open.
     // A failure of the engine passes on.
     virtual std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument& document) = 0;
+    // Copy Database on the database the document has open: its design into
+    // a new file, as the user chooses. Answers 1.
+    virtual WORD RunCopyDatabase(cDocument& document) = 0;
 };
 
 // The path's full text shortened to `maximum` characters for a menu entry:

@@ -12,9 +12,12 @@
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
 
+#include "entry/grid/table.h"
+
 #include "platform/dbeng/dbeng.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/clock.h"
+#include "platform/testkit/input.h"
 #include "platform/testkit/modal_script.h"
 #include "platform/testkit/png.h"
 #include "platform/win/user.h"
@@ -221,8 +224,15 @@ TEST_F(Restrictions, LockedBitsRefuseTheirRightsAndBitsWithoutABoxSurvive) {
     grid->GetCellText(0, 4, cell);
     EXPECT_EQ(cell.Str(), "") << "the choices are not locked";
     {
+        // A double-click on the checks cell, as a user opens it.
         Script script({Answer(IDOK)});
-        grid->EditCell(3, 0);
+        cTable& cells = *grid->GetGrid();
+        cRect cell;
+        ASSERT_EQ(cells.GetCellRect(0, 3, cell), 0);
+        const cPoint origin = cells.GetScrollPos();
+        testkit::DoubleClick(cells.GetHandle(),
+                             static_cast<int>((cell.left + cell.right) / 2 - origin.x),
+                             static_cast<int>((cell.top + cell.bottom) / 2 - origin.y));
         EXPECT_EQ(script.seen, std::vector<std::string>{Box(kGroupStructure, kTextNoRightToEdit)});
     }
     const WORD session = open.doc().GetSession()->GetSessionNumber();
@@ -239,6 +249,41 @@ TEST_F(Restrictions, LockedBitsRefuseTheirRightsAndBitsWithoutABoxSurvive) {
                   (std::vector<std::string>{Box(kGroupLoginMessages, kTextLoginQuestion),
                                             Box(kGroupOpenMessages, kTextSecurityLocked)}));
     }
+}
+
+// Each settings command of the Structure menu asks its right first: the
+// designer (flag B) holds every right but 0 and 13, and loses 1 and 11 to
+// the restriction; each refused command asks whether to log in as another
+// user (No), says the function is locked and opens nothing.
+TEST_F(Restrictions, EachCommandOfTheStructureMenuAsksItsRight) {
+    {
+        structtest::OpenDatabase open(app, file, "admin", "secret");
+        const DWORD mask = (1u << 1) | (1u << 11);
+        ASSERT_EQ(open.doc().GetSession()->Op1114(cString(), &mask), 0);
+    }
+    const std::string settingsBefore = Probe({"settings", file}).out;
+    structtest::OpenDatabase open(app, file, "designer", "eagle3");
+    ASSERT_NE(open.EnterStructureMode(), nullptr);
+    const std::vector<std::string> refused{Box(kGroupLoginMessages, kTextLoginQuestion),
+                                           Box(kGroupOpenMessages, kTextSecurityLocked)};
+    struct Case {
+        const char* item;
+        const char* right;
+    } cases[] = {
+        {"&Format Settings...", "right 1, locked"},
+        {"Lookup &Table...", "right 11, locked"},
+        {"Database Te&xts...", "right 13, not held"},
+        {"&Engine Options...", "right 0"},
+        {"&Restrictions...", "right 0"},
+        {"&Users and Groups...", "right 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + ": " + c.right);
+        Script script({Answer(IDNO), Answer(IDOK)});
+        EXPECT_TRUE(structtest::ChooseMenu(app.app(), "&Structure", c.item));
+        EXPECT_EQ(script.seen, refused);
+    }
+    EXPECT_EQ(Probe({"settings", file}).out, settingsBefore);
 }
 
 TEST_F(Restrictions, WhileTheFormsAreProtectedFormDesignAsksRightFifteen) {

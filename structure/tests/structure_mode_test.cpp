@@ -17,7 +17,9 @@
 #include "engine/session/db_form_task.h"
 #include "engine/session/form_services.h"
 
+#include "entry/grid/header.h"
 #include "entry/grid/table.h"
+#include "entry/table/column.h"
 
 #include "controls/controls_ids.h"
 #include "controls/plain/vantor_modal_button.h"
@@ -204,6 +206,15 @@ TEST_F(NewUser, TheFieldOrderShowsAtOnceAndADoubleClickOpensTheFieldShown) {
         EXPECT_EQ(forms->GetCurrentIndex(), -1);
     }
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Zeta", "Alpha", "Mid"}));
+    // Each column's title fits in it, the first ("Field Name") too.
+    cHeader* header = Grid()->GetHeader();
+    ASSERT_NE(header, nullptr);
+    const cColumnList& columns = *Grid()->GetColumns();
+    for (std::size_t i = 0; i < columns.Count(); ++i) {
+        const cColumn& column = *columns.ColumnAt(i);
+        EXPECT_LE(header->GetTextExtent(column.GetName()), column.GetWidth())
+            << column.GetName().Str();
+    }
 
     ChooseOrder(1);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Alpha", "Mid", "Zeta"}));

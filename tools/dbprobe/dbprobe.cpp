@@ -48,6 +48,14 @@
 //   dbprobe sort DB LABEL[:a|:d] ...  the same for a sort alone
 //   dbprobe criteria DB LABEL TEXT    0, or the position of the first error
 //   dbprobe program DB TEXT           0, or the position of the first error
+//   dbprobe update DB LABEL=PROGRAM ... [--where LABEL=CRITERIA ...] [--options N]
+//                                     a mass update: each field's update program
+//                                     over the records chosen, the steps of the
+//                                     option byte N (7 unless given); the records
+//                                     not changed, then how many were and were not
+//   dbprobe copydesign SOURCE TARGET [--no-items] [--no-users]
+//                                     a new database with SOURCE's design, its
+//                                     stored items and users unless told not to
 //
 // Before the command, --user NAME logs in as that user; the password is the
 // first line of standard input (never the command line, which other users
@@ -468,6 +476,9 @@ int Usage() {
                  "       dbprobe sort DB LABEL[:a|:d] ...\n"
                  "       dbprobe criteria DB LABEL TEXT\n"
                  "       dbprobe program DB TEXT\n"
+                 "       dbprobe update DB LABEL=PROGRAM ... [--where LABEL=CRITERIA ...]\n"
+                 "                      [--options N]\n"
+                 "       dbprobe copydesign SOURCE TARGET [--no-items] [--no-users]\n"
                  "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
@@ -536,6 +547,10 @@ int main(int argc, char** argv) {
             result = CommandCriteria(args[1], args[2], args[3]);
         else if (args.size() == 3 && args[0] == "program")
             result = CommandProgram(args[1], args[2]);
+        else if (args.size() >= 3 && args[0] == "update")
+            result = CommandUpdate(args[1], {args.begin() + 2, args.end()});
+        else if (args.size() >= 3 && args[0] == "copydesign")
+            result = CommandCopyDesign(args[1], args[2], {args.begin() + 3, args.end()});
         else
             return Usage();
     } catch (const Failure& f) {

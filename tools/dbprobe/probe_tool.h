@@ -63,6 +63,21 @@ int CommandRetrieve(const std::string& file, const std::vector<std::string>& arg
 int CommandCriteria(const std::string& file, const std::string& label, const std::string& text);
 int CommandProgram(const std::string& file, const std::string& text);
 
+// `update DB LABEL=PROGRAM ... [--where LABEL=CRITERIA ...] [--options N]`:
+// the mass update without a front end: each field's update program run over
+// the records the criteria choose, with the steps of the option byte N (as a
+// stored mass update keeps it: bit 0 set turns option 1 off, bit 1 option 2,
+// bit 2 option 3; 7, all off, unless given); a line for each record not
+// changed, then the counts of those changed and not changed.
+int CommandUpdate(const std::string& file, const std::vector<std::string>& args);
+
+// ---- the design copy (design_commands.cpp)
+// `copydesign SOURCE TARGET [--no-items] [--no-users]`: the design of SOURCE
+// into the new database TARGET, with its stored items and its users and
+// groups unless told not to; each phase the engine tells on a line.
+int CommandCopyDesign(const std::string& source, const std::string& target,
+                      const std::vector<std::string>& options);
+
 // ---- the commands on stored items (item_commands.cpp)
 // `items DB [KIND]`: one line per item: number, kind, subkind, name, access
 // level, body size, tab-separated.

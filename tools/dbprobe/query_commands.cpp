@@ -8,6 +8,7 @@
 #include "platform/win/kernel.h"
 #include "tools/common/record_text.h"
 
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -129,6 +130,89 @@ int CommandProgram(const std::string& file, const std::string& text) {
     if (status != DBERR_BADVALUE)
         Check(status, "checking the program");
     std::cout << position << "\n";
+    return 0;
+}
+
+int CommandUpdate(const std::string& file, const std::vector<std::string>& args) {
+    Open(WithExtension(file));
+    const std::vector<FieldInfo> fields = Fields();
+    // The stored option byte: bit 0 set turns option 1 off, bit 1 option 2,
+    // bit 2 option 3; all off unless asked.
+    unsigned options = 7;
+    std::string criteria;
+    std::vector<std::pair<WORD, std::string>> programs;
+    bool inWhere = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--where") {
+            inWhere = true;
+            continue;
+        }
+        if (a == "--options") {
+            if (i + 1 == args.size() ||
+                args[i + 1].find_first_not_of("01234567") != std::string::npos ||
+                args[i + 1].size() != 1)
+                throw Failure{DBERR_BADARGUMENT, "--options takes a number from 0 to 7"};
+            options = static_cast<unsigned>(args[++i][0] - '0');
+            continue;
+        }
+        const std::size_t equals = a.find('=');
+        if (equals == std::string::npos)
+            throw Failure{DBERR_BADARGUMENT,
+                          "\"" + a + "\" is not LABEL=" + (inWhere ? "CRITERIA" : "PROGRAM")};
+        const WORD field = FieldByLabel(fields, a.substr(0, equals));
+        if (inWhere)
+            AddEntry(criteria, field, EngineText(a.substr(equals + 1), "the criteria"));
+        else
+            programs.emplace_back(field, EngineText(a.substr(equals + 1), "the program"));
+    }
+    const WORD n = Session().n();
+    WORD spec = 0;
+    Check(DbCreateHandle(n, &spec, DBHANDLE_OBJECT), "making the update");
+    for (const auto& [field, text] : programs)
+        Check(DbPutFieldText(n, spec, field, text.c_str(), static_cast<WORD>(text.size())),
+              "putting an update program");
+    const WORD begun = DbBeginUpdateRun(n, spec);
+    DbFreeHandle(n, spec);
+    Check(begun, "starting the update");
+    const SpecBlock retrieve(std::string(1, '\0') + criteria + std::string(2, '\0'));
+    WORD set = 0;
+    Check(DbOpenRecordSetFromSpec(n, retrieve.data(), &set), "opening the records");
+    DWORD changed = 0, unchanged = 0, position = 0;
+    for (;;) {
+        WORD record = 0;
+        const WORD status = DbNextRecord(n, set, &record);
+        if (status == DBERR_NORECORD)
+            break;
+        Check(status, "reading the records");
+        ++position;
+        BYTE marked = 0;
+        WORD step = DbLockHandle(n, record, &marked);
+        WORD entryField = 0;
+        if (!step && !(options & 1))
+            step = DbNavStep1084(n, record, &entryField);
+        if (!step)
+            step = DbNavStep1088(n, record, 0);
+        if (!step && !(options & 2))
+            step = DbNavStep1083(n, record);
+        if (!step && !(options & 4))
+            step = DbNavStep1085(n, record);
+        if (!step)
+            step = DbUpdateRecord(n, record);
+        if (step == 0) {
+            ++changed;
+        } else {
+            ++unchanged;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%04X", step);
+            std::cout << "not changed: record " << position << ": status " << hex << ": "
+                      << Session().FailureText(step) << "\n";
+        }
+        Check(DbFreeHandle(n, record), "freeing a record");
+    }
+    Check(DbCloseRecordSet(n, set), "closing the records");
+    Check(DbNavStep1088(n, 0, 1), "ending the update");
+    std::cout << changed << " changed\n" << unchanged << " not changed\n";
     return 0;
 }
 

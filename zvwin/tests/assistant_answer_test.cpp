@@ -363,8 +363,6 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
          12,
          {0x19, 0, 'S', 0},
          "Running a script from a script is not available in this version yet."},
-        {"a mass update", 6, none, "Mass update is not available in this version yet."},
-        {"a mass delete", 7, none, "Mass delete is not available in this version yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,6 +375,34 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
         EXPECT_EQ(database->GetCurrentMode(), kModeAddEdit);
     }
     EXPECT_EQ(Total(*database), 5u);
+}
+
+// A mass delete answer opens mass delete on its criteria and deletes the
+// records they select after the question; No deletes nothing.
+TEST_F(AssistantAnswers, AMassDeleteAnswerDeletesItsRecordsAfterTheQuestion) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    struct Case {
+        const char* name;
+        int answer;
+        DWORD left;
+    };
+    for (const Case c : {Case{"No", IDNO, 5}, Case{"Yes", IDYES, 2}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(c.answer);
+        });
+        AnswerBlock block(7);
+        block.Item(kSpecItemRetrieve, CityIs(*database, "Oslo"));
+        EXPECT_EQ(CarryOut(*database, block), 1);
+        EXPECT_EQ(database->GetCurrentMode(), kModeMassDelete);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "3 records match the retrieve spec. Do you want to delete them?");
+        EXPECT_EQ(Total(*database), c.left);
+    }
+    EXPECT_EQ(Status(), "3 records deleted.");
 }
 
 TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {

@@ -437,14 +437,14 @@ TEST_F(ProgramMenus, EachStateShowsItsMenusWithTheItemsItsHandlersAnswer) {
              "+&Restrictions... +Lookup &Table... +&Users and Groups... +Database Te&xts... "
              "+&Engine Options... | -&Structure Grid\n"},
         {Where::MassUpdate, kEditTyping + ModeMenu(kModeMassUpdate) +
-                                "&Update: -&New Update -&Open Update... -&Save Update "
-                                "-Save Update &As... -&Delete Update | -&Retrieve... "
-                                "-&Clear Retrieve -Update O&ptions... -Programming &Helper... | "
-                                "-&Run Update\n"},
+                                "&Update: -&New Update +&Open Update... +&Save Update "
+                                "+Save Update &As... -&Delete Update | +&Retrieve... "
+                                "-&Clear Retrieve +Update O&ptions... -Programming &Helper... | "
+                                "+&Run Update\n"},
         {Where::MassDelete, kEditTyping + ModeMenu(kModeMassDelete) +
-                                "&Delete: -&New Deletion -&Open Deletion... -&Save Deletion "
-                                "-Save Deletion &As... -&Delete Stored Deletion | -&Retrieve... "
-                                "-&Clear Retrieve | -&Run Deletion\n"},
+                                "&Delete: +&New Deletion +&Open Deletion... +&Save Deletion "
+                                "+Save Deletion &As... -&Delete Stored Deletion | -&Retrieve... "
+                                "-&Clear Retrieve | +&Run Deletion\n"},
     };
     for (const State& state : kStates) {
         Enter(state);

@@ -301,6 +301,11 @@ TEST_F(UsersAndGroups, GroupsAreMadeAndTheirLevelsSetThroughTheDialogs) {
         EXPECT_EQ(Chosen(admin, kSecurityCategoryList),
                   std::vector<std::string>{Text(kTextUsersInNoGroup)});
         EXPECT_TRUE(Enabled(admin, kCmdNewGroup));
+        // A double click on a fixed entry opens no group's properties.
+        ClickRow(admin, kSecurityCategoryList, Text(kTextPrivilegedUsers), true);
+        ClickRow(admin, kSecurityCategoryList, Text(kTextUsersInNoGroup), true);
+        EXPECT_EQ(Chosen(admin, kSecurityCategoryList),
+                  std::vector<std::string>{Text(kTextUsersInNoGroup)});
         testkit::SaveWindowPng(admin.window(), "users_and_groups_31350");
         ClickItem(admin, kCmdNewGroup);
         EXPECT_FALSE(Enabled(admin, kCmdNewGroup)) << "eight groups: no further one";
@@ -315,6 +320,8 @@ TEST_F(UsersAndGroups, GroupsAreMadeAndTheirLevelsSetThroughTheDialogs) {
                   (std::vector<std::string>{"Name", "Salary", "Notes"}));
         EXPECT_TRUE(group.isChecked(kLevelButtonBase)) << "a new group starts at full access";
         EXPECT_FALSE(Enabled(group, kCommandOK)) << "no name yet";
+        TypeInto(group, kGroupNameEdit, "   ");
+        EXPECT_FALSE(Enabled(group, kCommandOK)) << "blanks are no name";
         // A name another group has in other letter cases is refused.
         TypeInto(group, kGroupNameEdit, "  sALES ");
         EXPECT_TRUE(Enabled(group, kCommandOK));

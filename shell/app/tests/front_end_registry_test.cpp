@@ -33,6 +33,7 @@ public:
     void ApplyNetworkID(cDocument&) override {}
     WORD RunFileUtility(cVantorApp&, const cFilePath&) override { return 0; }
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument&) override { return nullptr; }
+    WORD RunCopyDatabase(cDocument&) override { return 1; }
 };
 
 // A manager that is registered; nothing here builds its document.

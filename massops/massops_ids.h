@@ -1,0 +1,99 @@
+#pragma once
+// The numbers of the mass operations: dialog templates, control ids, menu
+// commands, resource strings and string groups.
+
+#include "platform/win/wintypes.h"
+
+// ---- dialog templates ------------------------------------------------------------------
+// The progress of a mass delete.
+inline constexpr WORD kTemplateDeleteProgress = 30256;
+
+// ---- controls ------------------------------------------------------------------------------
+// The progress text of the counted progress dialogs: "%%1" the record done,
+// "%%2" the total.
+inline constexpr WORD kProgressText = 18512; // 0x4850
+
+// ---- menus ---------------------------------------------------------------------------------
+// The command group of mass delete's own menu, and its Run Deletion.
+inline constexpr WORD kMenuMassDelete = 0x4400;
+inline constexpr WORD kCmdRunDeletion = 0x4305;
+
+// ---- strings -------------------------------------------------------------------------------
+// Group 1580: the mass operations' shared texts.
+inline constexpr long kGroupMassTexts = 1580;
+inline constexpr long kTextNoMatch = 30; // no record matches the retrieve spec
+
+// Group 7501: mass delete.
+inline constexpr long kGroupMassDeleteTexts = 7501;
+inline constexpr long kTextMassDeleted = 1;        // %%1 records deleted
+inline constexpr long kTextMassDeleteQuestion = 2; // delete the %%1 records that match?
+inline constexpr long kTextMassDeleteCaption = 3;
+inline constexpr long kTextMassDeletedOne = 5; // one record deleted
+// Records the engine refused to delete (another user holds them): %%1.
+inline constexpr long kTextMassNotDeleted = 6;
+
+// ---- mass update ---------------------------------------------------------------------------
+inline constexpr WORD kTemplateUpdateOptions = 30175;
+inline constexpr WORD kTemplateUpdateConfirm = 30180;
+inline constexpr WORD kTemplateUpdateProgress = 30181;
+// The command group of mass update's own menu and its commands.
+inline constexpr WORD kMenuMassUpdate = 0x3400;
+inline constexpr WORD kCmdRunUpdate = 0x4304;
+inline constexpr WORD kCmdClearRetrieve = 0x290A;
+// The confirmation's buttons and the options' check boxes.
+inline constexpr WORD kCmdUpdateRecord = 0x4800;
+inline constexpr WORD kCmdUpdateAll = 0x4801;
+inline constexpr WORD kCmdSkipRecord = 0x4802;
+inline constexpr WORD kOptionStartValues = 0x4800;
+inline constexpr WORD kOptionFieldPrograms = 0x4801;
+inline constexpr WORD kOptionEntryRules = 0x4802;
+// The Cancel button of the progress dialogs.
+inline constexpr WORD kProgressCancel = 3;
+
+// Group 1580, mass update's texts.
+inline constexpr long kTextNoMoreRecords = 15;
+inline constexpr long kTextUpdateQuestion = 20; // %%1 records match: confirm each?
+inline constexpr long kTextUpdateCaption = 35;
+inline constexpr long kTextRecordPosition = 50; // record %%1 of %%2
+inline constexpr long kTextUpdated = 51;        // %%1 records updated
+inline constexpr long kTextUpdateStopping = 52;
+inline constexpr long kTextUpdatedOne = 53;
+// Records that were not updated, and why: %%1 the number, %%2 the engine's
+// reason.
+inline constexpr long kTextNotUpdated = 54;
+inline constexpr long kTextUpdating = 130; // updating %%1 records
+inline constexpr long kTextUpdateHelperTitle = 25;
+// The update task %%1 has changed: save it first?
+inline constexpr long kTextSaveUpdateQuestion = 61;
+
+// Group 1590: the update options as the status bar shows them.
+inline constexpr long kGroupUpdateOptions = 1590;
+inline constexpr long kTextOptionsTitle = 4; // "Update options:"
+inline constexpr long kTextOptionStartValues = 1;
+inline constexpr long kTextOptionFieldPrograms = 2;
+inline constexpr long kTextOptionEntryRules = 3;
+
+// ---- copy database ---------------------------------------------------------------------------
+inline constexpr WORD kTemplateCopyOptions = 30040;
+inline constexpr WORD kTemplateCopyDesignProgress = 31656;
+// The options' check boxes: copy the design, with its stored forms and
+// specifications, with its users and groups; copy the records.
+inline constexpr WORD kOptionCopyDesign = 101;
+inline constexpr WORD kOptionCopyItems = 102;
+inline constexpr WORD kOptionCopyUsers = 103;
+inline constexpr WORD kOptionCopyRecords = 104;
+// The design copy's progress text: "%%1" the phase.
+inline constexpr WORD kCopyPhaseText = 10;
+
+// Group 5005: the copy's file dialogs' default names.
+inline constexpr long kGroupCopyNames = 5005;
+inline constexpr long kTextNewCopyName = 10;
+// Group 5010: the copy's messages.
+inline constexpr long kGroupCopyTexts = 5010;
+inline constexpr long kTextCopyCannotLock = 10;
+inline constexpr long kTextCopyInUse = 20; // another user has the database
+inline constexpr long kTextCopyExists = 50;
+inline constexpr long kTextCopyFailed = 60; // status %%1, %%2 the engine's reason
+inline constexpr long kTextCopyWithoutUsers = 70;
+// Group 5020: the names of the design copy's phases, by code.
+inline constexpr long kGroupCopyPhases = 5020;
