@@ -8,6 +8,7 @@
 //   search_bench [RECORDS] [DIRECTORY]     (defaults: 1000000, $TMPDIR)
 // Prints each figure for both and the ratio engine / raw.
 
+#include "bench/bench_support.h"
 #include "platform/dbeng/collation.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/value_format.h"
@@ -198,12 +199,6 @@ double RawBulkAdd(const std::filesystem::path& dir, long records) {
     return seconds;
 }
 
-int RawCollate(void*, int na, const void* a, int nb, const void* b) {
-    return dbeng::Collation::Compare(
-        dbeng::ValueFormat::TextFromUtf8(std::string_view(static_cast<const char*>(a), na)),
-        dbeng::ValueFormat::TextFromUtf8(std::string_view(static_cast<const char*>(b), nb)));
-}
-
 double RunRaw(sqlite3* db, const Query& q, long& count) {
     const auto start = Clock::now();
     auto run = [&](const std::string& sql, bool countIt) {
@@ -245,13 +240,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove(file);
     std::filesystem::remove((dir / "search_bench.zdx").string());
 
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strncpy(block->fileName, file.c_str(), DB_MAXFILENAME);
-    block->version = DB_STARTBLOCK_VERSION;
-    WORD s = 0;
-    Check(DbStartSession(block.get(), &s, 0), "DbStartSession");
-    Check(DbCreateDatabase(s), "DbCreateDatabase");
+    const WORD s = bench::NewDatabase("search_bench", file);
     WORD ids[10];
     for (int k = 0; k < 10; ++k) {
         DBFIELDFORMAT format{};
@@ -262,19 +251,7 @@ int main(int argc, char** argv) {
         Check(DbGetFieldList(s, label.c_str(), &format, &ids[k]), "DbGetFieldList");
     }
     auto made = Clock::now();
-    Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
-    for (long i = 0; i < records; ++i) {
-        WORD rec = 0;
-        Check(DbCreateHandle(s, &rec, DBHANDLE_RECORD), "DbCreateHandle");
-        for (int k = 0; k < 10; ++k) {
-            const std::string v = Value(k, i);
-            Check(DbPutFieldText(s, rec, ids[k], v.c_str(), static_cast<WORD>(v.size())),
-                  "DbPutFieldText");
-        }
-        Check(DbAddRecord(s, rec), "DbAddRecord");
-        DbFreeHandle(s, rec);
-    }
-    Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
+    bench::BulkAdd("search_bench", s, ids, records, [](int k, long i) { return Value(k, i); });
     const double engineAdd = Seconds(made);
     const double rawAdd = RawBulkAdd(dir, records);
 
@@ -331,7 +308,7 @@ int main(int argc, char** argv) {
 
     sqlite3* raw = nullptr;
     sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(raw, "zvtext", SQLITE_UTF8, nullptr, RawCollate);
+    sqlite3_create_collation(raw, "zvtext", SQLITE_UTF8, nullptr, bench::RawCollate);
     const std::string attach =
         "ATTACH DATABASE '" + (dir / "search_bench.zdx").string() + "' AS idx";
     sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);

@@ -39,6 +39,8 @@ inline constexpr WORD kRightDesign = 5;
 // Form design while the restriction protects the forms.
 inline constexpr WORD kRightProtectedDesign = 15;
 inline constexpr WORD kRightStructure = 14;
+// The query assistant and every run of its stored scripts.
+inline constexpr WORD kRightAssistant = 16;
 
 // The categories of users that the request rounds list and classify
 // (cDbDatabase::Request1WithData, ClassifyRequestEntry), beside the group

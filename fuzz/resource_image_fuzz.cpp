@@ -1,14 +1,36 @@
 // The compiled-resource image parser over any bytes: a damaged image is
 // refused with ResourceImageError, and every entry of an image it accepts
-// lies inside the bytes.
+// lies inside the bytes. The cursor reader takes the same bytes as a cursor
+// group and as a cursor image: a picture it accepts has one value per pixel
+// and its hot spot inside.
 
 #include "fuzz/fuzz_support.h"
+#include "platform/win/cursor_resource.h"
 #include "platform/win/resource_image.h"
 
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+
+void ReadAsCursor(const std::uint8_t* data, std::size_t size) {
+    win::ChooseCursorImage(data, size);
+    win::CursorPicture picture;
+    if (!win::ReadCursorImage(data, size, picture)) {
+        fuzz::Check(picture.argb.empty());
+        return;
+    }
+    fuzz::Check(picture.width > 0 && picture.width <= win::kMostCursorSide);
+    fuzz::Check(picture.height > 0 && picture.height <= win::kMostCursorSide);
+    fuzz::Check(picture.argb.size() ==
+                static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+    fuzz::Check(picture.hotX < picture.width && picture.hotY < picture.height);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ReadAsCursor(data, size);
     try {
         const win::ResourceImage image(data, size);
         unsigned sum = 0;

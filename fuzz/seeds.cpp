@@ -452,6 +452,11 @@ int main(int argc, char** argv) {
                     Put(out / "dialog_template", name, data);
                 if (e.type.isOrdinal && e.type.ordinal == 300)
                     Put(out / "menu_definition", name, data);
+                if (e.type.isOrdinal && e.type.ordinal == 400)
+                    Put(out / "assistant_language", name, data);
+                // The shipped label types are a label-type file's bytes.
+                if (e.type.isOrdinal && e.type.ordinal == 310)
+                    Put(out / "label_type_file", name, data);
             }
         } catch (const win::ResourceImageError& e) {
             std::fprintf(stderr, "fuzz_seeds: %s: %s\n", file.c_str(), e.what());
@@ -460,6 +465,7 @@ int main(int argc, char** argv) {
     }
 
     PutPrintInfo(out);
+    Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
         "[Preferences]\r\nUnits=inches\r\nRecent1=C:\\\\DATA\\\\ONE.ZDB\r\n\r\n[Window]\r\n"
@@ -558,6 +564,18 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < expressions.size(); ++i)
         Put(out / "expression", "expression_" + std::to_string(i),
             std::string(1, static_cast<char>(expressions[i].first)) + expressions[i].second);
+    // Questions for the query assistant: typed, with choices taken after.
+    const std::vector<std::string> questions = {
+        "show the customers in Boston\n#\x01",
+        "find records whose amount is over 100 sorted by name descending",
+        "list customers whose city is Boston or Salem and paid is no",
+        "show customers whose joined is between 1/1/2020 and 12/31/2020",
+        "change paid to yes for customers in Salem",
+        "\n#\x01\n#\x01\n#\x03\n#\x01\n#\x01",
+        "show customers whose name is \"Bob or \"\"Stone\"\"\"",
+    };
+    for (std::size_t i = 0; i < questions.size(); ++i)
+        Put(out / "assistant_question", "question_" + std::to_string(i), questions[i]);
     // Character screens: a text run with line characters, a label and a
     // field area, field parts of one group, the end byte alone.
     const std::string header(dbeng::kScreenHeaderSize, '\0');

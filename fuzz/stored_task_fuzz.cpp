@@ -1,16 +1,19 @@
 // A stored task's body over any bytes, read as a lookup reads it: the first
 // byte chooses the task's kind (8, 9, 11, 17, 18, 19, a form, 20, with
-// every class the program files at start-up, or the structure editor's view
-// settings, 32), the rest is the body, whose objects the stored-item
+// every class the program files at start-up, the structure editor's view
+// settings, 32, or a query-assistant script, 25, read with the task's own
+// filter of classes), the rest is the body, whose objects the stored-item
 // stream makes through the class registry and hands to the task. Damage is a cStreamException or a
 // cEngineError; a task that took the objects writes a body again.
 
+#include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 #include "engine/session/db_item_data.h"
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
 #include "fuzz/fuzz_support.h"
+#include "query/assistant/ia_script_task.h"
 #include "structure/document/view_settings.h"
 #include "zvwin/module_table.h"
 
@@ -28,13 +31,16 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 8> kKinds = {8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings};
+constexpr std::array<WORD, 9> kKinds = {
+    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript};
 
 std::unique_ptr<cDbTask> MakeTask(WORD kind) {
     if (kind == kTaskForm)
         return std::make_unique<cDbFormTask>(gSession);
     if (kind == kTaskStructureSettings)
         return std::make_unique<cStructureSettingsTask>(gSession);
+    if (kind == kItemKindScript)
+        return std::make_unique<cIAScriptTask>(gSession);
     return CreateTaskByKind(kind, gSession);
 }
 
@@ -59,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     body.GetStream().SetPosition(0);
     try {
         cDbStoredItemStream stream(body, gSession);
+        stream.SetClassFilter(task->GetClassFilter());
         while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
             const WORD classID = object->GetClassID();
             task->AttachObject(classID, std::move(object));

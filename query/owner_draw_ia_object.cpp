@@ -13,7 +13,6 @@ namespace {
 // The gap between the entry's edges and its texts, in pixels.
 constexpr LONG kTextGap = 2;
 // The characters of a label that mark its key character.
-constexpr std::size_t kKeyMarkLength = 3;
 
 } // namespace
 
@@ -71,9 +70,7 @@ void cOwnerDrawIAObject::DrawFocus(const cRect& rect, cPane& pane) const {
 }
 
 cString cOwnerDrawIAObject::GetText() const {
-    if (mKey == 0)
-        return mLabel;
-    const std::string_view label = mLabel.View();
-    return cString(label.size() > kKeyMarkLength ? label.substr(kKeyMarkLength)
-                                                 : std::string_view());
+    // The key character is kept apart from the label (and drawn in its own
+    // column): the label is the entry's text as it stands.
+    return mLabel;
 }

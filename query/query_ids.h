@@ -29,6 +29,51 @@ inline constexpr WORD kOptionAnyOn = 0x4821;
 inline constexpr WORD kAnswerFindRecords = 3;
 inline constexpr WORD kAnswerRunTask = 12;
 
+// ---- the query assistant's scripts ---------------------------------------------------------
+// The classes of a script's stored form: one question, and the script.
+inline constexpr WORD kClassIdIAScriptStep = 0xCD36;
+inline constexpr WORD kClassIdIAScriptList = 0xCD37;
+inline constexpr BYTE kIAScriptStepVersion = 1;
+inline constexpr BYTE kIAScriptListVersion = 2;
+
+// ---- the query assistant's dialogue -------------------------------------------------------
+inline constexpr WORD kTemplateAssistant = 32000;
+// Its controls: the question so far, the choices, the prompt, the typed text
+// and the buttons Next, Start over, Back, Repeat and Switch (Done is 2,
+// Close 3 and 0x102).
+inline constexpr WORD kAssistantQuestion = 0x201E;
+inline constexpr WORD kAssistantChoices = 0x2023;
+inline constexpr WORD kAssistantPrompt = 0x2028;
+inline constexpr WORD kAssistantTyped = 0x202D;
+inline constexpr WORD kAssistantNext = 0x2032;
+inline constexpr WORD kAssistantStartOver = 0x2037;
+inline constexpr WORD kAssistantBack = 0x203C;
+inline constexpr WORD kAssistantRepeat = 0x2041;
+inline constexpr WORD kAssistantSwitch = 0x2046;
+inline constexpr WORD kAssistantDone = 2;
+inline constexpr WORD kAssistantClose = 3;
+inline constexpr WORD kAssistantCloseBox = 0x102;
+// The language data: custom resource 300 of type 400.
+inline constexpr WORD kAssistantLanguageType = 400;
+inline constexpr WORD kAssistantLanguageId = 300;
+// Group 8500 (kScriptMessageGroup of record entry): the assistant's and its
+// scripts' messages.
+inline constexpr long kTextAssistantCaption = 100;
+inline constexpr long kTextNotUnderstood = 101;
+inline constexpr long kTextStepCaption = 103;
+inline constexpr long kTextRunningStep = 105; // followed by the step's number
+inline constexpr long kTextScriptStopped = 106;
+inline constexpr long kTextScriptDone = 109;
+inline constexpr long kTextScriptTooDeep = 114; // %%1 the script's name
+inline constexpr long kTextOtherEdition = 115;
+inline constexpr long kTextDeletedField = 111;
+inline constexpr long kTextAsksFirst = 112;
+inline constexpr long kTextAsksCaption = 113;
+// A field chosen, as a script records it: 0xFF 0xFD, 2n + 257 (16-bit).
+inline constexpr BYTE kFieldTokenFirst = 0xFF;
+inline constexpr BYTE kFieldTokenSecond = 0xFD;
+inline constexpr WORD kFieldTokenBase = 257;
+
 // ---- menus ---------------------------------------------------------------------------------
 // The command group of the search's own menu.
 inline constexpr WORD kGroupRetrieveSpec = 0x3300;
@@ -41,6 +86,7 @@ inline constexpr WORD kRecordCommandsOff[] = {0x2114, 0x210B, 0x210C, 0x210D, 0x
 inline constexpr long kGroupQueryTasks = 6000;
 inline constexpr long kTextTitleRetrieve = 10;
 inline constexpr long kTextTitleSort = 15;
+inline constexpr long kTextTitleScript = 70; // the query assistant's scripts
 inline constexpr long kTextNameNew = 45;     // a new, unnamed search or sort
 inline constexpr long kTextNameOwner = 46;   // the search or sort in effect in the owner
 inline constexpr long kTextNameCurrent = 47; // the database's current search or sort

@@ -1,6 +1,8 @@
 #include "query/registration.h"
 
 #include "query/add_edit_doc_mgr.h"
+#include "query/assistant/assistant_runner.h"
+#include "query/assistant/ia_script_task.h"
 #include "query/owner_draw_ia_list_box.h"
 #include "query/owner_draw_sort_list_box.h"
 #include "query/spec_list_pane.h"
@@ -8,6 +10,7 @@
 
 #include "engine/document/database_doc.h"
 #include "engine/engine_ids.h"
+#include "engine/session/task_kinds.h"
 
 #include "shell/app/control_factory.h"
 #include "shell/app/front_end_registry.h"
@@ -60,4 +63,9 @@ void RegisterQuery(cFrontEndRegistry& registry) {
     // The query assistant's choice list and the field a request is typed in.
     SetProgramControlMaker("cOwnerDrawIAListBox", &MakeChoiceList);
     SetProgramControlMaker("cVantorIAMultiEditText", &MakeRequestField);
+    // The query assistant, and its stored scripts.
+    registry.SetService<cAssistantService>(std::make_unique<cAssistantRunner>());
+    TaskKindsOf(registry).Set(kItemKindScript, [](cDbSession* session) {
+        return std::make_unique<cIAScriptTask>(session);
+    });
 }

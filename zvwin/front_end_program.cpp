@@ -15,6 +15,7 @@
 
 #include "query/registration.h"
 
+#include "designer/registration.h"
 #include "massops/registration.h"
 
 #include "shell/app/vantor_app.h"
@@ -68,6 +69,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterLayout(registry);
     RegisterEntry(registry);
     RegisterQuery(registry);
+    RegisterDesigner(registry);
     RegisterMassOps(registry);
     RegisterPrint(registry);
     RegisterReports(registry);

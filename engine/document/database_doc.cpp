@@ -8,6 +8,7 @@
 #include "engine/document/layout_list.h"
 
 #include "engine/document/add_edit_mode.h"
+#include "engine/document/assistant_service.h"
 #include "engine/document/assistant_answer.h"
 #include "engine/document/database_window.h"
 #include "engine/document/doc_retrieve_spec.h"
@@ -667,9 +668,13 @@ WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {
         case 0x16:
         case 0x17:
             return ReportForAnswer(answer);
-        case 0x19:
-            ShowNotYet("Running a script from a script is not available in this version yet.");
-            return 0;
+        case kItemKindScript: {
+            // A script run from a script's step.
+            const cFrontEndRegistry* registry = Registry();
+            cAssistantService* assistant =
+                registry ? registry->GetService<cAssistantService>() : nullptr;
+            return assistant ? assistant->RunScript(*this, answer.GetTaskName()) : 0;
+        }
         default:
             return 0;
         }
@@ -914,9 +919,18 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdPrintReport:
         notYet = "Printing a stored report is not available in this version yet.";
         break;
-    case kCmdAssistant:
-        notYet = "The query assistant is not available in this version yet.";
-        break;
+    case kCmdAssistant: {
+        const cFrontEndRegistry* registry = Registry();
+        cAssistantService* assistant =
+            registry ? registry->GetService<cAssistantService>() : nullptr;
+        if (!assistant) {
+            notYet = "The query assistant is not available in this version yet.";
+            break;
+        }
+        if (mSession && mSession->IsOpen() && HasRight(kRightAssistant))
+            assistant->RunAssistant(*this);
+        return 1;
+    }
     case kCmdScriptPreferences:
         // Greyed while there are no scripts to put in the menu.
         if (!mScriptsAvailable)

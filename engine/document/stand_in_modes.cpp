@@ -43,19 +43,12 @@ public:
     }
 };
 
-// Form design needs right 5, or 15 while the database's restriction
-// protects its forms (bit 31 of the mask).
 class StandInFormDesign : public cModeManager {
 public:
-    WORD GetRight(cDbAppSession& session) const override {
-        cString text;
-        DWORD mask = 0;
-        session.Op1113(text, &mask);
-        return (mask & DB_RESTRICTIONPROTECTED) ? kRightProtectedDesign : kRightDesign;
-    }
+    WORD GetRight(cDbAppSession& session) const override { return FormDesignRight(session); }
     std::unique_ptr<cModeDocument> MakeDocument(cDatabaseDoc& database,
                                                 cDbAppSession& session) const override {
-        return std::make_unique<cDesignDocument>(&database, &session);
+        return std::make_unique<cFormDesignStandIn>(&database, &session);
     }
 };
 
@@ -70,6 +63,13 @@ public:
 };
 
 } // namespace
+
+WORD FormDesignRight(cDbAppSession& session) {
+    cString text;
+    DWORD mask = 0;
+    session.Op1113(text, &mask);
+    return (mask & DB_RESTRICTIONPROTECTED) ? kRightProtectedDesign : kRightDesign;
+}
 
 void RegisterStandInModes(cFrontEndRegistry& registry) {
     registry.SetModeManager(kModeAddEdit, std::make_unique<StandInAddEdit>());

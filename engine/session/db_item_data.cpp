@@ -106,7 +106,7 @@ std::unique_ptr<cPersistent> cDbStoredItemStream::ReadObject() {
         cObjectStream::ReadObject(object);
         return object;
     }
-    ClassFactory factory = LookupClassFactory(next);
+    ClassFactory factory = Accepts(next) ? LookupClassFactory(next) : nullptr;
     if (!factory)
         Refuse("no stored object has the class " + std::to_string(next));
     std::unique_ptr<cPersistent> object = factory();

@@ -91,6 +91,7 @@ WORD cDbTask::TakeBody(cDbItemData& data) {
     bool found = false;
     try {
         cDbStoredItemStream stream(data, mSession);
+        stream.SetClassFilter(GetClassFilter());
         try {
             while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
                 found = true;

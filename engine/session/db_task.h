@@ -66,6 +66,10 @@ public:
     // Takes over an object read from the body when it is of a kind the task
     // holds; an object it does not take is destroyed.
     virtual void AttachObject(WORD kind, std::unique_ptr<cPersistent> object);
+    // The classes a body of the task may hold, or null for every registered
+    // class: a body naming another is refused as damaged, nothing of it made.
+    using ClassTest = bool (*)(WORD classID);
+    virtual ClassTest GetClassFilter() const { return nullptr; }
     // Item number, link word, access level, the word at 5, the name and the
     // item reference of `other`.
     void CopyEntry(const cDbTask& other);

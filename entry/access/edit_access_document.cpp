@@ -5,9 +5,13 @@
 #include "layout/model/graphic_list.h"
 
 #include "engine/document/app_session.h"
+#include "engine/document/assistant_service.h"
+#include "engine/document/database_doc.h"
+#include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
 #include "foundation/core/error_reporter.h"
+#include "shell/app/front_end_registry.h"
 #include "shell/app/vantor_app.h"
 #include "shell/menus/menu_table.h"
 
@@ -238,11 +242,19 @@ void cEditAccessDocument::GetTimeText(cString& text) {
         session->Op1135(date, text);
 }
 
-bool cEditAccessDocument::FindStoredScript(const cString&) {
-    return false;
+bool cEditAccessDocument::FindStoredScript(const cString& name) {
+    cDbAppSession* session = GetContext();
+    return session && session->IsOpen() &&
+           session->StoredItemExists(kItemKindScript, name.Buffer(), 0) == 0;
 }
 
-void cEditAccessDocument::RunStoredScript(DWORD, const cString&) {}
+void cEditAccessDocument::RunStoredScript(DWORD, const cString& name) {
+    const cFrontEndRegistry* registry = cVantorApp::Current() ? &cVantorApp::Current()->GetRegistry()
+                                                              : nullptr;
+    cAssistantService* assistant = registry ? registry->GetService<cAssistantService>() : nullptr;
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()); database && assistant)
+        assistant->RunScript(*database, name);
+}
 
 void cEditAccessDocument::RunScriptByName(DWORD value, const cString& name) {
     if (name.IsEmpty())

@@ -123,6 +123,8 @@ public:
     // reference naming another class is refused (cStreamException Damaged)
     // before its object is made. Null accepts every registered class.
     void SetClassFilter(bool (*accept)(WORD classID)) { mAccept = accept; }
+    // Whether the filter (when there is one) lets the class be read.
+    bool Accepts(WORD classID) const { return !mAccept || mAccept(classID); }
 
     // Refuses the stream (cStreamException Damaged) when a reference is still
     // waiting for an object the data did not hold, or when a read failed.

@@ -876,6 +876,126 @@ DBSTATUS DbCheckFieldCriteria(WORD session, WORD fieldId, WORD reserved, LPCSTR 
 DBSTATUS DbCompareChars(BYTE first, BYTE second, SHORT* order);
 DBSTATUS DbCompareText(LPCSTR first, LPCSTR second, SHORT* order);
 
+// ---- the query assistant ----------------------------------------------------------
+// A plain-language question ("show the customers in Boston sorted by name")
+// answered step by step by the engine's own grammar over the language data
+// the front end hands over (the assistant's words, prompts and messages:
+// custom resource 300 of type 400) and the database's field labels, stored
+// values and stored names. Nothing but the database is read, no model is
+// loaded, and the question becomes criteria of the criteria language above,
+// never SQL.
+//
+// The grammar (RECORDS: a records word of the language data, or the
+// database's file name with or without "s"):
+//   show|find|list RECORDS [conditions] [sorted by ORDER] [in the form NAME]
+//   sort by ORDER
+//   go to [the] first|last|next|previous record|field
+//   add [a] RECORDS with FIELD VALUE {and FIELD VALUE}
+//   delete this record | delete RECORDS conditions
+//   change FIELD to VALUE {and FIELD to VALUE} for RECORDS conditions
+//   print|preview [the] report|labels NAME
+//   run [the] retrieve spec|update|export|script NAME
+// Conditions follow where, whose, with or who (FIELD COMPARISON), or are a
+// bare value after in, from or at: a value a text or keyword field holds
+// (one field takes it; several are offered to choose from). A comparison
+// ("is" optional before it) gives criteria: is V `V` (quoted where the
+// criteria language would read it otherwise), is not V `not V`, is empty
+// `=`, is not empty `<>`, contains `*V*`, starts with `V*`, ends with `*V`,
+// over or after `>V`, under or before `<V`, at least `>=V`, at most `<=V`,
+// between A and B `A..B`. "or" before a value or comparison joins terms of
+// one field; "and" joins fields; "or" before a field joins every field
+// (DBRETRIEVE_ANYFIELD). ORDER: FIELD [descending|ascending] {then FIELD}.
+// A typed value ends where the question can go on; quotes keep it whole.
+// A question is refused (state code 8, the state's word +0 the 0-based place
+// in the step's text of the first word that fits nothing, nothing else
+// changed) for an unknown word or field, a field hidden from the user, a
+// bare value no searchable field holds, a value that does not read as its
+// field's type, two conditions on one field joined by "and", "and" and "or"
+// mixed across fields, an unknown stored name, or more than
+// DB_MAXQUESTION characters.
+//
+// Lookups are bound statements in the collation; a scan reports through
+// _PERCENTLEX (-2, 100, -1) and asks _CHECKFORUSERABORT: stopped, the step
+// answers -1 with the language's message and nothing changes. What the
+// lookups found is kept until the records change.
+#define DB_MAXQUESTION 1000
+// The two records are typed structs whose comments give the documented byte
+// offsets; their pointers are native pointers.
+// The start block of DbAssistantStart.
+struct DBASSISTANTSTART {
+    WORD size;        // +0: the bytes of the language data
+    const void* data; // +2: the language data
+    BYTE version;     // +6: filled by the start: the language's version
+    BYTE edition;     // +7: filled by the start: its edition
+};
+// The state of a question (DbAssistantStep). The texts stay until the next
+// call of the assistant.
+struct DBASSISTANTSTATE {
+    SHORT count;              // +0: choices offered; complete: the answer's bytes; refused: the place
+    SHORT select;             // +2: the choice to select, from 1, from the top entry
+    SHORT position;           // +4: 1 while nothing is chosen; 2 when the question is complete
+    SHORT top;                // +6: the entry at the top of the list, from 0
+    BYTE reserved8[8];        // +8: 0
+    LPCSTR prompt;            // +16: the prompt above the choices
+    LPCSTR message;           // +20: a message for the user, or ""
+    LPCSTR question;          // +24: the question so far
+    const LPCSTR* labels;     // +28: each choice's label (its key character first with +40)
+    const LPCSTR* seconds;    // +32: each choice's second text, "" for none
+    const LPCSTR* canonicals; // +36: each choice's text as a script records it
+    WORD keys;                // +40: 1 when each label begins with its key character
+    WORD defaultChoice;       // +42: the choice Done takes ("(end)"), from 1; 0 for none
+    WORD dropped;             // +44: recorded choices to drop: always 0 (Back is exact)
+    BYTE cycle;               // +46: 1 when the list is not in the collation's order
+    BYTE fieldChoices;        // +47: 1 when the choices are fields
+};
+// The codes DbAssistantStep answers.
+#define DBASSIST_CHOICES 1   // choices are offered
+#define DBASSIST_REFUSED 8   // the step fits nothing: +0 the place
+#define DBASSIST_ENDED 13    // the database closed: the assistant ended
+#define DBASSIST_COMPLETE 14 // the question is complete: DbAssistantGetList
+#define DBASSIST_QUESTION 15 // a question is to be typed
+#define DBASSIST_TEXT 16     // a value is to be typed: a text
+#define DBASSIST_NUMBER 17   // a number or an amount of money
+#define DBASSIST_DATE 18     // a date
+#define DBASSIST_TIME 19     // a time
+#define DBASSIST_NAME 20     // a stored item's name
+#define DBASSIST_STOPPED (-1) // a lookup was stopped or failed: +20 says so
+// DbAssistantStep's choices other than an entry from 1: typed text (with
+// `text`), the first step, back one step, and from the start again. Back
+// and the start again give the earlier states exactly.
+#define DBASSIST_TYPED 1
+#define DBASSIST_FIRST 0
+#define DBASSIST_BACK (-101)
+#define DBASSIST_RESTART (-102)
+// DbAssistantGetList's answer for an answer that changes or deletes
+// records: the front end asks before carrying it out.
+#define DBASSIST_ASKS 22
+// The most values a list offers unless DbAssistantSetLimits says otherwise.
+#define DB_ASSISTANTLIMIT 300
+// Starts assistant `assistant` (0; a new start ends the old) on the
+// session's open database with the language data (DBERR_DAMAGEDOBJECT
+// naming the fault when it is damaged). `flag` 1: fields are offered by
+// their labels in the collation's order, else in the database's.
+DBSTATUS DbAssistantStart(WORD assistant, DBASSISTANTSTART* start, WORD session, WORD flag);
+// The most values a list offers (`limit`) and the entries a page shows.
+DBSTATUS DbAssistantSetLimits(WORD assistant, WORD limit, WORD pageSize);
+// One step: `choice` (above) with `top` the list's top entry and `text`
+// the typed text; fills `state` and answers its code (DBASSIST_...), or a
+// status for no assistant or no state.
+SHORT DbAssistantStep(WORD assistant, DBASSISTANTSTATE* state, SHORT choice, SHORT top,
+                      LPCSTR text);
+// The complete question's answer block into `buffer` (of the state's +0
+// bytes): the index of items 1 to 11, the action at 22, the items. Answers
+// 0, or DBASSIST_ASKS for an answer that changes or deletes records;
+// DBERR_BADARGUMENT while the question is not complete.
+DBSTATUS DbAssistantGetList(WORD assistant, void* buffer);
+// Ends the assistant.
+DBSTATUS DbAssistantEnd(WORD assistant);
+// The field whose label is `text`, letters alike in either case and blanks
+// collapsed; DBERR_NOFIELD when none is (or the field is hidden from the
+// user).
+DBSTATUS DbFindFieldByText(WORD session, LPCSTR text, WORD* fieldId);
+
 // ---- record sets from searches and sorts -------------------------------------------
 // The data of a search or a sort order (DbStoredObjectOp1144, in an engine
 // block: no byte past the block is read) starts with the front end's header

@@ -53,7 +53,8 @@ Qt::MouseButtons& HeldButtons() {
 // QTest's own helpers read the point (0, 0) as "the widget's centre", which
 // sends a click meant for a list's first row to whichever row is in the
 // middle, so the kit makes its events itself.
-void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at) {
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint at,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     static ulong timestamp = 0;
     timestamp += 10;
     Qt::MouseButtons& held = HeldButtons();
@@ -61,8 +62,8 @@ void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoin
         held |= button;
     else if (type == QEvent::MouseButtonRelease)
         held &= ~button;
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held,
-                      Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers,
+                      QPointingDevice::primaryPointingDevice());
     event.setTimestamp(timestamp);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(widget, &event);
@@ -161,13 +162,31 @@ void TypeTextAtFrame(HWND window, std::string_view text, bool drain) {
         Drain();
 }
 
-void Click(HWND window, int x, int y, int button) {
+void Click(HWND window, int x, int y, int button, unsigned modifiers) {
     QWidget* widget = MouseTarget(window);
     if (!widget)
         return;
     const Qt::MouseButton which = button == 2 ? Qt::RightButton : Qt::LeftButton;
-    SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y));
-    SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y));
+    SendMouse(widget, QEvent::MouseButtonPress, which, QPoint(x, y), QtModifiers(modifiers));
+    SendMouse(widget, QEvent::MouseButtonRelease, which, QPoint(x, y), QtModifiers(modifiers));
+    Drain();
+}
+
+void Drag(HWND window, const std::vector<DragPoint>& path) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget || path.empty())
+        return;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const DragPoint& p = path[i];
+        const QPoint at(p.x, p.y);
+        const Qt::KeyboardModifiers modifiers = QtModifiers(p.modifiers);
+        if (i == 0)
+            SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, at, modifiers);
+        if (i > 0)
+            SendMouse(widget, QEvent::MouseMove, Qt::NoButton, at, modifiers);
+        if (i + 1 == path.size())
+            SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, at, modifiers);
+    }
     Drain();
 }
 
@@ -185,19 +204,37 @@ bool ClickListRow(HWND list, std::string_view text, bool twice) {
     for (int row = 0; row < count; ++row) {
         std::string shown(static_cast<std::size_t>(SendMessage(list, LB_GETTEXTLEN, row, 0)), '\0');
         SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(shown.data()));
-        if (shown != text)
-            continue;
-        SendMessage(list, LB_SETTOPINDEX, row, 0);
-        RECT place{};
-        SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
-        const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
-        if (twice)
-            DoubleClick(list, x, y);
-        else
-            Click(list, x, y);
-        return true;
+        if (shown == text)
+            return ClickListIndex(list, row, twice);
     }
     return false;
+}
+
+RECT ListRowInView(HWND list, int row) {
+    RECT place{};
+    if (SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&place)) == LB_ERR)
+        return RECT{};
+    RECT client{};
+    GetClientRect(list, &client);
+    if (place.top < client.top || place.bottom > client.bottom) {
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
+        SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                    reinterpret_cast<LPARAM>(&place));
+    }
+    return place;
+}
+
+bool ClickListIndex(HWND list, int row, bool twice, unsigned modifiers) {
+    const RECT place = ListRowInView(list, row);
+    if (place.bottom <= place.top)
+        return false;
+    const int x = (place.left + place.right) / 2, y = (place.top + place.bottom) / 2;
+    if (twice)
+        DoubleClick(list, x, y);
+    else
+        Click(list, x, y, 1, modifiers);
+    return true;
 }
 
 void DoubleClick(HWND window, int x, int y) {

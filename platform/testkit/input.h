@@ -10,6 +10,7 @@
 #include "platform/win/windows.h"
 
 #include <string_view>
+#include <vector>
 
 namespace testkit {
 
@@ -36,8 +37,9 @@ void TypeText(HWND window, std::string_view text);
 // loop to take.
 void TypeTextAtFrame(HWND window, std::string_view text, bool drain = true);
 // A click (press and release) of the left button at client point (x, y);
-// `button` 1 left, 2 right.
-void Click(HWND window, int x, int y, int button = 1);
+// `button` 1 left, 2 right; with the modifier keys held (Shift-click,
+// Ctrl-click).
+void Click(HWND window, int x, int y, int button = 1, unsigned modifiers = kNone);
 void DoubleClick(HWND window, int x, int y);
 // A click at the middle of control `id` of the dialog (a button, as the
 // user clicks it); nothing when the dialog has no such control.
@@ -46,12 +48,33 @@ void ClickItem(HWND dialog, int id);
 // shows `text`, scrolled to the top first; false, and nothing clicked, when
 // no row shows it.
 bool ClickListRow(HWND list, std::string_view text, bool twice = false);
+// Clicks (or with `twice` double-clicks) row `row` of the list box, scrolled
+// into view first when it is not, with the modifier keys held; false when
+// the list has no such row.
+bool ClickListIndex(HWND list, int row, bool twice = false, unsigned modifiers = kNone);
+// The rectangle of row `row` of the list box in its client area, the row
+// scrolled into view first when it is not; empty when there is no such row.
+RECT ListRowInView(HWND list, int row);
 void MoveMouse(HWND window, int x, int y);
 // The left button pressed (and held) or released at client point (x, y), for
 // a press that is dragged or held while time passes. A move between them
 // carries the held button.
 void PressMouse(HWND window, int x, int y);
 void ReleaseMouse(HWND window, int x, int y);
+// One point of a drag, in the window's client coordinates, with the
+// modifier keys held there.
+struct DragPoint {
+    int x = 0;
+    int y = 0;
+    unsigned modifiers = kNone;
+};
+// A drag with the left button: pressed at the first point, moved through
+// the ones between, released at the last (a path of one point is a click).
+// The press, the moves and the release are queued together before the
+// queues are drained, as the window system queues a fast drag: a press
+// whose handling follows the mouse in a loop of its own (a painter's
+// capture loop) takes the moves and the release there.
+void Drag(HWND window, const std::vector<DragPoint>& path);
 // Drags the thumb of the window's own scroll bar (SB_VERT or SB_HORZ) to
 // `position` and lets it go, as the user would: the window sees the
 // tracking and the final position.

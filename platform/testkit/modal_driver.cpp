@@ -1,9 +1,17 @@
 // The modal driver over the window layer's modal start hook.
 #include "platform/testkit/modal_driver.h"
 
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/testkit/input.h"
 #include "platform/testkit/loop_step.h"
+#include "platform/testkit/pump.h"
 #include "platform/win/user/file_dialog_loop.h"
 #include "platform/win/user/modal_hook.h"
+#include "platform/win/user/user_internal.h"
+#include "platform/win/user/window_widgets.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,6 +190,93 @@ int ModalDriver::count() const {
 
 int ModalDriver::unanswered() const {
     return Current() ? Current()->unanswered : 0;
+}
+
+// ---- the controls of a dialog -----------------------------------------------------------
+
+namespace {
+
+// The list box `id` of the loop's window, or null.
+HWND ListOf(const Modal& modal, int id) {
+    const HWND window = modal.window();
+    return window ? GetDlgItem(window, id) : nullptr;
+}
+
+// Whether the entry, as the list shows it, holds a pixel of the grey text
+// colour. The list's picture is its frame with the rows drawn in its
+// viewport, whose origin it maps the entry's rectangle by.
+bool DrawnGreyed(HWND list, const RECT& r) {
+    const QImage picture = win::WindowPicture(list);
+    QWidget* client = win::ClientWidget(list);
+    if (picture.isNull() || !client)
+        return false;
+    QPoint origin(0, 0);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(client))
+        origin = area->viewport()->mapTo(client, QPoint(0, 0));
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    const QRgb wanted = qRgb(GetRValue(grey), GetGValue(grey), GetBValue(grey)) & 0xFFFFFF;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            if (picture.rect().contains(at) && (picture.pixel(at) & 0xFFFFFF) == wanted)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool Modal::isEnabled(int id) const {
+    const HWND window = this->window();
+    const HWND item = window ? GetDlgItem(window, id) : nullptr;
+    return item && IsWindowEnabled(item);
+}
+
+std::vector<ListEntry> Modal::listEntries(int id) const {
+    std::vector<ListEntry> entries;
+    const HWND list = ListOf(*this, id);
+    if (!list)
+        return entries;
+    const LRESULT count = SendMessage(list, LB_GETCOUNT, 0, 0);
+    const LRESULT top = SendMessage(list, LB_GETTOPINDEX, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        ListEntry entry;
+        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length > 0) {
+            std::string text(static_cast<std::size_t>(length) + 1, '\0');
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                        reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(length));
+            entry.text = text;
+        }
+        entry.selected = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0;
+        const RECT r = ListRowInView(list, i);
+        UpdateWindow(list);
+        Pump();
+        entry.greyed = DrawnGreyed(list, r);
+        entries.push_back(entry);
+    }
+    // The list is shown as it was.
+    if (count > 0 && top >= 0)
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+    return entries;
+}
+
+void Modal::selectEntries(int id, const std::vector<int>& indexes) {
+    const HWND list = ListOf(*this, id);
+    if (!list)
+        return;
+    bool first = true;
+    for (int index : indexes)
+        if (ClickListIndex(list, index, false, first ? kNone : kControl))
+            first = false;
+}
+
+void Modal::doubleClickEntry(int id, int index) {
+    const HWND list = ListOf(*this, id);
+    if (!list)
+        return;
+    ClickListIndex(list, index, true);
 }
 
 int ModalDriver::waitsAfterEnd() const {

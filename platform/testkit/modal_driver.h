@@ -7,8 +7,18 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testkit {
+
+// One entry of a dialog's list box as it is shown: its text, whether it is
+// selected, and whether it is drawn greyed (its text in the grey text
+// colour, as an owner-drawn list draws an entry that cannot be chosen).
+struct ListEntry {
+    std::string text;
+    bool selected = false;
+    bool greyed = false;
+};
 
 // What a handler sees when a modal loop starts. Texts are code page 1252.
 class Modal {
@@ -55,6 +65,18 @@ public:
     // order, one each time the loop waits; a handler that gives steps
     // leaves its loop running.
     virtual void whenWaiting(std::function<void(Modal&)> step) = 0;
+
+    // ---- the dialog's controls as the user sees and works them (input.h)
+    // Whether control `id` is enabled (false when there is none).
+    bool isEnabled(int id) const;
+    // The entries of list box `id`, first to last (empty when there is none).
+    std::vector<ListEntry> listEntries(int id) const;
+    // Clicks the entries of list box `id`, each scrolled into view first:
+    // the first plainly, the others with Ctrl held (in a list of multiple
+    // selection they join it); the dialog hears of each click as of a user's.
+    void selectEntries(int id, const std::vector<int>& indexes);
+    // Double-clicks entry `index` of list box `id`, scrolled into view first.
+    void doubleClickEntry(int id, int index);
 };
 
 using ModalHandler = std::function<void(Modal&)>;

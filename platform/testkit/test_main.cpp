@@ -1,10 +1,11 @@
 // The main of every test binary. Before anything else runs, the process gets
-// its own HOME, XDG_CONFIG_HOME, XDG_RUNTIME_DIR and TMPDIR under a fresh
-// directory, so tests never touch the user's files and can run side by side,
+// its own HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and TMPDIR
+// under a fresh directory, so tests never touch the user's files and can run side by side,
 // and the window layer runs on Qt's offscreen platform. Each test then gets
 // a profile folder of its own (XDG_CONFIG_HOME, where the program's INI file
-// and win.ini live), so that no test finds the settings an earlier test of
-// the same process left behind. Outside the keyring
+// and win.ini live) and a data folder of its own (XDG_DATA_HOME, where the
+// user's label types live), so that no test finds the settings or files an
+// earlier test of the same process left behind. Outside the keyring
 // run (with_keyring.sh), no test may reach a credential store of the user's:
 // the session bus is pointed at a place where none listens, so the store
 // answers "unavailable" at once.
@@ -41,20 +42,27 @@ public:
     explicit ProfileFolderPerTest(std::string root) : mRoot(std::move(root)) {}
 
     void OnTestStart(const testing::TestInfo&) override {
-        mFolder = mRoot + "/profiles/" + std::to_string(++mCount);
+        ++mCount;
+        mFolder = mRoot + "/profiles/" + std::to_string(mCount);
+        mDataFolder = mRoot + "/data/" + std::to_string(mCount);
         std::error_code ignored;
         std::filesystem::create_directories(mFolder, ignored);
+        std::filesystem::create_directories(mDataFolder, ignored);
         setenv("XDG_CONFIG_HOME", mFolder.c_str(), 1);
+        setenv("XDG_DATA_HOME", mDataFolder.c_str(), 1);
     }
     void OnTestEnd(const testing::TestInfo&) override {
         setenv("XDG_CONFIG_HOME", (mRoot + "/config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
+        std::filesystem::remove_all(mDataFolder, ignored);
     }
 
 private:
     std::string mRoot;
     std::string mFolder;
+    std::string mDataFolder;
     int mCount = 0;
 };
 
@@ -64,6 +72,7 @@ int main(int argc, char** argv) {
     const std::string root = MakePrivateRoot();
     SetPrivateDirectory(root, "HOME", "home");
     SetPrivateDirectory(root, "XDG_CONFIG_HOME", "config");
+    SetPrivateDirectory(root, "XDG_DATA_HOME", "data");
     SetPrivateDirectory(root, "XDG_RUNTIME_DIR", "runtime");
     SetPrivateDirectory(root, "TMPDIR", "tmp");
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -462,6 +462,21 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
 HFONT CreateFontIndirect(const LOGFONT* font);
 
+// ---- the installed fonts ------------------------------------------------------------
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define TRUETYPE_FONTTYPE 0x0004
+// Called once per face (or style): answers 0 to stop the enumeration.
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType,
+                             LPARAM data);
+// With `family` null, calls `proc` once for each family of fonts the window
+// system has installed, in the order it lists them, with lfFaceName the
+// family's name; with a family's name, once for each of its styles (weight
+// and italic in the LOGFONT). Families whose names code page 1252 cannot hold,
+// or that do not fit lfFaceName, are left out. Answers the last value `proc`
+// returned (0 when it was not called).
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+
 // ---- lines and figures (logical coordinates) -------------------------------------
 DWORD MoveTo(HDC dc, int x, int y);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);

@@ -154,6 +154,11 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPST
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR fileName);
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
+// The folder of the user's own files that all their databases share (the
+// label types): $XDG_DATA_HOME/zevra (else ~/.local/share/zevra), with no
+// trailing "/", made 0700 on first use (with its missing parents); sized as
+// GetWindowsDirectory is.
+UINT GetUserDataDirectory(LPSTR buffer, UINT size);
 UINT GetSystemDirectory(LPSTR buffer, UINT size);
 
 // ---- modules and their resources -------------------------------------------

@@ -109,9 +109,9 @@ TEST_F(AssistantControls, TheChoiceListNamesItsChoicesAndCountsTheLinesItShows) 
     EXPECT_EQ(list->GetOwnerDialog(), &mDialog);
     EXPECT_TRUE(list->HoldsObjects());
     EXPECT_EQ(list->AddItem(cString("Name"), cString(), 0), 0);
-    EXPECT_EQ(list->AddItem(cString("A) Age"), cString("a number"), 'A'), 1);
-    EXPECT_EQ(list->AddItem(cString("B) "), cString(), 'B'), 2);
-    // The list's texts: a choice with a key character without its mark.
+    EXPECT_EQ(list->AddItem(cString("Age"), cString("a number"), 'A'), 1);
+    EXPECT_EQ(list->AddItem(cString(""), cString(), 'B'), 2);
+    // The list's texts: a choice with a key character is its label alone.
     EXPECT_EQ(list->GetItemText(0).Str(), "Name");
     EXPECT_EQ(list->GetItemText(1).Str(), "Age");
     EXPECT_EQ(list->GetItemText(2).Str(), "");

@@ -479,6 +479,7 @@ int Usage() {
                  "       dbprobe update DB LABEL=PROGRAM ... [--where LABEL=CRITERIA ...]\n"
                  "                      [--options N]\n"
                  "       dbprobe copydesign SOURCE TARGET [--no-items] [--no-users]\n"
+                 "       dbprobe ask DB QUESTION [CHOICE ...] (a number or =TEXT)\n"
                  "       dbprobe --user NAME COMMAND ... (the password on standard input)\n";
     return 2;
 }
@@ -545,6 +546,8 @@ int main(int argc, char** argv) {
             result = CommandRetrieve(args[1], {args.begin() + 2, args.end()}, args[0] == "sort");
         else if (args.size() == 4 && args[0] == "criteria")
             result = CommandCriteria(args[1], args[2], args[3]);
+        else if (args.size() >= 3 && args[0] == "ask")
+            result = CommandAsk(args[1], args[2], {args.begin() + 3, args.end()});
         else if (args.size() == 3 && args[0] == "program")
             result = CommandProgram(args[1], args[2]);
         else if (args.size() >= 3 && args[0] == "update")

@@ -71,6 +71,14 @@ int CommandProgram(const std::string& file, const std::string& text);
 // changed, then the counts of those changed and not changed.
 int CommandUpdate(const std::string& file, const std::vector<std::string>& args);
 
+// `ask DB QUESTION [CHOICE ...]` (ask_command.cpp): the question put to the
+// query assistant, then each CHOICE (an entry's number, or =TEXT typed), and
+// the default choice as Done takes it; each state, then the answer's items
+// by field label and the records it chooses. A refusal prints its place and
+// answers 1.
+int CommandAsk(const std::string& file, const std::string& question,
+               const std::vector<std::string>& choices);
+
 // ---- the design copy (design_commands.cpp)
 // `copydesign SOURCE TARGET [--no-items] [--no-users]`: the design of SOURCE
 // into the new database TARGET, with its stored items and its users and

@@ -359,10 +359,8 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
          12,
          {0x11, 0, 'E', 0},
          "Exporting is not available in this version yet."},
-        {"a nested script",
-         12,
-         {0x19, 0, 'S', 0},
-         "Running a script from a script is not available in this version yet."},
+        // Nested scripts run; this one is not stored.
+        {"a nested script", 12, {0x19, 0, 'S', 0}, "There is no script named S."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,7 +537,6 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
         const char* status;
     };
     const Case cases[] = {
-        {kCmdAssistant, "The query assistant is not available in this version yet."},
         {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
         {kCmdScriptPreferences, "The script menu is not available in this version yet."},
         // Greyed in every state until scripts can be attached: not taken.

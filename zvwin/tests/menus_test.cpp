@@ -415,16 +415,16 @@ TEST_F(ProgramMenus, EachStateShowsItsMenusWithTheItemsItsHandlersAnswer) {
         {Where::RetrieveSpec, kEditTyping + ModeMenu(kModeAddEdit, false) + RetrieveMenu(false)},
         {Where::SpecFieldEdited, kEditEmpty + ModeMenu(kModeAddEdit, false) + RetrieveMenu(true)},
         {Where::FormDesign, kEditDesign + ModeMenu(kModeFormDesign) +
-                                "F&orm: -&New Form -&Save Form -Save Form &As... -&Choose Form...\n"
+                                "F&orm: +&New Form +&Save Form +Save Form &As... -&Choose Form...\n"
                                 "&Arrange: -Bring to &Front -Send to &Back -Bring For&ward "
                                 "-Send Bac&kward | -&Align... -Align A&gain -&Snap to Grid | "
                                 "-&Group -&Ungroup -&Lock -Unl&ock -Sli&de...\n"
                                 "Fo&rmat: -&Font... -Fo&nts -&Plain -&Bold -&Italic -U&nderline | "
                                 "-&General Alignment -Align &Left -&Centre -Align &Right | "
                                 "-C&hange Field... -Field &Program... -Clear Field Pro&grams "
-                                "-On Record &Entry... -Attach &Script... | -Show &Tab Order "
-                                "-Restart Tab &Order -Show Progra&ms -Rulers and Gri&ds... "
-                                "-&Keep Tool\n"},
+                                "+On Record &Entry... -Attach &Script... | -Show &Tab Order "
+                                "-Restart Tab &Order -Show Progra&ms +Rulers and Gri&ds... "
+                                "+&Keep Tool\n"},
         {Where::ReportManager,
          kEditList + ModeMenu(kModeReportManager) +
              "Re&port: -New &Columnar Report -New &Free-Form Report -New &Mailing Labels "
@@ -840,8 +840,6 @@ TEST_F(ProgramMenuChoices, ACommandNotThereYetSaysSoInTheStatusBarOrInABoxWithou
         const char* text;
     };
     const Case cases[] = {
-        {"&Mode", "&Query Assistant...",
-         "The query assistant is not available in this version yet."},
         {"&Mode", "&Print Report...",
          "Printing a stored report is not available in this version yet."},
     };

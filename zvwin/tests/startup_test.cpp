@@ -1,6 +1,9 @@
-// The program's start-up table registers the shell's persistable classes.
+// The program's start-up table registers the shell's persistable classes and
+// the label-size record.
 
 #include "zvwin/module_table.h"
+
+#include "labels/labels_ids.h"
 
 #include "foundation/persist/class_ids.h"
 #include "foundation/persist/persistent.h"
@@ -14,7 +17,8 @@ TEST(PersistentClasses, TheProgramsStartUpRegistersThemOnce) {
     RunModuleStartups(ProgramStartupTable());
     for (WORD id : {kClassIdPictureFit, kClassIdFontRegistry, kClassIdFontRef,
                     kClassIdRegisteredFont, kClassIdPersistentBitmap, kClassIdPersistentMetafile,
-                    kClassIdPersistentString, kClassIdPersistentRect, kClassIdPersistentPoint}) {
+                    kClassIdPersistentString, kClassIdPersistentRect, kClassIdPersistentPoint,
+                    kClassIdLabelSizeInfo}) {
         const ClassFactory factory = LookupClassFactory(id);
         ASSERT_NE(factory, nullptr) << std::hex << id;
         EXPECT_EQ(factory()->GetClassID(), id);

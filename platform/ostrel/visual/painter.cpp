@@ -1,6 +1,6 @@
 #include "platform/ostrel/visual/painter.h"
 
-#include "platform/ostrel/visual/pane.h"
+#include "platform/ostrel/visual/panorama.h"
 
 OSTREL_DEFINE_CLASS(cPainter, cObject)
 
@@ -28,6 +28,7 @@ void cPainter::Run(cPoint start) {
                               static_cast<SHORT>(HIWORD(msg.lParam)) + scroll.y};
             if (msg.message == WM_MOUSEMOVE) {
                 Track(mCurrent);
+                AutoScroll(mCurrent);
                 continue;
             }
             break;
@@ -38,4 +39,31 @@ void cPainter::Run(cPoint start) {
             break;
     }
     End(mCurrent);
+}
+
+namespace {
+
+// The units by which to scroll along one axis so that `at` lies within
+// [low, high): none when it does already.
+LONG UnitsToShow(LONG at, LONG low, LONG high, LONG step) {
+    if (at >= high)
+        return (at - high) / step + 1;
+    if (at < low)
+        return -((low - at + step - 1) / step);
+    return 0;
+}
+
+} // namespace
+
+void cPainter::AutoScroll(cPoint point) {
+    auto* panorama = ObjectCast<cPanorama>(&mPane);
+    if (!panorama)
+        return;
+    const cRect visible = panorama->GetVisibleRect();
+    const LONG dx =
+        UnitsToShow(point.x, visible.left, visible.right, panorama->GetScrollStep(kAxisHorizontal));
+    const LONG dy =
+        UnitsToShow(point.y, visible.top, visible.bottom, panorama->GetScrollStep(kAxisVertical));
+    if (dx || dy)
+        panorama->ScrollByUnits(dx, dy);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // cPainter: a mouse tracker. Run captures the mouse in a pane and follows it
 // until the button is released: Begin at the press, Track at every move,
-// End at the release (all in the pane's content coordinates).
+// End at the release (all in the pane's content coordinates). After each
+// Track, a pane that scrolls (a panorama) is scrolled, by whole units of
+// its scroll operation, so that the point is in view (AutoScroll).
 
 #include "platform/ostrel/object.h"
 #include "platform/ostrel/visual/rect.h"
@@ -26,6 +28,10 @@ protected:
     virtual void Begin(cPoint point) { (void)point; }
     virtual void Track(cPoint point) { (void)point; }
     virtual void End(cPoint point) { (void)point; }
+    // Brings the point into view when the pane is a panorama: along each
+    // axis on which it lies outside the visible content, by as many units
+    // as it takes (within the panorama's range).
+    virtual void AutoScroll(cPoint point);
 
 private:
     cPane& mPane;

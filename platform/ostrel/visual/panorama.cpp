@@ -6,12 +6,14 @@ OSTREL_DEFINE_CLASS(cPanorama, cPane)
 
 cPanorama::cPanorama(cVisual* parent, const cRect& frame, WORD id, DWORD style, WORD options)
     : cPane(parent, frame, id, style, options) {
+    KeepBars();
     UpdateBars();
 }
 
 cPanorama::cPanorama(cVisual* enclosing, cDirector* director, const cResourceModule* resources,
                      cDialogItemBlock* block, WORD options)
     : cPane(enclosing, director, resources, block, options) {
+    KeepBars();
     UpdateBars();
 }
 
@@ -52,26 +54,55 @@ void cPanorama::ScrollToUnits(cPoint units) {
     const cPoint max = GetMaxUnits();
     units.x = std::clamp<LONG>(units.x, 0, max.x);
     units.y = std::clamp<LONG>(units.y, 0, max.y);
-    const bool moved = units != mUnits;
+    if (units != mUnits) {
+        Scroll(units);
+        return;
+    }
+    // The step may have changed under the same units.
+    MoveOrigin(cPoint{units.x * mStep.x, units.y * mStep.y});
+    UpdateBars();
+}
+
+void cPanorama::Scroll(cPoint units) {
     mUnits = units;
     MoveOrigin(cPoint{units.x * mStep.x, units.y * mStep.y});
     UpdateBars();
-    if (moved)
-        Scrolled(GetScrollPos());
+    Scrolled(GetScrollPos());
+}
+
+void cPanorama::ScrollByUnits(LONG dx, LONG dy) {
+    ScrollToUnits(cPoint{mUnits.x + dx, mUnits.y + dy});
+}
+
+cRect cPanorama::GetVisibleRect() const {
+    const cPoint at = GetScrollPos();
+    const cRect client = GetBounds();
+    return cRect{at.x, at.y, at.x + client.Width(), at.y + client.Height()};
 }
 
 cPoint cPanorama::GetScrollPos() const {
     return cPoint{mUnits.x * mStep.x, mUnits.y * mStep.y};
 }
 
+void cPanorama::KeepBars() {
+    if (GetHandle())
+        mBars =
+            static_cast<DWORD>(GetWindowLong(GetHandle(), GWL_STYLE)) & (WS_HSCROLL | WS_VSCROLL);
+}
+
 void cPanorama::UpdateBars() {
     if (!GetHandle())
         return;
+    // A range set on a bar the window was made without would show it.
     const cPoint max = GetMaxUnits();
-    SetScrollRange(GetHandle(), SB_HORZ, 0, max.x, FALSE);
-    SetScrollPos(GetHandle(), SB_HORZ, mUnits.x, TRUE);
-    SetScrollRange(GetHandle(), SB_VERT, 0, max.y, FALSE);
-    SetScrollPos(GetHandle(), SB_VERT, mUnits.y, TRUE);
+    if (mBars & WS_HSCROLL) {
+        SetScrollRange(GetHandle(), SB_HORZ, 0, max.x, FALSE);
+        SetScrollPos(GetHandle(), SB_HORZ, mUnits.x, TRUE);
+    }
+    if (mBars & WS_VSCROLL) {
+        SetScrollRange(GetHandle(), SB_VERT, 0, max.y, FALSE);
+        SetScrollPos(GetHandle(), SB_VERT, mUnits.y, TRUE);
+    }
 }
 
 LONG cPanorama::PageUnits(WORD axis) const {

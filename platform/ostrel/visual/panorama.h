@@ -3,6 +3,8 @@
 // in whole units per axis (a row height, a column width). Its scroll bars
 // count units; the scroll position is always a whole number of units, from 0
 // to the last position at which the content's end is in view.
+// The scroll bars are those its window was made with: one made without a
+// bar scrolls along that axis by its operations alone.
 
 #include "platform/ostrel/visual/pane.h"
 
@@ -31,7 +33,11 @@ public:
     // taken down to a whole unit and kept within the range.
     void ScrollTo(cPoint point) override;
     void ScrollToUnits(cPoint units);
+    // Scrolls by whole units along each axis, kept within the range.
+    void ScrollByUnits(LONG dx, LONG dy);
     cPoint GetScrollPos() const override;
+    // The content now in view: the client area at the scroll position.
+    cRect GetVisibleRect() const;
 
     // Arrows scroll a unit, Page Up and Page Down a page, Home and End (with
     // Ctrl: to the start and the end of the content) the row; 1 when used.
@@ -40,14 +46,25 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // The scroll operation: every scroll of the panorama that moves its
+    // position (the bars, the keys, ScrollTo, ScrollToUnits) ends here with
+    // the new position in units, already kept within the range. It moves
+    // the pixels and the bars, then tells Scrolled. A view that draws over
+    // its content (drag feedback) overrides it to take that off before the
+    // base moves the pixels and to draw it again after.
+    virtual void Scroll(cPoint units);
     // The scroll position has changed (content pixels); the default does nothing.
     virtual void Scrolled(cPoint position) { (void)position; }
 
 private:
+    void KeepBars();
     void UpdateBars();
     LONG PageUnits(WORD axis) const;
     void OnScroll(WORD axis, WORD code, WORD thumb);
 
+    // The scroll bars the window was made with (WS_HSCROLL, WS_VSCROLL):
+    // a panorama made without one scrolls along that axis all the same.
+    DWORD mBars = 0;
     cPoint mStep{1, 1};
     cPoint mExtent;
     cPoint mUnits;

@@ -67,6 +67,7 @@ zv_test(ostrel_visual_tests LABEL ostrel
     ${ZV_OSTREL_VISUAL_DIR}/tests/dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/file_dialog_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/owner_draw_test.cpp
+    ${ZV_OSTREL_VISUAL_DIR}/tests/painter_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/pane_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/picture_test.cpp
     ${ZV_OSTREL_VISUAL_DIR}/tests/printer_test.cpp

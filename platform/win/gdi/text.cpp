@@ -2,6 +2,7 @@
 // TextOut, ExtTextOut and DrawText drawn without antialiasing, so text pixels
 // are exactly the text colour.
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -668,3 +669,66 @@ QFont FontFromHandle(HFONT handle) {
 }
 
 } // namespace win
+
+// ---- the installed fonts --------------------------------------------------------------------
+
+namespace win::gdi {
+namespace {
+
+// The family's name as the system holds it, or false when code page 1252
+// cannot hold it or lfFaceName cannot take it whole.
+bool FaceNameOf(const QString& family, std::string& name) {
+    const std::u16string wide(reinterpret_cast<const char16_t*>(family.utf16()),
+                              static_cast<std::size_t>(family.size()));
+    name = win::Utf16ToCp1252(wide);
+    if (name.empty() || name.size() >= LF_FACESIZE)
+        return false;
+    // A character 1252 has no byte for came back as "?".
+    return win::Cp1252ToUtf16(name) == wide;
+}
+
+int Enumerate(const LOGFONT& font, FONTENUMPROC proc, LPARAM data) {
+    TEXTMETRIC metrics{};
+    metrics.tmWeight = static_cast<int>(font.lfWeight);
+    metrics.tmItalic = font.lfItalic;
+    metrics.tmPitchAndFamily = font.lfPitchAndFamily;
+    return proc(&font, &metrics, TRUETYPE_FONTTYPE, data);
+}
+
+} // namespace
+} // namespace win::gdi
+
+int EnumFontFamilies(HDC, LPCSTR family, FONTENUMPROC proc, LPARAM data) {
+    using namespace win::gdi;
+    if (!proc || !EnsureApplication())
+        return 0;
+    int answer = 0;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& each : families) {
+        std::string name;
+        if (!FaceNameOf(each, name))
+            continue;
+        LOGFONT font{};
+        std::memcpy(font.lfFaceName, name.c_str(), name.size() + 1);
+        font.lfPitchAndFamily = QFontDatabase::isFixedPitch(each) ? FIXED_PITCH : VARIABLE_PITCH;
+        font.lfWeight = FW_NORMAL;
+        if (!family) {
+            answer = Enumerate(font, proc, data);
+            if (answer == 0)
+                return 0;
+            continue;
+        }
+        if (name != family)
+            continue;
+        for (const QString& style : QFontDatabase::styles(each)) {
+            font.lfWeight = QFontDatabase::weight(each, style);
+            // Qt's weights already follow the 100 to 900 scale.
+            font.lfItalic = QFontDatabase::italic(each, style) ? 1 : 0;
+            answer = Enumerate(font, proc, data);
+            if (answer == 0)
+                return 0;
+        }
+        return answer;
+    }
+    return answer;
+}

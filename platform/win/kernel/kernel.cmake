@@ -3,6 +3,7 @@ set(ZV_WIN_KERNEL_DIR ${CMAKE_CURRENT_LIST_DIR})
 target_sources(zv_winkernel PRIVATE
   ${ZV_WIN_KERNEL_DIR}/byte_scan.cpp
   ${ZV_WIN_KERNEL_DIR}/codepage.cpp
+  ${ZV_WIN_KERNEL_DIR}/cursor_resource.cpp
   ${ZV_WIN_KERNEL_DIR}/dialog_template.cpp
   ${ZV_WIN_KERNEL_DIR}/file_names.cpp
   ${ZV_WIN_KERNEL_DIR}/files.cpp
@@ -22,6 +23,7 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_file_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_files_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_memory_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_cursor_resource_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_misc_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_module_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/kernel_profile_test.cpp)

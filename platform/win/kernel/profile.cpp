@@ -192,24 +192,34 @@ bool Store(const std::string& path, const Profile& profile) {
     return true;
 }
 
-std::string WindowsDirectoryPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
+// The program's folder in one of the user's base folders: $`variable`/zevra
+// when the variable holds an absolute path, else ~/`fallback`/zevra; made
+// 0700 on first use.
+std::string UserFolderPath(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
     std::string base;
-    if (config && config[0] == '/') {
-        base = config;
+    if (value && value[0] == '/') {
+        base = value;
     } else {
         const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
+        base = std::string(home && *home ? home : "/tmp") + "/" + fallback;
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();
     const std::string dir = base + "/zevra";
     struct stat st;
     if (stat(dir.c_str(), &st) != 0) {
+        for (std::size_t slash = base.find('/', 1); slash != std::string::npos;
+             slash = base.find('/', slash + 1))
+            ::mkdir(base.substr(0, slash).c_str(), 0700);
         ::mkdir(base.c_str(), 0700);
         ::mkdir(dir.c_str(), 0700);
     }
     return dir;
+}
+
+std::string WindowsDirectoryPath() {
+    return UserFolderPath("XDG_CONFIG_HOME", ".config");
 }
 
 std::string ProfilePath(LPCSTR fileName) {
@@ -490,8 +500,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR f
     return WriteProfile(section, key, text, ProfilePath(fileName));
 }
 
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::SystemFileName(WindowsDirectoryPath());
+namespace {
+
+// A folder's system name into the buffer: its length, or, when the buffer
+// is too small, the size it needs (zero included) with an empty buffer.
+UINT AnswerFolder(const std::string& folder, LPSTR buffer, UINT size) {
+    const std::string dir = win::SystemFileName(folder);
     if (buffer == nullptr || size <= dir.size()) {
         if (buffer && size > 0)
             buffer[0] = '\0';
@@ -501,15 +515,18 @@ UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
     return static_cast<UINT>(dir.size());
 }
 
+} // namespace
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    return AnswerFolder(WindowsDirectoryPath(), buffer, size);
+}
+
+UINT GetUserDataDirectory(LPSTR buffer, UINT size) {
+    return AnswerFolder(UserFolderPath("XDG_DATA_HOME", ".local/share"), buffer, size);
+}
+
 UINT GetSystemDirectory(LPSTR buffer, UINT size) {
-    const std::string dir = win::SystemFileName(win::ProgramDirectory());
-    if (buffer == nullptr || size <= dir.size()) {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        return static_cast<UINT>(dir.size() + 1);
-    }
-    std::memcpy(buffer, dir.c_str(), dir.size() + 1);
-    return static_cast<UINT>(dir.size());
+    return AnswerFolder(win::ProgramDirectory(), buffer, size);
 }
 
 void win::SetDeviceSectionSource(DeviceSectionSource source) {

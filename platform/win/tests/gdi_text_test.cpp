@@ -389,3 +389,58 @@ TEST(GdiText, AFontDrawsAlikeAcrossScalesAndSpacings) {
     }
     DeleteObject(shared);
 }
+
+namespace {
+
+struct Enumerated {
+    std::vector<std::string> faces;
+    std::vector<LONG> weights;
+    int stopAfter = -1; // answer 0 after this many calls
+};
+
+int CALLBACK Collect(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD type, LPARAM data) {
+    auto* seen = reinterpret_cast<Enumerated*>(data);
+    EXPECT_EQ(type, static_cast<DWORD>(TRUETYPE_FONTTYPE));
+    EXPECT_EQ(metrics->tmWeight, font->lfWeight);
+    seen->faces.emplace_back(font->lfFaceName);
+    seen->weights.push_back(font->lfWeight);
+    return seen->stopAfter >= 0 && static_cast<int>(seen->faces.size()) >= seen->stopAfter ? 0 : 1;
+}
+
+} // namespace
+
+TEST(GdiText, TheInstalledFamiliesAreEnumeratedOnceEach) {
+    Enumerated all;
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&all)), 1);
+    ASSERT_FALSE(all.faces.empty()) << "the machine has fonts";
+    std::vector<std::string> sorted = all.faces;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each family once";
+    for (const std::string& face : all.faces) {
+        EXPECT_FALSE(face.empty());
+        EXPECT_LT(face.size(), static_cast<std::size_t>(LF_FACESIZE));
+    }
+
+    // A family's styles, each with its weight.
+    Enumerated styles;
+    EnumFontFamilies(nullptr, all.faces.front().c_str(), Collect,
+                     reinterpret_cast<LPARAM>(&styles));
+    ASSERT_FALSE(styles.faces.empty());
+    for (std::size_t i = 0; i < styles.faces.size(); ++i) {
+        EXPECT_EQ(styles.faces[i], all.faces.front());
+        EXPECT_GE(styles.weights[i], 100);
+        EXPECT_LE(styles.weights[i], 1000);
+    }
+
+    // Answering 0 stops it; an unknown family and no procedure call nothing.
+    Enumerated first;
+    first.stopAfter = 1;
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&first)), 0);
+    EXPECT_EQ(first.faces.size(), 1u);
+    Enumerated none;
+    EXPECT_EQ(
+        EnumFontFamilies(nullptr, "No Such Family 123", Collect, reinterpret_cast<LPARAM>(&none)),
+        0);
+    EXPECT_TRUE(none.faces.empty());
+    EXPECT_EQ(EnumFontFamilies(nullptr, nullptr, nullptr, 0), 0);
+}

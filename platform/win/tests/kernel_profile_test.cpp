@@ -41,6 +41,24 @@ TEST_F(Profile, WindowsDirectoryIsTheConfigurationDirectory) {
     EXPECT_EQ(GetWindowsDirectory(tiny, sizeof tiny), expected.size() + 1);
 }
 
+TEST_F(Profile, TheUsersDataFolderIsMadeWithItsParents) {
+    const std::string base = mDir.file("deep/data");
+    setenv("XDG_DATA_HOME", base.c_str(), 1);
+    char buffer[512];
+    const UINT n = GetUserDataDirectory(buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, n), base + "/zevra");
+    struct stat st;
+    ASSERT_EQ(stat(buffer, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    char tiny[4];
+    EXPECT_EQ(GetUserDataDirectory(tiny, sizeof tiny), n + 1);
+    EXPECT_EQ(tiny[0], '\0');
+    // Without the variable, the folder under the home folder.
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(std::string(buffer, GetUserDataDirectory(buffer, sizeof buffer)),
+              std::string(std::getenv("HOME")) + "/.local/share/zevra");
+}
+
 TEST_F(Profile, RoundTripWithBlanksAnd1252Bytes) {
     const char* value = "caf\xE9 au lait \x80 5";
     ASSERT_TRUE(WritePrivateProfileString("Drinks", "Morning", value, mFile.c_str()));

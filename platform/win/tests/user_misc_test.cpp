@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QImage>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,43 @@ TEST(Cursor, WaitCursorIsSetAndRestored) {
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_EQ(SetCursor(arrow), wait);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Cursor, AModulesCursorIsShownAsItsOwnPicture) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    const HINSTANCE library = LoadLibrary("ZVWinRes.dll");
+    ASSERT_NE(library, nullptr);
+    struct Case {
+        const char* what;
+        LPCSTR name;
+        bool found;
+    } cases[] = {
+        {"the field tool's", MAKEINTRESOURCE(600), true},
+        {"the button tool's", MAKEINTRESOURCE(606), true},
+        {"none of that number", MAKEINTRESOURCE(607), false},
+        {"none of that name", "NO_SUCH_CURSOR", false},
+    };
+    for (const Case& c : cases) {
+        const HCURSOR cursor = LoadCursor(library, c.name);
+        EXPECT_EQ(cursor != nullptr, c.found) << c.what;
+        if (!cursor)
+            continue;
+        EXPECT_EQ(LoadCursor(library, c.name), cursor) << c.what << ": loaded once";
+        EXPECT_NE(cursor, LoadCursor(nullptr, IDC_ARROW)) << c.what;
+        SetCursor(cursor);
+        const QCursor* shown = QApplication::overrideCursor();
+        ASSERT_NE(shown, nullptr) << c.what;
+        EXPECT_EQ(shown->shape(), Qt::BitmapCursor) << c.what;
+        const QImage picture = shown->pixmap().toImage();
+        EXPECT_EQ(picture.size(), QSize(32, 32)) << c.what;
+        // The cross at the hot spot is black; the corner far from it clear.
+        EXPECT_EQ(shown->hotSpot(), QPoint(9, 9)) << c.what;
+        EXPECT_EQ(picture.pixel(9, 3), 0xFF000000u) << c.what;
+        EXPECT_EQ(qAlpha(picture.pixel(31, 0)), 0) << c.what;
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.what;
+    }
+    FreeLibrary(library);
 }
 
 TEST(Menu, ItemsStatesAndStrings) {

@@ -1178,6 +1178,12 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                 return LB_ERR;
             list->scrollToItem(list->item(index), QAbstractItemView::PositionAtTop);
             return 0;
+        case WM_SETREDRAW:
+            // Off, the list keeps what it shows while its rows change; on,
+            // it shows them again when it is next painted.
+            list->setUpdatesEnabled(wParam != 0);
+            list->viewport()->setUpdatesEnabled(wParam != 0);
+            return 0;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         default:

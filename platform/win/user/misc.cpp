@@ -2,17 +2,23 @@
 // cursors and icons; the caret.
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 
+#include "platform/win/cursor_resource.h"
 #include "platform/win/gdi/gdi_internal.h"
+#include "platform/win/kernel.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/user/window_widgets.h"
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace win {
 
@@ -319,11 +325,31 @@ BOOL SetSysColors(int count, const int* indexes, const COLORREF* colors) {
 }
 
 // ---- cursors and icons --------------------------------------------------------------------------
-// A standard cursor's handle is its resource number; the arrow stands for
-// every cursor a module brings of its own, until cursor resources are read.
+// A standard cursor's handle is its resource number. A module's cursor
+// resource is read as its picture: its handle is that picture's entry, one
+// per resource for the module's life (as Windows shares a loaded cursor),
+// kept in the table of cursors the program loaded.
 
 namespace win {
 namespace {
+
+struct LoadedCursor {
+    HINSTANCE instance;
+    HRSRC group;
+    QCursor cursor;
+};
+
+std::vector<std::unique_ptr<LoadedCursor>>& LoadedCursors() {
+    static auto* cursors = new std::vector<std::unique_ptr<LoadedCursor>>;
+    return *cursors;
+}
+
+const LoadedCursor* FindLoaded(HCURSOR cursor) {
+    for (const auto& loaded : LoadedCursors())
+        if (reinterpret_cast<HCURSOR>(loaded.get()) == cursor)
+            return loaded.get();
+    return nullptr;
+}
 
 HCURSOR gCursor = reinterpret_cast<HCURSOR>(32512);
 bool gOverride = false;
@@ -357,17 +383,78 @@ Qt::CursorShape ShapeOf(HCURSOR cursor) {
     }
 }
 
+// The bytes of a resource of the module, or false.
+bool ResourceBytes(HINSTANCE instance, HRSRC resource, const BYTE*& data, std::size_t& size) {
+    if (!resource)
+        return false;
+    HGLOBAL loaded = LoadResource(instance, resource);
+    data = static_cast<const BYTE*>(LockResource(loaded));
+    size = SizeofResource(instance, resource);
+    return data != nullptr;
+}
+
+// The cursor of the module's group resource as Qt shows it; false when
+// the group or its picture is damaged or missing.
+bool ReadModuleCursor(HINSTANCE instance, HRSRC group, QCursor& cursor) {
+    const BYTE* data = nullptr;
+    std::size_t size = 0;
+    if (!ResourceBytes(instance, group, data, size))
+        return false;
+    const WORD id = ChooseCursorImage(data, size);
+    if (id == 0 || !ResourceBytes(instance, FindResource(instance, MAKEINTRESOURCE(id), RT_CURSOR),
+                                  data, size))
+        return false;
+    CursorPicture picture;
+    if (!ReadCursorImage(data, size, picture))
+        return false;
+    QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            image.setPixel(x, y, picture.argb[static_cast<std::size_t>(y * picture.width + x)]);
+    cursor = QCursor(QPixmap::fromImage(image), picture.hotX, picture.hotY);
+    return true;
+}
+
+// The cursor Qt shows for the handle; false for none.
+bool CursorOf(HCURSOR handle, QCursor& cursor) {
+    if (const LoadedCursor* loaded = FindLoaded(handle)) {
+        cursor = loaded->cursor;
+        return true;
+    }
+    if (!handle)
+        return false;
+    cursor = QCursor(ShapeOf(handle));
+    return true;
+}
+
 } // namespace
 } // namespace win
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    if (!instance && IS_INTRESOURCE(name)) {
+    if (!instance) {
+        if (!IS_INTRESOURCE(name))
+            return nullptr;
         const auto id = reinterpret_cast<std::uintptr_t>(name);
         if (id >= 32512 && id <= 32650)
             return reinterpret_cast<HCURSOR>(id);
         return nullptr;
     }
-    return reinterpret_cast<HCURSOR>(32512);
+    using namespace win;
+    const HRSRC group = FindResource(instance, name, RT_GROUP_CURSOR);
+    if (!group)
+        return nullptr;
+    for (const auto& loaded : LoadedCursors())
+        if (loaded->instance == instance && loaded->group == group)
+            return reinterpret_cast<HCURSOR>(loaded.get());
+    if (!EnsureWindowSystem())
+        return nullptr;
+    auto loaded = std::make_unique<LoadedCursor>();
+    loaded->instance = instance;
+    loaded->group = group;
+    if (!ReadModuleCursor(instance, group, loaded->cursor))
+        return nullptr;
+    LoadedCursors().push_back(std::move(loaded));
+    return reinterpret_cast<HCURSOR>(LoadedCursors().back().get());
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
@@ -376,16 +463,18 @@ HCURSOR SetCursor(HCURSOR cursor) {
     gCursor = cursor;
     if (!QApplication::instance())
         return old;
-    const Qt::CursorShape shape = cursor ? ShapeOf(cursor) : Qt::BlankCursor;
-    if (shape == Qt::ArrowCursor) {
+    QCursor shown(Qt::BlankCursor);
+    if (cursor)
+        CursorOf(cursor, shown);
+    if (shown.shape() == Qt::ArrowCursor) {
         if (gOverride) {
             QApplication::restoreOverrideCursor();
             gOverride = false;
         }
     } else if (gOverride) {
-        QApplication::changeOverrideCursor(QCursor(shape));
+        QApplication::changeOverrideCursor(shown);
     } else {
-        QApplication::setOverrideCursor(QCursor(shape));
+        QApplication::setOverrideCursor(shown);
         gOverride = true;
     }
     return old;

@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "platform/win/gdi/gdi_internal.h"
@@ -204,9 +205,42 @@ int RowAt(QListWidget* list, LPARAM lParam) {
 // Selects the row as the user's click does: the list tells its parent.
 void SelectRow(QListWidget* list, int row) {
     if (row < 0 || row >= list->count() ||
-        (list->currentRow() == row && list->item(row)->isSelected()))
+        (list->currentRow() == row && list->item(row)->isSelected() &&
+         list->selectedItems().size() == 1))
         return;
     list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+// A press on the row of a list of several choices: in one of multiple
+// selection a click toggles the row; in one of extended selection Ctrl
+// toggles it and Shift selects the rows from the current one to it, a plain
+// click selects it alone. Answers false for a list of one choice.
+bool PressInMultipleList(const Window& w, QListWidget* list, int row, WPARAM keys) {
+    if (row < 0 || row >= list->count())
+        return (w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    if (w.style & LBS_MULTIPLESEL) {
+        list->setCurrentRow(row, QItemSelectionModel::Toggle);
+        return true;
+    }
+    if (!(w.style & LBS_EXTENDEDSEL))
+        return false;
+    if (keys & MK_CONTROL) {
+        list->setCurrentRow(row, QItemSelectionModel::Toggle);
+    } else if ((keys & MK_SHIFT) && list->currentRow() >= 0) {
+        const int from = std::min(list->currentRow(), row);
+        const int to = std::max(list->currentRow(), row);
+        {
+            const QSignalBlocker quiet(list);
+            list->clearSelection();
+            for (int i = from; i <= to; ++i)
+                list->item(i)->setSelected(true);
+            list->setCurrentRow(row, QItemSelectionModel::Current);
+        }
+        emit list->itemSelectionChanged();
+    } else {
+        SelectRow(list, row);
+    }
+    return true;
 }
 
 } // namespace
@@ -342,6 +376,8 @@ bool OwnerDrawnListMessage(Window& w, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
         SetFocus(handle);
         if (!FindWindowEntry(handle))
+            return true;
+        if (PressInMultipleList(w, list, RowAt(list, lParam), wParam))
             return true;
         state.tracking = true;
         SetCapture(handle);

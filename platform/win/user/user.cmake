@@ -33,6 +33,7 @@ list(APPEND ZV_WIN_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_accelerator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_list_box_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../tests/user_list_choices_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_file_dialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_focus_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../tests/user_font_dialog_test.cpp

@@ -1,0 +1,499 @@
+#include "designer/design_document.h"
+
+#include "designer/design_frame.h"
+#include "designer/design_panorama.h"
+#include "designer/designer_ids.h"
+#include "designer/designer_settings.h"
+#include "designer/horizontal_ruler.h"
+#include "designer/new_layout_dialog.h"
+#include "designer/on_record_entry_dialog.h"
+#include "designer/rulers_and_grids_dialog.h"
+#include "designer/shape_tracker.h"
+#include "designer/vertical_ruler.h"
+
+#include "layout/layout_ids.h"
+#include "layout/model/geometry.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/line_shape.h"
+#include "layout/model/rect_shape.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+#include "engine/document/task_manager.h"
+#include "engine/engine_ids.h"
+#include "engine/session/db_form_task.h"
+
+#include "controls/tools/tool_pane_director.h"
+#include "controls/tools/tool_selector.h"
+
+#include "foundation/core/app_resources.h"
+#include "foundation/core/message_dialog.h"
+#include "foundation/core/preferences.h"
+#include "platform/ostrel/visual/menu.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/dbeng/dbstatus.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/win/windows.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The menu groups of form design: the form, arrange and format groups and
+// the editing groups.
+constexpr WORD kFormGroup = 0x2200;
+constexpr WORD kEditGroup = 0x2100;
+constexpr WORD kArrangeGroup = 0x5000;
+constexpr WORD kArrangeMoreGroup = 0x5100;
+constexpr WORD kOptionsGroup = 0x2400;
+constexpr WORD kFormatGroup = 0x5200;
+constexpr WORD kFormatTextGroup = 0x5250;
+constexpr WORD kFormatFontGroup = 0x5300;
+constexpr WORD kViewGroup = 0x2C00;
+constexpr WORD kToolGroup = 0x5900;
+
+// The holder's name in the question about a form another user designs.
+constexpr const char* kUnknownHolder = "UNKNOWN";
+
+cString LayoutText(long index) {
+    return AppResourceModule().LoadGroupString(kLayoutMessageGroup, index);
+}
+
+} // namespace
+
+cDesignDocument::cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session)
+    : cModeDocument(owner, session, kModeFormDesign,
+                    {kFormGroup, kEditGroup, kArrangeGroup, kArrangeMoreGroup, kOptionsGroup,
+                     kFormatGroup, kFormatTextGroup, kFormatFontGroup, kViewGroup, kToolGroup},
+                    {}),
+      mToolCode(kToolSelection) {
+    // New objects: white fill, black hairline, black text.
+    mAttributes.lineWidth = 0;
+}
+
+cDesignDocument::~cDesignDocument() {
+    DropRulers(nullptr);
+}
+
+cToolSelector* cDesignDocument::ToolSelector() const {
+    cVisual* window = mToolPane ? mToolPane->GetToolPaneWindow() : nullptr;
+    const HWND handle = window ? window->GetHandle() : nullptr;
+    const HWND selector = handle ? GetDlgItem(handle, kToolSelectorControl) : nullptr;
+    return selector ? ObjectCast<cToolSelector>(cVisual::FromHandle(selector)) : nullptr;
+}
+
+void cDesignDocument::SetTool(WORD toolCode) {
+    mToolCode = toolCode;
+    if (cToolSelector* tools = ToolSelector();
+        tools && tools->GetSelectedIndex() != tools->FindCellByCode(toolCode))
+        tools->SelectToolByCode(toolCode);
+}
+
+std::unique_ptr<cGraphicObject> cDesignDocument::MakeShape(cGraphicList& layout, cPoint start,
+                                                           cPoint end, const cRect& frame) const {
+    if (mToolCode == kToolLine) {
+        if (start == end)
+            return nullptr;
+        return std::make_unique<cLineShape>(&layout, mAttributes, start, end);
+    }
+    if (frame.Width() == 0 || frame.Height() == 0)
+        return nullptr;
+    switch (mToolCode) {
+    case kToolRect:
+        return std::make_unique<cRectShape>(&layout, mAttributes, frame);
+    case kToolEllipse:
+        return std::make_unique<cEllipseShape>(&layout, mAttributes, frame);
+    case kToolRoundRect:
+        return std::make_unique<cRoundRectShape>(&layout, mAttributes, frame);
+    default:
+        return nullptr;
+    }
+}
+
+WORD cDesignDocument::PressInView(const cMouseEvent& event) {
+    cGraphicList* layout = GetGraphicList();
+    cDesignPanorama* view = GetDesignPanorama();
+    if (!layout || !view)
+        return 1;
+    if (mToolCode == kToolSelection) {
+        WORD handle = 0;
+        cGraphicObject* hit = layout->HitTest(handle, event.where);
+        if (event.modifiers & kModShift) {
+            if (hit && hit->IsSelected())
+                hit->Deselect();
+            else if (hit)
+                hit->Select();
+        } else {
+            layout->DeselectAll();
+            if (hit)
+                hit->Select();
+        }
+        view->Invalidate();
+        return 1;
+    }
+    cShapeTracker tracker(*view, layout, mToolCode == kToolLine);
+    tracker.Run(event.where);
+    if (std::unique_ptr<cGraphicObject> shape =
+            MakeShape(*layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
+        cGraphicObject* made = shape.get();
+        layout->DeselectAll();
+        layout->Append(std::move(shape));
+        made->Select();
+        view->Invalidate();
+        mChanged = 1;
+    }
+    if (!mKeepTool)
+        SetTool(kToolSelection);
+    return 1;
+}
+
+WORD cDesignDocument::Setup() {
+    if (!cModeDocument::Setup())
+        return 0;
+    cDbFormTask* current = CurrentFormTask();
+    const cString name = current ? cString(current->GetRecord().name) : cString();
+    return OpenLayout(name) == 0 ? 1 : 0;
+}
+
+WORD cDesignDocument::OpenLayout(const cString& name) {
+    std::unique_ptr<cDbFormTask> form;
+    // A fresh lookup, never the form in use: the hold is this document's.
+    WORD status = LoadStoredItem(form, name, 0, 0);
+    if (status == 0 && form)
+        status = form->StoreEntry(name.Str().c_str(), 1, 1);
+    if (status == 0 && form) {
+        ShowForm(std::move(form));
+        return 0;
+    }
+    if (status == DBERR_LOCKED) {
+        cString holder = GetContext() ? GetContext()->Op1122() : cString();
+        if (holder.IsEmpty())
+            holder = cString(kUnknownHolder);
+        cString text("This form is already being edited by user %%1, do you want to create a new "
+                     "form?");
+        text.Substitute(holder, 1);
+        cQuestionMessage question(this, text, LayoutText(kLayoutMessageCaption), MB_YESNO);
+        if (question.Execute() == IDYES && NewLayout())
+            return 0;
+        return status;
+    }
+    if (status == DBERR_NOFORM) {
+        cInfoMessage gone(this,
+                          cString("This form is no longer exists, it probably has been deleted by "
+                                  "another user"),
+                          LayoutText(kLayoutMessageCaption), MB_OK);
+        gone.Execute();
+    }
+    return status;
+}
+
+WORD cDesignDocument::NewLayout() {
+    cDbAppSession* session = GetContext();
+    cNewLayoutDlg dialog(this, session, kTemplateNewForm, 1);
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    auto form = std::make_unique<cDbFormTask>(session);
+    const cString name = AppResourceModule().LoadGroupString(kGroupTaskTexts, kTextReservedDesign);
+    std::strncpy(form->GetRecord().name, name.Buffer(), sizeof form->GetRecord().name - 1);
+    auto layout = std::make_unique<cGraphicList>(nullptr);
+    layout->SetGridSettings(DesignerSettings());
+    std::vector<WORD> fields;
+    // A name that names no field now is left out.
+    for (DWORD id : dialog.GetSelectedNames())
+        if (id != 0)
+            fields.push_back(static_cast<WORD>(id));
+    layout->BuildDefaultForm(fields, nullptr, session, dialog.GetChoice() == kChoiceChecked ? 1 : 0,
+                             0);
+    form->SetLayout(std::move(layout));
+    ShowForm(std::move(form));
+    mChanged = 1;
+    return 1;
+}
+
+cGridSettings cDesignDocument::CurrentSettings() const {
+    cGridSettings settings = DesignerSettings();
+    settings.metricUnits = GetMetricUnits();
+    return settings;
+}
+
+void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
+    if (auto* layout = dynamic_cast<cGraphicList*>(form->GetLayout()))
+        layout->SetGridSettings(CurrentSettings());
+    if (cDbFormTask* before = CurrentFormTask(); before && before != form.get())
+        before->ReleaseEntry();
+    SetLayout(form.get());
+    if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+        database->SetCurrentForm(std::move(form));
+}
+
+WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
+    switch (command) {
+    case kToolSelection:
+    case kToolLine:
+    case kToolRect:
+    case kToolEllipse:
+    case kToolRoundRect:
+        SetTool(command);
+        return 1;
+    case kCmdKeepTool:
+        mKeepTool = mKeepTool ? 0 : 1;
+        return 1;
+    case kCmdNewForm:
+        NewLayout();
+        return 1;
+    case kCmdSaveForm:
+        SaveLayout();
+        return 1;
+    case kCmdSaveFormAs:
+        SaveLayoutAs();
+        return 1;
+    case kCmdRulersAndGrids:
+        RunRulersAndGridsDialog();
+        return 1;
+    case kCmdOnRecordEntry:
+        RunOnRecordEntryDialog();
+        return 1;
+    default:
+        return cModeDocument::DoCommand(command, a, b, c);
+    }
+}
+
+void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
+    cModeDocument::UpdateMenus(menu, word);
+    if (!menu)
+        return;
+    menu->SetEnabled(kCmdNewForm, 1);
+    menu->SetEnabled(kCmdKeepTool, 1);
+    menu->SetChecked(kCmdKeepTool, mKeepTool);
+    menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
+    menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
+    menu->SetEnabled(kCmdRulersAndGrids, 1);
+    menu->SetEnabled(kCmdOnRecordEntry, GetGraphicList() ? 1 : 0);
+}
+
+WORD cDesignDocument::SaveLayout() {
+    return SaveThrough(&cTaskManager::Save);
+}
+
+WORD cDesignDocument::SaveLayoutAs() {
+    return SaveThrough(&cTaskManager::SaveTaskAs);
+}
+
+WORD cDesignDocument::SaveThrough(WORD (cTaskManager::*save)()) {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form)
+        return 0;
+    if (!mTaskManager)
+        mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
+    mTaskManager->SetTask(form);
+    const WORD saved = ((*mTaskManager).*save)();
+    if (saved)
+        mChanged = 0;
+    return saved;
+}
+
+bool cDesignDocument::SaveChanges() {
+    return SaveLayout() != 0 && mChanged == 0;
+}
+
+void cDesignDocument::DiscardChanges() {
+    cDbFormTask* current = CurrentFormTask();
+    if (!current || !current->HasStoredEntry())
+        return;
+    // The form as it is stored, read again without the hold this document
+    // gives back as it closes.
+    const cString name(current->GetRecord().name);
+    current->ReleaseEntry();
+    std::unique_ptr<cDbFormTask> stored;
+    if (LoadStoredItem(stored, name, 0, 0) == 0 && stored) {
+        SetLayout(stored.get());
+        if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
+            database->SetCurrentForm(std::move(stored));
+    }
+    mChanged = 0;
+}
+
+WORD cDesignDocument::RunRulersAndGridsDialog() {
+    cGridSettings& settings = DesignerSettings();
+    cRulersAndGridsDialog dialog(this);
+    dialog.SetValues(settings.showGrid, settings.snapToGrid, settings.showRulers,
+                     settings.fitTextHeights, static_cast<SHORT>(settings.divisions));
+    const WORD rulersBefore = settings.showRulers;
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    SHORT divisions = 1;
+    dialog.GetValues(settings.showGrid, settings.snapToGrid, settings.showRulers,
+                     settings.fitTextHeights, divisions);
+    settings.divisions = static_cast<WORD>(divisions);
+    if (settings.showRulers != rulersBefore)
+        RebuildRulers();
+    for (cVisual* ruler : {GetVerticalRuler(), GetHorizontalRuler()})
+        if (ruler)
+            ruler->Invalidate();
+    if (cGraphicList* layout = GetGraphicList())
+        layout->SetGridSettings(CurrentSettings());
+    if (cDesignPanorama* view = GetDesignPanorama())
+        view->Invalidate();
+    return 1;
+}
+
+WORD cDesignDocument::RunOnRecordEntryDialog() {
+    cGraphicList* layout = GetGraphicList();
+    if (!layout)
+        return 0;
+    cOnRecordEntryFieldDialog dialog(this);
+    dialog.SetValue(layout->GetOnRecordEntryValue());
+    if (dialog.Execute() != kCommandOK)
+        return 0;
+    WORD value = 0;
+    dialog.GetValue(value);
+    layout->SetOnRecordEntryValue(value);
+    mChanged = 1;
+    return 1;
+}
+
+WORD cDesignDocument::Close(WORD a, WORD ask) {
+    const WORD closed = cModeDocument::Close(a, ask);
+    if (closed) {
+        if (cDbFormTask* current = CurrentFormTask())
+            current->ReleaseEntry();
+    }
+    return closed;
+}
+
+cModePanorama* cDesignDocument::MakePanorama(cVisual* parent, const cRect& frame) {
+    auto* holder = new cDesignFrame(parent, frame, *this);
+    mFrame = cHandlerRef(holder);
+    return new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this);
+}
+
+cVisual* cDesignDocument::GetFrame() const {
+    return dynamic_cast<cVisual*>(mFrame.Get());
+}
+
+cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
+    cVisual* view = cModeDocument::CreateViews(value1, value2, show);
+    if (cVisual* holder = GetFrame()) {
+        mToolPane = std::make_unique<cToolPaneDirector>(holder, this, &AppResourceModule(),
+                                                        kTemplateToolPane);
+        if (cVisual* pane = mToolPane->GetToolPaneWindow())
+            ShowWindow(pane->GetHandle(), SW_SHOW);
+        if (cToolSelector* tools = ToolSelector()) {
+            // The tools not made here yet are greyed.
+            for (WORD code : {kToolText, kToolButton, kToolField})
+                tools->EnableTool(code, 0);
+            tools->SelectToolByCode(mToolCode);
+        }
+    }
+    // The view is not yet the document's: its rulers are made beside it here.
+    if (auto* panorama = dynamic_cast<cDesignPanorama*>(view))
+        BuildRulers(panorama);
+    return view;
+}
+
+void cDesignDocument::DestroyViews() {
+    DropRulers(GetDesignPanorama());
+    mToolPane.reset();
+    cModeDocument::DestroyViews();
+    delete GetFrame();
+    mFrame = cHandlerRef();
+}
+
+cGraphicList* cDesignDocument::GetGraphicList() const {
+    return dynamic_cast<cGraphicList*>(GetLayout());
+}
+
+cDesignPanorama* cDesignDocument::GetDesignPanorama() const {
+    return dynamic_cast<cDesignPanorama*>(GetPanorama());
+}
+
+cVisual* cDesignDocument::GetVerticalRuler() const {
+    return dynamic_cast<cVisual*>(mVerticalRuler.Get());
+}
+
+cVisual* cDesignDocument::GetHorizontalRuler() const {
+    return dynamic_cast<cVisual*>(mHorizontalRuler.Get());
+}
+
+cVisual* cDesignDocument::GetCornerRuler() const {
+    return dynamic_cast<cVisual*>(mCornerRuler.Get());
+}
+
+void cDesignDocument::DropRulers(cDesignPanorama* panorama) {
+    if (panorama)
+        panorama->SetRulers(nullptr, nullptr);
+    for (cHandlerRef* ruler : {&mVerticalRuler, &mHorizontalRuler, &mCornerRuler}) {
+        delete dynamic_cast<cVisual*>(ruler->Get());
+        *ruler = cHandlerRef();
+    }
+}
+
+void cDesignDocument::RebuildRulers() {
+    BuildRulers(GetDesignPanorama());
+}
+
+void cDesignDocument::BuildRulers(cDesignPanorama* panorama) {
+    cVisual* holder = GetFrame();
+    if (!panorama || !holder)
+        return;
+    const bool shown = GetCornerRuler() != nullptr;
+    const bool wanted = DesignerSettings().showRulers != 0;
+    if (!wanted && shown)
+        DropRulers(panorama);
+    if (wanted && !shown) {
+        const cRect none{0, 0, kRulerThickness, kRulerThickness};
+        auto* corner = new cRulerPane(holder, none, nullptr);
+        auto* vertical = new cVerticalRuler(holder, none, this);
+        auto* horizontal = new cHorizontalRuler(holder, none, this);
+        mCornerRuler = cHandlerRef(corner);
+        mVerticalRuler = cHandlerRef(vertical);
+        mHorizontalRuler = cHandlerRef(horizontal);
+        panorama->SetRulers(vertical, horizontal);
+    }
+    ArrangeViews();
+}
+
+void cDesignDocument::ArrangeViews() {
+    cVisual* holder = GetFrame();
+    cDesignPanorama* panorama = GetDesignPanorama();
+    if (!panorama) // while the views are made, the view is not yet the document's
+        panorama = holder ? dynamic_cast<cDesignPanorama*>(
+                                cVisual::FromHandle(::GetWindow(holder->GetHandle(), GW_CHILD)))
+                          : nullptr;
+    if (!holder)
+        return;
+    const cRect area = holder->GetBounds();
+    LONG left = 0;
+    if (cVisual* tools = mToolPane ? mToolPane->GetToolPaneWindow() : nullptr) {
+        left = tools->GetFrame().Width();
+        tools->SetFrame(cRect{0, 0, left, area.Height()});
+    }
+    const LONG t = GetCornerRuler() ? kRulerThickness : 0;
+    if (cVisual* corner = GetCornerRuler())
+        corner->SetFrame(cRect{left, 0, left + t, t});
+    if (cVisual* vertical = GetVerticalRuler())
+        vertical->SetFrame(cRect{left, t, left + t, area.Height()});
+    if (cVisual* horizontal = GetHorizontalRuler())
+        horizontal->SetFrame(cRect{left + t, 0, area.Width(), t});
+    if (panorama)
+        panorama->SetFrame(cRect{left + t, t, area.Width(), area.Height()});
+}
+
+double cDesignDocument::ToLayoutPoint(WORD axis) const {
+    const cPoint perInch = DisplayResolution();
+    const double inch = axis == kAxisVertical ? perInch.y : perInch.x;
+    return GetMetricUnits() ? inch / 2.54 : inch;
+}
+
+WORD cDesignDocument::GetMetricUnits() const {
+    const cVantorApp* app = cVantorApp::Current();
+    const cPreferences* preferences = app ? app->GetPreferences() : nullptr;
+    return preferences && preferences->mUnits == 1 ? 1 : 0;
+}
+
+WORD cDesignDocument::GetDivisions() const {
+    const WORD divisions = DesignerSettings().divisions;
+    return divisions ? divisions : 1;
+}

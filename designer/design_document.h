@@ -1,0 +1,145 @@
+#pragma once
+// cDesignDocument: form design, the database's mode 2. It opens the
+// database's current form held for this user (another user's form design
+// is refused with that user's name until the hold is given back), shows it
+// in the design view with rulers beside it and the grid the designer's
+// settings ask for, and gives the hold back when the mode is left. A form
+// another user holds can be left alone or replaced by a new form, whose
+// fields the new-form dialog chooses.
+
+#include "designer/ruler_scale.h"
+
+#include "engine/document/mode_document.h"
+
+#include "controls/tools/drawing_attributes.h"
+
+#include "platform/ostrel/visual/handler_ref.h"
+
+#include <memory>
+
+class cDbFormTask;
+class cGraphicObject;
+class cToolPaneDirector;
+class cToolSelector;
+class cDesignTaskManager;
+class cTaskManager;
+class cDesignPanorama;
+class cGraphicList;
+struct cGridSettings;
+
+class cDesignDocument : public cModeDocument, public cRulerScale {
+public:
+    cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session);
+    ~cDesignDocument() override;
+
+    // Opens the database's current form for design; 0 (the mode is not
+    // entered) when it cannot be opened or the user left it.
+    WORD Setup() override;
+    // A form changed since it was opened or saved: closing asks whether to
+    // save it (Save Form), throw the changes away (the stored form is read
+    // again) or stay.
+    bool HoldsChanges() const override { return mChanged != 0; }
+    bool SaveChanges() override;
+    void DiscardChanges() override;
+    // The base's close; a closed design gives the form's hold back.
+    WORD Close(WORD a, WORD ask) override;
+    // New Form (0x2201), Save Form (0x2202), Save Form As (0x2203), Rulers
+    // and Grids (0x2C10) and On Record Entry (0x2C18); the rest as the base
+    // does.
+    WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
+    // The base's states, and the commands this document carries out.
+    void UpdateMenus(cMenu* menu, WORD word) override;
+    // Stores the form shown under its name, held: a new form (of the
+    // reserved name) is named in the save-as dialog first. 1 when stored.
+    WORD SaveLayout();
+    // The save-as dialog for the form shown; 1 when stored.
+    WORD SaveLayoutAs();
+    // The rulers-and-grids dialog over the designer's settings; after OK
+    // the settings are the layout's, the rulers are shown or taken away as
+    // they say and drawn again with the view. 1 after OK, else 0.
+    WORD RunRulersAndGridsDialog();
+    // The on-record-entry value of the form, changed after OK; 1 after OK.
+    WORD RunOnRecordEntryDialog();
+    // The design view, then the rulers when the settings show them.
+    cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
+    void DestroyViews() override;
+
+    // Opens stored form `name` held for this user and shows it; answers the
+    // engine's status. Another user's form (0x7400) asks whether to make a
+    // new form instead (0 when one was made); a form gone (0x7602) is said.
+    WORD OpenLayout(const cString& name);
+    // The new-form dialog, then a new form of the fields chosen, in their
+    // order, named as a new form is; 0 when the dialog was cancelled.
+    WORD NewLayout();
+
+    // A press in the design view, in its content coordinates: the selection
+    // tool selects the object there (Shift adds or takes it away; nowhere,
+    // none), a shape tool draws its object over the frame dragged, with the
+    // document's attributes; a plain click makes nothing. Then the
+    // selection tool is current again unless Keep Tool is on. Answers 1.
+    WORD PressInView(const cMouseEvent& event);
+    // The tool the next press uses (0x5401 selection, 0x5405 line, 0x5406
+    // rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
+    WORD GetToolCode() const { return mToolCode; }
+    WORD GetKeepTool() const { return mKeepTool; }
+    const cDrawingAttributes& GetDrawingAttributes() const { return mAttributes; }
+    cToolPaneDirector* GetToolPaneDirector() const { return mToolPane.get(); }
+
+    // The rulers shown beside the view or taken away, as the settings say.
+    void RebuildRulers();
+    // The frame's panes arranged: the tool pane at the left, the rulers
+    // along the view's top and left edges, the view filling the rest.
+    void ArrangeViews();
+    // The pane holding the tool pane, the rulers and the view, or null.
+    cVisual* GetFrame() const;
+    cGraphicList* GetGraphicList() const;
+    cDesignPanorama* GetDesignPanorama() const;
+    // The rulers while they are shown, else null.
+    cVisual* GetVerticalRuler() const;
+    cVisual* GetHorizontalRuler() const;
+    cVisual* GetCornerRuler() const;
+
+    // ---- the scale of the rulers and the grid (cRulerScale)
+    double ToLayoutPoint(WORD axis) const override;
+    WORD GetMetricUnits() const override;
+    WORD GetDivisions() const override;
+
+protected:
+    cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
+
+private:
+    // The designer's settings, with the unit of the preferences.
+    cGridSettings CurrentSettings() const;
+    // The form becomes the database's current one and is shown, given the
+    // designer's settings; the form shown before gives its hold back.
+    void ShowForm(std::unique_ptr<cDbFormTask> form);
+    // The rulers made beside the view, or taken away, as the settings say;
+    // the view gives them its edges or takes them back.
+    void BuildRulers(cDesignPanorama* panorama);
+    // The rulers destroyed, and the view (null: none) told.
+    void DropRulers(cDesignPanorama* panorama);
+
+    // Saves the form shown through the task manager's `save`; the form is
+    // unchanged after it saved.
+    WORD SaveThrough(WORD (cTaskManager::*save)());
+    // The tool pane's selector of the tools, or null.
+    cToolSelector* ToolSelector() const;
+    // The tool made current, shown in the tool pane's selector.
+    void SetTool(WORD toolCode);
+    // Makes the object of the current shape tool over `frame` (from `start`
+    // to `end` for a line); null for a frame too small to show.
+    std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
+                                              const cRect& frame) const;
+
+    WORD mChanged = 0;
+    WORD mToolCode;
+    WORD mKeepTool = 0;
+    cDrawingAttributes mAttributes;
+    std::unique_ptr<cToolPaneDirector> mToolPane;
+    // The form task manager: saves the form shown (its target).
+    std::unique_ptr<cDesignTaskManager> mTaskManager;
+    cHandlerRef mFrame;
+    cHandlerRef mVerticalRuler;
+    cHandlerRef mHorizontalRuler;
+    cHandlerRef mCornerRuler;
+};

@@ -1,0 +1,75 @@
+#include "designer/design_panorama.h"
+
+#include "designer/design_document.h"
+#include "designer/designer_ids.h"
+#include "designer/designer_settings.h"
+#include "designer/ruler_pane.h"
+#include "designer/ruler_scale.h"
+
+#include "platform/ostrel/visual/color.h"
+
+#include <cmath>
+
+cDesignPanorama::cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document)
+    : cModePanorama(parent, frame, &document), mDocument(document) {
+    SetScrollStep(kAxisHorizontal, kDesignScrollStep);
+    SetScrollStep(kAxisVertical, kDesignScrollStep);
+    SetExtent(cPoint{kDesignPageWidth, kDesignPageHeight});
+}
+
+cDesignPanorama::~cDesignPanorama() = default;
+
+void cDesignPanorama::SetRulers(cRulerPane* vertical, cRulerPane* horizontal) {
+    mVertical = vertical;
+    mHorizontal = horizontal;
+    const cPoint at = GetScrollPos();
+    if (mVertical)
+        mVertical->ScrollTo(at);
+    if (mHorizontal)
+        mHorizontal->ScrollTo(at);
+}
+
+WORD cDesignPanorama::Draw(const cRect& area) {
+    cModePanorama::Draw(area);
+    if (DesignerSettings().showGrid)
+        DrawGrid(area);
+    return 1;
+}
+
+void cDesignPanorama::DrawGrid(const cRect& area) {
+    const cRulerScale& scale = mDocument;
+    const WORD divisions = scale.GetDivisions() ? scale.GetDivisions() : 1;
+    const double stepX = scale.ToLayoutPoint(kAxisHorizontal) / divisions;
+    const double stepY = scale.ToLayoutPoint(kAxisVertical) / divisions;
+    if (stepX <= 0 || stepY <= 0)
+        return;
+    const DWORD dot = StandardColor(kGridDotColour);
+    // Every dot at a whole division, its place rounded, within the area.
+    for (auto row = static_cast<LONG>(std::ceil(area.top / stepY));; ++row) {
+        const auto y = static_cast<LONG>(std::lround(row * stepY));
+        if (y >= area.bottom)
+            break;
+        for (auto column = static_cast<LONG>(std::ceil(area.left / stepX));; ++column) {
+            const auto x = static_cast<LONG>(std::lround(column * stepX));
+            if (x >= area.right)
+                break;
+            FillRect(cRect{x, y, x + 1, y + 1}, dot);
+        }
+    }
+}
+
+WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
+    if (event.button != 1)
+        return cModePanorama::DoMouseDown(event);
+    SetFocus();
+    return mDocument.PressInView(event);
+}
+
+void cDesignPanorama::Scroll(cPoint units) {
+    cModePanorama::Scroll(units);
+    const cPoint at = GetScrollPos();
+    if (mVertical)
+        mVertical->ScrollTo(at);
+    if (mHorizontal)
+        mHorizontal->ScrollTo(at);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// cDesignPanorama: the design view. It shows the form over the design page
+// (3672 by 7920 layout units) in steps of 72 with both scroll bars, draws
+// the grid's dots when the designer's settings show it, and keeps the
+// rulers it is given on its scrolling, each on its own axis. Presses go to
+// the design document's current tool.
+
+#include "engine/document/mode_document.h"
+
+class cDesignDocument;
+class cRulerPane;
+
+class cDesignPanorama : public cModePanorama {
+public:
+    // `document` (borrowed) gives the scale of the grid and carries out the
+    // presses in the view.
+    cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document);
+    ~cDesignPanorama() override;
+
+    // The form, then the grid's dots over it.
+    WORD Draw(const cRect& area) override;
+    // A press of the left button goes to the document's current tool.
+    WORD DoMouseDown(const cMouseEvent& event) override;
+    // The rulers that follow the view (borrowed; null: none).
+    void SetRulers(cRulerPane* vertical, cRulerPane* horizontal);
+
+protected:
+    // Scrolls, then scrolls the rulers to the same place.
+    void Scroll(cPoint units) override;
+
+private:
+    void DrawGrid(const cRect& area);
+
+    cDesignDocument& mDocument;
+    cRulerPane* mVertical = nullptr;
+    cRulerPane* mHorizontal = nullptr;
+};

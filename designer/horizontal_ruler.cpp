@@ -1,0 +1,6 @@
+#include "designer/horizontal_ruler.h"
+
+cHorizontalRuler::cHorizontalRuler(cVisual* parent, const cRect& frame, const cRulerScale* scale)
+    : cRulerPane(parent, frame, scale, kAxisHorizontal) {}
+
+cHorizontalRuler::~cHorizontalRuler() = default;

@@ -1,0 +1,23 @@
+#pragma once
+// cAssistantService: the query assistant as the database document asks for
+// it (command 12808): the subsystem of the assistant's dialogs registers it
+// with the front end's registry. It runs the dialogue for the document and
+// has the document carry out the finished questions.
+
+#include "platform/ostrel/string.h"
+#include "platform/win/wintypes.h"
+
+class cDatabaseDoc;
+
+class cAssistantService {
+public:
+    virtual ~cAssistantService() = default;
+    // Runs the assistant on the document's session; the result of the last
+    // answer carried out, 0 when none was.
+    virtual WORD RunAssistant(cDatabaseDoc& database) = 0;
+    // Runs the stored script `name` (kind 25) for the document, as a
+    // script's step, a form's button or the script menu asks: needs right
+    // 16; a script running inside itself or more than eight deep stops the
+    // scripts running (8500/114). The result of its last answer.
+    virtual WORD RunScript(cDatabaseDoc& database, const cString& name) = 0;
+};

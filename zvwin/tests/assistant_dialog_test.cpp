@@ -1,0 +1,390 @@
+// The query assistant as the user works it in the running program: chosen
+// from the Mode menu (enabled), a question typed into its field with key
+// presses and Next clicked, a choice taken from its list with a click, Done
+// clicked; add/edit mode then shows the records the answer chooses. A
+// refusal shows 8500/101 and selects from the word it stopped at; Close
+// ends it with nothing carried out.
+
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "query/add_edit_doc_mgr.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+#include "query/assistant/ia_script_task.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kTyped = 0x202D;
+constexpr int kChoices = 0x2023;
+constexpr int kPrompt = 0x2028;
+constexpr int kNext = 0x2032;
+constexpr int kDone = 2;
+constexpr int kClose = 3;
+
+// Control `id` anywhere in the dialog's window.
+HWND Item(HWND window, int id) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetDlgCtrlID(child) == id)
+            return child;
+        if (const HWND inner = Item(child, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+std::string Text(HWND dialog, int id) {
+    char text[512] = {};
+    GetWindowText(Item(dialog, id), text, sizeof text);
+    return text;
+}
+
+void TypeInto(HWND dialog, int id, const std::string& text) {
+    const HWND edit = Item(dialog, id);
+    ASSERT_NE(edit, nullptr);
+    testkit::Click(edit, 4, 4);
+    testkit::TypeText(edit, text);
+    // The keys reach the field before the next click does.
+    testkit::Pump();
+}
+
+std::vector<std::string> Lines(HWND list) {
+    std::vector<std::string> out;
+    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, i, 0);
+        std::string line(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+        line.resize(std::strlen(line.c_str()));
+        out.push_back(line);
+    }
+    return out;
+}
+
+void ClickLine(HWND list, const std::string& text) {
+    const std::vector<std::string> lines = Lines(list);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != text)
+            continue;
+        RECT r{};
+        SendMessage(list, LB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+        testkit::Click(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        return;
+    }
+    ADD_FAILURE() << "no line " << text;
+}
+
+class AssistantDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile +
+                           "' Name:text,City:text,Office:text,Amount:money,Paid:yesno");
+        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
+                                                  "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
+                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
+                                                  "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
+                                                  "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
+        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+        ASSERT_TRUE(mProgram->Start());
+        testkit::Pump();
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    cVantorApp& App() { return *mProgram->GetApplication(); }
+    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
+    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
+    cAddEditDocMgr* AddEdit() {
+        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
+    }
+    // The Mode menu's Query Assistant item: enabled, then clicked.
+    void ChooseAssistant() {
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.command == 12808)
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled) << "the Query Assistant item is greyed";
+        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
+        testkit::CloseMenus();
+        for (int round = 0; round < 4; ++round)
+            App().ProcessMessages();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("Customers.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
+    int dialogs = 0;
+    std::vector<std::string> seen;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+            ADD_FAILURE() << "unexpected " << m.caption() << ": " << m.text();
+            m.press(IDOK);
+            return;
+        }
+        ++dialogs;
+        EXPECT_EQ(m.caption(), "Query Assistant");
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_NE(Text(w.window(), kPrompt).find("Type your question"), std::string::npos);
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kDone)));
+            TypeInto(w.window(), kTyped, "show customers in Boston");
+            EXPECT_EQ(Text(w.window(), kTyped), "show customers in Boston");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            // Two fields hold Boston: the list offers them, and a double
+            // click takes one.
+            const HWND list = Item(w.window(), kChoices);
+            seen = Lines(list);
+            EXPECT_TRUE(IsWindowVisible(list));
+            RECT r{};
+            SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+            testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone))) << "(end) is the default";
+            testkit::ClickItem(w.window(), kDone);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"City", "Office"}));
+    cAddEditDocMgr* mode = AddEdit();
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 2);
+    EXPECT_EQ(mode->GetWorkDocument()->PositionText().Str(), "Record: 1 of 2");
+}
+
+TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
+    std::vector<std::string> boxes;
+    DWORD selection = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.caption() + ": " + m.text());
+            m.press(IDOK);
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            TypeInto(w.window(), kTyped, "show customers whose colour is red");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            SendMessage(Item(w.window(), kTyped), EM_GETSEL, reinterpret_cast<WPARAM>(&selection),
+                        0);
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    const int before = AddEdit() ? AddEdit()->GetWorkDocument()->GetRecordCount() : -1;
+    ChooseAssistant();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Query Assistant: The question is not understood from the selected word "
+                        "on. Change it and choose Next again.");
+    EXPECT_EQ(selection, 21u);
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), before)
+        << "Close carried nothing out";
+}
+
+// Built from the lists with clicks: Back goes back one choice exactly,
+// Start over to the typed question; Close carries nothing out.
+TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
+    std::vector<std::vector<std::string>> lists;
+    std::vector<bool> backEnabled;
+    auto keep = [&](testkit::Modal& w) {
+        lists.push_back(Lines(Item(w.window(), kChoices)));
+        backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
+    };
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        m.whenWaiting([&](testkit::Modal& w) {
+            backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
+            testkit::ClickItem(w.window(), kNext); // an empty question: the starts
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            ClickLine(Item(w.window(), kChoices), "find");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            testkit::ClickItem(w.window(), 0x203C);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            keep(w);
+            testkit::ClickItem(w.window(), 0x2037);
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped))) << "the typed question again";
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), 0x2037)));
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0].front(), "show");
+    EXPECT_EQ(lists[1], (std::vector<std::string>{"records", "Customers"}));
+    EXPECT_EQ(lists[2], lists[0]) << "Back gave the starts again";
+    EXPECT_EQ(backEnabled, (std::vector<bool>{false, true, true, true}));
+}
+
+// Letters typed into the choice list: with key characters the key takes
+// its choice at once; without them a letter selects the first entry it
+// begins, the next one that begins with it on the next press.
+TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
+    std::vector<std::string> questions;
+    std::vector<int> selections;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kNext); });
+        m.whenWaiting([&](testkit::Modal& w) {
+            // The starts with their key characters: F is "find".
+            const HWND list = Item(w.window(), kChoices);
+            testkit::Click(list, 10, 5);
+            testkit::TypeText(list, "f");
+            testkit::Pump();
+        });
+        m.whenWaiting([&](testkit::Modal& w) {
+            questions.push_back(Text(w.window(), 0x201E));
+            const HWND list = Item(w.window(), kChoices);
+            // "records", "Customers": c selects Customers, r records.
+            testkit::TypeText(list, "c");
+            testkit::Pump();
+            selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
+            testkit::TypeText(list, "r");
+            testkit::Pump();
+            selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(questions, (std::vector<std::string>{"find"}));
+    EXPECT_EQ(selections, (std::vector<int>{1, 0}));
+}
+
+// Done on a question that deletes records asks first (8500/112): No keeps
+// the dialogue open as it was; Yes carries it out, which the mass-delete
+// mode (not built yet) leaves the records as they are.
+TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
+    std::vector<std::string> boxes;
+    int answer = IDNO;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+            boxes.push_back(m.caption() + ": " + m.text());
+            m.press(answer);
+            answer = IDYES;
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            TypeInto(w.window(), kTyped, "delete the customers whose paid is no");
+            testkit::ClickItem(w.window(), kNext);
+        });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        m.whenWaiting([&](testkit::Modal& w) {
+            EXPECT_NE(Text(w.window(), 0x201E).find("delete the customers"), std::string::npos)
+                << "No kept the question";
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone)));
+            testkit::ClickItem(w.window(), kDone);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Query Assistant: This question changes or deletes records. Do you want to "
+                        "carry it out?");
+    EXPECT_EQ(boxes[1], boxes[0]);
+    EXPECT_EQ(App().GetStatusBar()->GetMessage().Str(), "The script has finished.");
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+}
+
+// A stored script of one step per question, each its choices as the
+// dialogue records them (a typed text, "(end)" as Done takes it).
+void StoreScript(cDbAppSession* session, const char* name,
+                 std::initializer_list<std::vector<const char*>> questions) {
+    cIAScriptTask task(session);
+    for (const std::vector<const char*>& q : questions) {
+        auto step = std::make_unique<cIAScriptStep>();
+        for (const char* text : q)
+            step->AddText(cString(text));
+        task.GetScript().AddStep(std::move(step));
+    }
+    ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
+}
+
+// Scripts run from a question's answer: one that runs another runs both; a
+// script that runs itself stops with 8500/114 naming it.
+TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
+    cDbAppSession* session = Database()->GetSession();
+    StoreScript(session, "Monthly", {{"show the customers in Salem", "(end)"}});
+    StoreScript(session, "Outer", {{"sort by name", "(end)"}, {"run the script Monthly"}});
+    StoreScript(session, "Loop", {{"run the script Loop"}});
+    struct Case {
+        const char* question;
+        int records;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"run the script Outer", 2, nullptr},
+        // Nothing is carried out: the records shown stay.
+        {"run the script Loop", -1,
+         "Query Assistant: The script Loop runs itself or runs scripts more than eight deep, "
+         "and was stopped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        ASSERT_NE(AddEdit(), nullptr);
+        const int before = AddEdit()->GetWorkDocument()->GetRecordCount();
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+                boxes.push_back(m.caption() + ": " + m.text());
+                m.press(IDOK);
+                return;
+            }
+            m.whenWaiting([&](testkit::Modal& w) {
+                TypeInto(w.window(), kTyped, c.question);
+                testkit::ClickItem(w.window(), kNext);
+            });
+            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        });
+        ChooseAssistant();
+        EXPECT_EQ(driver.unanswered(), 0);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        }
+        ASSERT_NE(AddEdit(), nullptr);
+        EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(),
+                  c.records < 0 ? before : c.records);
+    }
+}
+
+} // namespace

@@ -1,0 +1,482 @@
+// Form design in the running program on a real database, entered and left
+// through the Mode menu: the form shown with its rulers and held for this
+// user while it is designed, and a form another user holds met with the
+// question naming that user.
+#include "zvwin/tests/program_on_file.h"
+
+#include "designer/design_document.h"
+#include "designer/design_panorama.h"
+#include "designer/designer_ids.h"
+#include "designer/designer_settings.h"
+
+#include "layout/model/display_field.h"
+#include "layout/model/graphic_list.h"
+#include "layout/model/graphic_object.h"
+
+#include "engine/engine_ids.h"
+
+#include "controls/tools/tool_pane_director.h"
+#include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
+
+#include "foundation/core/app_resources.h"
+#include "foundation/core/preferences.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/child_process.h"
+#include "platform/testkit/display.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/png.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kDefaultForm = "Standard Form";
+
+class FormDesign : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile + "' Name:text,City:text,Age:number");
+        programtest::Probe("add '" + mFile + "'", "Ann\\tRome\\t30\\n");
+        ASSERT_NE(programtest::OpenInAddEditMode(mProgram, mFile), nullptr);
+        mDatabase = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+        ASSERT_NE(mDatabase, nullptr);
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    HWND Frame() const { return mProgram->GetApplication()->GetMainFrame()->GetHandle(); }
+
+    // Chooses an item of the Mode menu as the user does; whether it was
+    // enabled.
+    bool ChooseMode(const std::string& item) {
+        EXPECT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+        bool enabled = false;
+        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+            if (shown.text == item)
+                enabled = shown.enabled;
+        EXPECT_TRUE(testkit::ClickMenuItem(item)) << item;
+        testkit::CloseMenus();
+        testkit::Pump();
+        return enabled;
+    }
+    cDesignDocument* Design() const {
+        return dynamic_cast<cDesignDocument*>(mDatabase->GetModeDocument());
+    }
+    // What `dbprobe find` says of the default form now.
+    std::string FindForm() const {
+        return testkit::RunCommand((testkit::BinDir() / "dbprobe").string() + " find '" + mFile +
+                                   "' 20 '" + kDefaultForm + "' 2>&1")
+            .output;
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("People.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+    cDatabaseDoc* mDatabase = nullptr;
+};
+
+TEST_F(FormDesign, TheFormIsShownWithRulersAndHeldWhileItIsDesigned) {
+    EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "free before";
+    EXPECT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign);
+
+    // The form of the database, shown in the design view with the rulers
+    // beside it, no grid.
+    cGraphicList* layout = design->GetGraphicList();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->CollectFieldObjects(0, 0).size(), 3u);
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), kDefaultForm);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(design->GetVerticalRuler(), nullptr);
+    ASSERT_NE(design->GetHorizontalRuler(), nullptr);
+    ASSERT_NE(design->GetCornerRuler(), nullptr);
+    // The tool pane at the left, the corner and the vertical ruler right of
+    // it, the view below the horizontal ruler.
+    const LONG tools = design->GetToolPaneDirector()->GetToolPaneWindow()->GetFrame().Width();
+    EXPECT_GT(tools, 0);
+    EXPECT_EQ(design->GetCornerRuler()->GetFrame(),
+              (cRect{tools, 0, tools + kRulerThickness, kRulerThickness}));
+    EXPECT_EQ(design->GetVerticalRuler()->GetFrame().left, tools);
+    EXPECT_EQ(view->GetFrame().left, tools + kRulerThickness);
+    EXPECT_EQ(view->GetFrame().top, kRulerThickness);
+    EXPECT_EQ(design->GetHorizontalRuler()->GetFrame().left, tools + kRulerThickness);
+    EXPECT_EQ(design->GetToolCode(), kToolSelection) << "the selection tool pressed";
+    EXPECT_EQ(DesignerSettings().showGrid, 0);
+    EXPECT_EQ(view->GetExtent(), (cPoint{kDesignPageWidth, kDesignPageHeight}));
+    testkit::Pump();
+    testkit::SaveWindowPng(Frame(), "form_design_entered");
+
+    // Held for this user while it is open.
+    const std::string held = FindForm();
+    EXPECT_NE(held.find("status 7400"), std::string::npos) << held;
+
+    // Scrolled diagonally, each ruler follows on its own axis.
+    view->ScrollTo(cPoint{144, 288});
+    auto* vertical = dynamic_cast<cPanorama*>(design->GetVerticalRuler());
+    auto* horizontal = dynamic_cast<cPanorama*>(design->GetHorizontalRuler());
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(vertical->GetScrollPos(), (cPoint{0, 288}));
+    EXPECT_EQ(horizontal->GetScrollPos(), (cPoint{144, 0}));
+
+    // Left, the form is free again.
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+    const std::string freed = FindForm();
+    EXPECT_NE(freed.find("status 0000"), std::string::npos) << freed;
+}
+
+// Clicks check box `id` of the dialog on its box.
+void ClickBox(HWND dialog, int id) {
+    const HWND box = GetDlgItem(dialog, id);
+    RECT r{};
+    GetClientRect(box, &r);
+    testkit::Click(box, 5, (r.top + r.bottom) / 2);
+}
+
+TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    ASSERT_NE(view, nullptr);
+    const cRect withRulers = view->GetFrame();
+
+    // Rulers off, grid on.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowRulers);
+            ClickBox(m.window(), kRulersShowGrid);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.text == "Rulers and Gri&ds...")
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(design->GetVerticalRuler(), nullptr);
+    EXPECT_EQ(design->GetHorizontalRuler(), nullptr);
+    EXPECT_EQ(view->GetFrame().left, withRulers.left - kRulerThickness) << "18 left";
+    EXPECT_EQ(view->GetFrame().top, withRulers.top - kRulerThickness) << "and 18 up";
+    EXPECT_EQ(DesignerSettings().showGrid, 1);
+    view->Invalidate();
+    view->Update();
+    testkit::Pump();
+    // A dot every 12 pixels at 96 per inch in eighths, none between.
+    const HWND h = view->GetHandle();
+    const LONG row = 12 * 25;
+    for (LONG x = 12 * 20; x < 12 * 30; ++x) {
+        const COLORREF expected = x % 12 == 0 ? GetSysColor(kGridDotColour) : RGB(255, 255, 255);
+        EXPECT_EQ(testkit::WindowPixel(h, x, row), expected) << "x " << x;
+    }
+    EXPECT_EQ(testkit::WindowPixel(h, 12 * 21, row + 6), RGB(255, 255, 255));
+    testkit::SaveWindowPng(Frame(), "form_design_grid");
+
+    // Rulers on again: the view moves back; Cancel changes nothing.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowRulers);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_NE(design->GetVerticalRuler(), nullptr);
+    EXPECT_EQ(view->GetFrame(), withRulers);
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            ClickBox(m.window(), kRulersShowGrid);
+            testkit::ClickItem(m.window(), kCommandCancel);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("Rulers and Gri&ds..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(DesignerSettings().showGrid, 1) << "cancelled";
+    DesignerSettings().showGrid = 0;
+
+    // The on-record-entry value of the form.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDOK);
+                return;
+            }
+            const HWND edit = GetDlgItem(m.window(), kOnRecordEntryValue);
+            testkit::Click(edit, 3, 3);
+            testkit::PressKey(edit, VK_END);
+            testkit::PressKey(edit, VK_HOME, testkit::kShift);
+            testkit::TypeText(edit, "7");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+        EXPECT_TRUE(testkit::ClickMenuItem("On Record &Entry..."));
+        testkit::Pump();
+    }
+    EXPECT_EQ(design->GetGraphicList()->GetOnRecordEntryValue(), 7);
+
+    // Saved with Save Form: the standard form's name is reserved, so the
+    // form is named first.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Entry");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_FALSE(design->HoldsChanges());
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+}
+
+// The objects of the layout, first to last.
+std::vector<cGraphicObject*> Objects(const cGraphicList& list) {
+    std::vector<cGraphicObject*> out;
+    for (cGraphicObject* o = list.First(); o && !o->IsLast(); o = o->NextObject())
+        out.push_back(o);
+    return out;
+}
+
+// Clicks the cell of `tool` in the tool pane's selector, as the user does.
+void ClickTool(cDesignDocument& design, WORD tool) {
+    cVisual* pane = design.GetToolPaneDirector()->GetToolPaneWindow();
+    ASSERT_NE(pane, nullptr);
+    const HWND selector = GetDlgItem(pane->GetHandle(), kToolSelectorControl);
+    ASSERT_NE(selector, nullptr);
+    RECT r{};
+    GetClientRect(selector, &r);
+    const int index = tool - kToolSelection;
+    const int columns = 2;
+    const int rows = 4;
+    const int w = (r.right - r.left) / columns;
+    const int h = (r.bottom - r.top) / rows;
+    testkit::Click(selector, (index % columns) * w + w / 2, (index / columns) * h + h / 2);
+}
+
+TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches: a grid step of 12
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    cGraphicList* layout = design->GetGraphicList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(layout, nullptr);
+    const HWND h = view->GetHandle();
+    const std::size_t before = Objects(*layout).size();
+
+    struct Case {
+        const char* what;
+        WORD tool;
+        std::vector<testkit::DragPoint> drag;
+        bool made;
+        cRect frame; // snapped to the grid of 12
+    } cases[] = {
+        {"a rectangle", kToolRect, {{100, 200}, {150, 250}, {196, 296}}, true, {96, 204, 192, 300}},
+        {"an ellipse", kToolEllipse, {{250, 200}, {301, 262}}, true, {252, 204, 300, 264}},
+        {"a rounded rectangle", kToolRoundRect, {{20, 320}, {70, 350}}, true, {24, 324, 72, 348}},
+        {"a line, dragged up and left",
+         kToolLine,
+         {{400, 300}, {340, 250}},
+         true,
+         {336, 252, 396, 300}},
+        {"a plain click makes nothing", kToolRect, {{150, 150}}, false, {}},
+    };
+    std::size_t count = before;
+    for (const Case& c : cases) {
+        ClickTool(*design, c.tool);
+        EXPECT_EQ(design->GetToolCode(), c.tool) << c.what;
+        testkit::Drag(h, c.drag);
+        const std::vector<cGraphicObject*> objects = Objects(*layout);
+        if (!c.made) {
+            EXPECT_EQ(objects.size(), count) << c.what;
+            continue;
+        }
+        ASSERT_EQ(objects.size(), count + 1) << c.what;
+        ++count;
+        cGraphicObject* made = objects.back();
+        EXPECT_EQ(made->GetFrameRect(), c.frame) << c.what;
+        EXPECT_TRUE(made->IsSelected()) << c.what;
+        EXPECT_EQ(made->GetPenWidth(), 0) << c.what << ": the document's attributes";
+        EXPECT_EQ(design->GetToolCode(), kToolSelection) << c.what << ": the tool is put back";
+    }
+    view->Invalidate();
+    view->Update();
+    testkit::SaveWindowPng(Frame(), "form_design_shapes");
+
+    // The selection tool: a click selects the object alone, Shift adds one,
+    // a click on nothing selects none.
+    const std::vector<cGraphicObject*> objects = Objects(*layout);
+    cGraphicObject* rect = objects[before];
+    cGraphicObject* ellipse = objects[before + 1];
+    testkit::Click(h, 150, 250);
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_FALSE(ellipse->IsSelected());
+    testkit::Click(h, 276, 234, 1, testkit::kShift);
+    EXPECT_TRUE(rect->IsSelected());
+    EXPECT_TRUE(ellipse->IsSelected());
+    testkit::Click(h, 276, 234, 1, testkit::kShift);
+    EXPECT_FALSE(ellipse->IsSelected());
+    testkit::Click(h, 500, 380);
+    EXPECT_FALSE(rect->IsSelected());
+
+    // Keep Tool keeps the tool after it made an object.
+    ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+    EXPECT_TRUE(testkit::ClickMenuItem("&Keep Tool"));
+    testkit::Pump();
+    EXPECT_EQ(design->GetKeepTool(), 1);
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{440, 100}, {480, 140}});
+    EXPECT_EQ(design->GetToolCode(), kToolRect);
+    EXPECT_EQ(Objects(*layout).size(), count + 1);
+
+    // Leaving with the shapes unsaved asks: Cancel stays, No throws them
+    // away and the stored form is shown again.
+    std::vector<std::string> asked;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            asked.push_back(m.text());
+            m.press(IDCANCEL);
+        });
+        ChooseMode("&Add and Edit Records");
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign) << "cancelled";
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        ChooseMode("&Add and Edit Records");
+    }
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+    auto* shown = dynamic_cast<cGraphicList*>(mDatabase->GetFormTask()->GetLayout());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Objects(*shown).size(), before) << "the changes are gone";
+    EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "and the form is free";
+}
+
+TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
+    testkit::ChildProcess holder(
+        {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
+    ASSERT_TRUE(holder.Started());
+    for (std::string line = holder.ReadLine(); line != "held"; line = holder.ReadLine())
+        ASSERT_FALSE(line.empty()) << "the holder ended";
+
+    // No: the mode stays as it was.
+    std::vector<std::string> questions;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            questions.push_back(m.text());
+            m.press(IDNO);
+        });
+        ChooseMode("Design &Forms");
+    }
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("This form is already being edited by user "), std::string::npos)
+        << questions[0];
+    EXPECT_EQ(questions[0].find("UNKNOWN"), std::string::npos) << "the holder is named";
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+
+    // Yes, then the new form's dialog cancelled: still not entered.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox)
+                m.press(IDYES);
+            else
+                testkit::ClickItem(m.window(), kCommandCancel);
+        });
+        ChooseMode("Design &Forms");
+    }
+    EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
+
+    // Yes and three fields chosen, in the order chosen: a new form of them.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDYES);
+                return;
+            }
+            // Sorted by name: Age, City, Name. Chosen: Name, Age, City.
+            for (int line : {2, 0, 1}) {
+                std::vector<int> toggles;
+                const auto entries = m.listEntries(kChooserFieldList);
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    if (entries[i].selected != (static_cast<int>(i) == line))
+                        toggles.push_back(static_cast<int>(i));
+                m.selectEntries(kChooserFieldList, toggles);
+                testkit::ClickItem(m.window(), kChooserAdd);
+            }
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ChooseMode("Design &Forms");
+    }
+    ASSERT_EQ(mDatabase->GetCurrentMode(), kModeFormDesign);
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    const cString newName = AppResourceModule().LoadGroupString(6000, 44);
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), newName.Str());
+    cDbDatabase* database = mDatabase->GetSession()->GetDatabase();
+    std::vector<WORD> fields;
+    for (cGraphicObject* object : design->GetGraphicList()->CollectFieldObjects(0, 0))
+        if (auto* field = dynamic_cast<cDisplayField*>(object))
+            fields.push_back(field->GetFieldId());
+    EXPECT_EQ(fields, (std::vector<WORD>{database->FindField("Name"), database->FindField("Age"),
+                                         database->FindField("City")}));
+    testkit::SaveWindowPng(Frame(), "form_design_new_form");
+
+    // Saved from the Form menu: a new form is named first, then stored and
+    // held under that name.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                ADD_FAILURE() << m.text();
+                m.press(IDOK);
+                return;
+            }
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Trio");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        bool enabled = false;
+        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+            if (item.text.rfind("&Save Form", 0) == 0)
+                enabled = item.enabled;
+        EXPECT_TRUE(enabled);
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_EQ(std::string(mDatabase->GetFormTask()->GetRecord().name), "Trio");
+    const testkit::CommandResult held = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " find '" + mFile + "' 20 Trio 2>&1");
+    EXPECT_NE(held.output.find("status 7400"), std::string::npos) << held.output;
+    // Form design left, the stored form is read as it was saved.
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    const testkit::CommandResult stored = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Trio 2>&1");
+    EXPECT_EQ(stored.exitCode, 0) << stored.output;
+    const std::size_t name = stored.output.find("Name");
+    const std::size_t age = stored.output.find("Age");
+    const std::size_t city = stored.output.find("City");
+    EXPECT_TRUE(name < age && age < city) << stored.output;
+}
+
+} // namespace
