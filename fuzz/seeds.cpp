@@ -25,6 +25,11 @@
 #include "layout/model/rect_shape.h"
 #include "layout/model/text_shape.h"
 #include "layout/stored/stored_layout.h"
+#include "print/page_setup_info.h"
+#include "print/printer_info.h"
+
+#include "foundation/persist/object_stream.h"
+#include "platform/ostrel/memory_stream.h"
 #include "platform/dbeng/dbeng.h"
 #include "platform/dbeng/object_data.h"
 #include "platform/ostrel/visual/font.h"
@@ -289,6 +294,24 @@ void PutLayoutBlocks(const fs::path& out) {
     put("font_registry", &registry);
 }
 
+// The print information's records as its writers make them: the page
+// set-up, and the printer of the PDF printer with its device mode.
+void PutPrintInfo(const fs::path& out) {
+    const auto record = [](const cPersistent& part) {
+        cMemoryStream memory;
+        cObjectStream stream(&memory);
+        stream.WriteObject(&part, true);
+        return memory.Bytes();
+    };
+    cPageSetupInfo setup;
+    setup.SetOrientation(1);
+    Put(out / "print_info", "page_setup", std::string(1, '\0') + record(setup));
+    cPrinterInfo printer{cStreamInit{}};
+    printer.SetNames("PDF", "PDF", "FILE:");
+    printer.FitDevModeToPrinter();
+    Put(out / "print_info", "printer", std::string(1, '\1') + record(printer));
+}
+
 void PutStoredLayouts(const fs::path& out) {
     StartStoredLayoutClasses();
     const cDrawingAttributes a = DefaultDrawingAttributes();
@@ -441,6 +464,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    PutPrintInfo(out);
     Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {

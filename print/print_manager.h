@@ -1,38 +1,64 @@
 #pragma once
-// cPrintManager: the printing surface a document's pages go to, and the
-// order in which it asks the document for them. The document shown is
-// asked for the document that prints (BeginPrint, with the user's choice
-// of every record or the one shown) and for its print choices; then that
-// document counts its pages on the printer's page and draws them one by
-// one, from page 1, on its drawing pane, which is linked to this printer
-// meanwhile; the shown document ends the printing (EndPrint).
-//
-// There is no print dialog, page set-up or printer choice here: a page is
-// the printer's whole printable area, and the printer is the one given.
+// cPrintManager: the printing surface of one print job: the printer of the
+// job's print information, with the job's page geometry. A page is the
+// printable rectangle (display pixels, from (0, 0)); its drawing starts at
+// the effective margins, measured on the printer's printable area.
 
 #include "platform/ostrel/visual/printer.h"
+#include "platform/ostrel/visual/rect.h"
 
-#include <vector>
+#include "platform/win/wintypes.h"
 
-class cVantorDoc;
+class cPrintSettings;
+
+// The page parameters of a print job, which its surface reads. Rows and
+// columns are counted from 1; a count of 0 is not known in advance.
+struct cPageParameters {
+    WORD copies = 1;
+    WORD collate = 0;
+    DWORD firstRow = 1;
+    DWORD lastRow = 0xFFFFFFFF;
+    DWORD columns = 0;
+    DWORD rows = 0;
+    DWORD currentColumn = 1;
+    DWORD currentRow = 1;
+    cPoint paperSize;
+    // The printer's unprintable border: left, top, right, bottom widths.
+    cRect unprintable;
+    // The effective margins, the same four sides.
+    cRect margins;
+    // Added to the drawing origin of every page: (0, 0) when printing, the
+    // effective left and top margins in the preview.
+    cPoint pageOffset;
+    cPoint printableSize;
+    // The printable rectangle on the paper.
+    cRect printableRect;
+};
 
 class cPrintManager : public cPrinter {
 public:
-    // Takes over the printer's device context, as cPrinter does.
-    explicit cPrintManager(HDC dc);
+    // For `document`'s pages drawn on `pane`, printed on `settings`' printer
+    // (all borrowed), with the job's `parameters` (borrowed, they outlive
+    // the surface).
+    cPrintManager(cDocument* document, cPane* pane, cPrintSettings* settings,
+                  const cPageParameters& parameters);
     ~cPrintManager() override;
 
-    // Prints the pages of `shown` (every record when `everyRecord` is 1)
-    // as one printer document named `name`. Answers the number of pages
-    // printed; 0 when the document had none or the printer refused to
-    // start the document; 0 too when the printer refused a page, the
-    // document then abandoned. The shown document gets its EndPrint whenever its
-    // BeginPrint answered a document.
-    DWORD PrintDocument(cVantorDoc& shown, WORD everyRecord, const cString& name);
+    // (0, 0, printable width, printable height).
+    cRect GetPageRect() const override;
+    // The effective margins less the unprintable border, at the left and top.
+    cPoint GetPageOffset() const override;
+    // Column and row back to 1, then the page ends.
+    WORD EndPage(WORD flag = 1) override;
+    // Keeps the page's column and row, then begins the page (its row the
+    // printer's page number).
+    WORD StartPageAt(DWORD column, DWORD row);
 
-    // The choices the printed document offered (its AddPrintChoices).
-    const std::vector<cString>& GetPrintChoices() const { return mChoices; }
+    DWORD GetColumn() const { return mColumn; }
+    DWORD GetRow() const { return mRow; }
 
 private:
-    std::vector<cString> mChoices;
+    DWORD mColumn = 1;
+    DWORD mRow = 1;
+    const cPageParameters& mParameters;
 };

@@ -147,6 +147,19 @@ TABLE = ["#########", "#########", "#..#..#.#", "#########", "#..#..#.#", "#####
 NAV_FIRST = ["#....#", "#...##", "#..###", "#.####", "#..###", "#...##", "#....#"]
 NAV_PREVIOUS = ["...#", "..##", ".###", "####", ".###", "..##", "...#"]
 NAV_NEXT = ["#...", "##..", "###.", "####", "###.", "##..", "#..."]
+# The preview's buttons: zoom in (a magnifier with a plus), zoom out (with a
+# minus), fit in window (a sheet in corners), one page, two pages, print.
+ZOOM_IN = ["..####...", ".#....#..", "#..##..#.", "#.####.#.", "#..##..#.", ".#....#..",
+           "..####...", "......##.", ".......##"]
+ZOOM_OUT = ["..####...", ".#....#..", "#......#.", "#.####.#.", "#......#.", ".#....#..",
+            "..####...", "......##.", ".......##"]
+FIT = ["##.....##", "#.......#", "..#####..", "..#...#..", "..#...#..", "..#####..",
+       "#.......#", "##.....##"]
+ONE_PAGE = ["######", "#....#", "#.##.#", "#....#", "#.##.#", "#....#", "######"]
+TWO_PAGES = ["######.######", "#....#.#....#", "#.##.#.#.##.#", "#....#.#....#",
+             "#.##.#.#.##.#", "#....#.#....#", "######.######"]
+PRINTER = ["..#####..", "..#...#..", "#########", "#.......#", "#.....#.#", "#########",
+           "..#...#..", "..#####.."]
 NAV_LAST = ["#....#", "##...#", "###..#", "####.#", "###..#", "##...#", "#....#"]
 DESIGN = ["#........", "##.......", "#.#......", "#..#.....", "#...#....", "#....#...",
           "#.....#..", "#########"]
@@ -395,6 +408,12 @@ PICTURES = {
     "nav_previous.bmp": lambda: push_button(NAV_PREVIOUS, 22, 22),
     "nav_next.bmp": lambda: push_button(NAV_NEXT, 22, 22),
     "nav_last.bmp": lambda: push_button(NAV_LAST, 22, 22),
+    "preview_zoom_in.bmp": lambda: five_states(ZOOM_IN, 24, 22),
+    "preview_zoom_out.bmp": lambda: five_states(ZOOM_OUT, 24, 22),
+    "preview_fit.bmp": lambda: five_states(FIT, 24, 22),
+    "preview_one_page.bmp": lambda: five_states(ONE_PAGE, 24, 22),
+    "preview_two_pages.bmp": lambda: five_states(TWO_PAGES, 24, 22),
+    "preview_print.bmp": lambda: push_button(PRINTER, 22, 22),
     "face_pattern.bmp": lambda: selector_face(HATCH, None),
     "face_color.bmp": lambda: selector_face(None, RED),
     "face_pendash.bmp": lambda: selector_face(DASHES, None),
@@ -424,6 +443,46 @@ PICTURES = {
 }
 
 
+def page_sample(width, height):
+    """The page set-up's picture of a sheet in one orientation: a sheet with
+    lines of text, on the dialog's face."""
+    c = Canvas(32, 32)
+    left, top = (32 - width) // 2, (32 - height) // 2
+    c.fill(left, top, left + width, top + height, WHITE)
+    c.frame(left, top, left + width, top + height, BLACK)
+    c.fill(left + width, top + 2, left + width + 1, top + height + 1, SHADOW)
+    c.fill(left + 2, top + height, left + width + 1, top + height + 1, SHADOW)
+    for y in range(top + 4, top + height - 3, 3):
+        c.line(left + 3, y, left + width - 4, y, NAVY)
+    return c
+
+
+ICONS = {
+    "page_portrait.ico": lambda: page_sample(20, 26),
+    "page_landscape.ico": lambda: page_sample(26, 20),
+}
+
+
+def ico_bytes(canvas):
+    """An icon file of one 24-bit image: its picture and an empty mask."""
+    row_bytes = (canvas.width * 3 + 3) & ~3
+    mask_row = ((canvas.width + 31) // 32) * 4
+    image = bytearray()
+    for y in range(canvas.height - 1, -1, -1):
+        row = bytearray()
+        for r, g, b in canvas.pixels[y]:
+            row += bytes((b, g, r))
+        row += b"\0" * (row_bytes - len(row))
+        image += row
+    image += b"\0" * (mask_row * canvas.height)
+    header = struct.pack("<IiiHHIIiiII", 40, canvas.width, canvas.height * 2, 1, 24, 0,
+                         len(image), 0, 0, 0, 0)
+    data = header + bytes(image)
+    directory = struct.pack("<HHH", 0, 1, 1)
+    entry = struct.pack("<BBBBHHII", canvas.width, canvas.height, 0, 0, 1, 24, len(data), 22)
+    return directory + entry + data
+
+
 def bmp_bytes(canvas):
     row_bytes = (canvas.width * 3 + 3) & ~3
     image = bytearray()
@@ -450,6 +509,11 @@ def main(argv):
         path = os.path.join(directory, name)
         with open(path + ".tmp", "wb") as out:
             out.write(bmp_bytes(draw()))
+        os.replace(path + ".tmp", path)
+    for name, draw in ICONS.items():
+        path = os.path.join(directory, name)
+        with open(path + ".tmp", "wb") as out:
+            out.write(ico_bytes(draw()))
         os.replace(path + ".tmp", path)
     return 0
 

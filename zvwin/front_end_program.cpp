@@ -8,6 +8,7 @@
 
 #include "labels/registration.h"
 #include "layout/registration.h"
+#include "print/registration.h"
 #include "reports/registration.h"
 
 #include "structure/registration.h"
@@ -70,6 +71,7 @@ void RegisterFrontEnd(cFrontEndRegistry& registry) {
     RegisterQuery(registry);
     RegisterDesigner(registry);
     RegisterMassOps(registry);
+    RegisterPrint(registry);
     RegisterReports(registry);
     RegisterLabels(registry);
     RegisterStructure(registry);

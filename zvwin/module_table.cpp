@@ -6,6 +6,7 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 #include "layout/model/link_list.h"
+#include "print/print_info.h"
 #include "query/assistant/ia_script.h"
 #include "structure/document/view_settings.h"
 
@@ -21,9 +22,10 @@ namespace {
 // One entry per module of the front end that has start-up work; the
 // modules of the later subsystems join as they arrive.
 const std::array<ModuleRoutine, 29> kStartupTable = {
-    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,    &FontRegistryStartup,
-    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup, &StoredObjectsStartup,
-    &TableViewStartup,    &StructureStartup,   &AssistantScriptStartup, &LabelsStartup};
+    &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,      &FontRegistryStartup,
+    &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup,   &StoredObjectsStartup,
+    &TableViewStartup,    &StructureStartup,   &AssistantScriptStartup, &LabelsStartup,
+    &PrintInfoStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace

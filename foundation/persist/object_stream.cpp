@@ -1,6 +1,8 @@
 #include "foundation/persist/object_stream.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Counts the nesting of reads; the outermost one starts a new generation.
 class cObjectStream::ReadScope {
@@ -298,4 +300,20 @@ void cObjectStream::FinishReading() const {
         throw cStreamException(cStreamException::Cause::Damaged,
                                "stored objects are damaged: object " + std::to_string(missing) +
                                    " is referred to but the data does not hold it");
+}
+
+void cObjectStream::WriteDouble(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    WriteDword(static_cast<DWORD>(bits & 0xFFFFFFFFu));
+    WriteDword(static_cast<DWORD>(bits >> 32));
+}
+
+double cObjectStream::ReadDouble() {
+    const std::uint64_t low = ReadDword();
+    const std::uint64_t high = ReadDword();
+    const std::uint64_t bits = low | (high << 32);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }

@@ -101,6 +101,8 @@ public:
     void WriteDword(DWORD value) { mByteStream->WriteDword(value); }
     void WriteLong(LONG value) { WriteDword(static_cast<DWORD>(value)); }
     void WriteBytes(const void* bytes, DWORD count) { mByteStream->WriteBytes(bytes, count); }
+    // An IEEE double, its eight bytes little-endian.
+    void WriteDouble(double value);
 
     // ---- reading --------------------------------------------------------------
     // An object's own record (or the null record) into `variable`, which owns
@@ -140,6 +142,7 @@ public:
     WORD ReadWord();
     DWORD ReadDword();
     LONG ReadLong() { return static_cast<LONG>(ReadDword()); }
+    double ReadDouble();
     // `count` bytes, checked against the bytes left first.
     void ReadBytes(void* buffer, DWORD count, const char* what);
 

@@ -2,6 +2,7 @@
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/file_exception.h"
+#include "platform/ostrel/printer_exception.h"
 #include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/stream_exception.h"
 
@@ -60,6 +61,7 @@ void RegisterLibraryClasses(Registry& registry) {
     RegisterLocked(registry, root, sizeof(cResourceException), cResourceException::Type());
     RegisterLocked(registry, root, sizeof(cFileException), cFileException::Type());
     RegisterLocked(registry, root, sizeof(cStreamException), cStreamException::Type());
+    RegisterLocked(registry, root, sizeof(cPrinterException), cPrinterException::Type());
 }
 
 Registry& TheRegistry() {

@@ -2,6 +2,7 @@
 
 #include "platform/ostrel/coded_exception.h"
 #include "platform/ostrel/file_exception.h"
+#include "platform/ostrel/printer_exception.h"
 #include "platform/ostrel/resource_exception.h"
 #include "platform/ostrel/stream_exception.h"
 
@@ -13,6 +14,8 @@ const cClassDesc* LibraryExceptionClass(int messageNumber) {
         return cFileException::Type();
     case kMsgStreamException:
         return cStreamException::Type();
+    case kMsgPrinterException:
+        return cPrinterException::Type();
     case kMsgCodedException:
         return cCodedException::Type();
     default:

@@ -12,6 +12,7 @@ inline constexpr int kErrorNoteGroup = 5510;
 inline constexpr int kMsgResourceException = 1000; // cResourceException
 inline constexpr int kMsgFileException = 1010;     // cFileException
 inline constexpr int kMsgStreamException = 1011;   // cStreamException
+inline constexpr int kMsgPrinterException = 1012;  // cPrinterException
 inline constexpr int kMsgCodedException = 1053;    // cCodedException
 
 // The class library's exception class whose message in group 5500 is

@@ -75,17 +75,15 @@ cString cResourceModule::LoadString(UINT id) const {
     return text;
 }
 
-void cResourceModule::LoadGroupString(long group, long index, cString& target) const {
-    const std::string name =
-        "text " + std::to_string(index) + " of message group " + std::to_string(group);
-    if (group < 0 || group > 0xFFFF || index < 0 || index > 0xFFFF)
-        throw cResourceException(cResourceException::Cause::NotFound,
-                                 name + " is not in " + mName.Str());
+bool cResourceModule::ScanGroup(long group,
+                                const std::function<bool(WORD, std::u16string&)>& take) const {
     cResourceData data(*this, kMessageGroupType, static_cast<UINT>(group));
     const BYTE* p = data.Data();
     const std::size_t size = data.Size();
     std::size_t at = 0;
     // Items: WORD index, UTF-16 text, a zero unit; read until the bytes end.
+    // The items before a damaged one are read, so a text found there is
+    // answered as it stands.
     while (at < size) {
         if (size - at < 2)
             Damaged(*this, "message group " + std::to_string(group));
@@ -104,11 +102,38 @@ void cResourceModule::LoadGroupString(long group, long index, cString& target) c
         }
         if (!ended)
             Damaged(*this, "message group " + std::to_string(group));
-        if (itemIndex == static_cast<WORD>(index)) {
-            target.Assign(win::Utf16ToCp1252(text));
-            return;
-        }
+        if (take(itemIndex, text))
+            return true;
     }
+    return false;
+}
+
+std::vector<cResourceModule::GroupEntry> cResourceModule::LoadGroupEntries(long group) const {
+    if (group < 0 || group > 0xFFFF)
+        throw cResourceException(cResourceException::Cause::NotFound,
+                                 "message group " + std::to_string(group) + " is not in " +
+                                     mName.Str());
+    std::vector<GroupEntry> entries;
+    ScanGroup(group, [&entries](WORD index, std::u16string& text) {
+        entries.push_back(GroupEntry{index, cString(win::Utf16ToCp1252(text))});
+        return false;
+    });
+    return entries;
+}
+
+void cResourceModule::LoadGroupString(long group, long index, cString& target) const {
+    const std::string name =
+        "text " + std::to_string(index) + " of message group " + std::to_string(group);
+    if (group < 0 || group > 0xFFFF || index < 0 || index > 0xFFFF)
+        throw cResourceException(cResourceException::Cause::NotFound,
+                                 name + " is not in " + mName.Str());
+    if (ScanGroup(group, [&](WORD itemIndex, std::u16string& text) {
+            if (itemIndex != static_cast<WORD>(index))
+                return false;
+            target.Assign(win::Utf16ToCp1252(text));
+            return true;
+        }))
+        return;
     throw cResourceException(cResourceException::Cause::NotFound,
                              name + " is not in " + mName.Str());
 }

@@ -12,6 +12,7 @@
 #include "platform/win/dialog_template.h"
 #include "platform/win/wintypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ public:
     // (Damaged). `target` is unchanged when it throws.
     void LoadGroupString(long group, long index, cString& target) const;
     cString LoadGroupString(long group, long index) const;
+    // Every text of message group `group`, in the group's order, with its
+    // index; the same refusals as LoadGroupString.
+    struct GroupEntry {
+        WORD index;
+        cString text;
+    };
+    std::vector<GroupEntry> LoadGroupEntries(long group) const;
 
     // A copy of the bytes of custom resource `id` of `type`.
     std::string LoadCustom(LPCSTR type, UINT id) const;
@@ -73,6 +81,11 @@ public:
     win::DialogTemplate LoadDialogTemplate(UINT id) const;
 
 private:
+    // Hands each item of message group `group` to `take` in order until it
+    // answers true (then true); false when none did. Damage is refused at
+    // the item it is found in.
+    bool ScanGroup(long group, const std::function<bool(WORD, std::u16string&)>& take) const;
+
     HINSTANCE mInstance = nullptr;
     bool mOwnsInstance = false;
     cString mName;

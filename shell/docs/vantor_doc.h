@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class cCollection;
 class cDatabaseDocBase;
 class cOwnerDrawStrObject;
 class cDbAppSession;
@@ -62,11 +63,9 @@ public:
     virtual cObject* GetPrinterInfo();
 
     virtual void RefreshContents() {}
-    // Printing ends, `everyRecord` as BeginPrint had it: the document puts
-    // back what printing changed. The base has nothing to put back.
-    virtual void EndPrint(WORD) {}
     virtual void DestroyViews() = 0;
     virtual void PageSetup();
+    // The page set-up was accepted; the base has nothing to do.
     virtual void OnPageSetupChanged() {}
     virtual void PrintPreview();
     virtual void Print(WORD flag1, WORD flag2);
@@ -78,9 +77,6 @@ public:
     // The database document's current form, or null.
     virtual cObject* GetCurrentForm();
     virtual cDbAppSession* GetContext() const { return mContext; }
-    // The pages the document prints on pages of `page`'s size (device
-    // units), numbered from 1; the base prints none.
-    virtual void CountPages(DWORD& pages, const cRect& page);
     // The entry that names the document in a list (the print preview shows
     // it): an owner-drawn text entry with a copy of its own of an empty text;
     // the mode documents name their form. The caller owns it; null after a
@@ -90,22 +86,68 @@ public:
     // kConstructionAttempts times, each failure reported; null when it
     // could not be made.
     virtual cObject* GetPrintInfo();
-    virtual void OnPrintDialog(DWORD) {}
     virtual WORD Setup() { return 1; }
-    virtual void OnPrintStep(WORD, WORD, WORD, WORD, WORD, WORD) {}
+    virtual void RefreshFonts() {}
+
+    // ---- printing. A print job asks the document it prints for its print
+    // choices and for the document that draws the pages (the print view,
+    // often the document itself), and asks the print view, in this order:
+    // SetPrintArea, CountPages, then for each page OnPrintStep, PrintPage
+    // and OnPagePrinted, and AfterPrint; the printed document ends with
+    // OnPrintEnd. Pages are addressed by column and row, both from 1; rows
+    // are the document's pages in print order, columns the slices of a page
+    // too wide for the paper. Page rectangles are (0, 0, printable width,
+    // printable height) in display pixels; the pane the print view draws
+    // into (GetDrawingPane) is linked to the printing surface meanwhile.
+    //
+    // Documents that still print by the one-count protocol (BeginPrint,
+    // AddPrintChoices, the one-count CountPages, GetPageRect, EndPrint and
+    // the three-word SetPrintArea below) are printed through these slots'
+    // defaults: print choice 0 ("every record") is BeginPrint(1), any other
+    // BeginPrint(0); the pages are one column and the counted rows.
+    // Appends the texts of the document's print choices (cString elements,
+    // owned by the collection); the default adds those of AddPrintChoices.
+    virtual void OnPrintDialog(cCollection& choices);
+    // The document that draws the pages for print choice `choice` (0xFFFF
+    // when none was chosen), borrowed; null when there is nothing to print.
+    virtual cVantorDoc* GetPrintDocument(WORD choice);
+    // Printing starts on pages of `page`: non-zero to go on.
+    virtual WORD SetPrintArea(WORD flag, const cRect& page);
+    // The pages across (columns) and down (rows) on pages of `page`; 0 for
+    // a count not known in advance, whose end OnPrintStep tells.
+    virtual void CountPages(const cRect& page, DWORD& columns, DWORD& rows);
+    // Sets `pastColumn` when the page lies past its row's last column and
+    // `pastRow` when it lies past the last row; leaves them otherwise.
+    virtual void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow);
+    // Draws page (column, row) into the drawing pane; nothing outside `clip`
+    // (page coordinates) needs drawing.
+    virtual void PrintPage(const cRect& clip, DWORD column, DWORD row);
+    // The page was printed or shown.
+    virtual void OnPagePrinted(DWORD, DWORD) {}
+    // The print view's pages are done; it puts back what printing changed.
+    virtual void AfterPrint() {}
+    // The job ends: `view` is what GetPrintDocument answered for `choice`.
+    virtual void OnPrintEnd(WORD choice, cVantorDoc* view);
+
+    // ---- the one-count page protocol (see above), for the documents that
+    // still speak it.
     // Printing starts: the document that prints (borrowed), `everyRecord`
     // 1 when the user chose to print every record rather than the one
     // shown; null when there is nothing to print. The base prints itself.
     virtual cVantorDoc* BeginPrint(WORD) { return this; }
     // Adds the texts of the document's print choices; the base has none.
     virtual void AddPrintChoices(std::vector<cString>&) {}
-    virtual void RefreshFonts() {}
-    virtual void AfterPrint() {}
-    virtual WORD SetPrintArea(WORD, WORD, WORD) { return 1; }
+    // The pages the document prints on pages of `page`'s size, numbered from
+    // 1; the base prints none.
+    virtual void CountPages(DWORD& pages, const cRect& page);
     // Draws page `page` (from 1) into `pageRect` of the printer's page, on
     // the drawing pane linked to the printer; the base draws nothing.
     virtual void GetPageRect(DWORD, const cRect&) {}
-    virtual void PrintPage(WORD, WORD, WORD, WORD) {}
+    // Printing ends, `everyRecord` as BeginPrint had it: the document puts
+    // back what printing changed. The base has nothing to put back.
+    virtual void EndPrint(WORD) {}
+    virtual WORD SetPrintArea(WORD, WORD, WORD) { return 1; }
+
     virtual void StartOperation() {}
     virtual WORD OnNotify(WORD, WORD) { return 0; }
     // Null when the document has its own database document, else the owner.
@@ -124,6 +166,11 @@ public:
 
 private:
     bool mOwnsPrintInfo = false;
+    // What the one-count protocol's pages were counted on: the page, and the
+    // count once the default CountPages took it.
+    cRect mOneCountPage;
+    DWORD mOneCountPages = 0;
+    bool mOneCounted = false;
     std::unique_ptr<cObject> mPrintInfo;
     cDatabaseDocBase* mDatabase;
     cDbAppSession* mContext;

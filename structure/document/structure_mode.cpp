@@ -386,19 +386,24 @@ void cStructureModeDoc::DestroyViews() {
 
 // ---- printing the grid ------------------------------------------------------------------
 
-cStructurePrintView* cStructureModeDoc::MakePrintView() {
+cVantorDoc* cStructureModeDoc::GetPrintDocument(WORD) {
     EndPrinting();
     cVisual* enclosure = GetViewParent();
     if (!GetGrid() || !enclosure)
         return nullptr;
     mPrintView = std::make_unique<cStructurePrintView>(enclosure, this);
-    return mPrintView.get();
+    return this;
 }
 
-WORD cStructureModeDoc::BeginPrinting() {
+cVisual* cStructureModeDoc::GetDrawingPane() const {
+    return mPrintView ? mPrintView.get() : cDatabaseStructureDoc::GetDrawingPane();
+}
+
+WORD cStructureModeDoc::SetPrintArea(WORD, const cRect& page) {
     cStructureFieldGrid* grid = GetGrid();
     if (!mPrintView || !grid)
         return 0;
+    mPrintPage = page;
     try {
         return mPrintView->BeginPrinting(*grid);
     } catch (const cException& failure) {
@@ -407,16 +412,29 @@ WORD cStructureModeDoc::BeginPrinting() {
     }
 }
 
-void cStructureModeDoc::CountPages(const cRect& page, LONG& across, LONG& down) {
-    across = 0;
-    down = 0;
+void cStructureModeDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
+    LONG across = 0;
+    LONG down = 0;
     if (mPrintView)
         mPrintView->GetPageCounts(page, across, down);
+    columns = mPrintColumns = static_cast<DWORD>(std::max<LONG>(across, 0));
+    rows = mPrintRows = static_cast<DWORD>(std::max<LONG>(down, 0));
 }
 
-void cStructureModeDoc::PrintPage(const cRect& page, LONG across, LONG down) {
+void cStructureModeDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
+    if (column > mPrintColumns)
+        pastColumn = 1;
+    if (row > mPrintRows)
+        pastRow = 1;
+}
+
+void cStructureModeDoc::PrintPage(const cRect&, DWORD column, DWORD row) {
     if (mPrintView)
-        mPrintView->PrintPage(page, across, down);
+        mPrintView->PrintPage(mPrintPage, static_cast<LONG>(column), static_cast<LONG>(row));
+}
+
+void cStructureModeDoc::OnPrintEnd(WORD, cVantorDoc*) {
+    EndPrinting();
 }
 
 void cStructureModeDoc::EndPrinting() {

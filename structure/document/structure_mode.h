@@ -53,23 +53,28 @@ public:
     // at 4, 32 bits each) made current.
     WORD RenderData(WORD kind, HGLOBAL block) override;
 
-    // ---- printing the grid: the print job calls MakePrintView,
-    // BeginPrinting, CountPages, PrintPage for each page and EndPrinting, in
-    // this order. Each does nothing (answers 0 or null) without a grid or a
-    // print view. The printed pages have the grid's columns, widths and
-    // order.
-    // The print view, kept until EndPrinting (the one made before, if any).
-    cStructurePrintView* MakePrintView();
+    // ---- printing the grid: its print view (a printable copy of the grid,
+    // with the grid's columns, widths and order) is made when the job asks
+    // for the document that prints and goes when the job ends. Each step
+    // does nothing (answers 0 or null) without a grid or a print view.
+    // Makes the print view (the one made before, if any, goes) and answers
+    // this document, whose drawing pane it is meanwhile; null without a
+    // grid.
+    cVantorDoc* GetPrintDocument(WORD choice) override;
     cStructurePrintView* GetPrintView() const { return mPrintView.get(); }
-    // The print view makes its printable copy of the grid: 1, or 0 (a
-    // failure reported).
-    WORD BeginPrinting();
-    using cDatabaseStructureDoc::CountPages;
-    void CountPages(const cRect& page, LONG& across, LONG& down);
-    // Prints page (across, down), both from 1, into `page`.
-    using cDatabaseStructureDoc::PrintPage;
-    void PrintPage(const cRect& page, LONG across, LONG down);
-    void EndPrinting();
+    // The print view's pane while it stands, else the base's.
+    cVisual* GetDrawingPane() const override;
+    // The print view makes its printable copy of the grid for pages of
+    // `page`: 1, or 0 (a failure reported).
+    WORD SetPrintArea(WORD flag, const cRect& page) override;
+    // A grid without rows or columns has no pages: its counts of 0 are
+    // none, not unknown.
+    void CountPages(const cRect& page, DWORD& columns, DWORD& rows) override;
+    void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) override;
+    // Prints page (column, row), both from 1, onto the page.
+    void PrintPage(const cRect& clip, DWORD column, DWORD row) override;
+    // The print view goes.
+    void OnPrintEnd(WORD choice, cVantorDoc* view) override;
 
     // The grid while it stands, else null.
     cStructureFieldGrid* GetGrid() const;
@@ -102,6 +107,12 @@ private:
     std::unique_ptr<cStructureFieldList> mFields;
     std::unique_ptr<cStructureSettingsTask> mSettings;
     cStructureFieldGrid* mGrid = nullptr;
+    void EndPrinting();
+
     std::unique_ptr<cStructurePrintView> mPrintView;
+    // The page the print view prints on (SetPrintArea's), and its counts.
+    cRect mPrintPage;
+    DWORD mPrintColumns = 0;
+    DWORD mPrintRows = 0;
     bool mLocked = false;
 };

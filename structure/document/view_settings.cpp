@@ -7,27 +7,9 @@
 
 #include "platform/dbeng/dbeng.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr WORD kSettingsVersion = 1;
-
-void WriteDouble(cObjectStream& stream, double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    stream.WriteDword(static_cast<DWORD>(bits & 0xFFFFFFFFu));
-    stream.WriteDword(static_cast<DWORD>(bits >> 32));
-}
-
-double ReadDouble(cObjectStream& stream) {
-    const std::uint64_t low = stream.ReadDword();
-    const std::uint64_t high = stream.ReadDword();
-    const std::uint64_t bits = low | (high << 32);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -42,7 +24,7 @@ void cStructureViewSettings::Write(cObjectStream& stream) const {
     stream.WriteWord(sortOrder);
     stream.WriteDword(visibleColumns);
     for (WORD k = 0; k < kGridColumns; ++k) {
-        WriteDouble(stream, widths[k]);
+        stream.WriteDouble(widths[k]);
         stream.WriteWord(columnOrder[k]);
     }
 }
@@ -52,7 +34,7 @@ void cStructureViewSettings::Read(cObjectStream& stream) {
     sortOrder = stream.ReadWord();
     visibleColumns = stream.ReadDword();
     for (WORD k = 0; k < kGridColumns; ++k) {
-        widths[k] = ReadDouble(stream);
+        widths[k] = stream.ReadDouble();
         columnOrder[k] = stream.ReadWord();
     }
 }

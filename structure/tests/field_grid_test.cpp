@@ -392,6 +392,9 @@ namespace {
 // The grid printed as a print job prints it: the printed header has the
 // screen grid's columns, in its order and at its widths, hidden ones left
 // out, and the fields' rows below it.
+// The print choice of a document without choices.
+constexpr WORD kNoChoice = 0xFFFF;
+
 TEST_F(FieldGrid, PrintedPagesHaveTheScreenGridsColumnsWidthsAndOrder) {
     StoreSettings([](cStructureViewSettings& settings) {
         settings.widths[8] = 1.5;
@@ -404,17 +407,21 @@ TEST_F(FieldGrid, PrintedPagesHaveTheScreenGridsColumnsWidthsAndOrder) {
 
     cPrinter printer(win::CreatePageImageDC(900, 400, 96));
     const cRect page{20, 20, 880, 380};
-    cStructurePrintView* view = mode->MakePrintView();
+    ASSERT_EQ(mode->GetPrintDocument(kNoChoice), mode);
+    cStructurePrintView* view = mode->GetPrintView();
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(mode->GetDrawingPane(), view) << "the print view draws the pages";
     view->SetPrinter(&printer);
-    ASSERT_EQ(mode->BeginPrinting(), 1);
-    LONG across = 0, down = 0;
+    ASSERT_EQ(mode->SetPrintArea(1, page), 1);
+    DWORD across = 0, down = 0;
     mode->CountPages(page, across, down);
-    EXPECT_EQ(across, 1);
-    EXPECT_EQ(down, 1);
-    gridtest::PrintPages(printer, across, down,
-                         [&](LONG a, LONG d) { mode->PrintPage(page, a, d); });
-    mode->EndPrinting();
+    EXPECT_EQ(across, 1u);
+    EXPECT_EQ(down, 1u);
+    gridtest::PrintPages(printer, static_cast<LONG>(across), static_cast<LONG>(down),
+                         [&](LONG a, LONG d) {
+                             mode->PrintPage(page, static_cast<DWORD>(a), static_cast<DWORD>(d));
+                         });
+    mode->OnPrintEnd(kNoChoice, mode);
     EXPECT_EQ(mode->GetPrintView(), nullptr);
     ASSERT_EQ(win::GetPrintedPageCount(printer.GetDC()), 1);
     const testkit::PrintedPage printed(printer.GetDC(), 0);

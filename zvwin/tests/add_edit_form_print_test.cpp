@@ -1,11 +1,11 @@
-// Printing add/edit mode's form view through the print manager onto the
-// printer's stand-in: the form of the record shown, or of every record,
-// each record's pages in turn, the pages read back from their images.
+// Printing add/edit mode's form view through the print job onto the PDF
+// printer: the form of the record shown, or, chosen in the print dialog, of
+// every record, each record's pages in turn, the pages read back from the
+// file.
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
-#include "entry/grid/tests/page_text.h"
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
@@ -14,7 +14,9 @@
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 
-#include "print/print_manager.h"
+#include "print/print_info.h"
+#include "print/print_job.h"
+#include "print/printer_info.h"
 
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
@@ -22,7 +24,9 @@
 #include "foundation/persist/font_ref.h"
 
 #include "platform/ostrel/visual/font.h"
-#include "platform/testkit/printed_page.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pdf_pages.h"
+#include "platform/win/dialog_ids.h"
 #include "platform/testkit/pump.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +69,6 @@ protected:
             << "the default form puts the fields side by side";
         ASSERT_NE(panorama->GetLayoutShown(), nullptr);
         mBounds = panorama->GetLayoutShown()->GetBounds();
-        mFont = mName->GetFontRef()->CreateFont();
     }
     void TearDown() override {
         if (mProgram)
@@ -78,21 +81,48 @@ protected:
         EXPECT_GT(width * 2, mBounds.right) << "the form fits on two pages";
         return cRect{0, 0, width, mBounds.bottom + 10};
     }
-    std::unique_ptr<cPrintManager> TwoPagePrinter() const {
-        const cRect page = TwoPages();
-        return std::make_unique<cPrintManager>(
-            win::CreatePageImageDC(page.Width(), page.Height(), 96));
-    }
-    std::vector<testkit::PrintedPage> Pages(cPrintManager& printer) const {
-        std::vector<testkit::PrintedPage> pages;
-        for (int i = 0; i < win::GetPrintedPageCount(printer.GetDC()); ++i)
-            pages.emplace_back(printer.GetDC(), i);
+    using Page = std::vector<std::string>;
+    // Prints the form view through a print job onto the PDF printer, on
+    // pages TwoPages() wide: with `everyRecord` through the print dialog,
+    // its choice "Every Record" picked; otherwise without a dialog (the
+    // record shown). The words of each page.
+    std::vector<Page> Print(bool everyRecord) {
+        auto* info = ObjectCast<cPrintInfo>(mMode->GetPrintInfo());
+        EXPECT_NE(info, nullptr);
+        if (!info || !info->GetPrinterInfo())
+            return {};
+        info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
+        info->GetPrinterInfo()->FitDevModeToPrinter();
+        const LONG width = TwoPages().Width();
+        const LONG paper = info->GetPaperSize().x;
+        info->SetMargins(cLength(0.5, 0), cLength((paper - 48 - width) / 96.0, 0),
+                         cLength(0.5, 1), cLength(0.5, 1));
+        const std::string pdf = mDir.file("printed" + std::to_string(++mPrints) + ".pdf");
+        mChoiceShown.clear();
+        testkit::ModalDriver driver([&](testkit::Modal& modal) {
+            if (modal.kind() == testkit::Modal::Kind::FileDialog) {
+                modal.setItemText(edt1, pdf);
+                modal.press(IDOK);
+                return;
+            }
+            mChoiceShown = modal.itemText(1145);
+            modal.press(IDOK);
+        });
+        {
+            cPrintJob job(*mMode);
+            job.Print(everyRecord ? 1 : 0, 1);
+        }
+        std::vector<Page> pages(static_cast<std::size_t>(testkit::ReadPdfInfo(pdf).pages));
+        for (const testkit::PdfWord& word : testkit::ReadPdfWords(pdf))
+            pages[static_cast<std::size_t>(word.page - 1)].push_back(word.text);
         return pages;
     }
-    bool Shows(const testkit::PrintedPage& page, const std::string& text) const {
-        return gridtest::PageText(text, *mFont).FindOn(page).size() == 1;
+    static bool Shows(const Page& page, const std::string& text) {
+        return std::count(page.begin(), page.end(), text) == 1;
     }
 
+    int mPrints = 0;
+    std::string mChoiceShown;
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
@@ -101,14 +131,11 @@ protected:
     cDisplayField* mName = nullptr;
     cDisplayField* mCity = nullptr;
     cRect mBounds;
-    std::unique_ptr<cFont> mFont;
 };
 
 TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
     ASSERT_EQ(mMode->GoToRecord(1), 0);
-    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
-    EXPECT_EQ(printer->PrintDocument(*mMode, 0, cString("People")), 2u);
-    const std::vector<testkit::PrintedPage> pages = Pages(*printer);
+    const std::vector<Page> pages = Print(false);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(Shows(pages[0], "Bob"));
     EXPECT_FALSE(Shows(pages[0], "Rome"));
@@ -118,20 +145,15 @@ TEST_F(FormPrinting, TheRecordShownPrintsItsFormAcrossThePages) {
 
 TEST_F(FormPrinting, EveryRecordPrintsEachRecordsPagesInTurnAndKeepsTheRecordShown) {
     ASSERT_EQ(mMode->GoToRecord(1), 0);
-    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
-    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u);
+    const std::vector<Page> pages = Print(true);
     EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1)
         << "the record shown before is current again";
-    ASSERT_EQ(printer->GetPrintChoices().size(), 1u);
-    EXPECT_STREQ(printer->GetPrintChoices()[0].Buffer(), "Every Record");
-
-    const std::vector<testkit::PrintedPage> pages = Pages(*printer);
+    EXPECT_EQ(mChoiceShown, "Every Record");
     ASSERT_EQ(pages.size(), 6u);
-    pages[0].SavePng("add_edit_form_printed_page");
     for (std::size_t record = 0; record < kPeople.size(); ++record) {
         const Person& person = kPeople[record];
-        const testkit::PrintedPage& first = pages[2 * record];
-        const testkit::PrintedPage& second = pages[2 * record + 1];
+        const Page& first = pages[2 * record];
+        const Page& second = pages[2 * record + 1];
         EXPECT_TRUE(Shows(first, person.name)) << person.name << " on its first page";
         EXPECT_FALSE(Shows(first, person.city)) << person.city << " not on the first page";
         EXPECT_TRUE(Shows(second, person.city)) << person.city << " on its second page";
@@ -167,9 +189,7 @@ TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
     SetWindowText(panorama->GetEditField()->GetHandle(), "Bea");
     SendMessage(panorama->GetEditField()->GetHandle(), EM_SETMODIFY, 1, 0);
 
-    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
-    EXPECT_EQ(printer->PrintDocument(*mMode, 0, cString("People")), 2u);
-    const std::vector<testkit::PrintedPage> pages = Pages(*printer);
+    const std::vector<Page> pages = Print(false);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_TRUE(Shows(pages[0], "Bea"));
     EXPECT_TRUE(Shows(pages[1], "Rome"));
@@ -179,9 +199,7 @@ TEST_F(FormPrinting, TheRecordShownPrintsAloneWithWhatWasTypedIntoIt) {
 TEST_F(FormPrinting, AnEmptyNewRecordIsGivenUpForTheLastOne) {
     ASSERT_EQ(mMode->NewRecord(), 0);
     ASSERT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kNewRecord);
-    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
-    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 6u)
-        << "the stored records only";
+    EXPECT_EQ(Print(true).size(), 6u) << "the stored records only";
     EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetState(), entry::kStoredRecord);
     EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 2);
     EXPECT_STREQ(cVantorApp::Current()->GetStatusBar()->GetMessage().Buffer(), "Record: 3 of 3");
@@ -201,9 +219,7 @@ TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
 
     // The table prints through its own print view, not page by page here.
     ASSERT_EQ(mMode->GetOwnerDoc().ShowTableView(), 0);
-    std::unique_ptr<cPrintManager> printer = TwoPagePrinter();
-    EXPECT_EQ(printer->PrintDocument(*mMode, 1, cString("People")), 0u);
-    EXPECT_EQ(win::GetPrintedPageCount(printer->GetDC()), 0);
+    EXPECT_EQ(Print(true).size(), 0u);
     EXPECT_EQ(mMode->GetOwnerDoc().GetCursor()->GetPosition(), 1);
 }
 

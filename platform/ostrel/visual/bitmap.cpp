@@ -10,11 +10,12 @@
 
 OSTREL_DEFINE_CLASS(cBitmap, cObject)
 
-cBitmap::cBitmap(const cResourceModule& module, UINT id) {
-    const cDibData dib = module.LoadBitmap(id);
+cBitmap::cBitmap(const cResourceModule& module, UINT id)
+    : cBitmap(module.LoadBitmap(id), "bitmap " + std::to_string(id)) {}
+
+cBitmap::cBitmap(const cDibData& dib, const std::string& what) {
     if (dib.bytes.size() < sizeof(BITMAPINFOHEADER))
-        throw cResourceException(cResourceException::Cause::Damaged,
-                                 "bitmap " + std::to_string(id) + " has no header");
+        throw cResourceException(cResourceException::Cause::Damaged, what + " has no header");
     // The header is copied into an aligned record before it is read.
     BITMAPINFOHEADER header;
     std::memcpy(&header, dib.bytes.data(), sizeof header);
@@ -24,8 +25,7 @@ cBitmap::cBitmap(const cResourceModule& module, UINT id) {
     const std::size_t bitsAt =
         header.biSize + colors * sizeof(RGBQUAD) + (header.biCompression == BI_BITFIELDS ? 12 : 0);
     if (header.biSize < 40 || bitsAt > dib.bytes.size())
-        throw cResourceException(cResourceException::Cause::Damaged,
-                                 "bitmap " + std::to_string(id) + " is damaged");
+        throw cResourceException(cResourceException::Cause::Damaged, what + " is damaged");
     // GDI reads the header and colour table as a record: give it an aligned copy.
     std::vector<std::uint32_t> info((bitsAt + 3) / 4);
     std::memcpy(info.data(), dib.bytes.data(), bitsAt);
@@ -36,7 +36,7 @@ cBitmap::cBitmap(const cResourceModule& module, UINT id) {
     if (screen)
         ReleaseDC(nullptr, screen);
     if (!mBitmap)
-        throw cCodedException(0, kCodedKindRefused, "GDI refused bitmap " + std::to_string(id));
+        throw cCodedException(0, kCodedKindRefused, "GDI refused " + what);
     mWidth = dib.width;
     mHeight = dib.height < 0 ? -dib.height : dib.height;
 }

@@ -7,7 +7,10 @@
 
 #include "platform/win/windows.h"
 
+#include <string>
+
 class cResourceModule;
+struct cDibData;
 
 class cBitmap : public cObject {
     OSTREL_DECLARE_CLASS()
@@ -15,6 +18,9 @@ public:
     // Bitmap `id` of the module. A missing or damaged bitmap throws
     // cResourceException; a bitmap GDI refuses throws cCodedException (0, 0).
     cBitmap(const cResourceModule& module, UINT id);
+    // A bitmap of the DIB's bytes; `what` names it in the refusals (the
+    // same as above).
+    cBitmap(const cDibData& dib, const std::string& what);
     // A blank bitmap of the screen's format.
     cBitmap(LONG width, LONG height);
     // A bitmap without pixels (no GDI bitmap, size 0 by 0).

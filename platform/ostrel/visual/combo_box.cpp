@@ -53,3 +53,26 @@ cString cComboBox::GetItemText(int index) const {
     text.Assign(std::string_view(buffer.data()));
     return text;
 }
+
+int cComboBox::AddItem(const cString& text, cObject* item) {
+    const int index = AddString(text);
+    if (index >= 0)
+        SendMessage(GetHandle(), CB_SETITEMDATA, static_cast<WPARAM>(index),
+                    reinterpret_cast<LPARAM>(item));
+    return index;
+}
+
+cObject* cComboBox::GetItem(int index) const {
+    if (!GetHandle() || index < 0 || index >= GetCount())
+        return nullptr;
+    const LRESULT data = SendMessage(GetHandle(), CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    return data == CB_ERR ? nullptr : reinterpret_cast<cObject*>(data);
+}
+
+int cComboBox::FindString(int start, const cString& text) const {
+    const int count = GetCount();
+    for (int index = start < 0 ? 0 : start; index < count; ++index)
+        if (GetItemText(index).CompareText(text, 0) == 0)
+            return index;
+    return -1;
+}

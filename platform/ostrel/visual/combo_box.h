@@ -19,4 +19,12 @@ public:
     int GetSelection() const;
     void SetSelection(int index);
     cString GetItemText(int index) const;
+    // Adds `text` with `item` (borrowed) as the entry's object; answers the
+    // entry's index, or -1.
+    int AddItem(const cString& text, cObject* item);
+    // The object of entry `index`, or null.
+    cObject* GetItem(int index) const;
+    // The first entry from `start` on whose whole text is `text` (compared
+    // without regard to case), or -1.
+    int FindString(int start, const cString& text) const;
 };

@@ -1,6 +1,7 @@
 #include "platform/ostrel/visual/draw_context.h"
 
 #include "platform/ostrel/coded_exception.h"
+#include "platform/ostrel/visual/icon.h"
 #include "platform/ostrel/visual/pane.h"
 
 cDrawContext::cDrawContext(cPane& pane) : mPane(pane) {
@@ -56,4 +57,8 @@ HDC cDrawContext::GetDC() const {
 void cDrawContext::DrawIcon(HICON icon, cPoint at) {
     if (mPane.mDC)
         ::DrawIcon(mPane.mDC, at.x, at.y, icon);
+}
+
+void cDrawContext::DrawIcon(const cIcon& icon, cPoint at) {
+    mPane.DrawBitmap(icon.GetBitmap(), at);
 }

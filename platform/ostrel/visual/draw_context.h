@@ -8,6 +8,7 @@
 
 #include "platform/win/windows.h"
 
+class cIcon;
 class cPane;
 
 class cDrawContext {
@@ -22,6 +23,8 @@ public:
     HDC GetDC() const;
     cPane& GetPane() const { return mPane; }
     void DrawIcon(HICON icon, cPoint at);
+    // The icon's picture with its top-left corner at the point.
+    void DrawIcon(const cIcon& icon, cPoint at);
 
 private:
     void Open(HDC given);

@@ -2,6 +2,7 @@
 
 #include "platform/ostrel/visual/bitmap.h"
 #include "platform/ostrel/visual/brush.h"
+#include "platform/ostrel/visual/cursor.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/draw_context.h"
 #include "platform/ostrel/visual/font.h"
@@ -61,10 +62,46 @@ void cPane::ApplyTools(HDC dc) {
     SetROP2(dc, mPenMode);
     ::SetTextColor(dc, cColor::ToRGB(mTextColor));
     SetBkMode(dc, TRANSPARENT);
-    // A scrolled pane draws in its content coordinates. (An unscrolled one
-    // sets nothing: a picture being recorded keeps no origin of the pane's.)
+    // A pane drawn at a scale multiplies the mapping the context has (a
+    // printer's, or none).
+    if (mScaleNumerator != mScaleDenominator) {
+        SIZE window{1, 1};
+        SIZE viewport{1, 1};
+        if (GetMapMode(dc) == MM_ANISOTROPIC) {
+            GetWindowExtEx(dc, &window);
+            GetViewportExtEx(dc, &viewport);
+        }
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, static_cast<int>(window.cx * mScaleDenominator),
+                       static_cast<int>(window.cy * mScaleDenominator), nullptr);
+        SetViewportExtEx(dc, static_cast<int>(viewport.cx * mScaleNumerator),
+                         static_cast<int>(viewport.cy * mScaleNumerator), nullptr);
+    }
+    // A scrolled pane draws in its content coordinates, through the window
+    // origin, so that the device origin stays what the context has (a
+    // printer's page offset). (An unscrolled one sets nothing: a picture
+    // being recorded keeps no origin of the pane's.)
+    GetWindowOrgEx(dc, &mBaseOrigin);
     if (mOrigin.x || mOrigin.y)
-        SetViewportOrgEx(dc, -mOrigin.x, -mOrigin.y, nullptr);
+        SetWindowOrgEx(dc, mBaseOrigin.x + mOrigin.x, mBaseOrigin.y + mOrigin.y, nullptr);
+}
+
+void cPane::SetScale(LONG numerator, LONG denominator) {
+    if (numerator <= 0 || denominator <= 0)
+        return;
+    mScaleNumerator = numerator;
+    mScaleDenominator = denominator;
+}
+
+cPoint cPane::ToDeviceUnits(cPoint point) const {
+    const auto scale = [this](LONG value) {
+        const long long product = static_cast<long long>(value) * mScaleNumerator;
+        const long long half = mScaleDenominator / 2;
+        return static_cast<LONG>(product >= 0 ? (product + half) / mScaleDenominator
+                                              : (product - half) / mScaleDenominator);
+    };
+    const cPoint scaled{scale(point.x), scale(point.y)};
+    return mPrinter ? mPrinter->ToDeviceUnits(scaled) : scaled;
 }
 
 void cPane::SetTextColor(DWORD color) {
@@ -231,12 +268,16 @@ bool cPane::DrawPicture(const cPicture& picture, const cRect& dest) {
     if (!picture.GetMetaFile() || frame.IsEmpty() || dest.IsEmpty())
         return false;
     cDrawContext context(*this);
+    // The picture's frame goes onto where `dest` lies on the device, under
+    // whatever mapping the context has.
+    POINT corners[2] = {{dest.left, dest.top}, {dest.right, dest.bottom}};
+    LPtoDP(mDC, corners, 2);
     const int saved = SaveDC(mDC);
     SetMapMode(mDC, MM_ANISOTROPIC);
     SetWindowOrgEx(mDC, frame.left, frame.top, nullptr);
     SetWindowExtEx(mDC, frame.Width(), frame.Height(), nullptr);
-    SetViewportOrgEx(mDC, dest.left - mOrigin.x, dest.top - mOrigin.y, nullptr);
-    SetViewportExtEx(mDC, dest.Width(), dest.Height(), nullptr);
+    SetViewportOrgEx(mDC, corners[0].x, corners[0].y, nullptr);
+    SetViewportExtEx(mDC, corners[1].x - corners[0].x, corners[1].y - corners[0].y, nullptr);
     const bool played = PlayMetaFile(mDC, picture.GetMetaFile()) != FALSE;
     RestoreDC(mDC, saved);
     return played;
@@ -252,20 +293,36 @@ void cPane::ScrollBy(LONG dx, LONG dy) {
 }
 
 void cPane::DrawOnPage(HDC dc, cPoint at, const cRect& area, const cRect& clip) {
-    const cPoint before = GetScrollPos();
-    MoveOrigin(cPoint{area.left, area.top});
+    const cPoint before = mOrigin;
+    const bool nested = mDC == dc;
+    const POINT base = mBaseOrigin;
     const int saved = SaveDC(dc);
-    // The pane moves the viewport by its origin; the window origin places
-    // that on the page.
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetWindowOrgEx(dc, -at.x, -at.y, nullptr);
     {
+        // The window origin places the area's corner at `at` of the page,
+        // under the mapping the page has (its device origin kept).
+        POINT now{};
+        GetWindowOrgEx(dc, &now);
+        if (nested)
+            now = mBaseOrigin;
+        else
+            mOrigin = cPoint{};
+        SetWindowOrgEx(dc, now.x - at.x, now.y - at.y, nullptr);
         const cDrawContext context(*this, dc);
+        if (nested)
+            mBaseOrigin = POINT{now.x - at.x, now.y - at.y};
+        SetDrawingOrigin(cPoint{area.left, area.top});
         IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
         Draw(area);
     }
     RestoreDC(dc, saved);
-    MoveOrigin(before);
+    mBaseOrigin = base;
+    mOrigin = before;
+}
+
+void cPane::SetDrawingOrigin(cPoint origin) {
+    mOrigin = origin;
+    if (mDC)
+        SetWindowOrgEx(mDC, mBaseOrigin.x + mOrigin.x, mBaseOrigin.y + mOrigin.y, nullptr);
 }
 
 void cPane::MoveOrigin(cPoint origin) {
@@ -273,9 +330,7 @@ void cPane::MoveOrigin(cPoint origin) {
     const LONG dy = mOrigin.y - origin.y;
     if (dx == 0 && dy == 0)
         return;
-    mOrigin = origin;
-    if (mDC)
-        SetViewportOrgEx(mDC, -mOrigin.x, -mOrigin.y, nullptr);
+    SetDrawingOrigin(origin);
     if (GetHandle())
         ScrollWindow(GetHandle(), dx, dy, nullptr, nullptr);
 }
@@ -323,6 +378,8 @@ LRESULT cPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
         if ((mOptions & kPaneTakesKeys) && message == WM_LBUTTONDOWN)
             SetFocus();
+        if (message == WM_MOUSEMOVE && mHelper)
+            mHelper->Set();
         // Mouse positions in content coordinates, as the drawing uses them.
         cMouseEvent event = MouseEventOf(message, wParam, lParam);
         event.where.x += mOrigin.x;
@@ -336,6 +393,12 @@ LRESULT cPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             handled = DoMouseDown(event);
         return handled ? 0 : DefaultProc(message, wParam, lParam);
     }
+    case WM_SETCURSOR:
+        if (mHelper && reinterpret_cast<HWND>(wParam) == GetHandle()) {
+            mHelper->Set();
+            return TRUE;
+        }
+        return cVisual::WindowProc(message, wParam, lParam);
     default:
         return cVisual::WindowProc(message, wParam, lParam);
     }

@@ -12,6 +12,7 @@
 
 class cBitmap;
 class cBrush;
+class cCursor;
 class cPicture;
 class cPrinter;
 class cDialogItemBlock;
@@ -109,6 +110,17 @@ public:
     // The drawing context open now (null when none).
     HDC GetOpenDC() const { return mDC; }
 
+    // The scale the pane draws at: a length of n drawing units is drawn as
+    // n x numerator / denominator device units (on a printer, of the
+    // printer's display-pixel units). 1 / 1 unless set; it takes effect in
+    // the next drawing context opened. Both must be positive.
+    void SetScale(LONG numerator, LONG denominator);
+    LONG GetScaleNumerator() const { return mScaleNumerator; }
+    LONG GetScaleDenominator() const { return mScaleDenominator; }
+    // A point of drawing units in device units: the scale, and the printer's
+    // resolution while the pane has a printer link.
+    cPoint ToDeviceUnits(cPoint point) const override;
+
     // The printer link: while it is set, a drawing context opened on the
     // pane draws on the printer's page instead of the pane's window. The
     // printer is borrowed; null (the default) draws on the window.
@@ -119,6 +131,11 @@ public:
     // outside `clip` (content coordinates) reaching the page. The origin is
     // put back afterwards.
     void DrawOnPage(HDC dc, cPoint at, const cRect& area, const cRect& clip);
+
+    // The cursor shown while the mouse is over the pane (borrowed; null: the
+    // standard pointer).
+    void SetHelper(const cCursor* cursor) { mHelper = cursor; }
+    const cCursor* GetHelper() const { return mHelper; }
 
     // Plays the metafile picture stretched into `dest` (content
     // coordinates): the picture's frame is mapped onto it. A picture
@@ -138,6 +155,9 @@ protected:
     LRESULT OnEraseBackground(HDC dc) override;
     // Moves the origin without checks and scrolls the pixels along.
     void MoveOrigin(cPoint origin);
+    // Moves the origin of the drawing open now, leaving the window's pixels
+    // where they are.
+    void SetDrawingOrigin(cPoint origin);
     // The device context a drawing context opens on the pane (the
     // printer's while the pane has a printer link, else the window's; null
     // when there is none), and its giving back.
@@ -158,5 +178,10 @@ private:
     cPoint mOrigin;
     cPrinter* mPrinter = nullptr;
     HDC mDC = nullptr;
+    // The device context's window origin before the pane's origin was added.
+    POINT mBaseOrigin{};
+    const cCursor* mHelper = nullptr;
+    LONG mScaleNumerator = 1;
+    LONG mScaleDenominator = 1;
     int mDepth = 0;
 };

@@ -30,8 +30,11 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/font.cpp
   ${ZV_OSTREL_VISUAL_DIR}/font_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/grid_pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/header_helper.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/icon.cpp
   ${ZV_OSTREL_VISUAL_DIR}/group_box.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_box.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/list_box_loader.cpp
   ${ZV_OSTREL_VISUAL_DIR}/list_item_helper.cpp
   ${ZV_OSTREL_VISUAL_DIR}/menu.cpp
   ${ZV_OSTREL_VISUAL_DIR}/painter.cpp
@@ -42,14 +45,18 @@ target_sources(zv_ostrel PRIVATE
   ${ZV_OSTREL_VISUAL_DIR}/picture.cpp
   ${ZV_OSTREL_VISUAL_DIR}/picture_recorder.cpp
   ${ZV_OSTREL_VISUAL_DIR}/popup_pane.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/print_settings.cpp
   ${ZV_OSTREL_VISUAL_DIR}/printer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/region.cpp
   ${ZV_OSTREL_VISUAL_DIR}/selector.cpp
   ${ZV_OSTREL_VISUAL_DIR}/static_text.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/status_dialog.cpp
   ${ZV_OSTREL_VISUAL_DIR}/text_panorama.cpp
   ${ZV_OSTREL_VISUAL_DIR}/timer.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_selection.cpp
   ${ZV_OSTREL_VISUAL_DIR}/tool_window.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/view_loop.cpp
+  ${ZV_OSTREL_VISUAL_DIR}/view_pane.cpp
   ${ZV_OSTREL_VISUAL_DIR}/visual.cpp
   ${ZV_OSTREL_VISUAL_DIR}/window.cpp)
 

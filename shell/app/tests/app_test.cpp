@@ -60,10 +60,11 @@ TEST_F(AppTest, TheToolBarsListsStartAndEndWithNothingChosen) {
     cLayoutListPane* forms = tools->GetToolPane(kFormListPane);
     ASSERT_NE(forms, nullptr);
     EXPECT_EQ(forms->GetCurrentIndex(), -1);
-    // The report list and the preview's list are not on this tool bar: they
-    // are left out without a failure.
+    // The report list is not on this tool bar: it is left out without a
+    // failure. The preview's list starts with nothing chosen too.
     EXPECT_EQ(tools->GetControl(kReportListPane), nullptr);
-    EXPECT_EQ(tools->GetControl(kPreviewListPane), nullptr);
+    ASSERT_NE(tools->GetToolPane(kPreviewListPane), nullptr);
+    EXPECT_EQ(tools->GetToolPane(kPreviewListPane)->GetCurrentIndex(), -1);
 
     // A list's value counts its rows from 1; 0 chooses none.
     cOwnerDrawStrObject first(cString("First"), cOwnerDrawStrObject::kOwnCopy);
