@@ -347,20 +347,31 @@ WORD cAddEditTableDoc::SaveTableLayout() {
 
 // ---- printing the table ---------------------------------------------------------------
 
-cTablePrintView* cAddEditTableDoc::PreparePrinting() {
+cVantorDoc* cAddEditTableDoc::GetPrintDocument(WORD) {
     EndPrinting();
     cAddEditTablePanorama* panorama = GetTablePanorama();
     if (!panorama || !GetTableView())
         return nullptr;
+    // The page shows what the user typed, not only what is stored.
+    if (FinishCellEdit() != 0)
+        return nullptr;
     mPrintView = std::make_unique<cAddEditTablePrintView>(panorama, *this);
+    return this;
+}
+
+cTablePrintView* cAddEditTableDoc::GetPrintView() const {
     return mPrintView.get();
 }
 
-WORD cAddEditTableDoc::CopyRect(const cRect& page) {
-    mPageRect = page;
+cVisual* cAddEditTableDoc::GetDrawingPane() const {
+    return mPrintView ? mPrintView.get() : cAddEditDocument::GetDrawingPane();
+}
+
+WORD cAddEditTableDoc::SetPrintArea(WORD, const cRect& page) {
     cAddEditTableView* table = GetTableView();
     if (!mPrintView || !table)
         return 0;
+    mPrintPage = page;
     try {
         return mPrintView->BeginPrinting(*table);
     } catch (const cException& failure) {
@@ -369,16 +380,29 @@ WORD cAddEditTableDoc::CopyRect(const cRect& page) {
     }
 }
 
-void cAddEditTableDoc::CountPages(const cRect& page, LONG& across, LONG& down) {
-    across = 0;
-    down = 0;
+void cAddEditTableDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
+    LONG across = 0;
+    LONG down = 0;
     if (mPrintView)
         mPrintView->GetPageCounts(page, across, down);
+    columns = mPrintColumns = static_cast<DWORD>(std::max<LONG>(across, 0));
+    rows = mPrintRows = static_cast<DWORD>(std::max<LONG>(down, 0));
 }
 
-void cAddEditTableDoc::GetPageRect(const cRect& page, LONG across, LONG down) {
+void cAddEditTableDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
+    if (column > mPrintColumns)
+        pastColumn = 1;
+    if (row > mPrintRows)
+        pastRow = 1;
+}
+
+void cAddEditTableDoc::PrintPage(const cRect&, DWORD column, DWORD row) {
     if (mPrintView)
-        mPrintView->PrintPage(page, across, down);
+        mPrintView->PrintPage(mPrintPage, static_cast<LONG>(column), static_cast<LONG>(row));
+}
+
+void cAddEditTableDoc::OnPrintEnd(WORD, cVantorDoc*) {
+    EndPrinting();
 }
 
 void cAddEditTableDoc::EndPrinting() {
@@ -386,10 +410,6 @@ void cAddEditTableDoc::EndPrinting() {
         return;
     mPrintView->EndPrinting();
     mPrintView.reset();
+    mPrintColumns = 0;
+    mPrintRows = 0;
 }
-
-void cAddEditTableDoc::CountPages(DWORD& pages, const cRect&) {
-    pages = 0;
-}
-
-void cAddEditTableDoc::GetPageRect(DWORD, const cRect&) {}

@@ -6,9 +6,9 @@
 // font, Undo 0x200 takes back the last column or font change, and Save
 // Table Layout 0x2919 stores the layout with the form.
 //
-// It prints the table through its print view: the print job calls
-// PreparePrinting, CopyRect, CountPages, GetPageRect for each page and
-// EndPrinting, in this order; it prints no pages of the form.
+// It prints the table, not the form: the print job's slots go to its print
+// view, a printable copy of the table cut into pages across by the columns
+// and down by whole rows under the header.
 
 #include "entry/mode/add_edit_document.h"
 
@@ -91,19 +91,28 @@ public:
     // the engine refused.
     WORD SaveTableLayout();
 
-    // ---- printing the table -------------------------------------------------------------
-    // The print view, kept until EndPrinting; null without a table.
-    cTablePrintView* PreparePrinting();
-    // Keeps the page rectangle and lets the print view copy the table view:
-    // 1, or 0 (a failure reported).
-    WORD CopyRect(const cRect& page);
-    void CountPages(const cRect& page, LONG& across, LONG& down);
-    // Prints page (across, down), both from 1.
-    void GetPageRect(const cRect& page, LONG across, LONG down);
-    void EndPrinting();
-    // The table prints no pages of the form.
-    void CountPages(DWORD& pages, const cRect& page) override;
-    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // ---- printing the table: the print view is made when the job asks for
+    // the document that prints and goes when the job ends. Each step does
+    // nothing (answers 0 or null) without a table or a print view.
+    // The open cell's text stored, makes the print view (the one made
+    // before, if any, goes) and answers this document, whose drawing pane
+    // it is meanwhile; null without a table or when the cell keeps its
+    // editor.
+    cVantorDoc* GetPrintDocument(WORD choice) override;
+    cTablePrintView* GetPrintView() const;
+    // The print view's pane while it stands, else the base's.
+    cVisual* GetDrawingPane() const override;
+    // The print view makes its printable copy of the table for pages of
+    // `page`: 1, or 0 (a failure reported).
+    WORD SetPrintArea(WORD flag, const cRect& page) override;
+    // A table without rows or columns has no pages: its counts of 0 are
+    // none, not unknown.
+    void CountPages(const cRect& page, DWORD& columns, DWORD& rows) override;
+    void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) override;
+    // Prints page (column, row), both from 1, onto the page.
+    void PrintPage(const cRect& clip, DWORD column, DWORD row) override;
+    // The print view goes.
+    void OnPrintEnd(WORD choice, cVantorDoc* view) override;
 
 protected:
     cModePanorama* MakePanorama(cVisual* parent, const cRect& frame) override;
@@ -120,9 +129,13 @@ private:
     // layout, its current row the current record's: 0; 142 (a stop box)
     // when the form shows no field; 1 for a failure (reported).
     WORD ShowTable(cAddEditTablePanorama& panorama);
+    // The print view's printable copy goes, and the print view.
+    void EndPrinting();
 
     // While the table prints: its print view (a hidden pane of the
-    // panorama) and the page rectangle.
+    // panorama), the page it prints on (SetPrintArea's) and its counts.
     std::unique_ptr<cAddEditTablePrintView> mPrintView;
-    cRect mPageRect;
+    cRect mPrintPage;
+    DWORD mPrintColumns = 0;
+    DWORD mPrintRows = 0;
 };

@@ -1,6 +1,8 @@
-// Printing add/edit mode's table on the printer's stand-in, the mode's
-// print steps called in the order a print job calls them, the pages read
-// from their images: each record once, under the header on every page.
+// Printing add/edit mode's table on the printer's stand-in, the table's
+// print slots called in the order a print job calls them, the pages read
+// from their images: each record once, under the header on every page. And
+// the table printed as a user prints it: File > Print through the menu bar,
+// the print dialog answered with OK onto the PDF printer.
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/grid/header.h"
@@ -13,9 +15,16 @@
 #include "entry/mode/add_edit_table_view.h"
 #include "entry/mode/record_cursor.h"
 
+#include "print/print_info.h"
+#include "print/printer_info.h"
+
 #include "platform/ostrel/visual/printer.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pdf_pages.h"
 #include "platform/testkit/printed_page.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/dialog_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -59,18 +68,20 @@ protected:
     // printed into `printer`; answers the counts, (-1, -1) when the mode
     // made no print view.
     std::pair<LONG, LONG> Print(cAddEditModeDoc& mode, cPrinter& printer, const cRect& page) {
-        cTablePrintView* view = Table(mode).PreparePrinting();
-        if (!view)
+        if (!Table(mode).GetPrintDocument(0xFFFF))
             return {-1, -1};
+        cTablePrintView* view = Table(mode).GetPrintView();
         view->SetPrinter(&printer);
-        EXPECT_EQ(Table(mode).CopyRect(page), 1);
-        LONG across = 0;
-        LONG down = 0;
+        EXPECT_EQ(Table(mode).SetPrintArea(1, page), 1);
+        DWORD across = 0;
+        DWORD down = 0;
         Table(mode).CountPages(page, across, down);
-        gridtest::PrintPages(printer, across, down,
-                             [&](LONG a, LONG d) { Table(mode).GetPageRect(page, a, d); });
-        Table(mode).EndPrinting();
-        return {across, down};
+        gridtest::PrintPages(
+            printer, static_cast<LONG>(across), static_cast<LONG>(down), [&](LONG a, LONG d) {
+                Table(mode).PrintPage(page, static_cast<DWORD>(a), static_cast<DWORD>(d));
+            });
+        Table(mode).OnPrintEnd(0xFFFF, &Table(mode));
+        return {static_cast<LONG>(across), static_cast<LONG>(down)};
     }
 
     testkit::TempDir mDir;
@@ -141,8 +152,8 @@ TEST_F(TablePrinting, NoRecordsPrintNoPageAndTheFormViewPrintsNoTable) {
     const cRect page{0, 0, 400, 600};
     // The form view has no print view of a table.
     EXPECT_EQ(Print(*mode, printer, page), (std::pair<LONG, LONG>{-1, -1}));
-    LONG across = -1;
-    LONG down = -1;
+    DWORD across = 1;
+    DWORD down = 1;
     Table(*mode).CountPages(page, across, down);
     EXPECT_EQ(across + down, 0) << "nothing counted without a print view";
 
@@ -150,6 +161,69 @@ TEST_F(TablePrinting, NoRecordsPrintNoPageAndTheFormViewPrintsNoTable) {
     ASSERT_EQ(ShownTable(*mode)->GetRowCount(), 1) << "the screen shows an empty row";
     EXPECT_EQ(Print(*mode, printer, page), (std::pair<LONG, LONG>{1, 0}));
     EXPECT_EQ(win::GetPrintedPageCount(printer.GetDC()), 0);
+}
+
+TEST_F(TablePrinting, FilePrintInTheTableViewPrintsEveryRecordUnderTheHeadersToPdf) {
+    AddRecords(3);
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&Records"));
+    ASSERT_TRUE(testkit::ClickMenuItem("&Table View"));
+    testkit::CloseMenus();
+    testkit::Pump();
+    ASSERT_NE(ShownTable(*mode), nullptr) << "Records > Table View shows the table";
+
+    // Whichever of add/edit's documents the command reaches prints on the
+    // PDF printer.
+    for (cVantorDoc* document :
+         {static_cast<cVantorDoc*>(mode), static_cast<cVantorDoc*>(&Table(*mode))}) {
+        auto* info = ObjectCast<cPrintInfo>(document->GetPrintInfo());
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(info->GetPrinterInfo(), nullptr);
+        info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
+        info->GetPrinterInfo()->FitDevModeToPrinter();
+    }
+
+    constexpr unsigned kPrintCommand = 0x2012;
+    testkit::MenuItem print;
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
+    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+        if (item.command == kPrintCommand)
+            print = item;
+    testkit::CloseMenus();
+    ASSERT_EQ(print.command, kPrintCommand) << "File has Print";
+    ASSERT_TRUE(print.enabled) << print.text;
+
+    const std::string pdf = mDir.file("table.pdf");
+    int printDialogs = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
+            modal.setItemText(edt1, pdf);
+            modal.press(IDOK);
+            return;
+        }
+        if (modal.caption() == "Print") {
+            ++printDialogs;
+            modal.press(IDOK);
+            return;
+        }
+        ADD_FAILURE() << "unexpected dialog " << modal.caption();
+        modal.press(IDCANCEL);
+    });
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
+    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    testkit::Pump();
+    EXPECT_EQ(printDialogs, 1);
+
+    ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
+    const std::string text = testkit::ReadPdfText(pdf);
+    for (const char* title : {"Name", "City"})
+        EXPECT_NE(text.find(title), std::string::npos) << title << " in\n" << text;
+    for (int record = 0; record < 3; ++record)
+        EXPECT_NE(text.find(Name(record)), std::string::npos) << Name(record) << " in\n" << text;
+    EXPECT_NE(text.find("Oslo"), std::string::npos) << text;
+    EXPECT_EQ(Table(*mode).GetPrintView(), nullptr) << "the print view goes with the job";
 }
 
 } // namespace
