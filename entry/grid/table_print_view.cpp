@@ -66,6 +66,21 @@ LONG cTablePrintView::RowsPerPage(const cRect& page) const {
     return std::max<LONG>((page.Height() - HeaderBand() - 1) / height, 1);
 }
 
+void cTablePrintView::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
+    LONG across = 0;
+    LONG down = 0;
+    GetPageCounts(page, across, down);
+    columns = mColumns = static_cast<DWORD>(std::max<LONG>(across, 0));
+    rows = mRows = static_cast<DWORD>(std::max<LONG>(down, 0));
+}
+
+void cTablePrintView::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) const {
+    if (column > mColumns)
+        pastColumn = 1;
+    if (row > mRows)
+        pastRow = 1;
+}
+
 void cTablePrintView::GetPageCounts(const cRect& page, LONG& across, LONG& down) const {
     across = 0;
     down = 0;

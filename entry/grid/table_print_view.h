@@ -38,6 +38,13 @@ public:
     // page). 0 and 0 without a printable view or for an empty page; 0 down
     // for a table without rows.
     void GetPageCounts(const cRect& page, LONG& across, LONG& down) const;
+    // The print job's counts: GetPageCounts' columns and rows, kept for
+    // OnPrintStep. A table without rows or columns has no pages: its counts
+    // of 0 are none, not unknown.
+    void CountPages(const cRect& page, DWORD& columns, DWORD& rows);
+    // Sets `pastColumn` when page (column, row) lies past the counted
+    // columns and `pastRow` when past the counted rows.
+    void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) const;
     // Prints page (across, down), both from 1, into `page` on the printer:
     // the header in the band at its top, the page's rows below. Nothing
     // without a printable view, a printer or a page that is not one of the
@@ -61,4 +68,6 @@ private:
     LONG RowsPerPage(const cRect& page) const;
 
     std::unique_ptr<cTableView> mPrintView;
+    DWORD mColumns = 0;
+    DWORD mRows = 0;
 };

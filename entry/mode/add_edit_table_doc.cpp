@@ -381,19 +381,20 @@ WORD cAddEditTableDoc::SetPrintArea(WORD, const cRect& page) {
 }
 
 void cAddEditTableDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
-    LONG across = 0;
-    LONG down = 0;
+    columns = 0;
+    rows = 0;
     if (mPrintView)
-        mPrintView->GetPageCounts(page, across, down);
-    columns = mPrintColumns = static_cast<DWORD>(std::max<LONG>(across, 0));
-    rows = mPrintRows = static_cast<DWORD>(std::max<LONG>(down, 0));
+        mPrintView->CountPages(page, columns, rows);
 }
 
 void cAddEditTableDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
-    if (column > mPrintColumns)
+    // Without a print view there is nothing to print.
+    if (!mPrintView) {
         pastColumn = 1;
-    if (row > mPrintRows)
         pastRow = 1;
+        return;
+    }
+    mPrintView->OnPrintStep(column, row, pastColumn, pastRow);
 }
 
 void cAddEditTableDoc::PrintPage(const cRect&, DWORD column, DWORD row) {
@@ -410,6 +411,4 @@ void cAddEditTableDoc::EndPrinting() {
         return;
     mPrintView->EndPrinting();
     mPrintView.reset();
-    mPrintColumns = 0;
-    mPrintRows = 0;
 }

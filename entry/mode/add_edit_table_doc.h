@@ -133,9 +133,7 @@ private:
     void EndPrinting();
 
     // While the table prints: its print view (a hidden pane of the
-    // panorama), the page it prints on (SetPrintArea's) and its counts.
+    // panorama) and the page it prints on (SetPrintArea's).
     std::unique_ptr<cAddEditTablePrintView> mPrintView;
     cRect mPrintPage;
-    DWORD mPrintColumns = 0;
-    DWORD mPrintRows = 0;
 };

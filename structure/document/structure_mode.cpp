@@ -413,19 +413,20 @@ WORD cStructureModeDoc::SetPrintArea(WORD, const cRect& page) {
 }
 
 void cStructureModeDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
-    LONG across = 0;
-    LONG down = 0;
+    columns = 0;
+    rows = 0;
     if (mPrintView)
-        mPrintView->GetPageCounts(page, across, down);
-    columns = mPrintColumns = static_cast<DWORD>(std::max<LONG>(across, 0));
-    rows = mPrintRows = static_cast<DWORD>(std::max<LONG>(down, 0));
+        mPrintView->CountPages(page, columns, rows);
 }
 
 void cStructureModeDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
-    if (column > mPrintColumns)
+    // Without a print view there is nothing to print.
+    if (!mPrintView) {
         pastColumn = 1;
-    if (row > mPrintRows)
         pastRow = 1;
+        return;
+    }
+    mPrintView->OnPrintStep(column, row, pastColumn, pastRow);
 }
 
 void cStructureModeDoc::PrintPage(const cRect&, DWORD column, DWORD row) {

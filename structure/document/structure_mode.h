@@ -110,9 +110,7 @@ private:
     void EndPrinting();
 
     std::unique_ptr<cStructurePrintView> mPrintView;
-    // The page the print view prints on (SetPrintArea's), and its counts.
+    // The page the print view prints on (SetPrintArea's).
     cRect mPrintPage;
-    DWORD mPrintColumns = 0;
-    DWORD mPrintRows = 0;
     bool mLocked = false;
 };

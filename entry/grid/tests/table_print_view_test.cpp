@@ -136,6 +136,19 @@ TEST_F(TablePrint, PagesAcrossFollowTheWidthsAndPagesDownWholeRows) {
         print.GetPageCounts(PageFor(c.pageWidth, c.rowsPerPage), across, down);
         EXPECT_EQ(across, c.across) << c.what;
         EXPECT_EQ(down, c.down) << c.what;
+        // The print job's counts are the same, and its steps end past them.
+        DWORD columns = 0;
+        DWORD rows = 0;
+        print.CountPages(PageFor(c.pageWidth, c.rowsPerPage), columns, rows);
+        EXPECT_EQ(columns, static_cast<DWORD>(c.across)) << c.what;
+        EXPECT_EQ(rows, static_cast<DWORD>(c.down)) << c.what;
+        WORD pastColumn = 0;
+        WORD pastRow = 0;
+        print.OnPrintStep(columns, rows, pastColumn, pastRow);
+        EXPECT_EQ(pastColumn + pastRow, 0) << c.what << ": the last page is one";
+        print.OnPrintStep(columns + 1, rows + 1, pastColumn, pastRow);
+        EXPECT_EQ(pastColumn, 1) << c.what << ": past the last column";
+        EXPECT_EQ(pastRow, 1) << c.what << ": past the last row";
         print.GetPageCounts(cRect{10, 10, 10, 500}, across, down);
         EXPECT_EQ(across + down, 0) << c.what << ": an empty page holds nothing";
         print.EndPrinting();
