@@ -184,6 +184,34 @@ TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) 
     }
 }
 
+// A value longer than its field on the default form of a new database is
+// stored whole and, once its field is left, says it is cut: the words that
+// fit end in an ellipsis, drawn wider than those words alone.
+TEST_F(RecordEntry, ALongValueLeftInTheFormIsKeptWholeAndEndsInAnEllipsis) {
+    Probe("create '" + mFile + "' Name:text,Town:text");
+    const std::string typed = "Ann Lindqvistholmbergssonwiklander";
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(Choose("&Records", "&New Record"));
+    ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
+    testkit::TypeText(GetFocus(), typed);
+    testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    // The first word alone, in the other field of the same width.
+    testkit::TypeText(GetFocus(), "Ann");
+    testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    EXPECT_EQ(Stored(*mode, "Name"), typed) << "the value is kept whole";
+    const RECT name = FieldArea(*mode, "Name");
+    const RECT town = FieldArea(*mode, "Town");
+    ASSERT_EQ(name.right - name.left, town.right - town.left);
+    const int cut = testkit::InkWidth(Form(*mode)->GetHandle(), name);
+    const int word = testkit::InkWidth(Form(*mode)->GetHandle(), town);
+    EXPECT_GT(word, 0);
+    EXPECT_GT(cut, word + 4) << "the cut value does not end in an ellipsis";
+    testkit::SaveWindowPng(Frame(), "record_entry_long_value");
+}
+
 } // namespace
 
 namespace {
