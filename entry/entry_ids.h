@@ -127,8 +127,9 @@ inline constexpr long kGroupEntry = 2500;        // messages and status texts of
 inline constexpr long kStringCaption = 1000;     // the caption of stop boxes and questions
 inline constexpr long kStringEveryRecord = 2501; // the form view's print choice
 inline constexpr long kTextBadSettingNumber = 141;
-// The help topic of the form view.
+// The help topics of the form view and the table view.
 inline constexpr DWORD kHelpContextFormView = 10040;
+inline constexpr DWORD kHelpContextTableView = 10045;
 
 // The field help dialog and window, and the command the window sends its
 // owner as it closes.

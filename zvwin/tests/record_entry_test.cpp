@@ -6,6 +6,7 @@
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_mode_doc.h"
@@ -181,6 +182,36 @@ TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) 
         if (r + 1 < records.size()) {
             ASSERT_TRUE(Choose("&Records", "Ne&xt Record"));
         }
+    }
+}
+
+// F1 on the form, typing in a field or not, asks for the form view's help
+// topic; there is no help viewer here, so a box names the topic.
+TEST_F(RecordEntry, F1OnTheFormAsksForTheFormViewsHelpTopic) {
+    Probe("create '" + mFile + "' Name:text,Town:text");
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const std::string topic = "topic " + std::to_string(entry::kHelpContextFormView) + ".";
+    for (const bool typing : {false, true}) {
+        SCOPED_TRACE(typing ? "typing in a field" : "no field entered");
+        if (typing) {
+            ASSERT_TRUE(Choose("&Records", "&New Record"));
+            ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
+        }
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& modal) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+            });
+            // Through the program's own loop, which pre-translates keys.
+            testkit::PressKeyAtFrame(Frame(), VK_F1, testkit::kNone, false);
+            for (int round = 0; round < 4; ++round)
+                mProgram->GetApplication()->ProcessMessages();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\"ZVWin.hlp\""), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(topic), std::string::npos) << boxes[0];
     }
 }
 
