@@ -185,17 +185,29 @@ TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) 
     }
 }
 
-// F1 on the form, typing in a field or not, asks for the form view's help
-// topic; there is no help viewer here, so a box names the topic.
-TEST_F(RecordEntry, F1OnTheFormAsksForTheFormViewsHelpTopic) {
+// F1 asks for the help topic of the view shown: on the form, typing in a
+// field or not, the form view's; in the table, the table view's. There is
+// no help viewer here, so a box names the topic.
+TEST_F(RecordEntry, F1AsksForTheHelpTopicOfTheViewShown) {
     Probe("create '" + mFile + "' Name:text,Town:text");
     cAddEditModeDoc* mode = Open();
     ASSERT_NE(mode, nullptr);
-    const std::string topic = "topic " + std::to_string(entry::kHelpContextFormView) + ".";
-    for (const bool typing : {false, true}) {
-        SCOPED_TRACE(typing ? "typing in a field" : "no field entered");
-        if (typing) {
-            ASSERT_TRUE(Choose("&Records", "&New Record"));
+    const struct {
+        const char* where;
+        const char* item; // chosen from the Records menu first
+        DWORD topic;
+    } cases[] = {
+        {"the form, no field entered", nullptr, entry::kHelpContextFormView},
+        {"the form, typing in a field", "&New Record", entry::kHelpContextFormView},
+        {"the table", "&Table View", entry::kHelpContextTableView},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string topic = "topic " + std::to_string(c.topic) + ".";
+        if (c.item) {
+            ASSERT_TRUE(Choose("&Records", c.item));
+        }
+        if (c.topic == entry::kHelpContextFormView && c.item) {
             ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
         }
         std::vector<std::string> boxes;
