@@ -33,7 +33,9 @@ inline constexpr WORD kStatusRecordInUse = 9;   // another user holds the record
 inline constexpr WORD kStatusDatabaseHeld = 10; // another program holds the database
 inline constexpr WORD kStatusNotStored = 13;    // a typed value the engine would not store
 inline constexpr WORD kStatusPictureRequired = 16; // also a typed text the field does not take
-inline constexpr WORD kStatusCheckRefused = 17;    // a typed value outside the field's check
+// What is typed is not kept: a typed value outside the field's check, or a
+// table cell not opened because the user lacks the right to change records.
+inline constexpr WORD kStatusEntryRefused = 17;
 inline constexpr WORD kStatusStopped = 20; // Escape before a step, or No to a question
 inline constexpr WORD kStatusNoRight = 23; // the user lacks the right
 inline constexpr WORD kStatusStepFailed = 27;
@@ -53,11 +55,6 @@ inline constexpr WORD kLocked = 2;
 // ---- rights --------------------------------------------------------------------
 // Adding and changing records.
 inline constexpr WORD kRightEditRecords = 6;
-
-// ---- statuses of the record table ------------------------------------------------
-// A cell is not opened for the edit: the user lacks the right to change
-// records (the session said so).
-inline constexpr WORD kStatusCellNoRight = 17;
 
 // ---- engine statuses record entry tells apart ---------------------------------
 inline constexpr WORD kEngineUpdateDone = 0x7401; // counts as success
@@ -130,8 +127,9 @@ inline constexpr long kGroupEntry = 2500;        // messages and status texts of
 inline constexpr long kStringCaption = 1000;     // the caption of stop boxes and questions
 inline constexpr long kStringEveryRecord = 2501; // the form view's print choice
 inline constexpr long kTextBadSettingNumber = 141;
-// The help topic of the form view.
+// The help topics of the form view and the table view.
 inline constexpr DWORD kHelpContextFormView = 10040;
+inline constexpr DWORD kHelpContextTableView = 10045;
 
 // The field help dialog and window, and the command the window sends its
 // owner as it closes.

@@ -985,7 +985,7 @@ WORD cAddEditDocument::StoreTypedValue(cDbHandle& record, WORD fieldId, const cS
         return 0;
     if (answer == DBACCEPT_CHECK) {
         ShowFieldStop(kTextCheckRefused, fieldId, FieldCheck(fieldId));
-        return kStatusCheckRefused;
+        return kStatusEntryRefused;
     }
     if (answer == DBACCEPT_REFUSED) {
         // The program tells why it refuses in its own words; without them

@@ -25,7 +25,7 @@ public:
     // "Form View" (2500/107).
     void GetDocName(cString& name) override;
     // The help topic of the form view, 10040.
-    DWORD GetHelpContext() const { return entry::kHelpContextFormView; }
+    DWORD GetHelpContext() const override { return entry::kHelpContextFormView; }
 
     // The editor comes back on the field that was being edited, now of the
     // record gone to.

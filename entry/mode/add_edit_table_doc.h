@@ -30,6 +30,9 @@ public:
     cAddEditTableDoc(cAddEditModeDoc* owner, cDbAppSession* session);
     ~cAddEditTableDoc() override;
 
+    // The help topic of the table view, 10045.
+    DWORD GetHelpContext() const override { return entry::kHelpContextTableView; }
+
     // The table's commands: Table Font, Save Table Layout, Undo of a
     // column or font change; the Edit menu's commands on a picture cell go
     // to its editor; the rest as the document base does.

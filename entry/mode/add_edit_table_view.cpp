@@ -227,7 +227,7 @@ WORD cAddEditTableView::MayEditCell(LONG row, LONG column) {
         // Asked before any editor opens: nothing is typed that cannot be
         // kept.
         if (session->CheckRight(kRightEditRecords) != 0)
-            return kStatusCellNoRight;
+            return kStatusEntryRefused;
     } catch (const cException& failure) {
         ReportException(failure);
         return kCursorMoveRefused;

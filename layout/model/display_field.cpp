@@ -297,7 +297,8 @@ void cDisplayField::DrawShape(cPane& pane) {
         // A picture field shows its picture or nothing, never text.
         DrawPicture(pane);
     } else if (cPersistentString* text = GetText()) {
-        DrawTextInFrame(pane, *text);
+        // A value longer than the box says it is cut.
+        DrawTextInFrame(pane, *text, DT_END_ELLIPSIS);
     }
     DrawOutline(pane);
     const WORD mode = DisplayMode();

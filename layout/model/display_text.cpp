@@ -255,8 +255,8 @@ cRect cDisplayText::InnerFrame() const {
                  mFrame.bottom - mMarginBottom};
 }
 
-void cDisplayText::DrawTextInFrame(cPane& pane, const cString& text) {
-    pane.DrawText(text, mTextFormat, InnerFrame());
+void cDisplayText::DrawTextInFrame(cPane& pane, const cString& text, UINT more) {
+    pane.DrawText(text, mTextFormat | more, InnerFrame());
 }
 
 void cDisplayText::DrawShape(cPane& pane) {

@@ -115,8 +115,9 @@ public:
     }
 
 protected:
-    // Draws `text` inside the frame shrunk by the margins.
-    void DrawTextInFrame(cPane& pane, const cString& text);
+    // Draws `text` inside the frame shrunk by the margins, with `more`
+    // drawing flags beside the object's format.
+    void DrawTextInFrame(cPane& pane, const cString& text, UINT more = 0);
     // The frame shrunk by the four margins.
     cRect InnerFrame() const;
     // The object's font as a new class-library font.

@@ -169,6 +169,15 @@ WORD cMainFrame::PreTranslateMessage(WORD word, MSG& message) {
     const WORD command = table ? table->FindCommandByKey(target, GetModifierState(),
                                                          static_cast<WORD>(message.wParam))
                                : 0;
+    if (command == 0 && message.message == WM_KEYDOWN && message.wParam == VK_F1 &&
+        GetModifierState() == 0) {
+        // Help on what is shown: the topic of the active view's document.
+        if (auto* database = dynamic_cast<cDatabaseDocBase*>(mApplication.GetActiveDocument()))
+            if (cVantorViewDoc* view = database->GetActiveView()) {
+                mApplication.ShowHelp(view->GetHelpContext());
+                return 0;
+            }
+    }
     if (command == 0)
         return cWindow::PreTranslateMessage(word, message);
     // Not run here: the command runs from the loop like a menu choice, after

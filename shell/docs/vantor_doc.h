@@ -77,6 +77,9 @@ public:
     // The database document's current form, or null.
     virtual cObject* GetCurrentForm();
     virtual cDbAppSession* GetContext() const { return mContext; }
+    // The topic of the document's help, which F1 shows while the document
+    // is the active view; 0, the help's contents, unless a document has one.
+    virtual DWORD GetHelpContext() const { return 0; }
     // The entry that names the document in a list (the print preview shows
     // it): an owner-drawn text entry with a copy of its own of an empty text;
     // the mode documents name their form. The caller owns it; null after a

@@ -6,6 +6,7 @@
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/entry_ids.h"
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_form_panorama.h"
 #include "entry/mode/add_edit_mode_doc.h"
@@ -182,6 +183,76 @@ TEST_F(RecordEntry, FiveRecordsTypedInTheFormKeepEveryValueInSightAfterEachTab) 
             ASSERT_TRUE(Choose("&Records", "Ne&xt Record"));
         }
     }
+}
+
+// F1 asks for the help topic of the view shown: on the form, typing in a
+// field or not, the form view's; in the table, the table view's. There is
+// no help viewer here, so a box names the topic.
+TEST_F(RecordEntry, F1AsksForTheHelpTopicOfTheViewShown) {
+    Probe("create '" + mFile + "' Name:text,Town:text");
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    const struct {
+        const char* where;
+        const char* item; // chosen from the Records menu first
+        DWORD topic;
+    } cases[] = {
+        {"the form, no field entered", nullptr, entry::kHelpContextFormView},
+        {"the form, typing in a field", "&New Record", entry::kHelpContextFormView},
+        {"the table", "&Table View", entry::kHelpContextTableView},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string topic = "topic " + std::to_string(c.topic) + ".";
+        if (c.item) {
+            ASSERT_TRUE(Choose("&Records", c.item));
+        }
+        if (c.topic == entry::kHelpContextFormView && c.item) {
+            ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
+        }
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& modal) {
+                boxes.push_back(modal.text());
+                modal.press(IDOK);
+            });
+            // Through the program's own loop, which pre-translates keys.
+            testkit::PressKeyAtFrame(Frame(), VK_F1, testkit::kNone, false);
+            for (int round = 0; round < 4; ++round)
+                mProgram->GetApplication()->ProcessMessages();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("\"ZVWin.hlp\""), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(topic), std::string::npos) << boxes[0];
+    }
+}
+
+// A value longer than its field on the default form of a new database is
+// stored whole and, once its field is left, says it is cut: the words that
+// fit end in an ellipsis, drawn wider than those words alone.
+TEST_F(RecordEntry, ALongValueLeftInTheFormIsKeptWholeAndEndsInAnEllipsis) {
+    Probe("create '" + mFile + "' Name:text,Town:text");
+    const std::string typed = "Ann Lindqvistholmbergssonwiklander";
+    cAddEditModeDoc* mode = Open();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(Choose("&Records", "&New Record"));
+    ASSERT_NE(Form(*mode)->GetEditedField(), nullptr);
+    testkit::TypeText(GetFocus(), typed);
+    testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    // The first word alone, in the other field of the same width.
+    testkit::TypeText(GetFocus(), "Ann");
+    testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    EXPECT_EQ(Stored(*mode, "Name"), typed) << "the value is kept whole";
+    const RECT name = FieldArea(*mode, "Name");
+    const RECT town = FieldArea(*mode, "Town");
+    ASSERT_EQ(name.right - name.left, town.right - town.left);
+    const int cut = testkit::InkWidth(Form(*mode)->GetHandle(), name);
+    const int word = testkit::InkWidth(Form(*mode)->GetHandle(), town);
+    EXPECT_GT(word, 0);
+    EXPECT_GT(cut, word + 4) << "the cut value does not end in an ellipsis";
+    testkit::SaveWindowPng(Frame(), "record_entry_long_value");
 }
 
 } // namespace

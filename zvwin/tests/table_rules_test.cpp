@@ -256,7 +256,7 @@ protected:
             testkit::PressKey(grid.GetHandle(), VK_RETURN);
         if (c.user) {
             EXPECT_FALSE(grid.IsEditing()) << c.what << ": the table opens no cell";
-            EXPECT_EQ(grid.StartEditAt(0, column), entry::kStatusCellNoRight) << c.what;
+            EXPECT_EQ(grid.StartEditAt(0, column), entry::kStatusEntryRefused) << c.what;
             EXPECT_FALSE(grid.IsEditing()) << c.what;
         } else {
             EXPECT_TRUE(grid.IsEditing()) << c.what;

@@ -582,6 +582,24 @@ int DrawText(HDC handle, LPCSTR text, int count, RECT* rect, UINT format) {
 
     int lineHeight =
         metrics.height() + ((flags & DT_EXTERNALLEADING) ? std::max(0, metrics.leading()) : 0);
+    if (ellipsis && !single && !(flags & DT_CALCRECT)) {
+        // Lines below the box are cut: the last line that shows ends in an
+        // ellipsis within the box.
+        const std::size_t fit =
+            static_cast<std::size_t>(std::max(1, box.height() / std::max(1, lineHeight)));
+        if (lines.size() > fit) {
+            const QString mark(QChar(0x2026));
+            QString last = lines[fit - 1].text;
+            while (!last.isEmpty() && metrics.horizontalAdvance(last + mark) > box.width())
+                last.chop(1);
+            while (last.endsWith(QLatin1Char(' ')))
+                last.chop(1);
+            lines.resize(fit);
+            lines.back().text = last + mark;
+            if (lines.back().underline >= last.size())
+                lines.back().underline = -1;
+        }
+    }
     int totalHeight = lineHeight * static_cast<int>(lines.size());
 
     int top = box.top();
