@@ -46,7 +46,8 @@ void CheckPageSetup(const std::string& record) {
     } catch (const cStreamException&) {
         return;
     }
-    fuzz::Check(read != nullptr);
+    if (!read)
+        return; // the stream's empty object
     const std::unique_ptr<cPageSetupInfo> again = Read<cPageSetupInfo>(Write(*read));
     fuzz::Check(again->GetOrientation() == read->GetOrientation());
     cLength a[4], b[4];
@@ -63,7 +64,8 @@ void CheckPrinter(const std::string& record) {
     } catch (const cStreamException&) {
         return;
     }
-    fuzz::Check(read != nullptr);
+    if (!read)
+        return; // the stream's empty object
     if (const DEVMODE* mode = read->LockDevMode()) {
         fuzz::Check(mode->dmSize == sizeof(DEVMODE) && mode->dmDriverExtra == 0 &&
                     mode->dmSpecVersion == DM_SPECVERSION);

@@ -82,7 +82,12 @@ void cPageSetupInfo::Read(cObjectStream& stream) {
     const WORD orientation = stream.ReadWord();
     const LONG width = stream.ReadLong();
     const LONG height = stream.ReadLong();
-    if (width <= 0 || height <= 0)
+    // A paper under a pixel, or over 100 inches, is no paper: it could not
+    // be written as it was read.
+    constexpr LONG kLargestPaper = 100 * 3072; // 100 inches of layout units
+    if (width <= 0 || height <= 0 || width > kLargestPaper || height > kLargestPaper ||
+        LayoutToScreen(width, kAxisHorizontal).GetValue() <= 0 ||
+        LayoutToScreen(height, kAxisVertical).GetValue() <= 0)
         stream.Refuse("the page set-up's paper has no size");
     const double left = ReadMargin(stream, "left");
     const double right = ReadMargin(stream, "right");

@@ -17,6 +17,7 @@
 #include "platform/testkit/printers.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -91,6 +92,11 @@ TEST_F(PrintTest, ADamagedPageSetUpRecordIsRefused) {
         std::memcpy(bytes.data() + start + offset, &value, sizeof value);
         return bytes;
     };
+    const auto withHeight = [&](std::int32_t units) {
+        std::string bytes = good;
+        std::memcpy(bytes.data() + start + 9, &units, sizeof units);
+        return bytes;
+    };
     std::string noPaper = good;
     std::memset(noPaper.data() + start + 5, 0, 4);
     const struct {
@@ -102,6 +108,8 @@ TEST_F(PrintTest, ADamagedPageSetUpRecordIsRefused) {
         {"a negative margin", withDouble(29, -1.0)},
         {"an endless margin", withDouble(37, std::numeric_limits<double>::infinity())},
         {"a paper without width", noPaper},
+        {"a paper under a pixel high", withHeight(31)},
+        {"a paper over 100 inches high", withHeight(100 * 3072 + 1)},
     };
     for (const auto& c : cases)
         EXPECT_THROW(ReadBack<cPageSetupInfo>(c.record), cStreamException) << c.what;
