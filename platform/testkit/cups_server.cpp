@@ -147,11 +147,6 @@ bool RunAccount(std::string* user, std::string* group) {
 
 } // namespace
 
-bool UnderContinuousIntegration() {
-    const char* ci = std::getenv("CI");
-    return ci && *ci && std::string(ci) != "0" && std::string(ci) != "false";
-}
-
 bool PrivateCupsServer::Fail(std::string why) {
     mProblem = std::move(why);
     return false;

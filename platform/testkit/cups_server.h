@@ -15,6 +15,7 @@
 // (CI set in the environment) and skips it elsewhere.
 
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/requirement.h"
 
 #include <gtest/gtest.h>
 
@@ -69,17 +70,7 @@ private:
     std::string mProblem;
 };
 
-// Whether the tests run under continuous integration (CI set), where a test
-// that needs something the machine lacks fails instead of being skipped.
-bool UnderContinuousIntegration();
-
 } // namespace testkit
 
 #define ZV_REQUIRE_CUPS(server)                                                                    \
-    do {                                                                                           \
-        if (!(server).Started()) {                                                                 \
-            if (testkit::UnderContinuousIntegration())                                             \
-                FAIL() << "the test's CUPS server did not start: " << (server).Problem();          \
-            GTEST_SKIP() << "the test's CUPS server did not start: " << (server).Problem();        \
-        }                                                                                          \
-    } while (0)
+    ZV_REQUIRE((server).Started(), "the test's CUPS server did not start: " << (server).Problem())

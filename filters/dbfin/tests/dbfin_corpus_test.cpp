@@ -52,7 +52,7 @@ bool Mentions(const std::vector<std::string>& texts, const std::string& part) {
 }
 
 TEST(DbfinCorpus, EveryFileImportsOrIsRefusedPlainlyInEveryFormat) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     for (const std::string dir : {"dbase", "paradox"}) {
         for (const fs::path& file : FilesUnder(dir)) {
@@ -82,7 +82,7 @@ TEST(DbfinCorpus, EveryFileImportsOrIsRefusedPlainlyInEveryFormat) {
 }
 
 TEST(DbfinCorpus, RefusedTablesSayWhatTheyAre) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     const std::map<std::string, std::string> kinds = {
         {"infused_dbase_8c.dbf", "dBASE 7"},
@@ -125,7 +125,7 @@ TEST(DbfinCorpus, RefusedTablesSayWhatTheyAre) {
 }
 
 TEST(DbfinCorpus, TablesGiveTheirMakersValues) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     struct Value {
         std::size_t record; // from 1
@@ -246,7 +246,7 @@ TEST(DbfinCorpus, TablesGiveTheirMakersValues) {
 }
 
 TEST(DbfinCorpus, FieldNamesAndTypeCodes) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     const TableImport two =
         ImportTable(Corpus("dbase/dbase2/infused_dbase_02.dbf"), 4, session.n());
@@ -273,7 +273,7 @@ TEST(DbfinCorpus, FieldNamesAndTypeCodes) {
 }
 
 TEST(DbfinCorpus, MemosOfEveryLengthAndEveryKind) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     struct Case {
         std::string file;
@@ -305,7 +305,7 @@ TEST(DbfinCorpus, MemosOfEveryLengthAndEveryKind) {
 }
 
 TEST(DbfinCorpus, DamagedOrMissingMemoFilesGiveEmptyMemosAndAWarning) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     struct Case {
         std::string file;
@@ -350,7 +350,7 @@ TEST(DbfinCorpus, DamagedOrMissingMemoFilesGiveEmptyMemosAndAWarning) {
 }
 
 TEST(DbfinCorpus, CodePagesOfTheHeaderAreConverted) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     // Code page 936 has no place in 1252 for its characters: "?" for each.
     const TableImport chinese =
@@ -382,7 +382,7 @@ Record SplitCsv(const std::string& line) {
 }
 
 TEST(DbfinCorpus, CensusTableMatchesItsConvertedCsv) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     const TableImport t = ImportTable(Corpus("dbase/dbase3/csvkit_testdbf.dbf"), 5, session.n());
     ASSERT_EQ(t.status, IE_DBF_END_OF_SOURCE) << t.refusal;
@@ -485,7 +485,7 @@ std::string IsoDate(const std::string& engine) {
 }
 
 TEST(DbfinCorpus, ParadoxTablesGiveWhatPxlibGives) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     int tables = 0;
     for (const std::string dir :
@@ -527,7 +527,7 @@ TEST(DbfinCorpus, ParadoxTablesGiveWhatPxlibGives) {
 }
 
 TEST(DbfinCorpus, ParadoxShortsMoneyBlocksAndLongAlphas) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     const TableImport employee =
         ImportTable(Corpus("paradox/px3-mtdemo/EMPLOYEE.DB"), 8, session.n());
@@ -549,7 +549,7 @@ TEST(DbfinCorpus, ParadoxShortsMoneyBlocksAndLongAlphas) {
 // Every date, number and logical delivered is one the engine takes into a
 // field of its type.
 TEST(DbfinCorpus, DeliveredValuesStoreIntoFieldsOfTheirTypes) {
-    DBF_REQUIRE_CORPUS();
+    ZV_REQUIRE_CORPUS();
     ImportSession session;
     dbtest::Session& s = session.session();
     const WORD date = s.addField("Date", DBTYPE_DATE);

@@ -7,6 +7,7 @@
 #include "filters/common/tests/import_support.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/iexdb/iexdb.h"
+#include "platform/testkit/requirement.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/kernel.h"
 
@@ -94,16 +95,5 @@ private:
     testkit::TempDir mDir;
     dbtest::Session mSession;
 };
-
-// The corpus of real files; a test that needs it fails under CI when it is
-// missing, and is skipped elsewhere.
-#define DBF_REQUIRE_CORPUS()                                                                       \
-    do {                                                                                           \
-        if (testkit::CorpusDir().empty()) {                                                        \
-            if (std::getenv("CI") != nullptr)                                                      \
-                FAIL() << "the corpus (../shared/corpus) is missing";                              \
-            GTEST_SKIP() << "no corpus";                                                           \
-        }                                                                                          \
-    } while (0)
 
 } // namespace dbftest

@@ -2,6 +2,7 @@
 
 #include "filters/common/tests/import_support.h"
 #include "platform/iexdb/iexdb.h"
+#include "platform/testkit/requirement.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/codepage.h"
 #include "platform/win/kernel.h"
@@ -152,8 +153,7 @@ fs::path Csv() {
 }
 
 TEST(TxtinCorpus, SpectrumFilesGiveTheirExpectedValues) {
-    if (testkit::CorpusDir().empty())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS();
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(Csv() / "spectrum")) {
         if (entry.path().extension() != ".json")
@@ -172,8 +172,7 @@ TEST(TxtinCorpus, SpectrumFilesGiveTheirExpectedValues) {
 }
 
 TEST(TxtinCorpus, EveryFileImportsInEveryMode) {
-    if (testkit::CorpusDir().empty())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS();
     for (const auto& entry : fs::recursive_directory_iterator(Csv())) {
         if (!entry.is_regular_file())
             continue;
@@ -202,8 +201,7 @@ TEST(TxtinCorpus, EveryFileImportsInEveryMode) {
 }
 
 TEST(TxtinCorpus, TextInOtherEncodingsArrivesAsCodePage1252) {
-    if (testkit::CorpusDir().empty())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS();
     struct Case {
         const char* file;
         WORD format;

@@ -1,6 +1,7 @@
 // filterprobe run as the child process a user would start.
 
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/requirement.h"
 #include "platform/testkit/temp_dir.h"
 #include "tools/filterprobe/probe.h"
 
@@ -248,11 +249,7 @@ TEST(FilterProbe, ExportRefusesClearly) {
 }
 
 TEST(FilterProbe, ImportsATableWithItsNamesAndTypeCodes) {
-    if (testkit::CorpusDir().empty()) {
-        if (std::getenv("CI") != nullptr)
-            FAIL() << "the corpus (../shared/corpus) is missing";
-        GTEST_SKIP() << "no corpus";
-    }
+    ZV_REQUIRE_CORPUS();
     testkit::TempDir dir;
     const std::string table =
         (testkit::CorpusDir() / "dbase/dbase4-memo/infused_dbase_8b.dbf").string();
