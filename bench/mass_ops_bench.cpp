@@ -7,6 +7,7 @@
 //   mass_ops_bench [RECORDS] [DIRECTORY]     (defaults: 2000, $TMPDIR)
 // Prints each figure for both and the ratio engine / raw.
 
+#include "bench/bench_support.h"
 #include "platform/dbeng/dbeng.h"
 
 #include <sqlite3.h>
@@ -29,10 +30,7 @@ double Seconds(Clock::time_point since) {
 }
 
 void Check(int status, const char* what) {
-    if (status != 0) {
-        std::fprintf(stderr, "mass_ops_bench: %s failed (status %04X)\n", what, status);
-        std::exit(1);
-    }
+    bench::CheckStatus("mass_ops_bench", status, what);
 }
 
 void Exec(sqlite3* db, const char* sql) {
@@ -48,30 +46,14 @@ struct Figures {
 
 Figures RunEngine(const std::string& file, long records) {
     Figures f;
-    auto block = std::make_unique<DBSTARTBLOCK>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strncpy(block->fileName, file.c_str(), DB_MAXFILENAME);
-    block->version = DB_STARTBLOCK_VERSION;
-    WORD s = 0;
-    Check(DbStartSession(block.get(), &s, 0), "DbStartSession");
-    Check(DbCreateDatabase(s), "DbCreateDatabase");
+    const WORD s = bench::NewDatabase("mass_ops_bench", file);
     WORD name = 0, amount = 0;
     Check(DbGetFieldList(s, "Name", nullptr, &name), "DbGetFieldList");
     Check(DbGetFieldList(s, "Amount", nullptr, &amount), "DbGetFieldList");
-    Check(DbBeginBulkUpdate(s), "DbBeginBulkUpdate");
-    for (long i = 0; i < records; ++i) {
-        WORD h = 0;
-        Check(DbCreateHandle(s, &h, DBHANDLE_RECORD), "DbCreateHandle");
-        const std::string text = "Customer " + std::to_string(i);
-        const std::string value = std::to_string(i);
-        Check(DbPutFieldText(s, h, name, text.c_str(), static_cast<WORD>(text.size())),
-              "DbPutFieldText");
-        Check(DbPutFieldText(s, h, amount, value.c_str(), static_cast<WORD>(value.size())),
-              "DbPutFieldText");
-        Check(DbAddRecord(s, h), "DbAddRecord");
-        Check(DbFreeHandle(s, h), "DbFreeHandle");
-    }
-    Check(DbEndBulkUpdate(s), "DbEndBulkUpdate");
+    const WORD ids[] = {name, amount};
+    bench::BulkAdd("mass_ops_bench", s, ids, records, [](int k, long i) {
+        return k == 0 ? "Customer " + std::to_string(i) : std::to_string(i);
+    });
 
     auto t = Clock::now();
     WORD spec = 0;
