@@ -1,9 +1,9 @@
 // The mass operations' record paths beside raw SQLite on the same work in the
 // same run: a mass update (the update run's program of a field, a text that
-// becomes its value, run on each
-// record, each record locked and written in a transaction of its own, as the
-// update run's walker does) and a mass delete (the first record of the set
-// fetched and deleted, one transaction a record, as the deletion does).
+// becomes its value, run on each record, each record written in a
+// transaction of its own that looks at other programs' locks, as the update
+// run's walker does) and a mass delete (the first record of the set fetched
+// and deleted, one transaction a record, as the deletion does).
 //   mass_ops_bench [RECORDS] [DIRECTORY]     (defaults: 2000, $TMPDIR)
 // Prints each figure for both and the ratio engine / raw.
 
@@ -69,8 +69,6 @@ Figures RunEngine(const std::string& file, long records) {
         WORD rec = 0;
         if (DbNextRecord(s, set, &rec) != 0)
             break;
-        BYTE marked = 0;
-        Check(DbLockHandle(s, rec, &marked), "DbLockHandle");
         Check(DbNavStep1088(s, rec, 0), "DbNavStep1088");
         Check(DbUpdateRecord(s, rec), "DbUpdateRecord");
         Check(DbFreeHandle(s, rec), "DbFreeHandle");
