@@ -33,6 +33,9 @@ inline constexpr long kTextMassDeletedOne = 5; // one record deleted
 inline constexpr long kTextMassNotDeleted = 6;
 
 // ---- mass update ---------------------------------------------------------------------------
+// The tool-bar layout of the update form: the stored forms and the stored
+// update tasks.
+inline constexpr WORD kUpdateToolBarLayout = 711;
 inline constexpr WORD kTemplateUpdateOptions = 30175;
 inline constexpr WORD kTemplateUpdateConfirm = 30180;
 inline constexpr WORD kTemplateUpdateProgress = 30181;

@@ -7,6 +7,7 @@
 #include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
@@ -202,9 +203,20 @@ void cUpdateModeDocument::ShowSummary() {
 
 // ---- commands -------------------------------------------------------------------------------
 
+WORD cUpdateModeDocument::GetToolPaneId() const {
+    return kUpdateToolBarLayout;
+}
+
 void cUpdateModeDocument::Activate(cToolDirector* tools) {
     cSpecDoc::Activate(tools);
+    RefreshSpecList();
     ShowOptionsStatus();
+}
+
+void cUpdateModeDocument::RefreshSpecList() {
+    FillStoredSpecList();
+    AddDefaultListEntry();
+    SyncSpecList();
 }
 
 void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
@@ -288,6 +300,9 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdProgrammingHelper:
             RunProgrammingHelper();
             return 1;
+        case kCmdSpecListChoice:
+            ChooseFromList();
+            return 1;
         default:
             return cSpecDoc::DoCommand(command, a, b, c);
         }
@@ -333,14 +348,24 @@ WORD cUpdateModeDocument::Close(WORD a, WORD ask) {
         return 0;
     if (ask && GetEditField() && GetEditField()->IsModified())
         SetModified(1);
-    return cSpecDoc::Close(a, ask);
+    const WORD closed = cSpecDoc::Close(a, ask);
+    if (closed && ask)
+        if (cSpecListPane* list = GetSpecList())
+            list->DeleteAllItems();
+    return closed;
+}
+
+void cUpdateModeDocument::StartNewTask() {
+    mTasks->ResetTask();
+    SetSpecName(DefaultName());
+    mManager->ForgetSpecNames();
+    RefreshSpecList();
 }
 
 void cUpdateModeDocument::NewTask() {
     if (mRunning || QuerySave() == IDCANCEL)
         return;
-    mTasks->ResetTask();
-    SetSpecName(DefaultName());
+    StartNewTask();
     ShowTask();
 }
 
@@ -348,7 +373,35 @@ void cUpdateModeDocument::LoadTask() {
     if (mRunning || QuerySave() == IDCANCEL)
         return;
     if (mTasks->LoadTask(0))
-        ShowTask();
+        ReloadTask();
+}
+
+void cUpdateModeDocument::ReloadTask() {
+    mManager->ForgetSpecNames();
+    RefreshSpecList();
+    ShowTask();
+}
+
+void cUpdateModeDocument::ChooseFromList() {
+    cSpecListPane* list = GetSpecList();
+    if (mRunning || !list)
+        return;
+    const int index = list->GetSelection();
+    // The choice is read before a save may fill the list again.
+    const cString chosen = index >= 0 ? list->GetItemText(index) : cString();
+    if (chosen.IsEmpty() || SameName(chosen, DefaultName()))
+        return;
+    if (QuerySave() == IDCANCEL) {
+        SyncSpecList();
+        return;
+    }
+    if (mTasks->LoadNamed(chosen, 0)) {
+        ReloadTask();
+        return;
+    }
+    // A task that cannot be had leaves a new one in its place.
+    StartNewTask();
+    ShowTask();
 }
 
 WORD cUpdateModeDocument::SaveSpec(WORD command) {
@@ -358,6 +411,7 @@ WORD cUpdateModeDocument::SaveSpec(WORD command) {
     const WORD saved = command == kCmdSaveSpec ? mTasks->Save() : mTasks->SaveTaskAs();
     if (saved) {
         SetModified(0);
+        RefreshSpecList();
         ShowOptionsStatus();
     }
     return saved;
@@ -368,23 +422,52 @@ void cUpdateModeDocument::DeleteTask() {
         return;
     if (!mTasks->DeleteTask())
         return;
-    mTasks->ResetTask();
-    SetSpecName(DefaultName());
+    StartNewTask();
     ShowTask();
 }
 
 // ---- the run ----------------------------------------------------------------------------------
 
 void cUpdateModeDocument::StartOperation() {
-    RunUpdate();
+    RunChecked(false);
 }
 
 void cUpdateModeDocument::RunUpdate() {
+    RunChecked(true);
+}
+
+bool cUpdateModeDocument::AskAboutStoredSpec(long text, const cString& name) {
+    if (name.IsEmpty())
+        return true;
+    cQuestionMessage question(cVantorApp::Current(),
+                              AppResourceModule().LoadGroupString(kGroupQueryTexts, text),
+                              Caption(), MB_YESNO);
+    question.GetText().Substitute(name, 1);
+    return question.Execute() == IDYES;
+}
+
+void cUpdateModeDocument::RunChecked(bool ask) {
     if (mRunning || !mTask)
         return;
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return;
+    // The search and sort just confirmed in the search document are taken
+    // as they are, once.
+    const bool confirmed = ask && mConfirmed;
+    mConfirmed = 0;
+    if (!confirmed) {
+        if (!CheckPrograms(kSpecCheckRetrieve, mTask->GetRetrieveSpec()).passed)
+            return;
+        if (ask && (!AskAboutStoredSpec(kTextUseStoredRetrieve, mManager->GetRetrieveName()) ||
+                    !AskAboutStoredSpec(kTextUseStoredSort, mManager->GetSortName())))
+            return;
+    }
+    if (const cSpecCheck check = CheckPrograms(kSpecCheckUpdate, *GetUpdateSpec()); !check.passed) {
+        if (check.fieldId && panorama)
+            panorama->SelectFieldById(check.fieldId);
+        return;
+    }
     if (!mHold.Take(0))
         return;
     if (panorama)
