@@ -356,6 +356,7 @@ WORD cUpdateModeDocument::Close(WORD a, WORD ask) {
 }
 
 void cUpdateModeDocument::StartNewTask() {
+    mConfirmed = 0;
     mTasks->ResetTask();
     SetSpecName(DefaultName());
     mManager->ForgetSpecNames();
@@ -377,6 +378,7 @@ void cUpdateModeDocument::LoadTask() {
 }
 
 void cUpdateModeDocument::ReloadTask() {
+    mConfirmed = 0;
     mManager->ForgetSpecNames();
     RefreshSpecList();
     ShowTask();

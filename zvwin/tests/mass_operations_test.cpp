@@ -13,8 +13,14 @@
 #include "massops/transfer/copy_thermo_dialog.h"
 
 #include "query/ret_sort_doc.h"
+#include "query/retrieve_mgr.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
+
+#include "engine/session/db_database.h"
+#include "engine/session/db_stored_object.h"
+#include "engine/session/db_task.h"
 
 #include "shell/app/status_bar.h"
 
@@ -409,9 +415,12 @@ void ClickRow(HWND list, const std::string& text) {
         SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
         if (item != text)
             continue;
+        // The row scrolled into sight first: the tool bar's lists show one.
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
         RECT place{};
         SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
         testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testkit::Pump();
         return;
     }
     ADD_FAILURE() << "no row " << text;
@@ -503,6 +512,125 @@ TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRec
     }
     Choose("&Mode", "&Add and Edit Records");
     EXPECT_EQ(programtest::Probe("items '" + mFile + "' 11"), "");
+}
+
+// The tool bar's list of stored update tasks, its rows' texts.
+std::vector<std::string> TaskList(cVantorApp& app) {
+    std::vector<std::string> names;
+    cToolDirector* tools = app.GetToolDirector();
+    if (auto* list =
+            tools ? ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice)) : nullptr)
+        for (const cString& name : list->GetNames())
+            names.push_back(name.Str());
+    return names;
+}
+
+HWND TaskListWindow(cVantorApp& app) {
+    cToolDirector* tools = app.GetToolDirector();
+    cVisual* list = tools ? tools->GetControl(kCmdSpecListChoice) : nullptr;
+    return list && IsWindowVisible(list->GetHandle()) ? list->GetHandle() : nullptr;
+}
+
+TEST_F(MassUpdate, TheToolBarListsTheStoredTasksAndLoadsTheOneClicked) {
+    PrepareUpdate();
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), 18434);
+            SetFocus(edit);
+            testkit::TypeText(edit, "Tenfold");
+            testkit::Pump();
+            m.press(kCommandOK);
+        });
+        EXPECT_TRUE(Choose("&Update", "Save Update &As..."));
+    }
+    ASSERT_NE(TaskListWindow(App()), nullptr) << "the list is on the tool bar";
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Tenfold"});
+    EXPECT_TRUE(Choose("&Update", "&New Update"));
+    EXPECT_EQ(TaskList(App()), (std::vector<std::string>{"Untitled", "Tenfold"}));
+    auto* update = dynamic_cast<cUpdateModeDocument*>(Database()->GetActiveView());
+    ASSERT_NE(update, nullptr);
+    const WORD qty = update->GetContext()->GetDatabase()->FindField("Qty");
+    EXPECT_STREQ(update->GetUpdateSpec()->GetFieldText(qty).Buffer(), "");
+
+    // The stored task clicked in the list comes back whole and runs.
+    ClickRow(TaskListWindow(App()), "Tenfold");
+    Settle();
+    EXPECT_STREQ(update->GetTask()->GetRecord().name, "Tenfold");
+    EXPECT_STREQ(update->GetUpdateSpec()->GetFieldText(qty).Buffer(), "Qty * 10");
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Tenfold"});
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press(IDNO);
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "only the count is asked about";
+    EXPECT_EQ(Message(), "7 records updated.");
+
+    // Deleted, it leaves the list.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDYES); });
+        EXPECT_TRUE(Choose("&Update", "&Delete Update"));
+    }
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Untitled"});
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A run whose records a stored retrieve spec chooses asks first, unless
+// the search was just run from the search document; No there changes
+// nothing.
+TEST_F(MassUpdate, ARunWithAStoredRetrieveSpecNotJustRunAsksFirst) {
+    ASSERT_TRUE(Choose("&Mode", "Mass &Update"));
+    ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+    // By name, which the update leaves as it is: N1 to N9.
+    Type(0, "N?");
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), 18434);
+            SetFocus(edit);
+            testkit::TypeText(edit, "Small");
+            testkit::Pump();
+            m.press(kCommandOK);
+        });
+        ASSERT_TRUE(Choose("&Retrieve", "Save Spec &As..."));
+    }
+    ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+    Type(1, "Qty * 10");
+    const std::string asked =
+        "The records are chosen by the stored retrieve spec Small. Update them?";
+    const std::string count = "9 records match the retrieve spec. Do you want to confirm the "
+                              "update of each one? (No updates them all.)";
+    // Each run in turn: the first follows the search just run, the next two
+    // do not; the records are read once at the end (leaving the mode
+    // forgets the task).
+    struct Case {
+        const char* what;
+        int answer; // to the question about the stored spec
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"just run", 0, {count}},
+        {"declined", IDNO, {asked}},
+        {"taken", IDYES, {asked, count}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(m.text() == asked ? c.answer : IDNO);
+            });
+            EXPECT_TRUE(Choose("&Update", "&Run Update")) << c.what;
+        }
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+    }
+    // Updated twice: by the run after the search and by the one taken.
+    std::vector<std::string> expected = Expected({});
+    for (int i = 1; i <= 9; ++i)
+        expected[static_cast<std::size_t>(i - 1)] =
+            "N" + std::to_string(i) + "\t" + std::to_string(i * 100);
+    EXPECT_EQ(Records(), expected);
 }
 
 TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
