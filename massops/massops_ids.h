@@ -53,6 +53,8 @@ inline constexpr WORD kOptionEntryRules = 0x4802;
 // The Cancel button of the progress dialogs.
 inline constexpr WORD kProgressCancel = 3;
 
+// The caption of the question that names the records to update.
+inline constexpr UINT kStringQuestionCaption = 105;
 // Group 1580, mass update's texts.
 inline constexpr long kTextNoMoreRecords = 15;
 inline constexpr long kTextUpdateQuestion = 20; // %%1 records match: confirm each?

@@ -16,6 +16,7 @@
 #include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_walker.h"
 #include "engine/session/db_stored_object.h"
@@ -269,6 +270,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                     return 1;
                 panorama->CloseEditField();
             }
+            KeepFormNumber(false);
             return mManager->DoRetrieveCommand(command);
         case kCmdClearRetrieve:
             if (mTask && !mRunning) {
@@ -410,6 +412,12 @@ WORD cUpdateModeDocument::SaveSpec(WORD command) {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return 0;
+    if (const cSpecCheck check = CheckPrograms(kSpecCheckUpdate, *GetUpdateSpec()); !check.passed) {
+        if (check.fieldId && panorama)
+            panorama->SelectFieldById(check.fieldId);
+        return 0;
+    }
+    KeepFormNumber(true);
     const WORD saved = command == kCmdSaveSpec ? mTasks->Save() : mTasks->SaveTaskAs();
     if (saved) {
         SetModified(0);
@@ -417,6 +425,16 @@ WORD cUpdateModeDocument::SaveSpec(WORD command) {
         ShowOptionsStatus();
     }
     return saved;
+}
+
+void cUpdateModeDocument::KeepFormNumber(bool retrieveToo) {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form || !mTask)
+        return;
+    const WORD number = form->GetRecord().number;
+    mTask->GetOptions().SetLinkWord(number);
+    if (retrieveToo)
+        mTask->GetRetrieveSpec().SetLinkWord(number);
 }
 
 void cUpdateModeDocument::DeleteTask() {
@@ -499,7 +517,8 @@ void cUpdateModeDocument::RunWalk() {
         box.Execute();
         return;
     }
-    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion), UpdateCaption(),
+    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion),
+                              AppResourceModule().LoadString(kStringQuestionCaption),
                               MB_YESNOCANCEL);
     question.GetText().Substitute(Number(mWalker->GetRecordCount()), 1);
     const int answer = question.Execute();
@@ -555,8 +574,7 @@ void cUpdateModeDocument::UpdateStep(WORD command) {
     if (!mWalker)
         return;
     if (mWalker->IsDone()) {
-        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), UpdateCaption(),
-                            MB_OK);
+        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), Caption(), MB_OK);
         box.Execute();
         return;
     }

@@ -128,6 +128,9 @@ private:
     void RefreshSpecList();
     // A name chosen in the tool bar's list (0x4847).
     void ChooseFromList();
+    // The number of the form shown goes into the update spec, and with
+    // `retrieveToo` into the retrieve spec, as the form they were made on.
+    void KeepFormNumber(bool retrieveToo);
 
     cMassUpdateDocMgr* mManager;
     cDbTaskKind11* mTask;

@@ -413,8 +413,12 @@ TEST_F(AssistantAnswers, AMassUpdateAnswerRunsItsOwnProgramsOnItsRecords) {
     ASSERT_NE(database, nullptr);
     cDbSession* session = database->GetSession();
     const WORD name = session->GetDatabase()->FindField("Name");
-    cDbStoredKind4 update(session);
-    ASSERT_EQ(update.PutFieldText(name, "\"Zed\""), 0);
+    std::vector<BYTE> programs;
+    {
+        cDbStoredKind4 update(session);
+        ASSERT_EQ(update.PutFieldText(name, "\"Zed\""), 0);
+        programs = ItemBody(session, update);
+    }
     const std::vector<BYTE> byName = {static_cast<BYTE>(name), 0, 'D', 0, 0, 0};
     std::vector<std::string> boxes;
     {
@@ -425,7 +429,7 @@ TEST_F(AssistantAnswers, AMassUpdateAnswerRunsItsOwnProgramsOnItsRecords) {
         AnswerBlock block(6);
         block.Item(kSpecItemRetrieve, CityIs(*database, "Oslo"))
             .Item(kSpecItemSort, byName)
-            .Item(kSpecItemKind4, ItemBody(session, update));
+            .Item(kSpecItemKind4, programs);
         EXPECT_EQ(CarryOut(*database, block), 1);
     }
     ASSERT_EQ(database->GetCurrentMode(), kModeMassUpdate);
