@@ -11,6 +11,7 @@
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/mode/field_picture.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
@@ -34,6 +35,7 @@
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/picture.h"
 #include "platform/win/user.h"
 
 #include <cstring>
@@ -98,6 +100,17 @@ WORD cUpdateModeDocument::GetFieldValueText(WORD fieldId, cString& text) {
         return 1;
     }
     return cSpecDoc::GetFieldValueText(fieldId, text);
+}
+
+std::unique_ptr<cPicture> cUpdateModeDocument::GetFieldPicture(WORD fieldId) {
+    if (!mRunning || !mWalker)
+        return nullptr;
+    // Drawing reports nothing: a picture that cannot be read shows none.
+    try {
+        return ReadRecordPicture(mWalker->GetCurrentRecord(), fieldId);
+    } catch (const cException&) {
+        return nullptr;
+    }
 }
 
 bool cUpdateModeDocument::AcceptsEntry(WORD fieldId) {

@@ -69,6 +69,8 @@ public:
     // The program checked as a program of the field as the spec documents
     // check every text; nothing is typed during a run.
     WORD StoreFieldText(WORD fieldId, const cString& text) override;
+    // During a run, the record's picture of a picture field; none else.
+    std::unique_ptr<cPicture> GetFieldPicture(WORD fieldId) override;
     // Picture fields take no update program; nothing is typed during a run.
     bool AcceptsEntry(WORD fieldId) override;
     WORD BeginFieldEdit(WORD fieldId) override;
