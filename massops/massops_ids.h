@@ -53,6 +53,12 @@ inline constexpr WORD kOptionEntryRules = 0x4802;
 // The Cancel button of the progress dialogs.
 inline constexpr WORD kProgressCancel = 3;
 
+// The programming helper's word list of text functions, and its entry that
+// update programs take and criteria do not (TEXT); the kind of the engine's
+// check of an update program.
+inline constexpr WORD kWordsTextFunctions = 226;
+inline constexpr long kWordTextFunction = 7;
+inline constexpr WORD kUpdateProgramKind = 2;
 // The caption of the question that names the records to update.
 inline constexpr UINT kStringQuestionCaption = 105;
 // Group 1580, mass update's texts.

@@ -3,8 +3,8 @@
 #include "massops/massops_ids.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
 #include "massops/massupdate/update_dialogs.h"
+#include "massops/massupdate/update_prog_helper.h"
 
-#include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
 #include "query/spec_list_pane.h"
@@ -12,6 +12,8 @@
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
 #include "entry/mode/field_picture.h"
+
+#include "layout/model/display_field.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
@@ -328,12 +330,15 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cUpdateModeDocument::RunProgrammingHelper() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
     cFieldEditControl* field = GetEditField();
-    if (mRunning || !field)
+    cDisplayField* shown = panorama ? panorama->GetEditedField() : nullptr;
+    if (mRunning || !field || !shown)
         return;
     const std::unique_ptr<cOrderedCollection> fields =
         GetContext()->GetDatabase()->ListFieldLabels(kSortFieldMask);
-    cProgHelperDialog helper(cVantorApp::Current(), GetContext(), fields.get());
+    cUpdateProgHelper helper(cVantorApp::Current(), fields.get(), GetContext(),
+                             shown->GetFieldId());
     helper.SetCaption(MassText(kTextUpdateHelperTitle), 0);
     cString text = field->GetText();
     if (helper.EditProgramText(text) != kCommandOK)

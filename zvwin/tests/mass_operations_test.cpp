@@ -387,16 +387,40 @@ TEST_F(MassUpdate, ConfirmingEachUpdatesSkipsAndUpdatesTheRest) {
 TEST_F(MassUpdate, TheProgrammingHelperWritesTheUpdateProgramOfTheFieldTypedInto) {
     PrepareUpdate();
     std::string caption;
+    std::vector<std::string> textWords, boxes;
+    bool keptOpen = false;
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(IDOK);
+                return;
+            }
             caption = m.caption();
             EXPECT_EQ(m.itemText(0x4808), "Qty * 10");
-            m.setItemText(0x4808, "Qty + 100");
-            m.press(kCommandOK);
+            // The words of the text functions (the seventh category), TEXT
+            // among them; then a program in error, refused, and a sound one.
+            m.whenWaiting([&](testkit::Modal& helper) {
+                testkit::ClickItem(helper.window(), 219);
+                helper.selectEntries(232, {6});
+                for (const testkit::ListEntry& word : helper.listEntries(231))
+                    textWords.push_back(word.text);
+                helper.setItemText(0x4808, "Qty +");
+                testkit::ClickItem(helper.window(), kCommandOK);
+            });
+            m.whenWaiting([&](testkit::Modal& helper) {
+                keptOpen = !helper.ended();
+                helper.setItemText(0x4808, "Qty + 100");
+                testkit::ClickItem(helper.window(), kCommandOK);
+            });
         });
         EXPECT_TRUE(Choose("&Update", "Programming &Helper..."));
+        EXPECT_EQ(driver.unanswered(), 0);
     }
     EXPECT_EQ(caption, "Update Program");
+    EXPECT_NE(std::find(textWords.begin(), textWords.end(), "TEXT(x)"), textWords.end());
+    EXPECT_EQ(boxes.size(), 1u) << "the fault is said";
+    EXPECT_TRUE(keptOpen) << "a program in error keeps the helper open";
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
         EXPECT_TRUE(Choose("&Update", "&Run Update"));
