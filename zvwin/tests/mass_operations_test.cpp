@@ -12,6 +12,7 @@
 #include "massops/massupdate/update_mode_document.h"
 #include "massops/transfer/copy_thermo_dialog.h"
 
+#include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 #include "query/retrieve_mgr.h"
 #include "query/spec_list_pane.h"
@@ -655,6 +656,56 @@ TEST_F(MassUpdate, ARunWithAStoredRetrieveSpecNotJustRunAsksFirst) {
         expected[static_cast<std::size_t>(i - 1)] =
             "N" + std::to_string(i) + "\t" + std::to_string(i * 100);
     EXPECT_EQ(Records(), expected);
+}
+
+// So does a run in the order of a stored sort: the sort chosen and stored in
+// the sort dialog is taken at the run after the search, and asked about at
+// the next.
+TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
+    ASSERT_TRUE(Choose("&Mode", "Mass &Update"));
+    ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+    Type(0, "N?");
+    int dialogs = 0;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (++dialogs == 2) {
+                // The sort's Save As: its name.
+                const HWND edit = GetDlgItem(m.window(), 18434);
+                SetFocus(edit);
+                testkit::TypeText(edit, "ByName");
+                testkit::Pump();
+                m.press(kCommandOK);
+                return;
+            }
+            // Name, the first field, as the key; stored; OK.
+            const HWND fields = GetDlgItem(m.window(), kSortFieldList);
+            SetFocus(fields);
+            testkit::PressKey(fields, VK_HOME);
+            m.press(kSortAdd);
+            m.press(kSortSaveAs);
+            m.press(kCommandOK);
+        });
+        ASSERT_TRUE(Choose("&Retrieve", "S&ort..."));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    ASSERT_EQ(dialogs, 2);
+    ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+    Type(1, "Qty * 10");
+    const std::string asked =
+        "The records are updated in the order of the stored sort ByName. Go on?";
+    for (const bool justRun : {true, false}) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(IDNO);
+            });
+            EXPECT_TRUE(Choose("&Update", "&Run Update"));
+        }
+        ASSERT_EQ(boxes.size(), 1u) << justRun;
+        EXPECT_EQ(boxes[0] == asked, !justRun) << boxes[0];
+    }
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
 TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
