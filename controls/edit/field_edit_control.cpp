@@ -75,6 +75,10 @@ cRect cFieldEditControl::GetFormatRect() const {
 }
 
 LRESULT cFieldEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A drag that selects: the mouse's point is where the text is followed.
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON))
+        OnEditChange(cPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
+                     1);
     const LRESULT result = cEditText::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE)
         Reformat();

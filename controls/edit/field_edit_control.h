@@ -53,7 +53,8 @@ public:
     WORD GetSelectedText(cString& text) const;
 
     // The change notification: the caret's position and a flag (1 while the
-    // mouse drags). Nothing here; derived editors follow the caret.
+    // mouse drags, with the mouse's point). Nothing here; derived editors
+    // follow the caret.
     virtual void OnEditChange(cPoint caret, WORD flag);
 
     // ---- the edit commands -------------------------------------------------------
@@ -104,7 +105,8 @@ public:
     cRect GetFormatRect() const;
     // 1 for a multi-line control (its style's ES_MULTILINE), else 0.
     WORD GetMultiLine() const { return mMultiLine; }
-    // The formatting rectangle follows the control's size.
+    // The formatting rectangle follows the control's size; a move of the
+    // mouse with its button down is a change notification with flag 1.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:

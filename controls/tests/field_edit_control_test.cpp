@@ -1,7 +1,7 @@
 // Where a field edit control's text stands: typed text keeps inside the
 // control's margins of 3, in a single-line control that scrolls sideways and
 // in a multi-line one that grows downwards, and the formatting rectangle
-// follows the control's size.
+// follows the control's size; a drag tells where the mouse is.
 #include "controls/controls_ids.h"
 #include "controls/edit/field_edit_control.h"
 
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Placing {
     cRect format;
 };
 
-class FieldEditMargins : public ::testing::Test {
+class FieldEditControl : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
@@ -47,7 +48,7 @@ protected:
     std::unique_ptr<cWindow> frame;
 };
 
-TEST_F(FieldEditMargins, TypedTextStartsInsideTheMargins) {
+TEST_F(FieldEditControl, TypedTextStartsInsideTheMargins) {
     const Placing placings[] = {
         {"a single-line control scrolls sideways", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
          cRect{3, 3, kFieldEditUnbounded, 57}},
@@ -89,7 +90,7 @@ TEST_F(FieldEditMargins, TypedTextStartsInsideTheMargins) {
     }
 }
 
-TEST_F(FieldEditMargins, TheFormattingRectangleFollowsTheControlsSize) {
+TEST_F(FieldEditControl, TheFormattingRectangleFollowsTheControlsSize) {
     cFieldEditControl single(frame.get(), cRect{10, 10, 210, 34}, 100,
                              WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, cString());
     cFieldEditControl multi(frame.get(), cRect{10, 50, 210, 110}, 101,
@@ -99,6 +100,34 @@ TEST_F(FieldEditMargins, TheFormattingRectangleFollowsTheControlsSize) {
     testkit::Pump();
     EXPECT_EQ(single.GetFormatRect(), (cRect{3, 3, kFieldEditUnbounded, 37}));
     EXPECT_EQ(multi.GetFormatRect(), (cRect{3, 3, 147, kFieldEditUnbounded}));
+}
+
+// A drag across the text tells the control's owner where the mouse is, so
+// that a field scrolled partly out of sight follows it; a move without the
+// button held tells nothing.
+class FollowedEdit : public cFieldEditControl {
+public:
+    using cFieldEditControl::cFieldEditControl;
+    void OnEditChange(cPoint caret, WORD flag) override {
+        if (flag)
+            dragged.push_back(caret);
+    }
+    std::vector<cPoint> dragged;
+};
+
+TEST_F(FieldEditControl, ADragTellsWhereTheMouseIs) {
+    FollowedEdit edit(frame.get(), cRect{10, 10, 210, 34}, 100,
+                      WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, cString("Hello there"));
+    testkit::MoveMouse(edit.GetHandle(), 20, 12);
+    EXPECT_TRUE(edit.dragged.empty()) << "a move without the button";
+    testkit::PressMouse(edit.GetHandle(), 10, 12);
+    testkit::MoveMouse(edit.GetHandle(), 60, 12);
+    testkit::ReleaseMouse(edit.GetHandle(), 60, 12);
+    ASSERT_FALSE(edit.dragged.empty());
+    EXPECT_EQ(edit.dragged.back(), (cPoint{60, 12}));
+    WORD start = 0, end = 0;
+    edit.GetSelection(start, end);
+    EXPECT_LT(start, end) << "the drag selects as before";
 }
 
 } // namespace
