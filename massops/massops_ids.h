@@ -59,6 +59,8 @@ inline constexpr WORD kProgressCancel = 3;
 inline constexpr WORD kWordsTextFunctions = 226;
 inline constexpr long kWordTextFunction = 7;
 inline constexpr WORD kUpdateProgramKind = 2;
+// The longest update program the helper takes.
+inline constexpr WORD kUpdateProgramLimit = 32767;
 // The caption of the question that names the records to update.
 inline constexpr UINT kStringQuestionCaption = 105;
 // Group 1580, mass update's texts.

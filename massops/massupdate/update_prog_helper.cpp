@@ -17,7 +17,7 @@ cUpdateProgHelper::~cUpdateProgHelper() = default;
 void cUpdateProgHelper::ResetChoices() {
     cRetrieveProgHelper::ResetChoices();
     if (auto* edit = ObjectCast<cEditText>(GetItem(kHelperEdit)))
-        edit->SetLimit(kProgramLimit);
+        edit->SetLimit(kUpdateProgramLimit);
 }
 
 void cUpdateProgHelper::FillChoiceList(WORD category, std::vector<cString>& words) {

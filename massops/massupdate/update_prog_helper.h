@@ -9,9 +9,6 @@
 
 class cUpdateProgHelper : public cRetrieveProgHelper {
 public:
-    // The longest update program the helper takes.
-    static constexpr WORD kProgramLimit = 32767;
-
     using cRetrieveProgHelper::cRetrieveProgHelper;
     ~cUpdateProgHelper() override;
 

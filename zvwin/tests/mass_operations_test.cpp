@@ -130,6 +130,20 @@ protected:
         return boxes;
     }
     std::string Message() { return App().GetStatusBar()->GetMessage().Str(); }
+    // A save-as dialog given `name` (typed into its name box) and OK.
+    static void NameAndSave(testkit::Modal& m, const std::string& name) {
+        const HWND edit = GetDlgItem(m.window(), 18434);
+        SetFocus(edit);
+        testkit::TypeText(edit, name);
+        testkit::Pump();
+        m.press(kCommandOK);
+    }
+    // Save As chosen from the menu bar, the name given to its dialog.
+    void SaveAs(const std::string& menu, const std::string& item, const std::string& name) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { NameAndSave(m, name); });
+        EXPECT_TRUE(Choose(menu, item));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
     // The database tool holding the record at `position` (from 0) until
     // the holder is let go.
     std::unique_ptr<testkit::ChildProcess> Hold(int position) {
@@ -485,11 +499,7 @@ TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRec
                 m.press(IDOK);
                 return;
             }
-            const HWND edit = GetDlgItem(m.window(), 18434);
-            SetFocus(edit);
-            testkit::TypeText(edit, "Tenfold");
-            testkit::Pump();
-            m.press(kCommandOK);
+            NameAndSave(m, "Tenfold");
         });
         EXPECT_TRUE(Choose("&Update", "Save Update &As..."));
         EXPECT_EQ(driver.unanswered(), 0);
@@ -558,16 +568,7 @@ HWND TaskListWindow(cVantorApp& app) {
 
 TEST_F(MassUpdate, TheToolBarListsTheStoredTasksAndLoadsTheOneClicked) {
     PrepareUpdate();
-    {
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            const HWND edit = GetDlgItem(m.window(), 18434);
-            SetFocus(edit);
-            testkit::TypeText(edit, "Tenfold");
-            testkit::Pump();
-            m.press(kCommandOK);
-        });
-        EXPECT_TRUE(Choose("&Update", "Save Update &As..."));
-    }
+    SaveAs("&Update", "Save Update &As...", "Tenfold");
     ASSERT_NE(TaskListWindow(App()), nullptr) << "the list is on the tool bar";
     EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Tenfold"});
     EXPECT_TRUE(Choose("&Update", "&New Update"));
@@ -611,16 +612,7 @@ TEST_F(MassUpdate, ARunWithAStoredRetrieveSpecNotJustRunAsksFirst) {
     ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
     // By name, which the update leaves as it is: N1 to N9.
     Type(0, "N?");
-    {
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            const HWND edit = GetDlgItem(m.window(), 18434);
-            SetFocus(edit);
-            testkit::TypeText(edit, "Small");
-            testkit::Pump();
-            m.press(kCommandOK);
-        });
-        ASSERT_TRUE(Choose("&Retrieve", "Save Spec &As..."));
-    }
+    SaveAs("&Retrieve", "Save Spec &As...", "Small");
     ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
     Type(1, "Qty * 10");
     const std::string asked =
@@ -670,11 +662,7 @@ TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             if (++dialogs == 2) {
                 // The sort's Save As: its name.
-                const HWND edit = GetDlgItem(m.window(), 18434);
-                SetFocus(edit);
-                testkit::TypeText(edit, "ByName");
-                testkit::Pump();
-                m.press(kCommandOK);
+                NameAndSave(m, "ByName");
                 return;
             }
             // Name, the first field, as the key; stored; OK.
