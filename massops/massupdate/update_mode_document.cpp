@@ -366,13 +366,7 @@ int cUpdateModeDocument::AskSaveOrDiscard(WORD) {
 WORD cUpdateModeDocument::Close(WORD a, WORD ask) {
     if (mRunning)
         return 0;
-    if (ask && GetEditField() && GetEditField()->IsModified())
-        SetModified(1);
-    const WORD closed = cSpecDoc::Close(a, ask);
-    if (closed && ask)
-        if (cSpecListPane* list = GetSpecList())
-            list->DeleteAllItems();
-    return closed;
+    return cSpecDoc::Close(a, ask);
 }
 
 void cUpdateModeDocument::StartNewTask() {
