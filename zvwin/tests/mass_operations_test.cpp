@@ -12,12 +12,16 @@
 #include "massops/massupdate/update_mode_document.h"
 #include "massops/transfer/copy_thermo_dialog.h"
 
+#include "query/add_edit_doc_mgr.h"
 #include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
 #include "query/retrieve_mgr.h"
 #include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_form_panorama.h"
+#include "entry/mode/add_edit_mode_doc.h"
 
 #include "engine/session/db_database.h"
 #include "engine/session/db_stored_object.h"
@@ -25,6 +29,9 @@
 
 #include "shell/app/status_bar.h"
 
+#include "controls/controls_ids.h"
+
+#include "platform/ostrel/visual/picture.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -43,7 +50,7 @@ class MassOperations : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile + "' Name:text,Qty:number");
+        programtest::Probe("create '" + mFile + "' Name:text,Qty:number" + mMoreFields);
         std::string records;
         for (int i = 1; i <= 20; ++i)
             records += "N" + std::to_string(i) + "\\t" + std::to_string(i) + "\\n";
@@ -221,6 +228,8 @@ protected:
 
     testkit::TempDir mDir;
     std::string mFile = mDir.file("Stock.zdb");
+    // Fields after Name and Qty, for a fixture that needs them (",Photo:picture").
+    std::string mMoreFields;
     std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
@@ -694,6 +703,57 @@ TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
         EXPECT_EQ(boxes[0] == asked, !justRun) << boxes[0];
     }
     EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+class MassUpdatePictures : public MassOperations {
+protected:
+    void SetUp() override {
+        mMoreFields = ",Photo:picture";
+        MassOperations::SetUp();
+    }
+};
+
+// The form of a run shows each record as it is, its picture included; the
+// update spec shows none.
+TEST_F(MassUpdatePictures, TheRecordShownInARunShowsItsPicture) {
+    // The first record given a picture in add/edit mode, pasted into its
+    // Photo field as the user pastes it.
+    auto* records = dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument());
+    ASSERT_NE(records, nullptr);
+    const HWND form = records->GetWorkDocument()->GetFormDoc()->GetFormPanorama()->GetHandle();
+    testkit::PressKey(form, VK_TAB);
+    for (int field = 0; field < 2; ++field)
+        testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    programtest::PutPictureOnClipboard();
+    SendMessage(Frame(), WM_COMMAND, MAKEWPARAM(kEditPaste, 0), 0);
+    testkit::PressKey(GetFocus(), VK_TAB);
+    Settle();
+
+    PrepareUpdate();
+    auto* update = dynamic_cast<cUpdateModeDocument*>(Database()->GetActiveView());
+    ASSERT_NE(update, nullptr);
+    const WORD photo = update->GetContext()->GetDatabase()->FindField("Photo");
+    EXPECT_EQ(update->GetFieldPicture(photo), nullptr);
+    std::vector<bool> shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDYES);
+                return;
+            }
+            // Record 1 (with its picture), Update; record 2 (none), Cancel.
+            for (const int button : {0x4800, 3})
+                m.whenWaiting([&, button](testkit::Modal& dialog) {
+                    shown.push_back(update->GetFieldPicture(photo) != nullptr);
+                    testkit::ClickItem(dialog.window(), button);
+                });
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Message(), "One record updated.");
 }
 
 TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {
