@@ -20,6 +20,7 @@
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/visual.h"
 #include "platform/win/user.h"
 
 #include <cstring>
@@ -118,6 +119,10 @@ WORD cMassUpdateDocMgr::RunSortDialog() {
     if (!mTask)
         return 3;
     cSortSpecDlg dialog(this, GetContext(), mTask->GetSortSpec());
+    // Its OK button says Use: the dialog edits the task's own sort, which it
+    // lists first.
+    if (cVisual* ok = dialog.GetItem(kCommandOK))
+        ok->SetText(AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextUseCaption));
     if (dialog.Execute() != 2)
         return 3;
     mTask->GetSortSpec().CopySpecFrom(dialog.GetSortSpec());

@@ -667,6 +667,7 @@ TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
     ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
     Type(0, "N?");
     int dialogs = 0;
+    std::string ok;
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             if (++dialogs == 2) {
@@ -674,6 +675,8 @@ TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
                 NameAndSave(m, "ByName");
                 return;
             }
+            // The dialog edits the task's own sort: its OK says so.
+            ok = m.itemText(kCommandOK);
             // Name, the first field, as the key; stored; OK.
             const HWND fields = GetDlgItem(m.window(), kSortFieldList);
             SetFocus(fields);
@@ -686,6 +689,7 @@ TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
         EXPECT_EQ(driver.unanswered(), 0);
     }
     ASSERT_EQ(dialogs, 2);
+    EXPECT_EQ(ok, "Use");
     ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
     Type(1, "Qty * 10");
     const std::string asked =
