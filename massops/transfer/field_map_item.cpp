@@ -67,15 +67,7 @@ void cFieldMapItem::DrawItem(cPane& pane, const cRect& rect, WORD indent) {
     if (!mEnabled)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
-    auto draw = [&](const cString& text, const cRect& area) {
-        if (area.IsEmpty())
-            return;
-        cString shown = text;
-        FitText(pane, shown, area);
-        RECT r = area.ToRECT();
-        ::DrawText(dc, shown.Buffer(), static_cast<int>(shown.Length()), &r,
-                   DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    };
+    auto draw = [&](const cString& text, const cRect& area) { DrawTextIn(pane, dc, text, area); };
     if (mArrow) {
         const LONG width = mArrow->GetWidth();
         const LONG left = rect.left + (rect.Width() - width) / 2;
