@@ -203,6 +203,39 @@ TEST_F(Import, ANewDatabaseTakesACsvFileWithItsFieldsAndADefaultForm) {
                            "111.4.88.155");
 }
 
+TEST_F(Import, ADbaseTableSaysItsCountAndPairsNamesCutToTenCharacters) {
+    ZV_REQUIRE_CORPUS();
+    const std::string table =
+        (testkit::CorpusDir() / "dbase/dbase3/shapelib_mexico_cities.dbf").string();
+    const std::string database = mDir.file("Cities.zdb");
+    programtest::Probe("create '" + database +
+                       "' 'NAME:text,STATE_NAME_FULL:text,POPULATION:number'");
+    Start(database);
+    std::string number;
+    std::string count;
+    bool countShown = false;
+    std::vector<std::string> lines;
+    const std::vector<std::string> boxes = RunImport(table, [&](testkit::Modal& m) {
+        number = m.itemText(kImportRecordNumber);
+        count = m.itemText(kImportRecordCount);
+        countShown = Visible(m, kImportRecordCount);
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kMapMatchNames); });
+        m.whenWaiting([&](testkit::Modal& w) {
+            lines = Entries(w, kMapTargetList);
+            testkit::ClickItem(w.window(), kCommandOK);
+        });
+    });
+    EXPECT_TRUE(boxes.empty());
+    // The table's field names come first, as its record 0.
+    EXPECT_EQ(number, "Record 0");
+    EXPECT_EQ(count, "of 36");
+    EXPECT_TRUE(countShown);
+    EXPECT_EQ(lines, (std::vector<std::string>{"NAME", "STATE_NAME", "POPULATION"}));
+    const std::vector<std::string> dump = Lines(programtest::Probe("dump '" + database + "'"));
+    ASSERT_EQ(dump.size(), 37u);
+    EXPECT_EQ(dump[1], "Monterrey\tNuevo Leon\t2015000");
+}
+
 TEST_F(Import, TheFirstRecordNamesTheSourceFields) {
     const std::string database = mDir.file("Names.zdb");
     programtest::Probe("create '" + database + "' Name:text");
