@@ -149,7 +149,8 @@ void cImportDlg::ShowRecord(char* text) {
         position = last ? end : end + 1;
         if (index >= IE_MAX_FIELDS) {
             // The field map has no room for the rest: said once.
-            mManager->TellTooManyFields();
+            mManager->TellWarningOnce(
+                AppResourceModule().LoadGroupString(kGroupImportTexts, kTextTooManyFields));
             continue;
         }
         cString shown;

@@ -230,6 +230,8 @@ SHORT cImportMgr::OpenSource(cImportDlg& dialog) {
         ++block.recordWanted;
     }
     RestoreFieldMap();
+    if (status == 0)
+        TellFilterWarning();
     const auto unreadable = static_cast<SHORT>(37126);
     if (status == unreadable || status == static_cast<SHORT>(37122) ||
         status == IEERR_RECORD_TOO_LONG) {
@@ -272,6 +274,8 @@ void cImportMgr::PreviewNextRecord() {
     ++block.recordWanted;
     const SHORT status = IexReadRecord(&block);
     RestoreFieldMap();
+    if (status == 0)
+        TellFilterWarning();
     if (status == IE_END_OF_SOURCE) {
         FreeRecordBuffer();
         --block.recordWanted;
@@ -301,6 +305,8 @@ void cImportMgr::PreviewPreviousRecord() {
     const SHORT status = IexReadRecord(&block);
     block.restart = 0;
     RestoreFieldMap();
+    if (status == 0)
+        TellFilterWarning();
     if (!IsPositive(status) && block.recordBuffer)
         ShowBufferedRecord();
     else
@@ -361,7 +367,7 @@ WORD cImportMgr::StoreRecord(char* text, bool& added) {
     char* position = text;
     while (NextField(position, field)) {
         if (index >= IE_MAX_FIELDS) {
-            TellTooManyFields();
+            TellWarningOnce(Text(kTextTooManyFields));
             break;
         }
         const WORD target = mBlock->fieldMap[index++];
@@ -378,12 +384,18 @@ WORD cImportMgr::StoreRecord(char* text, bool& added) {
     return status;
 }
 
-void cImportMgr::TellTooManyFields() {
-    if (mTooManyTold)
+void cImportMgr::TellWarningOnce(const cString& text) {
+    if (mWarned)
         return;
-    mTooManyTold = true;
-    cWarningMessage box(mOwner, Text(kTextTooManyFields), Caption(), MB_OK);
+    mWarned = true;
+    cWarningMessage box(mOwner, text, Caption(), MB_OK);
     box.Execute();
+}
+
+void cImportMgr::TellFilterWarning() {
+    const std::string message = iexdb::LastMessage();
+    if (!message.empty())
+        TellWarningOnce(cString(message));
 }
 
 void cImportMgr::TellStopped(long index, const cString& reason) {
@@ -423,6 +435,8 @@ void cImportMgr::RunImport() {
             status = IexImportNext(&block);
             if (IsPositive(status))
                 break;
+            if (status == 0)
+                TellFilterWarning();
             if (block.recordBuffer) {
                 cGlobalLock lock(block.recordBuffer);
                 auto* text = static_cast<char*>(lock.Get());

@@ -71,9 +71,12 @@ public:
     // dialog's list, named as the engine accepts, then the form "layout 1"
     // with them all.
     void DefineNewDatabase();
-    // Says once that the source's records hold more fields than the field
-    // map's 2,200, which are not read.
-    void TellTooManyFields();
+    // Says `text` unless a warning was said already in this import: that
+    // the source's records hold more fields than the field map's 2,200,
+    // which are not read, or the filter's own warning of a record it cut.
+    void TellWarningOnce(const cString& text);
+    // The filter's warning of the last read, once.
+    void TellFilterWarning();
     // The recognised format's options flag.
     WORD HasOptions() const;
 
@@ -123,7 +126,7 @@ private:
     std::unique_ptr<IMCONTROLBLOCK> mBlock;
     std::unique_ptr<WORD[]> mSavedMap;
     RunCounts mCounts;
-    bool mTooManyTold = false;
+    bool mWarned = false;
 };
 
 // The service the mass operations register for the database document: a

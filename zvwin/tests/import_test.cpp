@@ -73,6 +73,10 @@ protected:
             case testkit::Modal::Kind::FileDialog: {
                 const std::filesystem::path chosen =
                     files++ == 0 && !database.empty() ? database : source;
+                if (chosen.empty()) {
+                    m.press(IDCANCEL);
+                    return;
+                }
                 m.setItemText(stc1, chosen.parent_path().string());
                 m.setItemText(edt1, chosen.filename().string());
                 m.press(IDOK);
@@ -340,6 +344,64 @@ TEST_F(Import, ChangedOptionsReadTheFieldsAfreshAndUnchangedOnesKeepThePairs) {
         // Unchanged options keep the pairs; changed ones free every line,
         // which shows its own name again.
         EXPECT_EQ(targets, c.targets) << c.semicolon;
+    }
+}
+
+TEST_F(Import, ARefusedRecordStopsTheRunSayingWhyAndHowManyWereAdded) {
+    const std::string database = mDir.file("Refused.zdb");
+    programtest::Probe("create '" + database + "' N:number");
+    Start(database);
+    const std::vector<std::string> boxes =
+        RunImport(Fixture("numbers.csv", "1\n2\nthree\n4\n"), [](testkit::Modal& m) {
+            // A text source field paired by hand with the number field.
+            m.whenWaiting([](testkit::Modal& w) { w.selectEntries(kMapSourceList, {0}); });
+            m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kMapPair); });
+            m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kCommandOK); });
+        });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The import stopped after adding 2 records: ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("three"), std::string::npos) << boxes[0];
+    EXPECT_EQ(programtest::Probe("dump '" + database + "'"), "N\n1\n2\n");
+}
+
+TEST_F(Import, FieldsPastTheMapAreLeftOutAndSaidOnce) {
+    const std::string database = mDir.file("Wide.zdb");
+    programtest::Probe("create '" + database + "' F1:text");
+    Start(database);
+    std::string header = "F1";
+    for (int i = 2; i <= 2205; ++i)
+        header += ",F" + std::to_string(i);
+    std::size_t sources = 0;
+    const std::vector<std::string> boxes =
+        RunImport(Fixture("wide.csv", header + "\n" + header + "\n"), [&](testkit::Modal& m) {
+            sources = m.listEntries(kMapSourceList).size();
+            m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kImportNext); });
+            m.whenWaiting([](testkit::Modal& w) { MatchAndOK(w); });
+        });
+    EXPECT_EQ(sources, 2200u);
+    // The filter's own words, once for the whole import.
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Record 1 has 2205 fields; only the first 2200 were imported."});
+    EXPECT_EQ(programtest::Probe("dump '" + database + "'"), "F1\nF1\nF1\n");
+}
+
+TEST_F(Import, ANewDatabaseIsPutAwayWhenNothingIsStartedAndReopenedAfterTheMapping) {
+    struct Case {
+        bool chooseSource;
+        bool open;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        const std::string database = mDir.file(c.chooseSource ? "Mapped.zdb" : "Nothing.zdb");
+        Start();
+        // The source's file dialog cancelled, or the mapping cancelled.
+        RunImport(
+            c.chooseSource ? Fixture("some.csv", "A\n1\n") : "",
+            [](testkit::Modal& m) { m.press(kCommandCancel); }, database);
+        EXPECT_EQ(Database() != nullptr, c.open) << c.chooseSource;
+        if (c.open)
+            EXPECT_EQ(Database()->GetCurrentMode(), kModeAddEdit);
+        EXPECT_TRUE(std::filesystem::exists(database));
+        programtest::CloseProgram(mProgram);
     }
 }
 
