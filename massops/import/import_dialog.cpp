@@ -203,7 +203,10 @@ void cImportDlg::OnOptions() {
     const WORD delimiter = mBlock->delimiter;
     const WORD quotes = mBlock->quotes;
     mBlock->parentWindow = GetApp() ? GetApp()->GetOwnerWindowHandle() : nullptr;
-    IexOpenSource(mBlock);
+    // The engine closes the source before the prompt: a prompt cancelled
+    // leaves it closed, so it is opened again on the options as they stand.
+    if (IexOpenSource(mBlock) != 0)
+        iexdb::OpenSourceWithoutPrompt(mBlock);
     if (mBlock->delimiter != delimiter || mBlock->quotes != quotes) {
         // The fields are read afresh: the pairs with the old ones go.
         mBlock->recordWanted = 1;

@@ -78,10 +78,8 @@ cImportMgr::cImportMgr(cVantorApp* owner, cDatabaseDoc* database, cDbAppSession*
 
 cImportMgr::~cImportMgr() {
     FreeRecordBuffer();
-    if (mBlock->optionString) {
-        GlobalFree(mBlock->optionString);
-        mBlock->optionString = nullptr;
-    }
+    // A source the mapping dialog never ran for is closed here.
+    CloseSource();
 }
 
 // ---- the command ----------------------------------------------------------------------

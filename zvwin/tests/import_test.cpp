@@ -28,6 +28,7 @@ namespace {
 // The text options' buttons: OK, the field separators.
 constexpr int kOptionsOK = 1;
 constexpr int kSemicolon = 106;
+constexpr int kOptionsCancel = 112;
 
 class Import : public ::testing::Test {
 protected:
@@ -302,16 +303,21 @@ TEST_F(Import, RecordsAreStoredWithoutLeadingBlanksAndBlankRecordsAreNotAdded) {
 
 TEST_F(Import, ChangedOptionsReadTheFieldsAfreshAndUnchangedOnesKeepThePairs) {
     const std::string database = mDir.file("Options.zdb");
-    programtest::Probe("create '" + database + "' 'A:text,B:text'");
+    programtest::Probe("create '" + database + "' 'a:text,b:text'");
     Start(database);
+    enum class Answer { Same, Semicolon, Cancel };
     struct Case {
-        bool semicolon;
+        Answer answer;
+        // The source list after Next, and the target lines: a paired line
+        // shows its source's name (capitals), a free one its own.
         std::vector<std::string> sources;
         std::vector<std::string> targets;
     };
     const std::vector<Case> cases = {
-        {false, {"A", "B"}, {"A", "B"}},
-        {true, {"A,B"}, {"A", "B"}},
+        {Answer::Same, {"1", "2"}, {"A", "B"}},
+        {Answer::Semicolon, {"1,2"}, {"a", "b"}},
+        // A cancelled prompt leaves the options, and the source readable.
+        {Answer::Cancel, {"1", "2"}, {"A", "B"}},
     };
     for (const Case& c : cases) {
         int optionsShown = 0;
@@ -324,10 +330,10 @@ TEST_F(Import, ChangedOptionsReadTheFieldsAfreshAndUnchangedOnesKeepThePairs) {
                     [](testkit::Modal& w) { testkit::ClickItem(w.window(), kMapMatchNames); });
                 m.whenWaiting(
                     [](testkit::Modal& w) { testkit::ClickItem(w.window(), kImportOptions); });
+                m.whenWaiting(
+                    [](testkit::Modal& w) { testkit::ClickItem(w.window(), kImportNext); });
                 m.whenWaiting([&](testkit::Modal& w) {
-                    sources.clear();
-                    for (const testkit::ListEntry& entry : w.listEntries(kMapSourceList))
-                        sources.push_back(entry.text);
+                    sources = Entries(w, kMapSourceList);
                     targets = Entries(w, kMapTargetList);
                     w.press(kCommandCancel);
                 });
@@ -335,15 +341,17 @@ TEST_F(Import, ChangedOptionsReadTheFieldsAfreshAndUnchangedOnesKeepThePairs) {
             "",
             [&](testkit::Modal& m) {
                 // The second showing is the Options button's.
-                if (++optionsShown == 2 && c.semicolon)
+                if (++optionsShown == 2 && c.answer == Answer::Cancel) {
+                    m.press(kOptionsCancel);
+                    return;
+                }
+                if (optionsShown == 2 && c.answer == Answer::Semicolon)
                     testkit::ClickItem(m.window(), kSemicolon);
                 m.press(kOptionsOK);
             });
         EXPECT_EQ(optionsShown, 2);
-        EXPECT_EQ(sources, c.sources) << c.semicolon;
-        // Unchanged options keep the pairs; changed ones free every line,
-        // which shows its own name again.
-        EXPECT_EQ(targets, c.targets) << c.semicolon;
+        EXPECT_EQ(sources, c.sources) << static_cast<int>(c.answer);
+        EXPECT_EQ(targets, c.targets) << static_cast<int>(c.answer);
     }
 }
 
@@ -398,8 +406,9 @@ TEST_F(Import, ANewDatabaseIsPutAwayWhenNothingIsStartedAndReopenedAfterTheMappi
             c.chooseSource ? Fixture("some.csv", "A\n1\n") : "",
             [](testkit::Modal& m) { m.press(kCommandCancel); }, database);
         EXPECT_EQ(Database() != nullptr, c.open) << c.chooseSource;
-        if (c.open)
+        if (c.open) {
             EXPECT_EQ(Database()->GetCurrentMode(), kModeAddEdit);
+        }
         EXPECT_TRUE(std::filesystem::exists(database));
         programtest::CloseProgram(mProgram);
     }
