@@ -165,4 +165,30 @@ TEST_F(FieldMapping, EachRetrieveChoiceDoesItsOwnThing) {
     }
 }
 
+TEST_F(FieldMapping, TheRetrieveChosenGoesIntoTheTaskEvenWhenTheMappingIsCancelled) {
+    cDbAppSession source(mSource.c_str(), &App());
+    ASSERT_EQ(source.OpenDatabase(), 0);
+    cDbSession& target = *Database()->GetSession();
+    Database()->GetRetrieveSpec()->PutFieldText(FieldId(target, "Name"), "A*");
+    cDbTaskKind19 task(&target);
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.caption() == "Retrieve") {
+            // The database's current spec, the first choice.
+            m.whenWaiting([](testkit::Modal& w) { w.selectEntries(kRetChoiceList, {0}); });
+            m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kCommandOK); });
+            return;
+        }
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kMapRetrieve); });
+        m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), kCommandCancel); });
+    });
+    int result = 0;
+    {
+        cFieldMapDlg dialog(&App(), &source, &target, &task);
+        result = dialog.SetUp();
+    }
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(result, kCommandCancel);
+    EXPECT_EQ(task.GetRetrieveSpec().GetFieldText(FieldId(target, "Name")).Str(), "A*");
+}
+
 } // namespace

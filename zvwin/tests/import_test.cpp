@@ -397,9 +397,15 @@ TEST_F(Import, ANewDatabaseIsPutAwayWhenNothingIsStartedAndReopenedAfterTheMappi
     struct Case {
         bool chooseSource;
         bool open;
+        // The database named exists already: it is opened, not made.
+        bool exists = false;
     };
-    for (const Case c : {Case{false, false}, Case{true, true}}) {
-        const std::string database = mDir.file(c.chooseSource ? "Mapped.zdb" : "Nothing.zdb");
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{true, true, true}}) {
+        const std::string database = mDir.file(c.exists         ? "There.zdb"
+                                               : c.chooseSource ? "Mapped.zdb"
+                                                                : "Nothing.zdb");
+        if (c.exists)
+            programtest::Probe("create '" + database + "' 'A:text,B:text'");
         Start();
         // The source's file dialog cancelled, or the mapping cancelled.
         RunImport(
@@ -408,6 +414,9 @@ TEST_F(Import, ANewDatabaseIsPutAwayWhenNothingIsStartedAndReopenedAfterTheMappi
         EXPECT_EQ(Database() != nullptr, c.open) << c.chooseSource;
         if (c.open) {
             EXPECT_EQ(Database()->GetCurrentMode(), kModeAddEdit);
+            // A database made for the import has the source's field; one
+            // that was there keeps its own.
+            EXPECT_EQ(Database()->GetSession()->GetDatabase()->GetFieldCount(), c.exists ? 2 : 1);
         }
         EXPECT_TRUE(std::filesystem::exists(database));
         programtest::CloseProgram(mProgram);
