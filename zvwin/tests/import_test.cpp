@@ -241,6 +241,28 @@ TEST_F(Import, ADbaseTableSaysItsCountAndPairsNamesCutToTenCharacters) {
     EXPECT_EQ(dump[1], "Monterrey\tNuevo Leon\t2015000");
 }
 
+TEST_F(Import, ANewDatabaseGetsANameTheEngineTakesForEverySourceField) {
+    const std::string database = mDir.file("Named.zdb");
+    Start();
+    std::string fields;
+    RunImport(
+        Fixture("awkward.csv", "A  B,A B,x:y<z>,::,\"t\tab\"\n1,2,3,4,5\n"),
+        [&](testkit::Modal& m) {
+            fields = programtest::Probe("fields '" + database + "'");
+            m.press(kCommandCancel);
+        },
+        database);
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(fields)) {
+        const std::size_t from = line.find('\t') + 1;
+        names.push_back(line.substr(from, line.find('\t', from) - from));
+    }
+    // Blanks collapsed make a clash, numbered; ':', '<', '>' and control
+    // characters are blanks; a name of nothing but them is the field's
+    // number.
+    EXPECT_EQ(names, (std::vector<std::string>{"A  B", "A B 2", "x y z ", "FIELD 00003", "t ab"}));
+}
+
 TEST_F(Import, TheFirstRecordNamesTheSourceFields) {
     const std::string database = mDir.file("Names.zdb");
     programtest::Probe("create '" + database + "' Name:text");
