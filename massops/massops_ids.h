@@ -127,9 +127,6 @@ inline constexpr WORD kImportNext = 170;
 inline constexpr WORD kImportRecordNumber = 165;
 inline constexpr WORD kImportRecordCount = 195;
 inline constexpr WORD kImportOptions = 205;
-// The arrow between a target field and its source: the picture the
-// structure editor's pages draw between a field's name and its value.
-inline constexpr UINT kBitmapMapArrow = 721;
 // The field type word of a picture field.
 inline constexpr WORD kFieldTypePicture = 128;
 // A pairing of a picture field with a field of another kind is refused.

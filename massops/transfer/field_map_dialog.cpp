@@ -12,6 +12,7 @@
 #include "engine/session/db_session.h"
 #include "engine/session/db_task.h"
 
+#include "controls/controls_ids.h"
 #include "controls/lists/owner_draw_list_box.h"
 #include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
@@ -56,7 +57,7 @@ int cFieldMapDlg::SetUp() {
 
 WORD cFieldMapDlg::PrepareDialog(WORD templateId) {
     SetTemplate(this, templateId);
-    mArrow = std::make_unique<cBitmap>(AppResourceModule(), kBitmapMapArrow);
+    mArrow = std::make_unique<cBitmap>(AppResourceModule(), kBitmapListDivider);
     mSourceList = ObjectCast<cBaseOwnerDrawListBox>(GetItem(kMapSourceList));
     mTargetList = ObjectCast<cBaseOwnerDrawListBox>(GetItem(kMapTargetList));
     if (!mSourceList || !mTargetList)

@@ -3,6 +3,7 @@
 #include "structure/fields/field_list.h"
 #include "structure/structure_ids.h"
 
+#include "controls/controls_ids.h"
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
@@ -109,7 +110,7 @@ void cFieldPage::AttachDividerBitmap(std::unique_ptr<cBitmap> bitmap) {
 }
 
 void cFieldPage::PreparePage(WORD fieldId) {
-    AttachDividerBitmap(std::make_unique<cBitmap>(AppResourceModule(), kBitmapDivider));
+    AttachDividerBitmap(std::make_unique<cBitmap>(AppResourceModule(), kBitmapListDivider));
     FillFieldList();
     SelectField(fieldId);
     LoadField(fieldId);
