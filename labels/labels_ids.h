@@ -55,3 +55,42 @@ inline constexpr WORD kLabelFileNameString = 10;
 // The catalogue of shipped label types: custom resource type 310, id 100.
 inline constexpr WORD kLabelCatalogueResourceType = 310;
 inline constexpr WORD kLabelCatalogueResourceId = 100;
+
+// The label dialogs' templates: the label size dialog, the label-type
+// manager and its Save As dialog, the new-label dialog.
+inline constexpr WORD kLabelSizeTemplate = 30900;
+inline constexpr WORD kLabelTypeEditTemplate = 30910;
+inline constexpr WORD kLabelTypeMgrTemplate = 30920;
+inline constexpr WORD kNewLabelTemplate = 31650;
+
+// Strings of group 1000: the placeholders of a type that is no stored one,
+// in the label-type manager (20) and in the label size and new-label
+// dialogs (30).
+inline constexpr WORD kNewTypePlaceholderString = 20;
+inline constexpr WORD kCustomSizePlaceholderString = 30;
+// The label-type messages (group 1020): the caption, the replace question,
+// the delete question ("%%1" the type) and the reserved name's refusal
+// ("%%1" the name).
+inline constexpr WORD kLabelMessageGroup = 1020;
+inline constexpr WORD kLabelMessageCaption = 10;
+inline constexpr WORD kLabelReplaceQuestion = 20;
+inline constexpr WORD kLabelDeleteQuestion = 30;
+inline constexpr WORD kLabelReservedName = 40;
+
+// The label size dialog's controls (the preview is kLabelPreviewItem).
+inline constexpr WORD kLabelPreviewItem = 100;
+inline constexpr WORD kSizeHeightItem = 110;
+inline constexpr WORD kSizeWidthItem = 120;
+inline constexpr WORD kSizeHGapItem = 130;
+inline constexpr WORD kSizeVGapItem = 140;
+inline constexpr WORD kSizeRoundItem = 180;
+inline constexpr WORD kSizeTypeList = 190;
+inline constexpr WORD kSizeTopMarginText = 210;
+inline constexpr WORD kSizeBottomMarginText = 220;
+inline constexpr WORD kSizeLeftMarginText = 230;
+inline constexpr WORD kSizeRightMarginText = 240;
+inline constexpr WORD kSizePrinterPaperText = 250;
+inline constexpr WORD kSizeTypePaperText = 260;
+
+// The smallest label, in inches.
+inline constexpr double kMinLabelInches = 0.25;
