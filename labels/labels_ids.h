@@ -94,3 +94,20 @@ inline constexpr WORD kSizeTypePaperText = 260;
 
 // The smallest label, in inches.
 inline constexpr double kMinLabelInches = 0.25;
+
+// The new-label dialog's list of label types.
+inline constexpr WORD kNewLabelTypeList = 200;
+
+// The task texts (group 6000) of label layouts: the title of their load,
+// store and delete dialogs, and the name of a layout not stored yet.
+inline constexpr long kTextLabelTitle = 40;
+inline constexpr long kTextUntitledLabel = 43;
+
+// The spacing of a new label layout's fields, in inches: the inset at the
+// left, between the columns and at the right, and between rows.
+inline constexpr double kFieldInsetInches = 0.125;
+inline constexpr double kFieldRowGapInches = 0.0625;
+inline constexpr double kFieldInsetMetric = 0.5;
+inline constexpr double kFieldRowGapMetric = 0.25;
+// A field's row is its font's line height and this many pixels.
+inline constexpr LONG kFieldRowExtra = 6;

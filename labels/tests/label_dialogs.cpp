@@ -8,6 +8,7 @@
 
 #include "layout/stored/stored_layout.h"
 
+#include "engine/session/db_database.h"
 #include "engine/session/db_session.h"
 #include "engine/session/db_stored_object.h"
 
@@ -40,6 +41,13 @@ void LabelDialogs::SetUp() {
     mFile = mDir.file("labels.zdb");
     mSession = std::make_unique<cDbSession>(mFile.c_str());
     mSession->CreateDatabase();
+    for (const char* label : {"Name", "Street", "City"}) {
+        DBFIELDFORMAT format{};
+        format.type = DBTYPE_TEXT;
+        format.decimals = -1;
+        WORD id = 0;
+        ASSERT_EQ(mSession->GetDatabase()->GetFieldList(label, &format, &id), 0) << label;
+    }
     mTask = std::make_unique<cLabelTask>(mSession.get());
     SetTaskLabel(4.0, 2.0);
     mTypesPath = cLabelTypeFile::UserFilePath(*mResources);
