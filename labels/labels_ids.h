@@ -111,3 +111,26 @@ inline constexpr double kFieldInsetMetric = 0.5;
 inline constexpr double kFieldRowGapMetric = 0.25;
 // A field's row is its font's line height and this many pixels.
 inline constexpr LONG kFieldRowExtra = 6;
+
+// The label-type manager's controls (the preview is kLabelPreviewItem).
+inline constexpr WORD kTypeHeightItem = 110;
+inline constexpr WORD kTypeWidthItem = 120;
+inline constexpr WORD kTypeVGapItem = 130;
+inline constexpr WORD kTypeHGapItem = 140;
+inline constexpr WORD kTypePaperWidthItem = 150;
+inline constexpr WORD kTypePaperHeightItem = 160;
+inline constexpr WORD kTypeLeftItem = 170;
+inline constexpr WORD kTypeRightItem = 180;
+inline constexpr WORD kTypeTopItem = 190;
+inline constexpr WORD kTypeBottomItem = 200;
+inline constexpr WORD kTypeRoundItem = 210;
+inline constexpr WORD kTypeList = 220;
+inline constexpr WORD kTypeNewButton = 230;
+inline constexpr WORD kTypeSaveButton = 240;
+inline constexpr WORD kTypeSaveAsButton = 250;
+inline constexpr WORD kTypeDeleteButton = 260;
+// The largest paper the manager takes, in the display unit.
+inline constexpr double kMaxPaperUnits = 100.0;
+// The Save As dialog's names stored already and the name typed.
+inline constexpr WORD kTypeEditNameList = 100;
+inline constexpr WORD kTypeEditNameField = 110;
