@@ -4,6 +4,7 @@
 // round labels, and OK and Cancel deciding what the layout keeps.
 
 #include "labels/label_preview_area.h"
+#include "labels/label_sheet_pane.h"
 #include "labels/label_size_dialog.h"
 #include "labels/labels_ids.h"
 #include "labels/tests/label_dialogs.h"
@@ -209,6 +210,41 @@ TEST_F(LabelSizeDialog, RoundLabelsAreDrawnAsEllipsesAndStoredAsShape2) {
     EXPECT_EQ(shapeShown, 1) << "ellipses";
     EXPECT_EQ(list.front(), kCustom);
     EXPECT_EQ(mTask->GetLabelSize().mShape, kLabelShapeRound);
+}
+
+TEST_F(LabelSizeDialog, DraggingTheHandleShowsTheSizeAtEveryStep) {
+    Plant({{"Address", LetterType(4, 2)}});
+    SetTaskLabel(4.0, 2.0);
+    std::vector<std::string> widths;
+    std::vector<bool> custom;
+    double taken = 0;
+    EXPECT_EQ(Run([&](testkit::Modal& modal, cLabelSizeDlg& dialog) {
+                  auto& preview =
+                      dynamic_cast<cLabelPreviewArea&>(*dialog.GetItem(kLabelPreviewItem));
+                  cLabelSheetPane& sheet = *preview.GetSheetPane();
+                  const cPoint handle{sheet.GetMargins().left + sheet.GetLabelSize().x,
+                                      sheet.GetMargins().top + sheet.GetLabelSize().y};
+                  testkit::DragStepwise(sheet.GetHandle(),
+                                        {{int(handle.x), int(handle.y)},
+                                         {int(handle.x) - 10, int(handle.y)},
+                                         {int(handle.x) - 20, int(handle.y) + 5},
+                                         {-50, int(handle.y)}},
+                                        [&](std::size_t) {
+                                            widths.push_back(modal.itemText(kSizeWidthItem));
+                                            custom.push_back(dialog.IsCustom() == 1);
+                                        });
+                  taken = dialog.GetSize().GetLabelWidth().GetValue();
+                  testkit::ClickItem(modal.window(), kCommandOK);
+              }),
+              kCommandOK);
+    ASSERT_EQ(widths.size(), 4u);
+    EXPECT_EQ(widths[0], "4.00\"") << "the press changes nothing";
+    EXPECT_NE(widths[1], widths[0]) << "the field follows the drag";
+    EXPECT_NE(widths[2], widths[1]);
+    EXPECT_EQ(widths[3], widths[2]) << "a step left of the label is refused";
+    EXPECT_EQ(custom, (std::vector<bool>{false, true, true, true}));
+    EXPECT_LT(taken, 4.0);
+    EXPECT_EQ(mTask->GetLabelSize().GetLabelWidth().GetValue(), taken);
 }
 
 } // namespace
