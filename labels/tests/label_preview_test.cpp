@@ -30,8 +30,10 @@
 
 namespace {
 
-// The preview's command id, as the dialogs give it.
+// The preview's command id, as the dialogs give it, and its template
+// item's read-only word.
 constexpr WORD kPreviewId = 100;
+constexpr WORD kReadOnly = 1;
 
 // The dialog that holds a preview: it keeps the commands the preview sends.
 class LabelDialog : public cDirector {
@@ -68,11 +70,12 @@ protected:
     }
     // The preview the factory builds for `className` over `frame` of the
     // dialog's window.
-    template <class T> T* Make(const char* className, const cRect& frame, DWORD style = 0) {
+    template <class T> T* Make(const char* className, const cRect& frame, WORD readOnly = 0) {
         cDialogItemBlock block;
         block.rect = frame;
         block.id = kPreviewId;
-        block.style = style | WS_CHILD | WS_VISIBLE;
+        block.style = WS_CHILD | WS_VISIBLE;
+        block.params.previewReadOnly = readOnly;
         block.className = cString(className);
         cDialogTemplateItem item(mFrame.get(), &mDialog, &mResources, block);
         mControls.emplace_back(mApp.CreateControl(item, kProviderControls));
@@ -86,9 +89,9 @@ protected:
     // paper of 100/96 inches square in a control of 104 by 104), its
     // margins 10 pixels, its labels 30 pixels square 5 apart: two across,
     // two down.
-    cLabelPreviewArea* SquareSheet(DWORD style = 0) {
+    cLabelPreviewArea* SquareSheet(WORD readOnly = 0) {
         auto* preview =
-            Make<cLabelPreviewArea>("cLabelPreviewArea", cRect{10, 10, 114, 114}, style);
+            Make<cLabelPreviewArea>("cLabelPreviewArea", cRect{10, 10, 114, 114}, readOnly);
         if (!preview)
             return nullptr;
         const cLength side(100.0 / 96.0, kAxisHorizontal);
@@ -259,7 +262,7 @@ TEST_F(LabelPreview, TheHandleDragsTheLabelSizeAndTheLastLabelTheGaps) {
 }
 
 TEST_F(LabelPreview, AReadOnlySheetTakesNoDrag) {
-    cLabelPreviewArea* preview = SquareSheet(kPreviewReadOnlyStyle);
+    cLabelPreviewArea* preview = SquareSheet(kReadOnly);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->IsReadOnly(), 1);
     cLabelSheetPane* sheet = preview->GetSheetPane();
@@ -281,7 +284,7 @@ constexpr LONG kUnits = 64;
 
 TEST_F(LabelPreview, TheOptionsSheetNumbersItsLabelsInPrintOrderAndChoosesTheStart) {
     auto* preview = Make<cOptionsLabelPreviewArea>("cOptionsLabelPreviewArea",
-                                                   cRect{10, 10, 114, 214}, kPreviewReadOnlyStyle);
+                                                   cRect{10, 10, 114, 214}, kReadOnly);
     ASSERT_NE(preview, nullptr) << "the program's own class";
     preview->SetSheetSize(cLength(100.0 / 96.0, 0), cLength(200.0 / 96.0, 1));
     preview->SetLabelWidth(Pixels(16, kUnits, 0));
