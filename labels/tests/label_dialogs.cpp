@@ -16,6 +16,7 @@
 #include "foundation/core/error_reporter.h"
 #include "foundation/units/length_units.h"
 
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
@@ -84,13 +85,21 @@ void LabelDialogs::Plant(const std::vector<NamedType>& types) {
         ASSERT_EQ(file.PutType(cString(t.first), t.second, 0), 1) << file.GetFailure();
 }
 
+std::string LabelDialogs::Probe(const std::string& arguments) const {
+    const testkit::ToolResult result = testkit::RunTool("labelprobe", arguments);
+    EXPECT_EQ(result.code, 0) << arguments << ": " << result.err;
+    return result.out;
+}
+
 std::vector<std::string> LabelDialogs::StoredNames() const {
-    std::vector<cString> names;
-    cLabelTypeFile file(mTypesPath, *mResources);
-    file.ListNames(names);
     std::vector<std::string> out;
-    for (const cString& n : names)
-        out.push_back(n.Str());
+    const std::string listed = Probe("types");
+    std::size_t at = 0;
+    while (at < listed.size()) {
+        const std::size_t end = listed.find('\n', at);
+        out.push_back(listed.substr(at, end - at));
+        at = end == std::string::npos ? listed.size() : end + 1;
+    }
     return out;
 }
 

@@ -36,6 +36,9 @@ protected:
 
     // The user's label-type file holds these types, in this order.
     void Plant(const std::vector<NamedType>& types);
+    // What labelprobe answers to the arguments (it should succeed).
+    std::string Probe(const std::string& arguments) const;
+    // The stored names in file order, as labelprobe lists them.
     std::vector<std::string> StoredNames() const;
     std::string FileBytes() const;
     // The task's page: Letter, margins 0.25 at the sides and 0.5 at the

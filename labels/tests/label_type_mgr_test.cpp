@@ -178,6 +178,9 @@ TEST_F(LabelTypeManager, SaveAsAsksBeforeReplacingAndRefusesThePlaceholders) {
     EXPECT_EQ(messages[1], std::string(kNewType) +
                                " is a name the program keeps for itself. Choose another name.");
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Address", "Shipping"}));
+    EXPECT_EQ(Probe("show Shipping"), "label 3 x 1, gaps 0 0, margins 0.25 0.25 0.5 0.5, paper "
+                                      "8.5 x 11, rectangle\n")
+        << "the layout's geometry, stored";
     EXPECT_EQ(list, (std::vector<std::string>{"Address", "Shipping"}));
     EXPECT_EQ(custom, 0);
 }

@@ -40,10 +40,11 @@ void cEditText::SetTextFont(cFont* font) {
 }
 
 void cEditText::ReportCommitted() {
-    if (GetHandle())
-        SendMessage(GetHandle(), EM_SETMODIFY, FALSE, 0);
+    // Without the option the mark of a change is the owner's to read.
     if (!(mOptions & kEditReportCommitted))
         return;
+    if (GetHandle())
+        SendMessage(GetHandle(), EM_SETMODIFY, FALSE, 0);
     if (cDirector* director = GetDirector())
         director->OnFieldCommitted(GetControlId());
 }

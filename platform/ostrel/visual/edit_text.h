@@ -38,9 +38,10 @@ protected:
     // of a commit: a derived field puts its text right here. The base does
     // nothing.
     virtual void FinishEdit() {}
-    // The text is committed: the director hears of it when the options ask
-    // for it (a derived field that changes its text by its own means, a
-    // spin step, calls it too). The text counts as unchanged after it.
+    // The text is committed: when the options ask for it, the director
+    // hears of it and the text counts as unchanged after it (a derived
+    // field that changes its text by its own means, a spin step, calls it
+    // too); without them nothing happens.
     void ReportCommitted();
 
 private:
