@@ -25,6 +25,20 @@
 
 namespace labeltest {
 
+std::vector<std::string> Texts(const std::vector<testkit::ListEntry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries)
+        out.push_back(e.text);
+    return out;
+}
+
+std::string Selected(const std::vector<testkit::ListEntry>& entries) {
+    for (const auto& e : entries)
+        if (e.selected)
+            return e.text;
+    return "";
+}
+
 void LabelDialogs::SetUp() {
     ASSERT_TRUE(win::EnsureWindowSystem());
     mResources = std::make_unique<cResourceModule>(cString("ZVWinRes.dll"));

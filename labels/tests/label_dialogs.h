@@ -14,6 +14,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/modal_driver.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,10 @@ class cDbSession;
 namespace labeltest {
 
 using NamedType = std::pair<std::string, cLabelTypeInfo>;
+
+// The texts of a list's entries, first to last, and the selected one's.
+std::vector<std::string> Texts(const std::vector<testkit::ListEntry>& entries);
+std::string Selected(const std::vector<testkit::ListEntry>& entries);
 
 class LabelDialogs : public ::testing::Test {
 protected:

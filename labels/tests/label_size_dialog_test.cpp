@@ -21,16 +21,13 @@
 
 using labeltest::LabelDialogs;
 using labeltest::LetterType;
+using labeltest::Selected;
+using labeltest::Texts;
+using labeltest::WithGaps;
 
 namespace {
 
 constexpr const char* kCustom = "(Custom size)";
-
-cLabelTypeInfo WithGaps(cLabelTypeInfo type, double across, double down) {
-    type.SetHorizontalGap(cLength(across, kAxisHorizontal));
-    type.SetVerticalGap(cLength(down, kAxisVertical));
-    return type;
-}
 
 cLabelTypeInfo WithMargins(cLabelTypeInfo type, double side, double top) {
     type.SetLeftMargin(cLength(side, kAxisHorizontal));
@@ -38,20 +35,6 @@ cLabelTypeInfo WithMargins(cLabelTypeInfo type, double side, double top) {
     type.SetTopMargin(cLength(top, kAxisVertical));
     type.SetBottomMargin(cLength(top, kAxisVertical));
     return type;
-}
-
-std::vector<std::string> Texts(const std::vector<testkit::ListEntry>& entries) {
-    std::vector<std::string> out;
-    for (const auto& e : entries)
-        out.push_back(e.text);
-    return out;
-}
-
-std::string Selected(const std::vector<testkit::ListEntry>& entries) {
-    for (const auto& e : entries)
-        if (e.selected)
-            return e.text;
-    return "";
 }
 
 class LabelSizeDialog : public LabelDialogs {

@@ -24,31 +24,14 @@
 
 using labeltest::LabelDialogs;
 using labeltest::LetterType;
+using labeltest::Selected;
+using labeltest::Texts;
+using labeltest::WithGaps;
 
 namespace {
 
 constexpr const char* kNewType = "(New label type)";
 constexpr const char* kSaveAsCaption = "Save Label Type As";
-
-std::vector<std::string> Texts(const std::vector<testkit::ListEntry>& entries) {
-    std::vector<std::string> out;
-    for (const auto& e : entries)
-        out.push_back(e.text);
-    return out;
-}
-
-std::string Selected(const std::vector<testkit::ListEntry>& entries) {
-    for (const auto& e : entries)
-        if (e.selected)
-            return e.text;
-    return "";
-}
-
-cLabelTypeInfo WithGaps(cLabelTypeInfo type, double across, double down) {
-    type.SetHorizontalGap(cLength(across, kAxisHorizontal));
-    type.SetVerticalGap(cLength(down, kAxisVertical));
-    return type;
-}
 
 class LabelTypeManager : public LabelDialogs {
 protected:

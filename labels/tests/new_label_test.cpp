@@ -32,6 +32,8 @@
 
 using labeltest::LabelDialogs;
 using labeltest::LetterType;
+using labeltest::Selected;
+using labeltest::Texts;
 
 namespace {
 
@@ -68,20 +70,6 @@ protected:
         return true;
     }
 };
-
-std::vector<std::string> Texts(const std::vector<testkit::ListEntry>& entries) {
-    std::vector<std::string> out;
-    for (const auto& e : entries)
-        out.push_back(e.text);
-    return out;
-}
-
-std::string Selected(const std::vector<testkit::ListEntry>& entries) {
-    for (const auto& e : entries)
-        if (e.selected)
-            return e.text;
-    return "";
-}
 
 TEST_F(NewLabel, TheTypeListOffersTheStoredTypesAndTheCustomSize) {
     const struct {
