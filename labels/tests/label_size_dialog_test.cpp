@@ -150,18 +150,22 @@ TEST_F(LabelSizeDialog, TypedSizesKeepWithinThePaper) {
         WORD field;
         const char* typed;
         double width, height; // taken on OK
+        const char* shown;    // the field after it was left
     } cases[] = {
-        {"a width that fits", kSizeWidthItem, "2.5", 2.5, 2.0},
-        {"at most the paper less its side margins", kSizeWidthItem, "9", 8.0, 2.0},
-        {"at most the paper less its top and bottom margins", kSizeHeightItem, "12", 4.0, 10.0},
-        {"at least a quarter inch", kSizeWidthItem, "0.1", 0.25, 2.0},
-        {"a text that is no number leaves the size", kSizeHeightItem, "1.2.3", 4.0, 2.0},
+        {"a width that fits", kSizeWidthItem, "2.5", 2.5, 2.0, "2.50\""},
+        {"at most the paper less its side margins", kSizeWidthItem, "9", 8.0, 2.0, "8.00\""},
+        {"at most the paper less its top and bottom margins", kSizeHeightItem, "12", 4.0, 10.0,
+         "10.00\""},
+        {"at least a quarter inch", kSizeWidthItem, "0.1", 0.25, 2.0, "0.25\""},
+        {"a text that is no number leaves the size", kSizeHeightItem, "1.2.3", 4.0, 2.0, "2.00\""},
+        {"an emptied field shows the size again", kSizeWidthItem, "", 4.0, 2.0, "4.00\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetTaskLabel(4.0, 2.0);
         EXPECT_EQ(Run([&](testkit::Modal& modal, cLabelSizeDlg&) {
                       Retype(modal.window(), c.field, c.typed);
+                      EXPECT_EQ(modal.itemText(c.field), c.shown);
                       testkit::ClickItem(modal.window(), kCommandOK);
                   }),
                   kCommandOK);
