@@ -3,6 +3,8 @@
 // the questions and refusals it asks and shows, and a failure of the file
 // told, naming it.
 
+#include "labels/label_preview_area.h"
+#include "labels/label_sheet_pane.h"
 #include "labels/label_type_mgr_dialog.h"
 #include "labels/labels_ids.h"
 #include "labels/tests/label_dialogs.h"
@@ -169,32 +171,54 @@ TEST_F(LabelTypeManager, SaveAsAsksBeforeReplacingAndRefusesThePlaceholders) {
 }
 
 TEST_F(LabelTypeManager, DeletingShowsTheNextTypeAndTheLastStartsANewOne) {
+    const std::vector<labeltest::NamedType> three = {
+        {"Cards", LetterType(3, 2)}, {"Address", LetterType(4, 2)}, {"Big", LetterType(4, 3)}};
     const struct {
         const char* what;
         std::vector<labeltest::NamedType> types;
         const char* shown; // the type chosen in the list before Delete
+        const char* gone;  // deleted by another program meanwhile (null: none)
         const char* after; // the name shown after it
         std::vector<std::string> list;
         std::vector<std::string> stored;
         double width; // the width shown after it
     } cases[] = {
         {"the first of three: the new first",
-         {{"Cards", LetterType(3, 2)}, {"Address", LetterType(4, 2)}, {"Big", LetterType(4, 3)}},
+         three,
          "Address",
+         nullptr,
          "Big",
          {"Big", "Cards"},
          {"Cards", "Big"},
          4.0},
         {"the last of three: the one before",
-         {{"Cards", LetterType(3, 2)}, {"Address", LetterType(4, 2)}, {"Big", LetterType(4, 3)}},
+         three,
          "Cards",
+         nullptr,
          "Big",
          {"Address", "Big"},
          {"Address", "Big"},
          4.0},
+        {"the next one gone meanwhile: the one after it",
+         three,
+         "Address",
+         "Big",
+         "Cards",
+         {"Cards"},
+         {"Cards"},
+         3.0},
+        {"every other one gone meanwhile: a new one",
+         {{"Address", LetterType(4, 2)}, {"Big", LetterType(4, 3)}},
+         "Address",
+         "Big",
+         kNewType,
+         {kNewType},
+         {},
+         4.0},
         {"the only type: a new one",
          {{"Address", LetterType(3.5, 2)}},
          "Address",
+         nullptr,
          kNewType,
          {kNewType},
          {},
@@ -210,6 +234,8 @@ TEST_F(LabelTypeManager, DeletingShowsTheNextTypeAndTheLastStartsANewOne) {
         Run(
             [&](testkit::Modal& modal, cLabelTypeMgrDlg&) {
                 ASSERT_TRUE(testkit::ClickListRow(List(modal), c.shown));
+                if (c.gone)
+                    Probe(std::string("delete ") + c.gone);
                 testkit::ClickItem(modal.window(), kTypeDeleteButton);
                 entries = modal.listEntries(kTypeList);
                 width = modal.itemText(kTypeWidthItem);
@@ -258,6 +284,41 @@ TEST_F(LabelTypeManager, TypedValuesChangeTheSheetAndTheLimits) {
     });
     EXPECT_EQ(paper, "4.50\"");
     EXPECT_EQ(left, "0.25\"") << "at most the paper less the right margin and the label";
+}
+
+TEST_F(LabelTypeManager, DraggingTheLastLabelShowsTheGapsAtEveryStep) {
+    Plant({});
+    SetTaskLabel(1.0, 1.0);
+    struct Shown {
+        std::string across, down;
+    };
+    std::vector<Shown> shown;
+    double across = -1, down = -1;
+    Run([&](testkit::Modal& modal, cLabelTypeMgrDlg& dialog) {
+        auto& preview = dynamic_cast<cLabelPreviewArea&>(*dialog.GetItem(kLabelPreviewItem));
+        cLabelSheetPane& sheet = *preview.GetSheetPane();
+        testkit::Pump();
+        const cRect last = sheet.GetLastLabelRect();
+        ASSERT_GT(last.Width(), 0);
+        const int x = int(last.left + last.Width() / 2);
+        const int y = int(last.top + last.Height() / 2);
+        testkit::DragStepwise(
+            sheet.GetHandle(), {{x, y}, {x + 2, y}, {x + 2, y + 3}, {x, y - 20}}, [&](std::size_t) {
+                shown.push_back({modal.itemText(kTypeHGapItem), modal.itemText(kTypeVGapItem)});
+            });
+        across = dialog.GetType().GetHorizontalGap().GetValue();
+        down = dialog.GetType().GetVerticalGap().GetValue();
+    });
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].across, "0.00\"");
+    EXPECT_EQ(shown[0].down, "0.00\"");
+    EXPECT_NE(shown[1].across, "0.00\"") << "the gap across follows the drag";
+    EXPECT_EQ(shown[1].down, "0.00\"");
+    EXPECT_NE(shown[2].down, "0.00\"") << "the gap down follows the drag";
+    EXPECT_EQ(shown[3].across, shown[2].across) << "a step to a negative gap is refused whole";
+    EXPECT_EQ(shown[3].down, shown[2].down);
+    EXPECT_GT(across, 0.0);
+    EXPECT_GT(down, 0.0);
 }
 
 } // namespace
