@@ -20,6 +20,8 @@
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -319,6 +321,39 @@ TEST_F(LabelTypeManager, DraggingTheLastLabelShowsTheGapsAtEveryStep) {
     EXPECT_EQ(shown[3].down, shown[2].down);
     EXPECT_GT(across, 0.0);
     EXPECT_GT(down, 0.0);
+}
+
+// A new user's first look: the file made from the catalogue, its types in
+// each dialog, and the 3 x 10 Letter sheet shown as stored.
+TEST_F(LabelTypeManager, ANewUserFindsTheCatalogueInTheDialogs) {
+    std::remove(mTypesPath.Str().c_str());
+    SetTaskLabel(2.625, 1.0);
+    cLength l, r, t, b;
+    mTask->GetPrintInfo().GetMargins(l, r, t, b);
+    mTask->GetPrintInfo().SetMargins(cLength(0.1875, kAxisHorizontal),
+                                     cLength(0.1875, kAxisHorizontal), t, b);
+    mTask->GetLabelSize().SetHorizontalGap(cLength(0.125, kAxisHorizontal));
+    std::vector<std::string> list;
+    std::string selected;
+    WORD across = 0, down = 0;
+    Run([&](testkit::Modal& modal, cLabelTypeMgrDlg& dialog) {
+        const auto entries = modal.listEntries(kTypeList);
+        list = Texts(entries);
+        selected = Selected(entries);
+        testkit::Pump();
+        dynamic_cast<cLabelPreviewArea&>(*dialog.GetItem(kLabelPreviewItem))
+            .CountLabels(across, down);
+        testkit::SaveWindowPng(modal.window(), "label_type_manager_catalogue");
+        testkit::ClickItem(modal.window(), kCommandOK);
+    });
+    std::vector<std::string> sorted = StoredNames();
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(list, sorted) << "every type of the catalogue, sorted";
+    EXPECT_EQ(list.size(), 6u);
+    EXPECT_EQ(selected, "Address 3 x 10 Letter");
+    EXPECT_EQ(across, 3);
+    EXPECT_EQ(down, 10);
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace
