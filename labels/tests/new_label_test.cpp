@@ -15,6 +15,8 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/text_shape.h"
 
+#include "engine/session/db_database.h"
+
 #include "foundation/core/ini_file.h"
 #include "foundation/units/length_units.h"
 
@@ -295,6 +297,30 @@ TEST_F(NewLabel, TheChosenFieldsArePlacedInRowsOnTheLabel) {
         mTask->Reset();
     }
     InitLengthUnits(kUnitInches);
+}
+
+TEST_F(NewLabel, AChosenFieldThatIsGoneIsLeftOut) {
+    Plant({{"Address", LetterType(4, 2)}});
+    WORD status = 0xFFFF;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        ASSERT_TRUE(
+            testkit::ClickListRow(GetDlgItem(modal.window(), kNewLabelTypeList), "Address"));
+        testkit::ClickItem(modal.window(), kChooserAddAll);
+        // Another hand removes a chosen field before OK.
+        cDbDatabase& database = *mSession->GetDatabase();
+        status = database.FieldAttrOp1096(database.FindField("Street"));
+        testkit::ClickItem(modal.window(), kCommandOK);
+    });
+    cLabelTaskMgr manager(mApp.get(), mSession.get(), mTask.get());
+    ASSERT_EQ(manager.ResetTask(), 1);
+    ASSERT_EQ(status, 0);
+    ASSERT_NE(manager.GetFieldNames(), nullptr);
+    EXPECT_EQ(*manager.GetFieldNames(), (std::vector<DWORD>{1, 0, 3}));
+    manager.BuildInitialLayout();
+    const std::vector<Placed> placed = PlacedObjects(mTask->GetLayout());
+    ASSERT_EQ(placed.size(), 2u) << "Name and City";
+    EXPECT_LT(placed[0].left, placed[1].left) << "side by side in the first row";
+    EXPECT_EQ(placed[0].top, placed[1].top);
 }
 
 } // namespace
