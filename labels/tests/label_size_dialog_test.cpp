@@ -17,6 +17,7 @@
 #include "platform/testkit/pump.h"
 #include "platform/win/windows.h"
 
+#include <fstream>
 #include <functional>
 
 using labeltest::LabelDialogs;
@@ -232,6 +233,23 @@ TEST_F(LabelSizeDialog, DraggingTheHandleShowsTheSizeAtEveryStep) {
     EXPECT_EQ(custom, (std::vector<bool>{false, true, true, true}));
     EXPECT_LT(taken, 4.0);
     EXPECT_EQ(mTask->GetLabelSize().GetLabelWidth().GetValue(), taken);
+}
+
+TEST_F(LabelSizeDialog, ADamagedTypeFileIsNamedOnceAndNeverWritten) {
+    const std::string damaged("\x1A\x5A\x56\x4D\x4C\x00\x03\x00", 8); // three entries, none
+    std::ofstream(mTypesPath.Str(), std::ios::binary | std::ios::trunc) << damaged;
+    std::vector<std::string> list;
+    EXPECT_EQ(Run([&](testkit::Modal& modal, cLabelSizeDlg&) {
+                  list = Texts(modal.listEntries(kSizeTypeList));
+                  Retype(modal.window(), kSizeWidthItem, "3");
+                  testkit::ClickItem(modal.window(), kCommandOK);
+              }),
+              kCommandOK);
+    EXPECT_EQ(list, std::vector<std::string>{kCustom});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(mTypesPath.Str()), std::string::npos) << messages[0];
+    EXPECT_EQ(FileBytes(), damaged);
+    EXPECT_EQ(mTask->GetLabelSize().GetLabelWidth().GetValue(), 3.0) << "the dialog works on";
 }
 
 } // namespace
