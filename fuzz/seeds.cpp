@@ -533,6 +533,12 @@ int main(int argc, char** argv) {
         for (unsigned char option : kTextOptions)
             Put(out / "text_import", "text_" + std::to_string(i) + "_" + std::to_string(option),
                 std::string(1, static_cast<char>(option)) + texts[i]);
+    // Record texts as the filters hand them to the import: fields on lines,
+    // blanks before and after, carriage returns alone and in pairs.
+    const std::vector<std::string> records = {" ab \nc\n", "a\r\rb\nc\rd", "\n\n  \nx", "   ",
+                                              "a\r\r\r\n\r\rb"};
+    for (std::size_t i = 0; i < records.size(); ++i)
+        Put(out / "import_record", "record_" + std::to_string(i), records[i]);
 
     PutTables(out, corpus);
     PutSheets(out, corpus);

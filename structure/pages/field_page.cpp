@@ -74,12 +74,7 @@ void cFieldPageItem::DrawItem(cPane& pane, const cRect& rect, WORD indent) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
     auto draw = [&](const cString& text, LONG left) {
-        cRect area{left, rect.top, left + half, rect.bottom};
-        cString shown = text;
-        FitText(pane, shown, area);
-        RECT r = area.ToRECT();
-        ::DrawText(dc, shown.Buffer(), static_cast<int>(shown.Length()), &r,
-                   DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextIn(pane, dc, text, cRect{left, rect.top, left + half, rect.bottom});
     };
     draw(GetText(), rect.left + margin);
     draw(ValueText(), rect.right - margin - half);
