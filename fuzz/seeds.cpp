@@ -17,6 +17,7 @@
 #include "foundation/persist/picture_fit.h"
 #include "foundation/persist/value_types.h"
 #include "fuzz/fuzz_support.h"
+#include "labels/label_size_info.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/group_shape.h"
@@ -312,6 +313,28 @@ void PutPrintInfo(const fs::path& out) {
     Put(out / "print_info", "printer", std::string(1, '\1') + record(printer));
 }
 
+// A label layout's body (kind index 9) as its task writes it: the label
+// size, the layout, the page set-up and the closing zero.
+void PutLabelTask(const fs::path& out) {
+    LabelsStartup();
+    cMemoryStream memory;
+    {
+        cObjectStream stream(&memory);
+        cLabelSizeInfo size;
+        size.SetLabelWidth(cLength(2.625, kAxisHorizontal));
+        size.mShape = kLabelShapeRound;
+        stream.WriteObject(&size, true);
+        cGraphicList layout(nullptr);
+        layout.Append(
+            std::make_unique<cRectShape>(&layout, DefaultDrawingAttributes(), cRect{4, 4, 60, 20}));
+        stream.WriteObject(&layout, true);
+        cPageSetupInfo setup;
+        stream.WriteObject(&setup, true);
+    }
+    Put(out / "stored_task", "label",
+        std::string(1, '\x09') + memory.Bytes() + std::string(1, '\0'));
+}
+
 void PutStoredLayouts(const fs::path& out) {
     StartStoredLayoutClasses();
     const cDrawingAttributes a = DefaultDrawingAttributes();
@@ -465,6 +488,7 @@ int main(int argc, char** argv) {
     }
 
     PutPrintInfo(out);
+    PutLabelTask(out);
     Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
