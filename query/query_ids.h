@@ -98,6 +98,8 @@ inline constexpr long kGroupQueryTexts = 1500;
 inline constexpr long kTextUseStoredRetrieve = 12;
 inline constexpr long kTextUseStoredSort = 13;
 inline constexpr long kTextSpecTitle = 15;
+// The retrieve choice that empties a retrieve spec: every record.
+inline constexpr long kTextEveryRecord = 16;
 inline constexpr long kTextCriteriaFault = 65; // a fault in a field's criteria, at %%1
 inline constexpr long kTextNoFieldOpen = 68;   // the helper needs a field being typed into
 
