@@ -2,13 +2,14 @@
 
 #include "designer/design_frame.h"
 #include "designer/design_panorama.h"
+#include "designer/design_tracker.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
 #include "designer/horizontal_ruler.h"
 #include "designer/new_layout_dialog.h"
 #include "designer/on_record_entry_dialog.h"
 #include "designer/rulers_and_grids_dialog.h"
-#include "designer/shape_tracker.h"
+#include "designer/undo_holder.h"
 #include "designer/vertical_ruler.h"
 
 #include "layout/layout_ids.h"
@@ -23,6 +24,7 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
+#include "controls/controls_ids.h"
 #include "controls/tools/tool_pane_director.h"
 #include "controls/tools/tool_selector.h"
 
@@ -37,6 +39,7 @@
 #include "platform/win/windows.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -115,38 +118,176 @@ std::unique_ptr<cGraphicObject> cDesignDocument::MakeShape(cGraphicList& layout,
 WORD cDesignDocument::PressInView(const cMouseEvent& event) {
     cGraphicList* layout = GetGraphicList();
     cDesignPanorama* view = GetDesignPanorama();
-    if (!layout || !view)
+    // A second press while an action runs is not another action.
+    if (!layout || !view || view->GetTracker())
         return 1;
+    const bool shift = (event.modifiers & kModShift) != 0;
+    WORD action = kActionCreate;
+    WORD hitPart = kHandleNone;
+    cGraphicObject* hit = nullptr;
     if (mToolCode == kToolSelection) {
-        WORD handle = 0;
-        cGraphicObject* hit = layout->HitTest(handle, event.where);
-        if (event.modifiers & kModShift) {
-            if (hit && hit->IsSelected())
-                hit->Deselect();
-            else if (hit)
+        // Hit where the user pressed: a handle of an object off the grid is
+        // still found.
+        hit = layout->HitTest(hitPart, event.where);
+        if (!hit) {
+            action = shift ? kActionBandToggle : kActionBand;
+            if (!shift)
+                layout->DeselectAll();
+        } else if (hit->IsLocked()) {
+            action = kActionLocked;
+            if (shift)
+                hit->ToggleSelected();
+            else if (!hit->IsSelected()) {
+                layout->DeselectAll();
                 hit->Select();
+            }
+        } else if (hitPart != kHandleNone) {
+            action = kActionResize;
         } else {
-            layout->DeselectAll();
-            if (hit)
+            action = kActionSelect;
+            if (shift) {
+                hit->ToggleSelected();
+                // Taken away from the selection, it does not move.
+                if (!hit->IsSelected())
+                    action = kActionNone;
+            } else if (!hit->IsSelected()) {
+                layout->DeselectAll();
                 hit->Select();
+            }
         }
-        view->Invalidate();
-        return 1;
-    }
-    cShapeTracker tracker(*view, layout, mToolCode == kToolLine);
-    tracker.Run(event.where);
-    if (std::unique_ptr<cGraphicObject> shape =
-            MakeShape(*layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
-        cGraphicObject* made = shape.get();
+    } else {
         layout->DeselectAll();
-        layout->Append(std::move(shape));
-        made->Select();
-        view->Invalidate();
-        mChanged = 1;
     }
-    if (!mKeepTool)
-        SetTool(kToolSelection);
+    // The selection as it now stands is on the screen before any inverted
+    // feedback is drawn over it.
+    view->Invalidate();
+    view->Update();
+    bool record = action != kActionNone;
+    if (action != kActionNone && action != kActionLocked) {
+        cDesignTracker tracker(*view, *layout, action, hit, hitPart,
+                               action == kActionCreate ? mToolCode == kToolLine
+                               : hit                   ? hit->IsType(kTypeLine)
+                                                       : false);
+        struct Attached {
+            cDesignPanorama& view;
+            ~Attached() { view.SetTracker(nullptr); }
+        } attached{*view};
+        view->SetTracker(&tracker);
+        tracker.Run(event.where, shift ? MK_SHIFT : 0);
+        view->SetTracker(nullptr);
+        record = CompleteAction(tracker, *layout, tracker.GetCurrent());
+    }
+    view->Invalidate();
+    if (record)
+        RecordUndo(true);
     return 1;
+}
+
+bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layout,
+                                     cPoint released) {
+    switch (tracker.GetAction()) {
+    case kActionSelect:
+        return false;
+    case kActionBand:
+    case kActionBandToggle:
+        layout.ToggleInRect(tracker.GetFrame());
+        return false;
+    case kActionMove:
+        if (mUndo)
+            mUndo->CopySelectionState(layout);
+        if (const cPoint offset = tracker.GetOffset(); offset != cPoint{}) {
+            layout.MoveSelectionBy(offset);
+            mChanged = 1;
+        }
+        return true;
+    case kActionResize:
+        if (released != tracker.GetOrigin()) {
+            double x = 1.0;
+            double y = 1.0;
+            tracker.GetScaleFactors(x, y);
+            layout.ResizeSelectionFromSaved(x, y, tracker.GetHitPart());
+            mChanged = 1;
+        }
+        return true;
+    case kActionCreate:
+        if (std::unique_ptr<cGraphicObject> shape =
+                MakeShape(layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
+            cGraphicObject* made = shape.get();
+            layout.Append(std::move(shape));
+            made->Select();
+            mChanged = 1;
+        }
+        if (!mKeepTool)
+            SetTool(kToolSelection);
+        return true;
+    default:
+        return true;
+    }
+}
+
+WORD cDesignDocument::Undo() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!mUndo || !form || !mUndo->GetCurrent() || !GetGraphicList())
+        return 0;
+    std::unique_ptr<cPersistent> taken = form->TakeLayout();
+    std::unique_ptr<cGraphicList> shown(static_cast<cGraphicList*>(taken.release()));
+    if (!shown)
+        return 0;
+    bool swapped = false;
+    try {
+        swapped = mUndo->Undo(shown);
+    } catch (const std::bad_alloc&) {
+        mUndo->Clear(1);
+        mUndoLost = true;
+    }
+    // The form owns what it shows, before and after.
+    shown->SetGridSettings(CurrentSettings());
+    form->SetLayout(std::move(shown));
+    SetLayout(form);
+    ReportUndoLost();
+    if (!swapped)
+        return 0;
+    mChanged = 1;
+    return 1;
+}
+
+void cDesignDocument::RecordUndo(bool commit) {
+    cGraphicList* layout = GetGraphicList();
+    if (!mUndo || !layout)
+        return;
+    if (commit)
+        mUndo->Commit();
+    try {
+        mUndo->SetPending(*layout);
+    } catch (const std::bad_alloc&) {
+        mUndo->Clear(1);
+        mUndoLost = true;
+    }
+    ReportUndoLost();
+}
+
+void cDesignDocument::ResetUndo() {
+    if (!mUndo)
+        mUndo = std::make_unique<cUndoHolder>();
+    mUndo->Clear(1);
+    RecordUndo(false);
+}
+
+WORD cDesignDocument::HandleOutOfMemory() {
+    if (!mUndo || (!mUndo->GetCurrent() && !mUndo->GetPending()))
+        return 0;
+    mUndo->Clear(1);
+    mUndoLost = true;
+    return 1;
+}
+
+void cDesignDocument::ReportUndoLost() {
+    if (!mUndoLost)
+        return;
+    mUndoLost = false;
+    cInfoMessage lost(this, cString("Out of memory, undo buffer has been lost."),
+                      LayoutText(kLayoutMessageCaption), MB_ICONQUESTION);
+    lost.Execute();
 }
 
 WORD cDesignDocument::Setup() {
@@ -226,6 +367,7 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
     SetLayout(form.get());
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         database->SetCurrentForm(std::move(form));
+    ResetUndo();
 }
 
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
@@ -239,6 +381,11 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         return 1;
     case kCmdKeepTool:
         mKeepTool = mKeepTool ? 0 : 1;
+        return 1;
+    case kEditUndo:
+        Undo();
+        if (cDesignPanorama* view = GetDesignPanorama())
+            view->Invalidate();
         return 1;
     case kCmdNewForm:
         NewLayout();
@@ -266,6 +413,7 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
         return;
     menu->SetEnabled(kCmdNewForm, 1);
     menu->SetEnabled(kCmdKeepTool, 1);
+    menu->SetEnabled(kEditUndo, mUndo && mUndo->HasUndo() ? 1 : 0);
     menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
@@ -312,6 +460,7 @@ void cDesignDocument::DiscardChanges() {
         if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
             database->SetCurrentForm(std::move(stored));
     }
+    ResetUndo();
     mChanged = 0;
 }
 

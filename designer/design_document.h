@@ -13,6 +13,7 @@
 
 #include "controls/tools/drawing_attributes.h"
 
+#include "platform/ostrel/out_of_memory.h"
 #include "platform/ostrel/visual/handler_ref.h"
 
 #include <memory>
@@ -24,10 +25,12 @@ class cToolSelector;
 class cDesignTaskManager;
 class cTaskManager;
 class cDesignPanorama;
+class cDesignTracker;
 class cGraphicList;
+class cUndoHolder;
 struct cGridSettings;
 
-class cDesignDocument : public cModeDocument, public cRulerScale {
+class cDesignDocument : public cModeDocument, public cRulerScale, public cOutOfMemoryHandler {
 public:
     cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session);
     ~cDesignDocument() override;
@@ -72,12 +75,27 @@ public:
     // order, named as a new form is; 0 when the dialog was cancelled.
     WORD NewLayout();
 
-    // A press in the design view, in its content coordinates: the selection
-    // tool selects the object there (Shift adds or takes it away; nowhere,
-    // none), a shape tool draws its object over the frame dragged, with the
-    // document's attributes; a plain click makes nothing. Then the
-    // selection tool is current again unless Keep Tool is on. Answers 1.
+    // A press in the design view, in its content coordinates, followed to
+    // its release. The selection tool: on an object it selects it alone
+    // (Shift adds it or takes it away) and a drag moves the selection; on a
+    // selected object's handle a drag resizes the selection; over nothing a
+    // band selects what it holds (Shift: toggles it). A shape tool draws its
+    // object over the frame dragged, with the document's attributes; a
+    // plain click makes nothing; then the selection tool is current again
+    // unless Keep Tool is on. Every action but a selection and a band ends
+    // an undo step. Answers 1.
     WORD PressInView(const cMouseEvent& event);
+    // Undo (0x200): the form shown and the undo snapshot change places; a
+    // second undo changes them back. 1 when they did.
+    WORD Undo();
+    // The end of an undo step: with `commit` the snapshot taken after the
+    // change before becomes the one Undo brings back; then a snapshot of
+    // the layout as it is now is taken.
+    void RecordUndo(bool commit);
+    const cUndoHolder* GetUndoHolder() const { return mUndo.get(); }
+    // Memory ran out: the undo snapshots are given up (1 when there were
+    // any), and the loss is said once the failing step is over.
+    WORD HandleOutOfMemory() override;
     // The tool the next press uses (0x5401 selection, 0x5405 line, 0x5406
     // rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
     WORD GetToolCode() const { return mToolCode; }
@@ -131,8 +149,18 @@ private:
     std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
                                               const cRect& frame) const;
 
+    // The undo snapshots dropped and a fresh one taken of the layout shown.
+    void ResetUndo();
+    // Says that the undo snapshots were given up, when they were.
+    void ReportUndoLost();
+    // Completes the mouse action `tracker` followed; whether the action
+    // ends an undo step.
+    bool CompleteAction(cDesignTracker& tracker, cGraphicList& layout, cPoint released);
+
     WORD mChanged = 0;
     WORD mToolCode;
+    std::unique_ptr<cUndoHolder> mUndo;
+    bool mUndoLost = false;
     WORD mKeepTool = 0;
     cDrawingAttributes mAttributes;
     std::unique_ptr<cToolPaneDirector> mToolPane;

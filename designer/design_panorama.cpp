@@ -1,12 +1,17 @@
 #include "designer/design_panorama.h"
 
 #include "designer/design_document.h"
+#include "designer/design_tracker.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
 #include "designer/ruler_pane.h"
 #include "designer/ruler_scale.h"
 
+#include "layout/model/graphic_list.h"
+
 #include "platform/ostrel/visual/color.h"
+#include "platform/ostrel/visual/pen.h"
+#include "platform/ostrel/visual/tool_selection.h"
 
 #include <cmath>
 
@@ -31,6 +36,13 @@ void cDesignPanorama::SetRulers(cRulerPane* vertical, cRulerPane* horizontal) {
 
 WORD cDesignPanorama::Draw(const cRect& area) {
     cModePanorama::Draw(area);
+    if (cGraphicList* layout = mDocument.GetGraphicList(); layout && layout->GetHandlesShown()) {
+        cPen pen(1, StandardColor(1), kColorNone, kPenSolid);
+        const cToolSelection selection(*this, pen);
+        for (cGraphicObject* o = layout->First(); !o->IsLast(); o = o->NextObject())
+            if (o->IsSelected() && !o->IsFrameOnly())
+                o->DrawHandles(*this);
+    }
     if (DesignerSettings().showGrid)
         DrawGrid(area);
     return 1;
@@ -65,8 +77,22 @@ WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
     return mDocument.PressInView(event);
 }
 
+void cDesignPanorama::SnapToGrid(cPoint& point, WORD force) const {
+    const cGraphicList* layout = mDocument.GetGraphicList();
+    if (layout && (force || layout->GetGridSettings().snapToGrid))
+        layout->SnapPointToGrid(point);
+}
+
 void cDesignPanorama::Scroll(cPoint units) {
+    // The inverted feedback of a drag is taken away before the bits move
+    // and drawn again once what the scroll uncovered is painted.
+    if (mTracker)
+        mTracker->HideFeedback();
     cModePanorama::Scroll(units);
+    if (mTracker) {
+        Update();
+        mTracker->ShowFeedback();
+    }
     const cPoint at = GetScrollPos();
     if (mVertical)
         mVertical->ScrollTo(at);

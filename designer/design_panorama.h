@@ -8,6 +8,7 @@
 #include "engine/document/mode_document.h"
 
 class cDesignDocument;
+class cDesignTracker;
 class cRulerPane;
 
 class cDesignPanorama : public cModePanorama {
@@ -17,12 +18,19 @@ public:
     cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document);
     ~cDesignPanorama() override;
 
-    // The form, then the grid's dots over it.
+    // The form, the handles of its selected objects, then the grid's dots.
     WORD Draw(const cRect& area) override;
     // A press of the left button goes to the document's current tool.
     WORD DoMouseDown(const cMouseEvent& event) override;
     // The rulers that follow the view (borrowed; null: none).
     void SetRulers(cRulerPane* vertical, cRulerPane* horizontal);
+    // Rounds the point to the nearest dot of the grid (a half step up) when
+    // the layout's settings snap, or with `force` 1 whatever they say.
+    void SnapToGrid(cPoint& point, WORD force) const;
+    // The tracker of the mouse action running (borrowed; null: none), whose
+    // feedback a scroll takes away and draws again.
+    void SetTracker(cDesignTracker* tracker) { mTracker = tracker; }
+    cDesignTracker* GetTracker() const { return mTracker; }
 
 protected:
     // Scrolls, then scrolls the rulers to the same place.
@@ -34,4 +42,5 @@ private:
     cDesignDocument& mDocument;
     cRulerPane* mVertical = nullptr;
     cRulerPane* mHorizontal = nullptr;
+    cDesignTracker* mTracker = nullptr;
 };

@@ -113,3 +113,18 @@ inline constexpr WORD kToolEllipse = 0x5407;
 inline constexpr WORD kToolRoundRect = 0x5408;
 // Keep Tool: the tool stays current after it made an object.
 inline constexpr WORD kCmdKeepTool = 0x634E;
+
+// ---- the mouse actions of the design view, from a press to its release ------------------
+inline constexpr WORD kActionNone = 0;
+// A press on an object's body: selects it, and becomes a move when the
+// mouse moves.
+inline constexpr WORD kActionSelect = 1;
+// A band drawn over empty space: selects what it holds, or with Shift
+// toggles it.
+inline constexpr WORD kActionBand = 2;
+inline constexpr WORD kActionBandToggle = 3;
+// A press on a locked object: nothing follows.
+inline constexpr WORD kActionLocked = 4;
+inline constexpr WORD kActionCreate = 5;
+inline constexpr WORD kActionMove = 7;
+inline constexpr WORD kActionResize = 10;

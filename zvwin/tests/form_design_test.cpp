@@ -9,6 +9,7 @@
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
 
+#include "layout/layout_ids.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
@@ -370,6 +371,167 @@ TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Objects(*shown).size(), before) << "the changes are gone";
     EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "and the form is free";
+}
+
+// Whether the Edit menu's Undo is enabled now.
+bool UndoEnabled(HWND frame) {
+    EXPECT_TRUE(testkit::OpenMenu(frame, "&Edit"));
+    bool enabled = false;
+    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+        if (item.text == "&Undo\tCtrl+Z")
+            enabled = item.enabled;
+    testkit::CloseMenus();
+    return enabled;
+}
+
+// Chooses Undo from the Edit menu.
+void ChooseUndo(HWND frame) {
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&Edit"));
+    EXPECT_TRUE(testkit::ClickMenuItem("&Undo\tCtrl+Z"));
+    testkit::Pump();
+}
+
+TEST_F(FormDesign, TheSelectionIsMovedAndResizedWithTheMouse) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches: a grid step of 12
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cDesignPanorama* view = design->GetDesignPanorama();
+    ASSERT_NE(view, nullptr);
+    const HWND h = view->GetHandle();
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 96}, {192, 192}});
+    cGraphicObject* rect = Objects(*design->GetGraphicList()).back();
+    const cRect start{96, 96, 192, 192};
+    ASSERT_EQ(rect->GetFrameRect(), start);
+
+    const unsigned S = testkit::kShift;
+    struct Case {
+        const char* what;
+        std::vector<testkit::DragPoint> drag;
+        cRect frame;
+    } cases[] = {
+        // The press at 150 snaps to 156, the release at (175, 163) to
+        // (180, 168).
+        {"a move, snapped", {{150, 150}, {170, 160}, {175, 163}}, {120, 108, 216, 204}},
+        {"a move less than half a step moves nothing", {{150, 150}, {153, 154}}, start},
+        {"Shift locks the move to the axis dragged most",
+         {{150, 150}, {200, 160, S}, {210, 190, S}},
+         {156, 96, 252, 192}},
+        {"Shift let go and pressed again locks from where the pointer is then",
+         {{150, 150}, {200, 160, S}, {200, 220}, {205, 260, S}},
+         {144, 204, 240, 300}},
+        {"a moved point stays on the page", {{150, 150}, {-100, -100}}, {-60, -60, 36, 36}},
+        {"the bottom-right handle", {{192, 192}, {240, 252}}, {96, 96, 240, 252}},
+        {"the top-left handle", {{96, 96}, {48, 60}}, {48, 60, 192, 192}},
+        {"the top-right handle", {{192, 96}, {144, 48}}, {96, 48, 144, 192}},
+        {"the bottom-left handle", {{96, 192}, {120, 216}}, {120, 96, 192, 216}},
+        {"Shift resizes to a square of the larger side",
+         {{192, 192}, {240, 300, S}},
+         {96, 96, 300, 300}},
+        {"a handle pressed and let go changes nothing", {{192, 192}}, start},
+    };
+    for (const Case& c : cases) {
+        rect->SetFrameRect(start);
+        rect->UpdateOuterRect();
+        design->GetGraphicList()->DeselectAll();
+        rect->Select();
+        testkit::Drag(h, c.drag);
+        EXPECT_EQ(rect->GetFrameRect(), c.frame) << c.what;
+        EXPECT_TRUE(rect->IsSelected()) << c.what;
+    }
+    view->Invalidate();
+    view->Update();
+    testkit::SaveWindowPng(Frame(), "form_design_resized");
+
+    // A line's end dragged with Shift: level, upright or at 45°, whichever
+    // the drag is nearest. Each line is drawn level, 96 long, from (x, 204).
+    struct LineCase {
+        const char* what;
+        LONG x;
+        cPoint to; // from the line's start
+        cRect frame;
+    } lines[] = {
+        {"nearly level", 312, {100, 20}, {312, 204, 408, 204}},
+        {"between: 45°", 432, {96, 60}, {432, 204, 528, 300}},
+        {"nearly upright", 24, {10, 100}, {24, 204, 24, 300}},
+    };
+    for (const LineCase& c : lines) {
+        ClickTool(*design, kToolLine);
+        testkit::Drag(h, {{c.x, 204}, {c.x + 96, 204}});
+        cGraphicObject* line = Objects(*design->GetGraphicList()).back();
+        ASSERT_TRUE(line->IsType(kTypeLine)) << c.what;
+        ASSERT_TRUE(line->IsSelected()) << c.what;
+        testkit::Drag(h, {{c.x + 96, 204}, {c.x + c.to.x, 204 + c.to.y, S}});
+        EXPECT_EQ(line->GetFrameRect(), c.frame) << c.what;
+    }
+    EXPECT_EQ(view->GetScrollPos(), (cPoint{})) << "every point was in view";
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+TEST_F(FormDesign, UndoTakesBackTheLastChangeAndASecondUndoBringsItAgain) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    const std::size_t before = Objects(*design->GetGraphicList()).size();
+    EXPECT_FALSE(UndoEnabled(Frame())) << "nothing to undo at the start";
+
+    // A rectangle drawn, then moved.
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 96}, {192, 192}});
+    EXPECT_TRUE(UndoEnabled(Frame()));
+    testkit::Drag(h, {{150, 150}, {200, 150}});
+    ASSERT_EQ(Objects(*design->GetGraphicList()).size(), before + 1);
+    EXPECT_EQ(Objects(*design->GetGraphicList()).back()->GetFrameRect(),
+              (cRect{144, 96, 240, 192}));
+
+    // A click that only selects ends no step: Undo still takes the move back.
+    testkit::Click(h, 500, 500);
+    testkit::Click(h, 150, 150);
+
+    struct Step {
+        const char* what;
+        cRect frame; // of the rectangle after the undo
+    } steps[] = {
+        {"the move undone, the shown form the form's", {96, 96, 192, 192}},
+        {"undone again: the move is back", {144, 96, 240, 192}},
+        {"and once more", {96, 96, 192, 192}},
+    };
+    for (const Step& step : steps) {
+        ChooseUndo(Frame());
+        cGraphicList* shown = design->GetGraphicList();
+        ASSERT_NE(shown, nullptr) << step.what;
+        EXPECT_EQ(static_cast<cPersistent*>(shown), mDatabase->GetFormTask()->GetLayout())
+            << step.what;
+        ASSERT_EQ(Objects(*shown).size(), before + 1) << step.what;
+        EXPECT_EQ(Objects(*shown).back()->GetFrameRect(), step.frame) << step.what;
+        EXPECT_TRUE(design->HoldsChanges()) << step.what;
+        EXPECT_TRUE(UndoEnabled(Frame())) << step.what;
+    }
+
+    // The undone form is what Save Form stores.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Undone");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_FALSE(design->HoldsChanges());
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    const testkit::CommandResult stored = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Undone 2>&1");
+    EXPECT_EQ(stored.exitCode, 0) << stored.output;
+    EXPECT_NE(stored.output.find("frame (96, 96, 192, 192)"), std::string::npos) << stored.output;
+    EXPECT_EQ(stored.output.find("frame (144, 96, 240, 192)"), std::string::npos) << stored.output;
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
