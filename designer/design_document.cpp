@@ -5,6 +5,7 @@
 #include "designer/design_tracker.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
+#include "designer/field_list_dialog.h"
 #include "designer/horizontal_ruler.h"
 #include "designer/new_layout_dialog.h"
 #include "designer/on_record_entry_dialog.h"
@@ -13,6 +14,7 @@
 #include "designer/vertical_ruler.h"
 
 #include "layout/layout_ids.h"
+#include "layout/model/display_field.h"
 #include "layout/model/geometry.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/line_shape.h"
@@ -210,8 +212,10 @@ bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layo
         }
         return true;
     case kActionCreate:
-        if (std::unique_ptr<cGraphicObject> shape =
-                MakeShape(layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
+        if (mToolCode == kToolField) {
+            PlaceField(layout, tracker.GetFrame());
+        } else if (std::unique_ptr<cGraphicObject> shape = MakeShape(
+                       layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
             cGraphicObject* made = shape.get();
             layout.Append(std::move(shape));
             made->Select();
@@ -223,6 +227,75 @@ bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layo
     default:
         return true;
     }
+}
+
+WORD cDesignDocument::KeyInView(const cKeyEvent& event) {
+    cGraphicList* layout = GetGraphicList();
+    if (!layout)
+        return 0;
+    bool commit = true;
+    switch (event.key) {
+    case VK_LEFT:
+        layout->MoveSelectionBy(cPoint{-1, 0});
+        break;
+    case VK_RIGHT:
+        layout->MoveSelectionBy(cPoint{1, 0});
+        break;
+    case VK_UP:
+        layout->MoveSelectionBy(cPoint{0, -1});
+        break;
+    case VK_DOWN:
+        layout->MoveSelectionBy(cPoint{0, 1});
+        break;
+    case VK_DELETE:
+    case VK_BACK:
+        layout->DeleteSelection();
+        break;
+    case VK_ESCAPE:
+        layout->DeselectAll();
+        commit = false;
+        break;
+    case VK_TAB:
+        if (event.modifiers & kModShift)
+            layout->SelectPrevious();
+        else
+            layout->SelectNext();
+        commit = false;
+        break;
+    default:
+        return 0;
+    }
+    if (commit)
+        mChanged = 1;
+    if (cDesignPanorama* view = GetDesignPanorama())
+        view->Invalidate();
+    RecordUndo(commit);
+    return 1;
+}
+
+bool cDesignDocument::PlaceField(cGraphicList& layout, cRect frame) {
+    // A click, or a drag too narrow to show a field, gets the default frame.
+    if (frame.right - frame.left < kFieldClickWidth) {
+        frame.right = frame.left + kDefaultFieldWidth;
+        frame.bottom = frame.top + kDefaultFieldHeight;
+    }
+    cFieldListDialog dialog(this, GetContext(), &layout, kTemplateFieldListNew, 1, 0);
+    dialog.SetItemCheck(kFieldListLabel, mFieldLabelChoice);
+    if (dialog.Execute() != kCommandOK)
+        return false;
+    // A name that names no field now binds nothing.
+    const WORD fieldId = dialog.GetSelectedField();
+    if (fieldId == 0)
+        return false;
+    mFieldLabelChoice = dialog.IsItemChecked(kFieldListLabel) ? 1 : 0;
+    auto field = std::make_unique<cDisplayField>(&layout, mAttributes, frame, fieldId);
+    cGraphicObject* made = field.get();
+    layout.Append(std::move(field));
+    if (mFieldLabelChoice)
+        layout.AddFieldLabel(*made);
+    made->Select();
+    mChanged = 1;
+    return true;
 }
 
 WORD cDesignDocument::Undo() {
@@ -373,6 +446,7 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kToolSelection:
+    case kToolField:
     case kToolLine:
     case kToolRect:
     case kToolEllipse:
@@ -531,7 +605,7 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
             ShowWindow(pane->GetHandle(), SW_SHOW);
         if (cToolSelector* tools = ToolSelector()) {
             // The tools not made here yet are greyed.
-            for (WORD code : {kToolText, kToolButton, kToolField})
+            for (WORD code : {kToolText, kToolButton})
                 tools->EnableTool(code, 0);
             tools->SelectToolByCode(mToolCode);
         }

@@ -85,6 +85,11 @@ public:
     // unless Keep Tool is on. Every action but a selection and a band ends
     // an undo step. Answers 1.
     WORD PressInView(const cMouseEvent& event);
+    // A key in the design view: the arrows move the selection by one layout
+    // unit (not snapped), Delete and Backspace delete it, each ending an
+    // undo step; Escape selects nothing and Tab the next object (Shift+Tab
+    // the one before, both wrapping). 1 when the key was one of these.
+    WORD KeyInView(const cKeyEvent& event);
     // Undo (0x200): the form shown and the undo snapshot change places; a
     // second undo changes them back. 1 when they did.
     WORD Undo();
@@ -96,8 +101,8 @@ public:
     // Memory ran out: the undo snapshots are given up (1 when there were
     // any), and the loss is said once the failing step is over.
     WORD HandleOutOfMemory() override;
-    // The tool the next press uses (0x5401 selection, 0x5405 line, 0x5406
-    // rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
+    // The tool the next press uses (0x5401 selection, 0x5404 field, 0x5405
+    // line, 0x5406 rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
     WORD GetToolCode() const { return mToolCode; }
     WORD GetKeepTool() const { return mKeepTool; }
     const cDrawingAttributes& GetDrawingAttributes() const { return mAttributes; }
@@ -156,12 +161,19 @@ private:
     // Completes the mouse action `tracker` followed; whether the action
     // ends an undo step.
     bool CompleteAction(cDesignTracker& tracker, cGraphicList& layout, cPoint released);
+    // The field tool's object over `frame` (a click, or a drag narrower
+    // than 10, gets a frame 100 by 25 there), for the field chosen in the
+    // field list, with its name as a label beside it when the user asks;
+    // whether it was placed (not when the list was cancelled).
+    bool PlaceField(cGraphicList& layout, cRect frame);
 
     WORD mChanged = 0;
     WORD mToolCode;
     std::unique_ptr<cUndoHolder> mUndo;
     bool mUndoLost = false;
     WORD mKeepTool = 0;
+    // Whether the field tool's objects get a label: the user's last choice.
+    WORD mFieldLabelChoice = 1;
     cDrawingAttributes mAttributes;
     std::unique_ptr<cToolPaneDirector> mToolPane;
     // The form task manager: saves the form shown (its target).

@@ -77,6 +77,12 @@ WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
     return mDocument.PressInView(event);
 }
 
+WORD cDesignPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    if (!mTracker && mDocument.KeyInView(event))
+        return 1;
+    return cModePanorama::DoKeyDown(event, virtualKey);
+}
+
 void cDesignPanorama::SnapToGrid(cPoint& point, WORD force) const {
     const cGraphicList* layout = mDocument.GetGraphicList();
     if (layout && (force || layout->GetGridSettings().snapToGrid))

@@ -22,6 +22,9 @@ public:
     WORD Draw(const cRect& area) override;
     // A press of the left button goes to the document's current tool.
     WORD DoMouseDown(const cMouseEvent& event) override;
+    // The arrows, Delete, Backspace, Escape and Tab act on the selection;
+    // the other keys scroll as the base does.
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
     // The rulers that follow the view (borrowed; null: none).
     void SetRulers(cRulerPane* vertical, cRulerPane* horizontal);
     // Rounds the point to the nearest dot of the grid (a half step up) when

@@ -43,6 +43,8 @@ inline constexpr long kMostOnRecordEntryValue = 65535;
 inline constexpr WORD kTemplateFieldListNew = 30750;
 inline constexpr WORD kTemplateFieldListChange = 30755;
 inline constexpr WORD kFieldListNames = 300;
+// A new field object's label: its field's name placed beside it.
+inline constexpr WORD kFieldListLabel = 301;
 // The current field of a change of field: none.
 inline constexpr WORD kNoCurrentField = 0x8000;
 
@@ -111,6 +113,11 @@ inline constexpr WORD kToolLine = 0x5405;
 inline constexpr WORD kToolRect = 0x5406;
 inline constexpr WORD kToolEllipse = 0x5407;
 inline constexpr WORD kToolRoundRect = 0x5408;
+// A field tool's click narrower than this gets a field frame of the
+// default size at the click point.
+inline constexpr LONG kFieldClickWidth = 10;
+inline constexpr LONG kDefaultFieldWidth = 100;
+inline constexpr LONG kDefaultFieldHeight = 25;
 // Keep Tool: the tool stays current after it made an object.
 inline constexpr WORD kCmdKeepTool = 0x634E;
 

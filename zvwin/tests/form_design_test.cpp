@@ -534,6 +534,162 @@ TEST_F(FormDesign, UndoTakesBackTheLastChangeAndASecondUndoBringsItAgain) {
     EXPECT_EQ(stored.output.find("frame (144, 96, 240, 192)"), std::string::npos) << stored.output;
 }
 
+TEST_F(FormDesign, KeysActOnTheSelection) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    const int before = static_cast<int>(Objects(*layout).size());
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 96}, {192, 192}});
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{240, 96}, {336, 192}});
+    const int a = before;
+    const int b = before + 1;
+    const cRect startA{96, 96, 192, 192};
+
+    const unsigned S = testkit::kShift;
+    struct Case {
+        const char* what;
+        int key;
+        unsigned modifiers;
+        int selectedBefore; // an object's index, or -1: none
+        cPoint movedA;      // from where A was drawn
+        int selectedAfter;
+        int count;
+    } cases[] = {
+        {"Right: one unit, not snapped", VK_RIGHT, 0, a, {1, 0}, a, b + 1},
+        {"Down", VK_DOWN, 0, a, {1, 1}, a, b + 1},
+        {"Left", VK_LEFT, 0, a, {0, 1}, a, b + 1},
+        {"Up", VK_UP, 0, a, {0, 0}, a, b + 1},
+        {"Escape: nothing selected", VK_ESCAPE, 0, a, {0, 0}, -1, b + 1},
+        {"Tab: the next object", VK_TAB, 0, a, {0, 0}, b, b + 1},
+        {"Tab from the last wraps to the first", VK_TAB, 0, b, {0, 0}, 0, b + 1},
+        {"Shift+Tab from the first wraps to the last", VK_TAB, S, 0, {0, 0}, b, b + 1},
+        {"Delete", VK_DELETE, 0, b, {0, 0}, -1, b},
+        {"Backspace", VK_BACK, 0, a, {0, 0}, -1, a},
+    };
+    cGraphicObject* rectA = Objects(*layout)[a];
+    for (const Case& c : cases) {
+        layout->DeselectAll();
+        if (c.selectedBefore >= 0)
+            Objects(*layout)[c.selectedBefore]->Select();
+        testkit::PressKey(h, c.key, c.modifiers);
+        testkit::Pump();
+        const std::vector<cGraphicObject*> objects = Objects(*layout);
+        ASSERT_EQ(static_cast<int>(objects.size()), c.count) << c.what;
+        if (c.count > a) {
+            cRect moved = startA;
+            moved.Offset(c.movedA.x, c.movedA.y);
+            EXPECT_EQ(rectA->GetFrameRect(), moved) << c.what;
+        }
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(objects[i]->IsSelected(), i == c.selectedAfter) << c.what << ": " << i;
+    }
+
+    // Backspace ended the last step, Escape and Tab none: Undo brings A
+    // back, a second Undo takes it away again.
+    ChooseUndo(Frame());
+    EXPECT_EQ(static_cast<int>(Objects(*design->GetGraphicList()).size()), b);
+    ChooseUndo(Frame());
+    EXPECT_EQ(static_cast<int>(Objects(*design->GetGraphicList()).size()), a);
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+TEST_F(FormDesign, TheFieldToolPlacesTheFieldChosenInTheList) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    cDbDatabase* database = mDatabase->GetSession()->GetDatabase();
+    // City's and Age's field objects clicked, Shift-clicked and deleted with
+    // the Delete key: their fields are free to place.
+    unsigned modifiers = testkit::kNone;
+    for (cGraphicObject* object : layout->CollectFieldObjects(0, 0))
+        if (auto* field = dynamic_cast<cDisplayField*>(object);
+            field && field->GetFieldId() != database->FindField("Name")) {
+            const cRect r = field->GetFrameRect();
+            testkit::Click(h, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 1, modifiers);
+            modifiers = testkit::kShift;
+        }
+    testkit::PressKey(h, VK_DELETE);
+    testkit::Pump();
+    ASSERT_EQ(layout->CollectFieldObjects(0, 0).size(), 1u);
+
+    struct Case {
+        const char* what;
+        std::vector<testkit::DragPoint> drag;
+        const char* field; // null: Cancel
+        bool labelShown;   // the label box as the dialog starts
+        bool label;        // and as it ends
+        cRect frame;
+    } cases[] = {
+        {"cancelled: nothing", {{204, 300}}, nullptr, true, true, {}},
+        {"a click: 100 by 25 at the snapped point",
+         {{206, 297}},
+         "City",
+         true,
+         false,
+         {204, 300, 304, 325}},
+        {"a drag 10 wide or more keeps its frame",
+         {{60, 240}, {160, 270}},
+         "Age",
+         false,
+         true,
+         {60, 240, 156, 276}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t count = Objects(*layout).size();
+        std::vector<testkit::ListEntry> offered;
+        bool labelShown = false;
+        ClickTool(*design, kToolField);
+        EXPECT_EQ(design->GetToolCode(), kToolField) << c.what;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                offered = m.listEntries(kFieldListNames);
+                labelShown = m.isChecked(kFieldListLabel);
+                if (!c.field) {
+                    testkit::ClickItem(m.window(), kCommandCancel);
+                    return;
+                }
+                EXPECT_TRUE(
+                    testkit::ClickListRow(GetDlgItem(m.window(), kFieldListNames), c.field));
+                if (m.isChecked(kFieldListLabel) != c.label)
+                    testkit::ClickItem(m.window(), kFieldListLabel);
+                testkit::ClickItem(m.window(), kCommandOK);
+            });
+            testkit::Drag(h, c.drag);
+        }
+        EXPECT_EQ(labelShown, c.labelShown) << c.what << ": the last choice";
+        ASSERT_EQ(offered.size(), 3u) << c.what;
+        EXPECT_TRUE(offered[2].greyed) << c.what << ": Name is on the form";
+        EXPECT_EQ(design->GetToolCode(), kToolSelection) << c.what;
+        const std::vector<cGraphicObject*> objects = Objects(*layout);
+        if (!c.field) {
+            EXPECT_EQ(objects.size(), count) << c.what;
+            continue;
+        }
+        ASSERT_EQ(objects.size(), count + (c.label ? 2 : 1)) << c.what;
+        auto* placed = dynamic_cast<cDisplayField*>(objects[count]);
+        ASSERT_NE(placed, nullptr) << c.what;
+        EXPECT_EQ(placed->GetFieldId(), database->FindField(c.field)) << c.what;
+        EXPECT_EQ(placed->GetFrameRect(), c.frame) << c.what;
+        EXPECT_TRUE(placed->IsSelected()) << c.what;
+    }
+    design->GetDesignPanorama()->Invalidate();
+    design->GetDesignPanorama()->Update();
+    testkit::SaveWindowPng(Frame(), "form_design_fields_placed");
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
     testkit::ChildProcess holder(
         {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
