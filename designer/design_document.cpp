@@ -18,7 +18,10 @@
 #include "layout/model/geometry.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+
+#include "query/ia_attach.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -214,6 +217,8 @@ bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layo
     case kActionCreate:
         if (mToolCode == kToolField) {
             PlaceField(layout, tracker.GetFrame());
+        } else if (mToolCode == kToolButton) {
+            PlaceButton(layout, tracker.GetFrame());
         } else if (std::unique_ptr<cGraphicObject> shape = MakeShape(
                        layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
             cGraphicObject* made = shape.get();
@@ -293,6 +298,22 @@ bool cDesignDocument::PlaceField(cGraphicList& layout, cRect frame) {
     layout.Append(std::move(field));
     if (mFieldLabelChoice)
         layout.AddFieldLabel(*made);
+    made->Select();
+    mChanged = 1;
+    return true;
+}
+
+bool cDesignDocument::PlaceButton(cGraphicList& layout, const cRect& frame) {
+    if (frame.Width() == 0 && frame.Height() == 0)
+        return false;
+    cIAAttach dialog(this, GetContext(), cString());
+    if (dialog.Execute() != kCommandOK)
+        return false;
+    auto button = std::make_unique<cButtonShape>(&layout, mAttributes, frame);
+    const cString name = dialog.GetScriptName();
+    button->SetAttachment(&name);
+    cGraphicObject* made = button.get();
+    layout.Append(std::move(button));
     made->Select();
     mChanged = 1;
     return true;
@@ -447,6 +468,7 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kToolSelection:
     case kToolField:
+    case kToolButton:
     case kToolLine:
     case kToolRect:
     case kToolEllipse:
@@ -604,9 +626,8 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
         if (cVisual* pane = mToolPane->GetToolPaneWindow())
             ShowWindow(pane->GetHandle(), SW_SHOW);
         if (cToolSelector* tools = ToolSelector()) {
-            // The tools not made here yet are greyed.
-            for (WORD code : {kToolText, kToolButton})
-                tools->EnableTool(code, 0);
+            // The text tool is not made here yet: greyed.
+            tools->EnableTool(kToolText, 0);
             tools->SelectToolByCode(mToolCode);
         }
     }

@@ -101,7 +101,7 @@ public:
     // Memory ran out: the undo snapshots are given up (1 when there were
     // any), and the loss is said once the failing step is over.
     WORD HandleOutOfMemory() override;
-    // The tool the next press uses (0x5401 selection, 0x5404 field, 0x5405
+    // The tool the next press uses (0x5401 selection, 0x5403 button, 0x5404 field, 0x5405
     // line, 0x5406 rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
     WORD GetToolCode() const { return mToolCode; }
     WORD GetKeepTool() const { return mKeepTool; }
@@ -166,6 +166,10 @@ private:
     // field list, with its name as a label beside it when the user asks;
     // whether it was placed (not when the list was cancelled).
     bool PlaceField(cGraphicList& layout, cRect frame);
+    // The button tool's object over `frame`, for the script chosen in the
+    // attach-script dialog; a click, and any answer of the dialog but OK,
+    // makes none.
+    bool PlaceButton(cGraphicList& layout, const cRect& frame);
 
     WORD mChanged = 0;
     WORD mToolCode;

@@ -9,6 +9,8 @@
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
 
+#include "query/query_ids.h"
+
 #include "layout/layout_ids.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
@@ -30,6 +32,7 @@
 #include "platform/testkit/menus.h"
 #include "platform/testkit/png.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -685,6 +688,85 @@ TEST_F(FormDesign, TheFieldToolPlacesTheFieldChosenInTheList) {
     design->GetDesignPanorama()->Invalidate();
     design->GetDesignPanorama()->Update();
     testkit::SaveWindowPng(Frame(), "form_design_fields_placed");
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+TEST_F(FormDesign, TheButtonToolAttachesAStoredScript) {
+    // Two stored scripts, stored out of order.
+    const std::string body = mDir.file("script.bin");
+    {
+        std::FILE* f = std::fopen(body.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("steps", f);
+        std::fclose(f);
+    }
+    programtest::Probe("store '" + mFile + "' 25 Zeta '" + body + "'");
+    programtest::Probe("store '" + mFile + "' 25 Alpha '" + body + "'");
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+
+    struct Case {
+        const char* what;
+        std::vector<testkit::DragPoint> drag;
+        const char* script; // null: Cancel
+        bool asked;
+        cRect frame;
+    } cases[] = {
+        {"cancelled: no button", {{300, 96}, {396, 144}}, nullptr, true, {}},
+        {"a plain click asks nothing and makes nothing", {{300, 96}}, nullptr, false, {}},
+        {"OK: a button running the script chosen",
+         {{300, 96}, {396, 144}},
+         "Zeta",
+         true,
+         {300, 96, 396, 144}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t count = Objects(*layout).size();
+        ClickTool(*design, kToolButton);
+        ASSERT_EQ(design->GetToolCode(), kToolButton) << c.what;
+        std::vector<std::string> offered;
+        int asked = 0;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                ++asked;
+                for (const testkit::ListEntry& entry : m.listEntries(kAttachScriptList))
+                    offered.push_back(entry.text);
+                if (!c.script) {
+                    testkit::ClickItem(m.window(), kAttachScriptCancel);
+                    return;
+                }
+                EXPECT_TRUE(
+                    testkit::ClickListRow(GetDlgItem(m.window(), kAttachScriptList), c.script));
+                EXPECT_EQ(m.itemText(kAttachScriptName), c.script) << c.what;
+                testkit::ClickItem(m.window(), kAttachScriptOK);
+            });
+            testkit::Drag(h, c.drag);
+        }
+        EXPECT_EQ(asked, c.asked ? 1 : 0) << c.what;
+        const std::vector<cGraphicObject*> objects = Objects(*layout);
+        if (c.asked) {
+            EXPECT_EQ(offered, (std::vector<std::string>{"Alpha", "Zeta"})) << c.what;
+        }
+        if (!c.script) {
+            EXPECT_EQ(objects.size(), count) << c.what;
+            continue;
+        }
+        ASSERT_EQ(objects.size(), count + 1) << c.what;
+        cGraphicObject* button = objects.back();
+        EXPECT_EQ(button->GetObjectType(), kTypeButton) << c.what;
+        EXPECT_EQ(button->GetFrameRect(), c.frame) << c.what;
+        ASSERT_NE(button->GetAttachment(), nullptr) << c.what;
+        EXPECT_EQ(button->GetAttachment()->Str(), c.script) << c.what;
+    }
+    design->GetDesignPanorama()->Invalidate();
+    design->GetDesignPanorama()->Update();
+    testkit::SaveWindowPng(Frame(), "form_design_button");
 
     testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
