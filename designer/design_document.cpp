@@ -611,7 +611,22 @@ WORD cDesignDocument::Close(WORD a, WORD ask) {
 cModePanorama* cDesignDocument::MakePanorama(cVisual* parent, const cRect& frame) {
     auto* holder = new cDesignFrame(parent, frame, *this);
     mFrame = cHandlerRef(holder);
-    return new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this);
+    mDesignView =
+        cHandlerRef(new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this));
+    return holder;
+}
+
+void cDesignDocument::SetLayout(cDbFormTask* form) {
+    cModeDocument::SetLayout(form);
+    cGraphicList* layout = GetGraphicList();
+    cDesignPanorama* view = GetDesignPanorama();
+    if (!layout || !view)
+        return;
+    // While the views are being made the frame is not yet the document's
+    // view, and the base could not give the layout its view.
+    if (layout->GetView() != view)
+        layout->SetView(view);
+    view->Invalidate();
 }
 
 cVisual* cDesignDocument::GetFrame() const {
@@ -631,9 +646,7 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
             tools->SelectToolByCode(mToolCode);
         }
     }
-    // The view is not yet the document's: its rulers are made beside it here.
-    if (auto* panorama = dynamic_cast<cDesignPanorama*>(view))
-        BuildRulers(panorama);
+    BuildRulers(GetDesignPanorama());
     return view;
 }
 
@@ -643,6 +656,7 @@ void cDesignDocument::DestroyViews() {
     cModeDocument::DestroyViews();
     delete GetFrame();
     mFrame = cHandlerRef();
+    mDesignView = cHandlerRef();
 }
 
 cGraphicList* cDesignDocument::GetGraphicList() const {
@@ -650,7 +664,7 @@ cGraphicList* cDesignDocument::GetGraphicList() const {
 }
 
 cDesignPanorama* cDesignDocument::GetDesignPanorama() const {
-    return dynamic_cast<cDesignPanorama*>(GetPanorama());
+    return dynamic_cast<cDesignPanorama*>(mDesignView.Get());
 }
 
 cVisual* cDesignDocument::GetVerticalRuler() const {
@@ -702,10 +716,6 @@ void cDesignDocument::BuildRulers(cDesignPanorama* panorama) {
 void cDesignDocument::ArrangeViews() {
     cVisual* holder = GetFrame();
     cDesignPanorama* panorama = GetDesignPanorama();
-    if (!panorama) // while the views are made, the view is not yet the document's
-        panorama = holder ? dynamic_cast<cDesignPanorama*>(
-                                cVisual::FromHandle(::GetWindow(holder->GetHandle(), GW_CHILD)))
-                          : nullptr;
     if (!holder)
         return;
     const cRect area = holder->GetBounds();

@@ -63,6 +63,9 @@ public:
     WORD RunRulersAndGridsDialog();
     // The on-record-entry value of the form, changed after OK; 1 after OK.
     WORD RunOnRecordEntryDialog();
+    // The form shown, as the base shows it, drawn on the design view and
+    // given its grid.
+    void SetLayout(cDbFormTask* form) override;
     // The design view, then the rulers when the settings show them.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     void DestroyViews() override;
@@ -183,6 +186,8 @@ private:
     // The form task manager: saves the form shown (its target).
     std::unique_ptr<cDesignTaskManager> mTaskManager;
     cHandlerRef mFrame;
+    // The design view, inside the frame.
+    cHandlerRef mDesignView;
     cHandlerRef mVerticalRuler;
     cHandlerRef mHorizontalRuler;
     cHandlerRef mCornerRuler;

@@ -10,13 +10,11 @@
 #include "layout/model/graphic_list.h"
 
 #include "platform/ostrel/visual/color.h"
-#include "platform/ostrel/visual/pen.h"
-#include "platform/ostrel/visual/tool_selection.h"
 
 #include <cmath>
 
 cDesignPanorama::cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document)
-    : cModePanorama(parent, frame, &document), mDocument(document) {
+    : cLayoutView(parent, frame, &document), mDocument(document) {
     SetScrollStep(kAxisHorizontal, kDesignScrollStep);
     SetScrollStep(kAxisVertical, kDesignScrollStep);
     SetExtent(cPoint{kDesignPageWidth, kDesignPageHeight});
@@ -34,14 +32,17 @@ void cDesignPanorama::SetRulers(cRulerPane* vertical, cRulerPane* horizontal) {
         mHorizontal->ScrollTo(at);
 }
 
+WORD cDesignPanorama::DrawContent(const cRect& area) {
+    if (const DWORD background = GetBackColor(); background != kColorNone)
+        FillRect(cRect{area.left, area.top, area.right + 1, area.bottom + 1}, background);
+    return Draw(area);
+}
+
 WORD cDesignPanorama::Draw(const cRect& area) {
-    cModePanorama::Draw(area);
-    if (cGraphicList* layout = mDocument.GetGraphicList(); layout && layout->GetHandlesShown()) {
-        cPen pen(1, StandardColor(1), kColorNone, kPenSolid);
-        const cToolSelection selection(*this, pen);
-        for (cGraphicObject* o = layout->First(); !o->IsLast(); o = o->NextObject())
-            if (o->IsSelected() && !o->IsFrameOnly())
-                o->DrawHandles(*this);
+    if (cGraphicList* layout = mDocument.GetGraphicList(); layout && layout->GetView() == this) {
+        layout->DrawObjectsInRect(area);
+        if (layout->GetHandlesShown())
+            layout->DrawSelectionHandles();
     }
     if (DesignerSettings().showGrid)
         DrawGrid(area);
@@ -72,7 +73,7 @@ void cDesignPanorama::DrawGrid(const cRect& area) {
 
 WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
     if (event.button != 1)
-        return cModePanorama::DoMouseDown(event);
+        return cLayoutView::DoMouseDown(event);
     SetFocus();
     return mDocument.PressInView(event);
 }
@@ -80,10 +81,10 @@ WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
 WORD cDesignPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
     if (!mTracker && mDocument.KeyInView(event))
         return 1;
-    return cModePanorama::DoKeyDown(event, virtualKey);
+    return cLayoutView::DoKeyDown(event, virtualKey);
 }
 
-void cDesignPanorama::SnapToGrid(cPoint& point, WORD force) const {
+void cDesignPanorama::SnapToGrid(cPoint& point, WORD force) {
     const cGraphicList* layout = mDocument.GetGraphicList();
     if (layout && (force || layout->GetGridSettings().snapToGrid))
         layout->SnapPointToGrid(point);
@@ -94,7 +95,7 @@ void cDesignPanorama::Scroll(cPoint units) {
     // and drawn again once what the scroll uncovered is painted.
     if (mTracker)
         mTracker->HideFeedback();
-    cModePanorama::Scroll(units);
+    cLayoutView::Scroll(units);
     if (mTracker) {
         Update();
         mTracker->ShowFeedback();

@@ -2,22 +2,25 @@
 // cDesignPanorama: the design view. It shows the form over the design page
 // (3672 by 7920 layout units) in steps of 72 with both scroll bars, draws
 // the grid's dots when the designer's settings show it, and keeps the
-// rulers it is given on its scrolling, each on its own axis. Presses go to
-// the design document's current tool.
+// rulers it is given on its scrolling, each on its own axis. It is the view
+// of the layout shown: the objects draw on it and take its grid. Presses
+// and keys go to the design document.
 
-#include "engine/document/mode_document.h"
+#include "layout/model/layout_view.h"
 
 class cDesignDocument;
 class cDesignTracker;
 class cRulerPane;
 
-class cDesignPanorama : public cModePanorama {
+class cDesignPanorama : public cLayoutView {
 public:
     // `document` (borrowed) gives the scale of the grid and carries out the
     // presses in the view.
     cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDocument& document);
     ~cDesignPanorama() override;
 
+    // The background, then Draw.
+    WORD DrawContent(const cRect& area) override;
     // The form, the handles of its selected objects, then the grid's dots.
     WORD Draw(const cRect& area) override;
     // A press of the left button goes to the document's current tool.
@@ -29,7 +32,7 @@ public:
     void SetRulers(cRulerPane* vertical, cRulerPane* horizontal);
     // Rounds the point to the nearest dot of the grid (a half step up) when
     // the layout's settings snap, or with `force` 1 whatever they say.
-    void SnapToGrid(cPoint& point, WORD force) const;
+    void SnapToGrid(cPoint& point, WORD force) override;
     // The tracker of the mouse action running (borrowed; null: none), whose
     // feedback a scroll takes away and draws again.
     void SetTracker(cDesignTracker* tracker) { mTracker = tracker; }
