@@ -20,6 +20,7 @@
 #include "layout/model/line_shape.h"
 #include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
 
 #include "query/ia_attach.h"
 
@@ -127,10 +128,30 @@ WORD cDesignDocument::PressInView(const cMouseEvent& event) {
     if (!layout || !view || view->GetTracker())
         return 1;
     const bool shift = (event.modifiers & kModShift) != 0;
+    // A press outside the text typed in place ends its edit: the text
+    // becomes the object's, a change of the form.
+    const bool edited = layout->GetEditObject() != nullptr;
+    if (edited) {
+        layout->SetEditObject(nullptr);
+        mChanged = 1;
+    }
     WORD action = kActionCreate;
     WORD hitPart = kHandleNone;
     cGraphicObject* hit = nullptr;
-    if (mToolCode == kToolSelection) {
+    if (mToolCode == kToolText) {
+        hit = layout->HitTest(hitPart, event.where);
+        if (hit && hit->HasText() && !hit->IsLocked()) {
+            // The text tool on a text types it in place.
+            layout->DeselectAll();
+            view->Invalidate();
+            view->Update();
+            layout->SetEditObject(hit);
+            mChanged = 1;
+            RecordUndo(true);
+            return 1;
+        }
+        layout->DeselectAll();
+    } else if (mToolCode == kToolSelection) {
         // Hit where the user pressed: a handle of an object off the grid is
         // still found.
         hit = layout->HitTest(hitPart, event.where);
@@ -167,7 +188,7 @@ WORD cDesignDocument::PressInView(const cMouseEvent& event) {
     // feedback is drawn over it.
     view->Invalidate();
     view->Update();
-    bool record = action != kActionNone;
+    bool record = action != kActionNone || edited;
     if (action != kActionNone && action != kActionLocked) {
         cDesignTracker tracker(*view, *layout, action, hit, hitPart,
                                action == kActionCreate ? mToolCode == kToolLine
@@ -180,7 +201,7 @@ WORD cDesignDocument::PressInView(const cMouseEvent& event) {
         view->SetTracker(&tracker);
         tracker.Run(event.where, shift ? MK_SHIFT : 0);
         view->SetTracker(nullptr);
-        record = CompleteAction(tracker, *layout, tracker.GetCurrent());
+        record = CompleteAction(tracker, *layout, tracker.GetCurrent()) || edited;
     }
     view->Invalidate();
     if (record)
@@ -219,6 +240,10 @@ bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layo
             PlaceField(layout, tracker.GetFrame());
         } else if (mToolCode == kToolButton) {
             PlaceButton(layout, tracker.GetFrame());
+        } else if (mToolCode == kToolText) {
+            // The text tool stays: typing starts at once in the new text.
+            PlaceText(layout, tracker.GetFrame());
+            return true;
         } else if (std::unique_ptr<cGraphicObject> shape = MakeShape(
                        layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
             cGraphicObject* made = shape.get();
@@ -300,6 +325,23 @@ bool cDesignDocument::PlaceField(cGraphicList& layout, cRect frame) {
         layout.AddFieldLabel(*made);
     made->Select();
     mChanged = 1;
+    return true;
+}
+
+bool cDesignDocument::PlaceText(cGraphicList& layout, const cRect& frame) {
+    if (frame.Width() == 0 && frame.Height() == 0)
+        return false;
+    auto text = std::make_unique<cTextShape>(&layout, mAttributes, frame);
+    text->SetTextFormat(kTextWordBreak);
+    cGraphicObject* made = text.get();
+    layout.Append(std::move(text));
+    layout.DeselectAll();
+    mChanged = 1;
+    if (cDesignPanorama* view = GetDesignPanorama()) {
+        view->Invalidate();
+        view->Update();
+    }
+    layout.SetEditObject(made);
     return true;
 }
 
@@ -467,6 +509,7 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
     case kToolSelection:
+    case kToolText:
     case kToolField:
     case kToolButton:
     case kToolLine:
@@ -478,6 +521,14 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdKeepTool:
         mKeepTool = mKeepTool ? 0 : 1;
         return 1;
+    case kCmdStylePlain:
+    case kCmdStyleBold:
+    case kCmdStyleItalic:
+    case kCmdStyleUnderline:
+        // With a text typed in place, its editor's font changes.
+        if (cGraphicObject* edited = GetGraphicList() ? GetGraphicList()->GetEditObject() : nullptr)
+            return edited->ForwardCommand(command, a, b, c) ? 1 : 0;
+        return cModeDocument::DoCommand(command, a, b, c);
     case kEditUndo:
         Undo();
         if (cDesignPanorama* view = GetDesignPanorama())
@@ -510,6 +561,10 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdNewForm, 1);
     menu->SetEnabled(kCmdKeepTool, 1);
     menu->SetEnabled(kEditUndo, mUndo && mUndo->HasUndo() ? 1 : 0);
+    const cGraphicList* layout = GetGraphicList();
+    const WORD editing = layout && layout->GetEditObject() ? 1 : 0;
+    for (WORD style : {kCmdStylePlain, kCmdStyleBold, kCmdStyleItalic, kCmdStyleUnderline})
+        menu->SetEnabled(style, editing);
     menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
@@ -529,6 +584,9 @@ WORD cDesignDocument::SaveThrough(WORD (cTaskManager::*save)()) {
     cDbFormTask* form = CurrentFormTask();
     if (!form)
         return 0;
+    // The text typed in place is saved with the form.
+    if (cGraphicList* layout = GetGraphicList())
+        layout->ApplyEdit();
     if (!mTaskManager)
         mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
     mTaskManager->SetTask(form);
@@ -641,8 +699,6 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
         if (cVisual* pane = mToolPane->GetToolPaneWindow())
             ShowWindow(pane->GetHandle(), SW_SHOW);
         if (cToolSelector* tools = ToolSelector()) {
-            // The text tool is not made here yet: greyed.
-            tools->EnableTool(kToolText, 0);
             tools->SelectToolByCode(mToolCode);
         }
     }
@@ -651,6 +707,9 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
 }
 
 void cDesignDocument::DestroyViews() {
+    // The editor goes with the view: its text is the object's first.
+    if (cGraphicList* layout = GetGraphicList())
+        layout->SuspendEdit(0);
     DropRulers(GetDesignPanorama());
     mToolPane.reset();
     cModeDocument::DestroyViews();

@@ -79,14 +79,19 @@ public:
     WORD NewLayout();
 
     // A press in the design view, in its content coordinates, followed to
-    // its release. The selection tool: on an object it selects it alone
-    // (Shift adds it or takes it away) and a drag moves the selection; on a
+    // its release. A press outside a text typed in place first ends its
+    // edit. The selection tool: on an object it selects it alone (Shift
+    // adds it or takes it away) and a drag moves the selection; on a
     // selected object's handle a drag resizes the selection; over nothing a
-    // band selects what it holds (Shift: toggles it). A shape tool draws its
-    // object over the frame dragged, with the document's attributes; a
-    // plain click makes nothing; then the selection tool is current again
-    // unless Keep Tool is on. Every action but a selection and a band ends
-    // an undo step. Answers 1.
+    // band selects what it holds (Shift: toggles it). The text tool types a
+    // text it is pressed on in place, else makes a text over the frame
+    // dragged and types it at once (PlaceText). A shape tool draws its
+    // object over the frame dragged, with the document's attributes; the
+    // field tool places a field object (PlaceField), the button tool a
+    // script button (PlaceButton); a plain click makes nothing but a field.
+    // Then, but after a text, the selection tool is current again unless
+    // Keep Tool is on. Every action but a selection and a band ends an undo
+    // step. Answers 1.
     WORD PressInView(const cMouseEvent& event);
     // A key in the design view: the arrows move the selection by one layout
     // unit (not snapped), Delete and Backspace delete it, each ending an
@@ -104,8 +109,9 @@ public:
     // Memory ran out: the undo snapshots are given up (1 when there were
     // any), and the loss is said once the failing step is over.
     WORD HandleOutOfMemory() override;
-    // The tool the next press uses (0x5401 selection, 0x5403 button, 0x5404 field, 0x5405
-    // line, 0x5406 rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
+    // The tool the next press uses (0x5401 selection, 0x5402 text, 0x5403
+    // button, 0x5404 field, 0x5405 line, 0x5406 rectangle, 0x5407 ellipse,
+    // 0x5408 rounded rectangle).
     WORD GetToolCode() const { return mToolCode; }
     WORD GetKeepTool() const { return mKeepTool; }
     const cDrawingAttributes& GetDrawingAttributes() const { return mAttributes; }
@@ -173,6 +179,9 @@ private:
     // attach-script dialog; a click, and any answer of the dialog but OK,
     // makes none.
     bool PlaceButton(cGraphicList& layout, const cRect& frame);
+    // The text tool's object over `frame`, its editor open so that typing
+    // starts at once; a click makes none.
+    bool PlaceText(cGraphicList& layout, const cRect& frame);
 
     WORD mChanged = 0;
     WORD mToolCode;

@@ -5,6 +5,7 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/graphic_object.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rect_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp

@@ -13,8 +13,10 @@
 
 #include "layout/layout_ids.h"
 #include "layout/model/display_field.h"
+#include "layout/model/display_text.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
+#include "layout/model/text_editor.h"
 
 #include "engine/engine_ids.h"
 
@@ -24,8 +26,10 @@
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/preferences.h"
+#include "foundation/persist/registered_font.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/display.h"
 #include "platform/testkit/input.h"
@@ -770,6 +774,96 @@ TEST_F(FormDesign, TheButtonToolAttachesAStoredScript) {
 
     testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+// The editor of the text typed in place, or null.
+cTextEditor* EditorOf(const cGraphicList& layout) {
+    auto* text = dynamic_cast<cDisplayText*>(layout.GetEditObject());
+    return text ? text->GetEditor() : nullptr;
+}
+
+TEST_F(FormDesign, TextIsTypedInPlace) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    const std::size_t before = Objects(*layout).size();
+
+    // A text drawn with the text tool: typing starts at once, in an editor
+    // over its frame.
+    ClickTool(*design, kToolText);
+    testkit::Drag(h, {{96, 204}, {288, 240}});
+    ASSERT_EQ(Objects(*layout).size(), before + 1);
+    auto* text = dynamic_cast<cDisplayText*>(Objects(*layout).back());
+    ASSERT_NE(text, nullptr);
+    cTextEditor* editor = EditorOf(*layout);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(GetFocus(), editor->GetHandle());
+    EXPECT_EQ(editor->GetFrame().left, 96);
+    EXPECT_EQ(editor->GetFrame().top, 204);
+    testkit::TypeText(editor->GetHandle(), "Hello");
+    testkit::Pump();
+    EXPECT_EQ(design->GetToolCode(), kToolText) << "the text tool stays";
+
+    // Bold from the Format menu, enabled while the text is typed, acts on
+    // the editor's font.
+    ASSERT_TRUE(testkit::OpenMenu(Frame(), "Fo&rmat"));
+    bool enabled = false;
+    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+        if (item.text == "&Bold\tCtrl+B")
+            enabled = item.enabled;
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(testkit::ClickMenuItem("&Bold\tCtrl+B"));
+    testkit::Pump();
+    EXPECT_TRUE(editor->GetEditFont().GetStyle() & kFontBold);
+    testkit::SaveWindowPng(Frame(), "form_design_text_editor");
+
+    // A click elsewhere ends the edit: the text, its font and the editor's
+    // rectangle are the object's.
+    testkit::Click(h, 400, 340);
+    EXPECT_EQ(EditorOf(*layout), nullptr);
+    EXPECT_EQ(Objects(*layout).size(), before + 1) << "a click makes no text";
+    ASSERT_NE(text->GetText(), nullptr);
+    EXPECT_EQ(cString(*text->GetText()).Str(), "Hello");
+    EXPECT_FALSE(text->IsEditing());
+    std::unique_ptr<cRegisteredFont> font;
+    ASSERT_TRUE(text->GetFontRef() && text->GetFontRef()->GetFont());
+    EXPECT_TRUE(text->GetFontRef()->GetFont()->GetStyle() & kFontBold);
+    EXPECT_EQ(text->GetFrameRect().left, 96);
+    EXPECT_EQ(text->GetFrameRect().top, 204);
+
+    // The text tool on the text types it again, the caret at the start.
+    testkit::Click(h, 150, 215);
+    editor = EditorOf(*layout);
+    ASSERT_NE(editor, nullptr);
+    WORD start = 9;
+    WORD end = 9;
+    editor->GetSelection(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    testkit::TypeText(editor->GetHandle(), "Say ");
+    testkit::Pump();
+
+    // Saved as it is typed, the editor still open.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, "Typed");
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    EXPECT_NE(EditorOf(*layout), nullptr) << "saving leaves the editor open";
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    const testkit::CommandResult stored = testkit::RunCommand(
+        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Typed 2>&1");
+    EXPECT_EQ(stored.exitCode, 0) << stored.output;
+    EXPECT_NE(stored.output.find("Say Hello"), std::string::npos) << stored.output;
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
