@@ -35,4 +35,5 @@ list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/clipboard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/drawing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/selection_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/text_editor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/form_services_test.cpp)
