@@ -719,7 +719,9 @@ void cDesignDocument::DestroyViews() {
 }
 
 cGraphicList* cDesignDocument::GetGraphicList() const {
-    return dynamic_cast<cGraphicList*>(GetLayout());
+    // The form's own layout: what it holds is what is shown and saved.
+    cDbFormTask* form = CurrentFormTask();
+    return form ? dynamic_cast<cGraphicList*>(form->GetLayout()) : nullptr;
 }
 
 cDesignPanorama* cDesignDocument::GetDesignPanorama() const {
