@@ -550,6 +550,8 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         RunOnRecordEntryDialog();
         return 1;
     default:
+        if (EditCommand(command))
+            return 1;
         return cModeDocument::DoCommand(command, a, b, c);
     }
 }
@@ -565,6 +567,7 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     const WORD editing = layout && layout->GetEditObject() ? 1 : 0;
     for (WORD style : {kCmdStylePlain, kCmdStyleBold, kCmdStyleItalic, kCmdStyleUnderline})
         menu->SetEnabled(style, editing);
+    UpdateEditMenus(*menu);
     menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);

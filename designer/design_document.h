@@ -98,6 +98,16 @@ public:
     // undo step; Escape selects nothing and Tab the next object (Shift+Tab
     // the one before, both wrapping). 1 when the key was one of these.
     WORD KeyInView(const cKeyEvent& event);
+    // Cut, Copy, Paste, Clear, Select All and Duplicate, the drawing order,
+    // Snap to Grid, Group, Ungroup, Lock, Unlock, the text alignments and
+    // Restart Tab Order, on the selection; each but Copy and Select All a
+    // change, each ending an undo step. 0 for any other command.
+    WORD EditCommand(WORD command);
+    // The objects just pasted (selected) moved to their place: the first
+    // paste centred in the visible area, each later one 10 right and down
+    // of the one before (back at the visible area's edge when it would
+    // leave it), always inside the page.
+    void PlacePasted(cGraphicList& layout);
     // Undo (0x200): the form shown and the undo snapshot change places; a
     // second undo changes them back. 1 when they did.
     WORD Undo();
@@ -163,6 +173,8 @@ private:
     std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
                                               const cRect& frame) const;
 
+    // The states of the editing and arranging commands for the selection.
+    void UpdateEditMenus(cMenu& menu) const;
     // The undo snapshots dropped and a fresh one taken of the layout shown.
     void ResetUndo();
     // Says that the undo snapshots were given up, when they were.
@@ -187,6 +199,8 @@ private:
     WORD mToolCode;
     std::unique_ptr<cUndoHolder> mUndo;
     bool mUndoLost = false;
+    // Where the last paste was placed; x below 0 before the first.
+    cPoint mPastePoint{-1, -1};
     WORD mKeepTool = 0;
     // Whether the field tool's objects get a label: the user's last choice.
     WORD mFieldLabelChoice = 1;

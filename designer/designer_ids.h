@@ -135,3 +135,28 @@ inline constexpr WORD kActionLocked = 4;
 inline constexpr WORD kActionCreate = 5;
 inline constexpr WORD kActionMove = 7;
 inline constexpr WORD kActionResize = 10;
+
+// ---- the designer's editing and arranging commands -----------------------------------
+inline constexpr WORD kCmdDuplicate = 0x2111;
+inline constexpr WORD kCmdBringToFront = 0x2401;
+inline constexpr WORD kCmdSendToBack = 0x2402;
+inline constexpr WORD kCmdBringForward = 0x2403;
+inline constexpr WORD kCmdSendBackward = 0x2404;
+inline constexpr WORD kCmdSnapToGrid = 0x2407;
+inline constexpr WORD kCmdGroup = 0x2408;
+inline constexpr WORD kCmdUngroup = 0x2409;
+inline constexpr WORD kCmdLock = 0x240A;
+inline constexpr WORD kCmdUnlock = 0x240B;
+// The alignment of the selected texts: general, left, centred, right.
+inline constexpr WORD kCmdTextGeneral = 0x2C0B;
+inline constexpr WORD kCmdTextLeft = 0x2C0C;
+inline constexpr WORD kCmdTextCentred = 0x2C0D;
+inline constexpr WORD kCmdTextRight = 0x2C0E;
+// The texts' alignment choice of general alignment.
+inline constexpr WORD kTextAlignmentGeneral = 0xFFFF;
+inline constexpr WORD kCmdRestartTabOrder = 0x2C13;
+// Pastes after the first land this far right and down of the one before.
+inline constexpr LONG kPasteStep = 10;
+// The commands of form design's menus it does not carry out: greyed.
+inline constexpr WORD kDesignCommandsOff[] = {0x2405, 0x2406, 0x240C, 0x2C12, 0x2C16,
+                                              0x2C17, 0x2C19, 0x2C1A, 0x4604, 0x6000};

@@ -37,6 +37,7 @@
 #include "platform/testkit/png.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -864,6 +865,169 @@ TEST_F(FormDesign, TextIsTypedInPlace) {
         (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Typed 2>&1");
     EXPECT_EQ(stored.exitCode, 0) << stored.output;
     EXPECT_NE(stored.output.find("Say Hello"), std::string::npos) << stored.output;
+}
+
+// Whether `item` of menu `menu` is enabled; chosen when `choose` and it is.
+bool MenuItem(HWND frame, const char* menu, const std::string& item, bool choose) {
+    EXPECT_TRUE(testkit::OpenMenu(frame, menu)) << menu;
+    bool enabled = false;
+    bool found = false;
+    for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+        if (shown.text == item) {
+            enabled = shown.enabled;
+            found = true;
+        }
+    EXPECT_TRUE(found) << item;
+    if (choose && enabled) {
+        EXPECT_TRUE(testkit::ClickMenuItem(item)) << item;
+    }
+    testkit::CloseMenus();
+    testkit::Pump();
+    return enabled;
+}
+
+TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    cDesignPanorama* view = design->GetDesignPanorama();
+    const HWND h = view->GetHandle();
+    const std::size_t n = Objects(*layout).size();
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 96}, {192, 192}});
+    ClickTool(*design, kToolEllipse);
+    testkit::Drag(h, {{240, 96}, {336, 192}});
+    cGraphicObject* a = Objects(*layout)[n];
+    cGraphicObject* b = Objects(*layout)[n + 1];
+    const cRect frameA = a->GetFrameRect();
+    const cRect vis = view->GetVisibleRect();
+    const cPoint centred{(vis.left + vis.right - 96) / 2, (vis.top + vis.bottom - 96) / 2};
+
+    struct Case {
+        const char* what;
+        // Selected before the command; none listed: what the case before
+        // left selected.
+        std::vector<cGraphicObject*> selected;
+        const char* menu;
+        const char* item;
+        bool enabled;
+        std::function<void()> check;
+    };
+    const std::vector<Case> cases = {
+        {"Send to Back",
+         {b},
+         "&Arrange",
+         "Send to &Back",
+         true,
+         [&] { EXPECT_EQ(Objects(*layout).front(), b); }},
+        {"Bring to Front",
+         {b},
+         "&Arrange",
+         "Bring to &Front",
+         true,
+         [&] { EXPECT_EQ(Objects(*layout).back(), b); }},
+        {"Align is not carried out here: greyed", {a}, "&Arrange", "&Align...", false, [] {}},
+        {"Slide is the label designer's: greyed", {a}, "&Arrange", "Sli&de...", false, [] {}},
+        {"one object: Group greyed", {a}, "&Arrange", "&Group", false, [] {}},
+        {"Group",
+         {a, b},
+         "&Arrange",
+         "&Group",
+         true,
+         [&] {
+             ASSERT_EQ(Objects(*layout).size(), n + 1);
+             EXPECT_TRUE(Objects(*layout).back()->IsGroup());
+         }},
+        {"Ungroup",
+         {},
+         "&Arrange",
+         "&Ungroup",
+         true,
+         [&] { EXPECT_EQ(Objects(*layout).size(), n + 2); }},
+        {"Lock", {a}, "&Arrange", "&Lock", true, [&] { EXPECT_TRUE(a->IsLocked()); }},
+        {"locked: Lock greyed", {a}, "&Arrange", "&Lock", false, [] {}},
+        {"Unlock", {a}, "&Arrange", "Unl&ock", true, [&] { EXPECT_FALSE(a->IsLocked()); }},
+        {"Duplicate: a copy 10 right and down",
+         {a},
+         "&Edit",
+         "&Duplicate\tCtrl+D",
+         true,
+         [&] {
+             ASSERT_EQ(Objects(*layout).size(), n + 3);
+             cRect moved = frameA;
+             moved.Offset(10, 10);
+             EXPECT_EQ(Objects(*layout).back()->GetFrameRect(), moved);
+         }},
+        {"Clear", {}, "&Edit", "Cl&ear", true, [&] { EXPECT_EQ(Objects(*layout).size(), n + 2); }},
+        {"nothing selected: Cut greyed", {}, "&Edit", "Cu&t\tCtrl+X", false, [] {}},
+        {"nothing selected: Group greyed", {}, "&Arrange", "&Group", false, [] {}},
+        {"Copy changes nothing",
+         {a},
+         "&Edit",
+         "&Copy\tCtrl+C",
+         true,
+         [&] { EXPECT_EQ(Objects(*layout).size(), n + 2); }},
+        {"the first Paste is centred in the view",
+         {},
+         "&Edit",
+         "&Paste\tCtrl+V",
+         true,
+         [&] {
+             ASSERT_EQ(Objects(*layout).size(), n + 3);
+             const cRect r = Objects(*layout).back()->GetFrameRect();
+             EXPECT_EQ((cPoint{r.left, r.top}), centred);
+             EXPECT_TRUE(Objects(*layout).back()->IsSelected());
+         }},
+        {"the next 10 right and down",
+         {},
+         "&Edit",
+         "&Paste\tCtrl+V",
+         true,
+         [&] {
+             ASSERT_EQ(Objects(*layout).size(), n + 4);
+             const cRect r = Objects(*layout).back()->GetFrameRect();
+             EXPECT_EQ((cPoint{r.left, r.top}), (cPoint{centred.x + 10, centred.y + 10}));
+         }},
+        {"Select All",
+         {},
+         "&Edit",
+         "Select &All\tCtrl+A",
+         true,
+         [&] {
+             for (cGraphicObject* o : Objects(*layout))
+                 EXPECT_TRUE(o->IsSelected());
+         }},
+        {"Cut",
+         {a},
+         "&Edit",
+         "Cu&t\tCtrl+X",
+         true,
+         [&] { EXPECT_EQ(Objects(*layout).size(), n + 3); }},
+    };
+    for (const Case& c : cases) {
+        if (!c.selected.empty()) {
+            layout->DeselectAll();
+            for (cGraphicObject* o : c.selected)
+                o->Select();
+        }
+        EXPECT_EQ(MenuItem(Frame(), c.menu, c.item, true), c.enabled) << c.what;
+        if (c.enabled) {
+            EXPECT_TRUE(design->HoldsChanges()) << c.what;
+        }
+        c.check();
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+
+    // Cut ended the last step: Undo brings the rectangle back.
+    const std::size_t now = Objects(*layout).size();
+    ChooseUndo(Frame());
+    EXPECT_EQ(Objects(*design->GetGraphicList()).size(), now + 1);
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
