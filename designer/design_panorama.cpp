@@ -7,7 +7,12 @@
 #include "designer/ruler_pane.h"
 #include "designer/ruler_scale.h"
 
+#include "layout/layout_ids.h"
 #include "layout/model/graphic_list.h"
+
+#include "foundation/core/app_resources.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/cursor.h"
 
 #include "platform/ostrel/visual/color.h"
 
@@ -20,7 +25,9 @@ cDesignPanorama::cDesignPanorama(cVisual* parent, const cRect& frame, cDesignDoc
     SetExtent(cPoint{kDesignPageWidth, kDesignPageHeight});
 }
 
-cDesignPanorama::~cDesignPanorama() = default;
+cDesignPanorama::~cDesignPanorama() {
+    SetHelper(nullptr);
+}
 
 void cDesignPanorama::SetRulers(cRulerPane* vertical, cRulerPane* horizontal) {
     mVertical = vertical;
@@ -76,6 +83,68 @@ WORD cDesignPanorama::DoMouseDown(const cMouseEvent& event) {
         return cLayoutView::DoMouseDown(event);
     SetFocus();
     return mDocument.PressInView(event);
+}
+
+namespace {
+
+// The cursor of each drawing tool, a cursor of the resource library.
+struct ToolCursor {
+    WORD tool;
+    WORD cursor;
+};
+constexpr ToolCursor kToolCursors[] = {
+    {kToolText, kCursorText},           {kToolButton, kCursorButton},
+    {kToolField, kCursorField},         {kToolLine, kCursorLine},
+    {kToolRect, kCursorRect},           {kToolEllipse, kCursorEllipse},
+    {kToolRoundRect, kCursorRoundRect},
+};
+
+} // namespace
+
+void cDesignPanorama::SetCursorForPoint(cPoint point) {
+    WORD number = mCursorNumber;
+    const WORD tool = mDocument.GetToolCode();
+    if (mTracker) {
+        number = kCursorPointer;
+    } else if (tool != kToolSelection) {
+        for (const ToolCursor& entry : kToolCursors)
+            if (entry.tool == tool)
+                number = entry.cursor;
+    } else if (cGraphicList* layout = mDocument.GetGraphicList()) {
+        WORD part = kHandleNone;
+        const cGraphicObject* hit = layout->HitTest(part, point);
+        if (hit && !hit->IsLocked()) {
+            if (part == kHandleNone)
+                number = kCursorPointer;
+            else if (hit->IsType(kTypeLine))
+                number = kCursorLineEnd;
+            else if (part == kHandleTopLeft || part == kHandleBottomRight)
+                number = kCursorFalling;
+            else
+                number = kCursorRising;
+        }
+    }
+    if (number == mCursorNumber && mCursor)
+        return;
+    mCursorNumber = number;
+    if (number >= cCursor::kFirstStandard && number <= cCursor::kLastStandard)
+        mCursor = std::make_unique<cCursor>(cCursor::StandardName(number));
+    else
+        mCursor =
+            std::make_unique<cCursor>(AppResourceModule().GetInstance(), MAKEINTRESOURCE(number));
+    SetHelper(mCursor.get());
+    mCursor->Set();
+}
+
+WORD cDesignPanorama::DoMouseMove(const cMouseEvent& event) {
+    SetCursorForPoint(event.where);
+    cPoint snapped = event.where;
+    SnapToGrid(snapped, 0);
+    if (mVertical)
+        mVertical->MoveMark(snapped);
+    if (mHorizontal)
+        mHorizontal->MoveMark(snapped);
+    return cLayoutView::DoMouseMove(event);
 }
 
 WORD cDesignPanorama::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {

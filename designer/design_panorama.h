@@ -8,6 +8,9 @@
 
 #include "layout/model/layout_view.h"
 
+#include <memory>
+
+class cCursor;
 class cDesignDocument;
 class cDesignTracker;
 class cRulerPane;
@@ -25,6 +28,17 @@ public:
     WORD Draw(const cRect& area) override;
     // A press of the left button goes to the document's current tool.
     WORD DoMouseDown(const cMouseEvent& event) override;
+    // The pointer moved without a button: its cursor as SetCursorForPoint
+    // says, and the rulers mark the point snapped.
+    WORD DoMouseMove(const cMouseEvent& event) override;
+    // The cursor over `point`: a drawing tool's own; with the selection
+    // tool the pointer (1) over a body, 7 over the top-left and bottom-right
+    // handles, 5 over the other two, 2 over a line's end; unchanged over
+    // nothing and over a locked object.
+    void SetCursorForPoint(cPoint point);
+    // The number of the cursor shown over the view (standard cursors 1 to
+    // 10, the tools' 600 to 606).
+    WORD GetCursorNumber() const { return mCursorNumber; }
     // The arrows, Delete, Backspace, Escape and Tab act on the selection;
     // the other keys scroll as the base does.
     WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
@@ -49,4 +63,6 @@ private:
     cRulerPane* mVertical = nullptr;
     cRulerPane* mHorizontal = nullptr;
     cDesignTracker* mTracker = nullptr;
+    WORD mCursorNumber = 1;
+    std::unique_ptr<cCursor> mCursor;
 };

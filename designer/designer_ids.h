@@ -113,6 +113,19 @@ inline constexpr WORD kToolLine = 0x5405;
 inline constexpr WORD kToolRect = 0x5406;
 inline constexpr WORD kToolEllipse = 0x5407;
 inline constexpr WORD kToolRoundRect = 0x5408;
+// The cursors of the design view: standard cursors (the pointer, a line's
+// end, a corner falling or rising to the right) and the tools' own.
+inline constexpr WORD kCursorPointer = 1;
+inline constexpr WORD kCursorLineEnd = 2;
+inline constexpr WORD kCursorRising = 5;
+inline constexpr WORD kCursorFalling = 7;
+inline constexpr WORD kCursorField = 600;
+inline constexpr WORD kCursorRect = 601;
+inline constexpr WORD kCursorRoundRect = 602;
+inline constexpr WORD kCursorEllipse = 603;
+inline constexpr WORD kCursorText = 604;
+inline constexpr WORD kCursorLine = 605;
+inline constexpr WORD kCursorButton = 606;
 // A field tool's click narrower than this gets a field frame of the
 // default size at the click point.
 inline constexpr LONG kFieldClickWidth = 10;

@@ -28,6 +28,7 @@
 #include "foundation/core/preferences.h"
 #include "foundation/persist/registered_font.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/cursor.h"
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/ostrel/visual/font.h"
 #include "platform/testkit/child_process.h"
@@ -474,6 +475,77 @@ TEST_F(FormDesign, TheSelectionIsMovedAndResizedWithTheMouse) {
         EXPECT_EQ(line->GetFrameRect(), c.frame) << c.what;
     }
     EXPECT_EQ(view->GetScrollPos(), (cPoint{})) << "every point was in view";
+
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+TEST_F(FormDesign, BandsSelectAndShiftDrawsSquaresAndLevelLines) {
+    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    cDesignPanorama* view = design->GetDesignPanorama();
+    const HWND h = view->GetHandle();
+    const unsigned S = testkit::kShift;
+
+    // Made with Shift: a square of the larger side, a level line.
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 216}, {150, 250, S}, {160, 300, S}});
+    cGraphicObject* square = Objects(*layout).back();
+    EXPECT_EQ(square->GetFrameRect(), (cRect{96, 216, 180, 300}));
+    ClickTool(*design, kToolLine);
+    testkit::Drag(h, {{240, 216}, {336, 230, S}});
+    cGraphicObject* line = Objects(*layout).back();
+    EXPECT_EQ(line->GetFrameRect(), (cRect{240, 216, 336, 216}));
+
+    struct Case {
+        const char* what;
+        std::vector<testkit::DragPoint> drag;
+        bool square;
+        bool line;
+    } cases[] = {
+        {"a band over both selects both", {{60, 204}, {400, 320}}, true, true},
+        {"a band over nothing selects nothing", {{400, 330}, {500, 350}}, false, false},
+        {"a band over the square", {{80, 204}, {200, 310}}, true, false},
+        {"Shift: the band toggles what it holds", {{80, 204, S}, {360, 310, S}}, false, true},
+        {"a click on nothing selects nothing", {{500, 340}}, false, false},
+    };
+    for (const Case& c : cases) {
+        testkit::Drag(h, c.drag);
+        EXPECT_EQ(square->IsSelected(), c.square) << c.what;
+        EXPECT_EQ(line->IsSelected(), c.line) << c.what;
+    }
+
+    // The cursor over the objects, with the selection tool and with a
+    // drawing tool.
+    layout->DeselectAll();
+    square->Select();
+    line->Select();
+    struct Where {
+        const char* what;
+        WORD tool;
+        int x, y;
+        WORD cursor;
+    } places[] = {
+        {"a body", kToolSelection, 130, 260, kCursorPointer},
+        {"the top-left handle", kToolSelection, 96, 216, kCursorFalling},
+        {"the bottom-right handle", kToolSelection, 180, 300, kCursorFalling},
+        {"the top-right handle", kToolSelection, 180, 216, kCursorRising},
+        {"nothing: unchanged", kToolSelection, 500, 340, kCursorRising},
+        {"a line's end", kToolSelection, 336, 216, kCursorLineEnd},
+        {"the rectangle tool's own", kToolRect, 500, 340, kCursorRect},
+        {"the field tool's own", kToolField, 130, 260, kCursorField},
+    };
+    for (const Where& w : places) {
+        if (design->GetToolCode() != w.tool)
+            ClickTool(*design, w.tool);
+        testkit::MoveMouse(h, w.x, w.y);
+        testkit::Pump();
+        EXPECT_EQ(view->GetCursorNumber(), w.cursor) << w.what;
+    }
+    EXPECT_EQ(GetCursor(), view->GetHelper()->GetHandle()) << "the last one is shown";
 
     testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
