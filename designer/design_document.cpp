@@ -259,6 +259,11 @@ bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layo
     }
 }
 
+bool cDesignDocument::HoldsFieldRestriction() const {
+    const cDbFormTask* form = CurrentFormTask();
+    return form && form->HasStoredEntry() && form->GetRecord().number == kInputFormNumber;
+}
+
 WORD cDesignDocument::KeyInView(const cKeyEvent& event) {
     cGraphicList* layout = GetGraphicList();
     if (!layout)
@@ -508,9 +513,20 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
 
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
+    case kToolField:
+        if (HoldsFieldRestriction()) {
+            cWarningMessage refused(this, kLayoutTextNoFieldTool, kLayoutMessageGroup,
+                                    kLayoutMessageCaption, kLayoutMessageGroup, MB_OK);
+            refused.Execute();
+            // The tool pane shows the tool still current.
+            if (cToolSelector* tools = ToolSelector())
+                tools->SelectToolByCode(mToolCode);
+            return 0;
+        }
+        SetTool(command);
+        return 1;
     case kToolSelection:
     case kToolText:
-    case kToolField:
     case kToolButton:
     case kToolLine:
     case kToolRect:

@@ -119,6 +119,10 @@ public:
     // Memory ran out: the undo snapshots are given up (1 when there were
     // any), and the loss is said once the failing step is over.
     WORD HandleOutOfMemory() override;
+    // Whether the form shown is the database's input form, whose field
+    // objects are not deleted, duplicated or pasted and to which the field
+    // tool adds none.
+    bool HoldsFieldRestriction() const;
     // The tool the next press uses (0x5401 selection, 0x5402 text, 0x5403
     // button, 0x5404 field, 0x5405 line, 0x5406 rectangle, 0x5407 ellipse,
     // 0x5408 rounded rectangle).

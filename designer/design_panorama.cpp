@@ -101,6 +101,10 @@ constexpr ToolCursor kToolCursors[] = {
 
 } // namespace
 
+bool cDesignPanorama::HoldsFieldRestriction() const {
+    return mDocument.HoldsFieldRestriction();
+}
+
 void cDesignPanorama::SetCursorForPoint(cPoint point) {
     WORD number = mCursorNumber;
     const WORD tool = mDocument.GetToolCode();

@@ -28,6 +28,8 @@ public:
     WORD Draw(const cRect& area) override;
     // A press of the left button goes to the document's current tool.
     WORD DoMouseDown(const cMouseEvent& event) override;
+    // The document's answer: its form is the database's input form.
+    bool HoldsFieldRestriction() const override;
     // The pointer moved without a button: its cursor as SetCursorForPoint
     // says, and the rulers mark the point snapped.
     WORD DoMouseMove(const cMouseEvent& event) override;

@@ -126,6 +126,9 @@ inline constexpr WORD kCursorEllipse = 603;
 inline constexpr WORD kCursorText = 604;
 inline constexpr WORD kCursorLine = 605;
 inline constexpr WORD kCursorButton = 606;
+// The database's input form: the stored form of item number 1, made with
+// every field at the database's first open.
+inline constexpr WORD kInputFormNumber = 1;
 // A field tool's click narrower than this gets a field frame of the
 // default size at the click point.
 inline constexpr LONG kFieldClickWidth = 10;

@@ -102,6 +102,7 @@ inline constexpr long kLayoutMessageGroup = 3603;
 inline constexpr long kLayoutMessageCaption = 206;
 inline constexpr long kLayoutTextNoFieldDelete = 207;
 inline constexpr long kLayoutTextNoFieldPaste = 208;
+inline constexpr long kLayoutTextNoFieldTool = 209;
 
 // ---- the in-place text editor's commands ------------------------------------------------
 // The font styles: plain, and bold, italic and underline each switched.

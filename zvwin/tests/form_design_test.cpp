@@ -382,6 +382,25 @@ TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
     EXPECT_NE(FindForm().find("status 0000"), std::string::npos) << "and the form is free";
 }
 
+// Whether `item` of menu `menu` is enabled; chosen when `choose` and it is.
+bool MenuItem(HWND frame, const char* menu, const std::string& item, bool choose) {
+    EXPECT_TRUE(testkit::OpenMenu(frame, menu)) << menu;
+    bool enabled = false;
+    bool found = false;
+    for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+        if (shown.text == item) {
+            enabled = shown.enabled;
+            found = true;
+        }
+    EXPECT_TRUE(found) << item;
+    if (choose && enabled) {
+        EXPECT_TRUE(testkit::ClickMenuItem(item)) << item;
+    }
+    testkit::CloseMenus();
+    testkit::Pump();
+    return enabled;
+}
+
 // Whether the Edit menu's Undo is enabled now.
 bool UndoEnabled(HWND frame) {
     EXPECT_TRUE(testkit::OpenMenu(frame, "&Edit"));
@@ -536,7 +555,7 @@ TEST_F(FormDesign, BandsSelectAndShiftDrawsSquaresAndLevelLines) {
         {"nothing: unchanged", kToolSelection, 500, 340, kCursorRising},
         {"a line's end", kToolSelection, 336, 216, kCursorLineEnd},
         {"the rectangle tool's own", kToolRect, 500, 340, kCursorRect},
-        {"the field tool's own", kToolField, 130, 260, kCursorField},
+        {"the text tool's own", kToolText, 130, 260, kCursorText},
     };
     for (const Where& w : places) {
         if (design->GetToolCode() != w.tool)
@@ -688,19 +707,24 @@ TEST_F(FormDesign, TheFieldToolPlacesTheFieldChosenInTheList) {
     cGraphicList* layout = design->GetGraphicList();
     const HWND h = design->GetDesignPanorama()->GetHandle();
     cDbDatabase* database = mDatabase->GetSession()->GetDatabase();
-    // City's and Age's field objects clicked, Shift-clicked and deleted with
-    // the Delete key: their fields are free to place.
-    unsigned modifiers = testkit::kNone;
-    for (cGraphicObject* object : layout->CollectFieldObjects(0, 0))
-        if (auto* field = dynamic_cast<cDisplayField*>(object);
-            field && field->GetFieldId() != database->FindField("Name")) {
-            const cRect r = field->GetFrameRect();
-            testkit::Click(h, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 1, modifiers);
-            modifiers = testkit::kShift;
-        }
-    testkit::PressKey(h, VK_DELETE);
-    testkit::Pump();
-    ASSERT_EQ(layout->CollectFieldObjects(0, 0).size(), 1u);
+    // The input form takes no new field: a new form of Name alone is made,
+    // City and Age are free to place.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            // Sorted by name: Age, City, Name; Name alone selected.
+            std::vector<int> toggles;
+            const auto entries = m.listEntries(kChooserFieldList);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].selected != (i == 2))
+                    toggles.push_back(static_cast<int>(i));
+            m.selectEntries(kChooserFieldList, toggles);
+            testkit::ClickItem(m.window(), kChooserAdd);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        EXPECT_TRUE(MenuItem(Frame(), "F&orm", "&New Form", true));
+    }
+    layout = design->GetGraphicList();
+    ASSERT_NE(layout, nullptr);
 
     struct Case {
         const char* what;
@@ -939,25 +963,6 @@ TEST_F(FormDesign, TextIsTypedInPlace) {
     EXPECT_NE(stored.output.find("Say Hello"), std::string::npos) << stored.output;
 }
 
-// Whether `item` of menu `menu` is enabled; chosen when `choose` and it is.
-bool MenuItem(HWND frame, const char* menu, const std::string& item, bool choose) {
-    EXPECT_TRUE(testkit::OpenMenu(frame, menu)) << menu;
-    bool enabled = false;
-    bool found = false;
-    for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
-        if (shown.text == item) {
-            enabled = shown.enabled;
-            found = true;
-        }
-    EXPECT_TRUE(found) << item;
-    if (choose && enabled) {
-        EXPECT_TRUE(testkit::ClickMenuItem(item)) << item;
-    }
-    testkit::CloseMenus();
-    testkit::Pump();
-    return enabled;
-}
-
 TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
     mProgram->GetApplication()->GetPreferences()->mUnits = 0;
     ASSERT_TRUE(ChooseMode("Design &Forms"));
@@ -1098,6 +1103,51 @@ TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
     ChooseUndo(Frame());
     EXPECT_EQ(Objects(*design->GetGraphicList()).size(), now + 1);
 
+    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+}
+
+TEST_F(FormDesign, TheInputFormKeepsItsFields) {
+    ASSERT_TRUE(ChooseMode("Design &Forms"));
+    cDesignDocument* design = Design();
+    ASSERT_NE(design, nullptr);
+    cGraphicList* layout = design->GetGraphicList();
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    const std::size_t count = Objects(*layout).size();
+    cGraphicObject* field = layout->CollectFieldObjects(0, 0).front();
+    const cRect r = field->GetFrameRect();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* refusal;
+    } cases[] = {
+        {"Delete",
+         [&] {
+             testkit::Click(h, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+             testkit::PressKey(h, VK_DELETE);
+             testkit::Pump();
+         },
+         "cannot be deleted from the input form"},
+        {"Duplicate", [&] { MenuItem(Frame(), "&Edit", "&Duplicate\tCtrl+D", true); },
+         "cannot be duplicated or pasted"},
+        {"the field tool", [&] { ClickTool(*design, kToolField); },
+         "Fields cannot be added to the input form"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> said;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                said.push_back(m.text());
+                m.press(IDOK);
+            });
+            c.act();
+        }
+        ASSERT_EQ(said.size(), 1u) << c.what;
+        EXPECT_NE(said[0].find(c.refusal), std::string::npos) << c.what << ": " << said[0];
+        EXPECT_EQ(Objects(*layout).size(), count) << c.what;
+        EXPECT_EQ(design->GetToolCode(), kToolSelection) << c.what;
+    }
     testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
 }
