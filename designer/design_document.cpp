@@ -37,6 +37,7 @@
 #include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/menu.h"
 #include "shell/app/vantor_app.h"
 
@@ -541,9 +542,21 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdStyleBold:
     case kCmdStyleItalic:
     case kCmdStyleUnderline:
-        // With a text typed in place, its editor's font changes.
-        if (cGraphicObject* edited = GetGraphicList() ? GetGraphicList()->GetEditObject() : nullptr)
-            return edited->ForwardCommand(command, a, b, c) ? 1 : 0;
+        // With a text typed in place, its editor's font changes; else the
+        // selected texts take the style.
+        if (cGraphicList* layout = GetGraphicList()) {
+            if (cGraphicObject* edited = layout->GetEditObject())
+                return edited->ForwardCommand(command, a, b, c) ? 1 : 0;
+            layout->SetFontStyleOfSelection(command == kCmdStyleBold        ? kFontBold
+                                            : command == kCmdStyleItalic    ? kFontItalic
+                                            : command == kCmdStyleUnderline ? kFontUnderline
+                                                                            : WORD{0});
+            mChanged = 1;
+            if (cDesignPanorama* view = GetDesignPanorama())
+                view->Invalidate();
+            RecordUndo(true);
+            return 1;
+        }
         return cModeDocument::DoCommand(command, a, b, c);
     case kEditUndo:
         Undo();
@@ -580,9 +593,9 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdKeepTool, 1);
     menu->SetEnabled(kEditUndo, mUndo && mUndo->HasUndo() ? 1 : 0);
     const cGraphicList* layout = GetGraphicList();
-    const WORD editing = layout && layout->GetEditObject() ? 1 : 0;
+    const WORD styles = layout && (layout->GetEditObject() || layout->CountSelected()) ? 1 : 0;
     for (WORD style : {kCmdStylePlain, kCmdStyleBold, kCmdStyleItalic, kCmdStyleUnderline})
-        menu->SetEnabled(style, editing);
+        menu->SetEnabled(style, styles);
     UpdateEditMenus(*menu);
     menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);

@@ -979,6 +979,12 @@ TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
     cGraphicObject* a = Objects(*layout)[n];
     cGraphicObject* b = Objects(*layout)[n + 1];
     const cRect frameA = a->GetFrameRect();
+    // A label of the form, a text.
+    cGraphicObject* label = nullptr;
+    for (cGraphicObject* o : Objects(*layout))
+        if (o->GetObjectType() == kTypeText && !label)
+            label = o;
+    ASSERT_NE(label, nullptr);
     const cRect vis = view->GetVisibleRect();
     const cPoint centred{(vis.left + vis.right - 96) / 2, (vis.top + vis.bottom - 96) / 2};
 
@@ -1040,6 +1046,7 @@ TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
         {"Clear", {}, "&Edit", "Cl&ear", true, [&] { EXPECT_EQ(Objects(*layout).size(), n + 2); }},
         {"nothing selected: Cut greyed", {}, "&Edit", "Cu&t\tCtrl+X", false, [] {}},
         {"nothing selected: Group greyed", {}, "&Arrange", "&Group", false, [] {}},
+        {"nothing selected: Bold greyed", {}, "Fo&rmat", "&Bold\tCtrl+B", false, [] {}},
         {"Copy changes nothing",
          {a},
          "&Edit",
@@ -1076,6 +1083,18 @@ TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
              for (cGraphicObject* o : Objects(*layout))
                  EXPECT_TRUE(o->IsSelected());
          }},
+        {"Italic on the selected text",
+         {label},
+         "Fo&rmat",
+         "&Italic\tCtrl+I",
+         true,
+         [&] { EXPECT_EQ(label->GetFontRef()->GetFont()->GetStyle(), kFontItalic); }},
+        {"Plain",
+         {label},
+         "Fo&rmat",
+         "&Plain",
+         true,
+         [&] { EXPECT_EQ(label->GetFontRef()->GetFont()->GetStyle(), 0); }},
         {"Cut",
          {a},
          "&Edit",
