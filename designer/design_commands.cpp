@@ -1,6 +1,6 @@
 // cDesignDocument's editing and arranging commands: the clipboard, the
-// drawing order, groups, locks, the grid, text alignment and tab order,
-// each a change of the form that ends an undo step.
+// drawing order, groups, locks, the grid and text alignment, each a change
+// of the form that ends an undo step.
 #include "designer/design_document.h"
 
 #include "designer/design_panorama.h"
@@ -16,8 +16,16 @@
 #include "shell/app/vantor_app.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
+
+// The editing and arranging commands, on the selection.
+constexpr WORD kDesignEditCommands[] = {
+    kEditCut,        kEditCopy,        kEditPaste,      kEditClear,       kEditSelectAll,
+    kCmdDuplicate,   kCmdBringToFront, kCmdSendToBack,  kCmdBringForward, kCmdSendBackward,
+    kCmdSnapToGrid,  kCmdGroup,        kCmdUngroup,     kCmdLock,         kCmdUnlock,
+    kCmdTextGeneral, kCmdTextLeft,     kCmdTextCentred, kCmdTextRight};
 
 cClipboard* AppClipboard() {
     cVantorApp* app = cVantorApp::Current();
@@ -28,8 +36,12 @@ cClipboard* AppClipboard() {
 
 WORD cDesignDocument::EditCommand(WORD command) {
     cGraphicList* layout = GetGraphicList();
-    if (!layout)
+    if (!layout || std::find(std::begin(kDesignEditCommands), std::end(kDesignEditCommands),
+                             command) == std::end(kDesignEditCommands))
         return 0;
+    // A command its menu greys does nothing, wherever it comes from.
+    if (!EditCommandAllowed(command))
+        return 1;
     bool changed = true;
     switch (command) {
     case kEditCut:
@@ -99,10 +111,6 @@ WORD cDesignDocument::EditCommand(WORD command) {
         layout->SetTextOptionOfSelection(alignment);
         break;
     }
-    case kCmdRestartTabOrder:
-        layout->ClearTabOrders();
-        layout->SetNextTabOrder(1);
-        break;
     default:
         return 0;
     }
@@ -145,30 +153,37 @@ void cDesignDocument::PlacePasted(cGraphicList& layout) {
     layout.MoveSelectionBy(cPoint{mPastePoint.x - sel.left, mPastePoint.y - sel.top});
 }
 
-void cDesignDocument::UpdateEditMenus(cMenu& menu) const {
+bool cDesignDocument::EditCommandAllowed(WORD command) const {
     const cGraphicList* layout = GetGraphicList();
-    const cGraphicObjectArray selection =
-        layout ? layout->CollectSelection(0, 1) : cGraphicObjectArray{};
-    const bool any = !selection.empty();
-    bool group = false;
-    bool locked = false;
-    bool unlocked = false;
-    for (const cGraphicObject* o : selection) {
-        group = group || o->IsGroup();
-        locked = locked || o->IsLocked();
-        unlocked = unlocked || !o->IsLocked();
+    if (!layout)
+        return false;
+    const cGraphicObjectArray selection = layout->CollectSelection(0, 1);
+    switch (command) {
+    case kCmdGroup:
+        return selection.size() >= 2;
+    case kCmdUngroup:
+        return std::any_of(selection.begin(), selection.end(),
+                           [](const cGraphicObject* o) { return o->IsGroup(); });
+    case kCmdLock:
+        return std::any_of(selection.begin(), selection.end(),
+                           [](const cGraphicObject* o) { return !o->IsLocked(); });
+    case kCmdUnlock:
+        return std::any_of(selection.begin(), selection.end(),
+                           [](const cGraphicObject* o) { return o->IsLocked(); });
+    case kEditSelectAll:
+        return !layout->IsEmpty();
+    case kEditPaste: {
+        const cClipboard* clipboard = AppClipboard();
+        return clipboard && cGraphicList::FindPasteFormat(*clipboard) != 0;
     }
-    for (WORD command : {kEditCut, kEditCopy, kEditClear, kCmdDuplicate, kCmdBringToFront,
-                         kCmdSendToBack, kCmdBringForward, kCmdSendBackward, kCmdSnapToGrid,
-                         kCmdTextGeneral, kCmdTextLeft, kCmdTextCentred, kCmdTextRight})
-        menu.SetEnabled(command, any ? 1 : 0);
-    menu.SetEnabled(kCmdGroup, selection.size() >= 2 ? 1 : 0);
-    menu.SetEnabled(kCmdUngroup, group ? 1 : 0);
-    menu.SetEnabled(kCmdLock, unlocked ? 1 : 0);
-    menu.SetEnabled(kCmdUnlock, locked ? 1 : 0);
-    menu.SetEnabled(kEditSelectAll, layout && !layout->IsEmpty() ? 1 : 0);
-    menu.SetEnabled(kEditPaste, layout ? 1 : 0);
-    menu.SetEnabled(kCmdRestartTabOrder, layout ? 1 : 0);
+    default:
+        return !selection.empty();
+    }
+}
+
+void cDesignDocument::UpdateEditMenus(cMenu& menu) const {
+    for (WORD command : kDesignEditCommands)
+        menu.SetEnabled(command, EditCommandAllowed(command) ? 1 : 0);
     for (WORD command : kDesignCommandsOff)
         menu.SetEnabled(command, 0);
 }

@@ -99,8 +99,8 @@ public:
     // the one before, both wrapping). 1 when the key was one of these.
     WORD KeyInView(const cKeyEvent& event);
     // Cut, Copy, Paste, Clear, Select All and Duplicate, the drawing order,
-    // Snap to Grid, Group, Ungroup, Lock, Unlock, the text alignments and
-    // Restart Tab Order, on the selection; each but Copy and Select All a
+    // Snap to Grid, Group, Ungroup, Lock, Unlock and the text alignments,
+    // on the selection; each but Copy and Select All a
     // change, each ending an undo step. 0 for any other command.
     WORD EditCommand(WORD command);
     // The objects just pasted (selected) moved to their place: the first
@@ -177,6 +177,9 @@ private:
     std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
                                               const cRect& frame) const;
 
+    // Whether an editing or arranging command can act on the selection (and
+    // Paste on the clipboard) now.
+    bool EditCommandAllowed(WORD command) const;
     // The states of the editing and arranging commands for the selection.
     void UpdateEditMenus(cMenu& menu) const;
     // The undo snapshots dropped and a fresh one taken of the layout shown.
