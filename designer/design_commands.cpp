@@ -114,11 +114,7 @@ WORD cDesignDocument::EditCommand(WORD command) {
     default:
         return 0;
     }
-    if (changed)
-        mChanged = 1;
-    if (cDesignPanorama* view = GetDesignPanorama())
-        view->Invalidate();
-    RecordUndo(true);
+    EndStep(changed, true);
     return 1;
 }
 

@@ -301,12 +301,16 @@ WORD cDesignDocument::KeyInView(const cKeyEvent& event) {
     default:
         return 0;
     }
-    if (commit)
+    EndStep(commit, commit);
+    return 1;
+}
+
+void cDesignDocument::EndStep(bool changed, bool commit) {
+    if (changed)
         mChanged = 1;
     if (cDesignPanorama* view = GetDesignPanorama())
         view->Invalidate();
     RecordUndo(commit);
-    return 1;
 }
 
 bool cDesignDocument::PlaceField(cGraphicList& layout, cRect frame) {
@@ -551,10 +555,7 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                                             : command == kCmdStyleItalic    ? kFontItalic
                                             : command == kCmdStyleUnderline ? kFontUnderline
                                                                             : WORD{0});
-            mChanged = 1;
-            if (cDesignPanorama* view = GetDesignPanorama())
-                view->Invalidate();
-            RecordUndo(true);
+            EndStep(true, true);
             return 1;
         }
         return cModeDocument::DoCommand(command, a, b, c);

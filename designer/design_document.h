@@ -182,6 +182,9 @@ private:
     bool EditCommandAllowed(WORD command) const;
     // The states of the editing and arranging commands for the selection.
     void UpdateEditMenus(cMenu& menu) const;
+    // A command's or key's end: the form changed (when `changed`), the view
+    // drawn again and the undo step recorded (committed with `commit`).
+    void EndStep(bool changed, bool commit);
     // The undo snapshots dropped and a fresh one taken of the layout shown.
     void ResetUndo();
     // Says that the undo snapshots were given up, when they were.

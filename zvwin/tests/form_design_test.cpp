@@ -85,6 +85,36 @@ protected:
             .output;
     }
 
+    // Form design entered from the Mode menu with inches as the unit (a
+    // grid step of 12 pixels); its document.
+    cDesignDocument* EnterDesignInInches() {
+        mProgram->GetApplication()->GetPreferences()->mUnits = 0;
+        EXPECT_TRUE(ChooseMode("Design &Forms"));
+        return Design();
+    }
+    // Add/edit mode chosen, the changes to the form thrown away.
+    void LeaveDiscardingChanges() {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
+        EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    }
+    // Save Form from the Form menu, the new form named `name` first.
+    void SaveNewForm(const std::string& name) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
+            testkit::Click(edit, 3, 3);
+            testkit::TypeText(edit, name);
+            testkit::ClickItem(m.window(), kCommandOK);
+        });
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
+        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
+        testkit::Pump();
+    }
+    // What `dbprobe form` says of stored form `name`.
+    testkit::CommandResult StoredForm(const std::string& name) const {
+        return testkit::RunCommand((testkit::BinDir() / "dbprobe").string() + " form '" + mFile +
+                                   "' " + name + " 2>&1");
+    }
+
     testkit::TempDir mDir;
     std::string mFile = mDir.file("People.zdb");
     std::unique_ptr<cFrontEndProgram> mProgram;
@@ -242,17 +272,7 @@ TEST_F(FormDesign, RulersAndGridAreSetFromTheFormatMenu) {
 
     // Saved with Save Form: the standard form's name is reserved, so the
     // form is named first.
-    {
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
-            testkit::Click(edit, 3, 3);
-            testkit::TypeText(edit, "Entry");
-            testkit::ClickItem(m.window(), kCommandOK);
-        });
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
-        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
-        testkit::Pump();
-    }
+    SaveNewForm("Entry");
     EXPECT_FALSE(design->HoldsChanges());
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
     EXPECT_EQ(mDatabase->GetCurrentMode(), kModeAddEdit);
@@ -283,9 +303,7 @@ void ClickTool(cDesignDocument& design, WORD tool) {
 }
 
 TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches: a grid step of 12
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cDesignPanorama* view = design->GetDesignPanorama();
     cGraphicList* layout = design->GetGraphicList();
@@ -420,9 +438,7 @@ void ChooseUndo(HWND frame) {
 }
 
 TEST_F(FormDesign, TheSelectionIsMovedAndResizedWithTheMouse) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0; // inches: a grid step of 12
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cDesignPanorama* view = design->GetDesignPanorama();
     ASSERT_NE(view, nullptr);
@@ -495,14 +511,11 @@ TEST_F(FormDesign, TheSelectionIsMovedAndResizedWithTheMouse) {
     }
     EXPECT_EQ(view->GetScrollPos(), (cPoint{})) << "every point was in view";
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, BandsSelectAndShiftDrawsSquaresAndLevelLines) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     cDesignPanorama* view = design->GetDesignPanorama();
@@ -566,14 +579,11 @@ TEST_F(FormDesign, BandsSelectAndShiftDrawsSquaresAndLevelLines) {
     }
     EXPECT_EQ(GetCursor(), view->GetHelper()->GetHandle()) << "the last one is shown";
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, UndoTakesBackTheLastChangeAndASecondUndoBringsItAgain) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     const HWND h = design->GetDesignPanorama()->GetHandle();
     const std::size_t before = Objects(*design->GetGraphicList()).size();
@@ -613,30 +623,17 @@ TEST_F(FormDesign, UndoTakesBackTheLastChangeAndASecondUndoBringsItAgain) {
     }
 
     // The undone form is what Save Form stores.
-    {
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
-            testkit::Click(edit, 3, 3);
-            testkit::TypeText(edit, "Undone");
-            testkit::ClickItem(m.window(), kCommandOK);
-        });
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
-        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
-        testkit::Pump();
-    }
+    SaveNewForm("Undone");
     EXPECT_FALSE(design->HoldsChanges());
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
-    const testkit::CommandResult stored = testkit::RunCommand(
-        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Undone 2>&1");
+    const testkit::CommandResult stored = StoredForm("Undone");
     EXPECT_EQ(stored.exitCode, 0) << stored.output;
     EXPECT_NE(stored.output.find("frame (96, 96, 192, 192)"), std::string::npos) << stored.output;
     EXPECT_EQ(stored.output.find("frame (144, 96, 240, 192)"), std::string::npos) << stored.output;
 }
 
 TEST_F(FormDesign, KeysActOnTheSelection) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     const HWND h = design->GetDesignPanorama()->GetHandle();
@@ -695,14 +692,11 @@ TEST_F(FormDesign, KeysActOnTheSelection) {
     ChooseUndo(Frame());
     EXPECT_EQ(static_cast<int>(Objects(*design->GetGraphicList()).size()), a);
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, TheFieldToolPlacesTheFieldChosenInTheList) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     const HWND h = design->GetDesignPanorama()->GetHandle();
@@ -790,8 +784,7 @@ TEST_F(FormDesign, TheFieldToolPlacesTheFieldChosenInTheList) {
     design->GetDesignPanorama()->Update();
     testkit::SaveWindowPng(Frame(), "form_design_fields_placed");
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, TheButtonToolAttachesAStoredScript) {
@@ -805,9 +798,7 @@ TEST_F(FormDesign, TheButtonToolAttachesAStoredScript) {
     }
     programtest::Probe("store '" + mFile + "' 25 Zeta '" + body + "'");
     programtest::Probe("store '" + mFile + "' 25 Alpha '" + body + "'");
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     const HWND h = design->GetDesignPanorama()->GetHandle();
@@ -869,8 +860,7 @@ TEST_F(FormDesign, TheButtonToolAttachesAStoredScript) {
     design->GetDesignPanorama()->Update();
     testkit::SaveWindowPng(Frame(), "form_design_button");
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 // The editor of the text typed in place, or null.
@@ -880,9 +870,7 @@ cTextEditor* EditorOf(const cGraphicList& layout) {
 }
 
 TEST_F(FormDesign, TextIsTypedInPlace) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     const HWND h = design->GetDesignPanorama()->GetHandle();
@@ -944,29 +932,16 @@ TEST_F(FormDesign, TextIsTypedInPlace) {
     testkit::Pump();
 
     // Saved as it is typed, the editor still open.
-    {
-        testkit::ModalDriver driver([&](testkit::Modal& m) {
-            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
-            testkit::Click(edit, 3, 3);
-            testkit::TypeText(edit, "Typed");
-            testkit::ClickItem(m.window(), kCommandOK);
-        });
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "F&orm"));
-        EXPECT_TRUE(testkit::ClickMenuItem("&Save Form\tCtrl+S"));
-        testkit::Pump();
-    }
+    SaveNewForm("Typed");
     EXPECT_NE(EditorOf(*layout), nullptr) << "saving leaves the editor open";
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
-    const testkit::CommandResult stored = testkit::RunCommand(
-        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Typed 2>&1");
+    const testkit::CommandResult stored = StoredForm("Typed");
     EXPECT_EQ(stored.exitCode, 0) << stored.output;
     EXPECT_NE(stored.output.find("Say Hello"), std::string::npos) << stored.output;
 }
 
 TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
-    mProgram->GetApplication()->GetPreferences()->mUnits = 0;
-    ASSERT_TRUE(ChooseMode("Design &Forms"));
-    cDesignDocument* design = Design();
+    cDesignDocument* design = EnterDesignInInches();
     ASSERT_NE(design, nullptr);
     cGraphicList* layout = design->GetGraphicList();
     cDesignPanorama* view = design->GetDesignPanorama();
@@ -1122,8 +1097,7 @@ TEST_F(FormDesign, EditAndArrangeCommandsActOnTheSelection) {
     ChooseUndo(Frame());
     EXPECT_EQ(Objects(*design->GetGraphicList()).size(), now + 1);
 
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, TheInputFormKeepsItsFields) {
@@ -1167,8 +1141,7 @@ TEST_F(FormDesign, TheInputFormKeepsItsFields) {
         EXPECT_EQ(Objects(*layout).size(), count) << c.what;
         EXPECT_EQ(design->GetToolCode(), kToolSelection) << c.what;
     }
-    testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
-    EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
+    LeaveDiscardingChanges();
 }
 
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
@@ -1269,8 +1242,7 @@ TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
     EXPECT_NE(held.output.find("status 7400"), std::string::npos) << held.output;
     // Form design left, the stored form is read as it was saved.
     EXPECT_TRUE(ChooseMode("&Add and Edit Records"));
-    const testkit::CommandResult stored = testkit::RunCommand(
-        (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Trio 2>&1");
+    const testkit::CommandResult stored = StoredForm("Trio");
     EXPECT_EQ(stored.exitCode, 0) << stored.output;
     const std::size_t name = stored.output.find("Name");
     const std::size_t age = stored.output.find("Age");
