@@ -531,12 +531,20 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         SetTool(command);
         return 1;
     case kToolSelection:
+        SetTool(command);
+        return 1;
     case kToolText:
     case kToolButton:
     case kToolLine:
     case kToolRect:
     case kToolEllipse:
     case kToolRoundRect:
+        // A drawing tool starts with nothing selected.
+        if (cGraphicList* layout = GetGraphicList(); layout && layout->CountSelected()) {
+            layout->DeselectAll();
+            if (cDesignPanorama* view = GetDesignPanorama())
+                view->Invalidate();
+        }
         SetTool(command);
         return 1;
     case kCmdKeepTool:

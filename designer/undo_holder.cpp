@@ -32,7 +32,8 @@ void cUndoHolder::Commit() {
         mCurrent = std::move(mPending);
         mPendingIsCurrent = mCurrent != nullptr;
     }
-    mHasUndo = 1;
+    // Without a snapshot (lost for memory) there is nothing to undo yet.
+    mHasUndo = mCurrent ? 1 : 0;
 }
 
 bool cUndoHolder::Undo(std::unique_ptr<cGraphicList>& shown) {

@@ -36,7 +36,8 @@ public:
     // The pending snapshot takes the selection of `layout`.
     void CopySelectionState(const cGraphicList& layout);
 
-    // 1 once a snapshot was committed, 0 after Clear.
+    // 1 once a snapshot was committed, 0 after Clear (and after a commit
+    // with no snapshot to commit).
     WORD HasUndo() const { return mHasUndo; }
     const cGraphicList* GetPending() const;
     const cGraphicList* GetCurrent() const { return mCurrent.get(); }

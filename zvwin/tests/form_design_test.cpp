@@ -1144,6 +1144,48 @@ TEST_F(FormDesign, TheInputFormKeepsItsFields) {
     LeaveDiscardingChanges();
 }
 
+TEST_F(FormDesign, MemoryRunningOutLosesTheUndoStepsAndSaysSoOnce) {
+    cDesignDocument* design = EnterDesignInInches();
+    ASSERT_NE(design, nullptr);
+    const HWND h = design->GetDesignPanorama()->GetHandle();
+    ClickTool(*design, kToolRect);
+    testkit::Drag(h, {{96, 96}, {192, 192}});
+    ASSERT_TRUE(UndoEnabled(Frame()));
+
+    // The class library's new-handler asks the designer for memory: the
+    // snapshots go (1: memory was freed), and with none left it has none
+    // to give (0), so the allocation fails instead of being tried for ever.
+    EXPECT_EQ(design->HandleOutOfMemory(), 1);
+    EXPECT_EQ(design->HandleOutOfMemory(), 0);
+    EXPECT_FALSE(UndoEnabled(Frame()));
+
+    // The loss is said once, at the end of the next step; the designer goes
+    // on and undoes again after the step after it.
+    std::vector<std::string> said;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            said.push_back(m.text());
+            m.press(IDOK);
+        });
+        testkit::PressKey(h, VK_RIGHT);
+        testkit::Pump();
+        EXPECT_FALSE(UndoEnabled(Frame())) << "no snapshot yet to go back to";
+        testkit::PressKey(h, VK_RIGHT);
+        testkit::Pump();
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "Out of memory, undo buffer has been lost.");
+    EXPECT_TRUE(UndoEnabled(Frame()));
+    ChooseUndo(Frame());
+    EXPECT_EQ(Objects(*design->GetGraphicList()).back()->GetFrameRect(), (cRect{97, 96, 193, 192}));
+
+    // A drawing tool chosen starts with nothing selected.
+    Objects(*design->GetGraphicList()).back()->Select();
+    ClickTool(*design, kToolEllipse);
+    EXPECT_EQ(design->GetGraphicList()->CountSelected(), 0);
+    LeaveDiscardingChanges();
+}
+
 TEST_F(FormDesign, AFormAnotherUserHoldsAsksWhetherToMakeANewOne) {
     testkit::ChildProcess holder(
         {(testkit::BinDir() / "dbprobe").string(), "find", mFile, "20", kDefaultForm, "hold"});
