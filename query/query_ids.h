@@ -23,6 +23,15 @@ inline constexpr WORD kOptionNotOn = 0x481F;
 inline constexpr WORD kOptionAnyOff = 0x4820;
 inline constexpr WORD kOptionAnyOn = 0x4821;
 
+// ---- the attach-script dialog --------------------------------------------------------------
+// The stored scripts by name (101), the confirming and the cancelling
+// button (103, 104) and the name chosen (111).
+inline constexpr WORD kTemplateAttachScript = 30440;
+inline constexpr WORD kAttachScriptList = 101;
+inline constexpr WORD kAttachScriptOK = 103;
+inline constexpr WORD kAttachScriptCancel = 104;
+inline constexpr WORD kAttachScriptName = 111;
+
 // ---- query-assistant answers ---------------------------------------------------------------
 // The action codes record entry tells apart: records found, a stored task
 // to run.
