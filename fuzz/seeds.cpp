@@ -564,6 +564,17 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < expressions.size(); ++i)
         Put(out / "expression", "expression_" + std::to_string(i),
             std::string(1, static_cast<char>(expressions[i].first)) + expressions[i].second);
+    // Column specifications of both dialects, behind their capacity byte
+    // (below 128: twice the text's length), with attribute markers.
+    const std::vector<std::string> columnSpecs = {
+        "3 AS T TL(Total) H(1.5IN:Name) F(JR N2)",
+        "\xFF\x80" "12 DB MB STL(By day\xFF\x81!\xFF\x91) SSTD MAX F(D20 U C)",
+        "H(20:1IN:Head!line) HS(x) K P I",
+        "#12 ROW SCALE(0.5) S(2) SUMMARY HS(Sum) F(N2",
+    };
+    for (std::size_t i = 0; i < columnSpecs.size(); ++i)
+        for (const char* target : {"column_spec", "column_spec_crosstab"})
+            Put(out / target, "spec_" + std::to_string(i), std::string(1, '\0') + columnSpecs[i]);
     // Questions for the query assistant: typed, with choices taken after.
     const std::vector<std::string> questions = {
         "show the customers in Boston\n#\x01",
