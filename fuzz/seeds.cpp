@@ -27,6 +27,7 @@
 #include "layout/stored/stored_layout.h"
 #include "print/page_setup_info.h"
 #include "print/printer_info.h"
+#include "reports/colspec/column_spec.h"
 
 #include "foundation/persist/object_stream.h"
 #include "platform/ostrel/memory_stream.h"
@@ -575,6 +576,18 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < columnSpecs.size(); ++i)
         for (const char* target : {"column_spec", "column_spec_crosstab"})
             Put(out / target, "spec_" + std::to_string(i), std::string(1, '\0') + columnSpecs[i]);
+    // The interpreter's seeds are the compiled lists of the same texts.
+    for (std::size_t i = 0; i < columnSpecs.size(); ++i) {
+        std::vector<WORD> codes(2 * columnSpecs[i].size() + 2);
+        const int n = CompileColumnSpec(static_cast<int>(codes.size()), 0, codes.data(),
+                                        columnSpecs[i].c_str());
+        std::string bytes;
+        for (int w = 0; w < n; ++w) {
+            bytes.push_back(static_cast<char>(codes[w] & 0xFF));
+            bytes.push_back(static_cast<char>(codes[w] >> 8));
+        }
+        Put(out / "column_codes", "codes_" + std::to_string(i), bytes);
+    }
     // Questions for the query assistant: typed, with choices taken after.
     const std::vector<std::string> questions = {
         "show the customers in Boston\n#\x01",

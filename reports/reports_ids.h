@@ -4,6 +4,8 @@
 
 #include "platform/win/wintypes.h"
 
+#include <cstdint>
+
 // Bits of a code word: an attribute word follows (15), an inline text
 // follows (14); the code number is in bits 0 to 13.
 inline constexpr WORD kColumnCodeAttributeBit = 0x8000;
@@ -47,3 +49,79 @@ inline constexpr int kMaxLengthCharacters = 16;
 // A leading column number has 1 to 4 digits; up to 6 are looked at.
 inline constexpr int kMaxColumnNumberDigits = 4;
 inline constexpr int kColumnNumberLookahead = 6;
+
+// The column codes the interpreter gives a field of the column record.
+inline constexpr WORD kCodeSortAscending = 1;  // AS
+inline constexpr WORD kCodeSortDescending = 2; // DS, D
+inline constexpr WORD kCodeAllBreak = 3;       // AB
+inline constexpr WORD kCodeKeep = 4;           // K
+inline constexpr WORD kCodeRepeat = 5;         // R
+inline constexpr WORD kCodeSubMinimum = 6;     // SMIN
+inline constexpr WORD kCodeSubMaximum = 7;     // SMAX
+inline constexpr WORD kCodeMinimum = 8;        // MIN
+inline constexpr WORD kCodeMaximum = 9;        // MAX
+inline constexpr WORD kCodeSubTotal = 10;      // ST
+inline constexpr WORD kCodeSubAverage = 11;    // SA
+inline constexpr WORD kCodeSubCount = 12;      // SC
+inline constexpr WORD kCodeCs = 13;            // CS
+inline constexpr WORD kCodeTotal = 14;         // T
+inline constexpr WORD kCodeAverage = 15;       // A
+inline constexpr WORD kCodeCount = 16;         // C
+inline constexpr WORD kCodePageBreak = 17;     // P
+inline constexpr WORD kCodeInvisible = 18;     // I
+inline constexpr WORD kCodeDayBreak = 62;      // DB
+inline constexpr WORD kCodeMonthBreak = 63;    // MB
+inline constexpr WORD kCodeYearBreak = 64;     // YB
+inline constexpr WORD kCodeSortMonth = 65;     // MS
+inline constexpr WORD kCodeSortYear = 66;      // YS
+// Label groups of seven entries each: subsummary (67), month (74), year
+// (81), grand summary (88); then HS (95), SL (96), DL (97), H alone (98).
+inline constexpr WORD kCodeSubLabelFirst = 67;
+inline constexpr WORD kCodeMonthLabelFirst = 74;
+inline constexpr WORD kCodeYearLabelFirst = 81;
+inline constexpr WORD kCodeGrandLabelFirst = 88;
+inline constexpr WORD kCodeHsText = 95;
+inline constexpr WORD kCodeSlText = 96;
+inline constexpr WORD kCodeDlText = 97;
+inline constexpr WORD kCodeHeadingAlone = 98;
+inline constexpr WORD kCodeSubVariance = 99;   // SVAR
+inline constexpr WORD kCodeSubDeviation = 100; // SSTD
+inline constexpr WORD kCodeVariance = 101;     // VAR
+inline constexpr WORD kCodeDeviation = 102;    // STD
+
+// Format codes inside a format group.
+inline constexpr WORD kFormatJustifyLeft = 19; // JL, JR 20, JC 21
+inline constexpr WORD kFormatJustifyCentre = 21;
+inline constexpr WORD kFormatU = 22;
+inline constexpr WORD kFormatWithoutCommas = 23; // WC
+inline constexpr WORD kFormatCommas = 24;        // C
+inline constexpr WORD kFormatTruncate = 25;      // TR
+inline constexpr WORD kFormatNumber = 26;        // N; N0 to N7 are 27 to 34
+inline constexpr WORD kFormatNumber7 = 34;
+inline constexpr WORD kFormatMoney = 35; // M
+inline constexpr WORD kFormatDate = 36;  // D; D1 to D20 are 37 to 56
+inline constexpr WORD kFormatDate20 = 56;
+inline constexpr WORD kFormatTime = 57; // H; H1 to H3 are 58 to 60
+inline constexpr WORD kFormatTime3 = 60;
+inline constexpr WORD kFormatText = 61; // T
+
+// The column record's format kinds and the values its codes give.
+inline constexpr std::int16_t kRecordFormatTime = 1;
+inline constexpr std::int16_t kRecordFormatDate = 2;
+inline constexpr std::int16_t kRecordFormatNumber = 3;
+inline constexpr std::int16_t kRecordFormatMoney = 4;
+inline constexpr std::int16_t kRecordFormatText = 5;
+inline constexpr std::int16_t kRecordMoneyVariant = 2;
+inline constexpr std::int16_t kRecordTruncate = 2;
+// A summary code without an attribute word requests its summary with 4.
+inline constexpr WORD kSummaryWithoutAttributes = 4;
+// Width prefixes in points: a character is 7 points; 50 units of 1/3,600
+// inch are a point.
+inline constexpr LONG kPointsPerCharacter = 7;
+inline constexpr LONG kLengthUnitsPerPoint = 50;
+// The column record's sort kinds: 1 ascending, 2 descending, 4 by month,
+// 8 by year.
+inline constexpr std::int16_t kRecordSortAscending = 1;
+inline constexpr std::int16_t kRecordSortDescending = 2;
+inline constexpr std::int16_t kRecordSortMonth = 4;
+inline constexpr std::int16_t kRecordSortYear = 8;
