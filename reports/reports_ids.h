@@ -125,3 +125,33 @@ inline constexpr std::int16_t kRecordSortAscending = 1;
 inline constexpr std::int16_t kRecordSortDescending = 2;
 inline constexpr std::int16_t kRecordSortMonth = 4;
 inline constexpr std::int16_t kRecordSortYear = 8;
+
+// The columnar reports' persistable classes.
+inline constexpr WORD kClassIdColumnarColumnList = 0xFB4F; // cColumnarColumnList
+inline constexpr WORD kClassIdColumnarColumn = 0xFB50;     // cColumnarColumn
+// Their stream versions.
+inline constexpr WORD kColumnarColumnVersion = 5;
+inline constexpr WORD kColumnarColumnListVersion = 2;
+// A column's 14 summary entries: 0-6 subsummaries, 7-13 grand summaries,
+// each total, average, count, maximum, minimum, variance, deviation.
+inline constexpr int kColumnSummaryEntries = 14;
+// Width modes: automatic, variable (a new column's), fixed.
+inline constexpr std::int16_t kWidthAutomatic = 0;
+inline constexpr std::int16_t kWidthVariable = 1;
+inline constexpr std::int16_t kWidthFixed = 2;
+// A new column's internal width (display pixels) and its format bits: bit
+// 14 set unless the R option is given; bit 15 the I option; bits 0-4 the
+// format variant.
+inline constexpr LONG kNewColumnDeviceWidth = 150;
+inline constexpr WORD kFormatBitsNoRepeat = 0x4000;
+inline constexpr WORD kFormatBitsInvisible = 0x8000;
+inline constexpr WORD kFormatBitsVariant = 0x001F;
+// The largest sort kind (4, YS) and justification (3, centre).
+inline constexpr std::int16_t kMaxColumnSortKind = 4;
+inline constexpr std::int16_t kMaxColumnJustification = 3;
+// Column numbers step by 5 and stay below 10,000.
+inline constexpr int kColumnNumberStep = 5;
+inline constexpr int kMaxColumnNumber = 9999;
+// The list's large font: Arial 18, regular; its spacing 0.25 inch.
+inline constexpr WORD kLargeFontSize = 18;
+inline constexpr double kColumnSpacingInches = 0.25;
