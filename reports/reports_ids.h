@@ -155,3 +155,8 @@ inline constexpr int kMaxColumnNumber = 9999;
 // The list's large font: Arial 18, regular; its spacing 0.25 inch.
 inline constexpr WORD kLargeFontSize = 18;
 inline constexpr double kColumnSpacingInches = 0.25;
+// String groups: the summaries' default labels (text i for entry i), the
+// sort kinds' and the justifications' display names.
+inline constexpr long kSummaryLabelGroup = 7000;
+inline constexpr long kSortNameGroup = 7002;
+inline constexpr long kJustificationNameGroup = 7003;

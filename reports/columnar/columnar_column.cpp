@@ -1,8 +1,10 @@
 #include "reports/columnar/columnar_column.h"
 
+#include "foundation/core/app_resources.h"
 #include "foundation/persist/object_stream.h"
 #include "foundation/units/length_units.h"
 
+#include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"
 
 #include <algorithm>
@@ -169,6 +171,69 @@ void cColumnarColumn::Read(cObjectStream& stream) {
     mFormatKind = c.mFormatKind;
 }
 
+cString cColumnarColumn::SummaryLabel(int entry) const {
+    const cPersistentString& label = mSummaryLabel.at(static_cast<std::size_t>(entry));
+    if (!label.IsEmpty())
+        return label;
+    return AppResourceModule().LoadGroupString(kSummaryLabelGroup, entry);
+}
+
+namespace {
+
+const cRegisteredFont* FontOrDefault(const std::unique_ptr<cFontRef>& slot,
+                                     const cColumnarColumnList* owner) {
+    if (slot)
+        return slot->GetFont();
+    return owner && owner->GetDefaultFont() ? owner->GetDefaultFont()->GetDefaultFont() : nullptr;
+}
+
+void SetSlotFont(std::unique_ptr<cFontRef>& slot, cColumnarColumnList* owner, const cFont& font) {
+    if (!slot)
+        slot = std::make_unique<cFontRef>(owner ? owner->GetDefaultFont() : nullptr);
+    slot->SetFont(font);
+}
+
+void CopySlotFont(std::unique_ptr<cFontRef>& slot, cColumnarColumnList* owner,
+                  const cFontRef& reference) {
+    if (!slot)
+        slot = std::make_unique<cFontRef>(owner ? owner->GetDefaultFont() : nullptr);
+    slot->Assign(reference);
+}
+
+std::size_t Entry(int entry) {
+    return static_cast<std::size_t>(entry);
+}
+
+} // namespace
+
+const cRegisteredFont* cColumnarColumn::HeadingFont() const {
+    return FontOrDefault(mHeadingFont, mOwner);
+}
+const cRegisteredFont* cColumnarColumn::ValueFont() const {
+    return FontOrDefault(mValueFont, mOwner);
+}
+const cRegisteredFont* cColumnarColumn::SummaryValueFont(int entry) const {
+    return FontOrDefault(mSummaryValueFont.at(Entry(entry)), mOwner);
+}
+const cRegisteredFont* cColumnarColumn::SummaryLabelFont(int entry) const {
+    return FontOrDefault(mSummaryLabelFont.at(Entry(entry)), mOwner);
+}
+void cColumnarColumn::SetHeadingFont(const cFont& font) {
+    SetSlotFont(mHeadingFont, mOwner, font);
+}
+void cColumnarColumn::SetSummaryValueFont(int entry, const cFont& font) {
+    SetSlotFont(mSummaryValueFont.at(Entry(entry)), mOwner, font);
+}
+void cColumnarColumn::SetSummaryLabelFont(int entry, const cFont& font) {
+    SetSlotFont(mSummaryLabelFont.at(Entry(entry)), mOwner, font);
+}
+void cColumnarColumn::CopySummaryValueFont(int entry, const cFontRef& reference) {
+    CopySlotFont(mSummaryValueFont.at(Entry(entry)), mOwner, reference);
+}
+void cColumnarColumn::CopySummaryLabelFont(int entry, const cFontRef& reference) {
+    CopySlotFont(mSummaryLabelFont.at(Entry(entry)), mOwner, reference);
+}
+
 cColumnarColumnList::cColumnarColumnList()
     : mDefaultFont(std::make_unique<cFontRegistry>()),
       mLargeFont(std::make_unique<cFontRef>(mDefaultFont.get(),
@@ -241,6 +306,21 @@ int cColumnarColumnList::AnyVisibleVariableWidth() const {
                        })
                ? 1
                : 0;
+}
+
+cString cColumnarColumnList::FirstSummaryLabel(std::size_t start, int entry) const {
+    for (std::size_t i = start; i < mColumns.size(); ++i)
+        if (mColumns[i]->mSummaryOn.at(Entry(entry)) != 0)
+            return mColumns[i]->SummaryLabel(entry);
+    return cString();
+}
+
+const cRegisteredFont* cColumnarColumnList::FirstSummaryLabelFont(std::size_t start,
+                                                                  int entry) const {
+    for (std::size_t i = start; i < mColumns.size(); ++i)
+        if (mColumns[i]->mSummaryOn.at(Entry(entry)) != 0)
+            return mColumns[i]->SummaryLabelFont(entry);
+    return mDefaultFont ? mDefaultFont->GetDefaultFont() : nullptr;
 }
 
 void cColumnarColumnList::Write(cObjectStream& stream) const {

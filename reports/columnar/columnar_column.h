@@ -60,6 +60,24 @@ public:
     void Write(cObjectStream& stream) const override;
     void Read(cObjectStream& stream) override;
 
+    // The entry's label, or when it is empty its default label: text
+    // `entry` of string group 7000 (the program's resource module).
+    cString SummaryLabel(int entry) const;
+    // The slot's font, or when none is set the owner's default font; null
+    // only for a column without an owner.
+    const cRegisteredFont* HeadingFont() const;
+    const cRegisteredFont* ValueFont() const;
+    const cRegisteredFont* SummaryValueFont(int entry) const;
+    const cRegisteredFont* SummaryLabelFont(int entry) const;
+    // Register the font with the owner's registry and point the slot at it,
+    // an empty slot getting a reference first.
+    void SetHeadingFont(const cFont& font);
+    void SetSummaryValueFont(int entry, const cFont& font);
+    void SetSummaryLabelFont(int entry, const cFont& font);
+    // Make the slot refer to the same font as `reference`.
+    void CopySummaryValueFont(int entry, const cFontRef& reference);
+    void CopySummaryLabelFont(int entry, const cFontRef& reference);
+
     std::int16_t mFieldId = 0;
     std::int16_t mColumnNumber = 0;
     std::int16_t mFieldType = 0;
@@ -122,6 +140,11 @@ public:
     int AnySummary(int entry) const;
     // 1 when some visible column has the variable width.
     int AnyVisibleVariableWidth() const;
+    // The summary label and label font of the first column from `start` on
+    // that prints summary `entry`; empty text and the default font when
+    // none does.
+    cString FirstSummaryLabel(std::size_t start, int entry) const;
+    const cRegisteredFont* FirstSummaryLabelFont(std::size_t start, int entry) const;
 
     cFontRegistry* GetDefaultFont() const { return mDefaultFont.get(); }
     cFontRef* GetLargeFont() const { return mLargeFont.get(); }

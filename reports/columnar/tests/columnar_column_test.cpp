@@ -6,12 +6,15 @@
 
 #include "reports/columnar/columnar_column.h"
 
+#include "foundation/core/app_resources.h"
 #include "foundation/persist/object_stream.h"
 #include "foundation/persist/tests/stream_bytes.h"
 #include "foundation/units/length_units.h"
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/memory_stream.h"
+#include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/font.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +328,41 @@ TEST_F(ColumnarColumnTest, DamagedRecordsAreRefusedAndNothingIsKept) {
         EXPECT_EQ(list->ColumnAt(0)->mFieldId, 4) << c.what;
     }
     EXPECT_NE(ReadOne<cColumnarColumnList>(ListRecord(2, {sound}, 1)).object, nullptr);
+}
+
+TEST_F(ColumnarColumnTest, LabelsAndFontsFallBackToTheDefaults) {
+    cResourceModule resources(cString("ZVWinRes.dll"));
+    SetAppResourceModule(&resources);
+    auto list = ListOf({{10, 3}, {20, 4}});
+    cColumnarColumn& first = *list->ColumnAt(0);
+    cColumnarColumn& second = *list->ColumnAt(1);
+    EXPECT_EQ(Str(first.SummaryLabel(7)), "Total");
+    EXPECT_EQ(Str(first.SummaryLabel(0)), "Subtotal");
+    second.mSummaryLabel[7].AssignText("Sum of sales");
+    EXPECT_EQ(Str(second.SummaryLabel(7)), "Sum of sales");
+
+    EXPECT_EQ(Str(list->FirstSummaryLabel(0, 7)), "") << "no column prints it";
+    EXPECT_EQ(list->FirstSummaryLabelFont(0, 7), list->GetDefaultFont()->GetDefaultFont());
+    first.mSummaryOn[7] = 1;
+    second.mSummaryOn[7] = 1;
+    EXPECT_EQ(Str(list->FirstSummaryLabel(0, 7)), "Total");
+    EXPECT_EQ(Str(list->FirstSummaryLabel(1, 7)), "Sum of sales");
+    EXPECT_EQ(Str(list->FirstSummaryLabel(2, 7)), "");
+
+    const cRegisteredFont* standard = list->GetDefaultFont()->GetDefaultFont();
+    EXPECT_EQ(first.HeadingFont(), standard);
+    const cFont bold(cString("Arial"), 14, 1);
+    first.SetHeadingFont(bold);
+    ASSERT_NE(first.HeadingFont(), nullptr);
+    EXPECT_NE(first.HeadingFont(), standard);
+    EXPECT_EQ(first.HeadingFont()->GetSize(), 14);
+    // An empty slot means the default font, and a setter fills it.
+    second.mSummaryValueFont[3].reset();
+    EXPECT_EQ(second.SummaryValueFont(3), standard);
+    second.SetSummaryValueFont(3, bold);
+    EXPECT_EQ(second.SummaryValueFont(3), first.HeadingFont()) << "one registry entry";
+    second.CopySummaryLabelFont(9, *first.mHeadingFont);
+    EXPECT_EQ(second.SummaryLabelFont(9), first.HeadingFont());
+    EXPECT_EQ(list->FirstSummaryLabelFont(1, 7), standard);
+    SetAppResourceModule(nullptr);
 }
