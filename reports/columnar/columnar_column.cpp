@@ -1,5 +1,7 @@
 #include "reports/columnar/columnar_column.h"
 
+#include "engine/session/db_database.h"
+
 #include "foundation/core/app_resources.h"
 #include "foundation/persist/object_stream.h"
 #include "foundation/units/length_units.h"
@@ -321,6 +323,14 @@ const cRegisteredFont* cColumnarColumnList::FirstSummaryLabelFont(std::size_t st
         if (mColumns[i]->mSummaryOn.at(Entry(entry)) != 0)
             return mColumns[i]->SummaryLabelFont(entry);
     return mDefaultFont ? mDefaultFont->GetDefaultFont() : nullptr;
+}
+
+void cColumnarColumnList::RemoveMissingFields(cDbDatabase& database) {
+    for (std::size_t i = mColumns.size(); i-- > 0;) {
+        const std::int16_t fieldId = mColumns[i]->mFieldId;
+        if (fieldId > 0 && database.FieldExists(static_cast<WORD>(fieldId)) == 0)
+            RemoveAt(i);
+    }
 }
 
 void cColumnarColumnList::Write(cObjectStream& stream) const {

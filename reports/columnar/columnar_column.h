@@ -43,6 +43,7 @@
 #include <vector>
 
 class cColumnarColumnList;
+class cDbDatabase;
 
 class cColumnarColumn : public cObject, public cPersistent {
 public:
@@ -145,6 +146,10 @@ public:
     // none does.
     cString FirstSummaryLabel(std::size_t start, int entry) const;
     const cRegisteredFont* FirstSummaryLabelFont(std::size_t start, int entry) const;
+
+    // Removes, from the last column to the first, every column of a field
+    // (positive id) that the database no longer has.
+    void RemoveMissingFields(cDbDatabase& database);
 
     cFontRegistry* GetDefaultFont() const { return mDefaultFont.get(); }
     cFontRef* GetLargeFont() const { return mLargeFont.get(); }

@@ -6,6 +6,9 @@
 
 #include "reports/columnar/columnar_column.h"
 
+#include "engine/session/db_database.h"
+#include "engine/session/db_session.h"
+
 #include "foundation/core/app_resources.h"
 #include "foundation/persist/object_stream.h"
 #include "foundation/persist/tests/stream_bytes.h"
@@ -15,6 +18,7 @@
 #include "platform/ostrel/memory_stream.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/font.h"
+#include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -365,4 +369,29 @@ TEST_F(ColumnarColumnTest, LabelsAndFontsFallBackToTheDefaults) {
     EXPECT_EQ(second.SummaryLabelFont(9), first.HeadingFont());
     EXPECT_EQ(list->FirstSummaryLabelFont(1, 7), standard);
     SetAppResourceModule(nullptr);
+}
+
+TEST_F(ColumnarColumnTest, ColumnsOfDeletedFieldsAreDropped) {
+    testkit::TempDir dir;
+    const std::string file = dir.file("sales.zdb");
+    cDbSession session(file.c_str());
+    session.CreateDatabase();
+    cDbDatabase& db = *session.GetDatabase();
+    auto add = [&db](const char* label) {
+        DBFIELDFORMAT format{};
+        format.type = DBTYPE_TEXT;
+        format.decimals = -1;
+        WORD id = 0;
+        EXPECT_EQ(db.GetFieldList(label, &format, &id), 0);
+        return static_cast<int>(id);
+    };
+    const int name = add("Name");
+    const int city = add("City");
+    auto list = ListOf({{10, name}, {20, city}, {30, -1}, {40, city}, {50, 999}});
+    ASSERT_EQ(db.FieldAttrOp1096(static_cast<WORD>(city)), 0);
+    list->RemoveMissingFields(db);
+    ASSERT_EQ(list->Count(), 2u);
+    EXPECT_EQ(list->ColumnAt(0)->mColumnNumber, 10);
+    EXPECT_EQ(list->ColumnAt(1)->mColumnNumber, 30) << "a derived column stays";
+    session.CloseDatabase();
 }
