@@ -1,6 +1,7 @@
 #include "reports/columnar/columnar_column.h"
 
 #include "engine/session/db_database.h"
+#include "engine/session/db_session.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/persist/object_stream.h"
@@ -331,6 +332,35 @@ void cColumnarColumnList::RemoveMissingFields(cDbDatabase& database) {
         if (fieldId > 0 && database.FieldExists(static_cast<WORD>(fieldId)) == 0)
             RemoveAt(i);
     }
+}
+
+// The conversions walk from the last column to the first and keep what they
+// give apart, so that a refusal leaves no list of mixed forms.
+void cColumnarColumnList::FormulasToStored(cDbSession& session) {
+    std::vector<cString> stored(mColumns.size());
+    for (std::size_t i = mColumns.size(); i-- > 0;) {
+        const cPersistentString& formula = mColumns[i]->mFormula;
+        if (formula.IsEmpty())
+            continue;
+        session.Op1137ToString(formula.Buffer(), stored[i], nullptr);
+        // The wrapper gives an empty text for a refusal; asking again with
+        // the checked call throws the engine's own error.
+        if (stored[i].IsEmpty())
+            session.Op1137(formula.Buffer());
+    }
+    for (std::size_t i = 0; i < mColumns.size(); ++i)
+        if (!mColumns[i]->mFormula.IsEmpty())
+            mColumns[i]->mFormula.Assign(stored[i]);
+}
+
+void cColumnarColumnList::FormulasToDisplay(cDbSession& session) {
+    std::vector<cString> shown(mColumns.size());
+    for (std::size_t i = mColumns.size(); i-- > 0;)
+        if (!mColumns[i]->mFormula.IsEmpty())
+            shown[i] = session.QueryColumns(mColumns[i]->mFormula.Buffer(), nullptr);
+    for (std::size_t i = 0; i < mColumns.size(); ++i)
+        if (!mColumns[i]->mFormula.IsEmpty())
+            mColumns[i]->mFormula.Assign(shown[i]);
 }
 
 void cColumnarColumnList::Write(cObjectStream& stream) const {

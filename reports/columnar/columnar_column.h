@@ -44,6 +44,7 @@
 
 class cColumnarColumnList;
 class cDbDatabase;
+class cDbSession;
 
 class cColumnarColumn : public cObject, public cPersistent {
 public:
@@ -150,6 +151,13 @@ public:
     // Removes, from the last column to the first, every column of a field
     // (positive id) that the database no longer has.
     void RemoveMissingFields(cDbDatabase& database);
+
+    // Replace every derived column's formula by its stored form (the
+    // engine's text operation 1137), or by the text a user sees for it
+    // (1061). All are converted before any is replaced: when the engine
+    // refuses one, cEngineError is thrown and every formula stays as it was.
+    void FormulasToStored(cDbSession& session);
+    void FormulasToDisplay(cDbSession& session);
 
     cFontRegistry* GetDefaultFont() const { return mDefaultFont.get(); }
     cFontRef* GetLargeFont() const { return mLargeFont.get(); }

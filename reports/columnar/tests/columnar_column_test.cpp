@@ -395,3 +395,25 @@ TEST_F(ColumnarColumnTest, ColumnsOfDeletedFieldsAreDropped) {
     EXPECT_EQ(list->ColumnAt(1)->mColumnNumber, 30) << "a derived column stays";
     session.CloseDatabase();
 }
+
+TEST_F(ColumnarColumnTest, FormulasChangeFormAllOrNothing) {
+    testkit::TempDir dir;
+    const std::string file = dir.file("sales.zdb");
+    cDbSession session(file.c_str());
+    session.CreateDatabase();
+    auto list = ListOf({{10, 3}, {20, -1}, {30, -2}});
+    list->ColumnAt(1)->mFormula.AssignText("[Amount] * 2");
+    list->ColumnAt(2)->mFormula.AssignText("[Amount] + 1");
+    list->FormulasToStored(session);
+    list->FormulasToDisplay(session);
+    EXPECT_EQ(Str(list->ColumnAt(0)->mFormula), "");
+    EXPECT_FALSE(list->ColumnAt(0)->mFormula.HasText()) << "a field column keeps no text";
+    EXPECT_EQ(Str(list->ColumnAt(1)->mFormula), "[Amount] * 2");
+    EXPECT_EQ(Str(list->ColumnAt(2)->mFormula), "[Amount] + 1");
+    // Without a database the engine refuses: every formula stays.
+    session.CloseDatabase();
+    EXPECT_THROW(list->FormulasToStored(session), cException);
+    EXPECT_THROW(list->FormulasToDisplay(session), cException);
+    EXPECT_EQ(Str(list->ColumnAt(1)->mFormula), "[Amount] * 2");
+    EXPECT_EQ(Str(list->ColumnAt(2)->mFormula), "[Amount] + 1");
+}
