@@ -28,6 +28,7 @@
 #include "print/page_setup_info.h"
 #include "print/printer_info.h"
 #include "reports/colspec/column_spec.h"
+#include "reports/columnar/columnar_column.h"
 
 #include "foundation/persist/object_stream.h"
 #include "platform/ostrel/memory_stream.h"
@@ -576,6 +577,27 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < columnSpecs.size(); ++i)
         for (const char* target : {"column_spec", "column_spec_crosstab"})
             Put(out / target, "spec_" + std::to_string(i), std::string(1, '\0') + columnSpecs[i]);
+    // A columnar report's column list: an object-stream record, and the body
+    // of a columnar task (kind index 9) holding it.
+    {
+        FontRegistryStartup();
+        PictureFitStartup();
+        ColumnarStartup();
+        cColumnarColumnList list;
+        auto field = std::make_unique<cColumnarColumn>(list, 1);
+        field->mHeading.AssignText("Name");
+        field->mSummaryOn[7] = 1;
+        list.Add(std::move(field));
+        auto derived = std::make_unique<cColumnarColumn>(list, 0);
+        derived->mFormula.AssignText("[Amount] * 2");
+        list.Add(std::move(derived));
+        cMemoryStream bytes;
+        cObjectStream stream(&bytes);
+        stream.WriteObject(&list, true);
+        Put(out / "object_stream", "columnar_columns", bytes.Bytes());
+        Put(out / "stored_task", "columnar_task",
+            std::string(1, '\x09') + bytes.Bytes() + std::string(1, '\0'));
+    }
     // The interpreter's seeds are the compiled lists of the same texts.
     for (std::size_t i = 0; i < columnSpecs.size(); ++i) {
         std::vector<WORD> codes(2 * columnSpecs[i].size() + 2);

@@ -146,6 +146,15 @@ void cColumnarColumn::Read(cObjectStream& stream) {
         stream.ReadObject(c.mSummaryValueFont[i]);
         stream.ReadObject(c.mSummaryLabelFont[i]);
     }
+    // The record must end here. Checked before the fonts move into this
+    // column: a refusal of the end byte afterwards would leave them in a
+    // column the stream destroys only after the list, and the list's font
+    // registry they refer to, are gone.
+    cStream* bytes = stream.GetByteStream();
+    const DWORD end = bytes->GetPosition();
+    if (stream.ReadByte() != kRecordEnd)
+        stream.Refuse("a columnar column's record does not end where its data does");
+    bytes->SetPosition(end);
     mFieldId = c.mFieldId;
     mColumnNumber = c.mColumnNumber;
     mFieldType = c.mFieldType;

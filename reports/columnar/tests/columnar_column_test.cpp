@@ -316,6 +316,7 @@ TEST_F(ColumnarColumnTest, DamagedRecordsAreRefusedAndNothingIsKept) {
         {"more columns than bytes", ListRecord(2, {sound}, 0x10000000)},
         {"a column missing", ListRecord(2, {sound}, 2)},
         {"a list of version 0", ListRecord(0, {}, 0)},
+        {"a column's record longer than its data", ListRecord(2, {sound + "X"}, 1)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadOne<cColumnarColumnList>(c.record).object, nullptr) << c.what;
