@@ -35,6 +35,7 @@ void cColumnarReportTask::Reset() {
     cFreeFormReportTask::Reset();
     GetRecord().kind = kTaskColumnarReport;
     GetRecord().subkind = 0;
+    mRetiredColumns.clear();
     mColumns = std::make_unique<cColumnarColumnList>();
 }
 
@@ -65,10 +66,19 @@ void cColumnarReportTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> o
     if (!list)
         return; // destroyed with `object`
     object.release();
+
     cDbSession& session = *GetSession();
     list->FormulasToDisplay(session);
     list->RemoveMissingFields(*session.GetDatabase());
+    // A list given before goes only when the body has been read: the rest
+    // of the body may still refer to its fonts.
+    mRetiredColumns.push_back(std::move(mColumns));
     mColumns = std::move(list);
+}
+
+void cColumnarReportTask::OnLoaded() {
+    mRetiredColumns.clear();
+    cFreeFormReportTask::OnLoaded();
 }
 
 WORD cColumnarReportTask::ReadSpecification(const BYTE*) {

@@ -12,6 +12,9 @@
 
 #include "engine/session/db_task.h"
 
+#include <memory>
+#include <vector>
+
 inline constexpr WORD kTaskFreeFormReport = 22;
 inline constexpr WORD kTaskColumnarReport = 23;
 
@@ -43,9 +46,11 @@ public:
     // also when writing fails.
     void WriteData(cDbStoredItemStream& stream) override;
     // Takes a column list, its formulas brought into their shown form and
-    // the columns of fields the database no longer has dropped; passes
-    // anything else to the free-form part.
+    // the columns of fields the database no longer has dropped; a later one
+    // replaces it. Passes anything else to the free-form part.
     void AttachObject(WORD kind, std::unique_ptr<cPersistent> object) override;
+    // Lets go of the lists the body replaced, then the free-form part's.
+    void OnLoaded() override;
 
     // Reads the columns one 58-byte entry of the kind-3 list holds into the
     // task's columns: 0 when read, 1 when not. The columns are
@@ -54,4 +59,6 @@ public:
 
 private:
     std::unique_ptr<cColumnarColumnList> mColumns;
+    // Lists a body being read replaced, kept until it has been read.
+    std::vector<std::unique_ptr<cColumnarColumnList>> mRetiredColumns;
 };

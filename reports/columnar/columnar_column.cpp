@@ -412,6 +412,21 @@ void cColumnarColumnList::Read(cObjectStream& stream) {
     }
     if (!registry)
         stream.Refuse("a columnar column list without its fonts");
+    // Every font refers to the list's own registry, which goes with the
+    // list: a font of another registry (or of one still to come) could
+    // outlive it.
+    const auto foreign = [&registry](const std::unique_ptr<cFontRef>& font) {
+        return font && font->GetRegistry() != registry.get();
+    };
+    bool sound = !foreign(largeFont);
+    for (const auto& column : columns) {
+        sound = sound && !foreign(column->mValueFont) && !foreign(column->mHeadingFont);
+        for (int i = 0; i < kColumnSummaryEntries; ++i)
+            sound = sound && !foreign(column->mSummaryValueFont[i]) &&
+                    !foreign(column->mSummaryLabelFont[i]);
+    }
+    if (!sound)
+        stream.Refuse("a columnar column list with a font of another registry");
     mColumns.clear();
     mLargeFont.reset();
     mDefaultFont = std::move(registry);
