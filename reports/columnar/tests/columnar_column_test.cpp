@@ -418,3 +418,28 @@ TEST_F(ColumnarColumnTest, FormulasChangeFormAllOrNothing) {
     EXPECT_EQ(Str(list->ColumnAt(1)->mFormula), "[Amount] * 2");
     EXPECT_EQ(Str(list->ColumnAt(2)->mFormula), "[Amount] + 1");
 }
+
+TEST_F(ColumnarColumnTest, AFontOfAnotherRegistryIsRefused) {
+    cFontRegistry other;
+    cColumnarColumnList list;
+    auto column = std::make_unique<cColumnarColumn>(list, 3);
+    column->mValueFont = std::make_unique<cFontRef>(&other);
+    list.Add(std::move(column));
+    const std::string bytes = Written([&](cObjectStream& s) {
+        s.WriteObject(&other, true);
+        s.WriteObject(&list, true);
+    });
+    cMemoryStream memory = cMemoryStream::FromBytes(bytes);
+    cObjectStream stream(&memory);
+    std::unique_ptr<cFontRegistry> registry;
+    stream.ReadObject(registry);
+    ASSERT_NE(registry, nullptr);
+    std::unique_ptr<cColumnarColumnList> back;
+    try {
+        stream.ReadObject(back);
+        ADD_FAILURE() << "read";
+    } catch (const cException& e) {
+        EXPECT_NE(e.Reason().find("another registry"), std::string::npos) << e.Reason();
+    }
+    EXPECT_EQ(back, nullptr);
+}
