@@ -2,10 +2,10 @@
 // byte chooses the task's kind (8, 9, 11, 17, 18, 19, a form, 20, with
 // every class the program files at start-up, the structure editor's view
 // settings, 32, a query-assistant script, 25, read with the task's own
-// filter of classes, or a columnar report, 23), the rest is the body, whose
-// objects the stored-item stream makes through the class registry and hands
-// to the task. Damage is a cStreamException or a cEngineError; a task that
-// took the objects writes a body again.
+// filter of classes, a label layout, 21, or a columnar report, 23), the
+// rest is the body, whose objects the stored-item stream makes through the
+// class registry and hands to the task. Damage is a cStreamException or a
+// cEngineError; a task that took the objects writes a body again.
 
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
@@ -14,6 +14,7 @@
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
 #include "fuzz/fuzz_support.h"
+#include "labels/label_task.h"
 #include "query/assistant/ia_script_task.h"
 #include "reports/report_tasks.h"
 #include "structure/document/view_settings.h"
@@ -33,8 +34,17 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 10> kKinds = {
-    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript, kTaskColumnarReport};
+constexpr std::array<WORD, 11> kKinds = {8,
+                                         9,
+                                         11,
+                                         17,
+                                         18,
+                                         19,
+                                         kTaskForm,
+                                         kTaskStructureSettings,
+                                         kItemKindScript,
+                                         kTaskLabel,
+                                         kTaskColumnarReport};
 
 std::unique_ptr<cDbTask> MakeTask(WORD kind) {
     if (kind == kTaskForm)
@@ -43,6 +53,8 @@ std::unique_ptr<cDbTask> MakeTask(WORD kind) {
         return std::make_unique<cStructureSettingsTask>(gSession);
     if (kind == kItemKindScript)
         return std::make_unique<cIAScriptTask>(gSession);
+    if (kind == kTaskLabel)
+        return std::make_unique<cLabelTask>(gSession);
     if (kind == kTaskColumnarReport)
         return std::make_unique<cColumnarReportTask>(gSession);
     return CreateTaskByKind(kind, gSession);
