@@ -34,17 +34,9 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 11> kKinds = {8,
-                                         9,
-                                         11,
-                                         17,
-                                         18,
-                                         19,
-                                         kTaskForm,
-                                         kTaskStructureSettings,
-                                         kItemKindScript,
-                                         kTaskLabel,
-                                         kTaskColumnarReport};
+constexpr std::array<WORD, 11> kKinds = {
+    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript, kTaskLabel,
+    kTaskColumnarReport};
 
 std::unique_ptr<cDbTask> MakeTask(WORD kind) {
     if (kind == kTaskForm)
