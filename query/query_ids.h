@@ -4,6 +4,8 @@
 
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
+
 // ---- dialog templates ------------------------------------------------------------------
 inline constexpr WORD kTemplateRetrieveOptions = 30115;
 inline constexpr WORD kTemplateMissingFieldsFromForm = 30116;
@@ -36,6 +38,25 @@ inline constexpr WORD kClassIdIAScriptList = 0xCD37;
 inline constexpr BYTE kIAScriptStepVersion = 1;
 inline constexpr BYTE kIAScriptListVersion = 2;
 
+// ---- the script menu ------------------------------------------------------------------------
+// The scripts a user puts on the menu: in the user's record of the settings
+// block, ten script numbers from byte 26, 0 ending the list; the record's
+// key the user's name, at most 21 characters so that it ends before the
+// start form's word at byte 24.
+inline constexpr std::size_t kScriptNumbersOffset = 26;
+inline constexpr std::size_t kMenuScripts = 10;
+inline constexpr std::size_t kScriptUserIdMost = 21;
+// The dialog choosing them: every script (an owner-drawn list whose entries
+// grey once chosen), the chosen ones in menu order, Add, Remove, Clear and
+// OK (2).
+inline constexpr WORD kTemplateScriptPreferences = 30430;
+inline constexpr WORD kScriptPrefAll = 101;
+inline constexpr WORD kScriptPrefChosen = 102;
+inline constexpr WORD kScriptPrefAdd = 31;
+inline constexpr WORD kScriptPrefRemove = 32;
+inline constexpr WORD kScriptPrefClear = 33;
+inline constexpr WORD kScriptPrefOK = 2;
+
 // ---- the query assistant's dialogue -------------------------------------------------------
 inline constexpr WORD kTemplateAssistant = 32000;
 // Its controls: the question so far, the choices, the prompt, the typed text
@@ -63,6 +84,7 @@ inline constexpr long kTextNotUnderstood = 101;
 inline constexpr long kTextStepCaption = 103;
 inline constexpr long kTextRunningStep = 105; // followed by the step's number
 inline constexpr long kTextScriptStopped = 106;
+inline constexpr long kTextScriptMenuFull = 108;
 inline constexpr long kTextScriptDone = 109;
 inline constexpr long kTextScriptTooDeep = 114; // %%1 the script's name
 inline constexpr long kTextOtherEdition = 115;

@@ -1,6 +1,8 @@
 #include "query/assistant/assistant_runner.h"
 
 #include "query/assistant/ia_dlg_dir.h"
+#include "query/assistant/ia_pref.h"
+#include "query/assistant/script_preference.h"
 #include "query/query_ids.h"
 #include "query/spec_answer.h"
 
@@ -117,6 +119,25 @@ WORD cAssistantRunner::RunScript(cDatabaseDoc& database, const cString& name) {
     if (mRunning.empty())
         mStopAll = false;
     return result;
+}
+
+void cAssistantRunner::EditScriptPreferences(cDatabaseDoc& database) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen())
+        return;
+    cIApref preferences(cVantorApp::Current(), &database, session);
+    preferences.RunPreferencesDialog();
+    preferences.RefreshScriptMenu();
+}
+
+WORD cAssistantRunner::RunMenuScript(cDatabaseDoc& database, WORD index) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen())
+        return 0;
+    const std::vector<cString> names = cScriptPreference(cVantorApp::Current(), session).Load();
+    if (index >= names.size())
+        return 0;
+    return RunScript(database, names[index]);
 }
 
 WORD cAssistantRunner::RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog) {

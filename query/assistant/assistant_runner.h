@@ -20,6 +20,10 @@ public:
     // The stored script read through its task (a damaged one refused,
     // nothing run); a script of another language edition is refused.
     WORD RunScript(cDatabaseDoc& database, const cString& name) override;
+    // The script menu's dialog; OK stores the user's list and fills the
+    // menu again.
+    void EditScriptPreferences(cDatabaseDoc& database) override;
+    WORD RunMenuScript(cDatabaseDoc& database, WORD index) override;
     // Carries out the dialog's script; the result of the last answer.
     WORD RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog);
 
