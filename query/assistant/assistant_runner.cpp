@@ -64,8 +64,13 @@ WORD cAssistantRunner::RunAssistant(cDatabaseDoc& database) {
     try {
         cIADlgDir dialog(&database, database.GetSession());
         dialog.RunModal();
-        if (dialog.GetResult() == kAssistantDone)
+        if (dialog.GetResult() == kAssistantDone) {
+            // The question asked is the one Repeat offers next time.
+            auto last = std::make_unique<cIAScriptList>();
+            last->CopyFrom(dialog.GetScript());
+            database.SetLastQuestion(std::move(last));
             result = RunAssistantScript(database, dialog);
+        }
     } catch (const cException& e) {
         ReportException(e);
     }

@@ -83,7 +83,14 @@ protected:
     cDbSession* GetSession() const { return mSession; }
     const DBASSISTANTSTATE& GetState() const { return mState; }
 
+    // Tells which recorded question no longer replays (caption 8500/103).
+    void ShowUnmatchedStep(const cIAScriptStep& step);
+
 private:
+    // The document's last question, or null.
+    const cIAScriptList* LastQuestion() const;
+    // The last question replayed into the dialogue, for Done.
+    void Repeat();
     void EnableButton(WORD id, bool enable);
     void Finish();
     void Done();

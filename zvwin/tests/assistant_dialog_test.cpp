@@ -340,6 +340,72 @@ void StoreScript(cDbAppSession* session, const char* name,
     ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
 }
 
+// Repeat, at the first question only, replays the last question carried
+// out, and Done carries it out again; a last question that no longer
+// replays is told (caption 8500/103) and the dialogue starts again.
+TEST_F(AssistantDialog, RepeatOffersTheLastQuestionAgain) {
+    constexpr int kRepeat = 0x2041;
+    struct Run {
+        bool repeatAtStart = false;
+        bool repeatLater = true;
+        bool doneAfterRepeat = false;
+        std::vector<std::string> boxes;
+    };
+    // One run of the assistant: `question` typed, or Repeat clicked.
+    auto run = [&](const char* question) {
+        Run r;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+                r.boxes.push_back(m.caption() + ": " + m.text());
+                m.press(IDOK);
+                return;
+            }
+            m.whenWaiting([&](testkit::Modal& w) {
+                r.repeatAtStart = IsWindowEnabled(Item(w.window(), kRepeat));
+                if (question) {
+                    TypeInto(w.window(), kTyped, question);
+                    testkit::ClickItem(w.window(), kNext);
+                    r.repeatLater = IsWindowEnabled(Item(w.window(), kRepeat));
+                    testkit::ClickItem(w.window(), kDone);
+                    return;
+                }
+                testkit::ClickItem(w.window(), kRepeat);
+                r.doneAfterRepeat = IsWindowEnabled(Item(w.window(), kDone));
+                if (r.doneAfterRepeat)
+                    testkit::ClickItem(w.window(), kDone);
+                else
+                    testkit::ClickItem(w.window(), kClose);
+            });
+        });
+        ChooseAssistant();
+        EXPECT_EQ(driver.unanswered(), 0);
+        return r;
+    };
+    const Run first = run("show the customers in Salem");
+    EXPECT_FALSE(first.repeatAtStart) << "no last question yet";
+    EXPECT_FALSE(first.repeatLater) << "past the first question";
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 2);
+    const Run sorted = run("sort by name");
+    EXPECT_TRUE(sorted.repeatAtStart);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+
+    // The sort is the last question now; then one that no longer reads.
+    const Run again = run(nullptr);
+    EXPECT_TRUE(again.doneAfterRepeat);
+    EXPECT_TRUE(again.boxes.empty());
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+    auto broken = std::make_unique<cIAScriptList>();
+    auto step = std::make_unique<cIAScriptStep>();
+    step->AddText(cString("show customers whose colour is red"));
+    broken->AddStep(std::move(step));
+    Database()->SetLastQuestion(std::move(broken));
+    const Run failed = run(nullptr);
+    EXPECT_FALSE(failed.doneAfterRepeat);
+    EXPECT_EQ(failed.boxes, (std::vector<std::string>{"Script Step Not Understood: "
+                                                      "show customers whose colour is red"}));
+}
+
 // Scripts run from a question's answer: one that runs another runs both; a
 // script that runs itself stops with 8500/114 naming it.
 TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
