@@ -74,6 +74,19 @@ inline constexpr WORD kAssistantSwitch = 0x2046;
 inline constexpr WORD kAssistantDone = 2;
 inline constexpr WORD kAssistantClose = 3;
 inline constexpr WORD kAssistantCloseBox = 0x102;
+// The script assistant (template 32010): the dialogue's controls, and the
+// script chooser, Insert, Delete question, Previous and Next question,
+// Delete script, Save, Save as and New.
+inline constexpr WORD kTemplateScriptAssistant = 32010;
+inline constexpr WORD kScriptChooser = 0x2082;
+inline constexpr WORD kScriptInsert = 0x206E;
+inline constexpr WORD kScriptDeleteQuestion = 0x2073;
+inline constexpr WORD kScriptPrevious = 0x2078;
+inline constexpr WORD kScriptNextQuestion = 0x207D;
+inline constexpr WORD kScriptDelete = 0x4815;
+inline constexpr WORD kScriptSave = 0x4819;
+inline constexpr WORD kScriptSaveAs = 0x481A;
+inline constexpr WORD kScriptNew = 0x481C;
 // The language data: custom resource 300 of type 400.
 inline constexpr WORD kAssistantLanguageType = 400;
 inline constexpr WORD kAssistantLanguageId = 300;
@@ -88,6 +101,11 @@ inline constexpr long kTextScriptMenuFull = 108;
 inline constexpr long kTextScriptDone = 109;
 inline constexpr long kTextScriptTooDeep = 114; // %%1 the script's name
 inline constexpr long kTextOtherEdition = 115;
+// The chooser's first entries: a new script, the last question.
+inline constexpr long kTextChooserNew = 116;
+inline constexpr long kTextChooserLast = 117;
+// Changes not saved: discard them?
+inline constexpr long kTextDiscardChanges = 118;
 inline constexpr long kTextDeletedField = 111;
 inline constexpr long kTextAsksFirst = 112;
 inline constexpr long kTextAsksCaption = 113;

@@ -214,6 +214,8 @@ public:
     cObject* GetApplication() const { return mApplication; }
     WORD GetCurrentMode() const { return mCurrentMode; }
     WORD GetScriptsAvailable() const { return mScriptsAvailable; }
+    // The stored scripts counted again, once one was saved or deleted.
+    void RecountStoredScripts() { mScriptsAvailable = CountStoredScripts(); }
     // The query assistant's last question carried out here (its script,
     // which the assistant's Repeat offers again), or null; owned.
     cObject* GetLastQuestion() const { return mLastQuestion.get(); }

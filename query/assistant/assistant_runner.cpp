@@ -2,6 +2,7 @@
 
 #include "query/assistant/ia_dlg_dir.h"
 #include "query/assistant/ia_pref.h"
+#include "query/assistant/ia_script_dlg_dir.h"
 #include "query/assistant/script_preference.h"
 #include "query/query_ids.h"
 #include "query/spec_answer.h"
@@ -15,6 +16,7 @@
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
+#include "foundation/core/preferences.h"
 
 #include "shell/app/vantor_app.h"
 
@@ -62,19 +64,37 @@ bool StopPressed() {
 WORD cAssistantRunner::RunAssistant(cDatabaseDoc& database) {
     WORD result = 0;
     try {
-        cIADlgDir dialog(&database, database.GetSession());
-        dialog.RunModal();
-        if (dialog.GetResult() == kAssistantDone) {
-            // The question asked is the one Repeat offers next time.
-            auto last = std::make_unique<cIAScriptList>();
-            last->CopyFrom(dialog.GetScript());
-            database.SetLastQuestion(std::move(last));
-            result = RunAssistantScript(database, dialog);
+        // The Assistant preference opens the assistant with scripts at
+        // once; the plain one can switch to it.
+        const cVantorApp* app = cVantorApp::Current();
+        const cPreferences* preferences = app ? app->GetPreferences() : nullptr;
+        bool scripts = preferences && preferences->mAssistant != 0;
+        if (!scripts) {
+            cIADlgDir dialog(&database, database.GetSession());
+            dialog.RunModal();
+            if (dialog.GetResult() == kAssistantDone)
+                return CarryOut(database, dialog);
+            scripts = dialog.GetSwitchRequest() != 0;
+        }
+        if (scripts && database.HasRight(kRightAssistant)) {
+            cIAScriptDlgDir dialog(&database, database.GetSession());
+            dialog.RunModal();
+            if (dialog.GetResult() == kAssistantDone)
+                result = CarryOut(database, dialog);
         }
     } catch (const cException& e) {
         ReportException(e);
     }
     return result;
+}
+
+WORD cAssistantRunner::CarryOut(cDatabaseDoc& database, cIADlgDir& dialog) {
+    // The question asked is the one Repeat offers next time.
+    auto last = std::make_unique<cIAScriptList>();
+    last->CopyFrom(dialog.GetScript());
+    if (last->Count() > 0)
+        database.SetLastQuestion(std::move(last));
+    return RunAssistantScript(database, dialog);
 }
 
 WORD cAssistantRunner::RunScript(cDatabaseDoc& database, const cString& name) {

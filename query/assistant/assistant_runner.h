@@ -31,6 +31,10 @@ public:
     static constexpr std::size_t kMostNested = 8;
 
 private:
+    // The dialog's questions kept as the document's last question, then
+    // carried out.
+    WORD CarryOut(cDatabaseDoc& database, cIADlgDir& dialog);
+
     // The names of the stored scripts running, outermost first.
     std::vector<std::string> mRunning;
     // A nested script refused: every script running stops.

@@ -135,8 +135,7 @@ void cIADlgDir::ShowState(const DBASSISTANTSTATE& state) {
     // Repeat offers the document's last question again, at the first one.
     const cIAScriptList* last = LastQuestion();
     EnableButton(kAssistantRepeat, first && last && last->Count() > 0);
-    // The script assistant Switch would open is not built yet.
-    EnableButton(kAssistantSwitch, false);
+    EnableButton(kAssistantSwitch, true);
     mDefaultChoice = 0;
     mFieldChoices = state.fieldChoices;
     auto* list = ObjectCast<cOwnerDrawIAListBox>(GetItem(kAssistantChoices));
@@ -366,11 +365,16 @@ WORD cIADlgDir::OnChoiceChar(cOwnerDrawIAListBox& list, char character) {
             return 1;
     }
     list.SetSelection(taken);
-    if (mState.keys && mCurrentStep) {
-        RecordChoice(*mCurrentStep, cString(mState.canonicals[taken]));
-        TakeStep(static_cast<SHORT>(taken + 1));
-    }
+    if (mState.keys)
+        TakeKeyChoice(static_cast<SHORT>(taken));
     return 1;
+}
+
+void cIADlgDir::TakeKeyChoice(SHORT index) {
+    if (!mCurrentStep || !mState.canonicals)
+        return;
+    RecordChoice(*mCurrentStep, cString(mState.canonicals[index]));
+    TakeStep(static_cast<SHORT>(index + 1));
 }
 
 void cIADlgDir::Finish() {

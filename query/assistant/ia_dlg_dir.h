@@ -61,7 +61,8 @@ public:
     // 0 started, 1 failed (told).
     virtual WORD StartSession();
     WORD GetSwitchRequest() const { return mSwitchRequest; }
-    cIAScriptList& GetScript() { return mScript; }
+    // The questions Done leaves to be carried out.
+    virtual cIAScriptList& GetScript() { return mScript; }
     // Records a choice: a field chosen as its field token.
     void RecordChoice(cIAScriptStep& step, const cString& text);
     // A recorded text as shown: a field token as the field's current label
@@ -86,7 +87,9 @@ protected:
     // Tells which recorded question no longer replays (caption 8500/103).
     void ShowUnmatchedStep(const cIAScriptStep& step);
 
-private:
+protected:
+    // A choice taken by its key character (from 0): recorded and stepped.
+    virtual void TakeKeyChoice(SHORT index);
     // The document's last question, or null.
     const cIAScriptList* LastQuestion() const;
     // The last question replayed into the dialogue, for Done.

@@ -1,0 +1,246 @@
+// The query assistant with scripts as the user works it: reached from the
+// plain assistant's Switch, three questions asked one after another, moved
+// between with the Up and Down keys, saved under a name through Save As,
+// and carried out by Done one after another; a stored script opened from
+// the chooser shows its questions; one recorded with other language data
+// is refused when run but opens for editing.
+
+#include "zvwin/front_end_program.h"
+#include "zvwin/tests/program_on_file.h"
+
+#include "query/add_edit_doc_mgr.h"
+#include "query/assistant/ia_script_task.h"
+
+#include "engine/document/app_session.h"
+#include "engine/document/database_doc.h"
+
+#include "shell/app/main_frame.h"
+#include "shell/app/status_bar.h"
+#include "shell/app/vantor_app.h"
+
+#include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/input.h"
+#include "platform/testkit/menus.h"
+#include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pump.h"
+#include "platform/testkit/temp_dir.h"
+#include "platform/win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kQuestion = 0x201E;
+constexpr int kTyped = 0x202D;
+constexpr int kNext = 0x2032;
+constexpr int kSwitch = 0x2046;
+constexpr int kDone = 2;
+constexpr int kClose = 3;
+constexpr int kChooser = 0x2082;
+constexpr int kSaveAs = 0x481A;
+constexpr int kDeleteScript = 0x4815;
+constexpr int kNameField = 18434;
+
+std::string Text(HWND dialog, int id) {
+    char text[2048] = {};
+    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+
+// The question display's selected text.
+std::string Selected(HWND dialog) {
+    const HWND edit = GetDlgItem(dialog, kQuestion);
+    DWORD start = 0, end = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return Text(dialog, kQuestion).substr(start, end - start);
+}
+
+void Ask(HWND dialog, const std::string& question) {
+    const HWND edit = GetDlgItem(dialog, kTyped);
+    ASSERT_TRUE(IsWindowVisible(edit)) << "no field to type into";
+    testkit::Click(edit, 4, 4);
+    testkit::TypeText(edit, question);
+    testkit::Pump();
+    testkit::ClickItem(dialog, kNext);
+}
+
+// The next (`down`) or previous question: the Down or Up key in the
+// typed-text field, or, while the list offers choices (where the keys move
+// the selection), the button.
+void Move(HWND dialog, bool down) {
+    const HWND edit = GetDlgItem(dialog, kTyped);
+    if (IsWindowVisible(edit))
+        testkit::PressKey(edit, down ? VK_DOWN : VK_UP);
+    else
+        testkit::ClickItem(dialog, down ? 0x207D : 0x2078);
+    testkit::Pump();
+}
+
+class ScriptAssistant : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(win::EnsureWindowSystem());
+        programtest::Probe("create '" + mFile + "' Name:text,City:text,Amount:money");
+        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\t120\\n"
+                                                  "Bob Stone\\tSalem\\t80\\n"
+                                                  "Cy Smythe\\tBoston\\t45.50\\n"
+                                                  "Dee Park\\tPortland\\t300\\n"
+                                                  "Eve Lund\\tSalem\\t\\n");
+        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
+        ASSERT_TRUE(mProgram->Start());
+        testkit::Pump();
+    }
+    void TearDown() override {
+        if (mProgram)
+            programtest::CloseProgram(mProgram);
+    }
+    cVantorApp& App() { return *mProgram->GetApplication(); }
+    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
+    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
+    std::string Status() { return App().GetStatusBar()->GetMessage().Buffer(); }
+    int Records() {
+        auto* mode = dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument());
+        return mode ? static_cast<int>(mode->GetWorkDocument()->GetRecordCount()) : -1;
+    }
+    void ChooseAssistant() {
+        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
+        testkit::CloseMenus();
+        for (int round = 0; round < 4; ++round)
+            App().ProcessMessages();
+    }
+
+    testkit::TempDir mDir;
+    std::string mFile = mDir.file("Customers.zdb");
+    std::unique_ptr<cFrontEndProgram> mProgram;
+};
+
+TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
+    std::vector<std::string> captions, displays, selections, boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.caption() + ": " + m.text());
+            m.press(IDOK);
+            return;
+        }
+        captions.push_back(m.caption());
+        if (captions.size() == 1) {
+            // The plain assistant: Switch.
+            m.whenWaiting([&](testkit::Modal& w) {
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(w.window(), kSwitch)));
+                testkit::ClickItem(w.window(), kSwitch);
+            });
+            return;
+        }
+        if (m.caption() != "Query Assistant with Scripts") {
+            // The save-as dialog: the name typed, OK.
+            const HWND edit = GetDlgItem(m.window(), kNameField);
+            SetFocus(edit);
+            testkit::TypeText(edit, "Monthly");
+            testkit::Pump();
+            m.press(kCommandOK);
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            const HWND d = w.window();
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kDone)));
+            Ask(d, "show the customers in Salem");
+            Move(d, true);
+            Ask(d, "sort by name");
+            Move(d, true);
+            Ask(d, "find records whose amount is over 100");
+            displays.push_back(Text(d, kQuestion));
+            selections.push_back(Selected(d));
+            // Up twice: the first question is the current one again.
+            Move(d, false);
+            Move(d, false);
+            selections.push_back(Selected(d));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kDeleteScript)));
+            testkit::ClickItem(d, kSaveAs);
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kDeleteScript)));
+            displays.push_back(Text(d, kChooser));
+            testkit::ClickItem(d, kDone);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[0], "Query Assistant");
+    EXPECT_EQ(captions[1], "Query Assistant with Scripts");
+    ASSERT_EQ(displays.size(), 2u);
+    EXPECT_NE(displays[0].find("in Salem"), std::string::npos) << displays[0];
+    EXPECT_NE(displays[0].find("\r\n\r\n"), std::string::npos) << displays[0];
+    EXPECT_NE(displays[0].find("sort by name"), std::string::npos) << displays[0];
+    ASSERT_EQ(selections.size(), 2u);
+    EXPECT_NE(selections[0].find("over 100"), std::string::npos) << selections[0];
+    EXPECT_NE(selections[1].find("Salem"), std::string::npos) << selections[1];
+    EXPECT_EQ(displays[1], "Monthly") << "the chooser shows the name saved";
+    // Done carried out the three in turn: the last one's records show.
+    EXPECT_EQ(Records(), 2);
+    EXPECT_EQ(Status(), "The script has finished.");
+    cIAScriptTask task(Database()->GetSession());
+    ASSERT_EQ(task.FindByName(cString("Monthly"), 0), 0);
+    EXPECT_EQ(task.GetScript().Count(), 3u);
+    EXPECT_NE(task.GetScript().GetOptionA(), 0);
+    EXPECT_EQ(programtest::Probe("items '" + mFile + "' 25").find("Monthly") != std::string::npos,
+              true);
+}
+
+// A script recorded with other language data is refused when run; the
+// chooser opens it for editing all the same.
+TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing) {
+    {
+        cIAScriptTask task(Database()->GetSession());
+        auto step = std::make_unique<cIAScriptStep>();
+        step->AddText(cString("show the customers in Salem"));
+        step->AddText(cString("(end)"));
+        task.GetScript().AddStep(std::move(step));
+        task.GetScript().SetOptionA(0xEE);
+        task.GetScript().SetOptionB(0xEE);
+        ASSERT_EQ(task.StoreEntry("Old", 0, 0), 0);
+    }
+    std::vector<std::string> boxes;
+    std::string shown;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press(IDOK);
+            return;
+        }
+        if (m.caption() == "Query Assistant") {
+            m.whenWaiting([&](testkit::Modal& w) {
+                if (boxes.empty()) {
+                    Ask(w.window(), "run the script Old");
+                    testkit::ClickItem(w.window(), kDone);
+                } else {
+                    testkit::ClickItem(w.window(), kSwitch);
+                }
+            });
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            // The chooser: the new script, then the last question, then Old.
+            const HWND chooser = GetDlgItem(w.window(), kChooser);
+            SetFocus(chooser);
+            testkit::PressKey(chooser, VK_END);
+            testkit::Pump();
+            shown = Text(w.window(), kQuestion);
+            testkit::ClickItem(w.window(), kClose);
+        });
+    });
+    ChooseAssistant();
+    const int before = Records();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("another edition"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Records(), before);
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_NE(shown.find("Salem"), std::string::npos) << shown;
+}
+
+} // namespace
