@@ -22,6 +22,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -162,6 +163,7 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
             // click takes one.
             const HWND list = Item(w.window(), kChoices);
             seen = Lines(list);
+            testkit::SaveWindowPng(w.window(), "assistant_dialog");
             EXPECT_TRUE(IsWindowVisible(list));
             RECT r{};
             SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));

@@ -22,6 +22,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -84,12 +85,12 @@ class ScriptAssistant : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile + "' Name:text,City:text,Amount:money");
-        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\t120\\n"
-                                                  "Bob Stone\\tSalem\\t80\\n"
-                                                  "Cy Smythe\\tBoston\\t45.50\\n"
-                                                  "Dee Park\\tPortland\\t300\\n"
-                                                  "Eve Lund\\tSalem\\t\\n");
+        programtest::Probe("create '" + mFile + "' Name:text,City:text,Office:text,Amount:money");
+        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\n"
+                                                  "Bob Stone\\tSalem\\tBoston\\t80\\n"
+                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\n"
+                                                  "Dee Park\\tPortland\\tPortland\\t300\\n"
+                                                  "Eve Lund\\tSalem\\tPortland\\t\\n");
         mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
         ASSERT_TRUE(mProgram->Start());
         testkit::Pump();
@@ -155,6 +156,7 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
             Ask(d, "find records whose amount is over 100");
             displays.push_back(Text(d, kQuestion));
             selections.push_back(Selected(d));
+            testkit::SaveWindowPng(d, "script_assistant_dialog");
             // Up twice: the first question is the current one again.
             Move(d, false);
             Move(d, false);
@@ -205,11 +207,12 @@ TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing)
         ASSERT_EQ(task.StoreEntry("Old", 0, 0), 0);
     }
     std::vector<std::string> boxes;
-    std::string shown;
+    std::string shown, kept;
+    int discardAnswer = IDNO;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         if (m.kind() == testkit::Modal::Kind::MessageBox) {
             boxes.push_back(m.text());
-            m.press(IDOK);
+            m.press(m.text().find("Discard") != std::string::npos ? discardAnswer : IDOK);
             return;
         }
         if (m.caption() == "Query Assistant") {
@@ -224,8 +227,16 @@ TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing)
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
+            // A question not saved: choosing another script asks first, and
+            // No keeps it.
+            Ask(w.window(), "sort by name");
             // The chooser: the new script, then the last question, then Old.
             const HWND chooser = GetDlgItem(w.window(), kChooser);
+            SetFocus(chooser);
+            testkit::PressKey(chooser, VK_END);
+            testkit::Pump();
+            kept = Text(w.window(), kQuestion);
+            discardAnswer = IDYES;
             SetFocus(chooser);
             testkit::PressKey(chooser, VK_END);
             testkit::Pump();
@@ -240,7 +251,74 @@ TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing)
     EXPECT_EQ(Records(), before);
     ChooseAssistant();
     EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(boxes.size(), 3u) << "asked twice whether to discard the question";
+    EXPECT_EQ(kept, "sort by name");
     EXPECT_NE(shown.find("Salem"), std::string::npos) << shown;
+}
+
+// A field chosen from the list is kept by its id: renamed since, the
+// script still runs; deleted since, the step is told with "(deleted field)"
+// in its place and the run ends there.
+TEST_F(ScriptAssistant, AChosenFieldReplaysRenamedAndStopsTheRunDeleted) {
+    cDbAppSession* session = Database()->GetSession();
+    const WORD city = Database()->GetSession()->GetDatabase()->FindField("City");
+    ASSERT_NE(city, 0);
+    // The text a field chosen is recorded as: its two marks and 2n + 257.
+    auto token = [](WORD field) {
+        const WORD value = static_cast<WORD>(2 * field + 257);
+        const char text[] = {'\xFF', '\xFD', static_cast<char>(value & 0xFF),
+                             static_cast<char>(value >> 8), 0};
+        return cString(text);
+    };
+    for (auto [name, field] : {std::pair<const char*, WORD>{"ByCity", city}, {"Gone", 99}}) {
+        cIAScriptTask task(session);
+        auto step = std::make_unique<cIAScriptStep>();
+        step->AddText(cString("show customers in Boston"));
+        step->AddText(token(field));
+        step->AddText(cString("(end)"));
+        task.GetScript().AddStep(std::move(step));
+        ASSERT_EQ(task.StoreEntry(name, 0, 0), 0);
+    }
+    WORD list = 0;
+    ASSERT_EQ(DbGetFieldSpec20(session->GetSessionNumber(), &list), 0);
+    ASSERT_EQ(DbPutFieldText(session->GetSessionNumber(), list, city, "Town", 4), 0);
+    ASSERT_EQ(DbPutFieldSpec20(session->GetSessionNumber(), list), 0);
+    DbFreeHandle(session->GetSessionNumber(), list);
+
+    struct Case {
+        const char* question;
+        int records;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"run the script ByCity", 2, nullptr},
+        {"run the script Gone", 2,
+         "Script Step Not Understood: show customers in Boston\r\n(deleted field)\r\n(end)\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        std::vector<std::string> boxes;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.caption() + ": " + m.text());
+                m.press(IDOK);
+                return;
+            }
+            m.whenWaiting([&](testkit::Modal& w) {
+                Ask(w.window(), c.question);
+                testkit::ClickItem(w.window(), kDone);
+            });
+        });
+        ChooseAssistant();
+        EXPECT_EQ(driver.unanswered(), 0);
+        EXPECT_EQ(Records(), c.records);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        }
+    }
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -220,6 +221,7 @@ TEST_F(ScriptMenu, ScriptsChosenInTheDialogAreOnTheMenuAndRunFromIt) {
             // Every script chosen: the focus is on OK.
             okFocused = GetFocus() == Item(w.window(), kOK);
             chosen = Lines(Item(w.window(), kChosen));
+            testkit::SaveWindowPng(w.window(), "script_menu_dialog");
             testkit::ClickItem(w.window(), kOK);
         });
     });
