@@ -170,7 +170,7 @@ void cIAScriptDlgDir::ChooseScript() {
     Current();
     EnableButton(kScriptSave, true);
     EnableButton(kScriptSaveAs, true);
-    EnableButton(kScriptDelete, !isNew && mScriptTask->HasStoredEntry());
+    EnableButton(kScriptDelete, !isNew && mScriptTask->GetRecord().name[0] != 0);
     ShowCurrentQuestion(false);
     if (cVisual* item = GetItem(kScriptChooser))
         item->SetFocus();
@@ -367,7 +367,7 @@ void cIAScriptDlgDir::ShowCurrentQuestion(bool) {
     const bool may = (atStart && n > 1) || d || complete;
     EnableButton(kAssistantDone, may);
     EnableButton(kScriptSaveAs, may);
-    EnableButton(kScriptSave, may && mScriptTask->HasStoredEntry());
+    EnableButton(kScriptSave, may && mScriptTask->GetRecord().name[0] != 0);
     EnableButton(kAssistantBack, !atStart);
     EnableButton(kAssistantNext, !complete);
     EnableButton(kAssistantRepeat, false);
@@ -376,7 +376,8 @@ void cIAScriptDlgDir::ShowCurrentQuestion(bool) {
     mMayGoPrevious = (atStart || d || complete) && mIndex != 0;
     EnableButton(kScriptPrevious, mMayGoPrevious != 0);
     EnableButton(kScriptNextQuestion, mMayGoNext != 0);
-    EnableButton(kScriptInsert, offered && (d || complete));
+    // Offered: choices, or the complete question's answer.
+    EnableButton(kScriptInsert, mState.count != 0 && (d || complete));
     const bool alone = mIndex == 0 && atStart && n <= 1;
     EnableButton(kScriptDeleteQuestion, !alone);
     EnableButton(kAssistantStartOver, !alone);

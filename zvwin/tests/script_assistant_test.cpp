@@ -10,6 +10,7 @@
 
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/ia_script_task.h"
+#include "query/assistant/script_preference.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -319,6 +320,65 @@ TEST_F(ScriptAssistant, AChosenFieldReplaysRenamedAndStopsTheRunDeleted) {
             EXPECT_TRUE(boxes.empty()) << boxes.front();
         }
     }
+}
+
+// A stored script opened in the chooser: a question inserted before the
+// current one and deleted again; the script deleted leaves the script menu,
+// the scripts after it moving up.
+TEST_F(ScriptAssistant, InsertDeleteAQuestionAndDeleteTheScriptFromTheMenu) {
+    cDbAppSession* session = Database()->GetSession();
+    for (const char* name : {"Rich", "Salem"}) {
+        cIAScriptTask task(session);
+        auto step = std::make_unique<cIAScriptStep>();
+        step->AddText(cString(std::string(name) == "Rich" ? "find records whose amount is over 100"
+                                                          : "show the customers in Salem"));
+        step->AddText(cString("(end)"));
+        task.GetScript().AddStep(std::move(step));
+        ASSERT_EQ(task.StoreEntry(name, 0, 0), 0);
+    }
+    cScriptPreference(&App(), session).SaveScripts({cString("Rich"), cString("Salem")});
+    Database()->RecountStoredScripts();
+    std::vector<std::string> boxes;
+    bool typedAfterInsert = false, listAfterDelete = false;
+    std::string displayAfterInsert;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        if (m.kind() == testkit::Modal::Kind::MessageBox) {
+            boxes.push_back(m.text());
+            m.press(IDYES);
+            return;
+        }
+        if (m.caption() == "Query Assistant") {
+            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kSwitch); });
+            return;
+        }
+        m.whenWaiting([&](testkit::Modal& w) {
+            const HWND d = w.window();
+            const HWND chooser = GetDlgItem(d, kChooser);
+            SetFocus(chooser);
+            testkit::PressKey(chooser, VK_DOWN); // Rich, after the new script
+            testkit::Pump();
+            EXPECT_EQ(Text(d, kChooser), "Rich");
+            testkit::ClickItem(d, 0x206E); // Insert
+            typedAfterInsert = IsWindowVisible(GetDlgItem(d, kTyped));
+            displayAfterInsert = Text(d, kQuestion);
+            testkit::ClickItem(d, 0x2073); // Delete question
+            listAfterDelete = IsWindowVisible(GetDlgItem(d, 0x2023));
+            testkit::ClickItem(d, kDeleteScript);
+            EXPECT_EQ(Text(d, kChooser), "(New Script)");
+            testkit::ClickItem(d, kClose);
+        });
+    });
+    ChooseAssistant();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_TRUE(typedAfterInsert) << "the new question is typed";
+    EXPECT_NE(displayAfterInsert.find("over 100"), std::string::npos) << displayAfterInsert;
+    EXPECT_TRUE(listAfterDelete) << "Rich's question is the current one again";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Rich"), std::string::npos) << boxes[0];
+    EXPECT_NE(session->StoredItemExists(kItemKindScript, "Rich", 0), 0);
+    const std::vector<cString> menu = cScriptPreference(&App(), session).Load();
+    ASSERT_EQ(menu.size(), 1u);
+    EXPECT_EQ(menu[0].Str(), "Salem");
 }
 
 } // namespace
