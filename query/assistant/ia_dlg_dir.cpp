@@ -199,15 +199,7 @@ void cIADlgDir::TakeStep(SHORT choice) {
     if (code == DBASSIST_REFUSED) {
         if (mCurrentStep)
             mCurrentStep->RemoveLastText();
-        cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
-                     kScriptMessageGroup, MB_OK)
-            .Execute();
-        if (cVisual* typed = GetItem(kAssistantTyped)) {
-            typed->SetFocus();
-            if (HWND h = typed->GetHandle())
-                SendMessage(h, EM_SETSEL, static_cast<WPARAM>(local.count),
-                            static_cast<LPARAM>(mTypedText.Str().size()));
-        }
+        ShowRefusal(local);
         return;
     }
     if (code == DBASSIST_STOPPED) {
@@ -273,6 +265,18 @@ void cIADlgDir::Repeat() {
     EnableButton(kAssistantNext, false);
     if (cWindow* window = GetWindow())
         SendMessage(window->GetHandle(), DM_SETDEFID, kAssistantDone, 0);
+}
+
+void cIADlgDir::ShowRefusal(const DBASSISTANTSTATE& refused) {
+    cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
+                 kScriptMessageGroup, MB_OK)
+        .Execute();
+    if (cVisual* typed = GetItem(kAssistantTyped)) {
+        typed->SetFocus();
+        if (HWND h = typed->GetHandle())
+            SendMessage(h, EM_SETSEL, static_cast<WPARAM>(refused.count),
+                        static_cast<LPARAM>(mTypedText.Str().size()));
+    }
 }
 
 void cIADlgDir::ReadTypedText() {

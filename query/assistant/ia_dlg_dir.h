@@ -88,6 +88,9 @@ protected:
     void ShowUnmatchedStep(const cIAScriptStep& step);
 
 protected:
+    // 8500/101 for a refused step, the typed text selected from the word
+    // refused on.
+    void ShowRefusal(const DBASSISTANTSTATE& refused);
     // A choice taken by its key character (from 0): recorded and stepped.
     virtual void TakeKeyChoice(SHORT index);
     // The document's last question, or null.

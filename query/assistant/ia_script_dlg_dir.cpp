@@ -393,15 +393,7 @@ void cIAScriptDlgDir::Step(SHORT choice) {
     }
     if (code == DBASSIST_REFUSED) {
         Current().RemoveLastText();
-        cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
-                     kScriptMessageGroup, MB_OK)
-            .Execute();
-        if (cVisual* typed = GetItem(kAssistantTyped)) {
-            typed->SetFocus();
-            if (HWND h = typed->GetHandle())
-                SendMessage(h, EM_SETSEL, static_cast<WPARAM>(local.count),
-                            static_cast<LPARAM>(mTypedText.Str().size()));
-        }
+        ShowRefusal(local);
         return;
     }
     if (code == DBASSIST_STOPPED) {

@@ -6,6 +6,7 @@
 // ends it with nothing carried out.
 
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/assistant_on_file.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
@@ -43,44 +44,11 @@ constexpr int kNext = 0x2032;
 constexpr int kDone = 2;
 constexpr int kClose = 3;
 
-// Control `id` anywhere in the dialog's window.
-HWND Item(HWND window, int id) {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) == id)
-            return child;
-        if (const HWND inner = Item(child, id))
-            return inner;
-    }
-    return nullptr;
-}
-
-std::string Text(HWND dialog, int id) {
-    char text[512] = {};
-    GetWindowText(Item(dialog, id), text, sizeof text);
-    return text;
-}
-
-void TypeInto(HWND dialog, int id, const std::string& text) {
-    const HWND edit = Item(dialog, id);
-    ASSERT_NE(edit, nullptr);
-    testkit::Click(edit, 4, 4);
-    testkit::TypeText(edit, text);
-    // The keys reach the field before the next click does.
-    testkit::Pump();
-}
-
-std::vector<std::string> Lines(HWND list) {
-    std::vector<std::string> out;
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, i, 0);
-        std::string line(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        line.resize(std::strlen(line.c_str()));
-        out.push_back(line);
-    }
-    return out;
-}
+using assistanttest::Item;
+using assistanttest::Lines;
+using assistanttest::StoreScript;
+using assistanttest::Text;
+using assistanttest::TypeInto;
 
 void ClickLine(HWND list, const std::string& text) {
     const std::vector<std::string> lines = Lines(list);
@@ -95,48 +63,16 @@ void ClickLine(HWND list, const std::string& text) {
     ADD_FAILURE() << "no line " << text;
 }
 
-class AssistantDialog : public ::testing::Test {
+class AssistantDialog : public assistanttest::AssistantOnFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile +
-                           "' Name:text,City:text,Office:text,Amount:money,Paid:yesno");
-        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
-                                                  "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
-                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
-                                                  "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
-                                                  "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        ASSERT_TRUE(mProgram->Start());
-        testkit::Pump();
+        MakeAndStart("Name:text,City:text,Office:text,Amount:money,Paid:yesno",
+                     "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
+                     "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
+                     "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
+                     "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
+                     "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
     }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    cVantorApp& App() { return *mProgram->GetApplication(); }
-    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
-    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    cAddEditDocMgr* AddEdit() {
-        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
-    }
-    // The Mode menu's Query Assistant item: enabled, then clicked.
-    void ChooseAssistant() {
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
-        bool enabled = false;
-        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-            if (item.command == 12808)
-                enabled = item.enabled;
-        EXPECT_TRUE(enabled) << "the Query Assistant item is greyed";
-        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
-        testkit::CloseMenus();
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-    }
-
-    testkit::TempDir mDir;
-    std::string mFile = mDir.file("Customers.zdb");
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
@@ -326,20 +262,6 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
     DWORD total = 0;
     EXPECT_EQ(DbGetDatabaseTotal(Database()->GetSession()->GetSessionNumber(), &total), 0);
     EXPECT_EQ(total, 5u) << "No to the mass delete's question deleted records";
-}
-
-// A stored script of one step per question, each its choices as the
-// dialogue records them (a typed text, "(end)" as Done takes it).
-void StoreScript(cDbAppSession* session, const char* name,
-                 std::initializer_list<std::vector<const char*>> questions) {
-    cIAScriptTask task(session);
-    for (const std::vector<const char*>& q : questions) {
-        auto step = std::make_unique<cIAScriptStep>();
-        for (const char* text : q)
-            step->AddText(cString(text));
-        task.GetScript().AddStep(std::move(step));
-    }
-    ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
 }
 
 // Repeat, at the first question only, replays the last question carried

@@ -6,6 +6,7 @@
 // is refused when run but opens for editing.
 
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/assistant_on_file.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
@@ -47,11 +48,7 @@ constexpr int kSaveAs = 0x481A;
 constexpr int kDeleteScript = 0x4815;
 constexpr int kNameField = 18434;
 
-std::string Text(HWND dialog, int id) {
-    char text[2048] = {};
-    GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
-    return text;
-}
+using assistanttest::Text;
 
 // The question display's selected text.
 std::string Selected(HWND dialog) {
@@ -82,43 +79,16 @@ void Move(HWND dialog, bool down) {
     testkit::Pump();
 }
 
-class ScriptAssistant : public ::testing::Test {
+class ScriptAssistant : public assistanttest::AssistantOnFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile + "' Name:text,City:text,Office:text,Amount:money");
-        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\n"
-                                                  "Bob Stone\\tSalem\\tBoston\\t80\\n"
-                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\n"
-                                                  "Dee Park\\tPortland\\tPortland\\t300\\n"
-                                                  "Eve Lund\\tSalem\\tPortland\\t\\n");
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        ASSERT_TRUE(mProgram->Start());
-        testkit::Pump();
+        MakeAndStart("Name:text,City:text,Office:text,Amount:money",
+                     "Ada Smith\\tBoston\\tBoston\\t120\\n"
+                     "Bob Stone\\tSalem\\tBoston\\t80\\n"
+                     "Cy Smythe\\tBoston\\tBoston\\t45.50\\n"
+                     "Dee Park\\tPortland\\tPortland\\t300\\n"
+                     "Eve Lund\\tSalem\\tPortland\\t\\n");
     }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    cVantorApp& App() { return *mProgram->GetApplication(); }
-    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
-    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    std::string Status() { return App().GetStatusBar()->GetMessage().Buffer(); }
-    int Records() {
-        auto* mode = dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument());
-        return mode ? static_cast<int>(mode->GetWorkDocument()->GetRecordCount()) : -1;
-    }
-    void ChooseAssistant() {
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
-        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
-        testkit::CloseMenus();
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-    }
-
-    testkit::TempDir mDir;
-    std::string mFile = mDir.file("Customers.zdb");
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {

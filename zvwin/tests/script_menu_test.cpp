@@ -5,6 +5,7 @@
 // past them Add is greyed and the status bar says so.
 
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/assistant_on_file.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
@@ -48,22 +49,9 @@ constexpr int kClear = 33;
 constexpr int kOK = 2;
 constexpr const char* kFull = "The script menu holds ten scripts at most.";
 
-HWND Item(HWND window, int id) {
-    return GetDlgItem(window, id);
-}
-
-std::vector<std::string> Lines(HWND list) {
-    std::vector<std::string> out;
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, i, 0);
-        std::string line(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        line.resize(std::strlen(line.c_str()));
-        out.push_back(line);
-    }
-    return out;
-}
+using assistanttest::Item;
+using assistanttest::Lines;
+using assistanttest::StoreScript;
 
 // Clicks (or double-clicks) the line showing `text`.
 void ClickLine(HWND list, const std::string& text, bool twice = false) {
@@ -101,37 +89,18 @@ std::vector<std::string> Greyed(HWND list) {
     return out;
 }
 
-void StoreScript(cDbAppSession* session, const std::string& name,
-                 std::initializer_list<std::vector<const char*>> questions) {
-    cIAScriptTask task(session);
-    for (const std::vector<const char*>& q : questions) {
-        auto step = std::make_unique<cIAScriptStep>();
-        for (const char* text : q)
-            step->AddText(cString(text));
-        task.GetScript().AddStep(std::move(step));
-    }
-    ASSERT_EQ(task.StoreEntry(name.c_str(), 0, 0), 0) << name;
-}
-
-class ScriptMenu : public ::testing::Test {
+class ScriptMenu : public assistanttest::AssistantOnFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile + "' Name:text,City:text,Amount:money");
-        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\t120\\n"
-                                                  "Bob Stone\\tSalem\\t80\\n"
-                                                  "Cy Smythe\\tBoston\\t45.50\\n"
-                                                  "Dee Park\\tPortland\\t300\\n"
-                                                  "Eve Lund\\tSalem\\t\\n");
+        MakeAndStart("Name:text,City:text,Amount:money", "Ada Smith\\tBoston\\t120\\n"
+                                                         "Bob Stone\\tSalem\\t80\\n"
+                                                         "Cy Smythe\\tBoston\\t45.50\\n"
+                                                         "Dee Park\\tPortland\\t300\\n"
+                                                         "Eve Lund\\tSalem\\t\\n");
     }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    // The program on the file, its scripts stored first by a run of its own
-    // (the document counts the scripts as it opens).
+    // The scripts stored, and the program started again on the file (the
+    // document counts the scripts as it opens).
     void StartWithScripts(const std::vector<std::string>& extra = {}) {
-        Start();
         cDbAppSession* session = Database()->GetSession();
         StoreScript(session, "Salem", {{"show the customers in Salem", "(end)"}});
         StoreScript(session, "Rich", {{"find records whose amount is over 100", "(end)"}});
@@ -139,23 +108,6 @@ protected:
         for (const std::string& name : extra)
             StoreScript(session, name, {{"sort by name", "(end)"}});
         Restart();
-    }
-    void Start() {
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        ASSERT_TRUE(mProgram->Start());
-        testkit::Pump();
-    }
-    void Restart() {
-        programtest::CloseProgram(mProgram);
-        Start();
-    }
-    cVantorApp& App() { return *mProgram->GetApplication(); }
-    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
-    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    std::string Status() { return App().GetStatusBar()->GetMessage().Buffer(); }
-    int Records() {
-        auto* mode = dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument());
-        return mode ? static_cast<int>(mode->GetWorkDocument()->GetRecordCount()) : -1;
     }
     // The items of Mode > Scripts.
     std::vector<testkit::MenuItem> ScriptItems() {
@@ -181,10 +133,6 @@ protected:
                 out.push_back(item.text + (item.enabled ? "" : " (greyed)"));
         return out;
     }
-
-    testkit::TempDir mDir;
-    std::string mFile = mDir.file("Customers.zdb");
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 TEST_F(ScriptMenu, ScriptsChosenInTheDialogAreOnTheMenuAndRunFromIt) {
