@@ -36,6 +36,8 @@ cString ScriptText(long text) {
     }
 }
 
+// The state's position once its question is complete.
+constexpr SHORT kPositionComplete = 2;
 // Between two questions of the display.
 constexpr const char* kQuestionGap = "\r\n\r\n";
 
@@ -404,6 +406,14 @@ void cIAScriptDlgDir::Step(SHORT choice) {
     }
     mSaved = 0;
     ShowCurrentQuestion(true);
+    // A question complete: the next one is asked.
+    if (code == DBASSIST_COMPLETE)
+        AdvanceWhenComplete();
+}
+
+void cIAScriptDlgDir::AdvanceWhenComplete() {
+    if (mState.position == kPositionComplete)
+        OnNextKey();
 }
 
 void cIAScriptDlgDir::TakeNext() {
@@ -498,7 +508,9 @@ WORD cIAScriptDlgDir::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kScriptSave:
         case kScriptSaveAs:
             Save(command == kScriptSaveAs);
-            break;
+            ShowCurrentQuestion(true);
+            AdvanceWhenComplete();
+            return 1;
         case kScriptDelete:
             DeleteScript();
             break;

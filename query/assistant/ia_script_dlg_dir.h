@@ -58,6 +58,8 @@ private:
     SHORT ReplayQuestion(const cIAScriptStep& step, std::size_t* used);
     void Step(SHORT choice);
     void TakeNext();
+    // On to the next question once the current one is complete.
+    void AdvanceWhenComplete();
     void Save(bool asNew);
     void DeleteScript();
     void ChooseScript();

@@ -121,7 +121,14 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
             const HWND d = w.window();
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kDone)));
             Ask(d, "show the customers in Salem");
-            Move(d, true);
+            // "(end)" taken: the question is complete, and the next one is
+            // asked at once.
+            const HWND list = GetDlgItem(d, 0x2023);
+            testkit::PressKey(list, VK_END);
+            testkit::Pump();
+            const int last = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+            ASSERT_EQ(assistanttest::Lines(list).at(static_cast<std::size_t>(last)), "(end)");
+            testkit::ClickItem(d, kNext);
             Ask(d, "sort by name");
             Move(d, true);
             Ask(d, "find records whose amount is over 100");
