@@ -20,6 +20,8 @@
 #include "shell/app/status_bar.h"
 #include "shell/app/vantor_app.h"
 
+#include "foundation/core/preferences.h"
+
 #include "platform/ostrel/visual/dialog.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -356,6 +358,24 @@ TEST_F(ScriptAssistant, InsertDeleteAQuestionAndDeleteTheScriptFromTheMenu) {
     const std::vector<cString> menu = cScriptPreference(&App(), session).Load();
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0].Str(), "Salem");
+}
+
+// With the Assistant preference set, the Mode menu offers the assistant
+// with scripts, which opens at once.
+TEST_F(ScriptAssistant, TheAssistantPreferenceOpensTheAssistantWithScripts) {
+    App().GetPreferences()->mAssistant = 1;
+    std::vector<std::string> captions;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        captions.push_back(m.caption());
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kClose); });
+    });
+    ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+    ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant with Scripts..."));
+    testkit::CloseMenus();
+    for (int round = 0; round < 4; ++round)
+        App().ProcessMessages();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Query Assistant with Scripts"}));
 }
 
 } // namespace
