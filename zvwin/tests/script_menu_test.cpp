@@ -297,4 +297,48 @@ TEST_F(ScriptMenu, EachUserKeepsAListOfTenAtMost) {
     EXPECT_EQ(longName.Load().size(), 1u);
 }
 
+// On a database with users the list is the logged-in user's, whatever the
+// preferences' default user says.
+TEST_F(ScriptMenu, TwoLoggedInUsersKeepTheirOwnLists) {
+    programtest::CloseProgram(mProgram);
+    programtest::Probe("users '" + mFile + "' add ANN A", "annpw\\n");
+    programtest::Probe("--user ANN users '" + mFile + "' add BOB A", "annpw\\nbobpw\\n");
+    struct Run {
+        const char* user;
+        const char* password;
+        std::vector<std::string> menuBefore;
+        std::vector<cString> store;
+    };
+    const Run runs[] = {
+        {"ANN", "annpw", {}, {cString("Rich")}},
+        {"BOB", "bobpw", {}, {cString("Salem"), cString("Boston")}},
+        {"ANN", "annpw", {"&1 Rich"}, {}},
+        {"BOB", "bobpw", {"&1 Salem", "&2 Boston"}, {}},
+    };
+    bool first = true;
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.user);
+        {
+            programtest::LoginAs login(r.user, r.password);
+            Start();
+        }
+        ASSERT_NE(Database(), nullptr);
+        cDbAppSession* session = Database()->GetSession();
+        if (first) {
+            StoreScript(session, "Salem", {{"show the customers in Salem", "(end)"}});
+            StoreScript(session, "Rich", {{"find records whose amount is over 100", "(end)"}});
+            StoreScript(session, "Boston", {{"show the customers whose city is Boston", "(end)"}});
+            first = false;
+        }
+        // The preferences name someone else.
+        App().GetPreferences()->SetDefaultUserID(cString("SOMEONE"));
+        cScriptPreference preference(&App(), session);
+        EXPECT_EQ(preference.GetUserId(), r.user);
+        EXPECT_EQ(MenuScripts(), r.menuBefore);
+        if (!r.store.empty())
+            preference.SaveScripts(r.store);
+        programtest::CloseProgram(mProgram);
+    }
+}
+
 } // namespace
