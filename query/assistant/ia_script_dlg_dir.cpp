@@ -189,6 +189,13 @@ void cIAScriptDlgDir::ItemSelected(WORD id, WORD code) {
     }
 }
 
+void cIAScriptDlgDir::ItemDoubleClicked(WORD id, WORD code) {
+    if (id == kAssistantChoices && mChoiceListActive)
+        DoCommand(kAssistantNext, 0, 0, 0);
+    else
+        cBaseDialog::ItemDoubleClicked(id, code);
+}
+
 // ---- the script ----------------------------------------------------------------------------
 
 bool cIAScriptDlgDir::ConfirmDiscard() {

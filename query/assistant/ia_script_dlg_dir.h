@@ -23,6 +23,8 @@ public:
     void RunModal() override;
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     void ItemSelected(WORD id, WORD code) override;
+    // A double click on a choice takes it into the current question.
+    void ItemDoubleClicked(WORD id, WORD code) override;
     WORD OnChoiceChar(cOwnerDrawIAListBox& list, char character) override;
     void OnPreviousKey() override;
     void OnNextKey() override;

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,7 +133,17 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
             ASSERT_EQ(assistanttest::Lines(list).at(static_cast<std::size_t>(last)), "(end)");
             testkit::ClickItem(d, kNext);
             Ask(d, "sort by name");
-            Move(d, true);
+            // A double click on "(end)" completes the second question too.
+            {
+                const std::vector<std::string> lines = assistanttest::Lines(list);
+                const auto end = std::find(lines.begin(), lines.end(), "(end)");
+                ASSERT_NE(end, lines.end());
+                RECT r{};
+                SendMessage(list, LB_GETITEMRECT, static_cast<WPARAM>(end - lines.begin()),
+                            reinterpret_cast<LPARAM>(&r));
+                testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                testkit::Pump();
+            }
             Ask(d, "find records whose amount is over 100");
             displays.push_back(Text(d, kQuestion));
             selections.push_back(Selected(d));
