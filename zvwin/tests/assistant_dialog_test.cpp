@@ -11,6 +11,7 @@
 
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/ia_script_task.h"
+#include "query/query_ids.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -36,13 +37,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kTyped = 0x202D;
-constexpr int kChoices = 0x2023;
-constexpr int kPrompt = 0x2028;
-constexpr int kNext = 0x2032;
-constexpr int kDone = 2;
-constexpr int kClose = 3;
 
 using assistanttest::Item;
 using assistanttest::Lines;
@@ -87,17 +81,18 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
         ++dialogs;
         EXPECT_EQ(m.caption(), "Query Assistant");
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_NE(Text(w.window(), kPrompt).find("Type your question"), std::string::npos);
-            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped)));
-            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kDone)));
-            TypeInto(w.window(), kTyped, "show customers in Boston");
-            EXPECT_EQ(Text(w.window(), kTyped), "show customers in Boston");
-            testkit::ClickItem(w.window(), kNext);
+            EXPECT_NE(Text(w.window(), kAssistantPrompt).find("Type your question"),
+                      std::string::npos);
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kAssistantTyped)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kAssistantDone)));
+            TypeInto(w.window(), kAssistantTyped, "show customers in Boston");
+            EXPECT_EQ(Text(w.window(), kAssistantTyped), "show customers in Boston");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
             // Two fields hold Boston: the list offers them, and a double
             // click takes one.
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             seen = Lines(list);
             testkit::SaveWindowPng(w.window(), "assistant_dialog");
             EXPECT_TRUE(IsWindowVisible(list));
@@ -106,8 +101,9 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
             testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone))) << "(end) is the default";
-            testkit::ClickItem(w.window(), kDone);
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kAssistantDone)))
+                << "(end) is the default";
+            testkit::ClickItem(w.window(), kAssistantDone);
         });
     });
     ChooseAssistant();
@@ -130,13 +126,13 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
-            TypeInto(w.window(), kTyped, "show customers whose colour is red");
-            testkit::ClickItem(w.window(), kNext);
+            TypeInto(w.window(), kAssistantTyped, "show customers whose colour is red");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            SendMessage(Item(w.window(), kTyped), EM_GETSEL, reinterpret_cast<WPARAM>(&selection),
-                        0);
-            testkit::ClickItem(w.window(), kClose);
+            SendMessage(Item(w.window(), kAssistantTyped), EM_GETSEL,
+                        reinterpret_cast<WPARAM>(&selection), 0);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     const int before = AddEdit() ? AddEdit()->GetWorkDocument()->GetRecordCount() : -1;
@@ -156,18 +152,18 @@ TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
     std::vector<std::vector<std::string>> lists;
     std::vector<bool> backEnabled;
     auto keep = [&](testkit::Modal& w) {
-        lists.push_back(Lines(Item(w.window(), kChoices)));
+        lists.push_back(Lines(Item(w.window(), kAssistantChoices)));
         backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
     };
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         m.whenWaiting([&](testkit::Modal& w) {
             backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
-            testkit::ClickItem(w.window(), kNext); // an empty question: the starts
+            testkit::ClickItem(w.window(), kAssistantNext); // an empty question: the starts
         });
         m.whenWaiting([&](testkit::Modal& w) {
             keep(w);
-            ClickLine(Item(w.window(), kChoices), "find");
-            testkit::ClickItem(w.window(), kNext);
+            ClickLine(Item(w.window(), kAssistantChoices), "find");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
             keep(w);
@@ -178,9 +174,10 @@ TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
             testkit::ClickItem(w.window(), 0x2037);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped))) << "the typed question again";
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kAssistantTyped)))
+                << "the typed question again";
             EXPECT_FALSE(IsWindowEnabled(Item(w.window(), 0x2037)));
-            testkit::ClickItem(w.window(), kClose);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -199,17 +196,17 @@ TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
     std::vector<std::string> questions;
     std::vector<int> selections;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
-        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kNext); });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantNext); });
         m.whenWaiting([&](testkit::Modal& w) {
             // The starts with their key characters: F is "find".
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             testkit::Click(list, 10, 5);
             testkit::TypeText(list, "f");
             testkit::Pump();
         });
         m.whenWaiting([&](testkit::Modal& w) {
             questions.push_back(Text(w.window(), 0x201E));
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             // "records", "Customers": c selects Customers, r records.
             testkit::TypeText(list, "c");
             testkit::Pump();
@@ -217,7 +214,7 @@ TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
             testkit::TypeText(list, "r");
             testkit::Pump();
             selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
-            testkit::ClickItem(w.window(), kClose);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -238,15 +235,15 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
-            TypeInto(w.window(), kTyped, "delete the customers whose paid is no");
-            testkit::ClickItem(w.window(), kNext);
+            TypeInto(w.window(), kAssistantTyped, "delete the customers whose paid is no");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
-        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantDone); });
         m.whenWaiting([&](testkit::Modal& w) {
             EXPECT_NE(Text(w.window(), 0x201E).find("delete the customers"), std::string::npos)
                 << "No kept the question";
-            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone)));
-            testkit::ClickItem(w.window(), kDone);
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kAssistantDone)));
+            testkit::ClickItem(w.window(), kAssistantDone);
         });
     });
     ChooseAssistant();
@@ -268,7 +265,6 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
 // out, and Done carries it out again; a last question that no longer
 // replays is told (caption 8500/103) and the dialogue starts again.
 TEST_F(AssistantDialog, RepeatOffersTheLastQuestionAgain) {
-    constexpr int kRepeat = 0x2041;
     struct Run {
         bool repeatAtStart = false;
         bool repeatLater = true;
@@ -285,20 +281,20 @@ TEST_F(AssistantDialog, RepeatOffersTheLastQuestionAgain) {
                 return;
             }
             m.whenWaiting([&](testkit::Modal& w) {
-                r.repeatAtStart = IsWindowEnabled(Item(w.window(), kRepeat));
+                r.repeatAtStart = IsWindowEnabled(Item(w.window(), kAssistantRepeat));
                 if (question) {
-                    TypeInto(w.window(), kTyped, question);
-                    testkit::ClickItem(w.window(), kNext);
-                    r.repeatLater = IsWindowEnabled(Item(w.window(), kRepeat));
-                    testkit::ClickItem(w.window(), kDone);
+                    TypeInto(w.window(), kAssistantTyped, question);
+                    testkit::ClickItem(w.window(), kAssistantNext);
+                    r.repeatLater = IsWindowEnabled(Item(w.window(), kAssistantRepeat));
+                    testkit::ClickItem(w.window(), kAssistantDone);
                     return;
                 }
-                testkit::ClickItem(w.window(), kRepeat);
-                r.doneAfterRepeat = IsWindowEnabled(Item(w.window(), kDone));
+                testkit::ClickItem(w.window(), kAssistantRepeat);
+                r.doneAfterRepeat = IsWindowEnabled(Item(w.window(), kAssistantDone));
                 if (r.doneAfterRepeat)
-                    testkit::ClickItem(w.window(), kDone);
+                    testkit::ClickItem(w.window(), kAssistantDone);
                 else
-                    testkit::ClickItem(w.window(), kClose);
+                    testkit::ClickItem(w.window(), kAssistantClose);
             });
         });
         ChooseAssistant();
@@ -361,10 +357,11 @@ TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
                 return;
             }
             m.whenWaiting([&](testkit::Modal& w) {
-                TypeInto(w.window(), kTyped, c.question);
-                testkit::ClickItem(w.window(), kNext);
+                TypeInto(w.window(), kAssistantTyped, c.question);
+                testkit::ClickItem(w.window(), kAssistantNext);
             });
-            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+            m.whenWaiting(
+                [&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantDone); });
         });
         ChooseAssistant();
         EXPECT_EQ(driver.unanswered(), 0);

@@ -12,6 +12,7 @@
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/ia_script_task.h"
 #include "query/assistant/script_preference.h"
+#include "query/query_ids.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -40,45 +41,34 @@
 
 namespace {
 
-constexpr int kQuestion = 0x201E;
-constexpr int kTyped = 0x202D;
-constexpr int kNext = 0x2032;
-constexpr int kSwitch = 0x2046;
-constexpr int kDone = 2;
-constexpr int kClose = 3;
-constexpr int kChooser = 0x2082;
-constexpr int kSaveAs = 0x481A;
-constexpr int kDeleteScript = 0x4815;
-constexpr int kNameField = 18434;
-
 using assistanttest::Text;
 
 // The question display's selected text.
 std::string Selected(HWND dialog) {
-    const HWND edit = GetDlgItem(dialog, kQuestion);
+    const HWND edit = GetDlgItem(dialog, kAssistantQuestion);
     DWORD start = 0, end = 0;
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return Text(dialog, kQuestion).substr(start, end - start);
+    return Text(dialog, kAssistantQuestion).substr(start, end - start);
 }
 
 void Ask(HWND dialog, const std::string& question) {
-    const HWND edit = GetDlgItem(dialog, kTyped);
+    const HWND edit = GetDlgItem(dialog, kAssistantTyped);
     ASSERT_TRUE(IsWindowVisible(edit)) << "no field to type into";
     testkit::Click(edit, 4, 4);
     testkit::TypeText(edit, question);
     testkit::Pump();
-    testkit::ClickItem(dialog, kNext);
+    testkit::ClickItem(dialog, kAssistantNext);
 }
 
 // The next (`down`) or previous question: the Down or Up key in the
 // typed-text field, or, while the list offers choices (where the keys move
 // the selection), the button.
 void Move(HWND dialog, bool down) {
-    const HWND edit = GetDlgItem(dialog, kTyped);
+    const HWND edit = GetDlgItem(dialog, kAssistantTyped);
     if (IsWindowVisible(edit))
         testkit::PressKey(edit, down ? VK_DOWN : VK_UP);
     else
-        testkit::ClickItem(dialog, down ? 0x207D : 0x2078);
+        testkit::ClickItem(dialog, down ? kScriptNextQuestion : kScriptPrevious);
     testkit::Pump();
 }
 
@@ -106,14 +96,14 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
         if (captions.size() == 1) {
             // The plain assistant: Switch.
             m.whenWaiting([&](testkit::Modal& w) {
-                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(w.window(), kSwitch)));
-                testkit::ClickItem(w.window(), kSwitch);
+                EXPECT_TRUE(IsWindowEnabled(GetDlgItem(w.window(), kAssistantSwitch)));
+                testkit::ClickItem(w.window(), kAssistantSwitch);
             });
             return;
         }
         if (m.caption() != "Query Assistant with Scripts") {
             // The save-as dialog: the name typed, OK.
-            const HWND edit = GetDlgItem(m.window(), kNameField);
+            const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
             SetFocus(edit);
             testkit::TypeText(edit, "Monthly");
             testkit::Pump();
@@ -122,16 +112,16 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
         }
         m.whenWaiting([&](testkit::Modal& w) {
             const HWND d = w.window();
-            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kDone)));
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kAssistantDone)));
             Ask(d, "show the customers in Salem");
             // "(end)" taken: the question is complete, and the next one is
             // asked at once.
-            const HWND list = GetDlgItem(d, 0x2023);
+            const HWND list = GetDlgItem(d, kAssistantChoices);
             testkit::PressKey(list, VK_END);
             testkit::Pump();
             const int last = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
             ASSERT_EQ(assistanttest::Lines(list).at(static_cast<std::size_t>(last)), "(end)");
-            testkit::ClickItem(d, kNext);
+            testkit::ClickItem(d, kAssistantNext);
             Ask(d, "sort by name");
             // A double click on "(end)" completes the second question too.
             {
@@ -145,18 +135,18 @@ TEST_F(ScriptAssistant, ThreeQuestionsRecordedSavedAndCarriedOut) {
                 testkit::Pump();
             }
             Ask(d, "find records whose amount is over 100");
-            displays.push_back(Text(d, kQuestion));
+            displays.push_back(Text(d, kAssistantQuestion));
             selections.push_back(Selected(d));
             testkit::SaveWindowPng(d, "script_assistant_dialog");
             // Up twice: the first question is the current one again.
             Move(d, false);
             Move(d, false);
             selections.push_back(Selected(d));
-            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kDeleteScript)));
-            testkit::ClickItem(d, kSaveAs);
-            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kDeleteScript)));
-            displays.push_back(Text(d, kChooser));
-            testkit::ClickItem(d, kDone);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(d, kScriptDelete)));
+            testkit::ClickItem(d, kScriptSaveAs);
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(d, kScriptDelete)));
+            displays.push_back(Text(d, kScriptChooser));
+            testkit::ClickItem(d, kAssistantDone);
         });
     });
     ChooseAssistant();
@@ -210,9 +200,9 @@ TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing)
             m.whenWaiting([&](testkit::Modal& w) {
                 if (boxes.empty()) {
                     Ask(w.window(), "run the script Old");
-                    testkit::ClickItem(w.window(), kDone);
+                    testkit::ClickItem(w.window(), kAssistantDone);
                 } else {
-                    testkit::ClickItem(w.window(), kSwitch);
+                    testkit::ClickItem(w.window(), kAssistantSwitch);
                 }
             });
             return;
@@ -222,17 +212,17 @@ TEST_F(ScriptAssistant, AnotherEditionsScriptIsRefusedWhenRunAndOpensForEditing)
             // No keeps it.
             Ask(w.window(), "sort by name");
             // The chooser: the new script, then the last question, then Old.
-            const HWND chooser = GetDlgItem(w.window(), kChooser);
+            const HWND chooser = GetDlgItem(w.window(), kScriptChooser);
             SetFocus(chooser);
             testkit::PressKey(chooser, VK_END);
             testkit::Pump();
-            kept = Text(w.window(), kQuestion);
+            kept = Text(w.window(), kAssistantQuestion);
             discardAnswer = IDYES;
             SetFocus(chooser);
             testkit::PressKey(chooser, VK_END);
             testkit::Pump();
-            shown = Text(w.window(), kQuestion);
-            testkit::ClickItem(w.window(), kClose);
+            shown = Text(w.window(), kAssistantQuestion);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -297,7 +287,7 @@ TEST_F(ScriptAssistant, AChosenFieldReplaysRenamedAndStopsTheRunDeleted) {
             }
             m.whenWaiting([&](testkit::Modal& w) {
                 Ask(w.window(), c.question);
-                testkit::ClickItem(w.window(), kDone);
+                testkit::ClickItem(w.window(), kAssistantDone);
             });
         });
         ChooseAssistant();
@@ -338,24 +328,25 @@ TEST_F(ScriptAssistant, InsertDeleteAQuestionAndDeleteTheScriptFromTheMenu) {
             return;
         }
         if (m.caption() == "Query Assistant") {
-            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kSwitch); });
+            m.whenWaiting(
+                [&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantSwitch); });
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
             const HWND d = w.window();
-            const HWND chooser = GetDlgItem(d, kChooser);
+            const HWND chooser = GetDlgItem(d, kScriptChooser);
             SetFocus(chooser);
             testkit::PressKey(chooser, VK_DOWN); // Rich, after the new script
             testkit::Pump();
-            EXPECT_EQ(Text(d, kChooser), "Rich");
-            testkit::ClickItem(d, 0x206E); // Insert
-            typedAfterInsert = IsWindowVisible(GetDlgItem(d, kTyped));
-            displayAfterInsert = Text(d, kQuestion);
-            testkit::ClickItem(d, 0x2073); // Delete question
-            listAfterDelete = IsWindowVisible(GetDlgItem(d, 0x2023));
-            testkit::ClickItem(d, kDeleteScript);
-            EXPECT_EQ(Text(d, kChooser), "(New Script)");
-            testkit::ClickItem(d, kClose);
+            EXPECT_EQ(Text(d, kScriptChooser), "Rich");
+            testkit::ClickItem(d, kScriptInsert);
+            typedAfterInsert = IsWindowVisible(GetDlgItem(d, kAssistantTyped));
+            displayAfterInsert = Text(d, kAssistantQuestion);
+            testkit::ClickItem(d, kScriptDeleteQuestion);
+            listAfterDelete = IsWindowVisible(GetDlgItem(d, kAssistantChoices));
+            testkit::ClickItem(d, kScriptDelete);
+            EXPECT_EQ(Text(d, kScriptChooser), "(New Script)");
+            testkit::ClickItem(d, kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -378,7 +369,7 @@ TEST_F(ScriptAssistant, TheAssistantPreferenceOpensTheAssistantWithScripts) {
     std::vector<std::string> captions;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         captions.push_back(m.caption());
-        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kClose); });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantClose); });
     });
     ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
     ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant with Scripts..."));

@@ -11,6 +11,7 @@
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/ia_script_task.h"
 #include "query/assistant/script_preference.h"
+#include "query/query_ids.h"
 
 #include "controls/lists/owner_draw_list_box.h"
 #include "controls/lists/owner_draw_object.h"
@@ -41,12 +42,6 @@
 
 namespace {
 
-constexpr int kAll = 101;
-constexpr int kChosen = 102;
-constexpr int kAdd = 31;
-constexpr int kRemove = 32;
-constexpr int kClear = 33;
-constexpr int kOK = 2;
 constexpr const char* kFull = "The script menu holds ten scripts at most.";
 
 using assistanttest::Item;
@@ -148,29 +143,30 @@ TEST_F(ScriptMenu, ScriptsChosenInTheDialogAreOnTheMenuAndRunFromIt) {
         }
         EXPECT_EQ(m.caption(), "Script Menu");
         m.whenWaiting([&](testkit::Modal& w) {
-            const HWND list = Item(w.window(), kAll);
+            const HWND list = Item(w.window(), kScriptPrefAll);
             all = Lines(list);
-            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kRemove)));
-            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kClear)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kScriptPrefRemove)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kScriptPrefClear)));
             ClickLine(list, "Salem");
-            testkit::ClickItem(w.window(), kAdd);
+            testkit::ClickItem(w.window(), kScriptPrefAdd);
             greyedAfterAdd = Greyed(list);
             // The greyed script is selected again: Add stays greyed, and a
             // double click on it adds nothing.
             ClickLine(list, "Salem");
-            addGreyedOnChosen = !IsWindowEnabled(Item(w.window(), kAdd));
+            addGreyedOnChosen = !IsWindowEnabled(Item(w.window(), kScriptPrefAdd));
             ClickLine(list, "Salem", true);
             // Added after the chosen Salem, then Boston before them both
             // once nothing is chosen... Boston goes at the end.
             ClickLine(list, "Rich", true);
-            SendMessage(Item(w.window(), kChosen), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            SendMessage(Item(w.window(), kScriptPrefChosen), LB_SETCURSEL, static_cast<WPARAM>(-1),
+                        0);
             ClickLine(list, "Boston");
-            testkit::ClickItem(w.window(), kAdd);
+            testkit::ClickItem(w.window(), kScriptPrefAdd);
             // Every script chosen: the focus is on OK.
-            okFocused = GetFocus() == Item(w.window(), kOK);
-            chosen = Lines(Item(w.window(), kChosen));
+            okFocused = GetFocus() == Item(w.window(), kScriptPrefOK);
+            chosen = Lines(Item(w.window(), kScriptPrefChosen));
             testkit::SaveWindowPng(w.window(), "script_menu_dialog");
-            testkit::ClickItem(w.window(), kOK);
+            testkit::ClickItem(w.window(), kScriptPrefOK);
         });
     });
     ChooseScriptItem("Script &Menu...");
@@ -214,8 +210,8 @@ TEST_F(ScriptMenu, TenScriptsAtMostAndRemoveAndClearGiveThemBack) {
     bool addGreyedWhenFull = false, addFocusedWhenEmpty = false, addAfterClear = false;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         m.whenWaiting([&](testkit::Modal& w) {
-            const HWND list = Item(w.window(), kAll);
-            const HWND menu = Item(w.window(), kChosen);
+            const HWND list = Item(w.window(), kScriptPrefAll);
+            const HWND menu = Item(w.window(), kScriptPrefChosen);
             const std::vector<std::string> lines = Lines(list);
             for (std::size_t i = 0; i < 10; ++i)
                 ClickLine(list, lines[i], true);
@@ -223,22 +219,22 @@ TEST_F(ScriptMenu, TenScriptsAtMostAndRemoveAndClearGiveThemBack) {
             statusFull = Status();
             // The eleventh: Add greyed, a double click adds nothing.
             ClickLine(list, lines[10]);
-            addGreyedWhenFull = !IsWindowEnabled(Item(w.window(), kAdd));
+            addGreyedWhenFull = !IsWindowEnabled(Item(w.window(), kScriptPrefAdd));
             ClickLine(list, lines[10], true);
             afterFull = Lines(menu);
             // Remove gives one place back.
             ClickLine(menu, lines[0]);
-            testkit::ClickItem(w.window(), kRemove);
+            testkit::ClickItem(w.window(), kScriptPrefRemove);
             afterRemove = Lines(menu);
             statusAfterRemove = Status();
             // Removing the last one puts the focus on Add.
             ClickLine(menu, lines[1], true);
-            testkit::ClickItem(w.window(), kClear);
-            addFocusedWhenEmpty = GetFocus() == Item(w.window(), kAdd);
-            addAfterClear = IsWindowEnabled(Item(w.window(), kAdd));
+            testkit::ClickItem(w.window(), kScriptPrefClear);
+            addFocusedWhenEmpty = GetFocus() == Item(w.window(), kScriptPrefAdd);
+            addAfterClear = IsWindowEnabled(Item(w.window(), kScriptPrefAdd));
             greyedAfterClear = Greyed(list);
             ClickLine(list, lines[11], true);
-            testkit::ClickItem(w.window(), kOK);
+            testkit::ClickItem(w.window(), kScriptPrefOK);
         });
     });
     ChooseScriptItem("Script &Menu...");
