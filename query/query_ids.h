@@ -87,6 +87,8 @@ inline constexpr WORD kScriptDelete = 0x4815;
 inline constexpr WORD kScriptSave = 0x4819;
 inline constexpr WORD kScriptSaveAs = 0x481A;
 inline constexpr WORD kScriptNew = 0x481C;
+// A state's position (+4) once its question is complete.
+inline constexpr SHORT kAssistantPositionComplete = 2;
 // The language data: custom resource 300 of type 400.
 inline constexpr WORD kAssistantLanguageType = 400;
 inline constexpr WORD kAssistantLanguageId = 300;

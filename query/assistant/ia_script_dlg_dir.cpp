@@ -36,8 +36,6 @@ cString ScriptText(long text) {
     }
 }
 
-// The state's position once its question is complete.
-constexpr SHORT kPositionComplete = 2;
 // Between two questions of the display.
 constexpr const char* kQuestionGap = "\r\n\r\n";
 
@@ -419,7 +417,7 @@ void cIAScriptDlgDir::Step(SHORT choice) {
 }
 
 void cIAScriptDlgDir::AdvanceWhenComplete() {
-    if (mState.position == kPositionComplete)
+    if (mState.position == kAssistantPositionComplete)
         OnNextKey();
 }
 
