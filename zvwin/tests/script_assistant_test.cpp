@@ -380,4 +380,34 @@ TEST_F(ScriptAssistant, TheAssistantPreferenceOpensTheAssistantWithScripts) {
     EXPECT_EQ(captions, (std::vector<std::string>{"Query Assistant with Scripts"}));
 }
 
+// A script run from the script menu: Space pressed while step 2 runs (here, to answer its question)
+// stops the script after that step.
+TEST_F(ScriptAssistant, SpaceDuringAStepStopsTheScriptAfterIt) {
+    cDbAppSession* session = Database()->GetSession();
+    assistanttest::StoreScript(session, "Three",
+                               {{"show the customers in Salem", "(end)"},
+                                {"delete the customers whose amount is under 50", "(end)"},
+                                {"sort by name", "(end)"}});
+    cScriptPreference(&App(), session).SaveScripts({cString("Three")});
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        boxes.push_back(m.text());
+        // Space on the question's focused button answers it.
+        testkit::PressKey(m.window(), VK_SPACE);
+        testkit::Pump();
+        if (!m.ended())
+            m.press(IDNO);
+    });
+    ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
+    ASSERT_TRUE(testkit::ClickMenuItem("Scri&pts"));
+    ASSERT_TRUE(testkit::ClickMenuItem("&1 Three"));
+    testkit::CloseMenus();
+    for (int round = 0; round < 4; ++round)
+        App().ProcessMessages();
+    EXPECT_EQ(driver.unanswered(), 0);
+    ASSERT_EQ(boxes.size(), 1u) << "the mass delete's question";
+    EXPECT_EQ(Status(), "The script was stopped.");
+    EXPECT_EQ(Database()->GetCurrentMode(), kModeMassDelete) << "step 3 did not run";
+}
+
 } // namespace
