@@ -135,6 +135,10 @@ inline constexpr long kTextNameCurrent = 47; // the database's current search or
 
 // Group 1500: the search document's and the sort dialog's texts.
 inline constexpr long kGroupQueryTexts = 1500;
+// The run of a mass update whose records a stored retrieve spec chooses, or
+// a stored sort orders, asks first.
+inline constexpr long kTextUseStoredRetrieve = 12;
+inline constexpr long kTextUseStoredSort = 13;
 inline constexpr long kTextSpecTitle = 15;
 // The retrieve choice that empties a retrieve spec: every record.
 inline constexpr long kTextEveryRecord = 16;
@@ -191,7 +195,9 @@ inline constexpr long kGroupProgramMessages = 229;
 inline constexpr long kTextProgramError = 1024;
 
 // ---- the engine's check of a whole search --------------------------------------------
-// The kind of definition the engine checks: a search's criteria.
+// The kinds of definition the engine checks: a mass update's programs, a
+// search's criteria.
+inline constexpr WORD kSpecCheckUpdate = 2;
 inline constexpr WORD kSpecCheckRetrieve = 4;
 // Group 6500: what the check found, %%1 the name of the kind checked (6000/10).
 inline constexpr long kGroupCheckMessages = 6500;
