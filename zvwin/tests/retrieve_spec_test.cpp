@@ -939,7 +939,7 @@ TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
         bool laterObject; // an object added to the layout while the job runs
     } cases[] = {{"the title alone", false}, {"an object added after it", true}};
     for (const auto& c : cases) {
-        ASSERT_EQ(spec.SetPrintArea(0, 0, 0), 1) << c.what;
+        ASSERT_EQ(spec.SetPrintArea(1, cRect{0, 0, 600, 800}), 1) << c.what;
         std::vector<cLinkNode*> during = objects();
         ASSERT_EQ(during.size(), before.size() + 1) << c.what;
         auto* title = dynamic_cast<cDisplayText*>(during.back());
