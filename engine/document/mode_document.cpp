@@ -523,8 +523,8 @@ void cModeDocument::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD&
 
 void cModeDocument::PrintPage(const cRect&, DWORD column, DWORD row) {
     cModePanorama* panorama = GetPanorama();
-    if (!panorama || !panorama->GetPrinter() || column == 0 || row == 0 ||
-        column > mPrintColumns || row > mPrintRows)
+    if (!panorama || !panorama->GetPrinter() || column == 0 || row == 0 || column > mPrintColumns ||
+        row > mPrintRows)
         return;
     const LONG width = mPrintPage.Width();
     const LONG height = mPrintPage.Height();

@@ -9,7 +9,6 @@
 
 #include "entry/mode/add_edit_document.h"
 
-
 class cAddEditFormPanorama;
 
 class cAddEditFormDoc : public cAddEditDocument {

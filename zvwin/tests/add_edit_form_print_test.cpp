@@ -29,8 +29,8 @@
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pdf_pages.h"
-#include "platform/win/dialog_ids.h"
 #include "platform/testkit/pump.h"
+#include "platform/win/dialog_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +193,8 @@ TEST_F(FormPrinting, EachRowOfPagesPrintsItsOwnRecordInWhateverOrderItIsAsked) {
         DWORD column, row;
         WORD pastColumn, pastRow;
     };
-    for (const Step step : {Step{2, 3, 0, 0}, Step{3, 1, 1, 0}, Step{1, 4, 0, 1}, Step{3, 4, 1, 1}}) {
+    for (const Step step :
+         {Step{2, 3, 0, 0}, Step{3, 1, 1, 0}, Step{1, 4, 0, 1}, Step{3, 4, 1, 1}}) {
         WORD pastColumn = 0;
         WORD pastRow = 0;
         mMode->OnPrintStep(step.column, step.row, pastColumn, pastRow);
@@ -328,8 +329,8 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
         const double right = (where.right + margins.left) * kPointsPerPixel + kTolerance;
         const double bottom = (where.bottom + margins.top) * kPointsPerPixel + kTolerance;
         for (const testkit::PdfWord& word : words)
-            if (word.page == page && word.text == text && word.xMin >= left &&
-                word.xMax <= right && word.yMin >= top && word.yMax <= bottom)
+            if (word.page == page && word.text == text && word.xMin >= left && word.xMax <= right &&
+                word.yMin >= top && word.yMax <= bottom)
                 return true;
         return false;
     };
