@@ -24,6 +24,9 @@
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
 
+#include "print/print_info.h"
+#include "print/printer_info.h"
+
 #include "controls/controls_ids.h"
 #include "controls/tools/tool_director.h"
 
@@ -37,8 +40,10 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pdf_pages.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/dialog_ids.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -965,6 +970,61 @@ TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
         }
         EXPECT_EQ(after, before) << c.what;
     }
+}
+
+// File > Print through the menu bar while the search is shown: the page
+// holds the form's labels, the criteria typed and, in a band below the
+// form, the spec's title; the screen's form never shows that title.
+TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 1, ">40");
+    Tab(spec);
+    auto* info = ObjectCast<cPrintInfo>(spec.GetPrintInfo());
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->GetPrinterInfo(), nullptr);
+    info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
+    info->GetPrinterInfo()->FitDevModeToPrinter();
+    auto* layout = dynamic_cast<cGraphicList*>(spec.GetLayout());
+    ASSERT_NE(layout, nullptr);
+    const cRect form = layout->GetBounds();
+    const cRect margins = info->GetMarginRect();
+
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    const std::string pdf = mDir.file("spec.pdf");
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
+            modal.setItemText(edt1, pdf);
+            modal.press(IDOK);
+            return;
+        }
+        EXPECT_EQ(modal.caption(), "Print");
+        modal.press(IDOK);
+    });
+    constexpr unsigned kPrintCommand = 0x2012;
+    testkit::MenuItem print;
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
+    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
+        if (item.command == kPrintCommand)
+            print = item;
+    ASSERT_TRUE(print.enabled) << "File > Print while the search is shown";
+    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    testkit::Pump();
+
+    ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
+    const std::vector<testkit::PdfWord> words = testkit::ReadPdfWords(pdf);
+    std::string text;
+    for (const testkit::PdfWord& word : words)
+        text += word.text + " ";
+    for (const char* shown : {"Name", "Age", ">40", "Retrieve:"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    // The title lies in its band: below the form, 30 pixels high.
+    constexpr double kPointsPerPixel = 72.0 / 96.0;
+    const auto title = std::find_if(words.begin(), words.end(),
+                                    [](const testkit::PdfWord& w) { return w.text == "Retrieve:"; });
+    ASSERT_NE(title, words.end());
+    EXPECT_GE(title->yMin, (margins.top + form.Height()) * kPointsPerPixel - 1.5);
+    EXPECT_LE(title->yMax, (margins.top + form.Height() + 30) * kPointsPerPixel + 1.5);
+    EXPECT_EQ(layout->GetBounds(), form) << "the band went with the job";
 }
 
 // With enough records for the search to ask along the way whether to stop.
