@@ -1019,8 +1019,9 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
     // The title lies in its band: below the form, 30 pixels high.
     constexpr double kPointsPerPixel = 72.0 / 96.0;
-    const auto title = std::find_if(words.begin(), words.end(),
-                                    [](const testkit::PdfWord& w) { return w.text == "Retrieve:"; });
+    const auto title = std::find_if(words.begin(), words.end(), [](const testkit::PdfWord& w) {
+        return w.text == "Retrieve:";
+    });
     ASSERT_NE(title, words.end());
     EXPECT_GE(title->yMin, (margins.top + form.Height()) * kPointsPerPixel - 1.5);
     EXPECT_LE(title->yMax, (margins.top + form.Height() + 30) * kPointsPerPixel + 1.5);
