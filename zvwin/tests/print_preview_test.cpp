@@ -8,6 +8,8 @@
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_mode_doc.h"
 
+#include "engine/document/database_window.h"
+
 #include "print/preview_doc.h"
 #include "print/preview_page_view.h"
 #include "print/preview_panorama.h"
@@ -18,6 +20,10 @@
 #include "controls/tools/tool_director.h"
 
 #include "shell/app/status_bar.h"
+
+#include "foundation/core/app_resources.h"
+
+#include "platform/ostrel/resource_module.h"
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -247,6 +253,94 @@ TEST_F(PrintPreview, ClosingTheProgramWhilePreviewingClosesBoth) {
     EXPECT_FALSE(IsWindow(frame)) << "the program closed once the preview ended";
     EXPECT_EQ(mProgram->Run(), 0);
     mProgram.reset();
+    mMode = nullptr;
+}
+
+// The zoom modes as the mouse meets them: the page shows the zoom cursor
+// while a click can zoom, the arrow once it cannot; a click zooms with the
+// clicked spot of the page brought to the middle of the window; Page Down
+// and Page Up scroll the pages while a page has the focus.
+TEST_F(PrintPreview, ZoomCursorsClickCentringAndThePageKeys) {
+    const HINSTANCE resources = GetAppResourceModule()->GetInstance();
+    const HCURSOR zoomIn = LoadCursor(resources, MAKEINTRESOURCE(kZoomInCursor));
+    const HCURSOR zoomOut = LoadCursor(resources, MAKEINTRESOURCE(kZoomOutCursor));
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_NE(zoomOut, nullptr);
+    InPreview([&] {
+        cPreviewDoc* preview = Preview();
+        ASSERT_NE(preview, nullptr);
+        cPreviewPanorama* panorama = preview->GetPanorama();
+        const auto page = [&] { return panorama->GetPageViews()[0]->GetHandle(); };
+        const auto cursorOverPage = [&] {
+            testkit::MoveMouse(page(), 12, 12);
+            testkit::MoveMouse(page(), 10, 10);
+            testkit::Pump();
+            return GetCursor();
+        };
+        EXPECT_EQ(cursorOverPage(), arrow) << "Fit in Window";
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+        EXPECT_EQ(cursorOverPage(), zoomIn);
+
+        // Zoomed in until the page is larger than the window, then a click
+        // at a spot of the page: the spot lands in the window's middle.
+        while (preview->GetZoom() < 1000)
+            testkit::Click(page(), 10, 10);
+        RECT shown{};
+        GetClientRect(page(), &shown);
+        const POINT spot{shown.right * 6 / 10, shown.bottom * 4 / 10};
+        const WORD before = preview->GetZoom();
+        testkit::Click(page(), spot.x, spot.y);
+        const double ratio = static_cast<double>(preview->GetZoom()) / before;
+        ASSERT_GT(ratio, 1.0);
+        POINT landed{static_cast<LONG>(spot.x * ratio), static_cast<LONG>(spot.y * ratio)};
+        ClientToScreen(page(), &landed);
+        ScreenToClient(panorama->GetHandle(), &landed);
+        RECT window{};
+        GetClientRect(panorama->GetHandle(), &window);
+        // Within a scroll step (10 pixels) and a pixel of rounding.
+        EXPECT_NEAR(landed.x, window.right / 2, 11) << "across";
+        EXPECT_NEAR(landed.y, window.bottom / 2, 11) << "down";
+
+        // Page Down and Page Up scroll while the page has the focus.
+        SetFocus(page());
+        const LONG top = panorama->GetScrollPos().y;
+        testkit::PressKey(page(), VK_NEXT);
+        const LONG down = panorama->GetScrollPos().y;
+        EXPECT_GT(down, top) << "Page Down";
+        testkit::PressKey(page(), VK_PRIOR);
+        EXPECT_LT(panorama->GetScrollPos().y, down) << "Page Up";
+        EXPECT_EQ(GetFocus(), page()) << "the page keeps the focus";
+
+        while (preview->GetZoom() < cPreviewDoc::kMaximumZoom)
+            testkit::Click(page(), 10, 10);
+        EXPECT_EQ(cursorOverPage(), arrow) << "at 400 % a click cannot zoom in";
+        Choose(kPreviewMenu, kCmdPreviewZoomOut);
+        EXPECT_EQ(cursorOverPage(), zoomOut);
+        Choose(kPreviewMenu, kCmdPreviewClose);
+    });
+    EXPECT_EQ(Preview(), nullptr);
+}
+
+// The database window asked to close while the preview shows (File >
+// Close is greyed there): the preview ends first, then the database
+// closes, and the program stays.
+TEST_F(PrintPreview, ClosingTheDatabaseWhilePreviewingClosesBoth) {
+    bool asked = false;
+    InPreview([&] {
+        ASSERT_NE(Preview(), nullptr);
+        asked = true;
+        EXPECT_FALSE(Item(kFileMenu, 0x0102).enabled) << "File > Close waits";
+        ASSERT_NE(Database()->GetWindow(), nullptr);
+        SendMessage(Database()->GetWindow()->GetHandle(), WM_CLOSE, 0, 0);
+        testkit::Pump();
+        ASSERT_NE(Preview(), nullptr) << "the preview ends first";
+        EXPECT_EQ(Preview()->GetEndingCode(), 2);
+    });
+    EXPECT_TRUE(asked);
+    testkit::Pump();
+    EXPECT_EQ(App().GetActiveDocument(), nullptr) << "the database closed";
+    EXPECT_TRUE(IsWindow(Frame())) << "the program stays";
     mMode = nullptr;
 }
 
