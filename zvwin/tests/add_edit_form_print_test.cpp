@@ -29,6 +29,7 @@
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pdf_pages.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/dialog_ids.h"
 
@@ -266,7 +267,8 @@ TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
 // answered with OK (its one choice, "Every Record", chosen as it opens):
 // every label and every record's values are in the PDF, each word inside
 // its object's frame on the screen, scaled to points and moved by the
-// margins, within 1/50 inch.
+// margins, within 1/50 inch; and a record's page, drawn by pdftoppm, is the
+// screen's picture of that record.
 TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsIt) {
     auto* info = ObjectCast<cPrintInfo>(mMode->GetPrintInfo());
     ASSERT_NE(info, nullptr);
@@ -346,6 +348,38 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
         EXPECT_TRUE(placed(page, kPeople[record].city, mCity->GetFrameRect()))
             << kPeople[record].city << " on page " << page;
     }
+
+    // The third record's page from pdftoppm at 96 dots an inch against the
+    // form as the screen shows that record (its editor closed), over the
+    // form's bounds moved by the margins.
+    ASSERT_EQ(mMode->GoToRecord(2), 0);
+    cEditAccessPanorama* panorama = mMode->GetEditPanorama();
+    panorama->CloseEditField();
+    InvalidateRect(panorama->GetHandle(), nullptr, TRUE);
+    UpdateWindow(panorama->GetHandle());
+    testkit::Pump();
+    const testkit::WindowGreys screen(panorama->GetHandle());
+    const testkit::PdfPageImage printed(pdf, 3, 96);
+    ASSERT_GT(screen.Width(), 0);
+    ASSERT_GT(printed.Width(), 0);
+    const cPoint scroll = panorama->GetScrollPos();
+    int off = 0;
+    int ink = 0;
+    for (LONG y = 0; y < mBounds.bottom; ++y)
+        for (LONG x = 0; x < mBounds.right; ++x) {
+            const int shown = screen.Grey(x - scroll.x, y - scroll.y);
+            const int paper = printed.Grey(x + margins.left, y + margins.top);
+            ink += paper < 128;
+            off += std::abs(shown - paper) > 64;
+        }
+    // The form holds only text, drawn by two renderers (the screen's
+    // smoothed, the PDF's not) and within 1/50 inch of each other: under
+    // 1.5 % of the form's pixels may differ by more than a quarter of the
+    // grey scale; a word missing or out of place is more.
+    const LONG area = mBounds.right * mBounds.bottom;
+    EXPECT_GT(ink, 200) << "the page shows the form's words";
+    EXPECT_LT(off, area * 15 / 1000) << off << " of " << area << " pixels off";
+    testkit::SaveWindowPng(panorama->GetHandle(), "form_screen_for_print");
 }
 
 } // namespace
