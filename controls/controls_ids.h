@@ -15,6 +15,11 @@ inline constexpr WORD kEditCopy = 0x202;
 inline constexpr WORD kEditPaste = 0x203;
 inline constexpr WORD kEditClear = 0x204;
 inline constexpr WORD kEditSelectAll = 0x2110;
+// A field edit control's text keeps 3 pixels inside each edge of its area;
+// its formatting rectangle runs on to 32,000 across a single-line control
+// (the text never wraps sideways) and down a multi-line one.
+inline constexpr LONG kFieldEditMargin = 3;
+inline constexpr LONG kFieldEditUnbounded = 32000;
 // The characters of the keys an edit acts on itself (Ctrl+C, Ctrl+V, Ctrl+X,
 // Ctrl+Z), which an edit that filters what is typed lets through.
 inline constexpr char kCtrlC = 0x03;

@@ -326,8 +326,12 @@ WORD cAddEditDocMgr::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdShowAllRecords:
         // The view shown has left its record. The criteria go, from the
         // database's current search too; the sort in force stays, so every
-        // record is shown in its order.
+        // record is shown in its order. The search form, shown again, holds
+        // a new search without criteria.
         ClearRetrieveSpec();
+        if (cRetSortDoc* spec = GetSpecDocument())
+            spec->ShowNewSpec(*mRetrieveSpec);
+        ReloadSpecWhenShown();
         if (mWork) {
             mWork->OpenRecords(0);
             mWork->SetAllRecords(1);

@@ -18,13 +18,74 @@ cFieldUndoRecord::~cFieldUndoRecord() = default;
 
 cFieldEditControl::cFieldEditControl(cVisual* enclosing, cDirector* director,
                                      const cResourceModule* resources, cDialogItemBlock* block)
-    : cEditText(enclosing, director, resources, block) {}
+    : cEditText(enclosing, director, resources, block) {
+    SetUp();
+}
 
 cFieldEditControl::cFieldEditControl(cVisual* parent, const cRect& frame, WORD id, DWORD style,
                                      const cString& text)
-    : cEditText(parent, frame, id, style, text) {}
+    : cEditText(parent, frame, id, style, text) {
+    SetUp();
+}
 
 cFieldEditControl::~cFieldEditControl() = default;
+
+void cFieldEditControl::SetUp() {
+    mMargins = cRect{kFieldEditMargin, kFieldEditMargin, kFieldEditMargin, kFieldEditMargin};
+    if (!GetHandle())
+        return;
+    mMultiLine = (GetWindowLong(GetHandle(), GWL_STYLE) & ES_MULTILINE) ? 1 : 0;
+    Reformat();
+}
+
+// ---- where the text stands -----------------------------------------------------------
+
+cRect cFieldEditControl::GetInnerRect() const {
+    cRect inner = GetBounds();
+    inner.left += mMargins.left;
+    inner.top += mMargins.top;
+    inner.right -= mMargins.right;
+    inner.bottom -= mMargins.bottom;
+    return inner;
+}
+
+void cFieldEditControl::Reformat() {
+    const cRect client = GetBounds();
+    mFormatRect = cRect{client.left + mMargins.left, client.top + mMargins.top, kFieldEditUnbounded,
+                        client.bottom - mMargins.bottom};
+    if (mMultiLine) {
+        mFormatRect.right = client.right - mMargins.right;
+        mFormatRect.bottom = kFieldEditUnbounded;
+    }
+    SetFormatRect();
+}
+
+void cFieldEditControl::SetFormatRect() {
+    if (!GetHandle())
+        return;
+    const RECT rect = mFormatRect.ToRECT();
+    SendMessage(GetHandle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&rect));
+}
+
+cRect cFieldEditControl::GetFormatRect() const {
+    RECT rect{};
+    if (GetHandle())
+        SendMessage(GetHandle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    return cRect::FromRECT(rect);
+}
+
+LRESULT cFieldEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A drag that selects: the mouse's point is where the text is followed.
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON))
+        OnEditChange(cPoint{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
+                     1);
+    const LRESULT result = cEditText::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE)
+        Reformat();
+    return result;
+}
+
+// ---- the text ------------------------------------------------------------------------
 
 void cFieldEditControl::SetText(const cString& text) {
     cEditText::SetText(text);

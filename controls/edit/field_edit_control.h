@@ -5,8 +5,9 @@
 // 0x201 Cut, 0x202 Copy, 0x203 Paste, 0x204 Clear, 0x2110 Select All) with
 // their menu states, a one-step undo of the last cut, clear, paste or
 // replacement (a second Undo redoes it), selections set through the control,
-// Page Up and Page Down kept from the field, and a change notification,
-// OnEditChange, after every key, command and text change.
+// Page Up and Page Down kept from the field, a change notification,
+// OnEditChange, after every key, command and text change, and an inner
+// margin of 3 pixels on every side that the text keeps inside.
 
 #include "platform/ostrel/visual/edit_text.h"
 
@@ -52,7 +53,8 @@ public:
     WORD GetSelectedText(cString& text) const;
 
     // The change notification: the caret's position and a flag (1 while the
-    // mouse drags). Nothing here; derived editors follow the caret.
+    // mouse drags, with the mouse's point). Nothing here; derived editors
+    // follow the caret.
     virtual void OnEditChange(cPoint caret, WORD flag);
 
     // ---- the edit commands -------------------------------------------------------
@@ -86,6 +88,27 @@ public:
     // A click moves the caret: the next typing is an edit of its own.
     WORD DoMouseDown(const cMouseEvent& event) override;
 
+    // ---- where the text stands -------------------------------------------------
+    // The left, top, right and bottom inner margins (3 each).
+    const cRect& GetMargins() const { return mMargins; }
+    // The client area moved in by the four margins.
+    cRect GetInnerRect() const;
+    // The formatting rectangle recomputed from the client area and the
+    // margins and given to the edit: the client area moved in by the left
+    // and top margins; a multi-line control's right edge moved in by the
+    // right margin and its bottom at 32,000, a single-line control's right
+    // edge at 32,000 and its bottom moved in by the bottom margin.
+    virtual void Reformat();
+    // Gives the edit the formatting rectangle last computed (EM_SETRECTNP).
+    void SetFormatRect();
+    // The formatting rectangle the edit holds (EM_GETRECT).
+    cRect GetFormatRect() const;
+    // 1 for a multi-line control (its style's ES_MULTILINE), else 0.
+    WORD GetMultiLine() const { return mMultiLine; }
+    // The formatting rectangle follows the control's size; a move of the
+    // mouse with its button down is a change notification with flag 1.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 protected:
     // Whether `event` types into the text (a printable character or
     // Backspace) rather than being a control key.
@@ -99,5 +122,12 @@ protected:
     template <class F> void Recorded(F&& edit);
 
 private:
+    // The margins and the formatting rectangle, as the control's window is
+    // made.
+    void SetUp();
+
     cFieldUndoRecord mUndo;
+    cRect mMargins;
+    cRect mFormatRect;
+    WORD mMultiLine = 0;
 };

@@ -7,6 +7,7 @@
 #include "entry/grid/table_view.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_doc.h"
+#include "entry/mode/add_edit_table_panorama.h"
 #include "entry/table/column.h"
 
 #include "layout/model/display_field.h"
@@ -30,6 +31,14 @@ cAddEditGrid::~cAddEditGrid() {
 
 WORD cAddEditGrid::IsEditing() const {
     return cTable::IsEditing() || mChoiceEditor || mPictureEditor ? 1 : 0;
+}
+
+WORD cAddEditGrid::DoKeyDown(const cKeyEvent& event, WORD virtualKey) {
+    if (virtualKey == VK_TAB && !IsEditing())
+        if (cAddEditTablePanorama* panorama = mDocument.GetTablePanorama())
+            if (!panorama->TakesTab())
+                return 1;
+    return cTable::DoKeyDown(event, virtualKey);
 }
 
 cFieldEditControl* cAddEditGrid::GetTextEditor() const {

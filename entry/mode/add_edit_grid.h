@@ -31,6 +31,9 @@ public:
     // picture is stored as the cell is left, not here.
     void CommitEdit() override;
     WORD IsEditing() const override;
+    // Tab while no cell is open moves on only for a user who may change
+    // records (the panorama asks); the other keys as the grid's.
+    WORD DoKeyDown(const cKeyEvent& event, WORD virtualKey) override;
 
     cTableChoiceFieldEditor* GetChoiceEditor() const { return mChoiceEditor.get(); }
     cTablePictureFieldEditor* GetPictureEditor() const { return mPictureEditor.get(); }

@@ -129,6 +129,18 @@ bool cAddEditTableDoc::FormHasFields() {
     }
 }
 
+WORD cAddEditTableDoc::CheckEditRight() {
+    cDbAppSession* session = GetContext();
+    if (!session)
+        return kCursorNoRecordSet;
+    try {
+        return session->CheckRight(kRightEditRecords) != 0 ? kStatusEntryRefused : WORD{0};
+    } catch (const cException& failure) {
+        ReportException(failure);
+        return kCursorMoveRefused;
+    }
+}
+
 WORD cAddEditTableDoc::ShowTable(cAddEditTablePanorama& panorama) {
     cTableViewInfo* description = nullptr;
     try {
@@ -193,8 +205,8 @@ WORD cAddEditTableDoc::EditedFieldId() const {
 }
 
 WORD cAddEditTableDoc::StoreTypedText() {
-    cAddEditTableView* table = GetTableView();
-    return table ? table->StoreCellText() : WORD{0};
+    cAddEditTablePanorama* panorama = GetTablePanorama();
+    return panorama ? panorama->StoreCellText() : WORD{0};
 }
 
 cTablePictureFieldEditor* cAddEditTableDoc::GetPictureEditor() const {

@@ -83,6 +83,10 @@ public:
     static void FitColumnsToFields(cColumnList& columns, cPersistent* layout);
     // Whether the current form shows a field to make a column of.
     bool FormHasFields();
+    // Whether the user may change records, asked before a cell opens: 0;
+    // 17 without the right (the session tells them); 1 for a failure of
+    // the check (reported).
+    WORD CheckEditRight();
     // The open cell's text stored and its editor closed: 0, or the refusal
     // with the editor kept.
     WORD FinishCellEdit();

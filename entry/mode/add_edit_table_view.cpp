@@ -7,6 +7,7 @@
 #include "entry/mode/add_edit_grid.h"
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/add_edit_table_doc.h"
+#include "entry/mode/add_edit_table_panorama.h"
 #include "entry/mode/record_cursor.h"
 
 #include "controls/fonts/font_chooser.h"
@@ -220,40 +221,12 @@ WORD cAddEditTableView::MayEditCell(LONG row, LONG column) {
     LONG id = 0;
     if (GetColumns()->GetColumnId(column, id) != 0)
         return kGridBadColumn;
-    cDbAppSession* session = mDocument.GetContext();
-    if (!session)
-        return kCursorNoRecordSet;
-    try {
-        // Asked before any editor opens: nothing is typed that cannot be
-        // kept.
-        if (session->CheckRight(kRightEditRecords) != 0)
-            return kStatusEntryRefused;
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return kCursorMoveRefused;
-    }
+    // Asked before any editor opens: nothing is typed that cannot be kept.
+    if (const WORD refused = mDocument.CheckEditRight())
+        return refused;
     if (const WORD refused = MaySelectCell(row, column))
         return refused;
     return mDocument.BeginFieldEdit(static_cast<WORD>(id));
-}
-
-WORD cAddEditTableView::StoreCellText() {
-    cAddEditGrid* grid = GetAddEditGrid();
-    if (!grid || !grid->IsEditing())
-        return 0;
-    const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
-    if (cTablePictureFieldEditor* picture = grid->GetPictureEditor())
-        return mDocument.StorePictureEdit(*picture);
-    cFieldEditControl* editor = grid->GetTextEditor();
-    if (!editor || !editor->IsModified())
-        return 0;
-    if (const WORD refused = mDocument.StoreFieldText(field, editor->GetText())) {
-        editor->SetFocus();
-        return refused;
-    }
-    // Stored: nothing is left for the grid's commit.
-    SendMessage(editor->GetHandle(), EM_SETMODIFY, 0, 0);
-    return 0;
 }
 
 WORD cAddEditTableView::MayLeaveCell(LONG, LONG) {
@@ -262,7 +235,8 @@ WORD cAddEditTableView::MayLeaveCell(LONG, LONG) {
     if (!grid || !grid->IsEditing())
         return 0;
     const WORD field = static_cast<WORD>(grid->GetActiveColumnId());
-    if (const WORD refused = StoreCellText())
+    cAddEditTablePanorama* panorama = mDocument.GetTablePanorama();
+    if (const WORD refused = panorama ? panorama->StoreCellText() : WORD{0})
         return refused;
     WORD named = 0;
     if (const WORD refused = mDocument.LeaveField(field, named)) {

@@ -50,10 +50,6 @@ public:
     // step run. 0 lets the cell be left; a refusal (told already) keeps the
     // editor on the cell.
     WORD MayLeaveCell(LONG row, LONG column) override;
-    // What was typed into the cell being edited (its picture changed)
-    // stored in the current record, the editor kept: 0, or the refusal
-    // (told already, the editor given the focus).
-    WORD StoreCellText();
     // The column of the field the step of the cell left named.
     LONG TakeNamedColumn() override;
     WORD OnCellChanged(LONG row, LONG column) override;

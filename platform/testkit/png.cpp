@@ -69,29 +69,34 @@ bool Ink(const QImage& image, int x, int y) {
 
 namespace {
 
-// The rows (or, `across`, the columns) of `area` from the first to the last
-// that hold ink.
-int InkExtent(HWND window, const RECT* area, bool across) {
-    const QImage image = win::WindowPicture(window);
+// The first and last rows (or, `across`, columns) of `area` that hold ink,
+// in the picture's coordinates; false when none does.
+bool InkSpan(const QImage& image, const RECT* area, bool across, int& first, int& last) {
+    first = last = -1;
     if (image.isNull())
-        return 0;
+        return false;
     const QRect part = Within(image, area);
     const int lines = across ? part.width() : part.height();
     const int length = across ? part.height() : part.width();
-    int first = -1;
-    int last = -1;
     for (int line = 0; line < lines; ++line)
         for (int at = 0; at < length; ++at) {
             const int x = part.left() + (across ? line : at);
             const int y = part.top() + (across ? at : line);
             if (Ink(image, x, y)) {
                 if (first < 0)
-                    first = line;
-                last = line;
+                    first = (across ? part.left() : part.top()) + line;
+                last = (across ? part.left() : part.top()) + line;
                 break;
             }
         }
-    return first < 0 ? 0 : last - first + 1;
+    return first >= 0;
+}
+
+// How many rows (or, `across`, columns) of `area` lie from the first to the
+// last that hold ink.
+int InkExtent(HWND window, const RECT* area, bool across) {
+    int first = 0, last = 0;
+    return InkSpan(win::WindowPicture(window), area, across, first, last) ? last - first + 1 : 0;
 }
 
 } // namespace
@@ -102,6 +107,20 @@ int InkHeight(HWND window, const RECT* area) {
 
 int InkWidth(HWND window, const RECT& area) {
     return InkExtent(window, &area, true);
+}
+
+RECT InkBounds(HWND window, const RECT* area) {
+    const QImage image = win::WindowPicture(window);
+    RECT bounds{0, 0, 0, 0};
+    int first = 0, last = 0;
+    if (!InkSpan(image, area, true, first, last))
+        return bounds;
+    bounds.left = first;
+    bounds.right = last + 1;
+    InkSpan(image, area, false, first, last);
+    bounds.top = first;
+    bounds.bottom = last + 1;
+    return bounds;
 }
 
 int PixelCount(HWND window, const RECT& area, COLORREF colour) {

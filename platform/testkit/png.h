@@ -30,6 +30,11 @@ int InkHeight(HWND window, const RECT* area = nullptr);
 // there is none.
 int InkWidth(HWND window, const RECT& area);
 
+// The smallest rectangle of the window's picture (as SaveWindowPng takes
+// it), within `area` when one is given, that holds every pixel darker than
+// mid grey, in the window's client coordinates; empty when there is none.
+RECT InkBounds(HWND window, const RECT* area = nullptr);
+
 // How many pixels of the window's picture (as SaveWindowPng takes it) within
 // `area` have the colour `colour`.
 int PixelCount(HWND window, const RECT& area, COLORREF colour);

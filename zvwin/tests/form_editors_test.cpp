@@ -297,12 +297,13 @@ TEST_F(FormEditors, TheEditorWritesInItsFieldsFont) {
         EXPECT_EQ(form->GetChoiceEditor() != nullptr, c.choice);
         EXPECT_EQ(std::string(editor->GetText().Buffer()), "Hg Wy");
         // The caret, taller than the letters, stands before the first one,
-        // left of the part measured; the choice editor's button is right of
-        // it.
+        // inside the editor's margin, left of the part measured; the choice
+        // editor's button is right of it.
         SendMessage(editor->GetHandle(), EM_SETSEL, 0, 0);
         testkit::Pump();
         const cRect bounds = editor->GetBounds();
-        const RECT text{6, 2, std::min<LONG>(bounds.right - 2, 140), bounds.bottom - 2};
+        const RECT text{editor->GetMargins().left + 6, 2, std::min<LONG>(bounds.right - 2, 140),
+                        bounds.bottom - 2};
         const int edited = testkit::InkHeight(editor->GetHandle(), &text);
         EXPECT_NEAR(edited, shown, 2);
         testkit::SaveWindowPng(form->GetHandle(),

@@ -501,6 +501,37 @@ TEST_F(RetrieveSpec, ShowAllThenSortFromTheMenuOrdersEveryRecord) {
     EXPECT_EQ(Names(), "Bob Cy Ann beth ");
 }
 
+// After Show All the search form, shown again from the menu, holds a new
+// search without the criteria typed before, whether they were typed or a
+// stored search loaded; running it shows every record.
+TEST_F(RetrieveSpec, ShowAllEmptiesTheSearchFormShownAgain) {
+    const struct {
+        const char* what;
+        bool stored; // the criteria saved as a search of their own first
+    } cases[] = {{"typed criteria", false}, {"a stored search", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ChooseRecordsItem(*mProgram, "&Retrieve..."));
+        cRetSortDoc& spec = *mMode->GetSpecDocument();
+        ASSERT_EQ(mMode->InSpecPhase(), 1);
+        Type(spec, 0, "b*");
+        if (c.stored) {
+            ASSERT_TRUE(SaveAs(spec, "Bees").empty());
+        }
+        Run(spec);
+        ASSERT_EQ(Names(), "Bob beth ");
+        ASSERT_TRUE(ChooseRecordsItem(*mProgram, "Show &All Records"));
+        EXPECT_EQ(Names(), "Ann Bob beth Cy ");
+
+        ASSERT_TRUE(ChooseRecordsItem(*mProgram, "&Retrieve..."));
+        ASSERT_EQ(mMode->InSpecPhase(), 1);
+        EXPECT_EQ(Text(spec, "Name"), "") << "the criteria are gone from the form";
+        EXPECT_EQ(std::string(spec.GetSpecName().Buffer()), "Untitled") << "a new search";
+        Run(spec);
+        EXPECT_EQ(Names(), "Ann Bob beth Cy ");
+    }
+}
+
 // A record added while a search is shown is added to every record: the mode
 // shows every record for it, and the search run again does not find it.
 TEST_F(RetrieveSpec, ARecordAddedOnAFoundSetThatDoesNotMatchIsNotInTheSetAfterwards) {

@@ -543,4 +543,49 @@ TEST_F(TableRules, ARefusedValueKeepsTheEditorWhenAnotherRowIsClicked) {
     EXPECT_EQ(Probe("dump '" + mFile + "'"), "Name\tAge\tCity\nAda\t30\tADA\nBob\t40\tRiga\n");
 }
 
+// Tab while no cell is open moves to the next cell only for a user who may
+// change records, whether the grid or the view around it has the keys; a
+// user who may not is told so and the selection stays.
+TEST_F(TableRules, TabWithNoCellOpenMovesOnOnlyForAUserWhoMayChangeRecords) {
+    const struct {
+        const char* what;
+        const char* user;
+        bool fromView; // the view around the grid has the keys
+        bool moves;
+    } cases[] = {
+        {"Tab in the grid selects the next cell", nullptr, false, true},
+        {"Tab in the view gives the grid the Tab", nullptr, true, true},
+        {"without the right Tab in the grid is refused", "CLERK", false, false},
+        {"without the right Tab in the view is refused", "CLERK", true, false},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        const Case c{t.what, "", t.user, 0, Action::Type, "", nullptr, false, kStored};
+        cAddEditModeDoc* mode = OpenCase(c);
+        ASSERT_NE(mode, nullptr);
+        cAddEditTableView* table = ShowTable(*mode);
+        ASSERT_NE(table, nullptr);
+        cAddEditGrid& grid = *table->GetAddEditGrid();
+        ASSERT_TRUE(grid.IsSelectionShown());
+        ASSERT_EQ(grid.GetSelectedColumn(), 0);
+        const std::size_t boxes = mLogin ? mLogin->boxes.size() : 0;
+        const HWND keys = t.fromView ? GetParent(table->GetHandle()) : grid.GetHandle();
+        SetFocus(keys);
+        testkit::PressKey(keys, VK_TAB);
+        EXPECT_FALSE(grid.IsEditing()) << "no cell opens";
+        EXPECT_EQ(grid.GetSelectedColumn(), t.moves ? 1 : 0);
+        if (t.moves) {
+            EXPECT_EQ(GetFocus(), grid.GetHandle()) << "the grid has the keys";
+        } else {
+            ASSERT_TRUE(mLogin.has_value());
+            // (The first right asked for logs the user in.)
+            ASSERT_GT(mLogin->boxes.size(), boxes) << "the user is told";
+            EXPECT_NE(mLogin->boxes.back().find("locked by the database's security"),
+                      std::string::npos)
+                << mLogin->boxes.back();
+        }
+        programtest::CloseProgram(mProgram);
+    }
+}
+
 } // namespace

@@ -625,12 +625,13 @@ TEST_F(TableView, TheCellEditorDrawsItsTextInTheCellsFont) {
         ASSERT_GT(shown, 0) << size;
         ASSERT_EQ(grid().StartEditAt(1, 0), 0);
         ASSERT_NE(grid().GetEditor(), nullptr);
-        // The caret, taller than the letters, stands before the first one,
-        // left of the part measured.
+        // The caret, taller than the letters, stands before the first one
+        // inside the editor's margin, left of the part measured.
         SendMessage(grid().GetEditor()->GetHandle(), EM_SETSEL, 0, 0);
         testkit::Pump();
         const cRect bounds = grid().GetEditor()->GetBounds();
-        const RECT text{6, 2, bounds.right - 2, bounds.bottom - 2};
+        const RECT text{grid().GetEditor()->GetMargins().left + 6, 2, bounds.right - 2,
+                        bounds.bottom - 2};
         const int edited = testkit::InkHeight(grid().GetEditor()->GetHandle(), &text);
         EXPECT_NEAR(edited, shown, 2) << size << " points";
         if (size != 10)

@@ -403,6 +403,16 @@ public:
     using QListWidget::QListWidget;
 };
 
+// A multi-line edit whose text keeps inside a formatting rectangle: the
+// margins from its area's edges to the rectangle's.
+class MultiLineEditWidget : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void SetTextMargins(int left, int top, int right, int bottom) {
+        setViewportMargins(left, top, right, bottom);
+    }
+};
+
 // A single-line edit whose text is masked: its text is a secret.
 bool IsPasswordEdit(const Window& w) {
     return w.kind == ControlKind::Edit && (w.style & ES_PASSWORD) && !(w.style & ES_MULTILINE);
@@ -508,7 +518,7 @@ bool MakeControl(Window& w, const std::string& upper, QWidget* parentWidget) {
         }
     } else if (upper == "EDIT") {
         if (w.style & ES_MULTILINE) {
-            auto* edit = new QPlainTextEdit(parentWidget);
+            auto* edit = new MultiLineEditWidget(parentWidget);
             edit->setPlainText(ToQString(w.text));
             edit->setReadOnly(w.style & ES_READONLY);
             edit->setTabChangesFocus(true);
@@ -781,18 +791,22 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
             state.hasFormatRect = rect != nullptr;
             if (rect)
                 state.formatRect = *rect;
-            if (line) {
-                const QRect client = line->contentsRect();
-                if (rect)
-                    line->setTextMargins(std::max<int>(rect->left - client.left(), 0),
-                                         std::max<int>(rect->top - client.top(), 0),
-                                         std::max<int>(client.right() + 1 - rect->right, 0),
-                                         std::max<int>(client.bottom() + 1 - rect->bottom, 0));
-                else
-                    line->setTextMargins(0, 0, 0, 0);
-                if (message == EM_SETRECT)
-                    line->update();
-            }
+            // A rectangle reaching past an edge (a single-line edit's right
+            // edge, a multi-line one's bottom) leaves no margin there.
+            const QRect client = widget->contentsRect();
+            const QMargins margins =
+                rect ? QMargins(std::max<int>(rect->left - client.left(), 0),
+                                std::max<int>(rect->top - client.top(), 0),
+                                std::max<int>(client.right() + 1 - rect->right, 0),
+                                std::max<int>(client.bottom() + 1 - rect->bottom, 0))
+                     : QMargins();
+            if (line)
+                line->setTextMargins(margins);
+            else if (auto* lines = dynamic_cast<MultiLineEditWidget*>(widget))
+                lines->SetTextMargins(margins.left(), margins.top(), margins.right(),
+                                      margins.bottom());
+            if (message == EM_SETRECT)
+                widget->update();
             return 0;
         }
         case EM_GETRECT: {

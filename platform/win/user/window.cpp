@@ -757,9 +757,20 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     if (!w || !w->frame)
         return FALSE;
     const QPoint before = w->frame->pos();
+    const QSize sizeBefore = w->client ? w->client->size() : QSize();
     w->frame->setGeometry(x, y, std::max(width, 0), std::max(win::ShownHeight(*w, height), 0));
     win::LayoutFrame(*w);
-    if (w->frame->pos() != before && win::FindWindowEntry(window))
+    // A control that Qt draws has no backing image to resize (which tells a
+    // window of its new size): its new size is told here.
+    const bool drawnByQt =
+        w->kind != win::ControlKind::None && w->kind != win::ControlKind::Dialog && !w->ownerDrawn;
+    if (drawnByQt && w->client && w->client->size() != sizeBefore && w->created)
+        SendMessage(window, WM_SIZE, SIZE_RESTORED,
+                    MAKELPARAM(w->client->width(), w->client->height()));
+    w = win::FindWindowEntry(window);
+    if (!w)
+        return TRUE;
+    if (w->frame->pos() != before)
         SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
     if (repaint && win::FindWindowEntry(window))
         InvalidateRect(window, nullptr, TRUE);
