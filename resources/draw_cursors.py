@@ -94,17 +94,21 @@ GLYPHS = {
 # The magnifying glasses, drawn whole; the lens centre (row and column 6 of
 # the glass) is put on the hot spot.
 LENS_CENTRE = 6
-ZOOM_GLYPHS = {
-    510: [
+
+
+def magnifier(plus):
+    """A magnifying glass with a minus in its lens, or with `plus` a plus:
+    "|" is the plus's upright, white in the minus."""
+    glass = [
         "....#####.........",
         "..##ooooo##.......",
         ".#ooooooooo#......",
         ".#ooooooooo#......",
-        "#ooooo#ooooo#.....",
-        "#ooooo#ooooo#.....",
+        "#ooooo|ooooo#.....",
+        "#ooooo|ooooo#.....",
         "#ooo#####ooo#.....",
-        "#ooooo#ooooo#.....",
-        "#ooooo#ooooo#.....",
+        "#ooooo|ooooo#.....",
+        "#ooooo|ooooo#.....",
         ".#ooooooooo#......",
         ".#ooooooooo##.....",
         "..##ooooo####.....",
@@ -113,27 +117,11 @@ ZOOM_GLYPHS = {
         "............####..",
         ".............####.",
         "..............###.",
-    ],
-    520: [
-        "....#####.........",
-        "..##ooooo##.......",
-        ".#ooooooooo#......",
-        ".#ooooooooo#......",
-        "#ooooooooooo#.....",
-        "#ooooooooooo#.....",
-        "#ooo#####ooo#.....",
-        "#ooooooooooo#.....",
-        "#ooooooooooo#.....",
-        ".#ooooooooo#......",
-        ".#ooooooooo##.....",
-        "..##ooooo####.....",
-        "....#####.####....",
-        "...........####...",
-        "............####..",
-        ".............####.",
-        "..............###.",
-    ],
-}
+    ]
+    return [row.replace("|", "#" if plus else "o") for row in glass]
+
+
+ZOOM_GLYPHS = {510: magnifier(True), 520: magnifier(False)}
 
 
 def place(pixels, glyph, top, left):

@@ -294,15 +294,6 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
     ASSERT_FALSE(labels.empty()) << "the default form labels its fields";
 
     const HWND frame = cVantorApp::Current()->GetMainFrame()->GetHandle();
-    constexpr unsigned kPrintCommand = 0x2012;
-    testkit::MenuItem print;
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-        if (item.command == kPrintCommand)
-            print = item;
-    testkit::CloseMenus();
-    ASSERT_EQ(print.command, kPrintCommand) << "File has Print";
-    ASSERT_TRUE(print.enabled) << print.text;
 
     const std::string pdf = mDir.file("form.pdf");
     std::string choice;
@@ -315,8 +306,8 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
         choice = modal.itemText(1145);
         modal.press(IDOK);
     });
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    constexpr unsigned kPrintCommand = 0x2012;
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
     testkit::Pump();
     EXPECT_EQ(choice, "Every Record");
 

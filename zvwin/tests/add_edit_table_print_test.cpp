@@ -185,16 +185,6 @@ TEST_F(TablePrinting, FilePrintInTheTableViewPrintsEveryRecordUnderTheHeadersToP
         info->GetPrinterInfo()->FitDevModeToPrinter();
     }
 
-    constexpr unsigned kPrintCommand = 0x2012;
-    testkit::MenuItem print;
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-        if (item.command == kPrintCommand)
-            print = item;
-    testkit::CloseMenus();
-    ASSERT_EQ(print.command, kPrintCommand) << "File has Print";
-    ASSERT_TRUE(print.enabled) << print.text;
-
     const std::string pdf = mDir.file("table.pdf");
     int printDialogs = 0;
     testkit::ModalDriver driver([&](testkit::Modal& modal) {
@@ -211,8 +201,8 @@ TEST_F(TablePrinting, FilePrintInTheTableViewPrintsEveryRecordUnderTheHeadersToP
         ADD_FAILURE() << "unexpected dialog " << modal.caption();
         modal.press(IDCANCEL);
     });
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    constexpr unsigned kPrintCommand = 0x2012;
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
     testkit::Pump();
     EXPECT_EQ(printDialogs, 1);
 

@@ -116,19 +116,10 @@ protected:
         return doc;
     }
     testkit::MenuItem Item(unsigned command) {
-        testkit::MenuItem found;
-        EXPECT_TRUE(testkit::OpenMenu(Frame(), kPreviewMenu));
-        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-            if (item.command == command)
-                found = item;
-        testkit::CloseMenus();
-        return found;
+        return testkit::MenuItemOf(Frame(), kPreviewMenu, command);
     }
     void Choose(unsigned command) {
-        const testkit::MenuItem item = Item(command);
-        ASSERT_TRUE(item.enabled) << item.text;
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), kPreviewMenu));
-        ASSERT_TRUE(testkit::ClickMenuItem(item.text));
+        ASSERT_TRUE(testkit::ChooseMenuCommand(Frame(), kPreviewMenu, command)) << command;
         testkit::Pump();
     }
     // The preview of `doc` (Print Preview's job), `steps` run while it shows;

@@ -69,21 +69,13 @@ protected:
     }
     // The item of `command` in the menu `title`, as the menu shows it.
     testkit::MenuItem Item(const char* title, unsigned command) {
-        testkit::MenuItem found;
-        EXPECT_TRUE(testkit::OpenMenu(Frame(), title)) << title;
-        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-            if (item.command == command)
-                found = item;
-        testkit::CloseMenus();
+        const testkit::MenuItem found = testkit::MenuItemOf(Frame(), title, command);
         EXPECT_NE(found.command, 0u) << title << " has " << command;
         return found;
     }
     // Chooses the item through the menu bar.
     void Choose(const char* title, unsigned command) {
-        const testkit::MenuItem item = Item(title, command);
-        ASSERT_TRUE(item.enabled) << item.text;
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), title));
-        ASSERT_TRUE(testkit::ClickMenuItem(item.text));
+        ASSERT_TRUE(testkit::ChooseMenuCommand(Frame(), title, command)) << title << " " << command;
         testkit::Pump();
     }
     // Opens the preview through File > Print Preview and runs `steps` in it

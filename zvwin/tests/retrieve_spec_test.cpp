@@ -1032,13 +1032,8 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
         modal.press(IDOK);
     });
     constexpr unsigned kPrintCommand = 0x2012;
-    testkit::MenuItem print;
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-        if (item.command == kPrintCommand)
-            print = item;
-    ASSERT_TRUE(print.enabled) << "File > Print while the search is shown";
-    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand))
+        << "File > Print while the search is shown";
     testkit::Pump();
 
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
