@@ -314,6 +314,48 @@ TEST_F(PrintPreview, ZoomCursorsClickCentringAndThePageKeys) {
     EXPECT_EQ(Preview(), nullptr);
 }
 
+// Resizing the program's window: in Fit in Window the page follows the
+// window at a whole percent; in a zoom mode the page keeps its size and
+// place and the zoom stays.
+TEST_F(PrintPreview, ResizingFitsThePageOnlyInFitInWindow) {
+    InPreview([&] {
+        cPreviewDoc* preview = Preview();
+        ASSERT_NE(preview, nullptr);
+        RECT frame{};
+        GetWindowRect(Frame(), &frame);
+        const auto resize = [&](int grow) {
+            MoveWindow(Frame(), frame.left, frame.top, frame.right - frame.left + grow,
+                       frame.bottom - frame.top + grow, TRUE);
+            testkit::Pump();
+        };
+        const auto pageRect = [&] {
+            RECT r{};
+            GetWindowRect(preview->GetPanorama()->GetPageViews()[0]->GetHandle(), &r);
+            return r;
+        };
+        const WORD fit = preview->GetZoom();
+        resize(-200);
+        EXPECT_LT(preview->GetZoom(), fit) << "a smaller window, a smaller fit";
+        EXPECT_EQ(preview->GetZoom() % 10, 0);
+        EXPECT_EQ(ZoomText(), "Fit in Window - " + std::to_string(preview->GetZoom() / 10) + " %");
+        resize(0);
+        EXPECT_EQ(preview->GetZoom(), fit) << "the window back, the fit back";
+
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+        testkit::Click(preview->GetPanorama()->GetPageViews()[0]->GetHandle(), 5, 5);
+        const WORD zoomed = preview->GetZoom();
+        const RECT before = pageRect();
+        resize(-200);
+        EXPECT_EQ(preview->GetZoom(), zoomed) << "the zoom stays";
+        const RECT after = pageRect();
+        EXPECT_EQ(after.right - after.left, before.right - before.left)
+            << "the page keeps its size";
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        resize(0);
+        Choose(kPreviewMenu, kCmdPreviewClose);
+    });
+}
+
 // The database window asked to close while the preview shows (File >
 // Close is greyed there): the preview ends first, then the database
 // closes, and the program stays.
