@@ -1,0 +1,79 @@
+// The structure editor's field grid printed as a user prints it: Mode >
+// Change Structure, then File > Print through the menu bar, the print
+// dialog answered with OK onto the PDF printer; the file holds the grid's
+// column titles and a row for each field, its columns past the paper's
+// width on a page of their own.
+#include "zvwin/tests/program_on_file.h"
+
+#include "structure/document/structure_mode.h"
+
+#include "print/print_info.h"
+#include "print/printer_info.h"
+
+#include "platform/testkit/menus.h"
+#include "platform/testkit/pdf_pages.h"
+#include "platform/win/dialog_ids.h"
+
+#include <string>
+
+namespace {
+
+class StructurePrinting : public programtest::ProgramOnFile {
+protected:
+    testkit::TempDir mDir;
+};
+
+TEST_F(StructurePrinting, FilePrintPrintsTheFieldGridToPdf) {
+    const std::string file = mDir.file("People.zdb");
+    Probe("create '" + file + "' Surname:text,Town:text,Born:date");
+    mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{file});
+    ASSERT_TRUE(mProgram->Start());
+    testkit::Pump();
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    ASSERT_TRUE(testkit::OpenMenu(frame, "&Mode"));
+    ASSERT_TRUE(testkit::ClickMenuItem("Change &Structure"));
+    testkit::Pump();
+    auto* database = dynamic_cast<cDatabaseDoc*>(mProgram->GetApplication()->GetActiveDocument());
+    ASSERT_NE(database, nullptr);
+    auto* mode = dynamic_cast<cStructureModeDoc*>(database->GetModeDocument());
+    ASSERT_NE(mode, nullptr) << "structure mode";
+    auto* info = ObjectCast<cPrintInfo>(mode->GetPrintInfo());
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->GetPrinterInfo(), nullptr);
+    info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
+    info->GetPrinterInfo()->FitDevModeToPrinter();
+
+    const std::string pdf = mDir.file("structure.pdf");
+    int printDialogs = 0;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
+            modal.setItemText(edt1, pdf);
+            modal.press(IDOK);
+            return;
+        }
+        if (modal.caption() == "Print")
+            ++printDialogs;
+        else
+            ADD_FAILURE() << "unexpected dialog " << modal.caption();
+        modal.press(modal.caption() == "Print" ? IDOK : IDCANCEL);
+    });
+    constexpr unsigned kPrintCommand = 0x2012;
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
+    testkit::Pump();
+    EXPECT_EQ(printDialogs, 1);
+    // The grid is wider than the page: its further columns print on a
+    // second page, beside the first.
+    ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 2);
+    const auto pageOf = [&](const std::string& text) {
+        for (const testkit::PdfWord& word : testkit::ReadPdfWords(pdf))
+            if (word.text == text)
+                return word.page;
+        return 0;
+    };
+    for (const char* field : {"Surname", "Town", "Born", "Field", "Type", "Check"})
+        EXPECT_EQ(pageOf(field), 1) << field;
+    EXPECT_EQ(pageOf("Program"), 2) << "a column past the first page's width";
+    EXPECT_EQ(mode->GetPrintView(), nullptr) << "the print view goes with the job";
+}
+
+} // namespace
