@@ -144,15 +144,22 @@ TEST_F(PrintTest, ASpinPressOnAnEmptiedMarginLeavesItEmptyAndFocused) {
             const HWND left = GetDlgItem(dialog.window(), kLeftMarginEdit);
             const HWND spin = GetDlgItem(dialog.window(), kLeftMarginEdit + 1);
             ASSERT_NE(spin, nullptr) << "the margin has its spin button";
+            // Input waits for the dialog's loop: each step is pumped through.
             testkit::Click(left, 3, 3);
-            dialog.setItemText(kLeftMarginEdit, "");
+            testkit::Pump();
+            SendMessage(left, EM_SETSEL, 0, -1);
+            testkit::PressKey(left, VK_DELETE);
+            testkit::Pump();
+            ASSERT_EQ(dialog.itemText(kLeftMarginEdit), "") << "the margin emptied";
             RECT box{};
             GetClientRect(spin, &box);
             // The upper part of the button.
             testkit::Click(spin, box.right / 2, box.bottom / 4);
+            testkit::Pump();
             afterPress = dialog.itemText(kLeftMarginEdit);
             focused = GetFocus() == left;
             testkit::Click(GetDlgItem(dialog.window(), kRightMarginEdit), 3, 3);
+            testkit::Pump();
             afterLeaving = dialog.itemText(kLeftMarginEdit);
             dialog.press(kCommandCancel);
         });
