@@ -74,6 +74,8 @@ public:
     cFont* GetToolFont() const { return mFont.get(); }
 
     WORD WantsFocus() const override { return 0; }
+    // A click on a tool leaves the focus where the user types.
+    WORD KeepsFocusFromContents() const override { return 1; }
     WORD Draw(const cRect& area) override;
 
 private:

@@ -304,6 +304,15 @@ TEST_F(PrintPreview, ZoomCursorsClickCentringAndThePageKeys) {
         EXPECT_LT(panorama->GetScrollPos().y, down) << "Page Up";
         EXPECT_EQ(GetFocus(), page()) << "the page keeps the focus";
 
+        // A click on a tool of the tool bar leaves the focus on the page.
+        cVisual* zoomOutTool = App().GetToolDirector()->GetControl(kCmdPreviewZoomOut);
+        ASSERT_NE(zoomOutTool, nullptr);
+        testkit::Click(zoomOutTool->GetHandle(), 4, 4);
+        testkit::Pump();
+        EXPECT_EQ(preview->GetZoomMode(), cPreviewDoc::kZoomOutMode) << "the tool was clicked";
+        EXPECT_EQ(GetFocus(), page()) << "the tool bar took no focus from the page";
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+
         while (preview->GetZoom() < cPreviewDoc::kMaximumZoom)
             testkit::Click(page(), 10, 10);
         EXPECT_EQ(cursorOverPage(), arrow) << "at 400 % a click cannot zoom in";
