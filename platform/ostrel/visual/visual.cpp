@@ -560,7 +560,7 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!WantsFocus())
             return MA_NOACTIVATE;
         for (const cVisual* outer = mParent; outer; outer = outer->mParent)
-            if (outer->KeepsFocusFromContents())
+            if (outer->KeepsFocusFrom(*this))
                 return MA_NOACTIVATE;
         return DefaultProc(message, wParam, lParam);
     default:
