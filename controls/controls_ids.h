@@ -56,6 +56,11 @@ inline constexpr WORD kToolCount = 8;
 inline constexpr WORD kFillIconBitmap = 0x5411;
 inline constexpr WORD kLineIconBitmap = 0x5412;
 
+// The divider drawn between a name and its value in a list's lines: between
+// a field's name and its value in the structure editor's pages, and between
+// a target field and its source in the field mapping.
+inline constexpr UINT kBitmapListDivider = 721;
+
 // The colour list (type 1024) and the pattern list (type 1025) of the
 // resource library that the application's pattern palette, and the
 // palettes built without the application's, are made from.

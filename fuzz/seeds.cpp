@@ -17,6 +17,7 @@
 #include "foundation/persist/picture_fit.h"
 #include "foundation/persist/value_types.h"
 #include "fuzz/fuzz_support.h"
+#include "labels/label_size_info.h"
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/group_shape.h"
@@ -312,6 +313,28 @@ void PutPrintInfo(const fs::path& out) {
     Put(out / "print_info", "printer", std::string(1, '\1') + record(printer));
 }
 
+// A label layout's body (kind index 9) as its task writes it: the label
+// size, the layout, the page set-up and the closing zero.
+void PutLabelTask(const fs::path& out) {
+    LabelsStartup();
+    cMemoryStream memory;
+    {
+        cObjectStream stream(&memory);
+        cLabelSizeInfo size;
+        size.SetLabelWidth(cLength(2.625, kAxisHorizontal));
+        size.mShape = kLabelShapeRound;
+        stream.WriteObject(&size, true);
+        cGraphicList layout(nullptr);
+        layout.Append(
+            std::make_unique<cRectShape>(&layout, DefaultDrawingAttributes(), cRect{4, 4, 60, 20}));
+        stream.WriteObject(&layout, true);
+        cPageSetupInfo setup;
+        stream.WriteObject(&setup, true);
+    }
+    Put(out / "stored_task", "label",
+        std::string(1, '\x09') + memory.Bytes() + std::string(1, '\0'));
+}
+
 void PutStoredLayouts(const fs::path& out) {
     StartStoredLayoutClasses();
     const cDrawingAttributes a = DefaultDrawingAttributes();
@@ -465,6 +488,7 @@ int main(int argc, char** argv) {
     }
 
     PutPrintInfo(out);
+    PutLabelTask(out);
     Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
@@ -509,6 +533,12 @@ int main(int argc, char** argv) {
         for (unsigned char option : kTextOptions)
             Put(out / "text_import", "text_" + std::to_string(i) + "_" + std::to_string(option),
                 std::string(1, static_cast<char>(option)) + texts[i]);
+    // Record texts as the filters hand them to the import: fields on lines,
+    // blanks before and after, carriage returns alone and in pairs.
+    const std::vector<std::string> records = {" ab \nc\n", "a\r\rb\nc\rd", "\n\n  \nx", "   ",
+                                              "a\r\r\r\n\r\rb"};
+    for (std::size_t i = 0; i < records.size(); ++i)
+        Put(out / "import_record", "record_" + std::to_string(i), records[i]);
 
     PutTables(out, corpus);
     PutSheets(out, corpus);

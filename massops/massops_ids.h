@@ -2,6 +2,8 @@
 // The numbers of the mass operations: dialog templates, control ids, menu
 // commands, resource strings and string groups.
 
+#include "shell/shell_ids.h"
+
 #include "platform/win/wintypes.h"
 
 // ---- dialog templates ------------------------------------------------------------------
@@ -97,3 +99,59 @@ inline constexpr long kTextCopyFailed = 60; // status %%1, %%2 the engine's reas
 inline constexpr long kTextCopyWithoutUsers = 70;
 // Group 5020: the names of the design copy's phases, by code.
 inline constexpr long kGroupCopyPhases = 5020;
+
+// ---- the field-mapping dialogs -------------------------------------------------------------
+// The retrieve choice, the mapping of a copy and the mapping of an import.
+inline constexpr WORD kTemplateRetrieveChoice = 30080;
+inline constexpr WORD kTemplateFieldMap = 30283;
+inline constexpr WORD kTemplateImportMap = 30284;
+// The retrieve choice's list.
+inline constexpr WORD kRetChoiceList = 0x4801;
+// The mapping dialogs' controls: the target list, the source list, Match
+// Names, Pair, Unpair, Clear All, Retrieve, Sort, and the labels naming the
+// target and the source.
+inline constexpr WORD kMapTargetList = 110;
+inline constexpr WORD kMapSourceList = 120;
+inline constexpr WORD kMapMatchNames = 125;
+inline constexpr WORD kMapPair = 130;
+inline constexpr WORD kMapUnpair = 140;
+inline constexpr WORD kMapClearAll = 150;
+inline constexpr WORD kMapRetrieve = 160;
+inline constexpr WORD kMapSort = 170;
+inline constexpr WORD kMapTargetName = 180;
+inline constexpr WORD kMapSourceName = 190;
+// The import's mapping dialog in place of Retrieve and Sort: the preview's
+// Previous and Next, its record number and count, and the format's Options.
+inline constexpr WORD kImportPrevious = 160;
+inline constexpr WORD kImportNext = 170;
+inline constexpr WORD kImportRecordNumber = 165;
+inline constexpr WORD kImportRecordCount = 195;
+inline constexpr WORD kImportOptions = 205;
+// The field type word of a picture field.
+inline constexpr WORD kFieldTypePicture = 128;
+// A pairing of a picture field with a field of another kind is refused.
+inline constexpr long kTextPictureMismatch = 30; // group 5010
+
+// ---- import --------------------------------------------------------------------------------
+// The progress of an import of a source that says how many records it
+// holds, and of one that does not (a moving-stripes bar, bitmap 780).
+inline constexpr WORD kTemplateImportProgress = 30286;
+inline constexpr WORD kTemplateImportCountProgress = 30287;
+inline constexpr UINT kBitmapStripes = 780;
+// Group 5000 (kGroupImportTexts, with the new database's name): the
+// import's texts.
+inline constexpr long kTextAllImportFormats = 16;
+inline constexpr long kTextSourceNotRecognised = 18;
+inline constexpr long kTextSourceUnreadable = 22; // the first read gave 37126
+inline constexpr long kTextSourceTooLong = 23;    // the first read gave 37122 or 37127
+inline constexpr long kTextTooManyFields = 24;    // more fields than the map holds
+inline constexpr long kTextImportStopped = 25;    // %%1 records added; %%2 why
+inline constexpr long kTextImportCancelled = 26;  // %%1 records added
+inline constexpr long kTextFieldsNotMade = 27;    // %%1 the field, %%2 why
+inline constexpr long kTextNoImportFormats = 28;
+inline constexpr long kTextFilterSubdirectory = 29;
+inline constexpr long kTextImportFileTitle = 60;
+inline constexpr long kTextImportRecord = 70;      // record %%1
+inline constexpr long kTextImportRecordCount = 71; // of %%1
+// The help context of the import's file dialog.
+inline constexpr DWORD kHelpImportFile = 31510;

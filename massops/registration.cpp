@@ -1,6 +1,7 @@
 #include "massops/registration.h"
 
 #include "massops/copy/copy_db_command.h"
+#include "massops/import/import_mgr.h"
 #include "massops/massdelete/mass_delete_doc_mgr.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
 
@@ -39,4 +40,5 @@ void RegisterMassOps(cFrontEndRegistry& registry) {
     registry.SetModeManager(kModeMassUpdate, std::make_unique<MassUpdateModeManager>());
     registry.SetModeManager(kModeMassDelete, std::make_unique<MassDeleteModeManager>());
     registry.SetService<cCopyDatabaseService>(std::make_unique<cCopyDatabaseRunner>());
+    registry.SetService<cImportService>(std::make_unique<cImportRunner>());
 }

@@ -94,6 +94,8 @@ inline constexpr long kTextNameCurrent = 47; // the database's current search or
 // Group 1500: the search document's and the sort dialog's texts.
 inline constexpr long kGroupQueryTexts = 1500;
 inline constexpr long kTextSpecTitle = 15;
+// The retrieve choice that empties a retrieve spec: every record.
+inline constexpr long kTextEveryRecord = 16;
 inline constexpr long kTextCriteriaFault = 65; // a fault in a field's criteria, at %%1
 inline constexpr long kTextNoFieldOpen = 68;   // the helper needs a field being typed into
 

@@ -39,6 +39,10 @@ the order its control picks them:
   divider.bmp       the divider between a field's name and its value in the
                     lists of the structure editor's pages: a grey line on
                     white (white leaves the list as it is when ANDed in)
+  stripes.bmp       the moving stripes of an import's progress while the
+                    count is unknown: one period of navy and sky diagonal
+                    stripes, 16 columns wide (the bar moves one column a
+                    step, so its frames are the picture's columns)
 """
 
 import os
@@ -394,6 +398,15 @@ def divider():
     return c
 
 
+def stripes():
+    c = Canvas(16, 12, SKY)
+    for y in range(12):
+        for x in range(16):
+            if (x + y) % 16 < 8:
+                c.set(x, y, NAVY)
+    return c
+
+
 PICTURES = {
     "spin.bmp": spin_button,
     "drop_down.bmp": drop_down_button,
@@ -440,6 +453,7 @@ PICTURES = {
     "label_order.bmp": label_order,
     "field_levels.bmp": field_levels,
     "divider.bmp": divider,
+    "stripes.bmp": stripes,
 }
 
 

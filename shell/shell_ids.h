@@ -54,6 +54,10 @@ inline constexpr UINT kStrIndexExtension = 111;
 // Message group 4510: the texts of the database file dialogs (index 40: the
 // database files' type).
 inline constexpr long kGroupFileDialogTexts = 4510;
+// Group 5000: the import's texts; 50 the default name of a database made
+// for an import.
+inline constexpr long kGroupImportTexts = 5000;
+inline constexpr long kTextNewImportDatabase = 50;
 inline constexpr long kTextFileUtilityTitle = 15;
 inline constexpr long kTextDatabaseFileType = 40;
 // Texts of group 4510 that refuse a name ("%%1" the file): another extension

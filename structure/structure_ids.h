@@ -71,9 +71,6 @@ inline constexpr long kTextFromPicture = 2003;
 inline constexpr long kTextIndexedType = 2005;
 inline constexpr long kTextBoundType = 2007;
 
-// The divider between a field's name and its value in the pages' lists.
-inline constexpr UINT kBitmapDivider = 721;
-
 // ---- controls of the field pages
 inline constexpr WORD kFieldNameEdit = 200;
 inline constexpr WORD kFieldList = 201;

@@ -110,6 +110,16 @@ void cOwnerDrawStrObject::DrawItem(cPane& pane, const cRect& rect, WORD indent) 
     RestoreDC(dc, saved);
 }
 
+void cOwnerDrawStrObject::DrawTextIn(cPane& pane, HDC dc, const cString& text, const cRect& area) {
+    if (area.IsEmpty())
+        return;
+    cString shown = text;
+    FitText(pane, shown, area);
+    RECT r = area.ToRECT();
+    ::DrawText(dc, shown.Buffer(), static_cast<int>(shown.Length()), &r,
+               DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
 void cOwnerDrawStrObject::HighlightItem(cPane& pane, const cRect& rect, WORD indent,
                                         WORD selected) {
     PaintHighlight(pane, rect, rect, indent, selected);

@@ -83,6 +83,10 @@ public:
     int Compare(const cObject& other) const override;
 
 protected:
+    // `text` shortened to fit `area` (FitText) and drawn in it on one line,
+    // centred vertically, "&" as itself, with the colours and font `dc` (the
+    // pane's open drawing context) has; nothing for an empty area.
+    void DrawTextIn(cPane& pane, HDC dc, const cString& text, const cRect& area);
     // When selected, `area` (nothing when empty) in the highlight colour and
     // the highlight text colour set, else the rectangle's background; then
     // DrawItem.

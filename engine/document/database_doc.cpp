@@ -1,6 +1,7 @@
 #include "engine/document/database_doc.h"
 
 #include "engine/document/copy_database_service.h"
+#include "engine/document/import_service.h"
 
 #include "engine/document/record_set_text.h"
 #include "engine/session/db_record_set.h"
@@ -702,6 +703,38 @@ WORD cDatabaseDoc::RunCopyDatabase() {
         return 1;
     service->RunCopyDatabase(*this, *mSession);
     return 1;
+}
+
+std::unique_ptr<cDbRecordSet> cDatabaseDoc::DetachRecords() {
+    auto* addEdit =
+        mCurrentMode == kModeAddEdit ? dynamic_cast<cAddEditMode*>(mModeDocument.get()) : nullptr;
+    return addEdit ? addEdit->ReleaseRecords() : nullptr;
+}
+
+void cDatabaseDoc::ReattachRecords(std::unique_ptr<cDbRecordSet> records) {
+    if (auto* addEdit = mCurrentMode == kModeAddEdit
+                            ? dynamic_cast<cAddEditMode*>(mModeDocument.get())
+                            : nullptr)
+        addEdit->ReloadRecordsFrom(std::move(records));
+}
+
+WORD cDatabaseDoc::RunImport(WORD created) {
+    const cFrontEndRegistry* registry = Registry();
+    cImportService* service = registry ? registry->GetService<cImportService>() : nullptr;
+    if (!mSession || !mSession->IsOpen() || !service)
+        return 0;
+    std::unique_ptr<cDbRecordSet> records = DetachRecords();
+    WORD result = 0;
+    try {
+        result = service->RunImport(*this, *mSession, created);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    // Records were added: add/edit mode reads its records anew.
+    if (result != 0)
+        records.reset();
+    ReattachRecords(std::move(records));
+    return result;
 }
 
 WORD cDatabaseDoc::MassDeleteForAnswer(const cAssistantAnswer& answer) {

@@ -59,6 +59,7 @@
 
 class cAssistantAnswer;
 class cDbFormTask;
+class cDbRecordSet;
 class cDocRetrieveSpec;
 class cDocSortSpec;
 class cDatabaseDoc;
@@ -161,6 +162,16 @@ public:
     // Copy Database on the open database, through the service the mass
     // operations register. Answers 1.
     WORD RunCopyDatabase();
+    // File > Import into the open database (`created`: made just now for
+    // it), through the service the mass operations register, with add/edit
+    // mode's records set aside while it runs and read anew after an import.
+    // The import's result, 0 when nothing was imported.
+    WORD RunImport(WORD created);
+    // Add/edit mode's records, set aside before a database-wide operation
+    // (null in another mode or when none were open), and given back after
+    // it (null: read anew).
+    std::unique_ptr<cDbRecordSet> DetachRecords();
+    void ReattachRecords(std::unique_ptr<cDbRecordSet> records);
     WORD MassUpdateForAnswer(const cAssistantAnswer& answer);
     // The mode, entered after `right` when it is not current (the right's
     // message shown and 0 answered when it is missing), takes the answer and

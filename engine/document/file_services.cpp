@@ -151,6 +151,10 @@ WORD cFileServices::RunCopyDatabase(cDocument& document) {
     return AsDatabaseDoc(document).RunCopyDatabase();
 }
 
+WORD cFileServices::RunImport(cDocument& document, WORD created) {
+    return AsDatabaseDoc(document).RunImport(created);
+}
+
 std::unique_ptr<cUserFormSettings> cFileServices::OpenUserFormSettings(cDocument& document) {
     cDbAppSession* session = AsDatabaseDoc(document).GetSession();
     if (!session)

@@ -23,6 +23,7 @@ public:
     // (see file_services.cpp), captioned with the program's caption.
     WORD RunFileUtility(cVantorApp& application, const cFilePath& path) override;
     WORD RunCopyDatabase(cDocument& document) override;
+    WORD RunImport(cDocument& document, WORD created) override;
     // The forms and settings of the document's session; null while it has
     // no database open.
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument& document) override;

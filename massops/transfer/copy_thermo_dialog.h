@@ -30,6 +30,8 @@ public:
     // The text the dialog shows now.
     cString GetProgressText() const;
     LONG GetTotal() const { return mTotal; }
+    // The progress text with the total filled in, "%%1" still open.
+    const cString& GetPattern() const { return mPattern; }
 
 private:
     void ShowCurrent(LONG current);

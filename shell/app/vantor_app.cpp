@@ -333,9 +333,10 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             OnCopyDatabase();
             return 1;
         case kCmdImport:
+            OnImport();
+            return 1;
         case kCmdExport:
-            ShowNotAvailable("Importing and exporting databases are not available in this "
-                             "version yet.");
+            ShowNotAvailable("Exporting databases is not available in this version yet.");
             return 1;
         case kCmdFileUtility:
             OnFileUtility();
@@ -707,6 +708,54 @@ void cVantorApp::OnCopyDatabase() {
         mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
     if (services && document)
         services->RunCopyDatabase(*document);
+}
+
+void cVantorApp::OnImport() {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    if (!services) {
+        ShowNotAvailable("Databases cannot be opened in this version yet.");
+        return;
+    }
+    WORD created = 0;
+    cFilePath path;
+    if (mDocuments.empty()) {
+        // No database open: the import goes into the one the user names, made
+        // empty for it when it is not there.
+        cFileFilter filter;
+        PrepareDatabaseFilter(filter, path);
+        const cString text =
+            GetResourceModule()->LoadGroupString(kGroupImportTexts, kTextNewImportDatabase);
+        WORD found = 0;
+        if (services->RunOpenDialog(*this, path, filter, 0, 1, &text, DialogFolder(), &found) != 2)
+            return;
+        RememberFolder(path);
+        if (found) {
+            OpenDatabase(path, 0);
+        } else {
+            if (!CreateDatabase(path, 1))
+                return;
+            created = 1;
+        }
+    }
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    if (!document)
+        return;
+    const WORD imported = services->RunImport(*document, created);
+    if (!created)
+        return;
+    if (imported) {
+        // The new database comes up with its windows, as any database opened.
+        if (CloseDocument(document))
+            OpenDatabase(path, 0);
+        return;
+    }
+    // Nothing was imported into the new database: it is put away unasked;
+    // its file stays.
+    services->CloseDocument(*document, 0, 0);
+    delete document;
+    ResetToNoDatabase(0);
+    mActiveDocument = nullptr;
 }
 
 void cVantorApp::OnClose() {

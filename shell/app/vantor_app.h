@@ -138,6 +138,10 @@ public:
     // File > Copy Database on the active database (the command is offered
     // only with one open).
     void OnCopyDatabase();
+    // File > Import: into the open database, or into the one the user
+    // names (made empty when it is not there), which comes up with its
+    // windows after an import and is put away after none.
+    void OnImport();
     void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.

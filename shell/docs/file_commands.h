@@ -62,6 +62,10 @@ public:
     // Copy Database on the database the document has open: its design into
     // a new file, as the user chooses. Answers 1.
     virtual WORD RunCopyDatabase(cDocument& document) = 0;
+    // File > Import into the database the document has open (`created`:
+    // made just now for the import). Answers the import's result: 0 when
+    // nothing was imported.
+    virtual WORD RunImport(cDocument& document, WORD created) = 0;
 };
 
 // The path's full text shortened to `maximum` characters for a menu entry:

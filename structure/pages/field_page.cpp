@@ -3,6 +3,7 @@
 #include "structure/fields/field_list.h"
 #include "structure/structure_ids.h"
 
+#include "controls/controls_ids.h"
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
@@ -74,12 +75,7 @@ void cFieldPageItem::DrawItem(cPane& pane, const cRect& rect, WORD indent) {
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     SetBkMode(dc, TRANSPARENT);
     auto draw = [&](const cString& text, LONG left) {
-        cRect area{left, rect.top, left + half, rect.bottom};
-        cString shown = text;
-        FitText(pane, shown, area);
-        RECT r = area.ToRECT();
-        ::DrawText(dc, shown.Buffer(), static_cast<int>(shown.Length()), &r,
-                   DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextIn(pane, dc, text, cRect{left, rect.top, left + half, rect.bottom});
     };
     draw(GetText(), rect.left + margin);
     draw(ValueText(), rect.right - margin - half);
@@ -114,7 +110,7 @@ void cFieldPage::AttachDividerBitmap(std::unique_ptr<cBitmap> bitmap) {
 }
 
 void cFieldPage::PreparePage(WORD fieldId) {
-    AttachDividerBitmap(std::make_unique<cBitmap>(AppResourceModule(), kBitmapDivider));
+    AttachDividerBitmap(std::make_unique<cBitmap>(AppResourceModule(), kBitmapListDivider));
     FillFieldList();
     SelectField(fieldId);
     LoadField(fieldId);

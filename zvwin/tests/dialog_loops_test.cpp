@@ -407,7 +407,7 @@ TEST_F(DialogLoops, AfterADialogEndsTheNextKeyReachesTheFieldBeingTyped) {
          {"&Help", "&About Zevra for Windows..."},
          [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }},
         {"a message box, ended with Enter",
-         {"&File", "&Import..."},
+         {"&File", "&Export..."},
          [](testkit::Modal&) { testkit::PressKey(nullptr, VK_RETURN); }},
     };
     Start(true);

@@ -34,6 +34,7 @@ public:
     WORD RunFileUtility(cVantorApp&, const cFilePath&) override { return 0; }
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument&) override { return nullptr; }
     WORD RunCopyDatabase(cDocument&) override { return 1; }
+    WORD RunImport(cDocument&, WORD) override { return 0; }
 };
 
 // A manager that is registered; nothing here builds its document.

@@ -58,6 +58,23 @@ protected:
                   cRect{0, 0, 400, 300}};
 };
 
+// A drag given point by point: each point reaches the painter's loop only
+// once the one before was tracked, and the test sees the state between.
+TEST_F(Painter, TakesAStepwiseDragOnePointAtATime) {
+    TrackedView view(&frame, cRect{0, 0, 200, 150});
+    std::vector<std::size_t> trackedAt;
+    std::vector<bool> inLoop;
+    testkit::DragStepwise(view.GetHandle(), {{10, 10}, {20, 25}, {30, 40}, {35, 45}},
+                          [&](std::size_t) {
+                              trackedAt.push_back(view.painter.tracked.size());
+                              inLoop.push_back(GetCapture() == view.GetHandle());
+                          });
+    EXPECT_EQ(trackedAt, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(inLoop, (std::vector<bool>{true, true, true, false}))
+        << "the loop holds the mouse until the release";
+    EXPECT_EQ(view.painter.ended, (cPoint{35, 45}));
+}
+
 TEST_F(Painter, FollowsADragInContentCoordinates) {
     TrackedView view(&frame, cRect{0, 0, 200, 150});
     view.SetScrollStep(kAxisHorizontal, 10);
