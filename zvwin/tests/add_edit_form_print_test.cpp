@@ -2,6 +2,7 @@
 // printer: the form of the record shown, or, chosen in the print dialog, of
 // every record, each record's pages in turn, the pages read back from the
 // file.
+#include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/access/edit_access_panorama.h"
@@ -270,11 +271,8 @@ TEST_F(FormPrinting, NothingPrintsWithoutPagesOrInTheTableView) {
 // margins, within 1/50 inch; and a record's page, drawn by pdftoppm, is the
 // screen's picture of that record.
 TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsIt) {
+    ASSERT_TRUE(programtest::PrintOnPdf(*mMode));
     auto* info = ObjectCast<cPrintInfo>(mMode->GetPrintInfo());
-    ASSERT_NE(info, nullptr);
-    ASSERT_NE(info->GetPrinterInfo(), nullptr);
-    info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
-    info->GetPrinterInfo()->FitDevModeToPrinter();
     info->SetMargins(cLength(1.0, 0), cLength(0.5, 0), cLength(0.75, 1), cLength(0.5, 1));
     const cRect margins = info->GetMarginRect();
 
@@ -296,20 +294,12 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
     const HWND frame = cVantorApp::Current()->GetMainFrame()->GetHandle();
 
     const std::string pdf = mDir.file("form.pdf");
-    std::string choice;
-    testkit::ModalDriver driver([&](testkit::Modal& modal) {
-        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
-            modal.setItemText(edt1, pdf);
-            modal.press(IDOK);
-            return;
-        }
-        choice = modal.itemText(1145);
-        modal.press(IDOK);
-    });
+    programtest::PdfPrintAnswers answers(pdf);
     constexpr unsigned kPrintCommand = 0x2012;
     ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
     testkit::Pump();
-    EXPECT_EQ(choice, "Every Record");
+    EXPECT_EQ(answers.printDialogs, 1);
+    EXPECT_EQ(answers.choiceShown, "Every Record");
 
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, static_cast<int>(kPeople.size()));
     const std::vector<testkit::PdfWord> words = testkit::ReadPdfWords(pdf);

@@ -1,6 +1,7 @@
 // Record entry through its search form in the running program: criteria
 // typed into the form are checked as each field is left, and running them
 // gives record entry exactly the records they choose.
+#include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
@@ -23,9 +24,6 @@
 #include "layout/model/display_text.h"
 #include "layout/model/field_cursor.h"
 #include "layout/model/graphic_list.h"
-
-#include "print/print_info.h"
-#include "print/printer_info.h"
 
 #include "controls/controls_ids.h"
 #include "controls/tools/tool_director.h"
@@ -1010,11 +1008,8 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
     cRetSortDoc& spec = ShowSpec();
     Type(spec, 1, ">40");
     Tab(spec);
+    ASSERT_TRUE(programtest::PrintOnPdf(spec));
     auto* info = ObjectCast<cPrintInfo>(spec.GetPrintInfo());
-    ASSERT_NE(info, nullptr);
-    ASSERT_NE(info->GetPrinterInfo(), nullptr);
-    info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
-    info->GetPrinterInfo()->FitDevModeToPrinter();
     auto* layout = dynamic_cast<cGraphicList*>(spec.GetLayout());
     ASSERT_NE(layout, nullptr);
     const cRect form = layout->GetBounds();
@@ -1022,19 +1017,12 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
 
     const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
     const std::string pdf = mDir.file("spec.pdf");
-    testkit::ModalDriver driver([&](testkit::Modal& modal) {
-        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
-            modal.setItemText(edt1, pdf);
-            modal.press(IDOK);
-            return;
-        }
-        EXPECT_EQ(modal.caption(), "Print");
-        modal.press(IDOK);
-    });
+    programtest::PdfPrintAnswers answers(pdf);
     constexpr unsigned kPrintCommand = 0x2012;
     ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand))
         << "File > Print while the search is shown";
     testkit::Pump();
+    EXPECT_EQ(answers.printDialogs, 1);
 
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
     const std::vector<testkit::PdfWord> words = testkit::ReadPdfWords(pdf);

@@ -3,16 +3,13 @@
 // dialog answered with OK onto the PDF printer; the file holds the grid's
 // column titles and a row for each field, its columns past the paper's
 // width on a page of their own.
+#include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "structure/document/structure_mode.h"
 
-#include "print/print_info.h"
-#include "print/printer_info.h"
-
 #include "platform/testkit/menus.h"
 #include "platform/testkit/pdf_pages.h"
-#include "platform/win/dialog_ids.h"
 
 #include <string>
 
@@ -37,30 +34,14 @@ TEST_F(StructurePrinting, FilePrintPrintsTheFieldGridToPdf) {
     ASSERT_NE(database, nullptr);
     auto* mode = dynamic_cast<cStructureModeDoc*>(database->GetModeDocument());
     ASSERT_NE(mode, nullptr) << "structure mode";
-    auto* info = ObjectCast<cPrintInfo>(mode->GetPrintInfo());
-    ASSERT_NE(info, nullptr);
-    ASSERT_NE(info->GetPrinterInfo(), nullptr);
-    info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
-    info->GetPrinterInfo()->FitDevModeToPrinter();
+    ASSERT_TRUE(programtest::PrintOnPdf(*mode));
 
     const std::string pdf = mDir.file("structure.pdf");
-    int printDialogs = 0;
-    testkit::ModalDriver driver([&](testkit::Modal& modal) {
-        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
-            modal.setItemText(edt1, pdf);
-            modal.press(IDOK);
-            return;
-        }
-        if (modal.caption() == "Print")
-            ++printDialogs;
-        else
-            ADD_FAILURE() << "unexpected dialog " << modal.caption();
-        modal.press(modal.caption() == "Print" ? IDOK : IDCANCEL);
-    });
+    programtest::PdfPrintAnswers answers(pdf);
     constexpr unsigned kPrintCommand = 0x2012;
     ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
     testkit::Pump();
-    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(answers.printDialogs, 1);
     // The grid is wider than the page: its further columns print on a
     // second page, beside the first.
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 2);
