@@ -394,6 +394,8 @@ LRESULT DispatchMessage(const MSG* given) {
     }
     if (!msg->hwnd)
         return 0;
+    if (msg->message == WM_MOUSEMOVE && !GetCapture())
+        win::SetCursorForMouse(msg->hwnd, msg->message);
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
         msg->message == WM_MBUTTONDOWN)
         win::NotifyParentsOfPress(msg->hwnd, msg->message, msg->lParam);
