@@ -2,6 +2,7 @@
 // printer: the form of the record shown, or, chosen in the print dialog, of
 // every record, each record's pages in turn, the pages read back from the
 // file.
+#include "zvwin/tests/form_on_page.h"
 #include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
@@ -276,21 +277,6 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
     info->SetMargins(cLength(1.0, 0), cLength(0.5, 0), cLength(0.75, 1), cLength(0.5, 1));
     const cRect margins = info->GetMarginRect();
 
-    // The labels the screen shows, with their frames.
-    struct Placed {
-        std::string text;
-        cRect frame;
-    };
-    std::vector<Placed> labels;
-    auto* layout = mMode->GetEditPanorama()->GetLayoutShown();
-    for (cLinkNode* node = layout->First(); node && node != layout->GetTail();
-         node = dynamic_cast<cLinkNode*>(node->GetNext())) {
-        auto* text = dynamic_cast<cDisplayText*>(node);
-        if (text && !dynamic_cast<cDisplayField*>(node) && text->GetText())
-            labels.push_back({text->GetText()->Buffer(), text->GetFrameRect()});
-    }
-    ASSERT_FALSE(labels.empty()) << "the default form labels its fields";
-
     const HWND frame = cVantorApp::Current()->GetMainFrame()->GetHandle();
 
     const std::string pdf = mDir.file("form.pdf");
@@ -303,64 +289,16 @@ TEST_F(FormPrinting, FilePrintInTheFormViewPrintsEveryRecordWhereTheScreenDrawsI
 
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, static_cast<int>(kPeople.size()));
     const std::vector<testkit::PdfWord> words = testkit::ReadPdfWords(pdf);
-    // A word of page `page` inside `where` (screen pixels of the layout).
-    constexpr double kPointsPerPixel = 72.0 / 96.0;
-    constexpr double kTolerance = 72.0 / 50.0;
-    const auto placed = [&](int page, const std::string& text, const cRect& where) {
-        const double left = (where.left + margins.left) * kPointsPerPixel - kTolerance;
-        const double top = (where.top + margins.top) * kPointsPerPixel - kTolerance;
-        const double right = (where.right + margins.left) * kPointsPerPixel + kTolerance;
-        const double bottom = (where.bottom + margins.top) * kPointsPerPixel + kTolerance;
-        for (const testkit::PdfWord& word : words)
-            if (word.page == page && word.text == text && word.xMin >= left && word.xMax <= right &&
-                word.yMin >= top && word.yMax <= bottom)
-                return true;
-        return false;
-    };
-    for (std::size_t record = 0; record < kPeople.size(); ++record) {
-        const int page = static_cast<int>(record) + 1;
-        for (const Placed& label : labels) {
-            std::string first = label.text.substr(0, label.text.find(' '));
-            EXPECT_TRUE(placed(page, first, label.frame))
-                << "label " << label.text << " on page " << page;
-        }
-        EXPECT_TRUE(placed(page, kPeople[record].name, mName->GetFrameRect()))
-            << kPeople[record].name << " on page " << page;
-        EXPECT_TRUE(placed(page, kPeople[record].city, mCity->GetFrameRect()))
-            << kPeople[record].city << " on page " << page;
-    }
-
-    // The third record's page from pdftoppm at 96 dots an inch against the
-    // form as the screen shows that record (its editor closed), over the
-    // form's bounds moved by the margins.
-    ASSERT_EQ(mMode->GoToRecord(2), 0);
     cEditAccessPanorama* panorama = mMode->GetEditPanorama();
-    panorama->CloseEditField();
-    InvalidateRect(panorama->GetHandle(), nullptr, TRUE);
-    UpdateWindow(panorama->GetHandle());
-    testkit::Pump();
-    const testkit::WindowGreys screen(panorama->GetHandle());
-    const testkit::PdfPageImage printed(pdf, 3, 96);
-    ASSERT_GT(screen.Width(), 0);
-    ASSERT_GT(printed.Width(), 0);
-    const cPoint scroll = panorama->GetScrollPos();
-    int off = 0;
-    int ink = 0;
-    for (LONG y = 0; y < mBounds.bottom; ++y)
-        for (LONG x = 0; x < mBounds.right; ++x) {
-            const int shown = screen.Grey(x - scroll.x, y - scroll.y);
-            const int paper = printed.Grey(x + margins.left, y + margins.top);
-            ink += paper < 128;
-            off += std::abs(shown - paper) > 64;
-        }
-    // The form holds only text, drawn by two renderers (the screen's
-    // smoothed, the PDF's not) and within 1/50 inch of each other: under
-    // 1.5 % of the form's pixels may differ by more than a quarter of the
-    // grey scale; a word missing or out of place is more.
-    const LONG area = mBounds.right * mBounds.bottom;
-    EXPECT_GT(ink, 200) << "the page shows the form's words";
-    EXPECT_LT(off, area * 15 / 1000) << off << " of " << area << " pixels off";
-    testkit::SaveWindowPng(panorama->GetHandle(), "form_screen_for_print");
+    for (std::size_t record = 0; record < kPeople.size(); ++record)
+        programtest::ExpectFormWordsWhereShown(
+            *panorama, words, static_cast<int>(record) + 1, margins,
+            {{mName, kPeople[record].name}, {mCity, kPeople[record].city}});
+
+    // The third record's page against the form as the screen shows that
+    // record.
+    ASSERT_EQ(mMode->GoToRecord(2), 0);
+    programtest::ExpectFormPictureShown(*panorama, pdf, 3, margins, "form_screen_for_print");
 }
 
 } // namespace
