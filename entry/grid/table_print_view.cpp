@@ -118,13 +118,15 @@ void cTablePrintView::PrintPage(const cRect& page, LONG across, LONG down) {
     header->DrawOnPage(dc, cPoint{page.left, page.top}, titles, titles);
 
     // The rows of the page, and one pixel above them: the line over the
-    // first row shows on every page.
+    // first row shows on every page, in the band's last pixel, where the
+    // screen's header ends; the first row starts right below the band, as
+    // on the screen.
     const LONG rowHeight = mPrintView->GetRowHeight();
     const LONG first = (down - 1) * RowsPerPage(page);
     const LONG last = std::min(first + RowsPerPage(page), mPrintView->GetRowCount());
     const LONG top = first * rowHeight - 1;
     const LONG bottom = std::min<LONG>(last * rowHeight, top + page.Height() - band);
     const cRect rows{x0, top, x0 + width, bottom - 1};
-    grid->DrawOnPage(dc, cPoint{page.left, page.top + band}, rows,
+    grid->DrawOnPage(dc, cPoint{page.left, page.top + band - 1}, rows,
                      cRect{x0, top, x0 + width, bottom});
 }

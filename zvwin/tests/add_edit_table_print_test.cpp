@@ -5,6 +5,7 @@
 // the print dialog answered with OK onto the PDF printer.
 #include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
+#include "zvwin/tests/table_on_page.h"
 
 #include "entry/grid/header.h"
 #include "entry/grid/table.h"
@@ -23,6 +24,7 @@
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pdf_pages.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/printed_page.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/dialog_ids.h"
@@ -196,6 +198,20 @@ TEST_F(TablePrinting, FilePrintInTheTableViewPrintsEveryRecordUnderTheHeadersToP
         EXPECT_NE(text.find(Name(record)), std::string::npos) << Name(record) << " in\n" << text;
     EXPECT_NE(text.find("Oslo"), std::string::npos) << text;
     EXPECT_EQ(Table(*mode).GetPrintView(), nullptr) << "the print view goes with the job";
+
+    // Each title and value lies on the page where the screen draws it,
+    // and the page's picture is the screen's.
+    cAddEditTableView* table = ShownTable(*mode);
+    ASSERT_NE(table, nullptr);
+    auto* info = ObjectCast<cPrintInfo>(Table(*mode).GetPrintInfo());
+    ASSERT_NE(info, nullptr);
+    std::vector<programtest::TableWord> shown = {{-1, 0, "Name"}, {-1, 1, "City"}};
+    for (LONG row = 0; row < 3; ++row) {
+        shown.push_back({row, 0, Name(row)});
+        shown.push_back({row, 1, "Oslo"});
+    }
+    programtest::ExpectTablePrintedAsShown(*table, pdf, info->GetMarginRect(), shown);
+    testkit::SaveWindowPng(table->GetHandle(), "table_screen_for_print");
 }
 
 } // namespace

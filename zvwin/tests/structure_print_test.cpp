@@ -5,8 +5,10 @@
 // width on a page of their own.
 #include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
+#include "zvwin/tests/table_on_page.h"
 
 #include "structure/document/structure_mode.h"
+#include "structure/grid/field_grid.h"
 
 #include "platform/testkit/menus.h"
 #include "platform/testkit/pdf_pages.h"
@@ -55,6 +57,16 @@ TEST_F(StructurePrinting, FilePrintPrintsTheFieldGridToPdf) {
         EXPECT_EQ(pageOf(field), 1) << field;
     EXPECT_EQ(pageOf("Program"), 2) << "a column past the first page's width";
     EXPECT_EQ(mode->GetPrintView(), nullptr) << "the print view goes with the job";
+
+    // The first page's titles and field names lie where the screen's grid
+    // draws them, and the page's picture is the screen's.
+    cStructureFieldGrid* grid = mode->GetGrid();
+    ASSERT_NE(grid, nullptr);
+    auto* info = ObjectCast<cPrintInfo>(mode->GetPrintInfo());
+    ASSERT_NE(info, nullptr);
+    programtest::ExpectTablePrintedAsShown(
+        *grid, pdf, info->GetMarginRect(),
+        {{-1, 0, "Field"}, {0, 0, "Surname"}, {1, 0, "Town"}, {2, 0, "Born"}});
 }
 
 } // namespace

@@ -306,7 +306,8 @@ void StrokeSegments(const DeviceContext& dc, const PenData& pen, const Stroke& s
 // written) for any other stroke.
 bool PaintStraightStroke(DeviceContext& dc, const PenData& pen, const Stroke& stroke,
                          std::uint32_t color, int rop2);
-// A pen's device width (at least 1).
+// A pen's device width (at least 1): its logical width through the
+// mapping, one pixel for width 0.
 int PenDeviceWidth(const DeviceContext& dc, const PenData& pen);
 
 // ---- fonts ----------------------------------------------------------------------

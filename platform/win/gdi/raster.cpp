@@ -361,7 +361,10 @@ void PaintRectBrush(DeviceContext& dc, const QRect& rect, const BrushSource& bru
 // ---- pen strokes ------------------------------------------------------------------
 
 int PenDeviceWidth(const DeviceContext& dc, const PenData& pen) {
-    if (pen.width <= 1)
+    // Width 0 is one device pixel under any mapping; a wider pen's width is
+    // in logical units, so a line 1 wide on a 96-dot screen is as wide on
+    // a 300-dot page.
+    if (pen.width <= 0)
         return 1;
     return std::max(1, ToDeviceWidth(dc, pen.width));
 }
