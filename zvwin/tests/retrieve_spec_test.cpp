@@ -1,6 +1,7 @@
 // Record entry through its search form in the running program: criteria
 // typed into the form are checked as each field is left, and running them
 // gives record entry exactly the records they choose.
+#include "zvwin/tests/form_on_page.h"
 #include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
@@ -1040,6 +1041,16 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
     EXPECT_GE(title->yMin, (margins.top + form.Height()) * kPointsPerPixel - 1.5);
     EXPECT_LE(title->yMax, (margins.top + form.Height() + 30) * kPointsPerPixel + 1.5);
     EXPECT_EQ(layout->GetBounds(), form) << "the band went with the job";
+
+    // The labels and the criteria lie where the screen's form draws them.
+    cEditAccessPanorama* panorama = spec.GetEditPanorama();
+    ASSERT_NE(panorama, nullptr);
+    ASSERT_NE(panorama->GetFieldCursor(), nullptr);
+    cDisplayField* name = panorama->GetFieldCursor()->First();
+    ASSERT_NE(name, nullptr);
+    cDisplayField* age = panorama->GetFieldCursor()->Next();
+    ASSERT_NE(age, nullptr);
+    programtest::ExpectFormWordsWhereShown(*panorama, words, 1, margins, {{age, ">40"}});
 }
 
 // With enough records for the search to ask along the way whether to stop.
