@@ -12,6 +12,13 @@
 
 using namespace dbeng;
 
+namespace {
+std::array<WORD, 4>& Diagnostics() {
+    static std::array<WORD, 4> words{};
+    return words;
+}
+} // namespace
+
 extern "C" {
 
 DBSTATUS DbGetStartDefaults(WORD* defaults) {
@@ -101,12 +108,6 @@ DBSTATUS DbReleaseResources(WORD, WORD) {
     return DB_OK;
 }
 
-namespace {
-std::array<WORD, 4>& Diagnostics() {
-    static std::array<WORD, 4> words{};
-    return words;
-}
-} // namespace
 
 DBSTATUS DbSetDiagnostics(const WORD* block) {
     if (!block)
