@@ -1,9 +1,10 @@
 // A stored task's body over any bytes, read as a lookup reads it: the first
 // byte chooses the task's kind (8, 9, 11, 17, 18, 19, a form, 20, with
 // every class the program files at start-up, the structure editor's view
-// settings, 32, or a query-assistant script, 25, read with the task's own
-// filter of classes), the rest is the body, whose objects the stored-item
-// stream makes through the class registry and hands to the task. Damage is a cStreamException or a
+// settings, 32, a query-assistant script, 25, read with the task's own
+// filter of classes, a label layout, 21, or a columnar report, 23), the
+// rest is the body, whose objects the stored-item stream makes through the
+// class registry and hands to the task. Damage is a cStreamException or a
 // cEngineError; a task that took the objects writes a body again.
 
 #include "engine/engine_ids.h"
@@ -13,7 +14,9 @@
 #include "engine/session/db_task.h"
 #include "engine/session/engine_error.h"
 #include "fuzz/fuzz_support.h"
+#include "labels/label_task.h"
 #include "query/assistant/ia_script_task.h"
+#include "reports/report_tasks.h"
 #include "structure/document/view_settings.h"
 #include "zvwin/module_table.h"
 
@@ -31,8 +34,9 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 9> kKinds = {
-    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript};
+constexpr std::array<WORD, 11> kKinds = {
+    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript, kTaskLabel,
+    kTaskColumnarReport};
 
 std::unique_ptr<cDbTask> MakeTask(WORD kind) {
     if (kind == kTaskForm)
@@ -41,6 +45,10 @@ std::unique_ptr<cDbTask> MakeTask(WORD kind) {
         return std::make_unique<cStructureSettingsTask>(gSession);
     if (kind == kItemKindScript)
         return std::make_unique<cIAScriptTask>(gSession);
+    if (kind == kTaskLabel)
+        return std::make_unique<cLabelTask>(gSession);
+    if (kind == kTaskColumnarReport)
+        return std::make_unique<cColumnarReportTask>(gSession);
     return CreateTaskByKind(kind, gSession);
 }
 

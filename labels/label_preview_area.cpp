@@ -15,7 +15,7 @@ namespace {
 constexpr LONG kAreaInset = 2;
 
 WORD ReadOnlyOf(const cDialogItemBlock* block) {
-    return block && (block->style & kPreviewReadOnlyStyle) ? 1 : 0;
+    return block && block->params.previewReadOnly != 0 ? 1 : 0;
 }
 
 } // namespace

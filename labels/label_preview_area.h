@@ -6,9 +6,9 @@
 // length; inside, the sheet works in pixels, each axis at its own scale of
 // internal lengths (layout units) to the pixel. Built by the control
 // factory from a dialog-template item, which gives its place, its command
-// id and its read-only flag (kPreviewReadOnlyStyle); the dialog calls
-// InitSheet once its controls are built, then sets the sheet size, the
-// margins, the label size, the gaps and the shape. While the user drags
+// id and its read-only word (the control parameter previewReadOnly); the
+// dialog calls InitSheet once its controls are built, then sets the sheet
+// size, the margins, the label size, the gaps and the shape. While the user drags
 // the label size or the gaps, the dialog gets the control's command after
 // every step and reads the values back with the getters.
 

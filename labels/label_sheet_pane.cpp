@@ -1,5 +1,7 @@
 #include "labels/label_sheet_pane.h"
 
+#include "labels/label_sheet_tracker.h"
+
 #include "foundation/core/error_reporter.h"
 
 #include "platform/ostrel/exception.h"
@@ -170,32 +172,20 @@ WORD cLabelSheetPane::DoMouseDown(const cMouseEvent& event) {
             mDragMode = kDragGap;
         else
             mDragMode = kDragNone;
-        mDragPoint = event.where;
+        // The tracker follows the mouse until the button is released.
         mDragging = true;
-        if (GetHandle())
-            SetCapture(GetHandle());
+        struct Over {
+            cLabelSheetPane& sheet;
+            ~Over() {
+                sheet.mDragging = false;
+                sheet.mDragMode = kDragNone;
+            }
+        } over{*this};
+        cLabelSheetTracker tracker(*this);
+        tracker.Run(event.where);
     } catch (const cException& e) {
         ReportException(e);
     }
-    return 1;
-}
-
-WORD cLabelSheetPane::DoMouseStillDown(const cMouseEvent& event) {
-    if (!mDragging)
-        return 0;
-    const cPoint previous = mDragPoint;
-    mDragPoint = event.where;
-    Track(previous, event.where);
-    return 1;
-}
-
-WORD cLabelSheetPane::DoMouseUp(const cMouseEvent&) {
-    if (!mDragging)
-        return 0;
-    mDragging = false;
-    mDragMode = kDragNone;
-    if (GetHandle() && GetCapture() == GetHandle())
-        ReleaseCapture();
     return 1;
 }
 

@@ -69,9 +69,10 @@ public:
     // The margin lines and the labels; the options sheet adds its own.
     virtual void DrawSheet(const cRect& area, WORD across, WORD down);
 
+    // A press on the handle drags the label size, on the last label the
+    // gaps, anywhere else nothing; a tracker follows the mouse until the
+    // button is released (the drag mode is kept meanwhile).
     WORD DoMouseDown(const cMouseEvent& event) override;
-    WORD DoMouseStillDown(const cMouseEvent& event) override;
-    WORD DoMouseUp(const cMouseEvent& event) override;
 
     // One step of a drag from `previous` to `current`: the label size or
     // the gaps change where the step is allowed, and the owner is told in
@@ -107,7 +108,6 @@ private:
     cRect mLastLabel{0, 0, 0, 0};
     WORD mDragMode = kDragNone;
     WORD mShape = kShapeRounded;
-    cPoint mDragPoint{0, 0};
     bool mDragging = false;
     cPoint mPointer{0, 0};
 };

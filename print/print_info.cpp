@@ -174,7 +174,10 @@ void cPrintInfo::TakePaperFromPrinter() {
     if (mPrinter->GetOrientation(landscape))
         mPageSetup->SetOrientation(landscape);
     const cRect paper = FromDevice(mPrinter->GetPaperRect(1));
-    mPageSetup->SetPaperSize(cPoint{paper.right - paper.left, paper.bottom - paper.top});
+    // A printer that tells no paper leaves the stored one: a page set-up
+    // without a paper could not be read back.
+    if (paper.right > paper.left && paper.bottom > paper.top)
+        mPageSetup->SetPaperSize(cPoint{paper.right - paper.left, paper.bottom - paper.top});
 }
 
 WORD cPrintInfo::CheckPrinter(cObject* owner) {

@@ -59,7 +59,8 @@ public:
     cRect GetMarginRect() const;
     // The paper less the effective margins, from the paper's top-left corner.
     cRect GetPrintableRect() const;
-    // The printer's orientation and paper become the stored ones.
+    // The printer's orientation and paper become the stored ones (a printer
+    // that tells no paper leaves the stored paper).
     void TakePaperFromPrinter();
 
     // 1 when printing may go on with a printer: the description's own check,

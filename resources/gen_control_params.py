@@ -46,6 +46,7 @@ FIELDS = {
     "spinWord3": (0x2E, 2),
     "spinWord4": (0x30, 2),
     "spinWord5": (0x32, 2),
+    "previewReadOnly": (0x2A, 2),
     "gridColumns": (0x36, 2),
     "gridRows": (0x38, 2),
     "barColor": (0x46, 4),
@@ -98,6 +99,8 @@ CLASSES = {
     "cColorPopUpSelector": SELECTOR,
     "cPenDashPopUpSelector": SELECTOR,
     "cPenSizePopUpSelector": SELECTOR,
+    "cLabelPreviewArea": ["previewReadOnly"],
+    "cOptionsLabelPreviewArea": ["previewReadOnly"],
 }
 
 

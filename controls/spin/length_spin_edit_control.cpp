@@ -45,7 +45,9 @@ WORD cLengthSpinEditControl::ResignFocus() {
     // A text that is no number has beeped and stays as typed, rather than
     // being lost to a 0.
     const cString text = NumberText();
-    if (text.IsEmpty())
+    // A dialog that takes the field's commits puts an emptied field back
+    // itself (to the value it holds); any other field shows its minimum.
+    if (text.IsEmpty() && !(GetEditOption() & kEditReportCommitted))
         SetValue(GetMinimum());
     else if (text.IsValidNumber())
         SetValue(ParseNumber(text));

@@ -3,7 +3,8 @@
 // chose, shown with the unit's mark ("1.50\"" or "3.81cm"); the step is
 // 0.1 in centimetres and 0.125 in inches. The mark is typed by nobody (the
 // inch mark beeps) and read past by the checks. A field left empty shows its
-// minimum; a number typed without the mark gets it when the field is left;
+// minimum (unless its dialog takes its commits, SetEditOption, and puts it
+// back itself); a number typed without the mark gets it when the field is left;
 // a text that is no number beeps and stays.
 
 #include "controls/spin/double_spin_edit_control.h"

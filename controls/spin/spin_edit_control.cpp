@@ -78,6 +78,8 @@ WORD cSpinEditControl::ResignFocus() {
 void cSpinEditControl::SpinEnded() {
     SetFocus();
     CaretToEnd();
+    // The steps set the text: they are a commit of their own.
+    ReportCommitted();
 }
 
 WORD cSpinEditControl::DoChar(const cKeyEvent& event) {
@@ -94,11 +96,6 @@ WORD cSpinEditControl::DoChar(const cKeyEvent& event) {
     return 1;
 }
 
-LRESULT cSpinEditControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KILLFOCUS) {
-        const LRESULT result = cEditText::WindowProc(message, wParam, lParam);
-        ResignFocus();
-        return result;
-    }
-    return cEditText::WindowProc(message, wParam, lParam);
+void cSpinEditControl::FinishEdit() {
+    ResignFocus();
 }

@@ -33,7 +33,8 @@ public:
     // Runs LayoutSpinButton once the derived class has set its fields.
     virtual void LayoutAfterCreate();
     void LayoutSpinButton() override;
-    // The edit takes the focus with the caret after its text.
+    // The edit takes the focus with the caret after its text; the steps'
+    // text is committed (SetEditOption).
     void SpinEnded() override;
 
     // Tab is not typed; Backspace and the characters of numbers (the
@@ -49,9 +50,9 @@ public:
     // left).
     virtual WORD ResignFocus();
 
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
 protected:
+    // The field is left: ResignFocus, before a commit is reported.
+    void FinishEdit() override;
     // The text as a plain number for the checks.
     virtual cString NumberText() { return GetText(); }
     // Whether a step may be taken: not with an empty text, and not with an

@@ -11,6 +11,7 @@
 
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
+#include "platform/ostrel/visual/director.h"
 #include "platform/ostrel/visual/window.h"
 #include "platform/testkit/clock.h"
 #include "platform/testkit/input.h"
@@ -23,6 +24,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -395,6 +398,65 @@ TEST_F(SpinButton, APressOnAnEmptyOrBadFieldChangesNothingAndABadOneBeepsOnce) {
     SetWindowText(field, "");
     testkit::Click(edit->GetHandle(), 3, 3);
     EXPECT_EQ(Text(length), "0.50\"");
+}
+
+// A field that reports its commits (edit option 1) tells its dialog of a
+// text the user changed once it is left, or Enter is pressed in it, with
+// the text already put right, and of every press on its button; a field
+// left unchanged, or one without the option, tells nothing.
+TEST_F(SpinButton, AFieldThatReportsCommitsTellsItsDialog) {
+    struct Dialog : cDirector {
+        using cDirector::cDirector;
+        void OnFieldCommitted(WORD id) override { seen.emplace_back(id, length->GetText().Str()); }
+        cLengthSpinEditControl* length = nullptr;
+        std::vector<std::pair<WORD, std::string>> seen;
+    } dialog{nullptr};
+    InitLengthUnits(kUnitInches);
+    // The window's director hears of its controls, as a dialog does.
+    frame->SetDirector(&dialog);
+    struct Forget {
+        cWindow& frame;
+        ~Forget() { frame.SetDirector(nullptr); }
+    } forget{*frame};
+    cDialogItemBlock block = Block(50, 110);
+    dialog.length = new cLengthSpinEditControl(frame.get(), &dialog, &library, &block);
+    cLengthSpinEditControl& length = *dialog.length;
+    length.SetRange(0.25, 8, length.GetStep());
+    length.SetValue(1);
+    const HWND field = length.GetHandle();
+    const HWND spin = length.GetSpinButton()->GetHandle();
+    testkit::Pump();
+    auto typeInto = [&](const char* text) {
+        testkit::Click(field, 3, 3);
+        SendMessage(field, EM_SETSEL, 0, -1);
+        testkit::TypeText(field, text);
+    };
+    using Seen = std::vector<std::pair<WORD, std::string>>;
+
+    typeInto("3");
+    edit->SetFocus();
+    testkit::Pump();
+    EXPECT_TRUE(dialog.seen.empty()) << "without the option nothing is told";
+
+    length.SetEditOption(kEditReportCommitted);
+    typeInto("2.5");
+    edit->SetFocus();
+    testkit::Pump();
+    EXPECT_EQ(dialog.seen, (Seen{{110, "2.50\""}})) << "left: told once, with its mark";
+    dialog.seen.clear();
+    testkit::Click(field, 3, 3);
+    edit->SetFocus();
+    testkit::Pump();
+    EXPECT_TRUE(dialog.seen.empty()) << "left unchanged";
+
+    typeInto("12");
+    testkit::PressKey(field, VK_RETURN);
+    EXPECT_EQ(dialog.seen, (Seen{{110, "8.00\""}})) << "Enter: told, at the maximum";
+    dialog.seen.clear();
+
+    testkit::Click(spin, lower.x, lower.y);
+    ASSERT_FALSE(dialog.seen.empty()) << "a press on the button";
+    EXPECT_EQ(dialog.seen.back(), (std::pair<WORD, std::string>{110, "7.875\""}));
 }
 
 TEST_F(SpinButton, TheDiagonalDividesTheParts) {

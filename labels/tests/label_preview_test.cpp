@@ -30,8 +30,10 @@
 
 namespace {
 
-// The preview's command id, as the dialogs give it.
+// The preview's command id, as the dialogs give it, and its template
+// item's read-only word.
 constexpr WORD kPreviewId = 100;
+constexpr WORD kReadOnly = 1;
 
 // The dialog that holds a preview: it keeps the commands the preview sends.
 class LabelDialog : public cDirector {
@@ -68,11 +70,12 @@ protected:
     }
     // The preview the factory builds for `className` over `frame` of the
     // dialog's window.
-    template <class T> T* Make(const char* className, const cRect& frame, DWORD style = 0) {
+    template <class T> T* Make(const char* className, const cRect& frame, WORD readOnly = 0) {
         cDialogItemBlock block;
         block.rect = frame;
         block.id = kPreviewId;
-        block.style = style | WS_CHILD | WS_VISIBLE;
+        block.style = WS_CHILD | WS_VISIBLE;
+        block.params.previewReadOnly = readOnly;
         block.className = cString(className);
         cDialogTemplateItem item(mFrame.get(), &mDialog, &mResources, block);
         mControls.emplace_back(mApp.CreateControl(item, kProviderControls));
@@ -86,9 +89,9 @@ protected:
     // paper of 100/96 inches square in a control of 104 by 104), its
     // margins 10 pixels, its labels 30 pixels square 5 apart: two across,
     // two down.
-    cLabelPreviewArea* SquareSheet(DWORD style = 0) {
+    cLabelPreviewArea* SquareSheet(WORD readOnly = 0) {
         auto* preview =
-            Make<cLabelPreviewArea>("cLabelPreviewArea", cRect{10, 10, 114, 114}, style);
+            Make<cLabelPreviewArea>("cLabelPreviewArea", cRect{10, 10, 114, 114}, readOnly);
         if (!preview)
             return nullptr;
         const cLength side(100.0 / 96.0, kAxisHorizontal);
@@ -197,26 +200,44 @@ TEST_F(LabelPreview, TheHandleDragsTheLabelSizeAndTheLastLabelTheGaps) {
     ASSERT_NE(preview, nullptr);
     cLabelSheetPane* sheet = preview->GetSheetPane();
     const HWND window = sheet->GetHandle();
-
-    // The handle at the first label's bottom-right corner, dragged.
-    testkit::PressMouse(window, 40, 40);
-    EXPECT_EQ(sheet->GetDragMode(), cLabelSheetPane::kDragSize);
-    testkit::MoveMouse(window, 50, 45);
-    EXPECT_EQ(sheet->GetLabelSize(), (cPoint{40, 35}));
+    struct Step {
+        const char* what;
+        int x, y;
+        WORD mode;        // the drag mode after the step
+        cPoint size, gap; // the sheet's after the step
+        std::size_t told; // the commands the dialog has had
+    };
+    auto drag = [&](const std::vector<Step>& steps) {
+        std::vector<testkit::DragPoint> path;
+        for (const Step& s : steps)
+            path.push_back({s.x, s.y});
+        mDialog.commands.clear();
+        testkit::DragStepwise(window, path, [&](std::size_t i) {
+            SCOPED_TRACE(steps[i].what);
+            EXPECT_EQ(sheet->GetDragMode(), steps[i].mode);
+            EXPECT_EQ(sheet->GetLabelSize(), steps[i].size);
+            EXPECT_EQ(sheet->GetGap(), steps[i].gap);
+            EXPECT_EQ(mDialog.commands.size(), steps[i].told);
+        });
+        EXPECT_EQ(sheet->GetDragMode(), cLabelSheetPane::kDragNone) << "released";
+        for (WORD command : mDialog.commands)
+            EXPECT_EQ(command, kPreviewId);
+    };
+    // The handle at the first label's bottom-right corner: every step tells
+    // the dialog, a refused one too.
+    drag({
+        {"pressed on the handle", 40, 40, cLabelSheetPane::kDragSize, {30, 30}, {5, 5}, 0},
+        {"dragged", 50, 45, cLabelSheetPane::kDragSize, {40, 35}, {5, 5}, 1},
+        {"past the right margin: refused", 95, 45, cLabelSheetPane::kDragSize, {40, 35}, {5, 5}, 2},
+        {"left of the label's corner: refused, and released",
+         5,
+         45,
+         cLabelSheetPane::kDragNone,
+         {40, 35},
+         {5, 5},
+         3},
+    });
     EXPECT_FLOAT_EQ(sheet->GetExactLabelWidth(), 40.0f);
-    // Past the right margin the size stays; the dialog is told all the same.
-    const std::size_t told = mDialog.commands.size();
-    testkit::MoveMouse(window, 95, 45);
-    EXPECT_EQ(sheet->GetLabelSize(), (cPoint{40, 35}));
-    // Left of the label's corner, neither.
-    testkit::MoveMouse(window, 5, 45);
-    EXPECT_EQ(sheet->GetLabelSize(), (cPoint{40, 35}));
-    EXPECT_EQ(mDialog.commands.size(), told + 2);
-    testkit::ReleaseMouse(window, 5, 45);
-    EXPECT_EQ(sheet->GetDragMode(), cLabelSheetPane::kDragNone);
-    EXPECT_GE(mDialog.commands.size(), 3u);
-    for (WORD command : mDialog.commands)
-        EXPECT_EQ(command, kPreviewId);
     // The dialog reads the dragged size as a length.
     EXPECT_EQ(ToInternalLength(preview->GetLabelWidth()).GetValue(), 40 * 32);
 
@@ -226,24 +247,27 @@ TEST_F(LabelPreview, TheHandleDragsTheLabelSizeAndTheLastLabelTheGaps) {
     preview->SetLabelHeight(Pixels(30, 32, 1));
     testkit::Pump();
     ASSERT_EQ(sheet->GetLastLabelRect(), (cRect{45, 45, 75, 75}));
-    testkit::PressMouse(window, 60, 60);
-    EXPECT_EQ(sheet->GetDragMode(), cLabelSheetPane::kDragGap);
-    testkit::MoveMouse(window, 62, 57);
-    EXPECT_EQ(sheet->GetGap(), (cPoint{7, 2}));
-    testkit::MoveMouse(window, 62, 54);
-    EXPECT_EQ(sheet->GetGap(), (cPoint{7, 2})) << "the vertical gap would be -1";
-    testkit::ReleaseMouse(window, 62, 54);
+    drag({
+        {"pressed on the last label", 60, 60, cLabelSheetPane::kDragGap, {30, 30}, {5, 5}, 0},
+        {"dragged", 62, 57, cLabelSheetPane::kDragGap, {30, 30}, {7, 2}, 1},
+        {"the vertical gap would be -1, and released",
+         62,
+         54,
+         cLabelSheetPane::kDragNone,
+         {30, 30},
+         {7, 2},
+         2},
+    });
     EXPECT_EQ(ToInternalLength(preview->GetHorizontalGap()).GetValue(), 7 * 32);
 }
 
 TEST_F(LabelPreview, AReadOnlySheetTakesNoDrag) {
-    cLabelPreviewArea* preview = SquareSheet(kPreviewReadOnlyStyle);
+    cLabelPreviewArea* preview = SquareSheet(kReadOnly);
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->IsReadOnly(), 1);
     cLabelSheetPane* sheet = preview->GetSheetPane();
-    testkit::PressMouse(sheet->GetHandle(), 40, 40);
-    testkit::MoveMouse(sheet->GetHandle(), 50, 50);
-    testkit::ReleaseMouse(sheet->GetHandle(), 50, 50);
+    testkit::DragStepwise(sheet->GetHandle(), {{40, 40}, {50, 50}},
+                          [&](std::size_t) { EXPECT_EQ(sheet->GetDragMode(), 0); });
     EXPECT_EQ(sheet->GetLabelSize(), (cPoint{30, 30}));
     EXPECT_TRUE(mDialog.commands.empty());
     EXPECT_EQ(sheet->GetLastLabelRect(), (cRect{0, 0, 0, 0})) << "no label drawn as the last";
@@ -260,7 +284,7 @@ constexpr LONG kUnits = 64;
 
 TEST_F(LabelPreview, TheOptionsSheetNumbersItsLabelsInPrintOrderAndChoosesTheStart) {
     auto* preview = Make<cOptionsLabelPreviewArea>("cOptionsLabelPreviewArea",
-                                                   cRect{10, 10, 114, 214}, kPreviewReadOnlyStyle);
+                                                   cRect{10, 10, 114, 214}, kReadOnly);
     ASSERT_NE(preview, nullptr) << "the program's own class";
     preview->SetSheetSize(cLength(100.0 / 96.0, 0), cLength(200.0 / 96.0, 1));
     preview->SetLabelWidth(Pixels(16, kUnits, 0));

@@ -20,4 +20,11 @@ inline cLabelTypeInfo LetterType(double width, double height) {
     return t;
 }
 
+// The type with gaps of `across` and `down` inches.
+inline cLabelTypeInfo WithGaps(cLabelTypeInfo type, double across, double down) {
+    type.SetHorizontalGap(cLength(across, kAxisHorizontal));
+    type.SetVerticalGap(cLength(down, kAxisVertical));
+    return type;
+}
+
 } // namespace labeltest

@@ -15,6 +15,7 @@
 #include "platform/testkit/loop_step.h"
 #include "platform/testkit/pump.h"
 #include "platform/win/codepage.h"
+#include "platform/win/user/modal_hook.h"
 #include "platform/win/user/user_internal.h"
 #include "platform/win/user/window_widgets.h"
 
@@ -189,6 +190,57 @@ void Drag(HWND window, const std::vector<DragPoint>& path) {
             SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, at, modifiers);
     }
     Drain();
+}
+
+void DragStepwise(HWND window, const std::vector<DragPoint>& path,
+                  const std::function<void(std::size_t)>& afterEach) {
+    QWidget* widget = MouseTarget(window);
+    if (!widget || path.empty())
+        return;
+    std::size_t given = 0;
+    std::size_t reported = 0;
+    auto give = [&] {
+        const DragPoint& p = path[given];
+        const QPoint at(p.x, p.y);
+        const Qt::KeyboardModifiers modifiers = QtModifiers(p.modifiers);
+        if (given == 0)
+            SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, at, modifiers);
+        else
+            SendMouse(widget, QEvent::MouseMove, Qt::NoButton, at, modifiers);
+        if (given + 1 == path.size())
+            SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, at, modifiers);
+        ++given;
+    };
+    // Every point given so far has been taken once the program waits.
+    auto report = [&] {
+        while (reported < given) {
+            const std::size_t point = reported++;
+            if (afterEach)
+                afterEach(point);
+        }
+    };
+    win::WaitHook outer;
+    outer = win::SetWaitHook([&]() -> bool {
+        if (given < path.size()) {
+            report();
+            give();
+            return true;
+        }
+        report();
+        return outer ? outer() : false;
+    });
+    struct Restore {
+        win::WaitHook& hook;
+        ~Restore() { win::SetWaitHook(std::move(hook)); }
+    } restore{outer};
+    give();
+    for (;;) {
+        Pump();
+        report();
+        if (given == path.size())
+            break;
+        give();
+    }
 }
 
 void ClickItem(HWND dialog, int id) {

@@ -9,6 +9,8 @@
 
 #include "platform/win/windows.h"
 
+#include <cstddef>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +82,16 @@ struct DragPoint {
 // whose handling follows the mouse in a loop of its own (a painter's
 // capture loop) takes the moves and the release there.
 void Drag(HWND window, const std::vector<DragPoint>& path);
+// A drag with the left button whose points come one at a time, as a slow
+// hand gives them: pressed at the first point, moved through the ones
+// between, released at the last. Each point is given once the program
+// has taken the one before and waits for input again, in a loop of its
+// own that follows the mouse (a painter's) or in the kit's pump, and
+// `afterEach(i)` then runs with the program's state after point i (the
+// press 0, the release with the last point). Not for a step of a waiting
+// modal loop (Modal::whenWaiting).
+void DragStepwise(HWND window, const std::vector<DragPoint>& path,
+                  const std::function<void(std::size_t)>& afterEach);
 // Drags the thumb of the window's own scroll bar (SB_VERT or SB_HORZ) to
 // `position` and lets it go, as the user would: the window sees the
 // tracking and the final position.

@@ -87,7 +87,7 @@ TEST(ResourceModule, LoadsTheProgressDialogTemplate) {
         EXPECT_EQ(cancel->windowClass.ordinal, win::kButtonAtom);
         EXPECT_EQ(cancel->title.text, "Cancel");
     }
-    EXPECT_EQ(CauseOf([&] { module.LoadDialogTemplate(31650); }),
+    EXPECT_EQ(CauseOf([&] { module.LoadDialogTemplate(65001); }),
               cResourceException::Cause::NotFound);
 }
 

@@ -35,6 +35,7 @@ constexpr std::array kFields = {
     W(0x2E, "spinWord3", &P::spinWord3),
     W(0x30, "spinWord4", &P::spinWord4),
     W(0x32, "spinWord5", &P::spinWord5),
+    W(0x2A, "previewReadOnly", &P::previewReadOnly),
     W(0x36, "gridColumns", &P::gridColumns),
     W(0x38, "gridRows", &P::gridRows),
     D(0x46, "barColor", &P::barColor),

@@ -58,6 +58,8 @@ struct cControlParams {
     WORD spinWord3 = 0;    // 0x2E  word 3: format A (double family), minimum (short)
     WORD spinWord4 = 0;    // 0x30  word 4: format B (double family), maximum (short)
     WORD spinWord5 = 0;    // 0x32  word 5: step (short family)
+    // The label sheet previews: non-zero read-only (no handles, no dragging)
+    WORD previewReadOnly = 0; // 0x2A
     // cToolSelector: its grid
     WORD gridColumns = 4; // 0x36
     WORD gridRows = 2;    // 0x38

@@ -75,6 +75,8 @@ void cDirector::ItemDoubleClicked(WORD, WORD) {}
 void cDirector::ItemFocused(WORD, WORD) {}
 void cDirector::ItemUnfocused(WORD, WORD) {}
 
+void cDirector::OnFieldCommitted(WORD) {}
+
 void cDirector::ItemNotified(WORD id, WORD code, HWND control) {
     if (IsWindowOfClass(control, "EDIT")) {
         if (code == EN_CHANGE)

@@ -52,6 +52,10 @@ public:
     virtual void ItemDoubleClicked(WORD id, WORD code); // double click
     virtual void ItemFocused(WORD id, WORD code);       // took the focus
     virtual void ItemUnfocused(WORD id, WORD code);     // lost the focus
+    // An edit field that reports its commits (kEditReportCommitted) was
+    // left, or Enter pressed in it, after its text changed, or a spin step
+    // set its text; the default does nothing.
+    virtual void OnFieldCommitted(WORD id);
 
     // Inside the library: a control's notification, sorted into the five
     // by the control's class.

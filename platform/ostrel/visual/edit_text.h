@@ -3,6 +3,11 @@
 
 #include "platform/ostrel/visual/control.h"
 
+// The edit options (SetEditOption).
+// Bit 0: a text the user changed is committed when the field is left or
+// Enter is pressed in it: its director hears of it in OnFieldCommitted.
+inline constexpr WORD kEditReportCommitted = 0x0001;
+
 class cEditText : public cControl {
     OSTREL_DECLARE_CLASS()
 public:
@@ -21,4 +26,27 @@ public:
     // Draws and writes its text in `font` (borrowed: it must outlive the
     // control or be replaced first); null for the font it was made with.
     void SetTextFont(cFont* font);
+
+    // The edit options (kEditReportCommitted); 0 at the start.
+    void SetEditOption(WORD options) { mOptions = options; }
+    WORD GetEditOption() const { return mOptions; }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    // The field is left (or Enter pressed in it) before the director hears
+    // of a commit: a derived field puts its text right here. The base does
+    // nothing.
+    virtual void FinishEdit() {}
+    // The text is committed: when the options ask for it, the director
+    // hears of it and the text counts as unchanged after it (a derived
+    // field that changes its text by its own means, a spin step, calls it
+    // too); without them nothing happens.
+    void ReportCommitted();
+
+private:
+    // FinishEdit, then the commit when the user changed the text.
+    void CommitEdit();
+
+    WORD mOptions = 0;
 };

@@ -53,6 +53,8 @@ TEST(ControlParams, TheReaderGivesEveryItemItsBlock) {
         {22, "spinWord3", p[22].spinWord3, 7},
         {22, "spinWord4", p[22].spinWord4, 8},
         {22, "spinWord5", p[22].spinWord5, 9},
+        // The preview's read-only word is the spin edit's first word.
+        {22, "previewReadOnly", p[22].previewReadOnly, 5},
         {23, "gridColumns", p[23].gridColumns, 3},
         {23, "gridRows", p[23].gridRows, 5},
         {24, "barColor", p[24].barColor, 0x030201},
