@@ -194,8 +194,6 @@ inline constexpr WORD kExportMoveDown = 18523;
 inline constexpr WORD kExportSort = 18524;
 inline constexpr WORD kExportRetrieve = 18525;
 inline constexpr WORD kExportOptions = 18526;
-// The caption of the export dialog's question before New.
-inline constexpr UINT kStrExportCaption = 105;
 // The result of an export that wrote nothing, the user having cancelled
 // (the file dialog, the progress) or there being no record to export.
 inline constexpr WORD kExportNotWritten = 4096;

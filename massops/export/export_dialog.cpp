@@ -554,7 +554,7 @@ void cExportDlg::OnNew() {
     if (List(kExportList)->GetCount() > 0 && mSaved == 0) {
         cQuestionMessage ask(
             this, AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextNewExportQuestion),
-            AppResourceModule().LoadString(kStrExportCaption), MB_YESNO);
+            AppResourceModule().LoadGroupString(kGroupImportTexts, kTextExportCaption), MB_YESNO);
         if (ask.Execute() != IDYES)
             return;
     }
