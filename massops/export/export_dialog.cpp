@@ -268,17 +268,20 @@ void cExportDlg::FormatChosen() {
     const int line = formats->GetSelection();
     const IEFORMATINFO* format = line >= 0 ? FindFormat(formats->GetItemText(line)) : nullptr;
     const WORD id = format ? format->formatId : 0;
-    if (id != mFormatId)
+    if (id != mFormatId) {
         mManager->FreeOptionString();
+        mSaved = 0;
+    }
     mFormatId = id;
     EnableControl(kExportOptions, format && format->hasOptions != 0);
-    mSaved = 0;
 }
 
 void cExportDlg::ChooseFormat(bool prompt) {
     FormatChosen();
-    if (prompt)
+    if (prompt) {
         mManager->OpenExportFilter(mFormatId, GetParent(List(kExportList)->GetHandle()));
+        mSaved = 0;
+    }
     mTask->SetBlock(
         std::make_unique<cExportSpecData>(mFormatId, mManager->GetOptionString().View()));
 }

@@ -116,16 +116,24 @@ protected:
     // `steps` (each run once the dialog waits), the file dialog answered
     // with the names of `names` in turn (a name without a directory goes
     // into the output folder), the task name dialog with `specName`, the
-    // message boxes with `answer` (their texts collected).
+    // questions with `answers` in turn and then Yes (the message boxes'
+    // texts collected).
     std::vector<std::string> RunExport(std::vector<std::function<void(testkit::Modal&)>> steps,
                                        std::vector<std::string> names = {"report"},
-                                       int answer = IDYES, const std::string& specName = "") {
+                                       std::vector<int> answers = {},
+                                       const std::string& specName = "") {
         std::vector<std::string> boxes;
         testkit::ModalDriver driver([&](testkit::Modal& m) {
             switch (m.kind()) {
             case testkit::Modal::Kind::MessageBox:
                 boxes.push_back(m.text());
-                m.press(m.style() & MB_YESNO ? answer : IDOK);
+                if (m.style() & MB_YESNO) {
+                    m.press(answers.empty() ? IDYES : answers.front());
+                    if (!answers.empty())
+                        answers.erase(answers.begin());
+                } else {
+                    m.press(IDOK);
+                }
                 return;
             case testkit::Modal::Kind::FileDialog:
                 for (const std::string& name : names) {
@@ -284,7 +292,7 @@ TEST_F(Export, TheFileDialogKeepsAWrongExtensionOrADeclinedReplaceOpen) {
     std::ofstream(mOut + "/old.TXT", std::ios::binary) << "earlier";
     const std::vector<std::string> boxes =
         RunExport({Click(kExportAddAll), Click(kCommandOK), Click(kCommandCancel)},
-                  {"report.csv", "old"}, IDNO);
+                  {"report.csv", "old"}, {IDNO});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "An export file of this format has the extension .TXT.");
     EXPECT_EQ(boxes[1], mOut + "/old.TXT exists already. Do you want to replace it?");
@@ -348,7 +356,7 @@ TEST_F(Export, AStoredSpecRunAgainByNameWritesTheSameBytes) {
     RunExport(Join({{ChooseFormat("dBase III")},
                     AddFields({2, 1, 0}),
                     {Click(kExportRetrieve), Click(kExportSaveAs), Click(kCommandOK)}}),
-              {"first"}, IDYES, "Cities");
+              {"first"}, {}, "Cities");
     const std::string items = programtest::Probe("items '" + mDatabase + "' 17");
     EXPECT_NE(items.find("Cities"), std::string::npos) << items;
     ASSERT_TRUE(std::filesystem::exists(mOut + "/first.DBF"));
@@ -393,6 +401,55 @@ TEST_F(Export, AStoredSpecRunAgainByNameWritesTheSameBytes) {
                    testkit::ClickItem(w.window(), kCommandCancel);
                }});
     EXPECT_EQ(loaded, (std::vector<std::string>{"City", "Qty", "Name"}));
+}
+
+TEST_F(Export, NewAsksOnlyForUnsavedFieldsAndDeleteLeavesTheDefaultName) {
+    Start();
+    ASSERT_NE(Database(), nullptr);
+    std::vector<std::vector<std::string>> lists;
+    std::vector<std::vector<std::string>> specs;
+    std::vector<bool> deletable;
+    auto look = [&](testkit::Modal& w) {
+        lists.push_back(Entries(w, kExportList));
+        std::vector<std::string> names;
+        const HWND box = GetDlgItem(w.window(), kExportSpecBox);
+        const int count = static_cast<int>(SendMessage(box, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[64] = {};
+            SendMessage(box, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            names.emplace_back(text);
+        }
+        specs.push_back(names);
+        deletable.push_back(w.isEnabled(kExportDelete));
+    };
+    // No, then Yes to New's question; Save As, then New unasked; the spec
+    // loaded and deleted.
+    const std::vector<std::string> boxes =
+        RunExport({look, Click(kExportAddAll), Click(kExportNew), look, Click(kExportNew), look,
+                   Click(kExportAddAll), Click(kExportSaveAs), look, Click(kExportNew), look,
+                   [](testkit::Modal& w) { w.setItemText(kExportSpecBox, "Kept"); }, look,
+                   Click(kExportDelete), look, Click(kCommandCancel)},
+                  {}, {IDNO}, "Kept");
+    const std::string question =
+        "The fields chosen for the export have not been saved. Start a new export spec all the "
+        "same?";
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], question);
+    EXPECT_EQ(boxes[1], question);
+    EXPECT_NE(boxes[2].find("Kept"), std::string::npos) << boxes[2];
+    const std::vector<std::string> all = {"Name", "Qty", "City"};
+    const std::vector<std::string> none;
+    EXPECT_EQ(lists,
+              (std::vector<std::vector<std::string>>{none, all, none, all, none, all, none}));
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(specs, (std::vector<Names>{{"Untitled"},
+                                         {"Untitled"},
+                                         {"Untitled"},
+                                         {"Kept"},
+                                         {"Untitled", "Kept"},
+                                         {"Kept"},
+                                         {"Untitled"}}));
+    EXPECT_EQ(deletable, (std::vector<bool>{false, false, false, true, true, true, false}));
 }
 
 TEST(ExportSpecData, TheBlockKeepsTheFormatAndTheOptionsByteForByte) {
