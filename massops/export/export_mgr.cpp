@@ -319,12 +319,14 @@ WORD cExportMgr::RunExport(WORD formatId, const std::vector<WORD>& order) {
             records = mSession->OpenAllRecords();
     } catch (const cCodedException&) {
         records.reset();
-    } catch (const cException&) {
-        return 0;
+    } catch (const cException& e) {
+        // Said, and nothing written: the dialog stays for another try.
+        ReportException(e);
+        return kExportNotWritten;
     }
     if (!records) {
         ShowError11();
-        return 0;
+        return kExportNotWritten;
     }
     DWORD count = 0;
     mSession->Check(DbGetRecordCount(session, records->GetHandle(), &count), __LINE__);

@@ -58,8 +58,11 @@ public:
 
     // One run of the format with the fields in `order`: 0 when written,
     // kExportNotWritten (4096) when nothing was written because the user
-    // cancelled or there was no record (said), or the engine's status
-    // (shown by the caller, ShowExportError).
+    // cancelled, there was no record or the records could not be opened
+    // (said), or the engine's status (shown by the caller,
+    // ShowExportError). Fewer records written than counted, the user not
+    // having cancelled, is said with the counts, and the filter's warning
+    // of a run that ended well is said too.
     WORD RunExport(WORD formatId, const std::vector<WORD>& order);
     // The export file dialog for the format: 1 with the full name in
     // `path`, 0 when none was chosen (or the format is not in the table,

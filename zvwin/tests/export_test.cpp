@@ -30,21 +30,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // The import filter's reading of a file: one record a line.
 std::vector<std::string> ImportedBack(const std::string& library, const std::string& file) {
     const std::string::size_type blank = library.find(' ');
@@ -53,7 +38,7 @@ std::vector<std::string> ImportedBack(const std::string& library, const std::str
         testkit::RunCommand((testkit::BinDir() / "filterprobe").string() + " import " +
                             library.substr(0, blank) + " '" + file + "'" + options);
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    return Lines(result.output);
+    return programtest::Lines(result.output);
 }
 
 // The files of a directory, by name.
@@ -165,15 +150,7 @@ protected:
             for (auto& step : steps)
                 m.whenWaiting(step);
         });
-        testkit::OpenMenu(Frame(), "&File");
-        bool enabled = false;
-        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
-            if (shown.text == "&Export...")
-                enabled = shown.enabled;
-        EXPECT_TRUE(enabled);
-        if (enabled)
-            testkit::ClickMenuItem("&Export...");
-        testkit::CloseMenus();
+        EXPECT_TRUE(programtest::ChooseFromMenuBar(Frame(), "&File", "&Export..."));
         Settle();
         EXPECT_EQ(driver.unanswered(), 0);
         return boxes;
@@ -296,7 +273,7 @@ TEST_F(Export, TheFileDialogKeepsAWrongExtensionOrADeclinedReplaceOpen) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "An export file of this format has the extension .TXT.");
     EXPECT_EQ(boxes[1], mOut + "/old.TXT exists already. Do you want to replace it?");
-    EXPECT_EQ(ReadBytes(mOut + "/old.TXT"), "earlier");
+    EXPECT_EQ(testkit::ReadFileBytes(mOut + "/old.TXT"), "earlier");
     EXPECT_EQ(FilesIn(mOut), std::vector<std::string>{"old.TXT"});
 }
 
@@ -341,7 +318,7 @@ TEST_F(Export, CancelInTheProgressLeavesNoFileOrTheEarlierOneUnchanged) {
                                                                "want to replace it?"}
                              : std::vector<std::string>{});
         if (earlier) {
-            EXPECT_EQ(ReadBytes(mOut + "/big.TXT"), "earlier");
+            EXPECT_EQ(testkit::ReadFileBytes(mOut + "/big.TXT"), "earlier");
             EXPECT_EQ(FilesIn(mOut), std::vector<std::string>{"big.TXT"});
         } else {
             EXPECT_TRUE(FilesIn(mOut).empty()) << testing::PrintToString(FilesIn(mOut));
@@ -377,7 +354,8 @@ TEST_F(Export, AStoredSpecRunAgainByNameWritesTheSameBytes) {
         EXPECT_EQ(Database()->RunExport(cString("Cities")), 1);
         EXPECT_EQ(boxes, std::vector<std::string>{});
     }
-    EXPECT_EQ(ReadBytes(mOut + "/again.DBF"), ReadBytes(mOut + "/first.DBF"));
+    EXPECT_EQ(testkit::ReadFileBytes(mOut + "/again.DBF"),
+              testkit::ReadFileBytes(mOut + "/first.DBF"));
     // A name not stored is said, and nothing is asked or written.
     {
         std::vector<std::string> boxes;
