@@ -140,6 +140,12 @@ protected:
                     [](testkit::Modal& w) { testkit::ClickItem(w.window(), kCommandOK); });
                 return;
             }
+            if (m.caption() == "Text Export Options") {
+                // Semicolons between the fields.
+                m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), 106); });
+                m.whenWaiting([](testkit::Modal& w) { testkit::ClickItem(w.window(), IDOK); });
+                return;
+            }
             if (GetDlgItem(m.window(), kTaskNameEdit)) {
                 const HWND edit = GetDlgItem(m.window(), kTaskNameEdit);
                 testkit::Click(edit, 3, 3);
@@ -379,6 +385,34 @@ TEST_F(Export, AStoredSpecRunAgainByNameWritesTheSameBytes) {
                    testkit::ClickItem(w.window(), kCommandCancel);
                }});
     EXPECT_EQ(loaded, (std::vector<std::string>{"City", "Qty", "Name"}));
+}
+
+TEST_F(Export, TheFormatsOptionsAreUsedAndKeptWithTheStoredSpec) {
+    Start();
+    ASSERT_NE(Database(), nullptr);
+    RunExport({ChooseFormat("Text"), Click(kExportOptions), Click(kExportAddAll),
+               Click(kExportSaveAs), Click(kCommandOK)},
+              {"semi"}, {}, "Semi");
+    const std::vector<std::string> lines =
+        programtest::Lines(testkit::ReadFileBytes(mOut + "/semi.TXT"));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "\"Anna\";3;\"Oslo\"\r");
+    // The data block: the format, then the option text the prompt left.
+    cDbTaskKind17 task(Database()->GetSession());
+    ASSERT_EQ(task.FindByName("Semi"), 0);
+    cExportSpecData::Contents contents;
+    ASSERT_TRUE(cExportSpecData::Decode(task.GetBlock().Bytes(), contents));
+    EXPECT_EQ(contents.formatId, IE_FORMAT_TEXT);
+    EXPECT_EQ(contents.options, "106,1,0");
+    // Run by name, the options come back with it.
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        m.setItemText(stc1, mOut);
+        m.setItemText(edt1, "again");
+        m.press(IDOK);
+    });
+    EXPECT_EQ(Database()->RunExport(cString("Semi")), 1);
+    EXPECT_EQ(testkit::ReadFileBytes(mOut + "/again.TXT"),
+              testkit::ReadFileBytes(mOut + "/semi.TXT"));
 }
 
 TEST_F(Export, NewAsksOnlyForUnsavedFieldsAndDeleteLeavesTheDefaultName) {
