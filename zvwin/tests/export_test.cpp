@@ -415,6 +415,37 @@ TEST_F(Export, TheFormatsOptionsAreUsedAndKeptWithTheStoredSpec) {
               testkit::ReadFileBytes(mOut + "/semi.TXT"));
 }
 
+TEST_F(Export, AStoredSpecOfAFormatNotOfferedIsSaidAndWritesNothing) {
+    Start();
+    ASSERT_NE(Database(), nullptr);
+    {
+        cDbTaskKind17 task(Database()->GetSession());
+        task.SetBlock(std::make_unique<cExportSpecData>(999, ""));
+        task.GetData().PutFieldText(Database()->GetSession()->GetDatabase()->FindField("Qty"), "1");
+        ASSERT_EQ(task.StoreEntry("Gone", 0, 0), 0);
+    }
+    std::vector<std::string> loaded;
+    const std::vector<std::string> boxes =
+        RunExport({[](testkit::Modal& w) { w.setItemText(kExportSpecBox, "Gone"); },
+                   [&](testkit::Modal& w) {
+                       loaded = Entries(w, kExportList);
+                       testkit::ClickItem(w.window(), kCommandCancel);
+                   }});
+    EXPECT_EQ(boxes, std::vector<std::string>{"The export spec's format is not one that can be "
+                                              "exported here. The fields were cleared; the "
+                                              "default format is chosen."});
+    EXPECT_TRUE(loaded.empty());
+    // Run by name, no file is asked for.
+    std::vector<std::string> said;
+    testkit::ModalDriver driver([&](testkit::Modal& m) {
+        said.push_back(m.kind() == testkit::Modal::Kind::MessageBox ? m.text() : "a dialog");
+        m.press(m.kind() == testkit::Modal::Kind::MessageBox ? IDOK : IDCANCEL);
+    });
+    EXPECT_EQ(Database()->RunExport(cString("Gone")), 0);
+    EXPECT_EQ(said, std::vector<std::string>{"The export format is not one of the formats found."});
+    EXPECT_TRUE(FilesIn(mOut).empty());
+}
+
 TEST_F(Export, NewAsksOnlyForUnsavedFieldsAndDeleteLeavesTheDefaultName) {
     Start();
     ASSERT_NE(Database(), nullptr);
