@@ -217,9 +217,9 @@ inline constexpr long kTextPositionsClosedUp = 42;
 inline constexpr long kTextNewExportQuestion = 31;
 inline constexpr long kTextSortUse = 20;
 // The statuses of an export the dialog tells apart.
-inline constexpr WORD kStatusUnknownFormat = 37123;   // 0x9103
+inline constexpr WORD kStatusUnknownFormat = 37123;    // 0x9103
 inline constexpr WORD kStatusExportCannotOpen = 37124; // 0x9104
-inline constexpr WORD kStatusExportNoMemory = 37125;  // 0x9105
+inline constexpr WORD kStatusExportNoMemory = 37125;   // 0x9105
 // The output widths of a fixed-width record: a date and a number (or
 // money) field in the Paradox formats, in dBASE II, and in the others; a
 // yes/no field, and any other field.

@@ -2,7 +2,6 @@
 
 #include "engine/document/copy_database_service.h"
 #include "engine/document/export_service.h"
-#include "engine/document/export_service.h"
 #include "engine/document/import_service.h"
 
 #include "engine/document/record_set_text.h"
