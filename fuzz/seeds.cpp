@@ -541,6 +541,23 @@ int main(int argc, char** argv) {
                                               "a\r\r\r\n\r\rb"};
     for (std::size_t i = 0; i < records.size(); ++i)
         Put(out / "import_record", "record_" + std::to_string(i), records[i]);
+    // Stored export specifications: the block's length, the block (format
+    // id, option string), the fields' positions.
+    const std::vector<std::string> exportSpecs = {
+        std::string("\x09\x00\x01\x00"
+                    "103,1,0"
+                    "2\n1\n3",
+                    16),
+        std::string("\x02\x00\x05\x00"
+                    "1\n\n3\n",
+                    9),
+        std::string("\x04\x00\x07\x00"
+                    "1\x00"
+                    "1\n1\nx\n2201",
+                    16),
+    };
+    for (std::size_t i = 0; i < exportSpecs.size(); ++i)
+        Put(out / "export_spec", "spec_" + std::to_string(i), exportSpecs[i]);
 
     PutTables(out, corpus);
     PutSheets(out, corpus);
