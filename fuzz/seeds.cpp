@@ -28,6 +28,8 @@
 #include "layout/stored/stored_layout.h"
 #include "print/page_setup_info.h"
 #include "print/printer_info.h"
+#include "reports/report_options.h"
+#include "reports/report_parts_and_sort.h"
 
 #include "foundation/persist/object_stream.h"
 #include "platform/ostrel/memory_stream.h"
@@ -335,6 +337,36 @@ void PutLabelTask(const fs::path& out) {
         std::string(1, '\x09') + memory.Bytes() + std::string(1, '\0'));
 }
 
+// The free-form reports' records as their writers make them: a part with a
+// break, a sort entry, the options, and the parts and sort entries of a
+// report in their holder.
+void PutReportRecords(const fs::path& out) {
+    FreeFormReportsStartup();
+    const auto record = [](const cPersistent& part) {
+        cMemoryStream memory;
+        cObjectStream stream(&memory);
+        stream.WriteObject(&part, true);
+        return memory.Bytes();
+    };
+    cReportPartList parts;
+    parts.Append(std::make_unique<cReportPart>(kPartPageHeader, cRect{0, 0, 3672, 50}));
+    parts.Append(std::make_unique<cReportPart>(
+        cReportPartRecord{kPartLeadingSub, kBreakOnField, 2, 0, 1, 1, 1}, cRect{0, 50, 3672, 90}));
+    parts.Append(std::make_unique<cReportPart>(kPartBody, cRect{0, 90, 3672, 200}));
+    parts.Append(std::make_unique<cReportPart>(
+        cReportPartRecord{kPartTrailingSub, kBreakOnColumn, 0, 30, 0, 4, 0},
+        cRect{0, 200, 3672, 240}));
+    cReportSortList sorts;
+    sorts.Append(std::make_unique<cReportSortEntry>(2, 10, 1, kSortOrderPlain));
+    sorts.Append(std::make_unique<cReportSortEntry>(0, 30, 0, kSortOrderYear));
+    cReportOptions options;
+    options.mBlankAsZero = 1;
+    Put(out / "object_stream", "report_part", record(*parts.At(1)));
+    Put(out / "object_stream", "report_sort_entry", record(*sorts.At(1)));
+    Put(out / "object_stream", "report_options", record(options));
+    Put(out / "object_stream", "report_parts_and_sort", record(cReportPartsAndSort(&parts, &sorts)));
+}
+
 void PutStoredLayouts(const fs::path& out) {
     StartStoredLayoutClasses();
     const cDrawingAttributes a = DefaultDrawingAttributes();
@@ -489,6 +521,7 @@ int main(int argc, char** argv) {
 
     PutPrintInfo(out);
     PutLabelTask(out);
+    PutReportRecords(out);
     Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
