@@ -134,6 +134,31 @@ LONG cReportPart::MinimumHeight() const {
     return std::max(tab, height);
 }
 
+template <class Use> auto cReportPart::WithBandSelected(cGraphicList& layout, Use&& use) const {
+    struct Deselect {
+        cGraphicList& list;
+        ~Deselect() { list.DeselectAll(); }
+    } deselect{layout};
+    layout.DeselectAll();
+    layout.SelectInBand(mBandRect.top == 0 ? kBandTopWithoutLimit : mBandRect.top, mBandRect.bottom,
+                        1);
+    return use();
+}
+
+cGraphicObjectArray cReportPart::CollectBandObjects(cGraphicList& layout) const {
+    return WithBandSelected(layout, [&] { return layout.CollectSelection(1, 1); });
+}
+
+std::unique_ptr<cGraphicList> cReportPart::CopyBandObjects(cGraphicList& layout) const {
+    return WithBandSelected(layout, [&] { return layout.CopySelection(); });
+}
+
+LONG cReportPart::BandObjectsHeight(cGraphicList& layout) const {
+    return WithBandSelected(layout, [&] {
+        return layout.CountSelected() ? layout.GetSelectionBounds().Height() : LONG{0};
+    });
+}
+
 void cReportPart::Write(cObjectStream& stream) const {
     stream.WriteByte(kReportPartVersion);
     for (WORD word : {mRecord.kind, mRecord.breakSource, mRecord.breakFieldId, mRecord.breakColumn,

@@ -9,14 +9,17 @@
 
 #include "reports/freeform_ids.h"
 
+#include "layout/model/graphic_list.h"
+
 #include "foundation/persist/persistent.h"
 
 #include "platform/ostrel/string.h"
 #include "platform/ostrel/visual/rect.h"
 
+#include <memory>
+
 class cDbDatabase;
 class cDisplayField;
-class cGraphicList;
 class cLayoutView;
 
 // The part record: stored unchanged, in this order.
@@ -67,6 +70,14 @@ public:
     // band's bottom, measured from the band's top, no more than the band's.
     LONG MinimumHeight() const;
 
+    // Operations on the layout's objects whose top lies in the band (from
+    // the very top for a band at 0), leaving nothing selected however they
+    // end: the objects themselves (still the layout's), a new list of copies
+    // owned by the caller, and the height of their bounds (0 when none).
+    cGraphicObjectArray CollectBandObjects(cGraphicList& layout) const;
+    std::unique_ptr<cGraphicList> CopyBandObjects(cGraphicList& layout) const;
+    LONG BandObjectsHeight(cGraphicList& layout) const;
+
     // The stored form above. Read refuses, with a damaged-stream exception,
     // a kind outside 1 to 9, a break source or mode a sub-summary cannot
     // have, a break on another part, a page-break or split word other than 0
@@ -92,6 +103,9 @@ public:
     void SetSelected(WORD selected) { mSelected = selected; }
 
 private:
+    // Selects the band's objects for the time `use` runs.
+    template <class Use> auto WithBandSelected(cGraphicList& layout, Use&& use) const;
+
     cReportPartRecord mRecord;
     cRect mBandRect;
     cRect mLabelRect;

@@ -198,6 +198,25 @@ TEST(ReportParts, TheLeastHeightIsTheTabsOrTheObjectsInTheBand) {
     EXPECT_EQ(layout.CountSelected(), 0u);
 }
 
+TEST(ReportParts, BandOperationsTakeTheObjectsStartingInTheBand) {
+    cGraphicList layout(nullptr);
+    AddBox(layout, {10, -20, 50, 10}); // above a band at 0
+    AddBox(layout, {10, 30, 50, 70});
+    AddBox(layout, {10, 50, 50, 60}); // starts at the next band's top
+    const cReportPart header(kPartPageHeader, cRect{0, 0, kReportLayoutWidth, 50});
+    const cReportPart body(kPartBody, cRect{0, 50, kReportLayoutWidth, 100});
+    const cReportPart footer(kPartPageFooter, cRect{0, 100, kReportLayoutWidth, 150});
+    EXPECT_EQ(header.CollectBandObjects(layout).size(), 2u);
+    EXPECT_EQ(header.BandObjectsHeight(layout), 90);
+    EXPECT_EQ(body.BandObjectsHeight(layout), 10);
+    EXPECT_EQ(footer.BandObjectsHeight(layout), 0);
+    const std::unique_ptr<cGraphicList> copies = header.CopyBandObjects(layout);
+    ASSERT_TRUE(copies);
+    EXPECT_EQ(copies->Count(), 2u);
+    EXPECT_EQ(layout.Count(), 3u) << "the layout keeps its objects";
+    EXPECT_EQ(layout.CountSelected(), 0u);
+}
+
 TEST(ReportParts, HitTestsAndHiddenTabs) {
     cReportPart part(kPartBody, cRect{0, 100, 300, 200});
     part.SetLabelRect(cRect{1, 180, 60, 199});
