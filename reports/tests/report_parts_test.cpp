@@ -19,6 +19,7 @@
 #include "foundation/units/layout_geometry.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/modal_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -490,4 +491,29 @@ TEST_F(ReportPartNames, SortEntriesFollowTheColumnsAndFields) {
     sorts.RemoveColumn(45);
     EXPECT_EQ(sorts.Count(), 2u);
     EXPECT_EQ(sorts.UsesColumn(45), 0);
+}
+
+TEST_F(ReportPartNames, ABreakModeGoesToEveryPartOnTheSameBreakAfterOneWarning) {
+    cReportPartList parts = PartsOf({4, 4, 5, 6, 6});
+    parts.At(0)->GetRecord() = {kPartLeadingSub, kBreakOnField, mCity};
+    parts.At(1)->GetRecord() = {kPartLeadingSub, kBreakOnField, mAmount};
+    parts.At(3)->GetRecord() = {kPartTrailingSub, kBreakOnField, mCity};
+    parts.At(4)->GetRecord() = {kPartTrailingSub, kBreakOnField, mCity};
+    parts.AttachAll(nullptr, nullptr, mSession->GetDatabase());
+    std::vector<std::string> boxes;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        boxes.push_back(modal.text());
+        modal.press(IDOK);
+    });
+    EXPECT_EQ(parts.SetBreakMode(*parts.At(0), 1), 1);
+    ASSERT_EQ(boxes.size(), 1u) << "one warning for two other parts";
+    EXPECT_NE(boxes[0].find("same break mode"), std::string::npos) << boxes[0];
+    const std::vector<WORD> expected = {1, 0, 0, 1, 1};
+    for (std::size_t i = 0; i < parts.Count(); ++i)
+        EXPECT_EQ(parts.At(i)->GetRecord().breakMode, expected[i]) << i;
+    EXPECT_STREQ(parts.At(4)->GetName().Buffer(), "Sub-summary by first letter of City (Trailing)");
+    EXPECT_EQ(parts.SetBreakMode(*parts.At(3), 1), 1);
+    EXPECT_EQ(boxes.size(), 1u) << "nothing changes, no warning";
+    EXPECT_EQ(parts.SetBreakMode(*parts.At(1), 0), 1);
+    EXPECT_EQ(boxes.size(), 1u) << "alone on its break";
 }
