@@ -4,6 +4,7 @@
 // look-ups, and the run's parts and pages.
 
 #include "reports/report_column_list.h"
+#include "reports/report_mode_guard.h"
 #include "reports/run_page.h"
 
 #include "layout/model/display_field.h"
@@ -326,4 +327,32 @@ TEST(ReportStructure, RunPartsTakeTheirBandsObjectsAndPagesFindByNumber) {
     ASSERT_EQ(page.PlacementCount(), 3u);
     EXPECT_EQ(page.PlacementAt(0).position, 0u);
     EXPECT_EQ(page.PlacementAt(0).part, &header);
+}
+
+TEST_F(ReportColumnValues, TheModeGuardHoldsReportModeForItsLifeAndOneReportAtATime) {
+    const WORD session = mSession->GetSessionNumber();
+    const auto state = [&] {
+        BYTE bytes[2] = {9, 9};
+        WORD defined = 9;
+        EXPECT_EQ(DbGetReportState(session, bytes, &defined), DB_OK);
+        return std::vector<int>{bytes[0], bytes[1], defined};
+    };
+    EXPECT_EQ(state(), (std::vector<int>{0, 0, 0}));
+    {
+        cReportModeGuard guard(*mSession);
+        EXPECT_EQ(state(), (std::vector<int>{1, 0, 1}));
+        guard.SetRunState(3);
+        EXPECT_EQ(state(), (std::vector<int>{1, 3, 1}));
+        // A second report on the session is refused, and the state it set
+        // is taken back to the running report's.
+        EXPECT_EQ(enginetest::ThrownStatus([&] { cReportModeGuard second(*mSession); }),
+                  DBERR_REPORTACTIVE);
+        EXPECT_EQ(state(), (std::vector<int>{1, 3, 1})) << "the running report keeps its mode";
+    }
+    EXPECT_EQ(state(), (std::vector<int>{0, 0, 0})) << "out of report mode";
+    {
+        cReportModeGuard again(*mSession);
+        EXPECT_EQ(state(), (std::vector<int>{1, 0, 1})) << "a later run begins again";
+    }
+    EXPECT_EQ(DbEndReport(session), DB_OK) << "ending none";
 }
