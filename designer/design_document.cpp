@@ -2,20 +2,27 @@
 
 #include "designer/design_frame.h"
 #include "designer/design_panorama.h"
+#include "designer/design_tracker.h"
 #include "designer/designer_ids.h"
 #include "designer/designer_settings.h"
+#include "designer/field_list_dialog.h"
 #include "designer/horizontal_ruler.h"
 #include "designer/new_layout_dialog.h"
 #include "designer/on_record_entry_dialog.h"
 #include "designer/rulers_and_grids_dialog.h"
-#include "designer/shape_tracker.h"
+#include "designer/undo_holder.h"
 #include "designer/vertical_ruler.h"
 
 #include "layout/layout_ids.h"
+#include "layout/model/display_field.h"
 #include "layout/model/geometry.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/line_shape.h"
+#include "layout/model/picture_shapes.h"
 #include "layout/model/rect_shape.h"
+#include "layout/model/text_shape.h"
+
+#include "query/ia_attach.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -23,12 +30,14 @@
 #include "engine/engine_ids.h"
 #include "engine/session/db_form_task.h"
 
+#include "controls/controls_ids.h"
 #include "controls/tools/tool_pane_director.h"
 #include "controls/tools/tool_selector.h"
 
 #include "foundation/core/app_resources.h"
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
+#include "platform/ostrel/visual/font.h"
 #include "platform/ostrel/visual/menu.h"
 #include "shell/app/vantor_app.h"
 
@@ -37,6 +46,7 @@
 #include "platform/win/windows.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -115,38 +125,315 @@ std::unique_ptr<cGraphicObject> cDesignDocument::MakeShape(cGraphicList& layout,
 WORD cDesignDocument::PressInView(const cMouseEvent& event) {
     cGraphicList* layout = GetGraphicList();
     cDesignPanorama* view = GetDesignPanorama();
-    if (!layout || !view)
+    // A second press while an action runs is not another action.
+    if (!layout || !view || view->GetTracker())
         return 1;
-    if (mToolCode == kToolSelection) {
-        WORD handle = 0;
-        cGraphicObject* hit = layout->HitTest(handle, event.where);
-        if (event.modifiers & kModShift) {
-            if (hit && hit->IsSelected())
-                hit->Deselect();
-            else if (hit)
-                hit->Select();
-        } else {
-            layout->DeselectAll();
-            if (hit)
-                hit->Select();
-        }
-        view->Invalidate();
-        return 1;
-    }
-    cShapeTracker tracker(*view, layout, mToolCode == kToolLine);
-    tracker.Run(event.where);
-    if (std::unique_ptr<cGraphicObject> shape =
-            MakeShape(*layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
-        cGraphicObject* made = shape.get();
-        layout->DeselectAll();
-        layout->Append(std::move(shape));
-        made->Select();
-        view->Invalidate();
+    const bool shift = (event.modifiers & kModShift) != 0;
+    // A press outside the text typed in place ends its edit: the text
+    // becomes the object's, a change of the form.
+    const bool edited = layout->GetEditObject() != nullptr;
+    if (edited) {
+        layout->SetEditObject(nullptr);
         mChanged = 1;
     }
-    if (!mKeepTool)
-        SetTool(kToolSelection);
+    WORD action = kActionCreate;
+    WORD hitPart = kHandleNone;
+    cGraphicObject* hit = nullptr;
+    if (mToolCode == kToolText) {
+        hit = layout->HitTest(hitPart, event.where);
+        if (hit && hit->HasText() && !hit->IsLocked()) {
+            // The text tool on a text types it in place.
+            layout->DeselectAll();
+            view->Invalidate();
+            view->Update();
+            layout->SetEditObject(hit);
+            mChanged = 1;
+            RecordUndo(true);
+            return 1;
+        }
+        layout->DeselectAll();
+    } else if (mToolCode == kToolSelection) {
+        // Hit where the user pressed: a handle of an object off the grid is
+        // still found.
+        hit = layout->HitTest(hitPart, event.where);
+        if (!hit) {
+            action = shift ? kActionBandToggle : kActionBand;
+            if (!shift)
+                layout->DeselectAll();
+        } else if (hit->IsLocked()) {
+            action = kActionLocked;
+            if (shift)
+                hit->ToggleSelected();
+            else if (!hit->IsSelected()) {
+                layout->DeselectAll();
+                hit->Select();
+            }
+        } else if (hitPart != kHandleNone) {
+            action = kActionResize;
+        } else {
+            action = kActionSelect;
+            if (shift) {
+                hit->ToggleSelected();
+                // Taken away from the selection, it does not move.
+                if (!hit->IsSelected())
+                    action = kActionNone;
+            } else if (!hit->IsSelected()) {
+                layout->DeselectAll();
+                hit->Select();
+            }
+        }
+    } else {
+        layout->DeselectAll();
+    }
+    // The selection as it now stands is on the screen before any inverted
+    // feedback is drawn over it.
+    view->Invalidate();
+    view->Update();
+    bool record = action != kActionNone || edited;
+    if (action != kActionNone && action != kActionLocked) {
+        cDesignTracker tracker(*view, *layout, action, hit, hitPart,
+                               action == kActionCreate ? mToolCode == kToolLine
+                               : hit                   ? hit->IsType(kTypeLine)
+                                                       : false);
+        struct Attached {
+            cDesignPanorama& view;
+            ~Attached() { view.SetTracker(nullptr); }
+        } attached{*view};
+        view->SetTracker(&tracker);
+        tracker.Run(event.where, shift ? MK_SHIFT : 0);
+        view->SetTracker(nullptr);
+        record = CompleteAction(tracker, *layout, tracker.GetCurrent()) || edited;
+    }
+    view->Invalidate();
+    if (record)
+        RecordUndo(true);
     return 1;
+}
+
+bool cDesignDocument::CompleteAction(cDesignTracker& tracker, cGraphicList& layout,
+                                     cPoint released) {
+    switch (tracker.GetAction()) {
+    case kActionSelect:
+        return false;
+    case kActionBand:
+    case kActionBandToggle:
+        layout.ToggleInRect(tracker.GetFrame());
+        return false;
+    case kActionMove:
+        if (mUndo)
+            mUndo->CopySelectionState(layout);
+        if (const cPoint offset = tracker.GetOffset(); offset != cPoint{}) {
+            layout.MoveSelectionBy(offset);
+            mChanged = 1;
+        }
+        return true;
+    case kActionResize:
+        if (released != tracker.GetOrigin()) {
+            double x = 1.0;
+            double y = 1.0;
+            tracker.GetScaleFactors(x, y);
+            layout.ResizeSelectionFromSaved(x, y, tracker.GetHitPart());
+            mChanged = 1;
+        }
+        return true;
+    case kActionCreate:
+        if (mToolCode == kToolField) {
+            PlaceField(layout, tracker.GetFrame());
+        } else if (mToolCode == kToolButton) {
+            PlaceButton(layout, tracker.GetFrame());
+        } else if (mToolCode == kToolText) {
+            // The text tool stays: typing starts at once in the new text.
+            PlaceText(layout, tracker.GetFrame());
+            return true;
+        } else if (std::unique_ptr<cGraphicObject> shape = MakeShape(
+                       layout, tracker.GetStart(), tracker.GetEnd(), tracker.GetFrame())) {
+            cGraphicObject* made = shape.get();
+            layout.Append(std::move(shape));
+            made->Select();
+            mChanged = 1;
+        }
+        if (!mKeepTool)
+            SetTool(kToolSelection);
+        return true;
+    default:
+        return true;
+    }
+}
+
+bool cDesignDocument::HoldsFieldRestriction() const {
+    const cDbFormTask* form = CurrentFormTask();
+    return form && form->HasStoredEntry() && form->GetRecord().number == kInputFormNumber;
+}
+
+WORD cDesignDocument::KeyInView(const cKeyEvent& event) {
+    cGraphicList* layout = GetGraphicList();
+    if (!layout)
+        return 0;
+    bool commit = true;
+    switch (event.key) {
+    case VK_LEFT:
+        layout->MoveSelectionBy(cPoint{-1, 0});
+        break;
+    case VK_RIGHT:
+        layout->MoveSelectionBy(cPoint{1, 0});
+        break;
+    case VK_UP:
+        layout->MoveSelectionBy(cPoint{0, -1});
+        break;
+    case VK_DOWN:
+        layout->MoveSelectionBy(cPoint{0, 1});
+        break;
+    case VK_DELETE:
+    case VK_BACK:
+        layout->DeleteSelection();
+        break;
+    case VK_ESCAPE:
+        layout->DeselectAll();
+        commit = false;
+        break;
+    case VK_TAB:
+        if (event.modifiers & kModShift)
+            layout->SelectPrevious();
+        else
+            layout->SelectNext();
+        commit = false;
+        break;
+    default:
+        return 0;
+    }
+    EndStep(commit, commit);
+    return 1;
+}
+
+void cDesignDocument::EndStep(bool changed, bool commit) {
+    if (changed)
+        mChanged = 1;
+    if (cDesignPanorama* view = GetDesignPanorama())
+        view->Invalidate();
+    RecordUndo(commit);
+}
+
+bool cDesignDocument::PlaceField(cGraphicList& layout, cRect frame) {
+    // A click, or a drag too narrow to show a field, gets the default frame.
+    if (frame.right - frame.left < kFieldClickWidth) {
+        frame.right = frame.left + kDefaultFieldWidth;
+        frame.bottom = frame.top + kDefaultFieldHeight;
+    }
+    cFieldListDialog dialog(this, GetContext(), &layout, kTemplateFieldListNew, 1, 0);
+    dialog.SetItemCheck(kFieldListLabel, mFieldLabelChoice);
+    if (dialog.Execute() != kCommandOK)
+        return false;
+    // A name that names no field now binds nothing.
+    const WORD fieldId = dialog.GetSelectedField();
+    if (fieldId == 0)
+        return false;
+    mFieldLabelChoice = dialog.IsItemChecked(kFieldListLabel) ? 1 : 0;
+    auto field = std::make_unique<cDisplayField>(&layout, mAttributes, frame, fieldId);
+    cGraphicObject* made = field.get();
+    layout.Append(std::move(field));
+    if (mFieldLabelChoice)
+        layout.AddFieldLabel(*made);
+    made->Select();
+    mChanged = 1;
+    return true;
+}
+
+bool cDesignDocument::PlaceText(cGraphicList& layout, const cRect& frame) {
+    if (frame.Width() == 0 && frame.Height() == 0)
+        return false;
+    auto text = std::make_unique<cTextShape>(&layout, mAttributes, frame);
+    text->SetTextFormat(kTextWordBreak);
+    cGraphicObject* made = text.get();
+    layout.Append(std::move(text));
+    layout.DeselectAll();
+    mChanged = 1;
+    if (cDesignPanorama* view = GetDesignPanorama()) {
+        view->Invalidate();
+        view->Update();
+    }
+    layout.SetEditObject(made);
+    return true;
+}
+
+bool cDesignDocument::PlaceButton(cGraphicList& layout, const cRect& frame) {
+    if (frame.Width() == 0 && frame.Height() == 0)
+        return false;
+    cIAAttach dialog(this, GetContext(), cString());
+    if (dialog.Execute() != kCommandOK)
+        return false;
+    auto button = std::make_unique<cButtonShape>(&layout, mAttributes, frame);
+    const cString name = dialog.GetScriptName();
+    button->SetAttachment(&name);
+    cGraphicObject* made = button.get();
+    layout.Append(std::move(button));
+    made->Select();
+    mChanged = 1;
+    return true;
+}
+
+WORD cDesignDocument::Undo() {
+    cDbFormTask* form = CurrentFormTask();
+    if (!mUndo || !form || !mUndo->GetCurrent() || !GetGraphicList())
+        return 0;
+    std::unique_ptr<cPersistent> taken = form->TakeLayout();
+    std::unique_ptr<cGraphicList> shown(static_cast<cGraphicList*>(taken.release()));
+    if (!shown)
+        return 0;
+    bool swapped = false;
+    try {
+        swapped = mUndo->Undo(shown);
+    } catch (const std::bad_alloc&) {
+        mUndo->Clear(1);
+        mUndoLost = true;
+    }
+    // The form owns what it shows, before and after.
+    shown->SetGridSettings(CurrentSettings());
+    form->SetLayout(std::move(shown));
+    SetLayout(form);
+    ReportUndoLost();
+    if (!swapped)
+        return 0;
+    mChanged = 1;
+    return 1;
+}
+
+void cDesignDocument::RecordUndo(bool commit) {
+    cGraphicList* layout = GetGraphicList();
+    if (!mUndo || !layout)
+        return;
+    if (commit)
+        mUndo->Commit();
+    try {
+        mUndo->SetPending(*layout);
+    } catch (const std::bad_alloc&) {
+        mUndo->Clear(1);
+        mUndoLost = true;
+    }
+    ReportUndoLost();
+}
+
+void cDesignDocument::ResetUndo() {
+    if (!mUndo)
+        mUndo = std::make_unique<cUndoHolder>();
+    mUndo->Clear(1);
+    RecordUndo(false);
+}
+
+WORD cDesignDocument::HandleOutOfMemory() {
+    if (!mUndo || (!mUndo->GetCurrent() && !mUndo->GetPending()))
+        return 0;
+    mUndo->Clear(1);
+    mUndoLost = true;
+    return 1;
+}
+
+void cDesignDocument::ReportUndoLost() {
+    if (!mUndoLost)
+        return;
+    mUndoLost = false;
+    cInfoMessage lost(this, cString("Out of memory, undo buffer has been lost."),
+                      LayoutText(kLayoutMessageCaption), MB_ICONQUESTION);
+    lost.Execute();
 }
 
 WORD cDesignDocument::Setup() {
@@ -226,19 +513,64 @@ void cDesignDocument::ShowForm(std::unique_ptr<cDbFormTask> form) {
     SetLayout(form.get());
     if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
         database->SetCurrentForm(std::move(form));
+    ResetUndo();
 }
 
 WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     switch (command) {
+    case kToolField:
+        if (HoldsFieldRestriction()) {
+            cWarningMessage refused(this, kLayoutTextNoFieldTool, kLayoutMessageGroup,
+                                    kLayoutMessageCaption, kLayoutMessageGroup, MB_OK);
+            refused.Execute();
+            // The tool pane shows the tool still current.
+            if (cToolSelector* tools = ToolSelector())
+                tools->SelectToolByCode(mToolCode);
+            return 0;
+        }
+        SetTool(command);
+        return 1;
     case kToolSelection:
+        SetTool(command);
+        return 1;
+    case kToolText:
+    case kToolButton:
     case kToolLine:
     case kToolRect:
     case kToolEllipse:
     case kToolRoundRect:
+        // A drawing tool starts with nothing selected.
+        if (cGraphicList* layout = GetGraphicList(); layout && layout->CountSelected()) {
+            layout->DeselectAll();
+            if (cDesignPanorama* view = GetDesignPanorama())
+                view->Invalidate();
+        }
         SetTool(command);
         return 1;
     case kCmdKeepTool:
         mKeepTool = mKeepTool ? 0 : 1;
+        return 1;
+    case kCmdStylePlain:
+    case kCmdStyleBold:
+    case kCmdStyleItalic:
+    case kCmdStyleUnderline:
+        // With a text typed in place, its editor's font changes; else the
+        // selected texts take the style.
+        if (cGraphicList* layout = GetGraphicList()) {
+            if (cGraphicObject* edited = layout->GetEditObject())
+                return edited->ForwardCommand(command, a, b, c) ? 1 : 0;
+            layout->SetFontStyleOfSelection(command == kCmdStyleBold        ? kFontBold
+                                            : command == kCmdStyleItalic    ? kFontItalic
+                                            : command == kCmdStyleUnderline ? kFontUnderline
+                                                                            : WORD{0});
+            EndStep(true, true);
+            return 1;
+        }
+        return cModeDocument::DoCommand(command, a, b, c);
+    case kEditUndo:
+        Undo();
+        if (cDesignPanorama* view = GetDesignPanorama())
+            view->Invalidate();
         return 1;
     case kCmdNewForm:
         NewLayout();
@@ -256,6 +588,8 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         RunOnRecordEntryDialog();
         return 1;
     default:
+        if (EditCommand(command))
+            return 1;
         return cModeDocument::DoCommand(command, a, b, c);
     }
 }
@@ -266,6 +600,12 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
         return;
     menu->SetEnabled(kCmdNewForm, 1);
     menu->SetEnabled(kCmdKeepTool, 1);
+    menu->SetEnabled(kEditUndo, mUndo && mUndo->HasUndo() ? 1 : 0);
+    const cGraphicList* layout = GetGraphicList();
+    const WORD styles = layout && (layout->GetEditObject() || layout->CountSelected()) ? 1 : 0;
+    for (WORD style : {kCmdStylePlain, kCmdStyleBold, kCmdStyleItalic, kCmdStyleUnderline})
+        menu->SetEnabled(style, styles);
+    UpdateEditMenus(*menu);
     menu->SetChecked(kCmdKeepTool, mKeepTool);
     menu->SetEnabled(kCmdSaveForm, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
@@ -285,6 +625,9 @@ WORD cDesignDocument::SaveThrough(WORD (cTaskManager::*save)()) {
     cDbFormTask* form = CurrentFormTask();
     if (!form)
         return 0;
+    // The text typed in place is saved with the form.
+    if (cGraphicList* layout = GetGraphicList())
+        layout->ApplyEdit();
     if (!mTaskManager)
         mTaskManager = std::make_unique<cDesignTaskManager>(this, GetContext(), form);
     mTaskManager->SetTask(form);
@@ -312,6 +655,7 @@ void cDesignDocument::DiscardChanges() {
         if (auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase()))
             database->SetCurrentForm(std::move(stored));
     }
+    ResetUndo();
     mChanged = 0;
 }
 
@@ -366,7 +710,22 @@ WORD cDesignDocument::Close(WORD a, WORD ask) {
 cModePanorama* cDesignDocument::MakePanorama(cVisual* parent, const cRect& frame) {
     auto* holder = new cDesignFrame(parent, frame, *this);
     mFrame = cHandlerRef(holder);
-    return new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this);
+    mDesignView =
+        cHandlerRef(new cDesignPanorama(holder, cRect{0, 0, frame.Width(), frame.Height()}, *this));
+    return holder;
+}
+
+void cDesignDocument::SetLayout(cDbFormTask* form) {
+    cModeDocument::SetLayout(form);
+    cGraphicList* layout = GetGraphicList();
+    cDesignPanorama* view = GetDesignPanorama();
+    if (!layout || !view)
+        return;
+    // While the views are being made the frame is not yet the document's
+    // view, and the base could not give the layout its view.
+    if (layout->GetView() != view)
+        layout->SetView(view);
+    view->Invalidate();
 }
 
 cVisual* cDesignDocument::GetFrame() const {
@@ -381,32 +740,33 @@ cVisual* cDesignDocument::CreateViews(WORD value1, WORD value2, WORD show) {
         if (cVisual* pane = mToolPane->GetToolPaneWindow())
             ShowWindow(pane->GetHandle(), SW_SHOW);
         if (cToolSelector* tools = ToolSelector()) {
-            // The tools not made here yet are greyed.
-            for (WORD code : {kToolText, kToolButton, kToolField})
-                tools->EnableTool(code, 0);
             tools->SelectToolByCode(mToolCode);
         }
     }
-    // The view is not yet the document's: its rulers are made beside it here.
-    if (auto* panorama = dynamic_cast<cDesignPanorama*>(view))
-        BuildRulers(panorama);
+    BuildRulers(GetDesignPanorama());
     return view;
 }
 
 void cDesignDocument::DestroyViews() {
+    // The editor goes with the view: its text is the object's first.
+    if (cGraphicList* layout = GetGraphicList())
+        layout->SuspendEdit(0);
     DropRulers(GetDesignPanorama());
     mToolPane.reset();
     cModeDocument::DestroyViews();
     delete GetFrame();
     mFrame = cHandlerRef();
+    mDesignView = cHandlerRef();
 }
 
 cGraphicList* cDesignDocument::GetGraphicList() const {
-    return dynamic_cast<cGraphicList*>(GetLayout());
+    // The form's own layout: what it holds is what is shown and saved.
+    cDbFormTask* form = CurrentFormTask();
+    return form ? dynamic_cast<cGraphicList*>(form->GetLayout()) : nullptr;
 }
 
 cDesignPanorama* cDesignDocument::GetDesignPanorama() const {
-    return dynamic_cast<cDesignPanorama*>(GetPanorama());
+    return dynamic_cast<cDesignPanorama*>(mDesignView.Get());
 }
 
 cVisual* cDesignDocument::GetVerticalRuler() const {
@@ -458,10 +818,6 @@ void cDesignDocument::BuildRulers(cDesignPanorama* panorama) {
 void cDesignDocument::ArrangeViews() {
     cVisual* holder = GetFrame();
     cDesignPanorama* panorama = GetDesignPanorama();
-    if (!panorama) // while the views are made, the view is not yet the document's
-        panorama = holder ? dynamic_cast<cDesignPanorama*>(
-                                cVisual::FromHandle(::GetWindow(holder->GetHandle(), GW_CHILD)))
-                          : nullptr;
     if (!holder)
         return;
     const cRect area = holder->GetBounds();

@@ -13,6 +13,7 @@
 
 #include "controls/tools/drawing_attributes.h"
 
+#include "platform/ostrel/out_of_memory.h"
 #include "platform/ostrel/visual/handler_ref.h"
 
 #include <memory>
@@ -24,10 +25,12 @@ class cToolSelector;
 class cDesignTaskManager;
 class cTaskManager;
 class cDesignPanorama;
+class cDesignTracker;
 class cGraphicList;
+class cUndoHolder;
 struct cGridSettings;
 
-class cDesignDocument : public cModeDocument, public cRulerScale {
+class cDesignDocument : public cModeDocument, public cRulerScale, public cOutOfMemoryHandler {
 public:
     cDesignDocument(cDatabaseDocBase* owner, cDbAppSession* session);
     ~cDesignDocument() override;
@@ -60,6 +63,9 @@ public:
     WORD RunRulersAndGridsDialog();
     // The on-record-entry value of the form, changed after OK; 1 after OK.
     WORD RunOnRecordEntryDialog();
+    // The form shown, as the base shows it, drawn on the design view and
+    // given its grid.
+    void SetLayout(cDbFormTask* form) override;
     // The design view, then the rulers when the settings show them.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     void DestroyViews() override;
@@ -72,14 +78,54 @@ public:
     // order, named as a new form is; 0 when the dialog was cancelled.
     WORD NewLayout();
 
-    // A press in the design view, in its content coordinates: the selection
-    // tool selects the object there (Shift adds or takes it away; nowhere,
-    // none), a shape tool draws its object over the frame dragged, with the
-    // document's attributes; a plain click makes nothing. Then the
-    // selection tool is current again unless Keep Tool is on. Answers 1.
+    // A press in the design view, in its content coordinates, followed to
+    // its release. A press outside a text typed in place first ends its
+    // edit. The selection tool: on an object it selects it alone (Shift
+    // adds it or takes it away) and a drag moves the selection; on a
+    // selected object's handle a drag resizes the selection; over nothing a
+    // band selects what it holds (Shift: toggles it). The text tool types a
+    // text it is pressed on in place, else makes a text over the frame
+    // dragged and types it at once (PlaceText). A shape tool draws its
+    // object over the frame dragged, with the document's attributes; the
+    // field tool places a field object (PlaceField), the button tool a
+    // script button (PlaceButton); a plain click makes nothing but a field.
+    // Then, but after a text, the selection tool is current again unless
+    // Keep Tool is on. Every action but a selection and a band ends an undo
+    // step. Answers 1.
     WORD PressInView(const cMouseEvent& event);
-    // The tool the next press uses (0x5401 selection, 0x5405 line, 0x5406
-    // rectangle, 0x5407 ellipse, 0x5408 rounded rectangle).
+    // A key in the design view: the arrows move the selection by one layout
+    // unit (not snapped), Delete and Backspace delete it, each ending an
+    // undo step; Escape selects nothing and Tab the next object (Shift+Tab
+    // the one before, both wrapping). 1 when the key was one of these.
+    WORD KeyInView(const cKeyEvent& event);
+    // Cut, Copy, Paste, Clear, Select All and Duplicate, the drawing order,
+    // Snap to Grid, Group, Ungroup, Lock, Unlock and the text alignments,
+    // on the selection; each but Copy and Select All a
+    // change, each ending an undo step. 0 for any other command.
+    WORD EditCommand(WORD command);
+    // The objects just pasted (selected) moved to their place: the first
+    // paste centred in the visible area, each later one 10 right and down
+    // of the one before (back at the visible area's edge when it would
+    // leave it), always inside the page.
+    void PlacePasted(cGraphicList& layout);
+    // Undo (0x200): the form shown and the undo snapshot change places; a
+    // second undo changes them back. 1 when they did.
+    WORD Undo();
+    // The end of an undo step: with `commit` the snapshot taken after the
+    // change before becomes the one Undo brings back; then a snapshot of
+    // the layout as it is now is taken.
+    void RecordUndo(bool commit);
+    const cUndoHolder* GetUndoHolder() const { return mUndo.get(); }
+    // Memory ran out: the undo snapshots are given up (1 when there were
+    // any), and the loss is said once the failing step is over.
+    WORD HandleOutOfMemory() override;
+    // Whether the form shown is the database's input form, whose field
+    // objects are not deleted, duplicated or pasted and to which the field
+    // tool adds none.
+    bool HoldsFieldRestriction() const;
+    // The tool the next press uses (0x5401 selection, 0x5402 text, 0x5403
+    // button, 0x5404 field, 0x5405 line, 0x5406 rectangle, 0x5407 ellipse,
+    // 0x5408 rounded rectangle).
     WORD GetToolCode() const { return mToolCode; }
     WORD GetKeepTool() const { return mKeepTool; }
     const cDrawingAttributes& GetDrawingAttributes() const { return mAttributes; }
@@ -131,14 +177,50 @@ private:
     std::unique_ptr<cGraphicObject> MakeShape(cGraphicList& layout, cPoint start, cPoint end,
                                               const cRect& frame) const;
 
+    // Whether an editing or arranging command can act on the selection (and
+    // Paste on the clipboard) now.
+    bool EditCommandAllowed(WORD command) const;
+    // The states of the editing and arranging commands for the selection.
+    void UpdateEditMenus(cMenu& menu) const;
+    // A command's or key's end: the form changed (when `changed`), the view
+    // drawn again and the undo step recorded (committed with `commit`).
+    void EndStep(bool changed, bool commit);
+    // The undo snapshots dropped and a fresh one taken of the layout shown.
+    void ResetUndo();
+    // Says that the undo snapshots were given up, when they were.
+    void ReportUndoLost();
+    // Completes the mouse action `tracker` followed; whether the action
+    // ends an undo step.
+    bool CompleteAction(cDesignTracker& tracker, cGraphicList& layout, cPoint released);
+    // The field tool's object over `frame` (a click, or a drag narrower
+    // than 10, gets a frame 100 by 25 there), for the field chosen in the
+    // field list, with its name as a label beside it when the user asks;
+    // whether it was placed (not when the list was cancelled).
+    bool PlaceField(cGraphicList& layout, cRect frame);
+    // The button tool's object over `frame`, for the script chosen in the
+    // attach-script dialog; a click, and any answer of the dialog but OK,
+    // makes none.
+    bool PlaceButton(cGraphicList& layout, const cRect& frame);
+    // The text tool's object over `frame`, its editor open so that typing
+    // starts at once; a click makes none.
+    bool PlaceText(cGraphicList& layout, const cRect& frame);
+
     WORD mChanged = 0;
     WORD mToolCode;
+    std::unique_ptr<cUndoHolder> mUndo;
+    bool mUndoLost = false;
+    // Where the last paste was placed; x below 0 before the first.
+    cPoint mPastePoint{-1, -1};
     WORD mKeepTool = 0;
+    // Whether the field tool's objects get a label: the user's last choice.
+    WORD mFieldLabelChoice = 1;
     cDrawingAttributes mAttributes;
     std::unique_ptr<cToolPaneDirector> mToolPane;
     // The form task manager: saves the form shown (its target).
     std::unique_ptr<cDesignTaskManager> mTaskManager;
     cHandlerRef mFrame;
+    // The design view, inside the frame.
+    cHandlerRef mDesignView;
     cHandlerRef mVerticalRuler;
     cHandlerRef mHorizontalRuler;
     cHandlerRef mCornerRuler;

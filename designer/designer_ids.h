@@ -43,6 +43,8 @@ inline constexpr long kMostOnRecordEntryValue = 65535;
 inline constexpr WORD kTemplateFieldListNew = 30750;
 inline constexpr WORD kTemplateFieldListChange = 30755;
 inline constexpr WORD kFieldListNames = 300;
+// A new field object's label: its field's name placed beside it.
+inline constexpr WORD kFieldListLabel = 301;
 // The current field of a change of field: none.
 inline constexpr WORD kNoCurrentField = 0x8000;
 
@@ -111,5 +113,65 @@ inline constexpr WORD kToolLine = 0x5405;
 inline constexpr WORD kToolRect = 0x5406;
 inline constexpr WORD kToolEllipse = 0x5407;
 inline constexpr WORD kToolRoundRect = 0x5408;
+// The cursors of the design view: standard cursors (the pointer, a line's
+// end, a corner falling or rising to the right) and the tools' own.
+inline constexpr WORD kCursorPointer = 1;
+inline constexpr WORD kCursorLineEnd = 2;
+inline constexpr WORD kCursorRising = 5;
+inline constexpr WORD kCursorFalling = 7;
+inline constexpr WORD kCursorField = 600;
+inline constexpr WORD kCursorRect = 601;
+inline constexpr WORD kCursorRoundRect = 602;
+inline constexpr WORD kCursorEllipse = 603;
+inline constexpr WORD kCursorText = 604;
+inline constexpr WORD kCursorLine = 605;
+inline constexpr WORD kCursorButton = 606;
+// The database's input form: the stored form of item number 1, made with
+// every field at the database's first open.
+inline constexpr WORD kInputFormNumber = 1;
+// A field tool's click narrower than this gets a field frame of the
+// default size at the click point.
+inline constexpr LONG kFieldClickWidth = 10;
+inline constexpr LONG kDefaultFieldWidth = 100;
+inline constexpr LONG kDefaultFieldHeight = 25;
 // Keep Tool: the tool stays current after it made an object.
 inline constexpr WORD kCmdKeepTool = 0x634E;
+
+// ---- the mouse actions of the design view, from a press to its release ------------------
+inline constexpr WORD kActionNone = 0;
+// A press on an object's body: selects it, and becomes a move when the
+// mouse moves.
+inline constexpr WORD kActionSelect = 1;
+// A band drawn over empty space: selects what it holds, or with Shift
+// toggles it.
+inline constexpr WORD kActionBand = 2;
+inline constexpr WORD kActionBandToggle = 3;
+// A press on a locked object: nothing follows.
+inline constexpr WORD kActionLocked = 4;
+inline constexpr WORD kActionCreate = 5;
+inline constexpr WORD kActionMove = 7;
+inline constexpr WORD kActionResize = 10;
+
+// ---- the designer's editing and arranging commands -----------------------------------
+inline constexpr WORD kCmdDuplicate = 0x2111;
+inline constexpr WORD kCmdBringToFront = 0x2401;
+inline constexpr WORD kCmdSendToBack = 0x2402;
+inline constexpr WORD kCmdBringForward = 0x2403;
+inline constexpr WORD kCmdSendBackward = 0x2404;
+inline constexpr WORD kCmdSnapToGrid = 0x2407;
+inline constexpr WORD kCmdGroup = 0x2408;
+inline constexpr WORD kCmdUngroup = 0x2409;
+inline constexpr WORD kCmdLock = 0x240A;
+inline constexpr WORD kCmdUnlock = 0x240B;
+// The alignment of the selected texts: general, left, centred, right.
+inline constexpr WORD kCmdTextGeneral = 0x2C0B;
+inline constexpr WORD kCmdTextLeft = 0x2C0C;
+inline constexpr WORD kCmdTextCentred = 0x2C0D;
+inline constexpr WORD kCmdTextRight = 0x2C0E;
+// The texts' alignment choice of general alignment.
+inline constexpr WORD kTextAlignmentGeneral = 0xFFFF;
+// Pastes after the first land this far right and down of the one before.
+inline constexpr LONG kPasteStep = 10;
+// The commands of form design's menus it does not carry out: greyed.
+inline constexpr WORD kDesignCommandsOff[] = {0x2405, 0x2406, 0x240C, 0x2C12, 0x2C13, 0x2C16,
+                                              0x2C17, 0x2C19, 0x2C1A, 0x4604, 0x6000};

@@ -28,6 +28,8 @@
 #include "layout/stored/stored_layout.h"
 #include "print/page_setup_info.h"
 #include "print/printer_info.h"
+#include "reports/colspec/column_spec.h"
+#include "reports/columnar/columnar_column.h"
 #include "reports/report_options.h"
 #include "reports/report_parts_and_sort.h"
 
@@ -627,6 +629,50 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < expressions.size(); ++i)
         Put(out / "expression", "expression_" + std::to_string(i),
             std::string(1, static_cast<char>(expressions[i].first)) + expressions[i].second);
+    // Column specifications of both dialects, behind their capacity byte
+    // (below 128: twice the text's length), with attribute markers.
+    const std::vector<std::string> columnSpecs = {
+        "3 AS T TL(Total) H(1.5IN:Name) F(JR N2)",
+        "\xFF\x80" "12 DB MB STL(By day\xFF\x81!\xFF\x91) SSTD MAX F(D20 U C)",
+        "H(20:1IN:Head!line) HS(x) K P I",
+        "#12 ROW SCALE(0.5) S(2) SUMMARY HS(Sum) F(N2",
+    };
+    for (std::size_t i = 0; i < columnSpecs.size(); ++i)
+        for (const char* target : {"column_spec", "column_spec_crosstab"})
+            Put(out / target, "spec_" + std::to_string(i), std::string(1, '\0') + columnSpecs[i]);
+    // A columnar report's column list: an object-stream record, and the body
+    // of a columnar task (kind index 9) holding it.
+    {
+        FontRegistryStartup();
+        PictureFitStartup();
+        ColumnarStartup();
+        cColumnarColumnList list;
+        auto field = std::make_unique<cColumnarColumn>(list, 1);
+        field->mHeading.AssignText("Name");
+        field->mSummaryOn[7] = 1;
+        list.Add(std::move(field));
+        auto derived = std::make_unique<cColumnarColumn>(list, 0);
+        derived->mFormula.AssignText("[Amount] * 2");
+        list.Add(std::move(derived));
+        cMemoryStream bytes;
+        cObjectStream stream(&bytes);
+        stream.WriteObject(&list, true);
+        Put(out / "object_stream", "columnar_columns", bytes.Bytes());
+        Put(out / "stored_task", "columnar_task",
+            std::string(1, '\x09') + bytes.Bytes() + std::string(1, '\0'));
+    }
+    // The interpreter's seeds are the compiled lists of the same texts.
+    for (std::size_t i = 0; i < columnSpecs.size(); ++i) {
+        std::vector<WORD> codes(2 * columnSpecs[i].size() + 2);
+        const int n = CompileColumnSpec(static_cast<int>(codes.size()), 0, codes.data(),
+                                        columnSpecs[i].c_str());
+        std::string bytes;
+        for (int w = 0; w < n; ++w) {
+            bytes.push_back(static_cast<char>(codes[w] & 0xFF));
+            bytes.push_back(static_cast<char>(codes[w] >> 8));
+        }
+        Put(out / "column_codes", "codes_" + std::to_string(i), bytes);
+    }
     // Questions for the query assistant: typed, with choices taken after.
     const std::vector<std::string> questions = {
         "show the customers in Boston\n#\x01",

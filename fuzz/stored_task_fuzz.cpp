@@ -2,8 +2,9 @@
 // byte chooses the task's kind (8, 9, 11, 17, 18, 19, a form, 20, with
 // every class the program files at start-up, the structure editor's view
 // settings, 32, a query-assistant script, 25, read with the task's own
-// filter of classes, or a label layout, 21), the rest is the body, whose objects the stored-item
-// stream makes through the class registry and hands to the task. Damage is a cStreamException or a
+// filter of classes, a label layout, 21, or a columnar report, 23), the
+// rest is the body, whose objects the stored-item stream makes through the
+// class registry and hands to the task. Damage is a cStreamException or a
 // cEngineError; a task that took the objects writes a body again.
 
 #include "engine/engine_ids.h"
@@ -15,6 +16,7 @@
 #include "fuzz/fuzz_support.h"
 #include "labels/label_task.h"
 #include "query/assistant/ia_script_task.h"
+#include "reports/report_tasks.h"
 #include "structure/document/view_settings.h"
 #include "zvwin/module_table.h"
 
@@ -32,8 +34,9 @@ namespace {
 // gone, after which the session could not be closed.
 cDbSession* gSession = nullptr;
 
-constexpr std::array<WORD, 10> kKinds = {
-    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript, kTaskLabel};
+constexpr std::array<WORD, 11> kKinds = {
+    8, 9, 11, 17, 18, 19, kTaskForm, kTaskStructureSettings, kItemKindScript, kTaskLabel,
+    kTaskColumnarReport};
 
 std::unique_ptr<cDbTask> MakeTask(WORD kind) {
     if (kind == kTaskForm)
@@ -44,6 +47,8 @@ std::unique_ptr<cDbTask> MakeTask(WORD kind) {
         return std::make_unique<cIAScriptTask>(gSession);
     if (kind == kTaskLabel)
         return std::make_unique<cLabelTask>(gSession);
+    if (kind == kTaskColumnarReport)
+        return std::make_unique<cColumnarReportTask>(gSession);
     return CreateTaskByKind(kind, gSession);
 }
 

@@ -102,3 +102,11 @@ inline constexpr long kLayoutMessageGroup = 3603;
 inline constexpr long kLayoutMessageCaption = 206;
 inline constexpr long kLayoutTextNoFieldDelete = 207;
 inline constexpr long kLayoutTextNoFieldPaste = 208;
+inline constexpr long kLayoutTextNoFieldTool = 209;
+
+// ---- the in-place text editor's commands ------------------------------------------------
+// The font styles: plain, and bold, italic and underline each switched.
+inline constexpr WORD kCmdStylePlain = 0x634A;
+inline constexpr WORD kCmdStyleBold = 0x634B;
+inline constexpr WORD kCmdStyleItalic = 0x634C;
+inline constexpr WORD kCmdStyleUnderline = 0x634D;

@@ -35,6 +35,9 @@ inline constexpr long kTextMassDeletedOne = 5; // one record deleted
 inline constexpr long kTextMassNotDeleted = 6;
 
 // ---- mass update ---------------------------------------------------------------------------
+// The tool-bar layout of the update form: the stored forms and the stored
+// update tasks.
+inline constexpr WORD kUpdateToolBarLayout = 711;
 inline constexpr WORD kTemplateUpdateOptions = 30175;
 inline constexpr WORD kTemplateUpdateConfirm = 30180;
 inline constexpr WORD kTemplateUpdateProgress = 30181;
@@ -52,6 +55,16 @@ inline constexpr WORD kOptionEntryRules = 0x4802;
 // The Cancel button of the progress dialogs.
 inline constexpr WORD kProgressCancel = 3;
 
+// The programming helper's word list of text functions, and its entry that
+// update programs take and criteria do not (TEXT); the kind of the engine's
+// check of an update program.
+inline constexpr WORD kWordsTextFunctions = 226;
+inline constexpr long kWordTextFunction = 7;
+inline constexpr WORD kUpdateProgramKind = 2;
+// The longest update program the helper takes.
+inline constexpr WORD kUpdateProgramLimit = 32767;
+// The caption of the question that names the records to update.
+inline constexpr UINT kStringQuestionCaption = 105;
 // Group 1580, mass update's texts.
 inline constexpr long kTextNoMoreRecords = 15;
 inline constexpr long kTextUpdateQuestion = 20; // %%1 records match: confirm each?

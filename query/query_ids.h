@@ -23,6 +23,15 @@ inline constexpr WORD kOptionNotOn = 0x481F;
 inline constexpr WORD kOptionAnyOff = 0x4820;
 inline constexpr WORD kOptionAnyOn = 0x4821;
 
+// ---- the attach-script dialog --------------------------------------------------------------
+// The stored scripts by name (101), the confirming and the cancelling
+// button (103, 104) and the name chosen (111).
+inline constexpr WORD kTemplateAttachScript = 30440;
+inline constexpr WORD kAttachScriptList = 101;
+inline constexpr WORD kAttachScriptOK = 103;
+inline constexpr WORD kAttachScriptCancel = 104;
+inline constexpr WORD kAttachScriptName = 111;
+
 // ---- query-assistant answers ---------------------------------------------------------------
 // The action codes record entry tells apart: records found, a stored task
 // to run.
@@ -93,6 +102,10 @@ inline constexpr long kTextNameCurrent = 47; // the database's current search or
 
 // Group 1500: the search document's and the sort dialog's texts.
 inline constexpr long kGroupQueryTexts = 1500;
+// The run of a mass update whose records a stored retrieve spec chooses, or
+// a stored sort orders, asks first.
+inline constexpr long kTextUseStoredRetrieve = 12;
+inline constexpr long kTextUseStoredSort = 13;
 inline constexpr long kTextSpecTitle = 15;
 // The retrieve choice that empties a retrieve spec: every record.
 inline constexpr long kTextEveryRecord = 16;
@@ -149,7 +162,9 @@ inline constexpr long kGroupProgramMessages = 229;
 inline constexpr long kTextProgramError = 1024;
 
 // ---- the engine's check of a whole search --------------------------------------------
-// The kind of definition the engine checks: a search's criteria.
+// The kinds of definition the engine checks: a mass update's programs, a
+// search's criteria.
+inline constexpr WORD kSpecCheckUpdate = 2;
 inline constexpr WORD kSpecCheckRetrieve = 4;
 // Group 6500: what the check found, %%1 the name of the kind checked (6000/10).
 inline constexpr long kGroupCheckMessages = 6500;

@@ -133,17 +133,6 @@ int cRetSortDoc::AskSaveOrDiscard(WORD) {
     return question.Execute();
 }
 
-WORD cRetSortDoc::Close(WORD a, WORD ask) {
-    // The typed text of the open field counts as a change of the search.
-    if (ask && GetEditField() && GetEditField()->IsModified())
-        SetModified(1);
-    const WORD closed = cSpecDoc::Close(a, ask);
-    if (closed && ask)
-        if (cSpecListPane* list = GetSpecList())
-            list->DeleteAllItems();
-    return closed;
-}
-
 // ---- the tool bar's list of stored searches --------------------------------------------
 
 void cRetSortDoc::FillStoredSpecList() {

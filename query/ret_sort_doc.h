@@ -60,10 +60,6 @@ public:
     // own chosen.
     WORD GetToolPaneId() const override { return kSpecToolBarLayout; }
     void Activate(cToolDirector* tools) override;
-    // Closing asks whether to save a changed search that has a name of its
-    // own (the document bases' save-or-discard query); Cancel keeps it open
-    // (0).
-    WORD Close(WORD a, WORD ask) override;
     // A changed search (typed text not yet taken counts) with a name of its
     // own.
     bool HoldsChanges() const override;

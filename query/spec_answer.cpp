@@ -42,6 +42,12 @@ std::unique_ptr<cDbHandle> cSpecAnswer::MakeFieldValues() const {
     return BuildSpecList4(mRecord);
 }
 
+std::unique_ptr<cDbStoredKind4> cSpecAnswer::MakeUpdateSpec() const {
+    if (GetSpecItem(mRecord, kSpecItemKind4).empty())
+        return nullptr;
+    return BuildSpecList4(mRecord);
+}
+
 WORD cSpecAnswer::GetColumnFieldNumber() const {
     const std::unique_ptr<cOrderedCollection> columns = ParseColumnSpecCodes(mRecord);
     if (!columns || columns->Count() == 0)

@@ -20,6 +20,7 @@ public:
     SHORT GetTaskSecondCode() const override;
     cString GetFormName() const override;
     std::unique_ptr<cDbHandle> MakeFieldValues() const override;
+    std::unique_ptr<cDbStoredKind4> MakeUpdateSpec() const override;
     WORD GetColumnFieldNumber() const override;
 
 private:

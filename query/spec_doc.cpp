@@ -192,6 +192,16 @@ void cSpecDoc::DiscardChanges() {
     mModified = 0;
 }
 
+WORD cSpecDoc::Close(WORD a, WORD ask) {
+    if (ask && GetEditField() && GetEditField()->IsModified())
+        SetModified(1);
+    const WORD closed = cEditAccessDocument::Close(a, ask);
+    if (closed && ask)
+        if (cSpecListPane* list = GetSpecList())
+            list->DeleteAllItems();
+    return closed;
+}
+
 WORD cSpecDoc::QuerySave() {
     if (!IsChanged())
         return IDNO;

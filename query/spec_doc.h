@@ -60,6 +60,12 @@ public:
     // for none.
     WORD GetCriteriaErrorPos() const { return mErrorPosition; }
 
+    // Closing asks whether to save a changed spec with a name of its own
+    // (the document bases' save-or-discard query; the typed text of the open
+    // field counts as a change); Cancel keeps it open (0). Closed after the
+    // question, the tool bar's list of stored specs is emptied.
+    WORD Close(WORD a, WORD ask) override;
+
     // 1 while the spec holds changes not saved.
     WORD IsModified() const { return mModified; }
     // Whether the spec, or the text typed into its open field, changed

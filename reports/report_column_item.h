@@ -5,7 +5,7 @@
 // break group.
 
 #include "reports/accumulator.h"
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 
 #include <memory>
 #include <vector>

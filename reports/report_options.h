@@ -4,7 +4,7 @@
 // Persistable, class ID 0xEC7C; its stored data is 5 bytes: the version
 // byte 1, then blankAsZero and reserved as little-endian words.
 
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 
 #include "foundation/persist/persistent.h"
 

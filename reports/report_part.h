@@ -7,7 +7,7 @@
 // top, right and bottom in layout units, 32-bit signed each. The name and
 // the tab are never stored; Attach builds them again.
 
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 
 #include "layout/model/graphic_list.h"
 

@@ -9,7 +9,7 @@
 // task's lists (not owned); one made to read owns the lists it read until
 // the task takes them.
 
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 #include "reports/report_part_list.h"
 #include "reports/report_sort_list.h"
 

@@ -5,7 +5,7 @@
 // stored data is 9 bytes: the version byte 1, then fieldId, column,
 // ascending and orderCode as little-endian words.
 
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 
 #include "foundation/persist/persistent.h"
 

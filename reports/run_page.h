@@ -4,7 +4,7 @@
 // page's placements, the records it holds and its cuts) and cRunPageList
 // (the pages in page-number order).
 
-#include "reports/freeform_ids.h"
+#include "reports/reports_ids.h"
 #include "reports/report_part.h"
 
 #include "layout/model/graphic_list.h"

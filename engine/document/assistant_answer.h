@@ -19,6 +19,7 @@
 
 class cDbRetrieveSpec;
 class cDbSortSpec;
+class cDbStoredKind4;
 
 class cAssistantAnswer {
 public:
@@ -43,6 +44,9 @@ public:
     // The field values a code-5 answer gives the record it adds, as a record
     // of values (null when the answer gives none). Damage throws.
     virtual std::unique_ptr<cDbHandle> MakeFieldValues() const { return nullptr; }
+    // The update programs and options a mass-update answer (6) gives, as a
+    // mass update's settings (null when the answer gives none). Damage throws.
+    virtual std::unique_ptr<cDbStoredKind4> MakeUpdateSpec() const { return nullptr; }
     // The field of the answer's first column (the field a code-10 answer
     // of kind 5 enters), 0 when it gives none. Damage throws.
     virtual WORD GetColumnFieldNumber() const { return 0; }

@@ -52,8 +52,9 @@ cLayoutListServices* LayoutListServices() {
 
 // ---- the panorama -------------------------------------------------------------------
 
-cModePanorama::cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document)
-    : cPanorama(parent, frame), mDocument(document) {}
+cModePanorama::cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document,
+                             DWORD style)
+    : cPanorama(parent, frame, 0, style), mDocument(document) {}
 
 cModePanorama::~cModePanorama() = default;
 

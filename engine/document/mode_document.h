@@ -32,7 +32,8 @@ inline constexpr WORD kRenderPanoramaOrigin = 8;
 
 class cModePanorama : public cPanorama {
 public:
-    cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document);
+    cModePanorama(cVisual* parent, const cRect& frame, cVantorViewDoc* document,
+                  DWORD style = WS_VISIBLE | WS_HSCROLL | WS_VSCROLL);
     ~cModePanorama() override;
 
     // The background over the whole area (one unit wider and taller, drawn

@@ -47,6 +47,15 @@ void cDbFormTask::AttachLayout(cPersistent* layout) {
     mLayoutBorrowed = true;
 }
 
+std::unique_ptr<cPersistent> cDbFormTask::TakeLayout() {
+    if (mLayoutBorrowed) {
+        mLayout.release();
+        mLayoutBorrowed = false;
+        return nullptr;
+    }
+    return std::move(mLayout);
+}
+
 void cDbFormTask::SetTableViewInfo(std::unique_ptr<cPersistent> info) {
     if (info.get() == mTableViewInfo.get()) {
         info.release();

@@ -45,6 +45,10 @@ public:
     // Takes a layout its caller keeps owning elsewhere: the old one is let
     // go without being deleted, and the task will not delete the new one.
     void AttachLayout(cPersistent* layout);
+    // Hands the layout over to the caller, the task holding none after it;
+    // null when there is none or it is borrowed (AttachLayout), which the
+    // task lets go.
+    std::unique_ptr<cPersistent> TakeLayout();
     void SetTableViewInfo(std::unique_ptr<cPersistent> info);
 
     // 1 when the form's last load found its table layout damaged: the layout

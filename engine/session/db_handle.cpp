@@ -417,7 +417,9 @@ WORD cDbHandle::UpdateRecord() {
     WORD status = StoreObjectData();
     if (status == 0)
         status = DbUpdateRecord(mSessionNumber, mHandle);
-    mLockCount = status == 0 ? 0 : 1;
+    // A refused update leaves the handle holding what it held.
+    if (status == 0)
+        mLockCount = 0;
     if (mSession)
         mSession->ThrowIfFailed();
     return status;

@@ -78,16 +78,9 @@ WORD cDbRecordWalker::UpdateCurrent() {
         return 0;
     }
     cDbHandle& record = *mCurrent;
-    // A record another program holds is not changed: its steps would run on
-    // a record the update cannot write.
-    // A handle this program has locked already (0x7403) counts as held.
-    const WORD locked = record.Lock();
-    if (locked != 0 && locked != DBERR_ALREADYLOCKED) {
-        mNotUpdated.push_back(mPosition);
-        mLastRefusal = locked;
-        NextRecord();
-        return 0;
-    }
+    // The steps change only the record in memory; the update writes it in
+    // one transaction with the look at other programs' locks, so a record
+    // another program holds is refused there and stays as it was.
     if (mRun1084) {
         WORD answer = 0;
         mStepper->Step1084(record, &answer);
@@ -100,7 +93,6 @@ WORD cDbRecordWalker::UpdateCurrent() {
     if (const WORD written = record.UpdateRecord(); written != 0) {
         mNotUpdated.push_back(mPosition);
         mLastRefusal = written;
-        record.Unlock();
     }
     NextRecord();
     return 0;

@@ -37,7 +37,7 @@ public:
 
     // The next record: 0, or DBERR_NORECORD when there is none (done).
     WORD NextRecord();
-    // Locks, steps and updates the current record, then moves on. A failing
+    // Steps and updates the current record, then moves on. A failing
     // step throws cEngineError with the record still current.
     WORD UpdateCurrent();
     // UpdateCurrent until done.

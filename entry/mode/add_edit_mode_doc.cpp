@@ -48,16 +48,6 @@ cString Decimal(DWORD value) {
     return text;
 }
 
-// The record's picture of the field, or null for none; damage is thrown.
-std::unique_ptr<cPicture> LoadRecordPicture(cDbHandle* record, WORD fieldId) {
-    if (!record || fieldId == 0 || !record->HasObjectData(fieldId))
-        return nullptr;
-    cDbObjectDataStream* data = nullptr;
-    if (record->LoadObjectData(fieldId, data, 0) != 0 || !data)
-        return nullptr;
-    return ReadFieldPicture(*data);
-}
-
 } // namespace
 
 cAddEditModeDoc::cAddEditModeDoc(cDocument* owner, cAddEditRecordSource& source,
@@ -364,7 +354,7 @@ std::unique_ptr<cPicture> cAddEditModeDoc::GetPictureAt(WORD fieldId) {
     if (mRecordAccess != kAccessUsable)
         return nullptr;
     try {
-        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+        return ReadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
     } catch (const cException& failure) {
         ReportException(failure);
         return nullptr;
@@ -376,7 +366,7 @@ std::unique_ptr<cPicture> cAddEditModeDoc::GetFieldPicture(WORD fieldId) {
     if (mRecordAccess != kAccessUsable)
         return nullptr;
     try {
-        return LoadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
+        return ReadRecordPicture(mCursor ? mCursor->GetRecord() : nullptr, fieldId);
     } catch (const cException&) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "entry/mode/field_picture.h"
 
+#include "engine/session/db_handle.h"
 #include "engine/session/db_object_data_stream.h"
 
 #include "foundation/persist/object_stream.h"
@@ -9,6 +10,15 @@
 #include "platform/ostrel/stream_exception.h"
 
 #include <string>
+
+std::unique_ptr<cPicture> ReadRecordPicture(cDbHandle* record, WORD fieldId) {
+    if (!record || fieldId == 0 || !record->HasObjectData(fieldId))
+        return nullptr;
+    cDbObjectDataStream* data = nullptr;
+    if (record->LoadObjectData(fieldId, data, 0) != 0 || !data)
+        return nullptr;
+    return ReadFieldPicture(*data);
+}
 
 std::unique_ptr<cPicture> ReadFieldPicture(cDbObjectDataStream& data) {
     const DWORD size = data.GetPartSize(1);

@@ -3,8 +3,11 @@
 // part 0 empty, part 1 the picture as one object-stream record of a
 // cPersistentMetafile (the frame and the metafile's bits).
 
+#include "platform/win/wintypes.h"
+
 #include <memory>
 
+class cDbHandle;
 class cDbObjectDataStream;
 class cDbSession;
 class cPicture;
@@ -13,6 +16,10 @@ class cPicture;
 // that reaches past the data, or bytes that are not one whole picture, are
 // refused with cStreamException (Damaged); `data` is not changed.
 std::unique_ptr<cPicture> ReadFieldPicture(cDbObjectDataStream& data);
+
+// The picture of the field `fieldId` of `record` (null, or a field without
+// object data: none); damage is thrown as by ReadFieldPicture.
+std::unique_ptr<cPicture> ReadRecordPicture(cDbHandle* record, WORD fieldId);
 
 // New object data of `session` holding `picture`, ready to become a
 // field's. A metafile that cannot be copied throws.

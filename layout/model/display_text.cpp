@@ -1,5 +1,7 @@
 #include "layout/model/display_text.h"
 
+#include "layout/model/text_editor.h"
+
 #include "layout/model/geometry.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/label_marker.h"
@@ -135,7 +137,81 @@ cDisplayText::cDisplayText(cStreamInit marker)
     : cRectShape(marker), mFonts(std::make_unique<cFontRegistry>()),
       mFont(std::make_unique<cFontRef>(mFonts.get())) {}
 
-cDisplayText::~cDisplayText() = default;
+cDisplayText::~cDisplayText() {
+    delete GetEditor();
+}
+
+cTextEditor* cDisplayText::GetEditor() const {
+    return dynamic_cast<cTextEditor*>(mEditor.Get());
+}
+
+void cDisplayText::BeginEdit() {
+    cRectShape::BeginEdit();
+    cLayoutView* view = GetView();
+    if (!view || GetEditor())
+        return;
+    const cPoint scroll = view->GetScrollPos();
+    cRect place = mFrame;
+    if (place.left > place.right)
+        std::swap(place.left, place.right);
+    if (place.top > place.bottom)
+        std::swap(place.top, place.bottom);
+    place.Offset(-scroll.x, -scroll.y);
+    std::unique_ptr<cFont> font = CreateTextFont();
+    auto editor = std::make_unique<cTextEditor>(view, place, mTextFormat, *font,
+                                                mText ? cString(*mText) : cString());
+    if (GetRestoreSelection()) {
+        editor->SetSelectionRange(mSavedSelStart, mSavedSelEnd);
+        SetRestoreSelection(0);
+    } else {
+        editor->SetSelectionRange(0, 0);
+    }
+    editor->SetFocus();
+    mEditor = cHandlerRef(editor.release());
+}
+
+void cDisplayText::EndEdit(WORD keepSelection) {
+    cRectShape::EndEdit(keepSelection);
+    cTextEditor* editor = GetEditor();
+    if (!editor)
+        return;
+    if (keepSelection) {
+        editor->GetSelection(mSavedSelStart, mSavedSelEnd);
+        SetRestoreSelection(1);
+    } else {
+        mSavedSelStart = mSavedSelEnd = 0;
+        SetRestoreSelection(0);
+    }
+    SetFont(editor->GetEditFont());
+    const cString text = editor->GetText();
+    cRect place = editor->GetFrame();
+    if (cLayoutView* view = GetView()) {
+        const cPoint scroll = view->GetScrollPos();
+        place.Offset(scroll.x, scroll.y);
+    }
+    delete editor;
+    mEditor = cHandlerRef();
+    SetText(text);
+    SetBounds(kHandleNone, place);
+}
+
+void cDisplayText::ApplyEdit() {
+    cTextEditor* editor = GetEditor();
+    if (!editor || !IsEditing())
+        return;
+    cRect place = editor->GetFrame();
+    if (cLayoutView* view = GetView()) {
+        const cPoint scroll = view->GetScrollPos();
+        place.Offset(scroll.x, scroll.y);
+    }
+    SetText(editor->GetText());
+    SetBounds(kHandleNone, place);
+}
+
+WORD cDisplayText::ForwardCommand(WORD command, WORD value1, WORD value2, WORD value3) {
+    cTextEditor* editor = GetEditor();
+    return editor ? editor->DoCommand(command, value1, value2, value3) : 0;
+}
 
 void cDisplayText::BindFontToOwner() {
     if (mOwner && mOwner->GetDefaultFont())

@@ -23,10 +23,12 @@
 #include "foundation/persist/persistent_string.h"
 
 #include "platform/ostrel/string.h"
+#include "platform/ostrel/visual/handler_ref.h"
 
 #include <memory>
 
 class cFontRegistry;
+class cTextEditor;
 class cVantorViewDoc;
 
 // Text-format bits (the text-drawing flags of the view).
@@ -107,6 +109,23 @@ public:
     void SetMargin(WORD side, LONG value) override;
     void SetBounds(WORD handle, const cRect& rect) override;
 
+    // ---- typing the text in place -----------------------------------------------------
+    // An editor laid over the frame in the layout's view, with the text, the
+    // font and the alignment; the caret at the selection kept by the last
+    // EndEdit(1), else at the start; it takes the focus. Nothing more
+    // without a view.
+    void BeginEdit() override;
+    // The editor's font, text and rectangle become the object's (the height
+    // fitted, the top kept) and the editor goes; `keepSelection` keeps its
+    // selection for the next edit, 0 forgets it.
+    void EndEdit(WORD keepSelection) override;
+    // The editor's text and rectangle become the object's; it stays open.
+    void ApplyEdit() override;
+    // An open editor's command's answer, else 0.
+    WORD ForwardCommand(WORD command, WORD value1, WORD value2, WORD value3) override;
+    // The editor while the text is typed in place, else null.
+    cTextEditor* GetEditor() const;
+
     WORD GetSavedSelStart() const { return mSavedSelStart; }
     WORD GetSavedSelEnd() const { return mSavedSelEnd; }
     void SetSavedSelection(WORD start, WORD end) {
@@ -151,6 +170,8 @@ private:
     // font, so a text in that font follows the layout's.
     std::unique_ptr<cFontRegistry> mFonts;
     std::unique_ptr<cFontRef> mFont;
+    // The editor, a child window of the view (which may destroy it first).
+    cHandlerRef mEditor;
 };
 
 // Draws a tab-order tag's number or a button's caption: in the default

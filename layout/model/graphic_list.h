@@ -159,6 +159,9 @@ public:
     virtual void SelectNext();
     virtual void MoveSelectionBy(cPoint offset);
     virtual void Paste(cClipboardDocument& clipboard);
+    // The first of the formats Paste takes (layout objects, a metafile
+    // picture, text, a bitmap) that the clipboard holds and reads, or 0.
+    static UINT FindPasteFormat(const cClipboardDocument& clipboard);
     virtual void InvalidateSelection();
     // Replaces the first selected object by the one in `object` (taken).
     virtual void ReplaceSelected(std::unique_ptr<cGraphicObject>& object);

@@ -137,11 +137,16 @@ void cGraphicList::CopySelectionToClipboard(cClipboardDocument& clipboard) {
     clipboard.Put(copy.get(), formats);
 }
 
+UINT cGraphicList::FindPasteFormat(const cClipboardDocument& clipboard) {
+    const UINT layoutFormat = cClipboardDocument::RegisterFormat(kLayoutClipboardFormat);
+    const std::array<UINT, 4> formats = {layoutFormat, CF_METAFILEPICT, CF_TEXT, CF_BITMAP};
+    return clipboard.FirstAvailable(formats);
+}
+
 void cGraphicList::Paste(cClipboardDocument& clipboard) {
     DeselectAll();
     const UINT layoutFormat = cClipboardDocument::RegisterFormat(kLayoutClipboardFormat);
-    const std::array<UINT, 4> formats = {layoutFormat, CF_METAFILEPICT, CF_TEXT, CF_BITMAP};
-    const UINT format = clipboard.FirstAvailable(formats);
+    const UINT format = FindPasteFormat(clipboard);
     if (format == 0)
         return;
     // Damaged data throws before anything is pasted.

@@ -5,6 +5,7 @@ target_sources(zv_layout PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/graphic_object.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rect_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_editor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/display_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_shape.cpp
     ${CMAKE_CURRENT_LIST_DIR}/picture_shapes.cpp
@@ -34,4 +35,5 @@ list(APPEND ZV_LAYOUT_TEST_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/clipboard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/drawing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/selection_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/text_editor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/form_services_test.cpp)

@@ -20,6 +20,8 @@
 
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/visual.h"
+#include "platform/win/user.h"
 
 #include <cstring>
 
@@ -117,23 +119,61 @@ WORD cMassUpdateDocMgr::RunSortDialog() {
     if (!mTask)
         return 3;
     cSortSpecDlg dialog(this, GetContext(), mTask->GetSortSpec());
+    // Its OK button says Use: the dialog edits the task's own sort, which it
+    // lists first.
+    if (cVisual* ok = dialog.GetItem(kCommandOK))
+        ok->SetText(AppResourceModule().LoadGroupString(kGroupQueryTexts, kTextUseCaption));
     if (dialog.Execute() != 2)
         return 3;
     mTask->GetSortSpec().CopySpecFrom(dialog.GetSortSpec());
+    // A stored sort taken as it is stored keeps its name with the task.
+    const cString name(dialog.GetTask().GetRecord().name);
+    mSortName =
+        dialog.GetUnchanged() && dialog.GetTask().HasStoredEntry() && !mTasks->IsReservedName(name)
+            ? name
+            : cString();
     return 2;
+}
+
+void cMassUpdateDocMgr::MarkSpecShown(cRetSortDoc& document) {
+    cRetrieveMgr::MarkSpecShown(document);
+    const cString name = document.GetSpecName();
+    mRetrieveName =
+        document.GetTask() && document.GetTask()->HasStoredEntry() && !mTasks->IsReservedName(name)
+            ? name
+            : cString();
+    if (mUpdate)
+        mUpdate->SetSpecsConfirmed();
+}
+
+void cMassUpdateDocMgr::ForgetSpecNames() {
+    mRetrieveName = cString();
+    mSortName = cString();
 }
 
 WORD cMassUpdateDocMgr::TakeAnswer(const cAssistantAnswer& answer) {
     if (!mTask || !mUpdate)
         return 1;
+    // A changed task on the form is offered for saving first.
+    if (mUpdate->QuerySave() == IDCANCEL)
+        return 1;
     try {
         if ((answer.GetActionCode() & 0xFF) == kAnswerRunTask) {
             if (!mTasks->LoadNamed(answer.GetTaskName(), 0))
                 return 1;
+            ForgetSpecNames();
         } else {
-            if (const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec())
+            // The answer's update, retrieve and sort specs make a new task
+            // under the default name.
+            const std::unique_ptr<cDbStoredKind4> update = answer.MakeUpdateSpec();
+            const std::unique_ptr<cDbRetrieveSpec> retrieve = answer.MakeRetrieveSpec();
+            const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec();
+            mUpdate->StartNewTask();
+            if (update)
+                mTask->GetOptions().CopySettingsFrom(*update);
+            if (retrieve)
                 mTask->GetRetrieveSpec().CopySpecFrom(*retrieve);
-            if (const std::unique_ptr<cDbSortSpec> sort = answer.MakeSortSpec())
+            if (sort)
                 mTask->GetSortSpec().CopySpecFrom(*sort);
         }
     } catch (const cException& failure) {

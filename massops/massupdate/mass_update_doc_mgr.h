@@ -12,6 +12,8 @@
 
 #include "engine/document/mode_document.h"
 
+#include "platform/ostrel/string.h"
+
 #include <memory>
 
 class cDbTaskKind11;
@@ -31,8 +33,10 @@ public:
     WORD DoCommand(WORD command, WORD a, WORD b, WORD c) override;
     // The search document's close, then the update document's.
     WORD Close(WORD a, WORD ask) override;
-    // An answer of records to update (6): its criteria and sort become the
-    // task's; one naming a stored update task (12) loads it. 0 when taken.
+    // An answer of records to update (6): after the question about a changed
+    // task, its update programs and options, criteria and sort become a new
+    // task under the default name; one naming a stored update task (12)
+    // loads it. 0 when taken.
     WORD TakeAnswer(const cAssistantAnswer& answer) override;
     // The run of the task taken, its question first.
     void StartOperation() override;
@@ -46,11 +50,24 @@ public:
     cUpdateModeDocument* GetUpdateDocument() const { return mUpdate.get(); }
     cDbTaskKind11* GetTask() const { return mTask.get(); }
 
+    // The name of the stored retrieve spec, and of the stored sort, the
+    // task's specs were last taken from; empty when they were typed, taken
+    // from a stored update task or an answer.
+    const cString& GetRetrieveName() const { return mRetrieveName; }
+    const cString& GetSortName() const { return mSortName; }
+    // A new or loaded task's specs come from no stored spec of their own.
+    void ForgetSpecNames();
+
 protected:
     void ShowCurrentPhase() override;
+    // The search run from the search document becomes the task's, as
+    // confirmed: the run that follows asks nothing about it.
+    void MarkSpecShown(cRetSortDoc& document) override;
 
 private:
     std::unique_ptr<cDbTaskKind11> mTask;
     std::unique_ptr<cMassUpdateTaskManager> mTasks;
     std::unique_ptr<cUpdateModeDocument> mUpdate;
+    cString mRetrieveName;
+    cString mSortName;
 };

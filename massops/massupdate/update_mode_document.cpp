@@ -3,18 +3,23 @@
 #include "massops/massops_ids.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
 #include "massops/massupdate/update_dialogs.h"
+#include "massops/massupdate/update_prog_helper.h"
 
-#include "query/prog_helper_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_mgr.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
 #include "entry/entry_ids.h"
+#include "entry/mode/field_picture.h"
+
+#include "layout/model/display_field.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/task_manager.h"
 #include "engine/engine_ids.h"
 #include "engine/session/db_database.h"
+#include "engine/session/db_form_task.h"
 #include "engine/session/db_handle.h"
 #include "engine/session/db_record_walker.h"
 #include "engine/session/db_stored_object.h"
@@ -32,6 +37,7 @@
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/menu.h"
+#include "platform/ostrel/visual/picture.h"
 #include "platform/win/user.h"
 
 #include <cstring>
@@ -96,6 +102,17 @@ WORD cUpdateModeDocument::GetFieldValueText(WORD fieldId, cString& text) {
         return 1;
     }
     return cSpecDoc::GetFieldValueText(fieldId, text);
+}
+
+std::unique_ptr<cPicture> cUpdateModeDocument::GetFieldPicture(WORD fieldId) {
+    if (!mRunning || !mWalker)
+        return nullptr;
+    // Drawing reports nothing: a picture that cannot be read shows none.
+    try {
+        return ReadRecordPicture(mWalker->GetCurrentRecord(), fieldId);
+    } catch (const cException&) {
+        return nullptr;
+    }
 }
 
 bool cUpdateModeDocument::AcceptsEntry(WORD fieldId) {
@@ -202,9 +219,20 @@ void cUpdateModeDocument::ShowSummary() {
 
 // ---- commands -------------------------------------------------------------------------------
 
+WORD cUpdateModeDocument::GetToolPaneId() const {
+    return kUpdateToolBarLayout;
+}
+
 void cUpdateModeDocument::Activate(cToolDirector* tools) {
     cSpecDoc::Activate(tools);
+    RefreshSpecList();
     ShowOptionsStatus();
+}
+
+void cUpdateModeDocument::RefreshSpecList() {
+    FillStoredSpecList();
+    AddDefaultListEntry();
+    SyncSpecList();
 }
 
 void cUpdateModeDocument::UpdateMenus(cMenu* menu, WORD word) {
@@ -257,6 +285,7 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
                     return 1;
                 panorama->CloseEditField();
             }
+            KeepFormNumber(false);
             return mManager->DoRetrieveCommand(command);
         case kCmdClearRetrieve:
             if (mTask && !mRunning) {
@@ -288,6 +317,9 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         case kCmdProgrammingHelper:
             RunProgrammingHelper();
             return 1;
+        case kCmdSpecListChoice:
+            ChooseFromList();
+            return 1;
         default:
             return cSpecDoc::DoCommand(command, a, b, c);
         }
@@ -298,12 +330,15 @@ WORD cUpdateModeDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
 }
 
 void cUpdateModeDocument::RunProgrammingHelper() {
+    cEditAccessPanorama* panorama = GetEditPanorama();
     cFieldEditControl* field = GetEditField();
-    if (mRunning || !field)
+    cDisplayField* shown = panorama ? panorama->GetEditedField() : nullptr;
+    if (mRunning || !field || !shown)
         return;
     const std::unique_ptr<cOrderedCollection> fields =
         GetContext()->GetDatabase()->ListFieldLabels(kSortFieldMask);
-    cProgHelperDialog helper(cVantorApp::Current(), GetContext(), fields.get());
+    cUpdateProgHelper helper(cVantorApp::Current(), fields.get(), GetContext(),
+                             shown->GetFieldId());
     helper.SetCaption(MassText(kTextUpdateHelperTitle), 0);
     cString text = field->GetText();
     if (helper.EditProgramText(text) != kCommandOK)
@@ -331,16 +366,21 @@ int cUpdateModeDocument::AskSaveOrDiscard(WORD) {
 WORD cUpdateModeDocument::Close(WORD a, WORD ask) {
     if (mRunning)
         return 0;
-    if (ask && GetEditField() && GetEditField()->IsModified())
-        SetModified(1);
     return cSpecDoc::Close(a, ask);
+}
+
+void cUpdateModeDocument::StartNewTask() {
+    mConfirmed = 0;
+    mTasks->ResetTask();
+    SetSpecName(DefaultName());
+    mManager->ForgetSpecNames();
+    RefreshSpecList();
 }
 
 void cUpdateModeDocument::NewTask() {
     if (mRunning || QuerySave() == IDCANCEL)
         return;
-    mTasks->ResetTask();
-    SetSpecName(DefaultName());
+    StartNewTask();
     ShowTask();
 }
 
@@ -348,19 +388,65 @@ void cUpdateModeDocument::LoadTask() {
     if (mRunning || QuerySave() == IDCANCEL)
         return;
     if (mTasks->LoadTask(0))
-        ShowTask();
+        ReloadTask();
+}
+
+void cUpdateModeDocument::ReloadTask() {
+    mConfirmed = 0;
+    mManager->ForgetSpecNames();
+    RefreshSpecList();
+    ShowTask();
+}
+
+void cUpdateModeDocument::ChooseFromList() {
+    cSpecListPane* list = GetSpecList();
+    if (mRunning || !list)
+        return;
+    const int index = list->GetSelection();
+    // The choice is read before a save may fill the list again.
+    const cString chosen = index >= 0 ? list->GetItemText(index) : cString();
+    if (chosen.IsEmpty() || SameName(chosen, DefaultName()))
+        return;
+    if (QuerySave() == IDCANCEL) {
+        SyncSpecList();
+        return;
+    }
+    if (mTasks->LoadNamed(chosen, 0)) {
+        ReloadTask();
+        return;
+    }
+    // A task that cannot be had leaves a new one in its place.
+    StartNewTask();
+    ShowTask();
 }
 
 WORD cUpdateModeDocument::SaveSpec(WORD command) {
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return 0;
+    if (const cSpecCheck check = CheckPrograms(kSpecCheckUpdate, *GetUpdateSpec()); !check.passed) {
+        if (check.fieldId && panorama)
+            panorama->SelectFieldById(check.fieldId);
+        return 0;
+    }
+    KeepFormNumber(true);
     const WORD saved = command == kCmdSaveSpec ? mTasks->Save() : mTasks->SaveTaskAs();
     if (saved) {
         SetModified(0);
+        RefreshSpecList();
         ShowOptionsStatus();
     }
     return saved;
+}
+
+void cUpdateModeDocument::KeepFormNumber(bool retrieveToo) {
+    cDbFormTask* form = CurrentFormTask();
+    if (!form || !mTask)
+        return;
+    const WORD number = form->GetRecord().number;
+    mTask->GetOptions().SetLinkWord(number);
+    if (retrieveToo)
+        mTask->GetRetrieveSpec().SetLinkWord(number);
 }
 
 void cUpdateModeDocument::DeleteTask() {
@@ -368,23 +454,52 @@ void cUpdateModeDocument::DeleteTask() {
         return;
     if (!mTasks->DeleteTask())
         return;
-    mTasks->ResetTask();
-    SetSpecName(DefaultName());
+    StartNewTask();
     ShowTask();
 }
 
 // ---- the run ----------------------------------------------------------------------------------
 
 void cUpdateModeDocument::StartOperation() {
-    RunUpdate();
+    RunChecked(false);
 }
 
 void cUpdateModeDocument::RunUpdate() {
+    RunChecked(true);
+}
+
+bool cUpdateModeDocument::AskAboutStoredSpec(long text, const cString& name) {
+    if (name.IsEmpty())
+        return true;
+    cQuestionMessage question(cVantorApp::Current(),
+                              AppResourceModule().LoadGroupString(kGroupQueryTexts, text),
+                              Caption(), MB_YESNO);
+    question.GetText().Substitute(name, 1);
+    return question.Execute() == IDYES;
+}
+
+void cUpdateModeDocument::RunChecked(bool ask) {
     if (mRunning || !mTask)
         return;
     cEditAccessPanorama* panorama = GetEditPanorama();
     if (panorama && panorama->StoreEditorText() != 0)
         return;
+    // The search and sort just confirmed in the search document are taken
+    // as they are, once.
+    const bool confirmed = ask && mConfirmed;
+    mConfirmed = 0;
+    if (!confirmed) {
+        if (!CheckPrograms(kSpecCheckRetrieve, mTask->GetRetrieveSpec()).passed)
+            return;
+        if (ask && (!AskAboutStoredSpec(kTextUseStoredRetrieve, mManager->GetRetrieveName()) ||
+                    !AskAboutStoredSpec(kTextUseStoredSort, mManager->GetSortName())))
+            return;
+    }
+    if (const cSpecCheck check = CheckPrograms(kSpecCheckUpdate, *GetUpdateSpec()); !check.passed) {
+        if (check.fieldId && panorama)
+            panorama->SelectFieldById(check.fieldId);
+        return;
+    }
     if (!mHold.Take(0))
         return;
     if (panorama)
@@ -414,7 +529,8 @@ void cUpdateModeDocument::RunWalk() {
         box.Execute();
         return;
     }
-    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion), UpdateCaption(),
+    cQuestionMessage question(cVantorApp::Current(), MassText(kTextUpdateQuestion),
+                              AppResourceModule().LoadString(kStringQuestionCaption),
                               MB_YESNOCANCEL);
     question.GetText().Substitute(Number(mWalker->GetRecordCount()), 1);
     const int answer = question.Execute();
@@ -470,8 +586,7 @@ void cUpdateModeDocument::UpdateStep(WORD command) {
     if (!mWalker)
         return;
     if (mWalker->IsDone()) {
-        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), UpdateCaption(),
-                            MB_OK);
+        cWarningMessage box(cVantorApp::Current(), MassText(kTextNoMoreRecords), Caption(), MB_OK);
         box.Execute();
         return;
     }

@@ -83,6 +83,7 @@ void WriteWithObjectBodies(EngineSession& s, RecordObject& r, const std::functio
         ItemStore(db).adopt(named, dropped);
         t.commit();
     });
+    db.commitBulkGroupIfDue();
 }
 
 void EraseWithBodies(EngineSession& s, RecordObject& r, const std::function<void()>& erase) {
@@ -102,6 +103,7 @@ void EraseWithBodies(EngineSession& s, RecordObject& r, const std::function<void
         ItemStore(db).adopt({}, bodies);
         t.commit();
     });
+    db.commitBulkGroupIfDue();
     r.slots.clear();
 }
 

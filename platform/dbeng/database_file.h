@@ -502,6 +502,11 @@ public:
 
     SqliteDb& db() { return *mDb; }
 
+    // Commits a bulk update's group when it is due and no savepoint is open:
+    // called after a write that took a savepoint of its own (a record with
+    // its attached objects) has released it.
+    void commitBulkGroupIfDue();
+
 private:
     // The kinds of rows of the lock table.
     enum LockKind { kLockOpen = 0, kLockDatabase = 1, kLockRecord = 2 };

@@ -357,6 +357,17 @@ void DatabaseFile::bulkAfterWrite() {
     if (!mBulk)
         return;
     ++mBulkPending;
+    commitBulkGroupIfDue();
+}
+
+void DatabaseFile::commitBulkGroupIfDue() {
+    // A write inside a savepoint of its own (a record and its attached
+    // objects) leaves its group open: a commit here would end the savepoint
+    // with the group, and what the caller writes after it could no longer
+    // be undone with the record. The group is committed once the savepoint
+    // is released.
+    if (!mBulk || mDb->inSavepoint())
+        return;
     if (const int fixed = BulkGroupFixed()) {
         if (mBulkPending < fixed)
             return;

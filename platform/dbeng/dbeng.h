@@ -545,8 +545,12 @@ struct DBFIELDTEXT {
 DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count);
 // Writes the record's changed fields. DBERR_LOCKED when another session holds
 // its lock; DBERR_RECORDGONE when it was deleted meanwhile. Releases the lock.
+// The look at other sessions' locks, the write and the release of the
+// handle's lock are one commit: a handle that holds no lock needs none, and
+// a refused change keeps the lock the handle held.
 DBSTATUS DbUpdateRecord(WORD session, WORD handle);
-// Deletes the record; the handle then stands for a new empty record.
+// Deletes the record, refused and committed as DbUpdateRecord is; the handle
+// then stands for a new empty record.
 DBSTATUS DbDeleteRecord(WORD session, WORD handle);
 
 // ---- record sets -------------------------------------------------------------------

@@ -132,22 +132,45 @@ inline void ReleaseLock(EngineSession& s, RecordObject& r) {
     s.database().unlockRow(row);
 }
 
-// The stored record behind a handle, locked for a change (a lock the handle
-// holds already stands): DBERR_NORECORD for a record not added yet, and
-// someone else's record lock refuses the change with DBERR_LOCKED. Within a
-// bulk update no other program can commit, nor see a lock this call would
-// take and release again, so there the record is only checked to be free.
-inline RecordObject& LockedForChange(EngineSession& s, WORD handle) {
+// The stored record behind a handle, for a change: DBERR_NORECORD for a
+// record not added yet.
+inline RecordObject& StoredRecordOf(EngineSession& s, WORD handle) {
     RecordObject& r = RecordOf(s, handle);
     if (r.rid == 0)
         throw EngineError(DBERR_NORECORD, "The record has not been added yet.");
-    if (r.lockRow)
-        return r;
-    if (s.database().inBulk())
-        s.database().requireRecordFree(r.rid);
-    else
-        r.lockRow = s.database().lockRecord(r.rid);
     return r;
+}
+
+// Runs `change` (which writes or deletes the stored record behind `r`) in one
+// write transaction with the look at other programs' locks and the release
+// of the handle's own lock: someone else's record lock refuses the change
+// with DBERR_LOCKED, the whole database's with DBERR_LOCKREFUSED (a lock the
+// handle holds already stands). While the transaction runs no other program
+// can commit, nor could it see a lock the change would take and release
+// again, so a change without a lock of the handle's takes no lock row; the
+// change, the record's check and the release commit together. A change that
+// fails changes nothing, and the handle keeps the lock it held. Within a
+// bulk update the change is a step of the group, which commits it as the
+// group is due.
+template <typename F> void ChangeStoredRecord(EngineSession& s, RecordObject& r, F&& change) {
+    DatabaseFile& db = s.database();
+    if (db.inBulk()) {
+        if (!r.lockRow)
+            db.requireRecordFree(r.rid);
+        change();
+        ReleaseLock(s, r);
+        return;
+    }
+    detail::Guarded("changing a record", [&] {
+        Transaction t(db.db());
+        if (!r.lockRow)
+            db.requireRecordFree(r.rid);
+        change();
+        if (r.lockRow)
+            db.unlockRow(r.lockRow);
+        t.commit();
+    });
+    r.lockRow = 0;
 }
 
 } // namespace dbeng

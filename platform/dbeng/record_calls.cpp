@@ -352,35 +352,36 @@ DBSTATUS DbAddRecordTexts(WORD session, const DBFIELDTEXT* texts, WORD count) {
 DBSTATUS DbUpdateRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightRecords, "Changing a record");
-        RecordObject& r = LockedForChange(s, handle);
+        RecordObject& r = StoredRecordOf(s, handle);
         RequireChecks(s, r, r.changed);
-        WriteWithBodies(s, r, [&] {
-            // The values are written from where the record keeps them; a
-            // change of a few fields, the usual, lists them without new room
-            // (nor filling it first).
-            std::array<DatabaseFile::ChangedValue, 16> few;
-            std::vector<DatabaseFile::ChangedValue> many;
-            if (r.changed.size() > few.size())
-                many.resize(r.changed.size());
-            DatabaseFile::ChangedValue* changed = many.empty() ? few.data() : many.data();
-            std::size_t n = 0;
-            for (WORD id : r.changed)
-                if (const Value* v = r.find(id))
-                    changed[n++] = {id, v};
-            s.database().updateRecord(r.rid, std::span(changed, n));
+        ChangeStoredRecord(s, r, [&] {
+            WriteWithBodies(s, r, [&] {
+                // The values are written from where the record keeps them; a
+                // change of a few fields, the usual, lists them without new room
+                // (nor filling it first).
+                std::array<DatabaseFile::ChangedValue, 16> few;
+                std::vector<DatabaseFile::ChangedValue> many;
+                if (r.changed.size() > few.size())
+                    many.resize(r.changed.size());
+                DatabaseFile::ChangedValue* changed = many.empty() ? few.data() : many.data();
+                std::size_t n = 0;
+                for (WORD id : r.changed)
+                    if (const Value* v = r.find(id))
+                        changed[n++] = {id, v};
+                s.database().updateRecord(r.rid, std::span(changed, n));
+            });
         });
         r.changed.clear();
         KeepAsStoredLast(s, r);
-        ReleaseLock(s, r);
     });
 }
 
 DBSTATUS DbDeleteRecord(WORD session, WORD handle) {
     return Call(session, [&](EngineSession& s) {
         RequireRight(s, kRightDelete, "Deleting a record");
-        RecordObject& r = LockedForChange(s, handle);
-        EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); });
-        ReleaseLock(s, r);
+        RecordObject& r = StoredRecordOf(s, handle);
+        ChangeStoredRecord(
+            s, r, [&] { EraseWithBodies(s, r, [&] { s.database().deleteRecord(r.rid); }); });
         r.rid = 0;
         r.setValues({});
         r.changed.clear();

@@ -323,10 +323,12 @@ Transaction::Transaction(SqliteDb& db) : mDb(db) {
     // Inside a transaction already (a bulk update), a call becomes a savepoint
     // of its own, so that its failure undoes only what it did.
     mNested = mDb.inTransaction();
-    if (mNested)
+    if (mNested) {
         mDb.run("SAVEPOINT call");
-    else
+        ++mDb.mSavepoints;
+    } else {
         mDb.beginWrite();
+    }
     mOpen = true;
 }
 
@@ -336,8 +338,10 @@ Transaction::~Transaction() {
     mDb.noteTransactionChange();
     // A whole transaction's rollback is counted as SQLite tells of it, a
     // savepoint's here.
-    if (mNested)
+    if (mNested) {
         ++mDb.mRollbacks;
+        --mDb.mSavepoints;
+    }
     // A failed rollback leaves SQLite to roll back when the connection
     // closes; nothing may be thrown from here.
     try {
@@ -355,6 +359,7 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (mNested) {
         mDb.run("RELEASE call");
+        --mDb.mSavepoints;
     } else {
         mDb.commit();
     }

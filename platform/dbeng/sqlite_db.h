@@ -191,6 +191,9 @@ public:
     // by SQLite itself after a failure: what was written since the count was
     // read may be gone when it moved.
     std::uint64_t rollbacks() const { return mRollbacks; }
+    // Whether a Transaction opened inside another (a savepoint) is still
+    // open: the outer transaction must not be committed under it.
+    bool inSavepoint() const { return mSavepoints > 0; }
 
     // A function `name(text)` usable in SQL: null gives null; a text gives
     // what `function` answers for it, and a function that throws fails the
@@ -234,6 +237,7 @@ private:
     std::string mWriteLockProbe;
     std::uint64_t mEpoch = 0;
     std::uint64_t mRollbacks = 0;
+    int mSavepoints = 0; // Transactions open as savepoints
     std::uint64_t mStatementGeneration = 0;
     std::map<std::uint64_t, std::function<void()>> mWriteWatches;
     std::uint64_t mWriteWatchesMade = 0;

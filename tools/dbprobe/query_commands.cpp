@@ -186,10 +186,11 @@ int CommandUpdate(const std::string& file, const std::vector<std::string>& args)
             break;
         Check(status, "reading the records");
         ++position;
-        BYTE marked = 0;
-        WORD step = DbLockHandle(n, record, &marked);
+        // As the program's walk: the steps change the record in memory, and
+        // the update's write refuses a record another program holds.
+        WORD step = 0;
         WORD entryField = 0;
-        if (!step && !(options & 1))
+        if (!(options & 1))
             step = DbNavStep1084(n, record, &entryField);
         if (!step)
             step = DbNavStep1088(n, record, 0);

@@ -5,6 +5,8 @@
 #include "zvwin/front_end_program.h"
 #include "zvwin/tests/program_on_file.h"
 
+#include "massops/massupdate/mass_update_doc_mgr.h"
+
 #include "query/add_edit_doc_mgr.h"
 #include "query/ret_sort_doc.h"
 #include "query/retrieve_mgr.h"
@@ -401,6 +403,47 @@ TEST_F(AssistantAnswers, AMassDeleteAnswerDeletesItsRecordsAfterTheQuestion) {
         EXPECT_EQ(Total(*database), c.left);
     }
     EXPECT_EQ(Status(), "3 records deleted.");
+}
+
+// An answer of records to update: its update programs, criteria and sort
+// make a new task under the default name, which runs at once after its
+// question; the records it does not choose stay as they were.
+TEST_F(AssistantAnswers, AMassUpdateAnswerRunsItsOwnProgramsOnItsRecords) {
+    cDatabaseDoc* database = Open();
+    ASSERT_NE(database, nullptr);
+    cDbSession* session = database->GetSession();
+    const WORD name = session->GetDatabase()->FindField("Name");
+    std::vector<BYTE> programs;
+    {
+        cDbStoredKind4 update(session);
+        ASSERT_EQ(update.PutFieldText(name, "\"Zed\""), 0);
+        programs = ItemBody(session, update);
+    }
+    const std::vector<BYTE> byName = {static_cast<BYTE>(name), 0, 'D', 0, 0, 0};
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& box) {
+            boxes.push_back(box.text());
+            box.press(IDNO);
+        });
+        AnswerBlock block(6);
+        block.Item(kSpecItemRetrieve, CityIs(*database, "Oslo"))
+            .Item(kSpecItemSort, byName)
+            .Item(kSpecItemKind4, programs);
+        EXPECT_EQ(CarryOut(*database, block), 1);
+    }
+    ASSERT_EQ(database->GetCurrentMode(), kModeMassUpdate);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "3 records match the retrieve spec. Do you want to confirm the update of "
+                        "each one? (No updates them all.)");
+    EXPECT_EQ(Status(), "3 records updated.");
+    auto* mode = dynamic_cast<cMassUpdateDocMgr*>(database->GetModeDocument());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_STREQ(mode->GetTask()->GetRecord().name, "Untitled");
+    EXPECT_EQ(mode->GetTask()->GetSortSpec().GetSortAscending(name), 0) << "the answer's sort";
+    programtest::CloseProgram(mProgram);
+    EXPECT_EQ(programtest::Probe("dump '" + mFile + "'"),
+              "Name\tCity\nZed\tOslo\nBob\tRiga\nZed\tOslo\nDi\tLima\nZed\tOslo\n");
 }
 
 TEST_F(AssistantAnswers, AnAnswerNamingAStoredRetrieveSpecRunsIt) {

@@ -12,12 +12,26 @@
 #include "massops/massupdate/update_mode_document.h"
 #include "massops/transfer/copy_thermo_dialog.h"
 
+#include "query/add_edit_doc_mgr.h"
+#include "query/query_ids.h"
 #include "query/ret_sort_doc.h"
+#include "query/retrieve_mgr.h"
+#include "query/spec_list_pane.h"
 
 #include "entry/access/edit_access_panorama.h"
+#include "entry/mode/add_edit_form_doc.h"
+#include "entry/mode/add_edit_form_panorama.h"
+#include "entry/mode/add_edit_mode_doc.h"
+
+#include "engine/session/db_database.h"
+#include "engine/session/db_stored_object.h"
+#include "engine/session/db_task.h"
 
 #include "shell/app/status_bar.h"
 
+#include "controls/controls_ids.h"
+
+#include "platform/ostrel/visual/picture.h"
 #include "platform/testkit/child_process.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -36,7 +50,7 @@ class MassOperations : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile + "' Name:text,Qty:number");
+        programtest::Probe("create '" + mFile + "' Name:text,Qty:number" + mMoreFields);
         std::string records;
         for (int i = 1; i <= 20; ++i)
             records += "N" + std::to_string(i) + "\\t" + std::to_string(i) + "\\n";
@@ -123,6 +137,20 @@ protected:
         return boxes;
     }
     std::string Message() { return App().GetStatusBar()->GetMessage().Str(); }
+    // A save-as dialog given `name` (typed into its name box) and OK.
+    static void NameAndSave(testkit::Modal& m, const std::string& name) {
+        const HWND edit = GetDlgItem(m.window(), 18434);
+        SetFocus(edit);
+        testkit::TypeText(edit, name);
+        testkit::Pump();
+        m.press(kCommandOK);
+    }
+    // Save As chosen from the menu bar, the name given to its dialog.
+    void SaveAs(const std::string& menu, const std::string& item, const std::string& name) {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { NameAndSave(m, name); });
+        EXPECT_TRUE(Choose(menu, item));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
     // The database tool holding the record at `position` (from 0) until
     // the holder is let go.
     std::unique_ptr<testkit::ChildProcess> Hold(int position) {
@@ -200,6 +228,8 @@ protected:
 
     testkit::TempDir mDir;
     std::string mFile = mDir.file("Stock.zdb");
+    // Fields after Name and Qty, for a fixture that needs them (",Photo:picture").
+    std::string mMoreFields;
     std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
@@ -381,16 +411,40 @@ TEST_F(MassUpdate, ConfirmingEachUpdatesSkipsAndUpdatesTheRest) {
 TEST_F(MassUpdate, TheProgrammingHelperWritesTheUpdateProgramOfTheFieldTypedInto) {
     PrepareUpdate();
     std::string caption;
+    std::vector<std::string> textWords, boxes;
+    bool keptOpen = false;
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                boxes.push_back(m.text());
+                m.press(IDOK);
+                return;
+            }
             caption = m.caption();
             EXPECT_EQ(m.itemText(0x4808), "Qty * 10");
-            m.setItemText(0x4808, "Qty + 100");
-            m.press(kCommandOK);
+            // The words of the text functions (the seventh category), TEXT
+            // among them; then a program in error, refused, and a sound one.
+            m.whenWaiting([&](testkit::Modal& helper) {
+                testkit::ClickItem(helper.window(), 219);
+                helper.selectEntries(232, {6});
+                for (const testkit::ListEntry& word : helper.listEntries(231))
+                    textWords.push_back(word.text);
+                helper.setItemText(0x4808, "Qty +");
+                testkit::ClickItem(helper.window(), kCommandOK);
+            });
+            m.whenWaiting([&](testkit::Modal& helper) {
+                keptOpen = !helper.ended();
+                helper.setItemText(0x4808, "Qty + 100");
+                testkit::ClickItem(helper.window(), kCommandOK);
+            });
         });
         EXPECT_TRUE(Choose("&Update", "Programming &Helper..."));
+        EXPECT_EQ(driver.unanswered(), 0);
     }
     EXPECT_EQ(caption, "Update Program");
+    EXPECT_NE(std::find(textWords.begin(), textWords.end(), "TEXT(x)"), textWords.end());
+    EXPECT_EQ(boxes.size(), 1u) << "the fault is said";
+    EXPECT_TRUE(keptOpen) << "a program in error keeps the helper open";
     {
         testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDNO); });
         EXPECT_TRUE(Choose("&Update", "&Run Update"));
@@ -409,9 +463,12 @@ void ClickRow(HWND list, const std::string& text) {
         SendMessage(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(item.data()));
         if (item != text)
             continue;
+        // The row scrolled into sight first: the tool bar's lists show one.
+        SendMessage(list, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
         RECT place{};
         SendMessage(list, LB_GETITEMRECT, row, reinterpret_cast<LPARAM>(&place));
         testkit::Click(list, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        testkit::Pump();
         return;
     }
     ADD_FAILURE() << "no row " << text;
@@ -451,11 +508,7 @@ TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRec
                 m.press(IDOK);
                 return;
             }
-            const HWND edit = GetDlgItem(m.window(), 18434);
-            SetFocus(edit);
-            testkit::TypeText(edit, "Tenfold");
-            testkit::Pump();
-            m.press(kCommandOK);
+            NameAndSave(m, "Tenfold");
         });
         EXPECT_TRUE(Choose("&Update", "Save Update &As..."));
         EXPECT_EQ(driver.unanswered(), 0);
@@ -503,6 +556,208 @@ TEST_F(MassUpdate, AStoredTaskKeepsItsSpecsAndOptionsAndTheToolUpdatesTheSameRec
     }
     Choose("&Mode", "&Add and Edit Records");
     EXPECT_EQ(programtest::Probe("items '" + mFile + "' 11"), "");
+}
+
+// The tool bar's list of stored update tasks, its rows' texts.
+std::vector<std::string> TaskList(cVantorApp& app) {
+    std::vector<std::string> names;
+    cToolDirector* tools = app.GetToolDirector();
+    if (auto* list =
+            tools ? ObjectCast<cSpecListPane>(tools->GetControl(kCmdSpecListChoice)) : nullptr)
+        for (const cString& name : list->GetNames())
+            names.push_back(name.Str());
+    return names;
+}
+
+HWND TaskListWindow(cVantorApp& app) {
+    cToolDirector* tools = app.GetToolDirector();
+    cVisual* list = tools ? tools->GetControl(kCmdSpecListChoice) : nullptr;
+    return list && IsWindowVisible(list->GetHandle()) ? list->GetHandle() : nullptr;
+}
+
+TEST_F(MassUpdate, TheToolBarListsTheStoredTasksAndLoadsTheOneClicked) {
+    PrepareUpdate();
+    SaveAs("&Update", "Save Update &As...", "Tenfold");
+    ASSERT_NE(TaskListWindow(App()), nullptr) << "the list is on the tool bar";
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Tenfold"});
+    EXPECT_TRUE(Choose("&Update", "&New Update"));
+    EXPECT_EQ(TaskList(App()), (std::vector<std::string>{"Untitled", "Tenfold"}));
+    auto* update = dynamic_cast<cUpdateModeDocument*>(Database()->GetActiveView());
+    ASSERT_NE(update, nullptr);
+    const WORD qty = update->GetContext()->GetDatabase()->FindField("Qty");
+    EXPECT_STREQ(update->GetUpdateSpec()->GetFieldText(qty).Buffer(), "");
+
+    // The stored task clicked in the list comes back whole and runs.
+    ClickRow(TaskListWindow(App()), "Tenfold");
+    Settle();
+    EXPECT_STREQ(update->GetTask()->GetRecord().name, "Tenfold");
+    EXPECT_STREQ(update->GetUpdateSpec()->GetFieldText(qty).Buffer(), "Qty * 10");
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Tenfold"});
+    std::vector<std::string> boxes;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            boxes.push_back(m.text());
+            m.press(IDNO);
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+    }
+    EXPECT_EQ(boxes.size(), 1u) << "only the count is asked about";
+    EXPECT_EQ(Message(), "7 records updated.");
+
+    // Deleted, it leaves the list.
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) { m.press(IDYES); });
+        EXPECT_TRUE(Choose("&Update", "&Delete Update"));
+    }
+    EXPECT_EQ(TaskList(App()), std::vector<std::string>{"Untitled"});
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7}));
+}
+
+// A run whose records a stored retrieve spec chooses asks first, unless
+// the search was just run from the search document; No there changes
+// nothing.
+TEST_F(MassUpdate, ARunWithAStoredRetrieveSpecNotJustRunAsksFirst) {
+    ASSERT_TRUE(Choose("&Mode", "Mass &Update"));
+    ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+    // By name, which the update leaves as it is: N1 to N9.
+    Type(0, "N?");
+    SaveAs("&Retrieve", "Save Spec &As...", "Small");
+    ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+    Type(1, "Qty * 10");
+    const std::string asked =
+        "The records are chosen by the stored retrieve spec Small. Update them?";
+    const std::string count = "9 records match the retrieve spec. Do you want to confirm the "
+                              "update of each one? (No updates them all.)";
+    // Each run in turn: the first follows the search just run, the next two
+    // do not; the records are read once at the end (leaving the mode
+    // forgets the task).
+    struct Case {
+        const char* what;
+        int answer; // to the question about the stored spec
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"just run", 0, {count}},
+        {"declined", IDNO, {asked}},
+        {"taken", IDYES, {asked, count}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(m.text() == asked ? c.answer : IDNO);
+            });
+            EXPECT_TRUE(Choose("&Update", "&Run Update")) << c.what;
+        }
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+    }
+    // Updated twice: by the run after the search and by the one taken.
+    std::vector<std::string> expected = Expected({});
+    for (int i = 1; i <= 9; ++i)
+        expected[static_cast<std::size_t>(i - 1)] =
+            "N" + std::to_string(i) + "\t" + std::to_string(i * 100);
+    EXPECT_EQ(Records(), expected);
+}
+
+// So does a run in the order of a stored sort: the sort chosen and stored in
+// the sort dialog is taken at the run after the search, and asked about at
+// the next.
+TEST_F(MassUpdate, ARunInTheOrderOfAStoredSortNotJustConfirmedAsksFirst) {
+    ASSERT_TRUE(Choose("&Mode", "Mass &Update"));
+    ASSERT_TRUE(Choose("&Update", "&Retrieve..."));
+    Type(0, "N?");
+    int dialogs = 0;
+    std::string ok;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (++dialogs == 2) {
+                // The sort's Save As: its name.
+                NameAndSave(m, "ByName");
+                return;
+            }
+            // The dialog edits the task's own sort: its OK says so.
+            ok = m.itemText(kCommandOK);
+            // Name, the first field, as the key; stored; OK.
+            const HWND fields = GetDlgItem(m.window(), kSortFieldList);
+            SetFocus(fields);
+            testkit::PressKey(fields, VK_HOME);
+            m.press(kSortAdd);
+            m.press(kSortSaveAs);
+            m.press(kCommandOK);
+        });
+        ASSERT_TRUE(Choose("&Retrieve", "S&ort..."));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    ASSERT_EQ(dialogs, 2);
+    EXPECT_EQ(ok, "Use");
+    ASSERT_TRUE(Choose("&Retrieve", "&Run Retrieve"));
+    Type(1, "Qty * 10");
+    const std::string asked =
+        "The records are updated in the order of the stored sort ByName. Go on?";
+    for (const bool justRun : {true, false}) {
+        std::vector<std::string> boxes;
+        {
+            testkit::ModalDriver driver([&](testkit::Modal& m) {
+                boxes.push_back(m.text());
+                m.press(IDNO);
+            });
+            EXPECT_TRUE(Choose("&Update", "&Run Update"));
+        }
+        ASSERT_EQ(boxes.size(), 1u) << justRun;
+        EXPECT_EQ(boxes[0] == asked, !justRun) << boxes[0];
+    }
+    EXPECT_EQ(Records(), Expected({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+class MassUpdatePictures : public MassOperations {
+protected:
+    void SetUp() override {
+        mMoreFields = ",Photo:picture";
+        MassOperations::SetUp();
+    }
+};
+
+// The form of a run shows each record as it is, its picture included; the
+// update spec shows none.
+TEST_F(MassUpdatePictures, TheRecordShownInARunShowsItsPicture) {
+    // The first record given a picture in add/edit mode, pasted into its
+    // Photo field as the user pastes it.
+    auto* records = dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument());
+    ASSERT_NE(records, nullptr);
+    const HWND form = records->GetWorkDocument()->GetFormDoc()->GetFormPanorama()->GetHandle();
+    testkit::PressKey(form, VK_TAB);
+    for (int field = 0; field < 2; ++field)
+        testkit::PressKey(GetFocus(), VK_TAB);
+    testkit::Pump();
+    programtest::PutPictureOnClipboard();
+    SendMessage(Frame(), WM_COMMAND, MAKEWPARAM(kEditPaste, 0), 0);
+    testkit::PressKey(GetFocus(), VK_TAB);
+    Settle();
+
+    PrepareUpdate();
+    auto* update = dynamic_cast<cUpdateModeDocument*>(Database()->GetActiveView());
+    ASSERT_NE(update, nullptr);
+    const WORD photo = update->GetContext()->GetDatabase()->FindField("Photo");
+    EXPECT_EQ(update->GetFieldPicture(photo), nullptr);
+    std::vector<bool> shown;
+    {
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() == testkit::Modal::Kind::MessageBox) {
+                m.press(IDYES);
+                return;
+            }
+            // Record 1 (with its picture), Update; record 2 (none), Cancel.
+            for (const int button : {0x4800, 3})
+                m.whenWaiting([&, button](testkit::Modal& dialog) {
+                    shown.push_back(update->GetFieldPicture(photo) != nullptr);
+                    testkit::ClickItem(dialog.window(), button);
+                });
+        });
+        EXPECT_TRUE(Choose("&Update", "&Run Update"));
+        EXPECT_EQ(driver.unanswered(), 0);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Message(), "One record updated.");
 }
 
 TEST_F(MassUpdate, CancelInTheProgressDialogReportsExactlyTheRecordsUpdated) {

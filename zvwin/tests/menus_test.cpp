@@ -243,7 +243,11 @@ protected:
     void Enter(const State& state) {
         testkit::CloseMenus();
         if (App().GetActiveDocument()) {
-            ASSERT_EQ(App().CloseActiveDocument(), 1) << state.name;
+            // What a choice changed is thrown away as the database closes.
+            mClosing = true;
+            const WORD closed = App().CloseActiveDocument();
+            mClosing = false;
+            ASSERT_EQ(closed, 1) << state.name;
             Settle();
         }
         std::size_t i = 0;
@@ -333,6 +337,9 @@ protected:
     testkit::TempDir mDir;
     std::string mFile;
     std::vector<std::string> mPristine;
+    // Set while the test closes the database: a question whether to save
+    // changes is answered No.
+    bool mClosing = false;
     std::unique_ptr<cFrontEndProgram> mProgram;
     std::string mTitle;
 };
@@ -360,9 +367,10 @@ const char kEditText[] = "&Edit: +&Undo | -Cu&t -&Copy +&Paste -Cl&ear +Select &
 // An empty field of the retrieve spec: nothing to select.
 const char kEditEmpty[] = "&Edit: -&Undo | -Cu&t -&Copy +&Paste -Cl&ear -Select &All | "
                           "+Insert Current &Date +Insert Current &Time\n";
-// The design modes; no part of the designer is here yet to enable its items.
+// Form design with nothing selected, text on the clipboard: Paste and
+// Select All.
 const char kEditDesign[] =
-    "&Edit: -&Undo | -Cu&t -&Copy -&Paste -Cl&ear -&Duplicate -Select &All | "
+    "&Edit: -&Undo | -Cu&t -&Copy +&Paste -Cl&ear -&Duplicate +Select &All | "
     "-Insert Current &Date -Insert Current &Time -Insert Date Placeholder "
     "-Insert Time Placeholder -Insert Page Number Placeholder\n";
 // The report manager lists reports: of the Edit menu only what works on a
@@ -629,9 +637,11 @@ protected:
         mLastBox = modal.caption() + ": " + modal.text();
         switch (modal.kind()) {
         case testkit::Modal::Kind::MessageBox:
-            modal.press((modal.style() & 0x0F) == MB_OK      ? IDOK
-                        : (modal.style() & 0x0F) == MB_YESNO ? IDNO
-                                                             : IDCANCEL);
+            modal.press((modal.style() & 0x0F) == MB_OK ? IDOK
+                        : (modal.style() & 0x0F) == MB_YESNO ||
+                                (mClosing && (modal.style() & 0x0F) == MB_YESNOCANCEL)
+                            ? IDNO
+                            : IDCANCEL);
             break;
         case testkit::Modal::Kind::DialogBox:
             modal.press(IDOK);

@@ -243,12 +243,16 @@ TEST_F(ModeViews, TheFormsLayoutIsAttachedToTheViewThatShowsItAndLetGoWhenTheVie
     ASSERT_NE(second, layout);
     EXPECT_EQ(layouts->GetPanorama(*second), panorama->GetLayoutSurface());
 
-    // The view goes with its mode: the form's layout is left with no view,
-    // not with a view that is gone.
+    // The view goes with its mode: the form's layout is shown by form
+    // design's view, not left with a view that is gone.
     ASSERT_EQ(mDatabase->SwitchMode(kModeFormDesign), 1);
     testkit::Pump();
     ASSERT_NE(mDatabase->GetFormTask(), nullptr);
-    EXPECT_EQ(layouts->GetPanorama(*mDatabase->GetFormTask()->GetLayout()), nullptr);
+    auto* design = dynamic_cast<cModeDocument*>(mDatabase->GetModeDocument());
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(design->GetPanorama(), nullptr);
+    EXPECT_EQ(layouts->GetPanorama(*mDatabase->GetFormTask()->GetLayout()),
+              design->GetPanorama()->GetLayoutSurface());
     mMode = nullptr;
 }
 

@@ -1,9 +1,10 @@
-// The program's start-up table registers the shell's persistable classes and
-// the label-size record.
+// The program's start-up table registers the shell's persistable classes,
+// the label-size record and the columnar reports' columns.
 
 #include "zvwin/module_table.h"
 
 #include "labels/labels_ids.h"
+#include "reports/reports_ids.h"
 
 #include "foundation/persist/class_ids.h"
 #include "foundation/persist/persistent.h"
@@ -18,7 +19,7 @@ TEST(PersistentClasses, TheProgramsStartUpRegistersThemOnce) {
     for (WORD id : {kClassIdPictureFit, kClassIdFontRegistry, kClassIdFontRef,
                     kClassIdRegisteredFont, kClassIdPersistentBitmap, kClassIdPersistentMetafile,
                     kClassIdPersistentString, kClassIdPersistentRect, kClassIdPersistentPoint,
-                    kClassIdLabelSizeInfo}) {
+                    kClassIdLabelSizeInfo, kClassIdColumnarColumnList, kClassIdColumnarColumn}) {
         const ClassFactory factory = LookupClassFactory(id);
         ASSERT_NE(factory, nullptr) << std::hex << id;
         EXPECT_EQ(factory()->GetClassID(), id);

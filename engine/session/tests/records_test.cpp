@@ -326,7 +326,7 @@ TEST_F(Records, EngineFailuresBecomeEngineErrorsOrStatusesAsEachOperationSays) {
     }
     // Updating and deleting answer their status.
     EXPECT_EQ(stale.UpdateRecord(), DBERR_BADHANDLE);
-    EXPECT_EQ(stale.GetLockCount(), 1);
+    EXPECT_EQ(stale.GetLockCount(), 0) << "a refused update holds no lock it did not hold";
     EXPECT_EQ(stale.DeleteRecord(), DBERR_BADHANDLE);
     // The failing free of the stale handle is reported when it goes.
     CleanupLog::Calls().clear();

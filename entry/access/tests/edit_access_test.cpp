@@ -27,6 +27,7 @@
 
 #include "platform/ostrel/visual/menu.h"
 #include "platform/ostrel/visual/window.h"
+#include "platform/testkit/clock.h"
 #include "platform/testkit/input.h"
 #include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
@@ -237,7 +238,10 @@ TEST_F(EditAccess, EditCommandsFollowTheEditedFieldAndGoThroughTheClipboard) {
     EXPECT_EQ(FieldText(), "");
     EXPECT_EQ(states(), "0010011") << "an empty field: no Select All";
 
-    // The engine's texts of today and now go where the caret is.
+    // The engine's texts of today and now go where the caret is; the clock
+    // stands still meanwhile, so that the time read here is the one typed.
+    testkit::ManualClock clock;
+    clock.SetLocalTime(2026, 12, 28, 23, 59, 59);
     cString date, time;
     mSession->Op1135(date, time);
     ASSERT_FALSE(date.IsEmpty());

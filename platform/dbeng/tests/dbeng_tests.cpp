@@ -1,12 +1,15 @@
 // The engine on real files in a temporary directory.
 
+#include "platform/dbeng/checksum_vfs.h"
 #include "platform/dbeng/tests/test_session.h"
 #include "platform/testkit/planted_links.h"
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include <filesystem>
@@ -1258,6 +1261,80 @@ TEST_F(Engine, RecordLocksAreCountedPerHandleAndRefuseOtherSessions) {
     EXPECT_EQ(other.open(), DBERR_LOCKED);
     ASSERT_EQ(DbUnlockDatabase(s.n()), 0);
     EXPECT_EQ(other.open(), 0);
+}
+
+// A change of a stored record is one commit of the database file, whether its
+// handle locked the record first or not, and leaves no record lock behind; a
+// change that fails keeps the lock the handle held until it is freed.
+TEST_F(Engine, ARecordChangeIsOneCommitThatReleasesTheHandlesLock) {
+    Session s(file);
+    ASSERT_EQ(DbCreateDatabase(s.n()), 0);
+    const WORD t = s.addField("T", DBTYPE_TEXT);
+    for (const char* value : {"a", "b", "c", "d", "e"})
+        ASSERT_EQ(s.addRecord({{t, value}}), 0);
+    // The database file's change counter, which each commit raises.
+    auto commits = [&] {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char word[4] = {};
+        in.seekg(24);
+        in.read(reinterpret_cast<char*>(word), 4);
+        return std::uint32_t{word[0]} << 24 | std::uint32_t{word[1]} << 16 |
+               std::uint32_t{word[2]} << 8 | word[3];
+    };
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, dbeng::ChecksumVfsName()),
+              SQLITE_OK);
+    auto recordLocks = [&] {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT count(*) FROM locks WHERE kind = 2", -1, &st, nullptr);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    };
+    WORD set = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    struct Case {
+        const char* what;
+        bool lockFirst, remove;
+    } cases[] = {
+        {"an update", false, false},
+        {"an update of a locked record", true, false},
+        {"a deletion", false, true},
+        {"a deletion of a locked record", true, true},
+    };
+    for (const Case& c : cases) {
+        WORD rec = 0;
+        ASSERT_EQ(DbGotoRecord(s.n(), set, 0, &rec), 0) << c.what;
+        BYTE flag = 0;
+        if (c.lockFirst) {
+            ASSERT_EQ(DbLockHandle(s.n(), rec, &flag), 0) << c.what;
+        }
+        if (!c.remove) {
+            ASSERT_EQ(DbPutFieldText(s.n(), rec, t, "z", 1), 0) << c.what;
+        }
+        const std::uint32_t before = commits();
+        EXPECT_EQ(c.remove ? DbDeleteRecord(s.n(), rec) : DbUpdateRecord(s.n(), rec), 0)
+            << c.what << ": " << s.statusText();
+        EXPECT_EQ(commits() - before, 1u) << c.what;
+        EXPECT_EQ(recordLocks(), 0) << c.what;
+        ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+    }
+    // A record deleted behind the handle's back: the update fails, the
+    // handle keeps its lock, and its free releases it.
+    WORD rec = 0;
+    ASSERT_EQ(DbGotoRecord(s.n(), set, 0, &rec), 0);
+    BYTE flag = 0;
+    ASSERT_EQ(DbLockHandle(s.n(), rec, &flag), 0);
+    ASSERT_EQ(DbPutFieldText(s.n(), rec, t, "y", 1), 0);
+    ASSERT_EQ(sqlite3_exec(raw, "DELETE FROM records WHERE rid = (SELECT min(rid) FROM records)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(DbUpdateRecord(s.n(), rec), DBERR_RECORDGONE);
+    EXPECT_EQ(recordLocks(), 1) << "the failed change keeps the handle's lock";
+    ASSERT_EQ(DbFreeHandle(s.n(), rec), 0);
+    EXPECT_EQ(recordLocks(), 0);
+    DbCloseRecordSet(s.n(), set);
+    sqlite3_close(raw);
 }
 
 } // namespace

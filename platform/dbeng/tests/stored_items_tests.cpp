@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using dbtest::FindItem;
@@ -775,6 +777,59 @@ TEST_F(StoredItems, AttachedObjectsGoWithTheirRecords) {
     DbFreeHandle(s.n(), rec);
     ASSERT_EQ(DbFieldAttrOp1096(s.n(), photo), 0);
     EXPECT_EQ(DbStoredItemOp1207(s.n(), DBITEM_OBJECTBODY, &last.reference, &body), DBERR_NOFORM);
+}
+
+TEST_F(StoredItems, ABulkUpdateOfRecordsWithPicturesCommitsItsGroupsBetweenRecords) {
+    // A bulk update commits a group every 256 records once a second has
+    // passed. A record with a picture is written in a savepoint of its own;
+    // the group's commit must wait until it is released, or the record's
+    // call fails after the record was committed.
+    const WORD photo = s.addField("Photo", DBTYPE_PICTURE);
+    constexpr int kRecords = 300;
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (int i = 0; i < kRecords; ++i) {
+        SCOPED_TRACE("adding record " + std::to_string(i + 1));
+        WORD rec = 0;
+        ASSERT_EQ(DbCreateHandle(s.n(), &rec, DBHANDLE_RECORD), 0);
+        const std::string text = "r" + std::to_string(i);
+        ASSERT_EQ(DbPutFieldText(s.n(), rec, name, text.c_str(), static_cast<WORD>(text.size())), 0);
+        DWORD reference = 0;
+        ASSERT_EQ(WriteBody(s.n(), DBITEM_OBJECTBODY, "picture " + text, reference), 0);
+        DBOBJECTRECORD o{};
+        ASSERT_EQ(DbGetObjectData(s.n(), rec, photo, &o), 0);
+        o.reference = reference;
+        o.state = 2;
+        ASSERT_EQ(DbSetObjectData(s.n(), rec, photo, &o), 0);
+        ASSERT_EQ(DbAddRecord(s.n(), rec), 0) << s.statusText();
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0) << s.statusText();
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    WORD set = 0;
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    DWORD count = 0;
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, static_cast<DWORD>(kRecords));
+
+    ASSERT_EQ(DbBeginBulkUpdate(s.n()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    for (int i = 0; i < kRecords; ++i) {
+        SCOPED_TRACE("deleting record " + std::to_string(i + 1));
+        WORD rec = 0;
+        ASSERT_EQ(DbFirstRecord(s.n(), set, &rec), 0) << s.statusText();
+        ASSERT_EQ(DbDeleteRecord(s.n(), rec), 0) << s.statusText();
+        DbFreeHandle(s.n(), rec);
+    }
+    ASSERT_EQ(DbEndBulkUpdate(s.n()), 0) << s.statusText();
+    DbCloseRecordSet(s.n(), set);
+    ASSERT_EQ(DbCloseDatabase(s.n()), 0);
+    ASSERT_EQ(s.open(), 0);
+    ASSERT_EQ(DbOpenAllRecords(s.n(), &set), 0);
+    ASSERT_EQ(DbGetRecordCount(s.n(), set, &count), 0);
+    EXPECT_EQ(count, 0u);
+    DbCloseRecordSet(s.n(), set);
 }
 
 TEST_F(StoredItems, ABodyNothingNamedGoesWithItsSession) {

@@ -339,6 +339,27 @@ TEST(Dbprobe, FailedCreateLeavesNoFileSoARetrySucceeds) {
     EXPECT_TRUE(std::filesystem::exists(db + ".zdb"));
 }
 
+// The tool's update runs the steps of a mass update on each record; a
+// record another program holds is refused at its write and named, and the
+// others change.
+TEST(Dbprobe, UpdateChangesEveryRecordButTheOneAnotherProgramHolds) {
+    testkit::TempDir dir;
+    const std::string db = dir.file("stock");
+    ASSERT_EQ(RunTool(dir, {Probe(), "create", db, "Name,Qty:number"}).exit, 0);
+    ASSERT_EQ(RunTool(dir, {Probe(), "add", db}, "a\t1\nb\t2\nc\t3\n").exit, 0);
+    {
+        testkit::ChildProcess holder({Probe(), "hold", db, "1"});
+        ASSERT_EQ(holder.ReadLine(), "held");
+        const dbtest::ToolResult run = RunTool(dir, {Probe(), "update", db, "Qty=Qty * 10"});
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("not changed: record 2: status 7400: ", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("\n2 changed\n1 not changed\n"), std::string::npos) << run.out;
+        holder.CloseInput();
+        EXPECT_EQ(holder.Wait(), 0);
+    }
+    EXPECT_EQ(RunTool(dir, {Probe(), "dump", db}).out, "Name\tQty\na\t10\nb\t2\nc\t30\n");
+}
+
 TEST_F(TwoProcesses, RecordLockedForAChangeByAnotherProgramStillReads) {
     testkit::ChildProcess holder({Probe(), "lock", file, "0"});
     ASSERT_EQ(holder.ReadLine(), "locked");

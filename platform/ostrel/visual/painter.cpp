@@ -6,11 +6,12 @@ OSTREL_DEFINE_CLASS(cPainter, cObject)
 
 cPainter::~cPainter() = default;
 
-void cPainter::Run(cPoint start) {
+void cPainter::Run(cPoint start, UINT keys) {
     const HWND window = mPane.GetHandle();
     if (!window)
         return;
     mOrigin = mCurrent = start;
+    mKeys = keys;
     Begin(start);
     SetCapture(window);
     struct Release {
@@ -26,6 +27,7 @@ void cPainter::Run(cPoint start) {
             const cPoint scroll = mPane.GetScrollPos();
             mCurrent = cPoint{static_cast<SHORT>(LOWORD(msg.lParam)) + scroll.x,
                               static_cast<SHORT>(HIWORD(msg.lParam)) + scroll.y};
+            mKeys = static_cast<UINT>(msg.wParam);
             if (msg.message == WM_MOUSEMOVE) {
                 Track(mCurrent);
                 AutoScroll(mCurrent);

@@ -17,11 +17,16 @@ public:
     ~cPainter() override;
 
     // Follows the mouse from `start` until the left button is released (or
-    // the capture is lost, which ends at the last point).
-    void Run(cPoint start);
+    // the capture is lost, which ends at the last point). `keys` are the
+    // press's key flags (MK_SHIFT, MK_CONTROL, ...).
+    void Run(cPoint start, UINT keys = 0);
 
     cPoint GetOrigin() const { return mOrigin; }
     cPoint GetCurrent() const { return mCurrent; }
+    // The key flags of the mouse message being followed, as they were when
+    // the window system queued it (a key pressed or let go during the drag
+    // shows at the move it came with).
+    UINT GetKeys() const { return mKeys; }
     cPane& GetPane() const { return mPane; }
 
 protected:
@@ -37,4 +42,5 @@ private:
     cPane& mPane;
     cPoint mOrigin;
     cPoint mCurrent;
+    UINT mKeys = 0;
 };

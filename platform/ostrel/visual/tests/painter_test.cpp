@@ -21,13 +21,21 @@ class RecordingPainter : public cPainter {
 public:
     using cPainter::cPainter;
     std::vector<cPoint> tracked;
+    std::vector<UINT> keysTracked;
+    UINT keysEnded = 0;
     cPoint began{-1, -1};
     cPoint ended{-1, -1};
 
 protected:
     void Begin(cPoint point) override { began = point; }
-    void Track(cPoint point) override { tracked.push_back(point); }
-    void End(cPoint point) override { ended = point; }
+    void Track(cPoint point) override {
+        tracked.push_back(point);
+        keysTracked.push_back(GetKeys() & MK_SHIFT);
+    }
+    void End(cPoint point) override {
+        ended = point;
+        keysEnded = GetKeys() & MK_SHIFT;
+    }
 };
 
 // A panorama whose press runs a recording painter, and which counts the
@@ -42,7 +50,7 @@ public:
 protected:
     WORD DoMouseDown(const cMouseEvent& event) override {
         modifiersAtPress = event.modifiers;
-        painter.Run(event.where);
+        painter.Run(event.where, event.modifiers & kModShift ? MK_SHIFT : 0);
         return 1;
     }
     void Scroll(cPoint units) override {
@@ -93,6 +101,15 @@ TEST_F(Painter, FollowsADragInContentCoordinates) {
     EXPECT_TRUE(view.modifiersAtPress & kModShift) << "Shift held at the press";
     EXPECT_TRUE(view.scrolls.empty()) << "every point was in view";
     EXPECT_EQ(GetCapture(), nullptr) << "the capture is let go";
+}
+
+TEST_F(Painter, KeepsTheKeysOfEachMoveAsItWasQueued) {
+    TrackedView view(&frame, cRect{0, 0, 200, 150});
+    // The whole drag is queued before it is followed: Shift pressed at the
+    // second move and let go at the release is seen there, not at the end.
+    testkit::Drag(view.GetHandle(), {{10, 10}, {20, 20}, {30, 30, testkit::kShift}, {40, 40}});
+    EXPECT_EQ(view.painter.keysTracked, (std::vector<UINT>{0, MK_SHIFT, 0}));
+    EXPECT_EQ(view.painter.keysEnded, 0u);
 }
 
 TEST_F(Painter, ScrollsAPanoramaToKeepThePointerInView) {
