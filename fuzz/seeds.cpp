@@ -299,22 +299,24 @@ void PutLayoutBlocks(const fs::path& out) {
     put("font_registry", &registry);
 }
 
+// One object's record as the object stream writes it.
+std::string RecordOf(const cPersistent& part) {
+    cMemoryStream memory;
+    cObjectStream stream(&memory);
+    stream.WriteObject(&part, true);
+    return memory.Bytes();
+}
+
 // The print information's records as its writers make them: the page
 // set-up, and the printer of the PDF printer with its device mode.
 void PutPrintInfo(const fs::path& out) {
-    const auto record = [](const cPersistent& part) {
-        cMemoryStream memory;
-        cObjectStream stream(&memory);
-        stream.WriteObject(&part, true);
-        return memory.Bytes();
-    };
     cPageSetupInfo setup;
     setup.SetOrientation(1);
-    Put(out / "print_info", "page_setup", std::string(1, '\0') + record(setup));
+    Put(out / "print_info", "page_setup", std::string(1, '\0') + RecordOf(setup));
     cPrinterInfo printer{cStreamInit{}};
     printer.SetNames("PDF", "PDF", "FILE:");
     printer.FitDevModeToPrinter();
-    Put(out / "print_info", "printer", std::string(1, '\1') + record(printer));
+    Put(out / "print_info", "printer", std::string(1, '\1') + RecordOf(printer));
 }
 
 // A label layout's body (kind index 9) as its task writes it: the label
@@ -344,12 +346,6 @@ void PutLabelTask(const fs::path& out) {
 // report in their holder.
 void PutReportRecords(const fs::path& out) {
     FreeFormReportsStartup();
-    const auto record = [](const cPersistent& part) {
-        cMemoryStream memory;
-        cObjectStream stream(&memory);
-        stream.WriteObject(&part, true);
-        return memory.Bytes();
-    };
     cReportPartList parts;
     parts.Append(std::make_unique<cReportPart>(kPartPageHeader, cRect{0, 0, 3672, 50}));
     parts.Append(std::make_unique<cReportPart>(
@@ -363,10 +359,10 @@ void PutReportRecords(const fs::path& out) {
     sorts.Append(std::make_unique<cReportSortEntry>(0, 30, 0, kSortOrderYear));
     cReportOptions options;
     options.mBlankAsZero = 1;
-    Put(out / "object_stream", "report_part", record(*parts.At(1)));
-    Put(out / "object_stream", "report_sort_entry", record(*sorts.At(1)));
-    Put(out / "object_stream", "report_options", record(options));
-    Put(out / "object_stream", "report_parts_and_sort", record(cReportPartsAndSort(&parts, &sorts)));
+    Put(out / "object_stream", "report_part", RecordOf(*parts.At(1)));
+    Put(out / "object_stream", "report_sort_entry", RecordOf(*sorts.At(1)));
+    Put(out / "object_stream", "report_options", RecordOf(options));
+    Put(out / "object_stream", "report_parts_and_sort", RecordOf(cReportPartsAndSort(&parts, &sorts)));
 }
 
 void PutStoredLayouts(const fs::path& out) {

@@ -8,8 +8,8 @@
 // last record position (32-bit), sum, sum of squares, minimum, maximum
 // (doubles), count (32-bit).
 
-#include "reports/reports_ids.h"
 #include "reports/record_array.h"
+#include "reports/reports_ids.h"
 
 #include <memory>
 

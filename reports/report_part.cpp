@@ -1,5 +1,7 @@
 #include "reports/report_part.h"
 
+#include "reports/layout_deselect.h"
+
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/list_walk.h"
@@ -135,11 +137,7 @@ LONG cReportPart::MinimumHeight() const {
 }
 
 template <class Use> auto cReportPart::WithBandSelected(cGraphicList& layout, Use&& use) const {
-    struct Deselect {
-        cGraphicList& list;
-        ~Deselect() { list.DeselectAll(); }
-    } deselect{layout};
-    layout.DeselectAll();
+    const cLayoutDeselect deselect(layout);
     layout.SelectInBand(mBandRect.top == 0 ? kBandTopWithoutLimit : mBandRect.top, mBandRect.bottom,
                         1);
     return use();

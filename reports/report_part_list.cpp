@@ -1,5 +1,7 @@
 #include "reports/report_part_list.h"
 
+#include "reports/layout_deselect.h"
+
 #include "layout/model/graphic_list.h"
 
 #include "engine/session/db_database.h"
@@ -16,11 +18,7 @@ namespace {
 // Moves the layout's objects whose top lies from `top` to `bottom` by
 // `offset`, leaving nothing selected however it ends.
 void MoveObjectsInBand(cGraphicList& layout, LONG top, LONG bottom, cPoint offset) {
-    struct Deselect {
-        cGraphicList& list;
-        ~Deselect() { list.DeselectAll(); }
-    } deselect{layout};
-    layout.DeselectAll();
+    const cLayoutDeselect deselect(layout);
     layout.SelectInBand(top, bottom + 1, 1);
     layout.MoveSelectionBy(offset);
 }
@@ -160,10 +158,7 @@ cRect cReportPartList::PartsExtent() const {
 void cReportPartList::CreateDefaultParts(cGraphicList& layout) {
     Append(std::make_unique<cReportPart>(kPartPageHeader,
                                          cRect{0, 0, kReportLayoutWidth, kDefaultPartHeight}));
-    struct Deselect {
-        cGraphicList& list;
-        ~Deselect() { list.DeselectAll(); }
-    } deselect{layout};
+    const cLayoutDeselect deselect(layout);
     layout.SelectAll();
     const cRect r = layout.GetSelectionBounds();
     const LONG bodyBottom = r.Height() + kDefaultBodyExtra;

@@ -9,9 +9,9 @@
 // task's lists (not owned); one made to read owns the lists it read until
 // the task takes them.
 
-#include "reports/reports_ids.h"
 #include "reports/report_part_list.h"
 #include "reports/report_sort_list.h"
+#include "reports/reports_ids.h"
 
 #include "foundation/persist/persistent.h"
 

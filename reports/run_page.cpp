@@ -7,14 +7,7 @@ cRunPart::cRunPart(const cReportPart& part, cGraphicList& layout)
       mGroupType(mRecord.breakMode == kBreakModeYear    ? kGroupTypeYear
                  : mRecord.breakMode == kBreakModeMonth ? kGroupTypeMonth
                                                         : kGroupTypePlain) {
-    struct Deselect {
-        cGraphicList& list;
-        ~Deselect() { list.DeselectAll(); }
-    } deselect{layout};
-    layout.DeselectAll();
-    const LONG top = mBandRect.top == 0 ? kBandTopWithoutLimit : mBandRect.top;
-    layout.SelectInBand(top, mBandRect.bottom, 1);
-    mObjects = layout.CollectSelection(0, 1);
+    mObjects = part.CollectBandObjects(layout);
 }
 
 cRunPart::~cRunPart() = default;

@@ -4,8 +4,8 @@
 // page's placements, the records it holds and its cuts) and cRunPageList
 // (the pages in page-number order).
 
-#include "reports/reports_ids.h"
 #include "reports/report_part.h"
+#include "reports/reports_ids.h"
 
 #include "layout/model/graphic_list.h"
 
@@ -14,12 +14,12 @@
 #include <vector>
 
 class cGraphicList;
+class cReportColumnItem;
 
 // cRunPart: a part as a run uses it: a copy of its record and band, the
 // layout objects lying in the band (not owned: they stay the layout's),
 // the column item its break follows (set by the run; not owned) and the
 // group type its break mode gives it.
-class cReportColumnItem;
 
 class cRunPart {
 public:
