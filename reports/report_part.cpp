@@ -4,6 +4,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/layout_view.h"
 #include "layout/model/list_walk.h"
 
 #include "engine/session/db_database.h"
@@ -14,6 +15,7 @@
 #include "foundation/units/layout_geometry.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/font.h"
 
 #include <algorithm>
 #include <string>
@@ -64,11 +66,25 @@ void cReportPart::Attach(cLayoutView* view, const cGraphicList* layout, cDbDatab
     mLayout = layout;
     mDatabase = database;
     BuildName();
+    UpdateLabelRect();
 }
 
 void cReportPart::SetKind(WORD kind) {
     mRecord.kind = kind;
     BuildName();
+    UpdateLabelRect();
+}
+
+void cReportPart::UpdateLabelRect() {
+    if (!mView)
+        return;
+    cFont font(cString(kPartLabelFontFace), kPartLabelFontSize, 0);
+    cFont* previous = mView->GetFont();
+    mView->SetFont(&font);
+    const LONG h = mView->GetLineHeight();
+    const LONG w = mView->GetTextExtent(mName);
+    mView->SetFont(previous);
+    mLabelRect = cRect{1, mBandRect.bottom - h - 2, w + 12, mBandRect.bottom - 1};
 }
 
 void cReportPart::BuildName() {

@@ -47,14 +47,18 @@ public:
     ~cReportPart() override;
 
     // Keeps the view, and the layout and database the name is built from
-    // (none of them owned; each may be null), then builds the name. The
-    // tab is the view's to measure (SetLabelRect).
+    // (none of them owned; each may be null), then builds the name and the
+    // tab.
     void Attach(cLayoutView* view, const cGraphicList* layout, cDbDatabase* database);
     void SetKind(WORD kind);
     // The name: the kind's text, for a sub-summary the mode's text, its
     // break's column ("#n") or field name, and its suffix, leading,
     // trailing or that of an undefined break.
     void BuildName();
+    // The tab at the band's lower-left corner: as wide as the name in the
+    // part-label font and 12 units more, as high as a line of it and 3
+    // units more, measured on the view. Without a view the tab stays.
+    virtual void UpdateLabelRect();
 
     // Hit tests: the lower boundary (2 units either side, edges included),
     // the band, the tab (never while tabs are hidden).

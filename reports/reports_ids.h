@@ -211,6 +211,9 @@ inline constexpr LONG kDefaultObjectsTop = 70;
 inline constexpr LONG kDefaultObjectsLeft = 10;
 // The room a new report's body leaves below its objects.
 inline constexpr LONG kDefaultBodyExtra = 100;
+// The font of the parts' name tabs.
+inline constexpr const char* kPartLabelFontFace = "Arial";
+inline constexpr WORD kPartLabelFontSize = 8;
 // The end of a part table.
 inline constexpr WORD kPartTableEnd = 0xFFFF;
 

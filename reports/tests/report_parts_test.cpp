@@ -10,6 +10,7 @@
 
 #include "layout/model/display_field.h"
 #include "layout/model/graphic_list.h"
+#include "layout/model/layout_view.h"
 #include "layout/model/rect_shape.h"
 
 #include "engine/session/tests/engine_fixture.h"
@@ -19,6 +20,8 @@
 #include "foundation/units/layout_geometry.h"
 
 #include "platform/ostrel/resource_module.h"
+#include "platform/ostrel/visual/window.h"
+#include "platform/testkit/display.h"
 #include "platform/testkit/modal_driver.h"
 
 #include <gtest/gtest.h>
@@ -516,4 +519,29 @@ TEST_F(ReportPartNames, ABreakModeGoesToEveryPartOnTheSameBreakAfterOneWarning) 
     EXPECT_EQ(boxes.size(), 1u) << "nothing changes, no warning";
     EXPECT_EQ(parts.SetBreakMode(*parts.At(1), 0), 1);
     EXPECT_EQ(boxes.size(), 1u) << "alone on its break";
+}
+
+TEST_F(ReportPartNames, ATabSitsAtTheBandsLowerLeftAsWideAsItsName) {
+    ASSERT_TRUE(win::EnsureWindowSystem());
+    cWindow window(nullptr, cString("Parts"), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                   cRect{0, 0, 400, 300});
+    cLayoutView view(&window, cRect{0, 0, 400, 300});
+    cReportPart body(kPartBody, cRect{0, 100, kReportLayoutWidth, 200});
+    cReportPart footer(kPartTitleFooter, cRect{0, 200, kReportLayoutWidth, 300});
+    body.Attach(&view, nullptr, mSession->GetDatabase());
+    footer.Attach(&view, nullptr, mSession->GetDatabase());
+    const cRect tab = body.GetLabelRect();
+    EXPECT_EQ(tab.left, 1);
+    EXPECT_EQ(tab.bottom, 199);
+    EXPECT_GT(tab.top, 100);
+    EXPECT_LT(tab.top, 190);
+    EXPECT_GT(footer.GetLabelRect().Width(), tab.Width()) << "a longer name";
+    EXPECT_EQ(footer.GetLabelRect().Height(), tab.Height());
+    EXPECT_EQ(body.MinimumHeight(), 200 - tab.top);
+    EXPECT_EQ(view.GetFont(), nullptr) << "the view's font is put back";
+    body.Offset(0, 30);
+    EXPECT_EQ(body.GetLabelRect().bottom, 229);
+    body.SetKind(kPartTitleHeader);
+    EXPECT_STREQ(body.GetName().Buffer(), "Title Header");
+    EXPECT_EQ(body.GetLabelRect().bottom, 229);
 }
