@@ -74,10 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         cDbStoredItemStream stream(body, gSession);
         stream.SetClassFilter(task->GetClassFilter());
-        while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
-            const WORD classID = object->GetClassID();
-            task->AttachObject(classID, std::move(object));
-        }
+        task->ReadObjects(stream);
     } catch (const cStreamException&) {
         return 0;
     } catch (const cEngineError&) {

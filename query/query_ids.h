@@ -4,6 +4,8 @@
 
 #include "platform/win/wintypes.h"
 
+#include <cstddef>
+
 // ---- dialog templates ------------------------------------------------------------------
 inline constexpr WORD kTemplateRetrieveOptions = 30115;
 inline constexpr WORD kTemplateMissingFieldsFromForm = 30116;
@@ -45,6 +47,25 @@ inline constexpr WORD kClassIdIAScriptList = 0xCD37;
 inline constexpr BYTE kIAScriptStepVersion = 1;
 inline constexpr BYTE kIAScriptListVersion = 2;
 
+// ---- the script menu ------------------------------------------------------------------------
+// The scripts a user puts on the menu: in the user's record of the settings
+// block, ten script numbers from byte 26, 0 ending the list; the record's
+// key the user's name, at most 21 characters so that it ends before the
+// start form's word at byte 24.
+inline constexpr std::size_t kScriptNumbersOffset = 26;
+inline constexpr std::size_t kMenuScripts = 10;
+inline constexpr std::size_t kScriptUserIdMost = 21;
+// The dialog choosing them: every script (an owner-drawn list whose entries
+// grey once chosen), the chosen ones in menu order, Add, Remove, Clear and
+// OK (2).
+inline constexpr WORD kTemplateScriptPreferences = 30430;
+inline constexpr WORD kScriptPrefAll = 101;
+inline constexpr WORD kScriptPrefChosen = 102;
+inline constexpr WORD kScriptPrefAdd = 31;
+inline constexpr WORD kScriptPrefRemove = 32;
+inline constexpr WORD kScriptPrefClear = 33;
+inline constexpr WORD kScriptPrefOK = 2;
+
 // ---- the query assistant's dialogue -------------------------------------------------------
 inline constexpr WORD kTemplateAssistant = 32000;
 // Its controls: the question so far, the choices, the prompt, the typed text
@@ -62,6 +83,21 @@ inline constexpr WORD kAssistantSwitch = 0x2046;
 inline constexpr WORD kAssistantDone = 2;
 inline constexpr WORD kAssistantClose = 3;
 inline constexpr WORD kAssistantCloseBox = 0x102;
+// The script assistant (template 32010): the dialogue's controls, and the
+// script chooser, Insert, Delete question, Previous and Next question,
+// Delete script, Save, Save as and New.
+inline constexpr WORD kTemplateScriptAssistant = 32010;
+inline constexpr WORD kScriptChooser = 0x2082;
+inline constexpr WORD kScriptInsert = 0x206E;
+inline constexpr WORD kScriptDeleteQuestion = 0x2073;
+inline constexpr WORD kScriptPrevious = 0x2078;
+inline constexpr WORD kScriptNextQuestion = 0x207D;
+inline constexpr WORD kScriptDelete = 0x4815;
+inline constexpr WORD kScriptSave = 0x4819;
+inline constexpr WORD kScriptSaveAs = 0x481A;
+inline constexpr WORD kScriptNew = 0x481C;
+// A state's position (+4) once its question is complete.
+inline constexpr SHORT kAssistantPositionComplete = 2;
 // The language data: custom resource 300 of type 400.
 inline constexpr WORD kAssistantLanguageType = 400;
 inline constexpr WORD kAssistantLanguageId = 300;
@@ -72,9 +108,15 @@ inline constexpr long kTextNotUnderstood = 101;
 inline constexpr long kTextStepCaption = 103;
 inline constexpr long kTextRunningStep = 105; // followed by the step's number
 inline constexpr long kTextScriptStopped = 106;
+inline constexpr long kTextScriptMenuFull = 108;
 inline constexpr long kTextScriptDone = 109;
 inline constexpr long kTextScriptTooDeep = 114; // %%1 the script's name
 inline constexpr long kTextOtherEdition = 115;
+// The chooser's first entries: a new script, the last question.
+inline constexpr long kTextChooserNew = 116;
+inline constexpr long kTextChooserLast = 117;
+// Changes not saved: discard them?
+inline constexpr long kTextDiscardChanges = 118;
 inline constexpr long kTextDeletedField = 111;
 inline constexpr long kTextAsksFirst = 112;
 inline constexpr long kTextAsksCaption = 113;

@@ -2,6 +2,7 @@
 
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/assistant_runner.h"
+#include "query/assistant/ia_pref.h"
 #include "query/assistant/ia_script_task.h"
 #include "query/owner_draw_ia_list_box.h"
 #include "query/owner_draw_sort_list_box.h"
@@ -14,6 +15,7 @@
 
 #include "shell/app/control_factory.h"
 #include "shell/app/front_end_registry.h"
+#include "shell/app/vantor_app.h"
 
 #include "platform/ostrel/visual/dialog_template_item.h"
 
@@ -65,6 +67,14 @@ void RegisterQuery(cFrontEndRegistry& registry) {
     SetProgramControlMaker("cVantorIAMultiEditText", &MakeRequestField);
     // The query assistant, and its stored scripts.
     registry.SetService<cAssistantService>(std::make_unique<cAssistantRunner>());
+    // The script menu of the user the view's session is logged in as.
+    registry.SetScriptMenuBuilder(
+        [](cDatabaseDocBase* database, cDbAppSession* session, cMenuTable& table) {
+            if (!session || !session->IsOpen())
+                return;
+            cIApref(cVantorApp::Current(), dynamic_cast<cDatabaseDoc*>(database), session)
+                .InstallScriptMenu(table);
+        });
     TaskKindsOf(registry).Set(kItemKindScript, [](cDbSession* session) {
         return std::make_unique<cIAScriptTask>(session);
     });

@@ -343,8 +343,8 @@ WORD cSpecDoc::OpenStoredLayout(const cString& name, WORD number) {
 
 // ---- printing --------------------------------------------------------------------------------
 
-WORD cSpecDoc::SetPrintArea(WORD word, WORD left, WORD top) {
-    cEditAccessDocument::SetPrintArea(word, left, top);
+WORD cSpecDoc::SetPrintArea(WORD flag, const cRect& page) {
+    cEditAccessDocument::SetPrintArea(flag, page);
     RemovePrintTitle();
     auto* layout = dynamic_cast<cGraphicList*>(GetLayout());
     if (!layout)

@@ -113,7 +113,7 @@ public:
     // The spec's title is printed in a band below the form, an object of
     // the form's layout for the job only; AfterPrint takes out exactly that
     // object. 1, or 0 when the band could not be added (reported).
-    WORD SetPrintArea(WORD word, WORD left, WORD top) override;
+    WORD SetPrintArea(WORD flag, const cRect& page) override;
     void AfterPrint() override;
     // The spec's title in the status bar.
     void UpdateTitle();

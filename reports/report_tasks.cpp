@@ -63,8 +63,10 @@ void cColumnarReportTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> o
         return;
     }
     std::unique_ptr<cColumnarColumnList> list(dynamic_cast<cColumnarColumnList*>(object.get()));
-    if (!list)
-        return; // destroyed with `object`
+    if (!list) {
+        cFreeFormReportTask::AttachObject(kind, std::move(object));
+        return;
+    }
     object.release();
 
     cDbSession& session = *GetSession();

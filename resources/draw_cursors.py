@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the layout designer's tool cursors and writes them as cursor files
-(.cur) into a directory, for the resource compiler.
+"""Draws the program's own cursors and writes them as cursor files (.cur)
+into a directory, for the resource compiler.
 
 Usage: draw_cursors.py OUTPUT_DIRECTORY
 
-Each cursor is 32 by 32 pixels of 1 bit: a thin cross whose centre is the
-hot spot, with the picture of its tool below and to the right of it, drawn
-below in readable form ("#" black, "o" white, "." transparent):
+Each cursor is 32 by 32 pixels of 1 bit, drawn below in readable form ("#"
+black, "o" white, "." transparent). The layout designer's tool cursors are
+a thin cross whose centre is the hot spot, with the picture of its tool
+below and to the right of it:
 
   cursor_600.cur  the field tool: a field's box with a line of text
   cursor_601.cur  the rectangle tool
@@ -15,6 +16,12 @@ below in readable form ("#" black, "o" white, "." transparent):
   cursor_604.cur  the text tool: a letter A
   cursor_605.cur  the line tool: a diagonal line
   cursor_606.cur  the button tool: a raised button
+
+The print preview's zoom cursors are a magnifying glass whose lens centre is
+the hot spot:
+
+  cursor_510.cur  zoom in: a plus in the lens
+  cursor_520.cur  zoom out: a minus in the lens
 """
 
 import os
@@ -84,18 +91,40 @@ GLYPHS = {
     ],
 }
 
+# The magnifying glasses, drawn whole; the lens centre (row and column 6 of
+# the glass) is put on the hot spot.
+LENS_CENTRE = 6
 
-def picture(glyph):
-    """The cursor's pixels: None transparent, 0 black, 1 white."""
-    pixels = [[None] * SIZE for _ in range(SIZE)]
-    arm = 7
-    for d in range(-arm, arm + 1):
-        if d == 0:
-            continue
-        pixels[HOT][HOT + d] = 0
-        pixels[HOT + d][HOT] = 0
-    top = HOT + 4
-    left = HOT + 4
+
+def magnifier(plus):
+    """A magnifying glass with a minus in its lens, or with `plus` a plus:
+    "|" is the plus's upright, white in the minus."""
+    glass = [
+        "....#####.........",
+        "..##ooooo##.......",
+        ".#ooooooooo#......",
+        ".#ooooooooo#......",
+        "#ooooo|ooooo#.....",
+        "#ooooo|ooooo#.....",
+        "#ooo#####ooo#.....",
+        "#ooooo|ooooo#.....",
+        "#ooooo|ooooo#.....",
+        ".#ooooooooo#......",
+        ".#ooooooooo##.....",
+        "..##ooooo####.....",
+        "....#####.####....",
+        "...........####...",
+        "............####..",
+        ".............####.",
+        "..............###.",
+    ]
+    return [row.replace("|", "#" if plus else "o") for row in glass]
+
+
+ZOOM_GLYPHS = {510: magnifier(True), 520: magnifier(False)}
+
+
+def place(pixels, glyph, top, left):
     for y, row in enumerate(glyph):
         for x, ch in enumerate(row):
             if ch == "#":
@@ -104,6 +133,25 @@ def picture(glyph):
                 pixels[top + y][left + x] = 1
             elif ch != ".":
                 raise ValueError("unknown pixel %r" % ch)
+
+
+def tool_picture(glyph):
+    """A tool cursor's pixels: None transparent, 0 black, 1 white."""
+    pixels = [[None] * SIZE for _ in range(SIZE)]
+    arm = 7
+    for d in range(-arm, arm + 1):
+        if d == 0:
+            continue
+        pixels[HOT][HOT + d] = 0
+        pixels[HOT + d][HOT] = 0
+    place(pixels, glyph, HOT + 4, HOT + 4)
+    return pixels
+
+
+def zoom_picture(glyph):
+    """A magnifying glass's pixels, its lens centre on the hot spot."""
+    pixels = [[None] * SIZE for _ in range(SIZE)]
+    place(pixels, glyph, HOT - LENS_CENTRE, HOT - LENS_CENTRE)
     return pixels
 
 
@@ -138,8 +186,10 @@ def main(argv):
         return 2
     out = argv[1]
     os.makedirs(out, exist_ok=True)
-    for number, glyph in sorted(GLYPHS.items()):
-        data = cursor_bytes(picture(glyph))
+    pictures = {number: tool_picture(glyph) for number, glyph in GLYPHS.items()}
+    pictures.update({number: zoom_picture(glyph) for number, glyph in ZOOM_GLYPHS.items()})
+    for number, pixels in sorted(pictures.items()):
+        data = cursor_bytes(pixels)
         path = os.path.join(out, "cursor_%d.cur" % number)
         partial = path + ".part"
         with open(partial, "wb") as f:

@@ -1,6 +1,7 @@
 #include "controls/tools/tool_bar.h"
 
 #include "platform/ostrel/visual/application.h"
+#include "platform/ostrel/visual/button.h"
 #include "platform/ostrel/visual/button_group.h"
 #include "platform/ostrel/visual/dialog_template_item.h"
 #include "platform/ostrel/visual/font.h"
@@ -135,6 +136,10 @@ void cToolBar::SetLayout(cToolBarLayout items) {
         control->Show(1);
     }
     ShowToolBar();
+}
+
+WORD cToolBar::KeepsFocusFrom(const cVisual& inner) const {
+    return dynamic_cast<const cButton*>(&inner) ? 1 : 0;
 }
 
 WORD cToolBar::Draw(const cRect&) {

@@ -74,6 +74,9 @@ public:
     cFont* GetToolFont() const { return mFont.get(); }
 
     WORD WantsFocus() const override { return 0; }
+    // A click on a button of the tool bar leaves the focus where the user
+    // types; its lists take the focus, for their keys.
+    WORD KeepsFocusFrom(const cVisual& inner) const override;
     WORD Draw(const cRect& area) override;
 
 private:

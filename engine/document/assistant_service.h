@@ -20,4 +20,10 @@ public:
     // 16; a script running inside itself or more than eight deep stops the
     // scripts running (8500/114). The result of its last answer.
     virtual WORD RunScript(cDatabaseDoc& database, const cString& name) = 0;
+    // Command 17922: the dialog choosing the scripts of the script menu,
+    // for the user the document's session is logged in as.
+    virtual void EditScriptPreferences(cDatabaseDoc& database) = 0;
+    // Commands 17952 to 17961: the user's `index`-th menu script run, as
+    // RunScript runs it; 0 when there is no such script.
+    virtual WORD RunMenuScript(cDatabaseDoc& database, WORD index) = 0;
 };

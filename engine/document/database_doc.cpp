@@ -946,8 +946,17 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         return 1;
     }
     const char* notYet = nullptr;
-    if (command >= kCmdFirstScript && command <= kCmdLastScript)
-        notYet = "Running scripts is not available in this version yet.";
+    if (command >= kCmdFirstScript && command <= kCmdLastScript) {
+        const cFrontEndRegistry* registry = Registry();
+        cAssistantService* assistant =
+            registry ? registry->GetService<cAssistantService>() : nullptr;
+        if (!assistant) {
+            ShowNotYet("Running scripts is not available in this version yet.");
+            return 1;
+        }
+        assistant->RunMenuScript(*this, static_cast<WORD>(command - kCmdFirstScript));
+        return 1;
+    }
     switch (command) {
     case kCmdPrintReport:
         notYet = "Printing a stored report is not available in this version yet.";
@@ -968,6 +977,11 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         // Greyed while there are no scripts to put in the menu.
         if (!mScriptsAvailable)
             return 1;
+        if (const cFrontEndRegistry* registry = Registry())
+            if (cAssistantService* assistant = registry->GetService<cAssistantService>()) {
+                assistant->EditScriptPreferences(*this);
+                return 1;
+            }
         notYet = "The script menu is not available in this version yet.";
         break;
     default:

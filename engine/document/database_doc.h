@@ -225,6 +225,12 @@ public:
     cObject* GetApplication() const { return mApplication; }
     WORD GetCurrentMode() const { return mCurrentMode; }
     WORD GetScriptsAvailable() const { return mScriptsAvailable; }
+    // The stored scripts counted again, once one was saved or deleted.
+    void RecountStoredScripts() { mScriptsAvailable = CountStoredScripts(); }
+    // The query assistant's last question carried out here (its script,
+    // which the assistant's Repeat offers again), or null; owned.
+    cObject* GetLastQuestion() const { return mLastQuestion.get(); }
+    void SetLastQuestion(std::unique_ptr<cObject> script) { mLastQuestion = std::move(script); }
     cDocRetrieveSpec* GetRetrieveSpec() const { return mRetrieveSpec.get(); }
     cDocSortSpec* GetSortSpec() const { return mSortSpec.get(); }
     const cString& GetWindowTitle() const { return mWindowTitle; }
@@ -290,6 +296,7 @@ private:
     WORD mAddEditViewKind = 0;
     // The number of stored scripts, counted when the database is opened.
     WORD mScriptsAvailable = 0;
+    std::unique_ptr<cObject> mLastQuestion;
     std::unique_ptr<cDbFormTask> mFormTask;
     std::unique_ptr<cLayoutList> mFormList;
     std::unique_ptr<cDocRetrieveSpec> mRetrieveSpec;

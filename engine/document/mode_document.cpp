@@ -503,31 +503,38 @@ void LayoutPages(cPersistent* layout, const cRect& page, LONG& across, LONG& dow
 
 } // namespace
 
-void cModeDocument::CountPages(DWORD& pages, const cRect& page) {
+void cModeDocument::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
     LONG across = 0;
     LONG down = 0;
     LayoutPages(GetDrawObject(), page, across, down);
-    pages = static_cast<DWORD>(across) * static_cast<DWORD>(down);
+    mPrintPage = page;
+    mPrintColumns = static_cast<DWORD>(across);
+    mPrintRows = static_cast<DWORD>(down);
+    columns = mPrintColumns;
+    rows = mPrintRows;
 }
 
-void cModeDocument::GetPageRect(DWORD page, const cRect& pageRect) {
+void cModeDocument::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
+    // Counts of 0 are no pages here, not pages not known.
+    if (column > mPrintColumns)
+        pastColumn = 1;
+    if (row > mPrintRows)
+        pastRow = 1;
+}
+
+void cModeDocument::PrintPage(const cRect&, DWORD column, DWORD row) {
     cModePanorama* panorama = GetPanorama();
-    if (!panorama || !panorama->GetPrinter() || page == 0)
+    if (!panorama || !panorama->GetPrinter() || column == 0 || row == 0 || column > mPrintColumns ||
+        row > mPrintRows)
         return;
-    LONG across = 0;
-    LONG down = 0;
-    LayoutPages(panorama->GetCurrentObject(), pageRect, across, down);
-    const DWORD index = page - 1;
-    if (across == 0 || index >= static_cast<DWORD>(across) * static_cast<DWORD>(down))
-        return;
-    const LONG width = pageRect.Width();
-    const LONG height = pageRect.Height();
-    const LONG left = static_cast<LONG>(index % static_cast<DWORD>(across)) * width;
-    const LONG top = static_cast<LONG>(index / static_cast<DWORD>(across)) * height;
+    const LONG width = mPrintPage.Width();
+    const LONG height = mPrintPage.Height();
+    const LONG left = static_cast<LONG>(column - 1) * width;
+    const LONG top = static_cast<LONG>(row - 1) * height;
     const cRect shown{left, top, left + width, top + height};
     try {
-        panorama->DrawOnPage(panorama->GetPrinter()->GetDC(), cPoint{pageRect.left, pageRect.top},
-                             shown, shown);
+        panorama->DrawOnPage(panorama->GetPrinter()->GetDC(),
+                             cPoint{mPrintPage.left, mPrintPage.top}, shown, shown);
     } catch (const cException& e) {
         ReportException(e);
     }

@@ -92,14 +92,15 @@ public:
 
     // ---- printing the current form once: its layout, from (0, 0) to its
     // objects' right and bottom, cut into pages of the page rectangle's
-    // size, across then down; page n is the (n - 1)th of that order,
-    // counting across first.
-    // The pages: 0 without a layout, for an empty one or an empty page.
-    void CountPages(DWORD& pages, const cRect& page) override;
-    // Draws the part of the layout that page `page` shows into `pageRect`
-    // of the printer's page, through the panorama while it is linked to a
-    // printer (nothing otherwise, or for a page past the last).
-    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    // size: `columns` across and `rows` down, both 0 without a layout, for
+    // an empty one or an empty page (then there is no page at all).
+    void CountPages(const cRect& page, DWORD& columns, DWORD& rows) override;
+    // Past the counts CountPages gave.
+    void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) override;
+    // Draws the part of the layout that page (column, row) shows onto the
+    // page counted on, through the panorama while it is linked to a printer
+    // (nothing otherwise, or for a page past the counts).
+    void PrintPage(const cRect& clip, DWORD column, DWORD row) override;
     // The panorama, which draws the printed pages.
     cVisual* GetDrawingPane() const override;
 
@@ -199,6 +200,10 @@ protected:
     void SetFrameRect(const cRect& rect) { mFrameRect = rect; }
 
 private:
+    // What the pages were counted on: the page, its columns and rows.
+    cRect mPrintPage;
+    DWORD mPrintColumns = 0;
+    DWORD mPrintRows = 0;
     WORD mMode;
     cModePanorama* mPanorama = nullptr;
     cPersistent* mLayout = nullptr;

@@ -10,7 +10,9 @@
 #include "platform/ostrel/exception.h"
 
 #include <cstring>
+#include <exception>
 #include <string>
+#include <vector>
 
 // ---- cDbTask ------------------------------------------------------------------------
 
@@ -24,6 +26,8 @@ cDbTask::~cDbTask() {
         if (mSession)
             mSession->ForgetCallbackFailure();
     }
+    while (!mUnclaimed.empty())
+        mUnclaimed.pop_back();
 }
 
 BYTE cDbTask::GetAccessLevel() {
@@ -47,7 +51,10 @@ void cDbTask::WriteData(cDbStoredItemStream& stream) {
     stream.WriteByte(0);
 }
 
-void cDbTask::AttachObject(WORD, std::unique_ptr<cPersistent>) {}
+void cDbTask::AttachObject(WORD, std::unique_ptr<cPersistent> object) {
+    if (object)
+        mUnclaimed.push_back(std::move(object));
+}
 
 void cDbTask::CopyEntry(const cDbTask& other) {
     mRecord.number = other.mRecord.number;
@@ -87,21 +94,32 @@ WORD cDbTask::ReadHeldEntry() {
     return TakeBody(data);
 }
 
+bool cDbTask::ReadObjects(cDbStoredItemStream& stream) {
+    std::vector<std::unique_ptr<cPersistent>> read;
+    std::exception_ptr failure;
+    try {
+        while (std::unique_ptr<cPersistent> object = stream.ReadObject())
+            read.push_back(std::move(object));
+    } catch (const cException&) {
+        if (read.empty())
+            throw;
+        failure = std::current_exception();
+    }
+    for (std::unique_ptr<cPersistent>& object : read) {
+        const WORD kind = object->GetClassID();
+        AttachObject(kind, std::move(object));
+    }
+    if (failure && !KeepsPartRead())
+        std::rethrow_exception(failure);
+    return !read.empty();
+}
+
 WORD cDbTask::TakeBody(cDbItemData& data) {
     bool found = false;
     try {
         cDbStoredItemStream stream(data, mSession);
         stream.SetClassFilter(GetClassFilter());
-        try {
-            while (std::unique_ptr<cPersistent> object = stream.ReadObject()) {
-                found = true;
-                const WORD kind = object->GetClassID();
-                AttachObject(kind, std::move(object));
-            }
-        } catch (const cException&) {
-            if (!found || !KeepsPartRead())
-                throw;
-        }
+        found = ReadObjects(stream);
         if (found)
             OnLoaded();
     } catch (...) {
@@ -204,8 +222,11 @@ void cDbRetrieveTask::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbRetrieveTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdRetrieveSpec && Take(object, mRetrieve))
+    if (kind == kClassIdRetrieveSpec && Take(object, mRetrieve)) {
         mRetrieve->SetLinkWord(GetRecord().link);
+        return;
+    }
+    cDbTask::AttachObject(kind, std::move(object));
 }
 
 void cDbRetrieveTask::CopyFrom(cDbRetrieveTask& other) {
@@ -240,8 +261,9 @@ void cDbSortTask::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbSortTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdSortSpec)
-        Take(object, mSort);
+    if (kind == kClassIdSortSpec && Take(object, mSort))
+        return;
+    cDbTask::AttachObject(kind, std::move(object));
 }
 
 void cDbSortTask::CopyFrom(cDbSortTask& other) {
@@ -280,10 +302,8 @@ void cDbRetrieveSortTask::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbRetrieveSortTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdSortSpec) {
-        Take(object, mSort);
+    if (kind == kClassIdSortSpec && Take(object, mSort))
         return;
-    }
     cDbRetrieveTask::AttachObject(kind, std::move(object));
 }
 
@@ -315,10 +335,8 @@ void cDbTaskKind11::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbTaskKind11::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdStoredKind4) {
-        Take(object, mOptions);
+    if (kind == kClassIdStoredKind4 && Take(object, mOptions))
         return;
-    }
     cDbRetrieveSortTask::AttachObject(kind, std::move(object));
 }
 
@@ -352,14 +370,10 @@ void cDbTaskKind17::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbTaskKind17::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdStoredKind17) {
-        Take(object, mData);
+    if (kind == kClassIdStoredKind17 && Take(object, mData))
         return;
-    }
-    if (kind == kClassIdStoredBlock) {
-        Take(object, mBlock);
+    if (kind == kClassIdStoredBlock && Take(object, mBlock))
         return;
-    }
     cDbRetrieveSortTask::AttachObject(kind, std::move(object));
 }
 
@@ -393,10 +407,11 @@ void cDbTaskKind18::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbTaskKind18::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdStoredKind18)
-        Take(object, mData);
-    else if (kind == kClassIdStoredBlock)
-        Take(object, mBlock);
+    if (kind == kClassIdStoredKind18 && Take(object, mData))
+        return;
+    if (kind == kClassIdStoredBlock && Take(object, mBlock))
+        return;
+    cDbTask::AttachObject(kind, std::move(object));
 }
 
 // ---- cDbTaskKind19 ------------------------------------------------------------------------
@@ -421,10 +436,8 @@ void cDbTaskKind19::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cDbTaskKind19::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdStoredKind19) {
-        Take(object, mData);
+    if (kind == kClassIdStoredKind19 && Take(object, mData))
         return;
-    }
     cDbRetrieveSortTask::AttachObject(kind, std::move(object));
 }
 

@@ -26,6 +26,7 @@
 #include "platform/win/wintypes.h"
 
 #include <memory>
+#include <vector>
 
 class cDbItemData;
 class cDbSession;
@@ -64,8 +65,16 @@ public:
     // Writes the objects in order and the closing byte 0.
     virtual void WriteData(cDbStoredItemStream& stream);
     // Takes over an object read from the body when it is of a kind the task
-    // holds; an object it does not take is destroyed.
+    // holds. One it does not take goes to the base, which keeps it until the
+    // task goes: another object read with it may still refer to it.
     virtual void AttachObject(WORD kind, std::unique_ptr<cPersistent> object);
+    // Reads every object of `stream` and hands each to AttachObject once the
+    // whole body is read: any later object may refer to an earlier one, so
+    // none is destroyed (as one the task does not take is) while the stream
+    // can still resolve a reference to it. Answers whether an object was
+    // read. A read that fails after some objects were read attaches them and
+    // throws unless KeepsPartRead keeps them; one that fails before throws.
+    bool ReadObjects(cDbStoredItemStream& stream);
     // The classes a body of the task may hold, or null for every registered
     // class: a body naming another is refused as damaged, nothing of it made.
     using ClassTest = bool (*)(WORD classID);
@@ -120,6 +129,9 @@ private:
     cDbSession* mSession;
     WORD mSessionNumber;
     DBITEMRECORD mRecord{};
+    // The objects read that no part of the task took, kept for the objects
+    // that refer to them; they go in the reverse order of their reading.
+    std::vector<std::unique_ptr<cPersistent>> mUnclaimed;
 };
 
 class cDbRetrieveTask : public cDbTask {

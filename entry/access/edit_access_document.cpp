@@ -211,8 +211,8 @@ void cEditAccessDocument::FitPanoramaToLayout(cEditAccessPanorama* panorama) {
     panorama->ResetFieldCursor();
 }
 
-WORD cEditAccessDocument::SetPrintArea(WORD word, WORD left, WORD top) {
-    const WORD stored = cModeDocument::SetPrintArea(word, left, top);
+WORD cEditAccessDocument::SetPrintArea(WORD flag, const cRect& page) {
+    const WORD stored = cModeDocument::SetPrintArea(flag, page);
     if (cEditAccessPanorama* panorama = GetEditPanorama())
         if (!panorama->KeepEditFieldForPrint())
             panorama->CloseEditField();

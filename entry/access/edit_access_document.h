@@ -63,7 +63,7 @@ public:
     // its field cursor made, as SetLayout does.
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
     // No edit field is printed: the panorama closes it, unless it keeps it.
-    WORD SetPrintArea(WORD word, WORD left, WORD top) override;
+    WORD SetPrintArea(WORD flag, const cRect& page) override;
     // Gives the field that was edited before printing its edit field back.
     void AfterPrint() override;
     // 1 while no field is being edited, else 0.

@@ -147,14 +147,6 @@ cVisual* cAddEditDocument::CreateViews(WORD value1, WORD value2, WORD show) {
     return view;
 }
 
-cVantorDoc* cAddEditDocument::BeginPrint(WORD everyRecord) {
-    return mOwner->BeginPrint(everyRecord);
-}
-
-void cAddEditDocument::EndPrint(WORD everyRecord) {
-    mOwner->EndPrint(everyRecord);
-}
-
 WORD cAddEditDocument::GetFieldValueText(WORD fieldId, cString& text) {
     return mOwner->GetFieldText(fieldId, text);
 }

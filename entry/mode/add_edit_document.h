@@ -56,9 +56,6 @@ public:
     // As a mode document; then the record moves follow the record shown.
     void Activate(cToolDirector* tools) override;
     cVisual* CreateViews(WORD value1, WORD value2, WORD show) override;
-    // Printing starts and ends at the mode document.
-    cVantorDoc* BeginPrint(WORD everyRecord) override;
-    void EndPrint(WORD everyRecord) override;
 
     // ---- the values the form's fields show ----------------------------------------
     WORD GetFieldValueText(WORD fieldId, cString& text) override;

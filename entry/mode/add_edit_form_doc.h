@@ -9,8 +9,6 @@
 
 #include "entry/mode/add_edit_document.h"
 
-#include <vector>
-
 class cAddEditFormPanorama;
 
 class cAddEditFormDoc : public cAddEditDocument {
@@ -37,18 +35,25 @@ public:
     // The new record, its first field entered.
     WORD NewRecord() override;
 
-    // ---- printing the form: the print manager asks BeginPrint, then
-    // AddPrintChoices, CountPages and GetPageRect for each page from 1, and
-    // ends with EndPrint.
+    // ---- printing the form: for the record shown, or, with print choice 0
+    // ("Every Record"), for every record of the set, each record's pages in
+    // turn: the rows of the job are the form's rows of pages of the first
+    // record, then of the second, and so on; its columns the form's.
     // The choice of printing every record.
-    void AddPrintChoices(std::vector<cString>& choices) override;
-    // The pages of the form for the record shown; while every record
-    // prints, that many for each record of the set (0 when a record takes
-    // none).
-    void CountPages(DWORD& pages, const cRect& page) override;
-    // The page of the form; while every record prints, the page within its
-    // record, the cursor moving on to the next record after its last page.
-    void GetPageRect(DWORD page, const cRect& pageRect) override;
+    void OnPrintDialog(cCollection& choices) override;
+    // This view, once the record shown is stored (every record) or its
+    // typed text is (the record shown); null when it cannot be, or while
+    // the table view is shown.
+    cVantorDoc* GetPrintDocument(WORD choice) override;
+    // The form's pages; while every record prints, its rows of pages that
+    // many times over, one for each record (0 when a record takes none).
+    void CountPages(const cRect& page, DWORD& columns, DWORD& rows) override;
+    void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) override;
+    // The page of the form; while every record prints, the record the row
+    // belongs to is made current first.
+    void PrintPage(const cRect& clip, DWORD column, DWORD row) override;
+    // The record shown before is current again.
+    void OnPrintEnd(WORD choice, cVantorDoc* view) override;
 
 protected:
     // The form view: a cAddEditFormPanorama.
@@ -58,7 +63,7 @@ protected:
     void PlaceEditField() override;
 
 private:
-    // While every record prints: the page within the record being printed
-    // (from 1).
-    DWORD mPageInRecord = 0;
+    // The form's rows of pages for one record, and the rows of the job.
+    DWORD mRowsPerRecord = 0;
+    DWORD mPrintRows = 0;
 };

@@ -6,78 +6,87 @@
 #include "entry/mode/add_edit_mode_doc.h"
 #include "entry/mode/record_cursor.h"
 
-#include "engine/session/db_handle.h"
-#include "engine/session/db_record_set.h"
-
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 
+#include "platform/ostrel/collection.h"
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 
 #include <limits>
+#include <memory>
 
 using namespace entry;
 
-void cAddEditFormDoc::AddPrintChoices(std::vector<cString>& choices) {
+namespace {
+
+// Print choice 0, the one choice offered, prints every record.
+constexpr WORD kEveryRecordChoice = 0;
+
+} // namespace
+
+void cAddEditFormDoc::OnPrintDialog(cCollection& choices) {
     try {
-        choices.push_back(AppResourceModule().LoadString(kStringEveryRecord));
+        choices.Add(std::make_unique<cString>(AppResourceModule().LoadString(kStringEveryRecord)));
     } catch (const cException& failure) {
         ReportException(failure);
     }
 }
 
-void cAddEditFormDoc::CountPages(DWORD& pages, const cRect& page) {
+cVantorDoc* cAddEditFormDoc::GetPrintDocument(WORD choice) {
+    mRowsPerRecord = 0;
+    mPrintRows = 0;
+    // The form prints while it is the view shown; the table prints itself.
     cAddEditModeDoc& mode = GetOwnerDoc();
-    pages = 0;
-    DWORD perRecord = 0;
-    cAddEditDocument::CountPages(perRecord, page);
-    mode.SetPagesPerRecord(perRecord);
-    if (!mode.GetPrintingFlag()) {
-        pages = perRecord;
-        return;
-    }
-    mPageInRecord = 1;
-    cDbRecordSet* records = mode.GetRecordSet();
-    cRecordCursor* cursor = mode.GetCursor();
-    if (!records || !cursor)
-        return;
-    try {
-        // The set's own position starts on the first record, where the
-        // cursor stands, so that stepping on reads each record in turn.
-        records->PrevRecord();
-        records->GotoRecord(0);
-        cursor->SetPosition(0);
-    } catch (const cException& failure) {
-        ReportException(failure);
-        return;
-    }
-    // Counted wide: a long set of many-page records must not wrap round to
-    // a few pages.
-    const unsigned long long total =
-        static_cast<unsigned long long>(perRecord) * static_cast<DWORD>(mode.GetRecordCount());
-    pages = total > std::numeric_limits<DWORD>::max() ? std::numeric_limits<DWORD>::max()
-                                                      : static_cast<DWORD>(total);
+    if (mode.GetActiveView() != this)
+        return nullptr;
+    return mode.StartFormPrint(choice == kEveryRecordChoice ? 1 : 0) ? this : nullptr;
 }
 
-void cAddEditFormDoc::GetPageRect(DWORD page, const cRect& pageRect) {
+void cAddEditFormDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
     cAddEditModeDoc& mode = GetOwnerDoc();
+    cAddEditDocument::CountPages(page, columns, rows);
+    mRowsPerRecord = rows;
+    if (mode.GetPrintingFlag()) {
+        // Counted wide: a long set of many-page records must not wrap round
+        // to a few pages.
+        const LONG records = mode.GetRecordCount();
+        const unsigned long long total = static_cast<unsigned long long>(mRowsPerRecord) *
+                                         static_cast<unsigned long long>(records > 0 ? records : 0);
+        rows = total > std::numeric_limits<DWORD>::max() ? std::numeric_limits<DWORD>::max()
+                                                         : static_cast<DWORD>(total);
+    }
+    if (columns == 0)
+        rows = 0;
+    mPrintRows = rows;
+}
+
+void cAddEditFormDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
+    // The row within its record decides whether the form has that page.
+    cAddEditDocument::OnPrintStep(column, 1, pastColumn, pastRow);
+    if (row == 0 || row > mPrintRows)
+        pastRow = 1;
+}
+
+void cAddEditFormDoc::PrintPage(const cRect& clip, DWORD column, DWORD row) {
+    cAddEditModeDoc& mode = GetOwnerDoc();
+    if (mRowsPerRecord == 0 || row == 0 || row > mPrintRows)
+        return;
     if (!mode.GetPrintingFlag()) {
-        cAddEditDocument::GetPageRect(page, pageRect);
+        cAddEditDocument::PrintPage(clip, column, row);
         return;
     }
-    const DWORD perRecord = mode.GetPagesPerRecord();
-    if (perRecord == 0)
-        return;
-    cAddEditDocument::GetPageRect(mPageInRecord, pageRect);
-    if (page % perRecord != 0) {
-        ++mPageInRecord;
-        return;
-    }
-    // The record's last page: the next record's pages follow.
+    // The pages may be asked in any order (the preview steps back): the
+    // row's record is gone to, not the next one stepped to.
+    const DWORD record = (row - 1) / mRowsPerRecord;
     cRecordCursor* cursor = mode.GetCursor();
-    if (cursor && cursor->Next() == kCursorDone)
-        mPageInRecord = 1;
-    else
-        ++mPageInRecord;
+    if (!cursor || cursor->GoTo(static_cast<LONG>(record)) != kCursorDone)
+        return;
+    cAddEditDocument::PrintPage(clip, column, (row - 1) % mRowsPerRecord + 1);
+}
+
+void cAddEditFormDoc::OnPrintEnd(WORD, cVantorDoc*) {
+    mRowsPerRecord = 0;
+    mPrintRows = 0;
+    GetOwnerDoc().EndFormPrint();
 }

@@ -419,31 +419,47 @@ void cAddEditModeDoc::ForgetHelpWindow() {
 
 // ---- printing ------------------------------------------------------------------------------
 
-cVantorDoc* cAddEditModeDoc::BeginPrint(WORD everyRecord) {
+void cAddEditModeDoc::OnPrintDialog(cCollection& choices) {
+    if (cAddEditDocument* view = GetActiveView())
+        view->OnPrintDialog(choices);
+}
+
+cVantorDoc* cAddEditModeDoc::GetPrintDocument(WORD choice) {
+    cAddEditDocument* view = GetActiveView();
+    return view ? view->GetPrintDocument(choice) : nullptr;
+}
+
+void cAddEditModeDoc::OnPrintEnd(WORD choice, cVantorDoc* view) {
+    // The view that printed ends its printing, though another be shown now.
+    if (view && view != this)
+        view->OnPrintEnd(choice, view);
+}
+
+WORD cAddEditModeDoc::StartFormPrint(WORD everyRecord) {
     cAddEditDocument* view = GetActiveView();
     mPrintingEveryRecord = 0;
     if (!view)
-        return nullptr;
+        return 0;
     if (!everyRecord) {
         // The page shows what the user typed, not only what is stored.
         if (cEditAccessPanorama* panorama = view->GetEditPanorama())
             if (panorama->StoreEditorText() != 0)
-                return nullptr;
-        return view;
+                return 0;
+        return 1;
     }
     // The other records are read through the cursor: the record shown is
     // stored first, so that nothing typed into it is lost.
     if (view->LeaveRecord() != 0)
-        return nullptr;
+        return 0;
     mPrintingEveryRecord = 1;
     mRememberedRecord = mCursor ? mCursor->GetPosition() : 0;
     if (mCursor)
         mCursor->GoTo(0);
-    return view;
+    return 1;
 }
 
-void cAddEditModeDoc::EndPrint(WORD everyRecord) {
-    if (!everyRecord || !mPrintingEveryRecord)
+void cAddEditModeDoc::EndFormPrint() {
+    if (!mPrintingEveryRecord)
         return;
     mPrintingEveryRecord = 0;
     if (!mCursor)

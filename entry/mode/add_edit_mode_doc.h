@@ -174,18 +174,21 @@ public:
     void ForgetHelpWindow();
 
     // ---- printing --------------------------------------------------------------------
-    // The view that prints: the one shown, its typed text stored first.
-    // With `everyRecord` 1 the record shown is left (stored) and remembered
-    // and the pages go from record 0 on. Null when the record cannot be
-    // left.
-    cVantorDoc* BeginPrint(WORD everyRecord) override;
-    // Every record printed: the record shown before is current again.
-    void EndPrint(WORD everyRecord) override;
+    // A print command that reaches the mode prints its view shown: the
+    // choices, the document that prints and the end are that view's.
+    void OnPrintDialog(cCollection& choices) override;
+    cVantorDoc* GetPrintDocument(WORD choice) override;
+    void OnPrintEnd(WORD choice, cVantorDoc* view) override;
+    // The form view starts to print: the record shown, its typed text
+    // stored first; with `everyRecord` 1 the record shown is left (stored)
+    // and remembered, for the pages of every record. 0 when the record
+    // cannot be left or its text not stored.
+    WORD StartFormPrint(WORD everyRecord);
+    // The form view's pages are done: after every record, the record shown
+    // before is current again.
+    void EndFormPrint();
     // 1 while every record prints.
     WORD GetPrintingFlag() const { return mPrintingEveryRecord; }
-    // The pages of one record while every record prints.
-    DWORD GetPagesPerRecord() const { return mPagesPerRecord; }
-    void SetPagesPerRecord(DWORD pages) { mPagesPerRecord = pages; }
 
     // ---- the status bar and the tool bar ----------------------------------------------
     // The position and the total in the status bar; the record moves of the
@@ -234,5 +237,4 @@ private:
     // record.
     WORD mPrintingEveryRecord = 0;
     LONG mRememberedRecord = 0;
-    DWORD mPagesPerRecord = 0;
 };

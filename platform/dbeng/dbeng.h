@@ -338,6 +338,11 @@ DBSTATUS DbUnlockDatabase(WORD session);
 // wrong password is, until the fifth refusal, the fifth attempt held back
 // in a row or an answer of 2; with 0 nothing is asked.
 DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask);
+// The name of the user the session is logged in as, zero-terminated in
+// `buffer` (DB_USERNAMEBUFFER bytes, code page 1252); empty when it is
+// logged in as no one (a database without users, or its user deleted).
+#define DB_USERNAMEBUFFER 21
+DBSTATUS DbGetLoginName(WORD session, LPSTR buffer);
 // The holders of the database as a text list in the block, "NAME on HOST"
 // each, ending with an empty text. `kind` 0 lists everyone who has the
 // database open, 1 only the holder of the database lock. The flag byte is 1

@@ -357,6 +357,19 @@ DBSTATUS DbCheckRight(WORD session, WORD right, WORD ask) {
     return Call(session, [&](EngineSession& s) { CheckRight(s, right, ask); });
 }
 
+DBSTATUS DbGetLoginName(WORD session, LPSTR buffer) {
+    if (buffer)
+        buffer[0] = 0;
+    return Call(session, [&](EngineSession& s) {
+        Require(buffer != nullptr, "No buffer for the user's name.");
+        s.database();
+        PollSecurity(s);
+        const std::string name = LoginName(s);
+        Require(name.size() < DB_USERNAMEBUFFER, "The user's name is longer than its buffer.");
+        std::memcpy(buffer, name.c_str(), name.size() + 1);
+    });
+}
+
 DBSTATUS DbOp1113(WORD session, LPSTR text, DWORD* mask) {
     if (text)
         text[0] = 0;

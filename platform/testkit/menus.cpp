@@ -89,4 +89,26 @@ void CloseMenus() {
     Pump();
 }
 
+MenuItem MenuItemOf(HWND window, std::string_view title, unsigned command) {
+    MenuItem found;
+    if (!OpenMenu(window, title))
+        return found;
+    for (const MenuItem& item : OpenMenuItems())
+        if (item.command == command)
+            found = item;
+    CloseMenus();
+    return found;
+}
+
+bool ChooseMenuCommand(HWND window, std::string_view title, unsigned command) {
+    const MenuItem item = MenuItemOf(window, title, command);
+    if (item.command != command || command == 0 || !item.enabled)
+        return false;
+    if (!OpenMenu(window, title) || !ClickMenuItem(item.text)) {
+        CloseMenus();
+        return false;
+    }
+    return true;
+}
+
 } // namespace testkit

@@ -39,4 +39,12 @@ bool ClickMenuItem(std::string_view text);
 // Closes every open menu, as Escape would.
 void CloseMenus();
 
+// The item of `command` in the drop-down menu `title` of `window`'s menu
+// bar, as the menu shows it when opened (then closed again); command 0 when
+// the menu has no such item or the bar no such title.
+MenuItem MenuItemOf(HWND window, std::string_view title, unsigned command);
+// Opens the menu `title` and clicks its item of `command`: false when there
+// is no such item or it is greyed (the menus closed then).
+bool ChooseMenuCommand(HWND window, std::string_view title, unsigned command);
+
 } // namespace testkit

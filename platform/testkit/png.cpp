@@ -148,4 +148,23 @@ std::size_t PictureDigest(HWND window, const RECT* area) {
     return digest;
 }
 
+WindowGreys::WindowGreys(HWND window) {
+    const QImage image = win::WindowPicture(window);
+    if (image.isNull())
+        return;
+    mWidth = image.width();
+    mHeight = image.height();
+    mGreys.reserve(static_cast<std::size_t>(mWidth) * static_cast<std::size_t>(mHeight));
+    for (int y = 0; y < mHeight; ++y)
+        for (int x = 0; x < mWidth; ++x)
+            mGreys.push_back(static_cast<unsigned char>(qGray(image.pixel(x, y))));
+}
+
+int WindowGreys::Grey(int x, int y) const {
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+        return 255;
+    return mGreys[static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth) +
+                  static_cast<std::size_t>(x)];
+}
+
 } // namespace testkit

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace testkit {
 
@@ -42,5 +43,21 @@ int PixelCount(HWND window, const RECT& area, COLORREF colour);
 // `area` when one is given: two pictures with the same pixels have the same
 // digest. 0 when there is none.
 std::size_t PictureDigest(HWND window, const RECT* area = nullptr);
+
+// The greys of the window's picture (as SaveWindowPng takes it), 0 black
+// to 255 white, for comparing what a window shows with a printed page.
+class WindowGreys {
+public:
+    explicit WindowGreys(HWND window);
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    // The grey at a pixel; 255 outside the picture.
+    int Grey(int x, int y) const;
+
+private:
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<unsigned char> mGreys;
+};
 
 } // namespace testkit

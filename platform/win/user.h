@@ -579,6 +579,8 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 // last message taken from the queue saw it: bit 15 set while down. Knows Shift, Control, Alt and
 // the mouse buttons.
 SHORT GetKeyState(int virtualKey);
+// Bit 15 while the key is down now; bit 0 when it went down (in a message
+// taken from the queue) since the last call for that key.
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);

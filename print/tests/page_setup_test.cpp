@@ -130,3 +130,43 @@ TEST_F(PrintTest, ThePaperChosenInPageSetUpIsTheNextFilesPageSize) {
     EXPECT_NEAR(printed.width, 842, 1) << "A4 across";
     EXPECT_NEAR(printed.height, 595, 1);
 }
+
+// A press on the spin button of a margin the user emptied leaves it empty,
+// the focus still in it; leaving it fills it in again.
+TEST_F(PrintTest, ASpinPressOnAnEmptiedMarginLeavesItEmptyAndFocused) {
+    PagesDoc document(mDatabase.get(), App().GetMainFrame());
+    PdfInfo(document);
+    std::string afterPress = "not pressed";
+    bool focused = false;
+    std::string afterLeaving;
+    testkit::ModalDriver driver([&](testkit::Modal& modal) {
+        modal.whenWaiting([&](testkit::Modal& dialog) {
+            const HWND left = GetDlgItem(dialog.window(), kLeftMarginEdit);
+            const HWND spin = GetDlgItem(dialog.window(), kLeftMarginEdit + 1);
+            ASSERT_NE(spin, nullptr) << "the margin has its spin button";
+            // Input waits for the dialog's loop: each step is pumped through.
+            testkit::Click(left, 3, 3);
+            testkit::Pump();
+            SendMessage(left, EM_SETSEL, 0, -1);
+            testkit::PressKey(left, VK_DELETE);
+            testkit::Pump();
+            ASSERT_EQ(dialog.itemText(kLeftMarginEdit), "") << "the margin emptied";
+            RECT box{};
+            GetClientRect(spin, &box);
+            // The upper part of the button.
+            testkit::Click(spin, box.right / 2, box.bottom / 4);
+            testkit::Pump();
+            afterPress = dialog.itemText(kLeftMarginEdit);
+            focused = GetFocus() == left;
+            testkit::Click(GetDlgItem(dialog.window(), kRightMarginEdit), 3, 3);
+            testkit::Pump();
+            afterLeaving = dialog.itemText(kLeftMarginEdit);
+            dialog.press(kCommandCancel);
+        });
+    });
+    cPrintJob(document).PageSetup();
+    EXPECT_EQ(driver.unanswered(), 0);
+    EXPECT_EQ(afterPress, "");
+    EXPECT_TRUE(focused) << "the spin button took no focus from the margin";
+    EXPECT_FALSE(afterLeaving.empty()) << "a margin left empty is filled in again";
+}

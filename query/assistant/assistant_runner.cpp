@@ -1,6 +1,9 @@
 #include "query/assistant/assistant_runner.h"
 
 #include "query/assistant/ia_dlg_dir.h"
+#include "query/assistant/ia_pref.h"
+#include "query/assistant/ia_script_dlg_dir.h"
+#include "query/assistant/script_preference.h"
 #include "query/query_ids.h"
 #include "query/spec_answer.h"
 
@@ -13,6 +16,7 @@
 #include "foundation/core/app_resources.h"
 #include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
+#include "foundation/core/preferences.h"
 
 #include "shell/app/vantor_app.h"
 
@@ -60,14 +64,37 @@ bool StopPressed() {
 WORD cAssistantRunner::RunAssistant(cDatabaseDoc& database) {
     WORD result = 0;
     try {
-        cIADlgDir dialog(&database, database.GetSession());
-        dialog.RunModal();
-        if (dialog.GetResult() == kAssistantDone)
-            result = RunAssistantScript(database, dialog);
+        // The Assistant preference opens the assistant with scripts at
+        // once; the plain one can switch to it.
+        const cVantorApp* app = cVantorApp::Current();
+        const cPreferences* preferences = app ? app->GetPreferences() : nullptr;
+        bool scripts = preferences && preferences->mAssistant != 0;
+        if (!scripts) {
+            cIADlgDir dialog(&database, database.GetSession());
+            dialog.RunModal();
+            if (dialog.GetResult() == kAssistantDone)
+                return CarryOut(database, dialog);
+            scripts = dialog.GetSwitchRequest() != 0;
+        }
+        if (scripts && database.HasRight(kRightAssistant)) {
+            cIAScriptDlgDir dialog(&database, database.GetSession());
+            dialog.RunModal();
+            if (dialog.GetResult() == kAssistantDone)
+                result = CarryOut(database, dialog);
+        }
     } catch (const cException& e) {
         ReportException(e);
     }
     return result;
+}
+
+WORD cAssistantRunner::CarryOut(cDatabaseDoc& database, cIADlgDir& dialog) {
+    // The question asked is the one Repeat offers next time.
+    auto last = std::make_unique<cIAScriptList>();
+    last->CopyFrom(dialog.GetScript());
+    if (last->Count() > 0)
+        database.SetLastQuestion(std::move(last));
+    return RunAssistantScript(database, dialog);
 }
 
 WORD cAssistantRunner::RunScript(cDatabaseDoc& database, const cString& name) {
@@ -117,6 +144,25 @@ WORD cAssistantRunner::RunScript(cDatabaseDoc& database, const cString& name) {
     if (mRunning.empty())
         mStopAll = false;
     return result;
+}
+
+void cAssistantRunner::EditScriptPreferences(cDatabaseDoc& database) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen())
+        return;
+    cIApref preferences(cVantorApp::Current(), &database, session);
+    preferences.RunPreferencesDialog();
+    preferences.RefreshScriptMenu();
+}
+
+WORD cAssistantRunner::RunMenuScript(cDatabaseDoc& database, WORD index) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen())
+        return 0;
+    const std::vector<cString> names = cScriptPreference(cVantorApp::Current(), session).Load();
+    if (index >= names.size())
+        return 0;
+    return RunScript(database, names[index]);
 }
 
 WORD cAssistantRunner::RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog) {

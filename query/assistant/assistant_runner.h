@@ -20,6 +20,10 @@ public:
     // The stored script read through its task (a damaged one refused,
     // nothing run); a script of another language edition is refused.
     WORD RunScript(cDatabaseDoc& database, const cString& name) override;
+    // The script menu's dialog; OK stores the user's list and fills the
+    // menu again.
+    void EditScriptPreferences(cDatabaseDoc& database) override;
+    WORD RunMenuScript(cDatabaseDoc& database, WORD index) override;
     // Carries out the dialog's script; the result of the last answer.
     WORD RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog);
 
@@ -27,6 +31,10 @@ public:
     static constexpr std::size_t kMostNested = 8;
 
 private:
+    // The dialog's questions kept as the document's last question, then
+    // carried out.
+    WORD CarryOut(cDatabaseDoc& database, cIADlgDir& dialog);
+
     // The names of the stored scripts running, outermost first.
     std::vector<std::string> mRunning;
     // A nested script refused: every script running stops.

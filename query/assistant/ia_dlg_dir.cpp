@@ -19,6 +19,7 @@
 #include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/ostrel/visual/list_box.h"
+#include "platform/ostrel/visual/window.h"
 #include "platform/win/user.h"
 
 #include <cstring>
@@ -131,10 +132,10 @@ void cIADlgDir::ShowState(const DBASSISTANTSTATE& state) {
     const bool first = state.position == 1;
     EnableButton(kAssistantStartOver, !first);
     EnableButton(kAssistantBack, !first);
-    // The document keeps no last question yet: Repeat has nothing to run;
-    // the script assistant Switch would open is not built yet.
-    EnableButton(kAssistantRepeat, false);
-    EnableButton(kAssistantSwitch, false);
+    // Repeat offers the document's last question again, at the first one.
+    const cIAScriptList* last = LastQuestion();
+    EnableButton(kAssistantRepeat, first && last && last->Count() > 0);
+    EnableButton(kAssistantSwitch, true);
     mDefaultChoice = 0;
     mFieldChoices = state.fieldChoices;
     auto* list = ObjectCast<cOwnerDrawIAListBox>(GetItem(kAssistantChoices));
@@ -198,15 +199,7 @@ void cIADlgDir::TakeStep(SHORT choice) {
     if (code == DBASSIST_REFUSED) {
         if (mCurrentStep)
             mCurrentStep->RemoveLastText();
-        cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
-                     kScriptMessageGroup, MB_OK)
-            .Execute();
-        if (cVisual* typed = GetItem(kAssistantTyped)) {
-            typed->SetFocus();
-            if (HWND h = typed->GetHandle())
-                SendMessage(h, EM_SETSEL, static_cast<WPARAM>(local.count),
-                            static_cast<LPARAM>(mTypedText.Str().size()));
-        }
+        ShowRefusal(local);
         return;
     }
     if (code == DBASSIST_STOPPED) {
@@ -231,6 +224,59 @@ void cIADlgDir::TakeStep(SHORT choice) {
     if (code >= DBASSIST_QUESTION && code <= DBASSIST_NAME + 1)
         mState.count = 0;
     ShowState(mState);
+}
+
+const cIAScriptList* cIADlgDir::LastQuestion() const {
+    return mDocument ? dynamic_cast<const cIAScriptList*>(mDocument->GetLastQuestion()) : nullptr;
+}
+
+void cIADlgDir::ShowUnmatchedStep(const cIAScriptStep& step) {
+    std::string text;
+    for (std::size_t i = 0; i < step.Count(); ++i)
+        text += (i ? "  " : "") + GetDisplayText(step.TextAt(i)).Str();
+    cString caption(" ");
+    try {
+        caption = GroupText(kTextStepCaption);
+    } catch (const cException& e) {
+        ReportException(e);
+    }
+    cWarningMessage(this, cString(text.c_str()), caption, MB_OK).Execute();
+}
+
+void cIADlgDir::Repeat() {
+    const cIAScriptList* last = LastQuestion();
+    if (!last || last->Count() == 0)
+        return;
+    mCurrentStep = std::make_unique<cIAScriptStep>(last->StepAt(0));
+    if (ReplayStep(*mCurrentStep) != 0) {
+        // The question no longer reads: the dialogue starts again.
+        ShowUnmatchedStep(*mCurrentStep);
+        mCurrentStep->ClearTexts();
+        if (StartSession() != 0) {
+            Finish();
+            cBaseDialog::DoCommand(kAssistantClose, 0, 0, 0);
+            return;
+        }
+        ShowState(mState);
+        return;
+    }
+    ShowState(mState);
+    EnableButton(kAssistantDone, true);
+    EnableButton(kAssistantNext, false);
+    if (cWindow* window = GetWindow())
+        SendMessage(window->GetHandle(), DM_SETDEFID, kAssistantDone, 0);
+}
+
+void cIADlgDir::ShowRefusal(const DBASSISTANTSTATE& refused) {
+    cStopMessage(this, kTextNotUnderstood, kScriptMessageGroup, kTextAssistantCaption,
+                 kScriptMessageGroup, MB_OK)
+        .Execute();
+    if (cVisual* typed = GetItem(kAssistantTyped)) {
+        typed->SetFocus();
+        if (HWND h = typed->GetHandle())
+            SendMessage(h, EM_SETSEL, static_cast<WPARAM>(refused.count),
+                        static_cast<LPARAM>(mTypedText.Str().size()));
+    }
 }
 
 void cIADlgDir::ReadTypedText() {
@@ -323,11 +369,16 @@ WORD cIADlgDir::OnChoiceChar(cOwnerDrawIAListBox& list, char character) {
             return 1;
     }
     list.SetSelection(taken);
-    if (mState.keys && mCurrentStep) {
-        RecordChoice(*mCurrentStep, cString(mState.canonicals[taken]));
-        TakeStep(static_cast<SHORT>(taken + 1));
-    }
+    if (mState.keys)
+        TakeKeyChoice(static_cast<SHORT>(taken));
     return 1;
+}
+
+void cIADlgDir::TakeKeyChoice(SHORT index) {
+    if (!mCurrentStep || !mState.canonicals)
+        return;
+    RecordChoice(*mCurrentStep, cString(mState.canonicals[index]));
+    TakeStep(static_cast<SHORT>(index + 1));
 }
 
 void cIADlgDir::Finish() {
@@ -409,6 +460,7 @@ WORD cIADlgDir::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             Done();
             return 1;
         case kAssistantRepeat:
+            Repeat();
             return 1;
         case kAssistantSwitch:
             if (mSession && mSession->CheckRight(kRightAssistant) == DBERR_SECURITY)

@@ -61,7 +61,8 @@ public:
     // 0 started, 1 failed (told).
     virtual WORD StartSession();
     WORD GetSwitchRequest() const { return mSwitchRequest; }
-    cIAScriptList& GetScript() { return mScript; }
+    // The questions Done leaves to be carried out.
+    virtual cIAScriptList& GetScript() { return mScript; }
     // Records a choice: a field chosen as its field token.
     void RecordChoice(cIAScriptStep& step, const cString& text);
     // A recorded text as shown: a field token as the field's current label
@@ -83,7 +84,19 @@ protected:
     cDbSession* GetSession() const { return mSession; }
     const DBASSISTANTSTATE& GetState() const { return mState; }
 
-private:
+    // Tells which recorded question no longer replays (caption 8500/103).
+    void ShowUnmatchedStep(const cIAScriptStep& step);
+
+protected:
+    // 8500/101 for a refused step, the typed text selected from the word
+    // refused on.
+    void ShowRefusal(const DBASSISTANTSTATE& refused);
+    // A choice taken by its key character (from 0): recorded and stepped.
+    virtual void TakeKeyChoice(SHORT index);
+    // The document's last question, or null.
+    const cIAScriptList* LastQuestion() const;
+    // The last question replayed into the dialogue, for Done.
+    void Repeat();
     void EnableButton(WORD id, bool enable);
     void Finish();
     void Done();

@@ -29,9 +29,7 @@ void cIAScriptTask::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cIAScriptTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdIAScriptList)
-        Take(object, mScript);
-    else
+    if (kind != kClassIdIAScriptList || !Take(object, mScript))
         cDbTask::AttachObject(kind, std::move(object));
 }
 

@@ -138,69 +138,9 @@ cObject* cVantorDoc::GetCurrentForm() {
     return database ? database->GetCurrentForm() : nullptr;
 }
 
-void cVantorDoc::CountPages(DWORD& pages, const cRect&) {
-    pages = 0;
-}
-
-// ---- the print slots' defaults, over the one-count protocol ----------------------------
-
-namespace {
-
-// Print choice 0 of a document that offers choices is its every-record one.
-constexpr WORD kEveryRecordChoice = 0;
-
-WORD EveryRecord(WORD choice) {
-    return choice == kEveryRecordChoice ? 1 : 0;
-}
-
-} // namespace
-
-void cVantorDoc::OnPrintDialog(cCollection& choices) {
-    std::vector<cString> texts;
-    AddPrintChoices(texts);
-    for (const cString& text : texts)
-        choices.Add(std::make_unique<cString>(cString::cStringCopy(text)));
-}
-
-cVantorDoc* cVantorDoc::GetPrintDocument(WORD choice) {
-    mOneCounted = false;
-    return BeginPrint(EveryRecord(choice));
-}
-
-WORD cVantorDoc::SetPrintArea(WORD flag, const cRect& page) {
-    mOneCountPage = page;
-    return SetPrintArea(flag, static_cast<WORD>(page.left), static_cast<WORD>(page.top));
-}
-
-void cVantorDoc::CountPages(const cRect& page, DWORD& columns, DWORD& rows) {
-    mOneCountPage = page;
-    DWORD pages = 0;
-    CountPages(pages, page);
-    mOneCountPages = pages;
-    mOneCounted = true;
-    // A count of none is not "not known": OnPrintStep ends the rows at once.
-    columns = 1;
-    rows = pages;
-}
-
-void cVantorDoc::OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow) {
-    if (!mOneCounted)
-        return;
-    if (column > 1)
-        pastColumn = 1;
-    if (row > mOneCountPages)
-        pastRow = 1;
-}
-
-void cVantorDoc::PrintPage(const cRect&, DWORD, DWORD row) {
-    // The one-count pages are drawn whole onto the page the count was
-    // taken on; the job's clip region keeps the drawing to what is asked.
-    GetPageRect(row, mOneCountPage);
-}
-
-void cVantorDoc::OnPrintEnd(WORD choice, cVantorDoc*) {
-    mOneCounted = false;
-    EndPrint(EveryRecord(choice));
+void cVantorDoc::CountPages(const cRect&, DWORD& columns, DWORD& rows) {
+    columns = 0;
+    rows = 0;
 }
 
 std::unique_ptr<cOwnerDrawStrObject> cVantorDoc::CreateNameItem() {

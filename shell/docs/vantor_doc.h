@@ -102,54 +102,34 @@ public:
     // too wide for the paper. Page rectangles are (0, 0, printable width,
     // printable height) in display pixels; the pane the print view draws
     // into (GetDrawingPane) is linked to the printing surface meanwhile.
-    //
-    // Documents that still print by the one-count protocol (BeginPrint,
-    // AddPrintChoices, the one-count CountPages, GetPageRect, EndPrint and
-    // the three-word SetPrintArea below) are printed through these slots'
-    // defaults: print choice 0 ("every record") is BeginPrint(1), any other
-    // BeginPrint(0); the pages are one column and the counted rows.
     // Appends the texts of the document's print choices (cString elements,
-    // owned by the collection); the default adds those of AddPrintChoices.
-    virtual void OnPrintDialog(cCollection& choices);
+    // owned by the collection); the base has none.
+    virtual void OnPrintDialog(cCollection&) {}
     // The document that draws the pages for print choice `choice` (0xFFFF
     // when none was chosen), borrowed; null when there is nothing to print.
-    virtual cVantorDoc* GetPrintDocument(WORD choice);
-    // Printing starts on pages of `page`: non-zero to go on.
-    virtual WORD SetPrintArea(WORD flag, const cRect& page);
+    // The base prints itself.
+    virtual cVantorDoc* GetPrintDocument(WORD) { return this; }
+    // Printing starts on pages of `page`: non-zero to go on (the base: 1).
+    virtual WORD SetPrintArea(WORD, const cRect&) { return 1; }
     // The pages across (columns) and down (rows) on pages of `page`; 0 for
-    // a count not known in advance, whose end OnPrintStep tells.
+    // a count not known in advance, whose end OnPrintStep tells. The base
+    // counts 0 and 0.
     virtual void CountPages(const cRect& page, DWORD& columns, DWORD& rows);
     // Sets `pastColumn` when the page lies past its row's last column and
-    // `pastRow` when it lies past the last row; leaves them otherwise.
-    virtual void OnPrintStep(DWORD column, DWORD row, WORD& pastColumn, WORD& pastRow);
+    // `pastRow` when it lies past the last row; leaves them otherwise (the
+    // base). A document that counts 0 on an axis must set its flag past the
+    // end, as nothing else ends the job on that axis.
+    virtual void OnPrintStep(DWORD, DWORD, WORD&, WORD&) {}
     // Draws page (column, row) into the drawing pane; nothing outside `clip`
-    // (page coordinates) needs drawing.
-    virtual void PrintPage(const cRect& clip, DWORD column, DWORD row);
+    // (page coordinates) needs drawing. The base draws nothing.
+    virtual void PrintPage(const cRect&, DWORD, DWORD) {}
     // The page was printed or shown.
     virtual void OnPagePrinted(DWORD, DWORD) {}
     // The print view's pages are done; it puts back what printing changed.
     virtual void AfterPrint() {}
     // The job ends: `view` is what GetPrintDocument answered for `choice`.
-    virtual void OnPrintEnd(WORD choice, cVantorDoc* view);
-
-    // ---- the one-count page protocol (see above), for the documents that
-    // still speak it.
-    // Printing starts: the document that prints (borrowed), `everyRecord`
-    // 1 when the user chose to print every record rather than the one
-    // shown; null when there is nothing to print. The base prints itself.
-    virtual cVantorDoc* BeginPrint(WORD) { return this; }
-    // Adds the texts of the document's print choices; the base has none.
-    virtual void AddPrintChoices(std::vector<cString>&) {}
-    // The pages the document prints on pages of `page`'s size, numbered from
-    // 1; the base prints none.
-    virtual void CountPages(DWORD& pages, const cRect& page);
-    // Draws page `page` (from 1) into `pageRect` of the printer's page, on
-    // the drawing pane linked to the printer; the base draws nothing.
-    virtual void GetPageRect(DWORD, const cRect&) {}
-    // Printing ends, `everyRecord` as BeginPrint had it: the document puts
-    // back what printing changed. The base has nothing to put back.
-    virtual void EndPrint(WORD) {}
-    virtual WORD SetPrintArea(WORD, WORD, WORD) { return 1; }
+    // The base has nothing to do.
+    virtual void OnPrintEnd(WORD, cVantorDoc*) {}
 
     virtual void StartOperation() {}
     virtual WORD OnNotify(WORD, WORD) { return 0; }
@@ -169,11 +149,6 @@ public:
 
 private:
     bool mOwnsPrintInfo = false;
-    // What the one-count protocol's pages were counted on: the page, and the
-    // count once the default CountPages took it.
-    cRect mOneCountPage;
-    DWORD mOneCountPages = 0;
-    bool mOneCounted = false;
     std::unique_ptr<cObject> mPrintInfo;
     cDatabaseDocBase* mDatabase;
     cDbAppSession* mContext;

@@ -52,9 +52,7 @@ void cStructureSettingsTask::WriteData(cDbStoredItemStream& stream) {
 }
 
 void cStructureSettingsTask::AttachObject(WORD kind, std::unique_ptr<cPersistent> object) {
-    if (kind == kClassIdStructureViewSettings)
-        Take(object, mSettings);
-    else
+    if (kind != kClassIdStructureViewSettings || !Take(object, mSettings))
         cDbTask::AttachObject(kind, std::move(object));
 }
 

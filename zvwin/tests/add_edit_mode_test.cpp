@@ -760,9 +760,9 @@ TEST_F(AddEditMode, TheRecordSettingsDialogWritesBackWhatWasChanged) {
     }
 }
 
-// Printing the form for every record: each record's pages in turn, the
-// next record current after a record's last page, the record shown before
-// shown again at the end; for the record shown, its pages only.
+// Printing the form for every record: each record's pages in turn, each
+// page's record current while it prints, the record shown before shown
+// again at the end; for the record shown, its pages only.
 TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
     Probe("add '" + mFile + "'", "Ann\\tOslo\\nBob\\tRiga\\nCy\\tLima\\n");
     cAddEditModeDoc* mode = Open();
@@ -775,20 +775,37 @@ TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
     const cRect page{10, 10, 10 + bounds.right + 4, 10 + (bounds.bottom + 1) / 2};
     const auto print = [&](WORD every, std::vector<LONG>& positions) {
         cPrinter printer(win::CreatePageImageDC(page.right + 10, page.bottom + 10, 96));
-        EXPECT_EQ(mode->BeginPrint(every), static_cast<cVantorDoc*>(&Form(*mode)));
-        DWORD pages = 0;
-        Form(*mode).CountPages(pages, page);
+        // Choice 0 is "Every Record"; none chosen prints the record shown.
+        const WORD choice = every ? 0 : 0xFFFF;
+        cVantorDoc* view = mode->GetPrintDocument(choice);
+        EXPECT_EQ(view, static_cast<cVantorDoc*>(&Form(*mode)));
+        if (!view)
+            return std::vector<std::vector<COLORREF>>{};
         Form(*mode).GetEditPanorama()->SetPrinter(&printer);
+        EXPECT_EQ(view->SetPrintArea(1, page), 1);
+        DWORD columns = 0;
+        DWORD rows = 0;
+        view->CountPages(page, columns, rows);
+        EXPECT_EQ(columns, 1u);
         printer.BeginDocument(cString("Form"));
-        for (DWORD number = 1; number <= pages; ++number) {
-            printer.BeginPage(static_cast<LONG>(number));
-            Form(*mode).GetPageRect(number, page);
+        for (DWORD row = 1; row <= rows; ++row) {
+            WORD pastColumn = 0;
+            WORD pastRow = 0;
+            view->OnPrintStep(1, row, pastColumn, pastRow);
+            EXPECT_EQ(pastColumn + pastRow, 0) << "row " << row;
+            printer.BeginPage(static_cast<LONG>(row));
+            view->PrintPage(page, 1, row);
             printer.EndPage();
             positions.push_back(mode->GetCursor()->GetPosition());
         }
+        WORD pastColumn = 0;
+        WORD pastRow = 0;
+        view->OnPrintStep(2, rows + 1, pastColumn, pastRow);
+        EXPECT_EQ(pastColumn + pastRow, 2) << "past the counts";
         printer.EndDocument(1);
+        view->AfterPrint();
         Form(*mode).GetEditPanorama()->SetPrinter(nullptr);
-        mode->EndPrint(every);
+        mode->OnPrintEnd(choice, view);
         std::vector<std::vector<COLORREF>> printed;
         for (int index = 0;; ++index) {
             const testkit::PrintedPage one(printer.GetDC(), index);
@@ -807,8 +824,7 @@ TEST_F(AddEditMode, PrintingEveryRecordPrintsEachRecordsPagesInTurn) {
 
     std::vector<LONG> positions;
     const auto every = print(1, positions);
-    EXPECT_EQ(positions, (std::vector<LONG>{0, 1, 1, 2, 2, 2}))
-        << "the next record after pages 2, 4 and 6";
+    EXPECT_EQ(positions, (std::vector<LONG>{0, 0, 1, 1, 2, 2})) << "two pages a record";
     ASSERT_EQ(every.size(), 6u);
     // The fields lie on the second page of each record.
     EXPECT_TRUE(every[1] != every[3] && every[3] != every[5]) << "each record prints its values";

@@ -3,6 +3,7 @@
 // from their images: each record once, under the header on every page. And
 // the table printed as a user prints it: File > Print through the menu bar,
 // the print dialog answered with OK onto the PDF printer.
+#include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "entry/grid/header.h"
@@ -177,44 +178,15 @@ TEST_F(TablePrinting, FilePrintInTheTableViewPrintsEveryRecordUnderTheHeadersToP
     // Whichever of add/edit's documents the command reaches prints on the
     // PDF printer.
     for (cVantorDoc* document :
-         {static_cast<cVantorDoc*>(mode), static_cast<cVantorDoc*>(&Table(*mode))}) {
-        auto* info = ObjectCast<cPrintInfo>(document->GetPrintInfo());
-        ASSERT_NE(info, nullptr);
-        ASSERT_NE(info->GetPrinterInfo(), nullptr);
-        info->GetPrinterInfo()->SetNames("PDF", "PDF", "FILE:");
-        info->GetPrinterInfo()->FitDevModeToPrinter();
-    }
-
-    constexpr unsigned kPrintCommand = 0x2012;
-    testkit::MenuItem print;
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-        if (item.command == kPrintCommand)
-            print = item;
-    testkit::CloseMenus();
-    ASSERT_EQ(print.command, kPrintCommand) << "File has Print";
-    ASSERT_TRUE(print.enabled) << print.text;
+         {static_cast<cVantorDoc*>(mode), static_cast<cVantorDoc*>(&Table(*mode))})
+        ASSERT_TRUE(programtest::PrintOnPdf(*document));
 
     const std::string pdf = mDir.file("table.pdf");
-    int printDialogs = 0;
-    testkit::ModalDriver driver([&](testkit::Modal& modal) {
-        if (modal.kind() == testkit::Modal::Kind::FileDialog) {
-            modal.setItemText(edt1, pdf);
-            modal.press(IDOK);
-            return;
-        }
-        if (modal.caption() == "Print") {
-            ++printDialogs;
-            modal.press(IDOK);
-            return;
-        }
-        ADD_FAILURE() << "unexpected dialog " << modal.caption();
-        modal.press(IDCANCEL);
-    });
-    ASSERT_TRUE(testkit::OpenMenu(frame, "&File"));
-    ASSERT_TRUE(testkit::ClickMenuItem(print.text));
+    programtest::PdfPrintAnswers answers(pdf);
+    constexpr unsigned kPrintCommand = 0x2012;
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand)) << "File > Print";
     testkit::Pump();
-    EXPECT_EQ(printDialogs, 1);
+    EXPECT_EQ(answers.printDialogs, 1);
 
     ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
     const std::string text = testkit::ReadPdfText(pdf);

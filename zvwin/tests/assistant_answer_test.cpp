@@ -565,7 +565,7 @@ TEST_F(AssistantAnswers, StoredCriteriaRefusedAsTheRecordsOpenFallBackToAllRecor
     EXPECT_EQ(mode->GetWorkDocument()->GetRecordCount(), 5);
 }
 
-TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNotThere) {
+TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheCommandsNotBuiltSaySo) {
     const std::string body = mDir.file("script.bin");
     std::ofstream(body) << "find";
     for (const char* name : {"Weekly", "Monthly"})
@@ -581,12 +581,9 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheScriptCommandsSayTheyAreNo
     };
     const Case cases[] = {
         {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
-        {kCmdScriptPreferences, "The script menu is not available in this version yet."},
         // Greyed in every state until scripts can be attached: not taken.
         {kCmdAttachScript, nullptr},
         {kCmdChooseScript, nullptr},
-        {kCmdFirstScript, "Running scripts is not available in this version yet."},
-        {kCmdLastScript, "Running scripts is not available in this version yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -6,10 +6,12 @@
 // ends it with nothing carried out.
 
 #include "zvwin/front_end_program.h"
+#include "zvwin/tests/assistant_on_file.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
 #include "query/assistant/ia_script_task.h"
+#include "query/query_ids.h"
 
 #include "engine/document/app_session.h"
 #include "engine/document/database_doc.h"
@@ -22,6 +24,7 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/png.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
 #include "platform/win/user.h"
@@ -35,51 +38,11 @@
 
 namespace {
 
-constexpr int kTyped = 0x202D;
-constexpr int kChoices = 0x2023;
-constexpr int kPrompt = 0x2028;
-constexpr int kNext = 0x2032;
-constexpr int kDone = 2;
-constexpr int kClose = 3;
-
-// Control `id` anywhere in the dialog's window.
-HWND Item(HWND window, int id) {
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgCtrlID(child) == id)
-            return child;
-        if (const HWND inner = Item(child, id))
-            return inner;
-    }
-    return nullptr;
-}
-
-std::string Text(HWND dialog, int id) {
-    char text[512] = {};
-    GetWindowText(Item(dialog, id), text, sizeof text);
-    return text;
-}
-
-void TypeInto(HWND dialog, int id, const std::string& text) {
-    const HWND edit = Item(dialog, id);
-    ASSERT_NE(edit, nullptr);
-    testkit::Click(edit, 4, 4);
-    testkit::TypeText(edit, text);
-    // The keys reach the field before the next click does.
-    testkit::Pump();
-}
-
-std::vector<std::string> Lines(HWND list) {
-    std::vector<std::string> out;
-    const int count = static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessage(list, LB_GETTEXTLEN, i, 0);
-        std::string line(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-        line.resize(std::strlen(line.c_str()));
-        out.push_back(line);
-    }
-    return out;
-}
+using assistanttest::Item;
+using assistanttest::Lines;
+using assistanttest::StoreScript;
+using assistanttest::Text;
+using assistanttest::TypeInto;
 
 void ClickLine(HWND list, const std::string& text) {
     const std::vector<std::string> lines = Lines(list);
@@ -94,48 +57,16 @@ void ClickLine(HWND list, const std::string& text) {
     ADD_FAILURE() << "no line " << text;
 }
 
-class AssistantDialog : public ::testing::Test {
+class AssistantDialog : public assistanttest::AssistantOnFile {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(win::EnsureWindowSystem());
-        programtest::Probe("create '" + mFile +
-                           "' Name:text,City:text,Office:text,Amount:money,Paid:yesno");
-        programtest::Probe("add '" + mFile + "'", "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
-                                                  "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
-                                                  "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
-                                                  "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
-                                                  "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
-        mProgram = std::make_unique<cFrontEndProgram>(std::vector<std::string>{mFile});
-        ASSERT_TRUE(mProgram->Start());
-        testkit::Pump();
+        MakeAndStart("Name:text,City:text,Office:text,Amount:money,Paid:yesno",
+                     "Ada Smith\\tBoston\\tBoston\\t120\\tyes\\n"
+                     "Bob Stone\\tSalem\\tBoston\\t80\\tno\\n"
+                     "Cy Smythe\\tBoston\\tBoston\\t45.50\\tno\\n"
+                     "Dee Park\\tPortland\\tPortland\\t300\\tyes\\n"
+                     "Eve Lund\\tSalem\\tPortland\\t\\tno\\n");
     }
-    void TearDown() override {
-        if (mProgram)
-            programtest::CloseProgram(mProgram);
-    }
-    cVantorApp& App() { return *mProgram->GetApplication(); }
-    HWND Frame() { return App().GetMainFrame()->GetHandle(); }
-    cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    cAddEditDocMgr* AddEdit() {
-        return Database() ? dynamic_cast<cAddEditDocMgr*>(Database()->GetModeDocument()) : nullptr;
-    }
-    // The Mode menu's Query Assistant item: enabled, then clicked.
-    void ChooseAssistant() {
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), "&Mode"));
-        bool enabled = false;
-        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-            if (item.command == 12808)
-                enabled = item.enabled;
-        EXPECT_TRUE(enabled) << "the Query Assistant item is greyed";
-        ASSERT_TRUE(testkit::ClickMenuItem("&Query Assistant..."));
-        testkit::CloseMenus();
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-    }
-
-    testkit::TempDir mDir;
-    std::string mFile = mDir.file("Customers.zdb");
-    std::unique_ptr<cFrontEndProgram> mProgram;
 };
 
 TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
@@ -150,26 +81,29 @@ TEST_F(AssistantDialog, ATypedQuestionAndAClickedChoiceShowTheirRecords) {
         ++dialogs;
         EXPECT_EQ(m.caption(), "Query Assistant");
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_NE(Text(w.window(), kPrompt).find("Type your question"), std::string::npos);
-            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped)));
-            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kDone)));
-            TypeInto(w.window(), kTyped, "show customers in Boston");
-            EXPECT_EQ(Text(w.window(), kTyped), "show customers in Boston");
-            testkit::ClickItem(w.window(), kNext);
+            EXPECT_NE(Text(w.window(), kAssistantPrompt).find("Type your question"),
+                      std::string::npos);
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kAssistantTyped)));
+            EXPECT_FALSE(IsWindowEnabled(Item(w.window(), kAssistantDone)));
+            TypeInto(w.window(), kAssistantTyped, "show customers in Boston");
+            EXPECT_EQ(Text(w.window(), kAssistantTyped), "show customers in Boston");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
             // Two fields hold Boston: the list offers them, and a double
             // click takes one.
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             seen = Lines(list);
+            testkit::SaveWindowPng(w.window(), "assistant_dialog");
             EXPECT_TRUE(IsWindowVisible(list));
             RECT r{};
             SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
             testkit::DoubleClick(list, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone))) << "(end) is the default";
-            testkit::ClickItem(w.window(), kDone);
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kAssistantDone)))
+                << "(end) is the default";
+            testkit::ClickItem(w.window(), kAssistantDone);
         });
     });
     ChooseAssistant();
@@ -192,13 +126,13 @@ TEST_F(AssistantDialog, ARefusalSaysSoAndSelectsFromTheWordItStoppedAt) {
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
-            TypeInto(w.window(), kTyped, "show customers whose colour is red");
-            testkit::ClickItem(w.window(), kNext);
+            TypeInto(w.window(), kAssistantTyped, "show customers whose colour is red");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            SendMessage(Item(w.window(), kTyped), EM_GETSEL, reinterpret_cast<WPARAM>(&selection),
-                        0);
-            testkit::ClickItem(w.window(), kClose);
+            SendMessage(Item(w.window(), kAssistantTyped), EM_GETSEL,
+                        reinterpret_cast<WPARAM>(&selection), 0);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     const int before = AddEdit() ? AddEdit()->GetWorkDocument()->GetRecordCount() : -1;
@@ -218,18 +152,18 @@ TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
     std::vector<std::vector<std::string>> lists;
     std::vector<bool> backEnabled;
     auto keep = [&](testkit::Modal& w) {
-        lists.push_back(Lines(Item(w.window(), kChoices)));
+        lists.push_back(Lines(Item(w.window(), kAssistantChoices)));
         backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
     };
     testkit::ModalDriver driver([&](testkit::Modal& m) {
         m.whenWaiting([&](testkit::Modal& w) {
             backEnabled.push_back(IsWindowEnabled(Item(w.window(), 0x203C)) != 0);
-            testkit::ClickItem(w.window(), kNext); // an empty question: the starts
+            testkit::ClickItem(w.window(), kAssistantNext); // an empty question: the starts
         });
         m.whenWaiting([&](testkit::Modal& w) {
             keep(w);
-            ClickLine(Item(w.window(), kChoices), "find");
-            testkit::ClickItem(w.window(), kNext);
+            ClickLine(Item(w.window(), kAssistantChoices), "find");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
         m.whenWaiting([&](testkit::Modal& w) {
             keep(w);
@@ -240,9 +174,10 @@ TEST_F(AssistantDialog, BackAndStartOverGoBackExactly) {
             testkit::ClickItem(w.window(), 0x2037);
         });
         m.whenWaiting([&](testkit::Modal& w) {
-            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kTyped))) << "the typed question again";
+            EXPECT_TRUE(IsWindowVisible(Item(w.window(), kAssistantTyped)))
+                << "the typed question again";
             EXPECT_FALSE(IsWindowEnabled(Item(w.window(), 0x2037)));
-            testkit::ClickItem(w.window(), kClose);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -261,17 +196,17 @@ TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
     std::vector<std::string> questions;
     std::vector<int> selections;
     testkit::ModalDriver driver([&](testkit::Modal& m) {
-        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kNext); });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantNext); });
         m.whenWaiting([&](testkit::Modal& w) {
             // The starts with their key characters: F is "find".
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             testkit::Click(list, 10, 5);
             testkit::TypeText(list, "f");
             testkit::Pump();
         });
         m.whenWaiting([&](testkit::Modal& w) {
             questions.push_back(Text(w.window(), 0x201E));
-            const HWND list = Item(w.window(), kChoices);
+            const HWND list = Item(w.window(), kAssistantChoices);
             // "records", "Customers": c selects Customers, r records.
             testkit::TypeText(list, "c");
             testkit::Pump();
@@ -279,7 +214,7 @@ TEST_F(AssistantDialog, LettersTypedIntoTheListChooseAsTheyShould) {
             testkit::TypeText(list, "r");
             testkit::Pump();
             selections.push_back(static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0)));
-            testkit::ClickItem(w.window(), kClose);
+            testkit::ClickItem(w.window(), kAssistantClose);
         });
     });
     ChooseAssistant();
@@ -300,15 +235,15 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
             return;
         }
         m.whenWaiting([&](testkit::Modal& w) {
-            TypeInto(w.window(), kTyped, "delete the customers whose paid is no");
-            testkit::ClickItem(w.window(), kNext);
+            TypeInto(w.window(), kAssistantTyped, "delete the customers whose paid is no");
+            testkit::ClickItem(w.window(), kAssistantNext);
         });
-        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+        m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantDone); });
         m.whenWaiting([&](testkit::Modal& w) {
             EXPECT_NE(Text(w.window(), 0x201E).find("delete the customers"), std::string::npos)
                 << "No kept the question";
-            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kDone)));
-            testkit::ClickItem(w.window(), kDone);
+            EXPECT_TRUE(IsWindowEnabled(Item(w.window(), kAssistantDone)));
+            testkit::ClickItem(w.window(), kAssistantDone);
         });
     });
     ChooseAssistant();
@@ -326,18 +261,69 @@ TEST_F(AssistantDialog, DoneOnAMassDeleteAsksFirst) {
     EXPECT_EQ(total, 5u) << "No to the mass delete's question deleted records";
 }
 
-// A stored script of one step per question, each its choices as the
-// dialogue records them (a typed text, "(end)" as Done takes it).
-void StoreScript(cDbAppSession* session, const char* name,
-                 std::initializer_list<std::vector<const char*>> questions) {
-    cIAScriptTask task(session);
-    for (const std::vector<const char*>& q : questions) {
-        auto step = std::make_unique<cIAScriptStep>();
-        for (const char* text : q)
-            step->AddText(cString(text));
-        task.GetScript().AddStep(std::move(step));
-    }
-    ASSERT_EQ(task.StoreEntry(name, 0, 0), 0) << name;
+// Repeat, at the first question only, replays the last question carried
+// out, and Done carries it out again; a last question that no longer
+// replays is told (caption 8500/103) and the dialogue starts again.
+TEST_F(AssistantDialog, RepeatOffersTheLastQuestionAgain) {
+    struct Run {
+        bool repeatAtStart = false;
+        bool repeatLater = true;
+        bool doneAfterRepeat = false;
+        std::vector<std::string> boxes;
+    };
+    // One run of the assistant: `question` typed, or Repeat clicked.
+    auto run = [&](const char* question) {
+        Run r;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            if (m.kind() != testkit::Modal::Kind::ClassDialog) {
+                r.boxes.push_back(m.caption() + ": " + m.text());
+                m.press(IDOK);
+                return;
+            }
+            m.whenWaiting([&](testkit::Modal& w) {
+                r.repeatAtStart = IsWindowEnabled(Item(w.window(), kAssistantRepeat));
+                if (question) {
+                    TypeInto(w.window(), kAssistantTyped, question);
+                    testkit::ClickItem(w.window(), kAssistantNext);
+                    r.repeatLater = IsWindowEnabled(Item(w.window(), kAssistantRepeat));
+                    testkit::ClickItem(w.window(), kAssistantDone);
+                    return;
+                }
+                testkit::ClickItem(w.window(), kAssistantRepeat);
+                r.doneAfterRepeat = IsWindowEnabled(Item(w.window(), kAssistantDone));
+                if (r.doneAfterRepeat)
+                    testkit::ClickItem(w.window(), kAssistantDone);
+                else
+                    testkit::ClickItem(w.window(), kAssistantClose);
+            });
+        });
+        ChooseAssistant();
+        EXPECT_EQ(driver.unanswered(), 0);
+        return r;
+    };
+    const Run first = run("show the customers in Salem");
+    EXPECT_FALSE(first.repeatAtStart) << "no last question yet";
+    EXPECT_FALSE(first.repeatLater) << "past the first question";
+    ASSERT_NE(AddEdit(), nullptr);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 2);
+    const Run sorted = run("sort by name");
+    EXPECT_TRUE(sorted.repeatAtStart);
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+
+    // The sort is the last question now; then one that no longer reads.
+    const Run again = run(nullptr);
+    EXPECT_TRUE(again.doneAfterRepeat);
+    EXPECT_TRUE(again.boxes.empty());
+    EXPECT_EQ(AddEdit()->GetWorkDocument()->GetRecordCount(), 5);
+    auto broken = std::make_unique<cIAScriptList>();
+    auto step = std::make_unique<cIAScriptStep>();
+    step->AddText(cString("show customers whose colour is red"));
+    broken->AddStep(std::move(step));
+    Database()->SetLastQuestion(std::move(broken));
+    const Run failed = run(nullptr);
+    EXPECT_FALSE(failed.doneAfterRepeat);
+    EXPECT_EQ(failed.boxes, (std::vector<std::string>{"Script Step Not Understood: "
+                                                      "show customers whose colour is red"}));
 }
 
 // Scripts run from a question's answer: one that runs another runs both; a
@@ -371,10 +357,11 @@ TEST_F(AssistantDialog, AScriptRunsTheScriptsItNamesAndNeverItself) {
                 return;
             }
             m.whenWaiting([&](testkit::Modal& w) {
-                TypeInto(w.window(), kTyped, c.question);
-                testkit::ClickItem(w.window(), kNext);
+                TypeInto(w.window(), kAssistantTyped, c.question);
+                testkit::ClickItem(w.window(), kAssistantNext);
             });
-            m.whenWaiting([&](testkit::Modal& w) { testkit::ClickItem(w.window(), kDone); });
+            m.whenWaiting(
+                [&](testkit::Modal& w) { testkit::ClickItem(w.window(), kAssistantDone); });
         });
         ChooseAssistant();
         EXPECT_EQ(driver.unanswered(), 0);

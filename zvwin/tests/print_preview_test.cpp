@@ -8,6 +8,8 @@
 #include "entry/mode/add_edit_form_doc.h"
 #include "entry/mode/add_edit_mode_doc.h"
 
+#include "engine/document/database_window.h"
+
 #include "print/preview_doc.h"
 #include "print/preview_page_view.h"
 #include "print/preview_panorama.h"
@@ -18,6 +20,10 @@
 #include "controls/tools/tool_director.h"
 
 #include "shell/app/status_bar.h"
+
+#include "foundation/core/app_resources.h"
+
+#include "platform/ostrel/resource_module.h"
 
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
@@ -63,21 +69,13 @@ protected:
     }
     // The item of `command` in the menu `title`, as the menu shows it.
     testkit::MenuItem Item(const char* title, unsigned command) {
-        testkit::MenuItem found;
-        EXPECT_TRUE(testkit::OpenMenu(Frame(), title)) << title;
-        for (const testkit::MenuItem& item : testkit::OpenMenuItems())
-            if (item.command == command)
-                found = item;
-        testkit::CloseMenus();
+        const testkit::MenuItem found = testkit::MenuItemOf(Frame(), title, command);
         EXPECT_NE(found.command, 0u) << title << " has " << command;
         return found;
     }
     // Chooses the item through the menu bar.
     void Choose(const char* title, unsigned command) {
-        const testkit::MenuItem item = Item(title, command);
-        ASSERT_TRUE(item.enabled) << item.text;
-        ASSERT_TRUE(testkit::OpenMenu(Frame(), title));
-        ASSERT_TRUE(testkit::ClickMenuItem(item.text));
+        ASSERT_TRUE(testkit::ChooseMenuCommand(Frame(), title, command)) << title << " " << command;
         testkit::Pump();
     }
     // Opens the preview through File > Print Preview and runs `steps` in it
@@ -247,6 +245,145 @@ TEST_F(PrintPreview, ClosingTheProgramWhilePreviewingClosesBoth) {
     EXPECT_FALSE(IsWindow(frame)) << "the program closed once the preview ended";
     EXPECT_EQ(mProgram->Run(), 0);
     mProgram.reset();
+    mMode = nullptr;
+}
+
+// The zoom modes as the mouse meets them: the page shows the zoom cursor
+// while a click can zoom, the arrow once it cannot; a click zooms with the
+// clicked spot of the page brought to the middle of the window; Page Down
+// and Page Up scroll the pages while a page has the focus.
+TEST_F(PrintPreview, ZoomCursorsClickCentringAndThePageKeys) {
+    const HINSTANCE resources = GetAppResourceModule()->GetInstance();
+    const HCURSOR zoomIn = LoadCursor(resources, MAKEINTRESOURCE(kZoomInCursor));
+    const HCURSOR zoomOut = LoadCursor(resources, MAKEINTRESOURCE(kZoomOutCursor));
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_NE(zoomIn, nullptr);
+    ASSERT_NE(zoomOut, nullptr);
+    InPreview([&] {
+        cPreviewDoc* preview = Preview();
+        ASSERT_NE(preview, nullptr);
+        cPreviewPanorama* panorama = preview->GetPanorama();
+        const auto page = [&] { return panorama->GetPageViews()[0]->GetHandle(); };
+        const auto cursorOverPage = [&] {
+            testkit::MoveMouse(page(), 12, 12);
+            testkit::MoveMouse(page(), 10, 10);
+            testkit::Pump();
+            return GetCursor();
+        };
+        EXPECT_EQ(cursorOverPage(), arrow) << "Fit in Window";
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+        EXPECT_EQ(cursorOverPage(), zoomIn);
+
+        // Zoomed in until the page is larger than the window, then a click
+        // at a spot of the page: the spot lands in the window's middle.
+        while (preview->GetZoom() < 1000)
+            testkit::Click(page(), 10, 10);
+        RECT shown{};
+        GetClientRect(page(), &shown);
+        const POINT spot{shown.right * 6 / 10, shown.bottom * 4 / 10};
+        const WORD before = preview->GetZoom();
+        testkit::Click(page(), spot.x, spot.y);
+        const double ratio = static_cast<double>(preview->GetZoom()) / before;
+        ASSERT_GT(ratio, 1.0);
+        POINT landed{static_cast<LONG>(spot.x * ratio), static_cast<LONG>(spot.y * ratio)};
+        ClientToScreen(page(), &landed);
+        ScreenToClient(panorama->GetHandle(), &landed);
+        RECT window{};
+        GetClientRect(panorama->GetHandle(), &window);
+        // Within a scroll step (10 pixels) and a pixel of rounding.
+        EXPECT_NEAR(landed.x, window.right / 2, 11) << "across";
+        EXPECT_NEAR(landed.y, window.bottom / 2, 11) << "down";
+
+        // Page Down and Page Up scroll while the page has the focus.
+        SetFocus(page());
+        const LONG top = panorama->GetScrollPos().y;
+        testkit::PressKey(page(), VK_NEXT);
+        const LONG down = panorama->GetScrollPos().y;
+        EXPECT_GT(down, top) << "Page Down";
+        testkit::PressKey(page(), VK_PRIOR);
+        EXPECT_LT(panorama->GetScrollPos().y, down) << "Page Up";
+        EXPECT_EQ(GetFocus(), page()) << "the page keeps the focus";
+
+        // A click on a tool of the tool bar leaves the focus on the page.
+        cVisual* zoomOutTool = App().GetToolDirector()->GetControl(kCmdPreviewZoomOut);
+        ASSERT_NE(zoomOutTool, nullptr);
+        testkit::Click(zoomOutTool->GetHandle(), 4, 4);
+        testkit::Pump();
+        EXPECT_EQ(preview->GetZoomMode(), cPreviewDoc::kZoomOutMode) << "the tool was clicked";
+        EXPECT_EQ(GetFocus(), page()) << "the tool bar took no focus from the page";
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+
+        while (preview->GetZoom() < cPreviewDoc::kMaximumZoom)
+            testkit::Click(page(), 10, 10);
+        EXPECT_EQ(cursorOverPage(), arrow) << "at 400 % a click cannot zoom in";
+        Choose(kPreviewMenu, kCmdPreviewZoomOut);
+        EXPECT_EQ(cursorOverPage(), zoomOut);
+        Choose(kPreviewMenu, kCmdPreviewClose);
+    });
+    EXPECT_EQ(Preview(), nullptr);
+}
+
+// Resizing the program's window: in Fit in Window the page follows the
+// window at a whole percent; in a zoom mode the page keeps its size and
+// place and the zoom stays.
+TEST_F(PrintPreview, ResizingFitsThePageOnlyInFitInWindow) {
+    InPreview([&] {
+        cPreviewDoc* preview = Preview();
+        ASSERT_NE(preview, nullptr);
+        RECT frame{};
+        GetWindowRect(Frame(), &frame);
+        const auto resize = [&](int grow) {
+            MoveWindow(Frame(), frame.left, frame.top, frame.right - frame.left + grow,
+                       frame.bottom - frame.top + grow, TRUE);
+            testkit::Pump();
+        };
+        const auto pageRect = [&] {
+            RECT r{};
+            GetWindowRect(preview->GetPanorama()->GetPageViews()[0]->GetHandle(), &r);
+            return r;
+        };
+        const WORD fit = preview->GetZoom();
+        resize(-200);
+        EXPECT_LT(preview->GetZoom(), fit) << "a smaller window, a smaller fit";
+        EXPECT_EQ(preview->GetZoom() % 10, 0);
+        EXPECT_EQ(ZoomText(), "Fit in Window - " + std::to_string(preview->GetZoom() / 10) + " %");
+        resize(0);
+        EXPECT_EQ(preview->GetZoom(), fit) << "the window back, the fit back";
+
+        Choose(kPreviewMenu, kCmdPreviewZoomIn);
+        testkit::Click(preview->GetPanorama()->GetPageViews()[0]->GetHandle(), 5, 5);
+        const WORD zoomed = preview->GetZoom();
+        const RECT before = pageRect();
+        resize(-200);
+        EXPECT_EQ(preview->GetZoom(), zoomed) << "the zoom stays";
+        const RECT after = pageRect();
+        EXPECT_EQ(after.right - after.left, before.right - before.left)
+            << "the page keeps its size";
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        resize(0);
+        Choose(kPreviewMenu, kCmdPreviewClose);
+    });
+}
+
+// The database window asked to close while the preview shows (File >
+// Close is greyed there): the preview ends first, then the database
+// closes, and the program stays.
+TEST_F(PrintPreview, ClosingTheDatabaseWhilePreviewingClosesBoth) {
+    bool asked = false;
+    InPreview([&] {
+        ASSERT_NE(Preview(), nullptr);
+        asked = true;
+        EXPECT_FALSE(Item(kFileMenu, 0x0102).enabled) << "File > Close waits";
+        ASSERT_NE(Database()->GetWindow(), nullptr);
+        SendMessage(Database()->GetWindow()->GetHandle(), WM_CLOSE, 0, 0);
+        testkit::Pump();
+        ASSERT_NE(Preview(), nullptr) << "the preview ends first";
+        EXPECT_EQ(Preview()->GetEndingCode(), 2);
+    });
+    EXPECT_TRUE(asked);
+    testkit::Pump();
+    EXPECT_EQ(App().GetActiveDocument(), nullptr) << "the database closed";
+    EXPECT_TRUE(IsWindow(Frame())) << "the program stays";
     mMode = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Record entry through its search form in the running program: criteria
 // typed into the form are checked as each field is left, and running them
 // gives record entry exactly the records they choose.
+#include "zvwin/tests/print_to_pdf.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "query/add_edit_doc_mgr.h"
@@ -37,8 +38,10 @@
 #include "platform/testkit/input.h"
 #include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
+#include "platform/testkit/pdf_pages.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
+#include "platform/win/dialog_ids.h"
 #include "platform/win/user.h"
 
 #include <gtest/gtest.h>
@@ -970,7 +973,7 @@ TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
         bool laterObject; // an object added to the layout while the job runs
     } cases[] = {{"the title alone", false}, {"an object added after it", true}};
     for (const auto& c : cases) {
-        ASSERT_EQ(spec.SetPrintArea(0, 0, 0), 1) << c.what;
+        ASSERT_EQ(spec.SetPrintArea(1, cRect{0, 0, 600, 800}), 1) << c.what;
         std::vector<cLinkNode*> during = objects();
         ASSERT_EQ(during.size(), before.size() + 1) << c.what;
         auto* title = dynamic_cast<cDisplayText*>(during.back());
@@ -996,6 +999,47 @@ TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
         }
         EXPECT_EQ(after, before) << c.what;
     }
+}
+
+// File > Print through the menu bar while the search is shown: the page
+// holds the form's labels, the criteria typed and, in a band below the
+// form, the spec's title; the screen's form never shows that title.
+TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly) {
+    cRetSortDoc& spec = ShowSpec();
+    Type(spec, 1, ">40");
+    Tab(spec);
+    ASSERT_TRUE(programtest::PrintOnPdf(spec));
+    auto* info = ObjectCast<cPrintInfo>(spec.GetPrintInfo());
+    auto* layout = dynamic_cast<cGraphicList*>(spec.GetLayout());
+    ASSERT_NE(layout, nullptr);
+    const cRect form = layout->GetBounds();
+    const cRect margins = info->GetMarginRect();
+
+    const HWND frame = mProgram->GetApplication()->GetMainFrame()->GetHandle();
+    const std::string pdf = mDir.file("spec.pdf");
+    programtest::PdfPrintAnswers answers(pdf);
+    constexpr unsigned kPrintCommand = 0x2012;
+    ASSERT_TRUE(testkit::ChooseMenuCommand(frame, "&File", kPrintCommand))
+        << "File > Print while the search is shown";
+    testkit::Pump();
+    EXPECT_EQ(answers.printDialogs, 1);
+
+    ASSERT_EQ(testkit::ReadPdfInfo(pdf).pages, 1);
+    const std::vector<testkit::PdfWord> words = testkit::ReadPdfWords(pdf);
+    std::string text;
+    for (const testkit::PdfWord& word : words)
+        text += word.text + " ";
+    for (const char* shown : {"Name", "Age", ">40", "Retrieve:"})
+        EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
+    // The title lies in its band: below the form, 30 pixels high.
+    constexpr double kPointsPerPixel = 72.0 / 96.0;
+    const auto title = std::find_if(words.begin(), words.end(), [](const testkit::PdfWord& w) {
+        return w.text == "Retrieve:";
+    });
+    ASSERT_NE(title, words.end());
+    EXPECT_GE(title->yMin, (margins.top + form.Height()) * kPointsPerPixel - 1.5);
+    EXPECT_LE(title->yMax, (margins.top + form.Height() + 30) * kPointsPerPixel + 1.5);
+    EXPECT_EQ(layout->GetBounds(), form) << "the band went with the job";
 }
 
 // With enough records for the search to ask along the way whether to stop.

@@ -8,6 +8,8 @@
 #include "engine/session/db_task.h"
 #include "engine_fixture.h"
 
+#include "foundation/persist/font_registry.h"
+
 #include "platform/ostrel/stream_exception.h"
 #include "platform/testkit/child_process.h"
 
@@ -158,6 +160,32 @@ TEST_F(StoredTasks, EveryKindWritesAndReadsItsObjects) {
     back.Reset();
     EXPECT_NE(&back.GetBlock(), before);
     EXPECT_EQ(back.GetBlock().GetLength(), 0u);
+}
+
+TEST_F(StoredTasks, ObjectsNoPartOfATaskTakesLiveAsLongAsTheTask) {
+    // A body a search task does not hold: a font registry, then fonts of
+    // it, one of them referring back to the registry from a later object.
+    // The registry may go only after the last object that refers to it
+    // (seen by the sanitizers of the debug and fuzz builds).
+    const std::vector<BYTE> body = {
+        0xAE, 0xF8, 0x24, 0x02, 0x00, 0x80, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+        0xAE, 0xF8, 0x26, 0x03, 0x00, 0x80, 0x01, 0x05, 0x00, 0x00, 0x00, 0x41, 0x72, 0x69, 0x61,
+        0x6C, 0x12, 0x00, 0x00, 0x00, 0xAF, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xAE, 0xF8, 0x26,
+        0x04, 0x00, 0x80, 0x01, 0x05, 0x00, 0x00, 0x00, 0x41, 0x72, 0x69, 0x61, 0x6C, 0x0C, 0x00,
+        0x00, 0x00, 0xAF, 0xAF, 0xAE, 0xF8, 0x25, 0x05, 0x00, 0x80, 0x02, 0x00, 0x00, 0x00, 0x00,
+        0x08, 0x00, 0x00, 0x01, 0xAE, 0xF8, 0x24, 0x02, 0x00, 0x00, 0xAF, 0xAF, 0x00, 0x02};
+    FontRegistryStartup();
+    auto task = CreateTaskByKind(8, mSession.get());
+    ASSERT_TRUE(task);
+    cDbItemData data(mSession.get());
+    data.GetStream().WriteBytes(body.data(), static_cast<DWORD>(body.size()));
+    data.GetStream().SetPosition(0);
+    {
+        cDbStoredItemStream stream(data, mSession.get());
+        stream.SetClassFilter(task->GetClassFilter());
+        EXPECT_TRUE(task->ReadObjects(stream));
+    }
+    task.reset();
 }
 
 TEST_F(StoredTasks, TheDirectoryRefusesAndKeepsTheRecord) {

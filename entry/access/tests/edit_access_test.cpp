@@ -258,7 +258,11 @@ TEST_F(EditAccess, ClosingTheEditFieldStoresWhatWasTypedAndDroppingItDoesNot) {
         std::function<void()> close;
         const char* stored; // null: nothing stored
     } cases[] = {
-        {"a page printed closes it", [&] { mDoc->SetPrintArea(0, 0, 0); }, "Bo"},
+        {"a page printed closes it",
+         [&] {
+             mDoc->SetPrintArea(1, cRect{0, 0, 600, 800});
+         },
+         "Bo"},
         {"closed", [&] { mView->CloseEditField(); }, "Bo"},
         {"dropped", [&] { mView->DropEditField(); }, nullptr},
     };

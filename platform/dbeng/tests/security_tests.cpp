@@ -321,6 +321,23 @@ TEST_F(Protection, LoggingInAsksUntilRightAndGivesUpAfterTheFifthRefusal) {
     GlobalFree(holders);
 }
 
+// The session names the user it is logged in as, and no one on a database
+// without users.
+TEST_F(Protection, TheSessionNamesItsLoggedInUser) {
+    char name[DB_USERNAMEBUFFER] = "x";
+    auto clerk = As("clerk", "tiger7");
+    ASSERT_EQ(DbGetLoginName(clerk->n(), name), 0);
+    EXPECT_STREQ(name, "CLERK");
+    EXPECT_EQ(DbGetLoginName(clerk->n(), nullptr), DBERR_BADARGUMENT);
+    clerk.reset();
+
+    Session plain(dir.file("plain.zdb"));
+    ASSERT_EQ(DbCreateDatabase(plain.n()), 0);
+    std::strcpy(name, "x");
+    ASSERT_EQ(DbGetLoginName(plain.n(), name), 0);
+    EXPECT_STREQ(name, "");
+}
+
 namespace {
 
 // An open's login as the scripted user saw it.

@@ -82,8 +82,19 @@ cClipSelection::cClipSelection(cPane& pane, const cRegion& region)
     HDC dc = pane.GetOpenDC();
     mSaved = SaveDC(dc);
     // Clipping regions are in device pixels: the content coordinates are
-    // moved as the context maps them (by the pane's origin, and on a
-    // printed page by where the page's part lands).
+    // mapped as the context maps them (moved by the pane's origin, and on a
+    // printed page by where the page's part lands, and scaled to a
+    // printer's resolution). A rectangle is mapped corner by corner; any
+    // other region is only moved.
+    RECT box{};
+    if (GetRgnBox(region.GetHandle(), &box) == SIMPLEREGION) {
+        POINT corners[2] = {{box.left, box.top}, {box.right, box.bottom}};
+        if (LPtoDP(dc, corners, 2)) {
+            const cRectRegion device(cRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
+            SelectClipRgn(dc, device.GetHandle());
+            return;
+        }
+    }
     POINT corner{0, 0};
     if (!LPtoDP(dc, &corner, 1)) {
         const cPoint origin = pane.GetScrollPos();

@@ -559,6 +559,9 @@ LRESULT cVisual::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // window the focus.
         if (!WantsFocus())
             return MA_NOACTIVATE;
+        for (const cVisual* outer = mParent; outer; outer = outer->mParent)
+            if (outer->KeepsFocusFrom(*this))
+                return MA_NOACTIVATE;
         return DefaultProc(message, wParam, lParam);
     default:
         return DefaultProc(message, wParam, lParam);

@@ -84,6 +84,13 @@ public:
     // window answers WM_MOUSEACTIVATE with MA_NOACTIVATE). The default
     // answers 1.
     virtual WORD WantsFocus() const { return 1; }
+    // Whether `inner`, a visual inside this one, is kept from taking the
+    // focus from a click (a tool bar's buttons leave it where the user
+    // types). The default answers 0.
+    virtual WORD KeepsFocusFrom(const cVisual& inner) const {
+        static_cast<void>(inner);
+        return 0;
+    }
 
     // A point of this visual's client area in `other`'s (null: the screen).
     cPoint MapPointTo(cPoint point, const cVisual* other) const;

@@ -194,6 +194,8 @@ TEST(Cursor, AModulesCursorIsShownAsItsOwnPicture) {
     } cases[] = {
         {"the field tool's", MAKEINTRESOURCE(600), true},
         {"the button tool's", MAKEINTRESOURCE(606), true},
+        {"the preview's zoom in", MAKEINTRESOURCE(510), true},
+        {"the preview's zoom out", MAKEINTRESOURCE(520), true},
         {"none of that number", MAKEINTRESOURCE(607), false},
         {"none of that name", "NO_SUCH_CURSOR", false},
     };
@@ -210,7 +212,8 @@ TEST(Cursor, AModulesCursorIsShownAsItsOwnPicture) {
         EXPECT_EQ(shown->shape(), Qt::BitmapCursor) << c.what;
         const QImage picture = shown->pixmap().toImage();
         EXPECT_EQ(picture.size(), QSize(32, 32)) << c.what;
-        // The cross at the hot spot is black; the corner far from it clear.
+        // The cross at the hot spot, or the glass round it, is black above
+        // it; the corner far from it is clear.
         EXPECT_EQ(shown->hotSpot(), QPoint(9, 9)) << c.what;
         EXPECT_EQ(picture.pixel(9, 3), 0xFF000000u) << c.what;
         EXPECT_EQ(qAlpha(picture.pixel(31, 0)), 0) << c.what;

@@ -463,4 +463,27 @@ TEST_F(OwnerDrawTest, EditKeepsItsFormattingRectangle) {
     EXPECT_EQ(HIWORD(both), 3);
 }
 
+// A multi-line edit's selection counts a line break as two characters, as
+// the CR LF of its text: what is selected is what those offsets name.
+TEST_F(OwnerDrawTest, AMultiLineEditsSelectionCountsALineBreakAsTwo) {
+    HWND edit = Child("EDIT", ES_MULTILINE, 61, 10, 10, 200, 80);
+    const std::string text = "one\r\n\r\ntwo\r\nthree";
+    SetWindowText(edit, text.c_str());
+    struct Case {
+        DWORD start, end;
+        const char* selected;
+    };
+    for (const Case& c : {Case{0, 3, "one"}, Case{7, 10, "two"}, Case{12, 17, "three"},
+                          Case{7, 17, "two\r\nthree"}}) {
+        SCOPED_TRACE(c.selected);
+        SendMessage(edit, EM_SETSEL, c.start, c.end);
+        DWORD start = 0, end = 0;
+        SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                    reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(text.substr(start, end - start), c.selected);
+    }
+}
+
 } // namespace

@@ -297,6 +297,27 @@ int WindowsLength(const QString& text) {
                             text.count(QChar::ParagraphSeparator));
 }
 
+// A multi-line edit's positions as Windows counts them, a line break two
+// characters (CR LF), and back: an offset inside a line break is taken as
+// the place before it.
+int WindowsOffset(const QPlainTextEdit& edit, int position) {
+    return WindowsLength(edit.toPlainText().left(position));
+}
+
+int DocumentPosition(const QPlainTextEdit& edit, int offset) {
+    const QString text = edit.toPlainText();
+    int counted = 0;
+    int position = 0;
+    while (position < text.size()) {
+        const int cost = text[position] == QChar('\n') ? 2 : 1;
+        if (counted + cost > offset)
+            break;
+        counted += cost;
+        ++position;
+    }
+    return position;
+}
+
 // How many characters a multi-line edit under its EM_LIMITTEXT still takes
 // in place of its selection; no limit, as many as can be.
 int RoomInEdit(const ControlState& state, const QPlainTextEdit& edit) {
@@ -827,8 +848,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                 start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
                 end = line->hasSelectedText() ? line->selectionEnd() : start;
             } else if (multi) {
-                start = multi->textCursor().selectionStart();
-                end = multi->textCursor().selectionEnd();
+                start = WindowsOffset(*multi, multi->textCursor().selectionStart());
+                end = WindowsOffset(*multi, multi->textCursor().selectionEnd());
             }
             if (wParam)
                 *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
@@ -857,9 +878,8 @@ LRESULT ControlProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (start < 0) {
                     cursor.clearSelection();
                 } else {
-                    if (end < 0 || end > length)
-                        end = length;
-                    cursor.setPosition(std::min(start, length));
+                    end = end < 0 ? length : std::min(DocumentPosition(*multi, end), length);
+                    cursor.setPosition(std::min(DocumentPosition(*multi, start), length));
                     cursor.setPosition(end, QTextCursor::KeepAnchor);
                 }
                 multi->setTextCursor(cursor);

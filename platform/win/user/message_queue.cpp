@@ -71,6 +71,8 @@ struct Queue {
     int loopDepth = 0;
     int sendDepth = 0;
     std::array<bool, 256> keys{};
+    // Keys gone down since GetAsyncKeyState last looked at them.
+    std::array<bool, 256> pressedSinceLook{};
     // Changes noted for the input message about to be queued.
     std::vector<KeyChange> pendingKeys;
     std::map<std::string, UINT> registered;
@@ -134,8 +136,11 @@ MSG Make(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ApplyKeyChanges(Queue& q, const std::vector<KeyChange>& changes) {
-    for (const KeyChange& change : changes)
+    for (const KeyChange& change : changes) {
         q.keys[change.vk] = change.down;
+        if (change.down)
+            q.pressedSinceLook[change.vk] = true;
+    }
 }
 
 // Takes (or looks at) the next message without waiting.
@@ -389,6 +394,8 @@ LRESULT DispatchMessage(const MSG* given) {
     }
     if (!msg->hwnd)
         return 0;
+    if (msg->message == WM_MOUSEMOVE && !GetCapture())
+        win::SetCursorForMouse(msg->hwnd, msg->message);
     if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN ||
         msg->message == WM_MBUTTONDOWN)
         win::NotifyParentsOfPress(msg->hwnd, msg->message, msg->lParam);
@@ -489,7 +496,10 @@ SHORT GetKeyState(int virtualKey) {
     return win::queue().keys[static_cast<std::size_t>(virtualKey)] ? static_cast<SHORT>(0x8000) : 0;
 }
 
-SHORT GetAsyncKeyState(int virtualKey) {
+namespace {
+
+// Whether the key is down now, as GetAsyncKeyState's top bit tells it.
+SHORT KeyDownNow(int virtualKey) {
     if (QCoreApplication::instance()) {
         const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
         const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
@@ -516,4 +526,17 @@ SHORT GetAsyncKeyState(int virtualKey) {
         return down ? static_cast<SHORT>(0x8000) : 0;
     }
     return GetKeyState(virtualKey);
+}
+
+} // namespace
+
+SHORT GetAsyncKeyState(int virtualKey) {
+    // Bit 0: the key went down since the last look, which this one ends.
+    SHORT since = 0;
+    if (virtualKey > 0 && virtualKey < 256) {
+        bool& pressed = win::queue().pressedSinceLook[static_cast<std::size_t>(virtualKey)];
+        since = pressed ? 1 : 0;
+        pressed = false;
+    }
+    return static_cast<SHORT>(KeyDownNow(virtualKey) | since);
 }

@@ -484,6 +484,29 @@ HCURSOR GetCursor() {
     return win::gCursor;
 }
 
+namespace win {
+
+namespace {
+// The cursor a window set in answer to WM_SETCURSOR, null when the cursor
+// was last set otherwise.
+HCURSOR gWindowCursor = nullptr;
+} // namespace
+
+void SetCursorForMouse(HWND window, UINT mouseMessage) {
+    const LRESULT set = SendMessage(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                                    MAKELPARAM(HTCLIENT, mouseMessage));
+    if (set) {
+        gWindowCursor = gCursor;
+        return;
+    }
+    // Only the window's own cursor goes: one set since (a wait cursor) stays.
+    if (gWindowCursor && gWindowCursor == gCursor)
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    gWindowCursor = nullptr;
+}
+
+} // namespace win
+
 int ShowCursor(BOOL show) {
     return show ? ++win::gShowCount : --win::gShowCount;
 }

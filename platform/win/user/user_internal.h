@@ -149,6 +149,13 @@ QImage WindowPicture(HWND window);
 // tracking (answers true: the message is spent).
 bool PopupTrackingTakes(MSG& msg);
 
+// A mouse message is about to be dispatched to `window` (no window holding
+// the capture): the window is sent WM_SETCURSOR, as the window system sends
+// it, and sets its own cursor by answering TRUE. A window answering FALSE
+// after one that set its own gets the standard arrow back; a cursor that
+// was set otherwise (a wait cursor) is left as it is.
+void SetCursorForMouse(HWND window, UINT mouseMessage);
+
 // The number of loops (GetMessage waits, modal loops) running now.
 int LoopDepth();
 
