@@ -984,6 +984,17 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             }
         notYet = "The script menu is not available in this version yet.";
         break;
+    case kCmdChooseScript:
+        // Greyed while there are no stored scripts to choose from.
+        if (!mScriptsAvailable)
+            return 1;
+        if (const cFrontEndRegistry* registry = Registry())
+            if (cAssistantService* assistant = registry->GetService<cAssistantService>()) {
+                assistant->RunChosenScript(*this);
+                return 1;
+            }
+        notYet = "Running scripts is not available in this version yet.";
+        break;
     default:
         break;
     }
@@ -1005,6 +1016,7 @@ void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
     }
     menu->SetEnabled(kCmdAssistant, 1);
     menu->SetEnabled(kCmdScriptPreferences, mScriptsAvailable ? 1 : 0);
+    menu->SetEnabled(kCmdChooseScript, mScriptsAvailable ? 1 : 0);
     for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
         menu->SetEnabled(command, 1);
     for (WORD command : {kCmdCopyDatabase, kCmdImport, kCmdExport})
