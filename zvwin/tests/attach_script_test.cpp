@@ -11,6 +11,8 @@
 
 #include "query/query_ids.h"
 
+#include "entry/access/edit_access_panorama.h"
+
 #include "layout/layout_ids.h"
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
@@ -182,6 +184,7 @@ TEST_F(AttachScript, AttachScriptGivesTheSelectedButtonAnotherScript) {
     }
     cGraphicObject* button = Last();
     ASSERT_NE(button, rect);
+    const cRect frame = button->GetFrameRect();
     ASSERT_EQ(button->GetObjectType(), kTypeButton);
     ASSERT_EQ(ScriptOf(button), "Salem");
 
@@ -245,6 +248,20 @@ TEST_F(AttachScript, AttachScriptGivesTheSelectedButtonAnotherScript) {
     }
     EXPECT_FALSE(Design()->HoldsChanges());
     Choose("&Mode", nullptr, "&Add and Edit Records");
+
+    // The saved form shown in the form view: a click on the button runs
+    // its script.
+    ASSERT_NE(AddEdit(), nullptr);
+    ASSERT_EQ(Records(), 5);
+    cEditAccessPanorama* view = programtest::Form(*AddEdit()->GetWorkDocument()).GetEditPanorama();
+    ASSERT_NE(view, nullptr);
+    const cPoint origin = view->GetScrollPos();
+    testkit::Click(view->GetHandle(), (frame.left + frame.right) / 2 - origin.x,
+                   (frame.top + frame.bottom) / 2 - origin.y);
+    for (int round = 0; round < 4; ++round)
+        App().ProcessMessages();
+    EXPECT_EQ(Records(), 2) << "Rich: Ada and Dee";
+
     Restart();
     const testkit::CommandResult dump = testkit::RunCommand(
         (testkit::BinDir() / "dbprobe").string() + " form '" + mFile + "' Entry 2>&1");
