@@ -21,8 +21,8 @@
 #include "engine/engine_ids.h"
 
 #include "foundation/core/preferences.h"
-#include "platform/testkit/child_process.h"
 #include "platform/ostrel/visual/dialog.h"
+#include "platform/testkit/child_process.h"
 #include "platform/testkit/modal_driver.h"
 
 #include <gtest/gtest.h>
