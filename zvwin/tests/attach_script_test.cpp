@@ -4,6 +4,7 @@
 // form keeps once saved.
 
 #include "zvwin/tests/assistant_on_file.h"
+#include "zvwin/tests/design_tools.h"
 
 #include "designer/design_document.h"
 #include "designer/design_panorama.h"
@@ -17,7 +18,6 @@
 #include "layout/model/graphic_list.h"
 #include "layout/model/graphic_object.h"
 
-#include "controls/tools/tool_pane_director.h"
 #include "engine/engine_ids.h"
 
 #include "foundation/core/preferences.h"
@@ -32,6 +32,8 @@
 
 namespace {
 
+using assistanttest::kCustomerFields;
+using assistanttest::kCustomerRecords;
 using assistanttest::StoreScript;
 
 // A dialog not expected: answered so that the test goes on.
@@ -43,11 +45,7 @@ void Unexpected(testkit::Modal& m) {
 class AttachScript : public assistanttest::AssistantOnFile {
 protected:
     void SetUp() override {
-        MakeAndStart("Name:text,City:text,Amount:money", "Ada Smith\\tBoston\\t120\\n"
-                                                         "Bob Stone\\tSalem\\t80\\n"
-                                                         "Cy Smythe\\tBoston\\t45.50\\n"
-                                                         "Dee Park\\tPortland\\t300\\n"
-                                                         "Eve Lund\\tSalem\\t\\n");
+        MakeAndStart(kCustomerFields, kCustomerRecords);
     }
     // Three scripts stored out of order, and the program started again on
     // the file (the document counts the scripts as it opens).
@@ -109,19 +107,7 @@ protected:
     cDesignDocument* Design() {
         return Database() ? dynamic_cast<cDesignDocument*>(Database()->GetModeDocument()) : nullptr;
     }
-    // Clicks the cell of `tool` in the tool pane's selector.
-    void ClickTool(WORD tool) {
-        cVisual* pane = Design()->GetToolPaneDirector()->GetToolPaneWindow();
-        ASSERT_NE(pane, nullptr);
-        const HWND selector = GetDlgItem(pane->GetHandle(), kToolSelectorControl);
-        ASSERT_NE(selector, nullptr);
-        RECT r{};
-        GetClientRect(selector, &r);
-        const int index = tool - kToolSelection;
-        const int w = (r.right - r.left) / 2;
-        const int h = (r.bottom - r.top) / 4;
-        testkit::Click(selector, (index % 2) * w + w / 2, (index / 2) * h + h / 2);
-    }
+    void ClickTool(WORD tool) { designtest::ClickTool(*Design(), tool); }
     HWND DesignView() { return Design()->GetDesignPanorama()->GetHandle(); }
     // The layout's last object.
     cGraphicObject* Last() {
