@@ -44,9 +44,7 @@ void Unexpected(testkit::Modal& m) {
 
 class AttachScript : public assistanttest::AssistantOnFile {
 protected:
-    void SetUp() override {
-        MakeAndStart(kCustomerFields, kCustomerRecords);
-    }
+    void SetUp() override { MakeAndStart(kCustomerFields, kCustomerRecords); }
     // Three scripts stored out of order, and the program started again on
     // the file (the document counts the scripts as it opens).
     void StartWithScripts() {

@@ -45,9 +45,9 @@ namespace {
 constexpr const char* kFull = "The script menu holds ten scripts at most.";
 
 using assistanttest::Item;
-using assistanttest::Lines;
 using assistanttest::kCustomerFields;
 using assistanttest::kCustomerRecords;
+using assistanttest::Lines;
 using assistanttest::StoreScript;
 
 // Clicks (or double-clicks) the line showing `text`.
@@ -88,9 +88,7 @@ std::vector<std::string> Greyed(HWND list) {
 
 class ScriptMenu : public assistanttest::AssistantOnFile {
 protected:
-    void SetUp() override {
-        MakeAndStart(kCustomerFields, kCustomerRecords);
-    }
+    void SetUp() override { MakeAndStart(kCustomerFields, kCustomerRecords); }
     // The scripts stored, and the program started again on the file (the
     // document counts the scripts as it opens).
     void StartWithScripts(const std::vector<std::string>& extra = {}) {
