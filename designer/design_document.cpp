@@ -640,8 +640,6 @@ WORD cDesignDocument::AttachScript() {
         if (dialog.Execute() != kCommandOK)
             return 0;
         const cString name = dialog.GetScriptName();
-        if (name.IsEmpty())
-            return 0;
         button->SetAttachment(&name);
         EndStep(true, true);
         return 1;

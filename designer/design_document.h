@@ -186,7 +186,8 @@ private:
     // attach to it; null otherwise.
     cGraphicObject* ScriptButtonSelected() const;
     // Attach Script: the attach dialog, starting at the selected button's
-    // script, and on OK the name chosen attached to it. 1 when attached.
+    // script, and on OK the name chosen there (none when its list's
+    // selection was taken away) attached to it. 1 when attached.
     WORD AttachScript();
     // A command's or key's end: the form changed (when `changed`), the view
     // drawn again and the undo step recorded (committed with `commit`).
