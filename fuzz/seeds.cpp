@@ -30,6 +30,8 @@
 #include "print/printer_info.h"
 #include "reports/colspec/column_spec.h"
 #include "reports/columnar/columnar_column.h"
+#include "reports/report_options.h"
+#include "reports/report_parts_and_sort.h"
 
 #include "foundation/persist/object_stream.h"
 #include "platform/ostrel/memory_stream.h"
@@ -297,22 +299,24 @@ void PutLayoutBlocks(const fs::path& out) {
     put("font_registry", &registry);
 }
 
+// One object's record as the object stream writes it.
+std::string RecordOf(const cPersistent& part) {
+    cMemoryStream memory;
+    cObjectStream stream(&memory);
+    stream.WriteObject(&part, true);
+    return memory.Bytes();
+}
+
 // The print information's records as its writers make them: the page
 // set-up, and the printer of the PDF printer with its device mode.
 void PutPrintInfo(const fs::path& out) {
-    const auto record = [](const cPersistent& part) {
-        cMemoryStream memory;
-        cObjectStream stream(&memory);
-        stream.WriteObject(&part, true);
-        return memory.Bytes();
-    };
     cPageSetupInfo setup;
     setup.SetOrientation(1);
-    Put(out / "print_info", "page_setup", std::string(1, '\0') + record(setup));
+    Put(out / "print_info", "page_setup", std::string(1, '\0') + RecordOf(setup));
     cPrinterInfo printer{cStreamInit{}};
     printer.SetNames("PDF", "PDF", "FILE:");
     printer.FitDevModeToPrinter();
-    Put(out / "print_info", "printer", std::string(1, '\1') + record(printer));
+    Put(out / "print_info", "printer", std::string(1, '\1') + RecordOf(printer));
 }
 
 // A label layout's body (kind index 9) as its task writes it: the label
@@ -335,6 +339,30 @@ void PutLabelTask(const fs::path& out) {
     }
     Put(out / "stored_task", "label",
         std::string(1, '\x09') + memory.Bytes() + std::string(1, '\0'));
+}
+
+// The free-form reports' records as their writers make them: a part with a
+// break, a sort entry, the options, and the parts and sort entries of a
+// report in their holder.
+void PutReportRecords(const fs::path& out) {
+    FreeFormReportsStartup();
+    cReportPartList parts;
+    parts.Append(std::make_unique<cReportPart>(kPartPageHeader, cRect{0, 0, 3672, 50}));
+    parts.Append(std::make_unique<cReportPart>(
+        cReportPartRecord{kPartLeadingSub, kBreakOnField, 2, 0, 1, 1, 1}, cRect{0, 50, 3672, 90}));
+    parts.Append(std::make_unique<cReportPart>(kPartBody, cRect{0, 90, 3672, 200}));
+    parts.Append(std::make_unique<cReportPart>(
+        cReportPartRecord{kPartTrailingSub, kBreakOnColumn, 0, 30, 0, 4, 0},
+        cRect{0, 200, 3672, 240}));
+    cReportSortList sorts;
+    sorts.Append(std::make_unique<cReportSortEntry>(2, 10, 1, kSortOrderPlain));
+    sorts.Append(std::make_unique<cReportSortEntry>(0, 30, 0, kSortOrderYear));
+    cReportOptions options;
+    options.mBlankAsZero = 1;
+    Put(out / "object_stream", "report_part", RecordOf(*parts.At(1)));
+    Put(out / "object_stream", "report_sort_entry", RecordOf(*sorts.At(1)));
+    Put(out / "object_stream", "report_options", RecordOf(options));
+    Put(out / "object_stream", "report_parts_and_sort", RecordOf(cReportPartsAndSort(&parts, &sorts)));
 }
 
 void PutStoredLayouts(const fs::path& out) {
@@ -491,6 +519,7 @@ int main(int argc, char** argv) {
 
     PutPrintInfo(out);
     PutLabelTask(out);
+    PutReportRecords(out);
     Put(out / "label_type_file", "empty", std::string("\x1AZVML\0\0\0", 8));
 
     const std::vector<std::string> profiles = {
@@ -541,6 +570,23 @@ int main(int argc, char** argv) {
                                               "a\r\r\r\n\r\rb"};
     for (std::size_t i = 0; i < records.size(); ++i)
         Put(out / "import_record", "record_" + std::to_string(i), records[i]);
+    // Stored export specifications: the block's length, the block (format
+    // id, option string), the fields' positions.
+    const std::vector<std::string> exportSpecs = {
+        std::string("\x09\x00\x01\x00"
+                    "103,1,0"
+                    "2\n1\n3",
+                    16),
+        std::string("\x02\x00\x05\x00"
+                    "1\n\n3\n",
+                    9),
+        std::string("\x04\x00\x07\x00"
+                    "1\x00"
+                    "1\n1\nx\n2201",
+                    16),
+    };
+    for (std::size_t i = 0; i < exportSpecs.size(); ++i)
+        Put(out / "export_spec", "spec_" + std::to_string(i), exportSpecs[i]);
 
     PutTables(out, corpus);
     PutSheets(out, corpus);

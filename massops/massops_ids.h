@@ -168,3 +168,66 @@ inline constexpr long kTextImportRecord = 70;      // record %%1
 inline constexpr long kTextImportRecordCount = 71; // of %%1
 // The help context of the import's file dialog.
 inline constexpr DWORD kHelpImportFile = 31510;
+
+// ---- export --------------------------------------------------------------------------------
+// The export dialog and the counted progress of an export.
+inline constexpr WORD kTemplateExport = 30281;
+inline constexpr WORD kTemplateExportProgress = 30285;
+// The export dialog's lists: the fields exported in their order (several
+// lines may be selected), every field of the database, the stored export
+// specs and the export formats.
+inline constexpr WORD kExportList = 18433;
+inline constexpr WORD kExportFieldList = 18436;
+inline constexpr WORD kExportSpecBox = 18502;
+inline constexpr WORD kExportFormatList = 18503;
+// Its buttons.
+inline constexpr WORD kExportDelete = 18453;
+inline constexpr WORD kExportRemove = 18455;
+inline constexpr WORD kExportAdd = 18456;
+inline constexpr WORD kExportSave = 18457;
+inline constexpr WORD kExportSaveAs = 18458;
+inline constexpr WORD kExportAddAll = 18459;
+inline constexpr WORD kExportNew = 18460;
+inline constexpr WORD kExportClear = 18461;
+inline constexpr WORD kExportMoveUp = 18522;
+inline constexpr WORD kExportMoveDown = 18523;
+inline constexpr WORD kExportSort = 18524;
+inline constexpr WORD kExportRetrieve = 18525;
+inline constexpr WORD kExportOptions = 18526;
+// The result of an export that wrote nothing, the user having cancelled
+// (the file dialog, the progress) or there being no record to export.
+inline constexpr WORD kExportNotWritten = 4096;
+// Group 5000, the export's texts.
+inline constexpr long kTextFormatNotOffered = 11; // a stored spec's format is not offered
+inline constexpr long kTextUnknownFormat = 12;    // status 37123, or a format not in the table
+inline constexpr long kTextExportNoMemory = 13;   // status 37125
+inline constexpr long kTextExportFailed = 14;     // any other status: %%1 in hexadecimal
+inline constexpr long kTextExportCannotOpen = 15; // status 37124
+inline constexpr long kTextExportCaption = 17;
+inline constexpr long kTextExportFileTitle = 19;
+inline constexpr long kTextWrongExtension = 20; // %%1 the format's extension with its dot
+inline constexpr long kTextReplaceFile = 30;    // %%1 the file
+inline constexpr long kTextCannotReplace = 40;  // %%1 the file
+// Fewer records written than counted, the user not having cancelled: %%1
+// of %%2 records, %%3 why.
+inline constexpr long kTextExportShort = 41;
+// A stored spec's field positions that were closed up.
+inline constexpr long kTextPositionsClosedUp = 42;
+// Group 1500: the question before New, and the Sort dialog's OK text.
+inline constexpr long kTextNewExportQuestion = 31;
+inline constexpr long kTextSortUse = 20;
+// The statuses of an export the dialog tells apart.
+inline constexpr WORD kStatusUnknownFormat = 37123;    // 0x9103
+inline constexpr WORD kStatusExportCannotOpen = 37124; // 0x9104
+inline constexpr WORD kStatusExportNoMemory = 37125;   // 0x9105
+// The output widths of a fixed-width record: a date and a number (or
+// money) field in the Paradox formats, in dBASE II, and in the others; a
+// yes/no field, and any other field.
+inline constexpr WORD kWidthDateParadox = 4;
+inline constexpr WORD kWidthNumberParadox = 8;
+inline constexpr WORD kWidthDateDbase2 = 20;
+inline constexpr WORD kWidthNumberDbase2 = 15;
+inline constexpr WORD kWidthDate = 8;
+inline constexpr WORD kWidthNumber = 19;
+inline constexpr WORD kWidthYesNo = 1;
+inline constexpr WORD kWidthOther = 20;

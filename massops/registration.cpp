@@ -1,6 +1,7 @@
 #include "massops/registration.h"
 
 #include "massops/copy/copy_db_command.h"
+#include "massops/export/export_mgr.h"
 #include "massops/import/import_mgr.h"
 #include "massops/massdelete/mass_delete_doc_mgr.h"
 #include "massops/massupdate/mass_update_doc_mgr.h"
@@ -41,4 +42,5 @@ void RegisterMassOps(cFrontEndRegistry& registry) {
     registry.SetModeManager(kModeMassDelete, std::make_unique<MassDeleteModeManager>());
     registry.SetService<cCopyDatabaseService>(std::make_unique<cCopyDatabaseRunner>());
     registry.SetService<cImportService>(std::make_unique<cImportRunner>());
+    registry.SetService<cExportService>(std::make_unique<cExportRunner>());
 }

@@ -28,9 +28,6 @@ constexpr DWORD kMostListEntries = 0x1000;
 constexpr std::size_t kBinNameSize = 24;
 constexpr std::size_t kPaperNameSize = 64;
 
-constexpr const char* kNoPrinterSetUpAskDefault =
-    "This document was setup for use when no printers were installed.  Would you like to use "
-    "the default printer?";
 constexpr const char* kNoPrintersInstalled =
     "No printers are installed on this system, therefore no printing related commands will be "
     "available.  Use Control Panel/Printers to install a printer.";

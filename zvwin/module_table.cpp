@@ -9,6 +9,7 @@
 #include "print/print_info.h"
 #include "query/assistant/ia_script.h"
 #include "reports/columnar/columnar_column.h"
+#include "reports/report_parts_and_sort.h"
 #include "structure/document/view_settings.h"
 
 #include "foundation/core/error_reporter.h"
@@ -26,7 +27,7 @@ const std::array<ModuleRoutine, 29> kStartupTable = {
     &ErrorSupportStartup, &ValueTypesStartup,  &PictureFitStartup,      &FontRegistryStartup,
     &LinkListStartup,     &GraphicListStartup, &GraphicObjectStartup,   &StoredObjectsStartup,
     &TableViewStartup,    &StructureStartup,   &AssistantScriptStartup, &LabelsStartup,
-    &PrintInfoStartup,    &ColumnarStartup};
+    &PrintInfoStartup,    &ColumnarStartup,    &FreeFormReportsStartup};
 const std::array<ModuleRoutine, 13> kExitTable = {&ErrorSupportExit, &GraphicObjectExit};
 
 } // namespace

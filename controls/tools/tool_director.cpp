@@ -26,8 +26,8 @@ constexpr WORD kEndOfLayout = 0xFFFF;
 
 cToolDirector::cToolDirector(cEventHandler* application, const cResourceModule* resources,
                              WORD templateId, WORD ownership, cVisual* mainWindow)
-    : cDirector(application), mApplication(application), mResources(resources),
-      mOwnership(ownership), mTemplateId(templateId) {
+    : cDirector(application), mResources(resources), mOwnership(ownership),
+      mTemplateId(templateId) {
     CreateToolBarWindow(mainWindow);
 }
 

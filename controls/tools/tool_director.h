@@ -85,7 +85,6 @@ public:
 private:
     void CreateToolBarWindow(cVisual* mainWindow);
 
-    cEventHandler* mApplication;
     cHandlerRef mTarget;
     const cResourceModule* mResources;
     WORD mOwnership;

@@ -1,6 +1,7 @@
 #include "engine/document/database_doc.h"
 
 #include "engine/document/copy_database_service.h"
+#include "engine/document/export_service.h"
 #include "engine/document/import_service.h"
 
 #include "engine/document/record_set_text.h"
@@ -770,9 +771,22 @@ WORD cDatabaseDoc::ReportForAnswer(const cAssistantAnswer&) {
     return 0;
 }
 
-WORD cDatabaseDoc::ExportForAnswer(const cAssistantAnswer&) {
-    ShowNotYet("Exporting is not available in this version yet.");
-    return 0;
+WORD cDatabaseDoc::ExportForAnswer(const cAssistantAnswer& answer) {
+    const cString name = answer.GetTaskName();
+    return name.IsEmpty() ? 0 : RunExport(name);
+}
+
+WORD cDatabaseDoc::RunExport(const cString& name) {
+    const cFrontEndRegistry* registry = Registry();
+    cExportService* service = registry ? registry->GetService<cExportService>() : nullptr;
+    if (!mSession || !mSession->IsOpen() || !service)
+        return 0;
+    try {
+        return service->RunExport(*this, *mSession, name);
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
 }
 
 WORD cDatabaseDoc::CountStoredScripts() {

@@ -167,6 +167,10 @@ public:
     // mode's records set aside while it runs and read anew after an import.
     // The import's result, 0 when nothing was imported.
     WORD RunImport(WORD created);
+    // File > Export of the open database's records, through the service the
+    // mass operations register: the export dialog, or for a non-empty
+    // `name` the stored export spec of that name. 1 when a file was written.
+    WORD RunExport(const cString& name);
     // Add/edit mode's records, set aside before a database-wide operation
     // (null in another mode or when none were open), and given back after
     // it (null: read anew).
@@ -179,6 +183,7 @@ public:
     WORD MassOperationForAnswer(WORD mode, WORD right, const cAssistantAnswer& answer);
     // Not built yet: the status bar says so (0).
     WORD ReportForAnswer(const cAssistantAnswer& answer);
+    // The stored export spec the answer names, run (RunExport).
     WORD ExportForAnswer(const cAssistantAnswer& answer);
     // The stored scripts of the database: their number, 0 when they cannot
     // be listed.

@@ -155,6 +155,10 @@ WORD cFileServices::RunImport(cDocument& document, WORD created) {
     return AsDatabaseDoc(document).RunImport(created);
 }
 
+WORD cFileServices::RunExport(cDocument& document) {
+    return AsDatabaseDoc(document).RunExport(cString());
+}
+
 std::unique_ptr<cUserFormSettings> cFileServices::OpenUserFormSettings(cDocument& document) {
     cDbAppSession* session = AsDatabaseDoc(document).GetSession();
     if (!session)

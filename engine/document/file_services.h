@@ -24,6 +24,7 @@ public:
     WORD RunFileUtility(cVantorApp& application, const cFilePath& path) override;
     WORD RunCopyDatabase(cDocument& document) override;
     WORD RunImport(cDocument& document, WORD created) override;
+    WORD RunExport(cDocument& document) override;
     // The forms and settings of the document's session; null while it has
     // no database open.
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument& document) override;

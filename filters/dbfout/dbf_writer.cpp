@@ -192,6 +192,10 @@ bool cDbfWriter::WriteRecord(filters::cTargetFile& file, const std::vector<Expor
                      " does not fit the field's " + std::to_string(f.width) +
                      " places; it was written as asterisks.");
                 text.assign(f.width, '*');
+            } else if (v.number != 0 && text.find_first_not_of("-0.") == std::string::npos) {
+                Warn("Record " + std::to_string(record) + ", field " + f.name + ": " + v.text +
+                     " is smaller than the field's " + std::to_string(f.decimals) +
+                     " places show; it was written as 0.");
             }
             break;
         default:

@@ -47,6 +47,12 @@ SHORT ReadValues(filters::cEngineRecordSource& source, const std::vector<ExportF
         buffer.back() = '\0';
         v.text = empty ? "" : buffer.data();
         v.empty = v.text.empty();
+        // The engine's line break (0xFF and the byte after it) is written as
+        // the CR LF other programs read, as the text export writes it.
+        if (!numeric)
+            for (std::size_t at = v.text.find("\xFF\x01"); at != std::string::npos;
+                 at = v.text.find("\xFF\x01", at + 2))
+                v.text.replace(at, 2, "\r\n");
         v.number = 0;
         if (numeric && !v.empty)
             if (const SHORT status = source.TextToNumber(f.id, v.text.c_str(), v.number);

@@ -1,6 +1,7 @@
 // The memory glue's report half: heap descriptions, heap checks, the debug
 // level and break switch, areas, origin records and leak reports.
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,18 +14,24 @@ namespace {
 
 constexpr std::size_t kLineMax = 300;
 
-template <typename... A> void Line(const char* format, A... args) {
+[[gnu::format(printf, 1, 2)]] void Line(const char* format, ...) {
     char buffer[kLineMax];
-    std::snprintf(buffer, sizeof buffer, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     DisplayLine(buffer);
 }
 void Blank() {
     DisplayLine(" ");
 }
 
-template <typename... A> void FileLine(const char* format, A... args) {
+[[gnu::format(printf, 1, 2)]] void FileLine(const char* format, ...) {
     char buffer[kLineMax];
-    std::snprintf(buffer, sizeof buffer, format, args...);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
     DisplayFileOnly(buffer);
 }
 

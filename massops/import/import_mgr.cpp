@@ -4,6 +4,7 @@
 #include "massops/import/import_file_dialog.h"
 #include "massops/massops_ids.h"
 #include "massops/transfer/field_map_item.h"
+#include "massops/transfer/filter_formats.h"
 #include "massops/transfer/imp_thrm_dialog.h"
 
 #include "entry/entry_ids.h"
@@ -84,21 +85,6 @@ cImportMgr::~cImportMgr() {
 
 // ---- the command ----------------------------------------------------------------------
 
-bool cImportMgr::FindFilterDirectory(cString& directory) const {
-    const cResourceModule* module = GetAppResourceModule();
-    if (!module)
-        return false;
-    char file[1024] = {};
-    if (GetModuleFileName(module->GetInstance(), file, sizeof file) <= 0)
-        return false;
-    const cFilePath path{cString(file)};
-    if (path.GetDirectory().IsEmpty())
-        return false;
-    directory = path.GetDrive();
-    directory.Append(path.GetDirectory().View());
-    return true;
-}
-
 void cImportMgr::BuildFileFilter(cFileFilter& filter, WORD created) const {
     cFileType combined(Text(kTextAllImportFormats));
     for (WORD i = 0; i < mFormatCount; ++i) {
@@ -136,15 +122,7 @@ WORD cImportMgr::DoImport(WORD created) {
         if (!mSession || mSession->CheckRight(entry::kRightEditRecords) != 0)
             return 0;
         cString directory;
-        if (!FindFilterDirectory(directory))
-            return 0;
-        mFormatCount = static_cast<WORD>(
-            std::max<SHORT>(0, IexGetFormats(IE_KIND_IMPORT, directory.Buffer(), mFormats)));
-        if (mFormatCount == 0) {
-            directory.Append(Text(kTextFilterSubdirectory).View());
-            mFormatCount = static_cast<WORD>(
-                std::max<SHORT>(0, IexGetFormats(IE_KIND_IMPORT, directory.Buffer(), mFormats)));
-        }
+        mFormatCount = LoadFilterFormats(IE_KIND_IMPORT, directory, mFormats);
         if (mFormatCount == 0) {
             cWarningMessage box(mOwner, Text(kTextNoImportFormats), Caption(), MB_OK);
             box.Execute();

@@ -103,8 +103,6 @@ public:
     cString AcceptableFieldName(const cString& name, WORD position) const;
 
 private:
-    // The directory of the filter libraries: the resource library's.
-    bool FindFilterDirectory(cString& directory) const;
     // Shows the record in the buffer in the dialog, then frees the buffer.
     void ShowBufferedRecord();
     void FreeRecordBuffer();

@@ -235,6 +235,17 @@ DBSTATUS DbStartSession(const DBSTARTBLOCK* block, WORD* session, WORD flags);
 // Copies the session's current start block out, or replaces it.
 DBSTATUS DbGetSessionBlock(WORD session, DBSTARTBLOCK* block);
 DBSTATUS DbSetSessionBlock(WORD session, const DBSTARTBLOCK* block);
+// Report mode. The report state is two bytes: byte 0 the report-mode flag
+// (1 while a report runs), byte 1 the run's state byte; DbReportState sets
+// both, and the session keeps them until it is set again. A session holds at
+// most one report definition at a time: DbBeginReport makes it, and refuses
+// a second with DBERR_REPORTACTIVE until DbEndReport takes the first away
+// (ending none answers DB_OK).
+DBSTATUS DbReportState(WORD session, const BYTE* state);
+DBSTATUS DbBeginReport(WORD session);
+DBSTATUS DbEndReport(WORD session);
+// The report state into two bytes, and whether a report is defined.
+DBSTATUS DbGetReportState(WORD session, BYTE* state, WORD* defined);
 // Ends the session; a database still open is closed and its locks released.
 DBSTATUS DbEndSession(WORD session);
 // The status and text of the session's last failure. Answers 0 for any valid

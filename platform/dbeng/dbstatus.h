@@ -64,3 +64,4 @@ using DBSTATUS = WORD;
 #define DBERR_READONLY 0x7F1A        // the database is open read-only: nothing may be changed
 #define DBERR_BADPROGRAM 0x7F1B      // a program has an error; its field and position are given
 #define DBERR_LOGINWAIT 0x7F1C       // a password tried before the wait after refusals ended
+#define DBERR_REPORTACTIVE 0x7F1D    // a report is defined on the session already

@@ -201,6 +201,10 @@ public:
 
     WORD number() const { return mNumber; }
     DBSTARTBLOCK& block() { return mBlock; }
+
+    // ---- report mode: the state bytes and the one report definition
+    std::array<BYTE, 2>& reportState() { return mReportState; }
+    bool& reportDefined() { return mReportDefined; }
     std::string fileName() const;
 
     // Records a failure: its status, text and the word the front end reads
@@ -315,6 +319,8 @@ private:
 
     WORD mNumber;
     DBSTARTBLOCK mBlock;
+    std::array<BYTE, 2> mReportState{};
+    bool mReportDefined = false;
     DBSTATUSRECORD mStatus{};
     std::string mNetworkId;
     std::unique_ptr<DatabaseFile> mDatabase;

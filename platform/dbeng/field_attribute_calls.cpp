@@ -159,6 +159,119 @@ bool WholeRows(const std::string& block) {
     return cells % 5 == 0;
 }
 
+// The kinds of DbPutProgramSpec beside the database's field programs (0).
+constexpr WORD kFormPrograms = 3;
+constexpr WORD kUpdateSpec = 2;
+constexpr WORD kRetrieveSpec = 4;
+
+// A list of programs by field, checked: a program in error refuses the list
+// (DBERR_BADPROGRAM naming the field, its position through `fieldId` and
+// `position`). A text for an id that no field has is refused as well.
+void CheckProgramList(EngineSession& s, const RecordObject& list, WORD* fieldId, WORD* position) {
+    for (const auto& [id, text] : list.texts) {
+        const FieldDef* f = s.database().field(id);
+        const std::size_t at =
+            !f ? (Blank(text.c_str()) ? 0 : 1) : ProgramErrorPosition(s.database(), text);
+        if (at == 0)
+            continue;
+        if (fieldId)
+            *fieldId = id;
+        if (position)
+            *position = static_cast<WORD>(at);
+        throw EngineError(DBERR_BADPROGRAM,
+                          f ? "The program of " + f->label + " has an error at character " +
+                                  std::to_string(at) + "."
+                            : "A program is given for a field the database does not have.",
+                          id);
+    }
+}
+
+// Whether the list holds exactly the programs of the stored screens, while
+// the open that asked for the screens' form has its work to do: what the
+// database itself holds is then taken, as the form is, without a right.
+bool AreTheScreensPrograms(EngineSession& s, const RecordObject& list) {
+    const ItemSessionState& items = s.items();
+    if (!items.afterOpenPending || items.openMode != 2)
+        return false;
+    const std::map<WORD, std::string> screens = ItemStore(s.database()).screenPrograms();
+    for (const auto& [id, text] : list.texts) {
+        const auto it = screens.find(id);
+        const std::string& theirs = it == screens.end() ? std::string() : it->second;
+        if (Blank(text.c_str()) ? !Blank(theirs.c_str()) : text != theirs)
+            return false;
+    }
+    return true;
+}
+
+// Every text of the list becomes its field's program; a blank text removes
+// the program. Nothing changed needs no right, nor do the screens' programs
+// the open asked for.
+void StorePrograms(EngineSession& s, const RecordObject& list, bool openAskedFor = false) {
+    std::map<WORD, std::string> programs;
+    for (const auto& [id, text] : list.texts)
+        if (s.database().field(id))
+            programs[id] = Blank(text.c_str()) ? std::string() : text;
+    bool changes = false;
+    for (const auto& [id, text] : programs)
+        changes = changes || s.database().field(id)->program != text;
+    if (!changes)
+        return;
+    if (!openAskedFor)
+        RequireRight(s, kRightFormats, "Changing the programs");
+    s.database().setFieldAttributes(FieldAttribute::Program, programs, {});
+}
+
+// The check of a search's or mass update's texts, by field in the database's
+// order: the first failing text gives the answer, its field and second number.
+struct SpecVerdict {
+    WORD code = DBPROGCHECK_PASSED;
+    WORD fieldId = 0;
+    WORD second = 0;
+    std::string text;
+};
+
+SpecVerdict CheckSpec(EngineSession& s, const RecordObject& spec, WORD kind) {
+    SpecVerdict v;
+    if (kind != kRetrieveSpec && kind != kUpdateSpec) {
+        v.code = DBPROGCHECK_UNCHECKED;
+        v.text = "Stored items of kind " + std::to_string(kind) + " are not checked here.";
+        return v;
+    }
+    for (const auto& [id, text] : spec.texts) {
+        if (Blank(text.c_str()) || s.database().field(id))
+            continue;
+        return {DBPROGCHECK_NOFIELD, id, 0,
+                "The criteria name a field the database does not have."};
+    }
+    for (const FieldDef& f : s.database().fields()) {
+        const auto it = spec.texts.find(f.id);
+        if (it == spec.texts.end() || Blank(it->second.c_str()))
+            continue;
+        const std::string& text = it->second;
+        if (f.format.type == DBTYPE_PICTURE)
+            return {DBPROGCHECK_PICTURE, f.id, 0, "A picture field takes no criteria or program."};
+        try {
+            if (kind == kRetrieveSpec)
+                RequireSearchable(s, f.id);
+            else
+                RequireWritable(s, f.id);
+        } catch (const EngineError& e) {
+            return {DBPROGCHECK_ACCESS, f.id, 0, e.what()};
+        }
+        if (kind == kRetrieveSpec && text.size() > DB_MAXCRITERIA)
+            return {DBPROGCHECK_TOOLONG, f.id, 0,
+                    "The criteria of " + f.label + " are longer than 240 characters."};
+        const std::size_t at = kind == kRetrieveSpec
+                                   ? CriteriaErrorPosition(f, text, s.database().settings())
+                                   : ProgramErrorPosition(s.database(), text);
+        if (at)
+            return {DBPROGCHECK_ERROR, f.id, static_cast<WORD>(at),
+                    "The text of " + f.label + " has an error at character " + std::to_string(at) +
+                        "."};
+    }
+    return v;
+}
+
 } // namespace
 
 extern "C" {
@@ -296,122 +409,6 @@ DBSTATUS DbSetFieldAttr1073(WORD session, WORD fieldId, WORD flag) {
 
 // ---- programs -----------------------------------------------------------------------
 
-namespace {
-
-// The kinds of DbPutProgramSpec beside the database's field programs (0).
-constexpr WORD kFormPrograms = 3;
-constexpr WORD kUpdateSpec = 2;
-constexpr WORD kRetrieveSpec = 4;
-
-// A list of programs by field, checked: a program in error refuses the list
-// (DBERR_BADPROGRAM naming the field, its position through `fieldId` and
-// `position`). A text for an id that no field has is refused as well.
-void CheckProgramList(EngineSession& s, const RecordObject& list, WORD* fieldId, WORD* position) {
-    for (const auto& [id, text] : list.texts) {
-        const FieldDef* f = s.database().field(id);
-        const std::size_t at =
-            !f ? (Blank(text.c_str()) ? 0 : 1) : ProgramErrorPosition(s.database(), text);
-        if (at == 0)
-            continue;
-        if (fieldId)
-            *fieldId = id;
-        if (position)
-            *position = static_cast<WORD>(at);
-        throw EngineError(DBERR_BADPROGRAM,
-                          f ? "The program of " + f->label + " has an error at character " +
-                                  std::to_string(at) + "."
-                            : "A program is given for a field the database does not have.",
-                          id);
-    }
-}
-
-// Whether the list holds exactly the programs of the stored screens, while
-// the open that asked for the screens' form has its work to do: what the
-// database itself holds is then taken, as the form is, without a right.
-bool AreTheScreensPrograms(EngineSession& s, const RecordObject& list) {
-    const ItemSessionState& items = s.items();
-    if (!items.afterOpenPending || items.openMode != 2)
-        return false;
-    const std::map<WORD, std::string> screens = ItemStore(s.database()).screenPrograms();
-    for (const auto& [id, text] : list.texts) {
-        const auto it = screens.find(id);
-        const std::string& theirs = it == screens.end() ? std::string() : it->second;
-        if (Blank(text.c_str()) ? !Blank(theirs.c_str()) : text != theirs)
-            return false;
-    }
-    return true;
-}
-
-// Every text of the list becomes its field's program; a blank text removes
-// the program. Nothing changed needs no right, nor do the screens' programs
-// the open asked for.
-void StorePrograms(EngineSession& s, const RecordObject& list, bool openAskedFor = false) {
-    std::map<WORD, std::string> programs;
-    for (const auto& [id, text] : list.texts)
-        if (s.database().field(id))
-            programs[id] = Blank(text.c_str()) ? std::string() : text;
-    bool changes = false;
-    for (const auto& [id, text] : programs)
-        changes = changes || s.database().field(id)->program != text;
-    if (!changes)
-        return;
-    if (!openAskedFor)
-        RequireRight(s, kRightFormats, "Changing the programs");
-    s.database().setFieldAttributes(FieldAttribute::Program, programs, {});
-}
-
-// The check of a search's or mass update's texts, by field in the database's
-// order: the first failing text gives the answer, its field and second number.
-struct SpecVerdict {
-    WORD code = DBPROGCHECK_PASSED;
-    WORD fieldId = 0;
-    WORD second = 0;
-    std::string text;
-};
-
-SpecVerdict CheckSpec(EngineSession& s, const RecordObject& spec, WORD kind) {
-    SpecVerdict v;
-    if (kind != kRetrieveSpec && kind != kUpdateSpec) {
-        v.code = DBPROGCHECK_UNCHECKED;
-        v.text = "Stored items of kind " + std::to_string(kind) + " are not checked here.";
-        return v;
-    }
-    for (const auto& [id, text] : spec.texts) {
-        if (Blank(text.c_str()) || s.database().field(id))
-            continue;
-        return {DBPROGCHECK_NOFIELD, id, 0,
-                "The criteria name a field the database does not have."};
-    }
-    for (const FieldDef& f : s.database().fields()) {
-        const auto it = spec.texts.find(f.id);
-        if (it == spec.texts.end() || Blank(it->second.c_str()))
-            continue;
-        const std::string& text = it->second;
-        if (f.format.type == DBTYPE_PICTURE)
-            return {DBPROGCHECK_PICTURE, f.id, 0, "A picture field takes no criteria or program."};
-        try {
-            if (kind == kRetrieveSpec)
-                RequireSearchable(s, f.id);
-            else
-                RequireWritable(s, f.id);
-        } catch (const EngineError& e) {
-            return {DBPROGCHECK_ACCESS, f.id, 0, e.what()};
-        }
-        if (kind == kRetrieveSpec && text.size() > DB_MAXCRITERIA)
-            return {DBPROGCHECK_TOOLONG, f.id, 0,
-                    "The criteria of " + f.label + " are longer than 240 characters."};
-        const std::size_t at = kind == kRetrieveSpec
-                                   ? CriteriaErrorPosition(f, text, s.database().settings())
-                                   : ProgramErrorPosition(s.database(), text);
-        if (at)
-            return {DBPROGCHECK_ERROR, f.id, static_cast<WORD>(at),
-                    "The text of " + f.label + " has an error at character " + std::to_string(at) +
-                        "."};
-    }
-    return v;
-}
-
-} // namespace
 
 DBSTATUS DbGetProgramSpec(WORD session, WORD* handle, WORD* first, WORD* second) {
     return Call(session, [&](EngineSession& s) {

@@ -12,6 +12,13 @@
 
 using namespace dbeng;
 
+namespace {
+std::array<WORD, 4>& Diagnostics() {
+    static std::array<WORD, 4> words{};
+    return words;
+}
+} // namespace
+
 extern "C" {
 
 DBSTATUS DbGetStartDefaults(WORD* defaults) {
@@ -61,6 +68,34 @@ DBSTATUS DbSetSessionBlock(WORD session, const DBSTARTBLOCK* block) {
     });
 }
 
+DBSTATUS DbReportState(WORD session, const BYTE* state) {
+    return Call(session, [&](EngineSession& s) {
+        Require(state != nullptr, "No report state was given.");
+        s.reportState() = {state[0], state[1]};
+    });
+}
+
+DBSTATUS DbBeginReport(WORD session) {
+    return Call(session, [&](EngineSession& s) {
+        if (s.reportDefined())
+            throw EngineError(DBERR_REPORTACTIVE, "A report is defined on the session already.");
+        s.reportDefined() = true;
+    });
+}
+
+DBSTATUS DbEndReport(WORD session) {
+    return Call(session, [&](EngineSession& s) { s.reportDefined() = false; });
+}
+
+DBSTATUS DbGetReportState(WORD session, BYTE* state, WORD* defined) {
+    return Call(session, [&](EngineSession& s) {
+        Require(state != nullptr && defined != nullptr, "No place for the report state was given.");
+        state[0] = s.reportState()[0];
+        state[1] = s.reportState()[1];
+        *defined = s.reportDefined() ? 1 : 0;
+    });
+}
+
 DBSTATUS DbEndSession(WORD session) {
     {
         std::lock_guard<std::recursive_mutex> guard(EngineSession::TableLock());
@@ -101,12 +136,6 @@ DBSTATUS DbReleaseResources(WORD, WORD) {
     return DB_OK;
 }
 
-namespace {
-std::array<WORD, 4>& Diagnostics() {
-    static std::array<WORD, 4> words{};
-    return words;
-}
-} // namespace
 
 DBSTATUS DbSetDiagnostics(const WORD* block) {
     if (!block)

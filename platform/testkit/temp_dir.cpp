@@ -45,7 +45,9 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 std::filesystem::path SourceDir() {
     if (const char* dir = std::getenv("ZV_SOURCE_DIR"))
         return dir;
-    return std::filesystem::current_path();
+    // Run by hand: the tree it was built from, not the working directory,
+    // which an earlier test of the same process may have left or removed.
+    return ZV_SOURCE_TREE;
 }
 
 std::filesystem::path BinDir() {

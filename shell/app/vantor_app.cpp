@@ -336,7 +336,7 @@ WORD cVantorApp::DoCommand(WORD command, WORD a, WORD b, WORD c) {
             OnImport();
             return 1;
         case kCmdExport:
-            ShowNotAvailable("Exporting databases is not available in this version yet.");
+            OnExport();
             return 1;
         case kCmdFileUtility:
             OnFileUtility();
@@ -708,6 +708,14 @@ void cVantorApp::OnCopyDatabase() {
         mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
     if (services && document)
         services->RunCopyDatabase(*document);
+}
+
+void cVantorApp::OnExport() {
+    cDatabaseServices* services = mRegistry.GetDatabaseServices();
+    cDocument* document =
+        mActiveDocument ? mActiveDocument : (mDocuments.empty() ? nullptr : mDocuments.front());
+    if (services && document)
+        services->RunExport(*document);
 }
 
 void cVantorApp::OnImport() {

@@ -8,8 +8,8 @@
 // shell reaches only through it (front_end_registry.h).
 //
 // Not here yet, each left to the work that builds it: the clipboard's
-// kinds of data, the copy, import and export commands (the mass operations;
-// they say they are not available yet).
+// kinds of data. Copy Database, Import and Export are the mass operations',
+// reached through the database services.
 
 #include "foundation/core/error_reporter.h"
 #include "shell/app/front_end_registry.h"
@@ -142,6 +142,8 @@ public:
     // names (made empty when it is not there), which comes up with its
     // windows after an import and is put away after none.
     void OnImport();
+    // File > Export of the active database's records.
+    void OnExport();
     void RunFileUtility(const cFilePath& path);
     // The command line: each file name is posted as an open, the diagnostic
     // switches go to the engine.

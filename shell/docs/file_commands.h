@@ -66,6 +66,9 @@ public:
     // made just now for the import). Answers the import's result: 0 when
     // nothing was imported.
     virtual WORD RunImport(cDocument& document, WORD created) = 0;
+    // File > Export of the records of the database the document has open:
+    // the export dialog. Answers 1 when a file was written.
+    virtual WORD RunExport(cDocument& document) = 0;
 };
 
 // The path's full text shortened to `maximum` characters for a menu entry:

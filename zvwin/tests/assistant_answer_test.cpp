@@ -357,10 +357,6 @@ TEST_F(AssistantAnswers, AnswersNotBuiltYetSaySoInTheStatusBar) {
          12,
          {0x15, 0, 'R', 0},
          "Reports are not available in this version yet."},
-        {"a stored export",
-         12,
-         {0x11, 0, 'E', 0},
-         "Exporting is not available in this version yet."},
         // Nested scripts run; this one is not stored.
         {"a nested script", 12, {0x19, 0, 'S', 0}, "There is no script named S."},
     };

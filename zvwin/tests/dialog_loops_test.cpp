@@ -406,9 +406,9 @@ TEST_F(DialogLoops, AfterADialogEndsTheNextKeyReachesTheFieldBeingTyped) {
         {"the About box, ended with Escape",
          {"&Help", "&About Zevra for Windows..."},
          [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }},
-        {"a message box, ended with Enter",
+        {"the export dialog, ended with Escape",
          {"&File", "&Export..."},
-         [](testkit::Modal&) { testkit::PressKey(nullptr, VK_RETURN); }},
+         [](testkit::Modal& m) { testkit::PressKey(m.window(), VK_ESCAPE); }},
     };
     Start(true);
     cAddEditDocMgr* manager = programtest::AddEditManager(*mProgram);

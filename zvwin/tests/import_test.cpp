@@ -94,15 +94,7 @@ protected:
                 return;
             }
         });
-        testkit::OpenMenu(Frame(), "&File");
-        bool enabled = false;
-        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
-            if (shown.text == "&Import...")
-                enabled = shown.enabled;
-        EXPECT_TRUE(enabled);
-        if (enabled)
-            testkit::ClickMenuItem("&Import...");
-        testkit::CloseMenus();
+        EXPECT_TRUE(programtest::ChooseFromMenuBar(Frame(), "&File", "&Import..."));
         Settle();
         EXPECT_EQ(driver.unanswered(), 0);
         return boxes;
@@ -128,11 +120,7 @@ protected:
         return path;
     }
     static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::istringstream in(text);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
+        return programtest::Lines(text);
     }
 
     testkit::TempDir mDir;

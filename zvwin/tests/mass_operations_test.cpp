@@ -75,17 +75,9 @@ protected:
     // The menu item clicked through the bar: false when it is greyed or
     // not there.
     bool Choose(const std::string& title, const std::string& item) {
-        if (!testkit::OpenMenu(Frame(), title))
-            return false;
-        bool enabled = false;
-        for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
-            if (shown.text == item)
-                enabled = shown.enabled;
-        if (enabled)
-            testkit::ClickMenuItem(item);
-        testkit::CloseMenus();
+        const bool chosen = programtest::ChooseFromMenuBar(Frame(), title, item);
         Settle();
-        return enabled;
+        return chosen;
     }
     // The state of the items of a menu: "+item" enabled, "-item" greyed.
     std::string Items(const std::string& title) {

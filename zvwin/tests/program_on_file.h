@@ -20,6 +20,7 @@
 
 #include "platform/ostrel/visual/picture_recorder.h"
 #include "platform/testkit/child_process.h"
+#include "platform/testkit/menus.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/testkit/pump.h"
 #include "platform/testkit/temp_dir.h"
@@ -31,6 +32,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,31 @@ inline void CloseProgram(std::unique_ptr<cFrontEndProgram>& program) {
     }
     EXPECT_EQ(program->Run(), 0);
     program.reset();
+}
+
+// Clicks `item` of the menu `title` of the frame's menu bar, as the user
+// does, when it is there and enabled; the menus are closed after. Whether
+// it was clicked.
+inline bool ChooseFromMenuBar(HWND frame, const std::string& title, const std::string& item) {
+    if (!testkit::OpenMenu(frame, title))
+        return false;
+    bool enabled = false;
+    for (const testkit::MenuItem& shown : testkit::OpenMenuItems())
+        if (shown.text == item)
+            enabled = shown.enabled;
+    if (enabled)
+        testkit::ClickMenuItem(item);
+    testkit::CloseMenus();
+    return enabled;
+}
+
+// The lines of a text, without their line feeds.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // The add/edit mode of the program's database, or null when it is in

@@ -224,6 +224,34 @@ TEST_F(DbfoutExport, AwkwardValuesComeBackInEveryFormat) {
     }
 }
 
+// A text's line break is written as CR LF, which other programs read as
+// one; a number too small for its field's places is written as 0 with a
+// warning that names the record and the field (Paradox keeps the number).
+TEST_F(DbfoutExport, ALineBreakIsWrittenAsCrLfAndATinyNumberWarns) {
+    const std::vector<WORD> ids =
+        MakeTable({{"Text", DBTYPE_TEXT}, {"Amount", DBTYPE_NUMBER}},
+                  {{"line\xFF\x01one", "0.00000000000000000001"}, {"plain", "2"}});
+    for (WORD format = 4; format <= 8; ++format) {
+        SCOPED_TRACE("format " + std::to_string(format));
+        const std::string target = dir.file("breaks." + std::string(kExtension[format]));
+        const ExportResult e = Export(format, target, ids);
+        ASSERT_EQ(e.status, 0) << e.message;
+        const bool dbase = format <= IE_FORMAT_DBASE4;
+        // The field by its name in the table: AMOUNT in dBASE III and IV.
+        EXPECT_EQ(e.message.starts_with("Record 1, field A") &&
+                      e.message.find("it was written as 0.") != std::string::npos,
+                  dbase)
+            << e.message;
+        const TableImport t = ImportTable(target, format, s.n());
+        ASSERT_EQ(t.status, IE_DBF_END_OF_SOURCE) << t.refusal;
+        ASSERT_EQ(t.records.size(), 2u);
+        EXPECT_NE(testkit::ReadFileBytes(target).find("line\r\none"), std::string::npos);
+        // The import reads the CR LF as its line break.
+        EXPECT_EQ(t.records[0][0], "line\r\rone");
+        EXPECT_EQ(t.records[1][0], "plain");
+    }
+}
+
 // ---- the written bytes ------------------------------------------------------------
 
 TEST_F(DbfoutExport, NamesAndNumbersByteForByte) {

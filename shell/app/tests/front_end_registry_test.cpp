@@ -35,6 +35,7 @@ public:
     std::unique_ptr<cUserFormSettings> OpenUserFormSettings(cDocument&) override { return nullptr; }
     WORD RunCopyDatabase(cDocument&) override { return 1; }
     WORD RunImport(cDocument&, WORD) override { return 0; }
+    WORD RunExport(cDocument&) override { return 0; }
 };
 
 // A manager that is registered; nothing here builds its document.
