@@ -35,6 +35,7 @@
 #include "controls/tools/tool_selector.h"
 
 #include "foundation/core/app_resources.h"
+#include "foundation/core/error_reporter.h"
 #include "foundation/core/message_dialog.h"
 #include "foundation/core/preferences.h"
 #include "platform/ostrel/visual/font.h"
@@ -42,6 +43,7 @@
 #include "shell/app/vantor_app.h"
 
 #include "platform/dbeng/dbstatus.h"
+#include "platform/ostrel/exception.h"
 #include "platform/ostrel/resource_module.h"
 #include "platform/win/windows.h"
 
@@ -587,6 +589,9 @@ WORD cDesignDocument::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     case kCmdOnRecordEntry:
         RunOnRecordEntryDialog();
         return 1;
+    case kCmdAttachScript:
+        AttachScript();
+        return 1;
     default:
         if (EditCommand(command))
             return 1;
@@ -611,6 +616,37 @@ void cDesignDocument::UpdateMenus(cMenu* menu, WORD word) {
     menu->SetEnabled(kCmdSaveFormAs, CurrentFormTask() ? 1 : 0);
     menu->SetEnabled(kCmdRulersAndGrids, 1);
     menu->SetEnabled(kCmdOnRecordEntry, GetGraphicList() ? 1 : 0);
+    menu->SetEnabled(kCmdAttachScript, ScriptButtonSelected() ? 1 : 0);
+}
+
+cGraphicObject* cDesignDocument::ScriptButtonSelected() const {
+    const cGraphicList* layout = GetGraphicList();
+    if (!layout)
+        return nullptr;
+    const cGraphicObjectArray selection = layout->CollectSelection(0, 1);
+    if (selection.size() != 1 || selection.front()->GetObjectType() != kTypeButton)
+        return nullptr;
+    auto* database = dynamic_cast<cDatabaseDoc*>(GetDatabase());
+    return database && database->CountStoredScripts() > 0 ? selection.front() : nullptr;
+}
+
+WORD cDesignDocument::AttachScript() {
+    try {
+        cGraphicObject* button = ScriptButtonSelected();
+        if (!button)
+            return 0;
+        const cString* attached = button->GetAttachment();
+        cIAAttach dialog(this, GetContext(), attached ? *attached : cString());
+        if (dialog.Execute() != kCommandOK)
+            return 0;
+        const cString name = dialog.GetScriptName();
+        button->SetAttachment(&name);
+        EndStep(true, true);
+        return 1;
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
 }
 
 WORD cDesignDocument::SaveLayout() {

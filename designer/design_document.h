@@ -182,6 +182,13 @@ private:
     bool EditCommandAllowed(WORD command) const;
     // The states of the editing and arranging commands for the selection.
     void UpdateEditMenus(cMenu& menu) const;
+    // The one button selected, while the database holds a stored script to
+    // attach to it; null otherwise.
+    cGraphicObject* ScriptButtonSelected() const;
+    // Attach Script: the attach dialog, starting at the selected button's
+    // script, and on OK the name chosen there (none when its list's
+    // selection was taken away) attached to it. 1 when attached.
+    WORD AttachScript();
     // A command's or key's end: the form changed (when `changed`), the view
     // drawn again and the undo step recorded (committed with `commit`).
     void EndStep(bool changed, bool commit);

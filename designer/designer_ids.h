@@ -173,5 +173,5 @@ inline constexpr WORD kTextAlignmentGeneral = 0xFFFF;
 // Pastes after the first land this far right and down of the one before.
 inline constexpr LONG kPasteStep = 10;
 // The commands of form design's menus it does not carry out: greyed.
-inline constexpr WORD kDesignCommandsOff[] = {0x2405, 0x2406, 0x240C, 0x2C12, 0x2C13, 0x2C16,
-                                              0x2C17, 0x2C19, 0x2C1A, 0x4604, 0x6000};
+inline constexpr WORD kDesignCommandsOff[] = {0x2405, 0x2406, 0x240C, 0x2C12, 0x2C13,
+                                              0x2C16, 0x2C17, 0x2C19, 0x2C1A, 0x6000};

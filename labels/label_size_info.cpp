@@ -2,6 +2,7 @@
 
 #include "labels/label_type_info.h"
 
+#include "foundation/persist/le_double.h"
 #include "foundation/persist/object_stream.h"
 #include "foundation/units/length_units.h"
 

@@ -1,5 +1,6 @@
 #include "labels/label_type_info.h"
 
+#include "foundation/persist/le_double.h"
 #include "foundation/units/length_units.h"
 
 #include <bit>
@@ -74,19 +75,6 @@ bool cLabelTypeInfo::IsSound() const {
 
 bool IsSoundLabelLength(double inches) {
     return std::isfinite(inches) && inches >= 0.0 && inches <= kMaxLabelInches;
-}
-
-void PutLeDouble(BYTE* at, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
-        at[i] = static_cast<BYTE>(bits >> (8 * i));
-}
-
-double GetLeDouble(const BYTE* at) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i)
-        bits |= static_cast<std::uint64_t>(at[i]) << (8 * i);
-    return std::bit_cast<double>(bits);
 }
 
 namespace {

@@ -81,9 +81,6 @@ private:
 
 // True when `inches` is a finite number from 0 to 100.
 bool IsSoundLabelLength(double inches);
-// A double as its 8 little-endian bytes at `at`, and back.
-void PutLeDouble(BYTE* at, double value);
-double GetLeDouble(const BYTE* at);
 
 // How many labels of the type fit across and down its sheet inside its
 // margins, counted on internal lengths: a label counts when its right (or

@@ -2,6 +2,8 @@
 
 #include "reports/report_column_item.h"
 
+#include "foundation/persist/le_double.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -16,19 +18,6 @@ void PutDword(BYTE* at, DWORD v) {
 
 DWORD GetDword(const BYTE* at) {
     return DWORD(at[0]) | DWORD(at[1]) << 8 | DWORD(at[2]) << 16 | DWORD(at[3]) << 24;
-}
-
-void PutLeDouble(BYTE* at, double v) {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    for (int i = 0; i < 8; ++i)
-        at[i] = static_cast<BYTE>(bits >> (8 * i));
-}
-
-double GetLeDouble(const BYTE* at) {
-    std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = bits << 8 | at[i];
-    return std::bit_cast<double>(bits);
 }
 
 } // namespace

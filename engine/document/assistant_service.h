@@ -26,4 +26,7 @@ public:
     // Commands 17952 to 17961: the user's `index`-th menu script run, as
     // RunScript runs it; 0 when there is no such script.
     virtual WORD RunMenuScript(cDatabaseDoc& database, WORD index) = 0;
+    // Command 17925: a stored script chosen in the attach dialog and run,
+    // as RunScript runs it; 0 when none was chosen.
+    virtual WORD RunChosenScript(cDatabaseDoc& database) = 0;
 };

@@ -77,6 +77,12 @@ const cFrontEndRegistry* Registry() {
     return app ? &app->GetRegistry() : nullptr;
 }
 
+// The query assistant the program registered, or null.
+cAssistantService* Assistant() {
+    const cFrontEndRegistry* registry = Registry();
+    return registry ? registry->GetService<cAssistantService>() : nullptr;
+}
+
 // Runs `make` until it succeeds, reporting each failure, at most `attempts`
 // times. An engine refusal is not tried again: the engine would only give
 // the same answer, and the user would see the same box once more.
@@ -672,9 +678,7 @@ WORD cDatabaseDoc::CarryOutAnswer(const cAssistantAnswer& answer) {
             return ReportForAnswer(answer);
         case kItemKindScript: {
             // A script run from a script's step.
-            const cFrontEndRegistry* registry = Registry();
-            cAssistantService* assistant =
-                registry ? registry->GetService<cAssistantService>() : nullptr;
+            cAssistantService* assistant = Assistant();
             return assistant ? assistant->RunScript(*this, answer.GetTaskName()) : 0;
         }
         default:
@@ -961,9 +965,7 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
     }
     const char* notYet = nullptr;
     if (command >= kCmdFirstScript && command <= kCmdLastScript) {
-        const cFrontEndRegistry* registry = Registry();
-        cAssistantService* assistant =
-            registry ? registry->GetService<cAssistantService>() : nullptr;
+        cAssistantService* assistant = Assistant();
         if (!assistant) {
             ShowNotYet("Running scripts is not available in this version yet.");
             return 1;
@@ -976,9 +978,7 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         notYet = "Printing a stored report is not available in this version yet.";
         break;
     case kCmdAssistant: {
-        const cFrontEndRegistry* registry = Registry();
-        cAssistantService* assistant =
-            registry ? registry->GetService<cAssistantService>() : nullptr;
+        cAssistantService* assistant = Assistant();
         if (!assistant) {
             notYet = "The query assistant is not available in this version yet.";
             break;
@@ -991,12 +991,21 @@ WORD cDatabaseDoc::DoCommand(WORD command, WORD a, WORD b, WORD c) {
         // Greyed while there are no scripts to put in the menu.
         if (!mScriptsAvailable)
             return 1;
-        if (const cFrontEndRegistry* registry = Registry())
-            if (cAssistantService* assistant = registry->GetService<cAssistantService>()) {
-                assistant->EditScriptPreferences(*this);
-                return 1;
-            }
+        if (cAssistantService* assistant = Assistant()) {
+            assistant->EditScriptPreferences(*this);
+            return 1;
+        }
         notYet = "The script menu is not available in this version yet.";
+        break;
+    case kCmdChooseScript:
+        // Greyed while there are no stored scripts to choose from.
+        if (!mScriptsAvailable)
+            return 1;
+        if (cAssistantService* assistant = Assistant()) {
+            assistant->RunChosenScript(*this);
+            return 1;
+        }
+        notYet = "Running scripts is not available in this version yet.";
         break;
     default:
         break;
@@ -1019,6 +1028,7 @@ void cDatabaseDoc::UpdateMenus(cMenu* menu, WORD word) {
     }
     menu->SetEnabled(kCmdAssistant, 1);
     menu->SetEnabled(kCmdScriptPreferences, mScriptsAvailable ? 1 : 0);
+    menu->SetEnabled(kCmdChooseScript, mScriptsAvailable ? 1 : 0);
     for (WORD command = kCmdFirstScript; command <= kCmdLastScript; ++command)
         menu->SetEnabled(command, 1);
     for (WORD command : {kCmdCopyDatabase, kCmdImport, kCmdExport})

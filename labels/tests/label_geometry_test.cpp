@@ -6,6 +6,7 @@
 #include "labels/label_type_info.h"
 #include "labels/tests/label_sheets.h"
 
+#include "foundation/persist/le_double.h"
 #include "foundation/persist/tests/stream_bytes.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,8 @@
 #include "platform/ostrel/resource_module.h"
 #include "platform/testkit/temp_dir.h"
 
+#include "foundation/persist/le_double.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>

@@ -4,6 +4,7 @@
 #include "query/assistant/ia_pref.h"
 #include "query/assistant/ia_script_dlg_dir.h"
 #include "query/assistant/script_preference.h"
+#include "query/ia_attach.h"
 #include "query/query_ids.h"
 #include "query/spec_answer.h"
 
@@ -163,6 +164,23 @@ WORD cAssistantRunner::RunMenuScript(cDatabaseDoc& database, WORD index) {
     if (index >= names.size())
         return 0;
     return RunScript(database, names[index]);
+}
+
+WORD cAssistantRunner::RunChosenScript(cDatabaseDoc& database) {
+    cDbAppSession* session = database.GetSession();
+    if (!session || !session->IsOpen())
+        return 0;
+    cString name;
+    try {
+        cIAAttach dialog(&database, session, cString());
+        if (dialog.Execute() != kCommandOK)
+            return 0;
+        name = dialog.GetScriptName();
+    } catch (const cException& e) {
+        ReportException(e);
+        return 0;
+    }
+    return name.IsEmpty() ? 0 : RunScript(database, name);
 }
 
 WORD cAssistantRunner::RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog) {

@@ -24,6 +24,7 @@ public:
     // menu again.
     void EditScriptPreferences(cDatabaseDoc& database) override;
     WORD RunMenuScript(cDatabaseDoc& database, WORD index) override;
+    WORD RunChosenScript(cDatabaseDoc& database) override;
     // Carries out the dialog's script; the result of the last answer.
     WORD RunAssistantScript(cDatabaseDoc& database, cIADlgDir& dialog);
 

@@ -1,8 +1,11 @@
 // The small dialogs of search and sort driven headless on the real resource
 // library: the missing-field dialogs list the names they are given and
 // close with the button's code; the retrieve options show the search's two
-// options and store them only on OK; the search's title follows the options.
+// options and store them only on OK; the search's title follows the options;
+// the attach dialog lists the stored scripts and answers the name chosen.
 
+#include "query/assistant/ia_script_task.h"
+#include "query/ia_attach.h"
 #include "query/missing_fields_dialog.h"
 #include "query/query_ids.h"
 #include "query/retrieve_options_dialog.h"
@@ -14,6 +17,7 @@
 
 #include "platform/ostrel/ordered_collection.h"
 #include "platform/ostrel/resource_module.h"
+#include "platform/testkit/input.h"
 #include "platform/testkit/modal_driver.h"
 #include "platform/win/user.h"
 
@@ -131,6 +135,56 @@ TEST_F(QueryDialogs, SpecTitleFollowsTheOptions) {
     }
     EXPECT_FALSE(option(kTextMatchAny).empty());
     EXPECT_NE(option(kTextMatching), option(kTextNotMatching));
+}
+
+// The attach dialog starts at the name given and keeps it on OK untouched;
+// a click in the list chooses that script; without stored scripts the list
+// is empty and OK still confirms.
+TEST_F(QueryDialogs, AttachDialogChoosesAStoredScriptOrKeepsTheNameGiven) {
+    struct Case {
+        const char* what;
+        bool scripts;      // Beta and Alpha stored first
+        const char* click; // null: the list untouched
+        int button;
+        std::vector<std::string> lines;
+        const char* name; // the name chosen afterwards
+    };
+    const Case cases[] = {
+        {"no scripts: OK keeps the name", false, nullptr, kAttachScriptOK, {}, "Old"},
+        {"OK untouched keeps the name", true, nullptr, kAttachScriptOK, {"Alpha", "Beta"}, "Old"},
+        {"a click chooses", true, "Beta", kAttachScriptOK, {"Alpha", "Beta"}, "Beta"},
+        {"Cancel", true, "Alpha", kAttachScriptCancel, {"Alpha", "Beta"}, "Alpha"},
+    };
+    bool stored = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.scripts && !stored)
+            for (const char* name : {"Beta", "Alpha"}) {
+                stored = true;
+                cIAScriptTask task(mSession.get());
+                task.GetScript().AddStep(std::make_unique<cIAScriptStep>());
+                ASSERT_EQ(task.StoreEntry(name, 0, 0), 0);
+            }
+        std::vector<std::string> shown;
+        std::string start;
+        bool okEnabled = false;
+        testkit::ModalDriver driver([&](testkit::Modal& m) {
+            shown = querytest::ListLines(m.window(), kAttachScriptList);
+            start = m.itemText(kAttachScriptName);
+            okEnabled = IsWindowEnabled(GetDlgItem(m.window(), kAttachScriptOK));
+            if (c.click) {
+                EXPECT_TRUE(
+                    testkit::ClickListRow(GetDlgItem(m.window(), kAttachScriptList), c.click));
+            }
+            testkit::ClickItem(m.window(), c.button);
+        });
+        cIAAttach dialog(Owner(), mSession.get(), cString("Old"));
+        EXPECT_EQ(dialog.Execute(), c.button == kAttachScriptOK ? kCommandOK : kCommandCancel);
+        EXPECT_EQ(shown, c.lines);
+        EXPECT_EQ(start, "Old");
+        EXPECT_TRUE(okEnabled);
+        EXPECT_EQ(dialog.GetScriptName().Str(), c.name);
+    }
 }
 
 } // namespace

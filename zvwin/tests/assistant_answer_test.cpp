@@ -577,9 +577,8 @@ TEST_F(AssistantAnswers, StoredScriptsAreCountedAndTheCommandsNotBuiltSaySo) {
     };
     const Case cases[] = {
         {kCmdPrintReport, "Printing a stored report is not available in this version yet."},
-        // Greyed in every state until scripts can be attached: not taken.
+        // Form design's command alone: not the database's.
         {kCmdAttachScript, nullptr},
-        {kCmdChooseScript, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -33,6 +33,14 @@
 
 namespace assistanttest {
 
+// The customers the script tests ask about: their fields and records.
+inline constexpr const char* kCustomerFields = "Name:text,City:text,Amount:money";
+inline constexpr const char* kCustomerRecords = "Ada Smith\\tBoston\\t120\\n"
+                                                "Bob Stone\\tSalem\\t80\\n"
+                                                "Cy Smythe\\tBoston\\t45.50\\n"
+                                                "Dee Park\\tPortland\\t300\\n"
+                                                "Eve Lund\\tSalem\\t\\n";
+
 // Control `id` anywhere in the dialog's window.
 inline HWND Item(HWND window, int id) {
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

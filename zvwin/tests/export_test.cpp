@@ -85,11 +85,7 @@ protected:
     cVantorApp& App() { return *mProgram->GetApplication(); }
     HWND Frame() { return App().GetMainFrame()->GetHandle(); }
     cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    void Settle() {
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-        testkit::Pump();
-    }
+    void Settle() { programtest::Settle(App()); }
     // The database's current search, as one run in add/edit mode leaves it:
     // the names beginning with A.
     void FindNamesWithA() {

@@ -2,6 +2,7 @@
 // through the Mode menu: the form shown with its rulers and held for this
 // user while it is designed, and a form another user holds met with the
 // question naming that user.
+#include "zvwin/tests/design_tools.h"
 #include "zvwin/tests/program_on_file.h"
 
 #include "designer/design_document.h"
@@ -286,21 +287,7 @@ std::vector<cGraphicObject*> Objects(const cGraphicList& list) {
     return out;
 }
 
-// Clicks the cell of `tool` in the tool pane's selector, as the user does.
-void ClickTool(cDesignDocument& design, WORD tool) {
-    cVisual* pane = design.GetToolPaneDirector()->GetToolPaneWindow();
-    ASSERT_NE(pane, nullptr);
-    const HWND selector = GetDlgItem(pane->GetHandle(), kToolSelectorControl);
-    ASSERT_NE(selector, nullptr);
-    RECT r{};
-    GetClientRect(selector, &r);
-    const int index = tool - kToolSelection;
-    const int columns = 2;
-    const int rows = 4;
-    const int w = (r.right - r.left) / columns;
-    const int h = (r.bottom - r.top) / rows;
-    testkit::Click(selector, (index % columns) * w + w / 2, (index / columns) * h + h / 2);
-}
+using designtest::ClickTool;
 
 TEST_F(FormDesign, ShapesAreDrawnWithTheToolsAndSelectedWithTheMouse) {
     cDesignDocument* design = EnterDesignInInches();

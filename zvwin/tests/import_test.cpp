@@ -50,11 +50,7 @@ protected:
     cVantorApp& App() { return *mProgram->GetApplication(); }
     HWND Frame() { return App().GetMainFrame()->GetHandle(); }
     cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    void Settle() {
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-        testkit::Pump();
-    }
+    void Settle() { programtest::Settle(App()); }
     // File › Import through the menu bar: the new database's file dialog
     // given `database` when no database is open, the source's `source`,
     // the text options confirmed by `options` (OK by default), the mapping

@@ -67,11 +67,7 @@ protected:
     cVantorApp& App() { return *mProgram->GetApplication(); }
     HWND Frame() { return App().GetMainFrame()->GetHandle(); }
     cDatabaseDoc* Database() { return dynamic_cast<cDatabaseDoc*>(App().GetActiveDocument()); }
-    void Settle() {
-        for (int round = 0; round < 4; ++round)
-            App().ProcessMessages();
-        testkit::Pump();
-    }
+    void Settle() { programtest::Settle(App()); }
     // The menu item clicked through the bar: false when it is greyed or
     // not there.
     bool Choose(const std::string& title, const std::string& item) {

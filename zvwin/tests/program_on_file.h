@@ -49,6 +49,14 @@ inline std::string Probe(const std::string& arguments, const std::string& input 
     return result.output;
 }
 
+// Lets the program handle what its last step queued: its own loop's
+// messages, then the window system's.
+inline void Settle(cVantorApp& app) {
+    for (int round = 0; round < 4; ++round)
+        app.ProcessMessages();
+    testkit::Pump();
+}
+
 // Closes the main frame as the user does; the program's loop ends with 0.
 // A program that refuses to close (a question nobody answered) fails the
 // test and is ended all the same, so that no test waits for ever.

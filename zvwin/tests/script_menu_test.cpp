@@ -45,6 +45,8 @@ namespace {
 constexpr const char* kFull = "The script menu holds ten scripts at most.";
 
 using assistanttest::Item;
+using assistanttest::kCustomerFields;
+using assistanttest::kCustomerRecords;
 using assistanttest::Lines;
 using assistanttest::StoreScript;
 
@@ -86,13 +88,7 @@ std::vector<std::string> Greyed(HWND list) {
 
 class ScriptMenu : public assistanttest::AssistantOnFile {
 protected:
-    void SetUp() override {
-        MakeAndStart("Name:text,City:text,Amount:money", "Ada Smith\\tBoston\\t120\\n"
-                                                         "Bob Stone\\tSalem\\t80\\n"
-                                                         "Cy Smythe\\tBoston\\t45.50\\n"
-                                                         "Dee Park\\tPortland\\t300\\n"
-                                                         "Eve Lund\\tSalem\\t\\n");
-    }
+    void SetUp() override { MakeAndStart(kCustomerFields, kCustomerRecords); }
     // The scripts stored, and the program started again on the file (the
     // document counts the scripts as it opens).
     void StartWithScripts(const std::vector<std::string>& extra = {}) {
