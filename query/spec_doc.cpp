@@ -350,9 +350,11 @@ WORD cSpecDoc::SetPrintArea(WORD flag, const cRect& page) {
     if (!layout)
         return 1;
     try {
-        // A band 30 units high just below the form, as wide as it.
+        // A band 30 units high just below the form, as wide as it: below
+        // its bottom, which is its height only for a form that starts at
+        // the top of the page.
         const cRect bounds = layout->GetBounds();
-        const cRect band{bounds.left, bounds.Height(), bounds.right, bounds.Height() + 30};
+        const cRect band{bounds.left, bounds.bottom, bounds.right, bounds.bottom + 30};
         auto title =
             std::make_unique<cDisplayText>(layout, cDrawingAttributes{}, band, BuildTitle());
         cGraphicObject* added = title.get();

@@ -982,8 +982,11 @@ TEST_F(RetrieveSpec, APrintedSpecHasItsTitleBelowTheFormForTheJobOnly) {
         EXPECT_EQ(std::string(title->GetText()->Buffer()),
                   "Retrieve: every field's criteria, records that match")
             << c.what;
-        EXPECT_EQ(title->GetFrameRect().top, form.Height()) << c.what;
-        EXPECT_EQ(title->GetFrameRect().bottom, form.Height() + 30) << c.what;
+        // Just below the form's bottom; the form starts below the top, so
+        // that its height would put the title over the fields.
+        ASSERT_GT(form.top, 0) << c.what;
+        EXPECT_EQ(title->GetFrameRect().top, form.bottom) << c.what;
+        EXPECT_EQ(title->GetFrameRect().bottom, form.bottom + 30) << c.what;
         cGraphicObject* later = nullptr;
         if (c.laterObject) {
             auto added = std::make_unique<cDisplayText>(layout, cDrawingAttributes{},
@@ -1032,14 +1035,17 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
         text += word.text + " ";
     for (const char* shown : {"Name", "Age", ">40", "Retrieve:"})
         EXPECT_NE(text.find(shown), std::string::npos) << shown << " in " << text;
-    // The title lies in its band: below the form, 30 pixels high.
+    // The title lies in its band: below the form's bottom, 30 pixels high
+    // (the form starts below the top of the page, so that its height alone
+    // would put the title over its fields).
     constexpr double kPointsPerPixel = 72.0 / 96.0;
     const auto title = std::find_if(words.begin(), words.end(), [](const testkit::PdfWord& w) {
         return w.text == "Retrieve:";
     });
     ASSERT_NE(title, words.end());
-    EXPECT_GE(title->yMin, (margins.top + form.Height()) * kPointsPerPixel - 1.5);
-    EXPECT_LE(title->yMax, (margins.top + form.Height() + 30) * kPointsPerPixel + 1.5);
+    ASSERT_GT(form.top, 0);
+    EXPECT_GE(title->yMin, (margins.top + form.bottom) * kPointsPerPixel - 1.5);
+    EXPECT_LE(title->yMax, (margins.top + form.bottom + 30) * kPointsPerPixel + 1.5);
     EXPECT_EQ(layout->GetBounds(), form) << "the band went with the job";
 
     // The labels and the criteria lie where the screen's form draws them.
@@ -1051,6 +1057,7 @@ TEST_F(RetrieveSpec, FilePrintPrintsTheSpecWithItsTitleBelowTheFormOnThePageOnly
     cDisplayField* age = panorama->GetFieldCursor()->Next();
     ASSERT_NE(age, nullptr);
     programtest::ExpectFormWordsWhereShown(*panorama, words, 1, margins, {{age, ">40"}});
+    programtest::ExpectFormPictureShown(*panorama, pdf, 1, margins, "retrieve_spec_screen_for_print");
 }
 
 // With enough records for the search to ask along the way whether to stop.
