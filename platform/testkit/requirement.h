@@ -1,30 +1,18 @@
 #pragma once
-// What a test needs of the machine (the corpus of real files, a CUPS server
-// of its own): a test that finds it missing fails under continuous
-// integration, where the machine is made to have it, and is skipped
-// elsewhere with the reason.
+// What a test needs of the machine (the corpus of real files beside the
+// source tree, a CUPS server of its own from the packages
+// scripts/install-deps installs): a test that finds it missing fails, saying
+// what is missing, so that no run passes without it.
 
 #include "platform/testkit/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-namespace testkit {
-
-// Whether the tests run under continuous integration: CI set in the
-// environment to anything but "", "0" or "false".
-bool UnderContinuousIntegration();
-
-} // namespace testkit
-
-// Fails (under CI) or skips the test when `present` is false, saying
-// `missing` and why.
+// Fails the test when `present` is false, saying `missing` and why.
 #define ZV_REQUIRE(present, missing)                                                               \
     do {                                                                                           \
-        if (!(present)) {                                                                          \
-            if (testkit::UnderContinuousIntegration())                                             \
-                FAIL() << missing;                                                                 \
-            GTEST_SKIP() << missing;                                                               \
-        }                                                                                          \
+        if (!(present))                                                                            \
+            FAIL() << missing;                                                                     \
     } while (0)
 
 // The corpus of real files (../shared/corpus, or ZV_CORPUS_DIR).
