@@ -63,4 +63,7 @@ struct ToolResult {
 };
 ToolResult RunTool(const std::string& tool, const std::string& arguments);
 
+// The lines of a text (a program's output), each without its line feed.
+std::vector<std::string> Lines(const std::string& text);
+
 } // namespace testkit

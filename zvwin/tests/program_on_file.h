@@ -89,13 +89,7 @@ inline bool ChooseFromMenuBar(HWND frame, const std::string& title, const std::s
 }
 
 // The lines of a text, without their line feeds.
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testkit::Lines;
 
 // The add/edit mode of the program's database, or null when it is in
 // another mode.

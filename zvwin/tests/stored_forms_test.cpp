@@ -59,13 +59,7 @@ namespace {
 
 const char* const kDefaultForm = "Standard Form";
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testkit::Lines;
 
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& part) {
     std::vector<std::string> found;

@@ -65,13 +65,7 @@ std::string Text(long index) {
     return AppResourceModule().LoadGroupString(kGroupSecurity, index).Str();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testkit::Lines;
 
 // ---- working a dialog as the user does ------------------------------------------------
 

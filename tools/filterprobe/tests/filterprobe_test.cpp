@@ -287,17 +287,7 @@ TEST(FilterProbe, ExportsTypedFieldsToATable) {
                      "two\t\t\tN\t\n");
 }
 
-// The lines of an output, each without its line feed.
-std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t from = 0;
-    while (from < out.size()) {
-        const std::size_t end = out.find('\n', from);
-        lines.push_back(out.substr(from, end - from));
-        from = end == std::string::npos ? out.size() : end + 1;
-    }
-    return lines;
-}
+using testkit::Lines;
 
 TEST(FilterProbe, ImportsWorksheetsWithTheirMakersValues) {
     struct Case {

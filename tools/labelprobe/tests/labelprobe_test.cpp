@@ -19,13 +19,7 @@ testkit::ToolResult Probe(const std::string& args) {
     return testkit::RunTool("labelprobe", args);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testkit::Lines;
 
 } // namespace
 

@@ -11,13 +11,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testkit::Lines;
 
 bool HasLine(const std::string& out, const std::string& line) {
     for (const std::string& l : Lines(out))
